@@ -1,0 +1,24 @@
+// Byte-level UTF-8 walking and building. Positions are 1-based byte offsets;
+// length + 1 is the end of the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+// Decodes the code point at the position and moves past it. Lenient: bad
+// sequences yield U+FFFD or their partial bits and never stop the walk. Past
+// the end it returns 0 and leaves the position alone.
+char32_t Utf8NextCodePoint(std::string_view text, int32_t& position);
+
+// Moves the position back to the first byte of the code point before it,
+// never below 1.
+void Utf8PrevCodePoint(std::string_view text, int32_t& position);
+
+// Appends the UTF-8 form of the code point; surrogates and values above
+// U+10FFFF append nothing.
+void Utf8AppendCodePoint(std::string& text, char32_t codePoint);
+
+}  // namespace lumora
