@@ -1,0 +1,108 @@
+// The CSS rule and declaration parser and the token-list operations that
+// every value parser uses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/css/CssToken.h"
+
+namespace lumora {
+
+class TLumoraCssRawRule {
+ public:
+  TLumoraCssRawRule(bool isAtRule, std::string name) : IsAtRule(isAtRule), Name(std::move(name)) {}
+
+  bool IsAtRule;
+  // The at-rule's name without "@", case kept; empty for a qualified rule.
+  std::string Name;
+  TLumoraCssTokenList Prelude;
+  // The { } block, or none when an at-rule ended with ";" or the input.
+  std::unique_ptr<TLumoraCssToken> Block;
+};
+
+using TLumoraCssRawRuleList = std::vector<std::unique_ptr<TLumoraCssRawRule>>;
+
+struct TLumoraCssRawDeclaration {
+  // The property name with ASCII lowered (custom property names too).
+  std::string Name;
+  // The value without surrounding whitespace and without "!important";
+  // none only for a declaration that failed.
+  std::unique_ptr<TLumoraCssTokenList> Value;
+  bool Important = false;
+};
+
+using TLumoraCssRawDeclarationList = std::vector<TLumoraCssRawDeclaration>;
+
+// Decides whether a whitespace token between two neighbours stays; either
+// neighbour may be none at the ends of a list.
+using TLumoraCssKeepWhitespace = bool (*)(const TLumoraCssToken* before,
+                                          const TLumoraCssToken* after);
+
+class TLumoraCssParser {
+ public:
+  explicit TLumoraCssParser(const TLumoraCssTokenList& tokens) : Tokens(&tokens) {}
+
+  TLumoraCssToken* NextToken();
+  TLumoraCssToken* PeekToken() const;
+  void Reconsume() { --Index; }
+
+  TLumoraCssRawRuleList ConsumeRuleList(bool topLevel);
+  std::unique_ptr<TLumoraCssRawRule> ConsumeAtRule();
+  std::unique_ptr<TLumoraCssRawRule> ConsumeQualifiedRule();
+  void ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
+                              TLumoraCssRawRuleList& rules);
+  TLumoraCssRawDeclaration ConsumeDeclaration();
+  std::unique_ptr<TLumoraCssToken> ConsumeComponentValue();
+  std::unique_ptr<TLumoraCssToken> ConsumeSimpleBlock(char32_t opener);
+  std::unique_ptr<TLumoraCssToken> ConsumeFunction(const std::string& name);
+
+  const TLumoraCssTokenList* Tokens;
+  int32_t Index = 0;
+
+ private:
+  std::unique_ptr<TLumoraCssToken> ConsumeBlockContents(std::unique_ptr<TLumoraCssToken> block,
+                                                        TLumoraCssTokenKind closer);
+  void SkipNestedContents(TLumoraCssTokenKind closer);
+  bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
+
+  // How many functions and blocks enclose the one being built.
+  int FDepth = 0;
+};
+
+TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);
+std::string CssTokenTextOf(const TLumoraCssToken* token);
+
+// Every returned token is a copy: the input list is left unchanged.
+TLumoraCssRawRuleList ParseCssRuleList(const TLumoraCssTokenList& tokens, bool topLevel);
+void ParseCssDeclarationList(const TLumoraCssTokenList& tokens,
+                             TLumoraCssRawDeclarationList& declarations,
+                             TLumoraCssRawRuleList& rules);
+
+// Folds functions and blocks with their contents into single tokens, in place.
+void FoldCssComponentValues(TLumoraCssTokenList& tokens);
+// Removes whitespace at every depth unless keep holds for its neighbours;
+// with no predicate every whitespace token goes.
+void RemoveCssWhitespace(TLumoraCssTokenList& tokens, TLumoraCssKeepWhitespace keep);
+
+inline constexpr int cssProcessFold = 1;
+inline constexpr int cssProcessRemoveWhitespace = 2;
+TLumoraCssTokenList& ProcessCssTokens(TLumoraCssTokenList& tokens, int flags,
+                                      TLumoraCssKeepWhitespace keep);
+TLumoraCssTokenList ParseCssText(std::string_view text, int flags,
+                                 TLumoraCssKeepWhitespace keep = nullptr);
+
+// A negative index counts from the end; none outside the list.
+TLumoraCssToken* CssTokenAtIndex(const TLumoraCssTokenList& list, int32_t index);
+void DeleteCssTokens(TLumoraCssTokenList& list, int32_t index, int32_t count);
+void TrimCssWhitespace(TLumoraCssTokenList& list);
+// Non-owning parts of the top-level tokens between commas; always at least one.
+std::vector<TLumoraCssTokenList> SplitCssTokensAtCommas(const TLumoraCssTokenList& list);
+bool CssTokensValid(const TLumoraCssTokenList& list);
+bool CssTokensValidFrom(const TLumoraCssTokenList& list, int32_t start);
+bool SkipCssWhitespace(const TLumoraCssTokenList& list, int32_t& index);
+
+}  // namespace lumora

@@ -1,0 +1,487 @@
+#include "render/css/CssTokenizer.h"
+
+#include <limits>
+
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+// The largest magnitude a CSS number keeps; it still fits a single.
+constexpr double CssNumberLimit = 3.4e38;
+// Fraction digits past this many cannot change a single-precision value.
+constexpr int MaxFractionDigits = 30;
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool IsHexDigit(char32_t c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char32_t c) {
+  if (IsDigit(c)) return static_cast<int>(c - '0');
+  return static_cast<int>((c | 0x20) - 'a' + 10);
+}
+
+bool IsWhitespace(char32_t c) { return c == '\n' || c == '\t' || c == ' '; }
+
+bool IsNameStart(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
+
+// The bytes an ASCII name is made of, scanned without decoding.
+bool IsAsciiNameByte(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+         b == '-';
+}
+
+bool IsNonPrintable(char32_t c) {
+  return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
+}
+
+// 10^e by repeated squaring, of 1/10 for a negative exponent.
+double PowerOfTen(int e) {
+  double base = e < 0 ? 0.1 : 10.0;
+  unsigned n = static_cast<unsigned>(e < 0 ? -e : e);
+  double result = 1.0;
+  while (n != 0) {
+    if (n & 1U) result *= base;
+    base *= base;
+    n >>= 1;
+  }
+  return result;
+}
+
+std::unique_ptr<TLumoraCssToken> MakeToken(TLumoraCssTokenKind kind) {
+  return std::make_unique<TLumoraCssToken>(kind);
+}
+
+}  // namespace
+
+std::string PreprocessCssText(std::string_view text) {
+  if (text.find_first_of(std::string_view("\0\f\r", 3)) == std::string_view::npos)
+    return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\0') {
+      out += "\xEF\xBF\xBD";
+    } else if (c == '\f') {
+      out += '\n';
+    } else if (c == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+double ParseCssNumberText(std::string_view s) {
+  size_t i = 0;
+  double sign = 1;
+  if (i < s.size() && s[i] == '-') {
+    sign = -1;
+    ++i;
+  } else if (i < s.size() && s[i] == '+') {
+    ++i;
+  }
+  // Integer digits beyond double range only scale the value, so a long run
+  // of digits stays finite until the final clamp.
+  double integer = 0;
+  int integerScale = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (integer < 1e300)
+      integer = integer * 10 + (s[i] - '0');
+    else
+      ++integerScale;
+  }
+  if (i < s.size() && s[i] == '.') ++i;
+  double fraction = 0;
+  int fractionDigits = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (fractionDigits < MaxFractionDigits) {
+      fraction = fraction * 10 + (s[i] - '0');
+      ++fractionDigits;
+    }
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) ++i;
+  int exponentSign = 1;
+  if (i < s.size() && s[i] == '-') {
+    exponentSign = -1;
+    ++i;
+  } else if (i < s.size() && s[i] == '+') {
+    ++i;
+  }
+  int exponent = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+  }
+  double mantissa = integer;
+  if (integerScale > 0) mantissa *= PowerOfTen(std::min(integerScale, 400));
+  if (fractionDigits > 0) mantissa += fraction * PowerOfTen(-fractionDigits);
+  if (mantissa == 0) return 0;
+  int e = exponentSign * exponent;
+  if (e > 38) return sign * CssNumberLimit;
+  if (e < -38) return 0;
+  double result = PowerOfTen(e) * (sign * mantissa);
+  if (result > CssNumberLimit) return CssNumberLimit;
+  if (result < -CssNumberLimit) return -CssNumberLimit;
+  return result;
+}
+
+bool StartsCssIdent(char32_t c1, char32_t c2, char32_t c3) {
+  if (c1 == '-') return IsNameStart(c2) || c2 == '-' || (c2 == '\\' && c3 != '\n');
+  return IsNameStart(c1) || (c1 == '\\' && c2 != '\n');
+}
+
+bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3) {
+  if (c1 == '+' || c1 == '-') return IsDigit(c2) || (c2 == '.' && IsDigit(c3));
+  if (c1 == '.') return IsDigit(c2);
+  return IsDigit(c1);
+}
+
+TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
+  // Positions are 32-bit; a text beyond that is cut rather than overflowing.
+  constexpr size_t maxLength = std::numeric_limits<int32_t>::max() - 16;
+  if (text.size() > maxLength) text = text.substr(0, maxLength);
+  Text = PreprocessCssText(text);
+  if (Text.size() > maxLength) Text.resize(maxLength);
+  Length = static_cast<int32_t>(Text.size());
+  Text.append(3, '\0');
+}
+
+char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
+  if (position > Length) return 0;
+  unsigned char b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
+  if (b < 0x80) {
+    ++position;
+    return b;
+  }
+  char32_t c =
+      Utf8NextCodePoint(std::string_view(Text.data(), static_cast<size_t>(Length)), position);
+  // An overlong zero such as C0 80 is not the end of the text: it must not
+  // cut off everything after it.
+  return c == 0 ? ReplacementCharacter : c;
+}
+
+char32_t TLumoraCssTokenizer::ConsumeCodePoint() {
+  FPreviousPosition = Position;
+  Current = DecodeAt(Position);
+  return Current;
+}
+
+void TLumoraCssTokenizer::Reconsume() {
+  if (Current != 0) Position = FPreviousPosition;
+}
+
+char32_t TLumoraCssTokenizer::PeekCodePoint() const {
+  int32_t position = Position;
+  return DecodeAt(position);
+}
+
+void TLumoraCssTokenizer::PeekCodePoints(char32_t& c1, char32_t& c2, char32_t& c3) const {
+  int32_t position = Position;
+  c1 = DecodeAt(position);
+  c2 = DecodeAt(position);
+  c3 = DecodeAt(position);
+}
+
+void TLumoraCssTokenizer::ConsumeComments() {
+  while (ByteAt(0) == '/' && ByteAt(1) == '*') {
+    size_t found = Text.find("*/", static_cast<size_t>(Position - 1 + 2));
+    if (found == std::string::npos || found >= static_cast<size_t>(Length)) {
+      Position = Length + 1;
+      return;
+    }
+    Position = static_cast<int32_t>(found) + 3;
+  }
+}
+
+char32_t TLumoraCssTokenizer::ConsumeEscape() {
+  char32_t c = ConsumeCodePoint();
+  if (c == 0) return ReplacementCharacter;
+  if (!IsHexDigit(c)) return c;
+  char32_t value = static_cast<char32_t>(HexValue(c));
+  for (int digits = 1; digits < 6 && IsHexDigit(ByteAt(0)); ++digits) {
+    value = value * 16 + static_cast<char32_t>(HexValue(ByteAt(0)));
+    ++Position;
+  }
+  if (IsWhitespace(ByteAt(0))) ++Position;
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value >= 0x110000)
+    return ReplacementCharacter;
+  return value;
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeString(char32_t ending) {
+  auto token = MakeToken(cssTokenString);
+  std::string& out = token->Text;
+  for (;;) {
+    // Plain ASCII runs are copied whole; only the special bytes are decoded.
+    int32_t run = Position;
+    for (unsigned char b = ByteAt(0); b != 0 && b < 0x80 && b != ending && b != '\\' && b != '\n';
+         b = ByteAt(0))
+      ++Position;
+    out.append(Text, static_cast<size_t>(run - 1), static_cast<size_t>(Position - run));
+    char32_t c = ConsumeCodePoint();
+    if (c == 0) return token;
+    if (c == '\n') {
+      Reconsume();
+      return MakeToken(cssTokenBadString);
+    }
+    if (c == ending) return token;
+    if (c == '\\') {
+      if (Position > Length) continue;
+      if (ByteAt(0) == '\n') {
+        ++Position;
+        continue;
+      }
+      Utf8AppendCodePoint(out, ConsumeEscape());
+      continue;
+    }
+    Utf8AppendCodePoint(out, c);
+  }
+}
+
+std::string TLumoraCssTokenizer::ConsumeName() {
+  int32_t start = Position;
+  while (IsAsciiNameByte(ByteAt(0))) ++Position;
+  unsigned char stop = ByteAt(0);
+  std::string name(Text, static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
+  if (stop < 0x80 && stop != '\\') return name;
+  for (;;) {
+    char32_t c = ConsumeCodePoint();
+    if (IsNameCodePoint(c)) {
+      Utf8AppendCodePoint(name, c);
+    } else if (c == '\\' && ByteAt(0) != '\n') {
+      Utf8AppendCodePoint(name, ConsumeEscape());
+    } else {
+      Reconsume();
+      return name;
+    }
+  }
+}
+
+double TLumoraCssTokenizer::ConsumeNumber(bool& isNumberType) {
+  isNumberType = false;
+  int32_t start = Position;
+  if (ByteAt(0) == '+' || ByteAt(0) == '-') ++Position;
+  while (IsDigit(ByteAt(0))) ++Position;
+  if (ByteAt(0) == '.' && IsDigit(ByteAt(1))) {
+    Position += 2;
+    isNumberType = true;
+    while (IsDigit(ByteAt(0))) ++Position;
+  }
+  if ((ByteAt(0) | 0x20) == 'e') {
+    bool hasExponent = false;
+    if ((ByteAt(1) == '+' || ByteAt(1) == '-') && IsDigit(ByteAt(2))) {
+      Position += 3;
+      hasExponent = true;
+    } else if (IsDigit(ByteAt(1))) {
+      Position += 2;
+      hasExponent = true;
+    }
+    if (hasExponent) {
+      isNumberType = true;
+      while (IsDigit(ByteAt(0))) ++Position;
+    }
+  }
+  return ParseCssNumberText(std::string_view(Text).substr(static_cast<size_t>(start - 1),
+                                                          static_cast<size_t>(Position - start)));
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeNumericToken() {
+  bool isNumberType = false;
+  float value = static_cast<float>(ConsumeNumber(isNumberType));
+  char32_t c1, c2, c3;
+  PeekCodePoints(c1, c2, c3);
+  if (StartsCssIdent(c1, c2, c3)) {
+    std::string unit = ConsumeName();
+    return std::make_unique<TLumoraCssToken>(cssTokenDimension, value, isNumberType,
+                                             std::move(unit));
+  }
+  if (ByteAt(0) == '%') {
+    ++Position;
+    return std::make_unique<TLumoraCssToken>(cssTokenPercentage, value, false, std::string());
+  }
+  return std::make_unique<TLumoraCssToken>(cssTokenNumber, value, isNumberType, std::string());
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeIdentLike() {
+  std::string name = ConsumeName();
+  if ((name == "u" || name == "U") && ByteAt(0) == '+' &&
+      (IsHexDigit(ByteAt(1)) || ByteAt(1) == '?')) {
+    // A unicode range stays one identifier; only its source keeps the range.
+    ++Position;
+    while (IsHexDigit(ByteAt(0)) || ByteAt(0) == '?') ++Position;
+    if (ByteAt(0) == '-' && IsHexDigit(ByteAt(1))) {
+      ++Position;
+      while (IsHexDigit(ByteAt(0))) ++Position;
+    }
+    return std::make_unique<TLumoraCssToken>(cssTokenIdent, std::move(name));
+  }
+  if (ByteAt(0) == '(' && SameTextAscii(name, "url")) {
+    ++Position;
+    while (IsWhitespace(ByteAt(0))) ++Position;
+    if (ByteAt(0) != '"' && ByteAt(0) != '\'') return ConsumeUrl();
+    // Leave one whitespace byte to become its own token before the string.
+    if (IsWhitespace(ByteAt(-1))) --Position;
+    return std::make_unique<TLumoraCssToken>(cssTokenFunctionStart, std::move(name));
+  }
+  if (ByteAt(0) == '(') {
+    ++Position;
+    return std::make_unique<TLumoraCssToken>(cssTokenFunctionStart, std::move(name));
+  }
+  return std::make_unique<TLumoraCssToken>(cssTokenIdent, std::move(name));
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeUrl() {
+  auto token = MakeToken(cssTokenUrl);
+  while (IsWhitespace(ByteAt(0))) ++Position;
+  for (;;) {
+    char32_t c = ConsumeCodePoint();
+    if (c == ')' || c == 0) return token;
+    bool bad = false;
+    if (IsWhitespace(c)) {
+      while (IsWhitespace(ByteAt(0))) ++Position;
+      if (ByteAt(0) == ')') {
+        ++Position;
+        return token;
+      }
+      if (Position > Length) return token;
+      bad = true;
+    } else if (c == '"' || c == '\'' || c == '(' || IsNonPrintable(c)) {
+      bad = true;
+    } else if (c == '\\') {
+      if (ByteAt(0) == '\n')
+        bad = true;
+      else
+        Utf8AppendCodePoint(token->Text, ConsumeEscape());
+    } else {
+      Utf8AppendCodePoint(token->Text, c);
+    }
+    if (bad) {
+      ConsumeBadUrlRemnants();
+      return MakeToken(cssTokenBadUrl);
+    }
+  }
+}
+
+void TLumoraCssTokenizer::ConsumeBadUrlRemnants() {
+  for (;;) {
+    char32_t c = ConsumeCodePoint();
+    if (c == ')' || c == 0) return;
+    if (c == '\\' && ByteAt(0) != '\n') ConsumeEscape();
+  }
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
+  char32_t c = ConsumeCodePoint();
+  char32_t n1, n2, n3;
+  switch (c) {
+    case 0:
+      return MakeToken(cssTokenEof);
+    case '\n':
+    case '\t':
+    case ' ':
+      while (IsWhitespace(ByteAt(0))) ++Position;
+      return MakeToken(cssTokenWhitespace);
+    case '"':
+    case '\'':
+      return ConsumeString(c);
+    case '#':
+      PeekCodePoints(n1, n2, n3);
+      if (IsNameCodePoint(n1) || NextIsValidEscape()) {
+        auto token = MakeToken(cssTokenHash);
+        token->IsIdHash = StartsCssIdent(n1, n2, n3);
+        token->Text = ConsumeName();
+        return token;
+      }
+      break;
+    case '+':
+    case '.':
+      PeekCodePoints(n1, n2, n3);
+      if (StartsCssNumber(c, n1, n2)) {
+        Reconsume();
+        return ConsumeNumericToken();
+      }
+      break;
+    case '-':
+      PeekCodePoints(n1, n2, n3);
+      if (StartsCssNumber(c, n1, n2)) {
+        Reconsume();
+        return ConsumeNumericToken();
+      }
+      if (n1 == '-' && n2 == '>') {
+        Position += 2;
+        return MakeToken(cssTokenCdc);
+      }
+      if (StartsCssIdent(c, n1, n2)) {
+        Reconsume();
+        return ConsumeIdentLike();
+      }
+      break;
+    case '<':
+      if (ByteAt(0) == '!' && ByteAt(1) == '-' && ByteAt(2) == '-') {
+        Position += 3;
+        return MakeToken(cssTokenCdo);
+      }
+      break;
+    case '@':
+      PeekCodePoints(n1, n2, n3);
+      if (StartsCssIdent(n1, n2, n3)) {
+        auto token = MakeToken(cssTokenAtKeyword);
+        token->Text = ConsumeName();
+        return token;
+      }
+      break;
+    case '\\':
+      if (ByteAt(0) == '\n') break;
+      Reconsume();
+      return ConsumeIdentLike();
+    default:
+      if (IsDigit(c)) {
+        Reconsume();
+        return ConsumeNumericToken();
+      }
+      if (IsNameStart(c)) {
+        Reconsume();
+        return ConsumeIdentLike();
+      }
+      break;
+  }
+  return MakeToken(static_cast<TLumoraCssTokenKind>(c));
+}
+
+std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeToken() {
+  ConsumeComments();
+  int32_t start = Position;
+  auto token = ConsumeTokenBody();
+  if (token->Kind != cssTokenEof)
+    token->Source.assign(Text, static_cast<size_t>(start - 1),
+                         static_cast<size_t>(Position - start));
+  return token;
+}
+
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
+  TLumoraCssTokenList tokens;
+  for (;;) {
+    auto token = ConsumeToken();
+    if (token->Kind == cssTokenEof) return tokens;
+    tokens.Add(std::move(token));
+  }
+}
+
+TLumoraCssTokenList TokenizeCss(std::string_view text) {
+  TLumoraCssTokenizer tokenizer(text);
+  return tokenizer.TokenizeAll();
+}
+
+}  // namespace lumora

@@ -1,0 +1,71 @@
+// The CSS tokenizer: CSS text becomes a flat list of tokens whose sources
+// write the input back exactly, comments left out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "render/css/CssToken.h"
+
+namespace lumora {
+
+// NUL becomes U+FFFD, form feed and CR (and CR LF) become LF.
+std::string PreprocessCssText(std::string_view text);
+// The locale-free number conversion of the tokenizer; values beyond the
+// single-precision range come back clamped to +-3.4e38, never infinite or NaN.
+double ParseCssNumberText(std::string_view s);
+
+bool StartsCssIdent(char32_t c1, char32_t c2, char32_t c3);
+bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3);
+
+class TLumoraCssTokenizer {
+ public:
+  explicit TLumoraCssTokenizer(std::string_view text);
+
+  // The next token; cssTokenEof at the end and on every later call.
+  std::unique_ptr<TLumoraCssToken> ConsumeToken();
+  // Every token before the end.
+  TLumoraCssTokenList TokenizeAll();
+
+  // The preprocessed input followed by three NUL bytes, so look-ahead of up
+  // to three bytes past the end reads 0 without bounds tests.
+  std::string Text;
+  int32_t Length = 0;
+  // 1-based index of the next unread byte.
+  int32_t Position = 1;
+  // The code point consumed last; 0 after reading past the end.
+  char32_t Current = 0;
+
+ private:
+  unsigned char ByteAt(int32_t offset) const {
+    return static_cast<unsigned char>(Text[static_cast<size_t>(Position - 1 + offset)]);
+  }
+  char32_t DecodeAt(int32_t& position) const;
+  char32_t ConsumeCodePoint();
+  void Reconsume();
+  char32_t PeekCodePoint() const;
+  void PeekCodePoints(char32_t& c1, char32_t& c2, char32_t& c3) const;
+  bool NextIsValidEscape() const { return ByteAt(0) == '\\' && ByteAt(1) != '\n'; }
+
+  void ConsumeComments();
+  char32_t ConsumeEscape();
+  std::unique_ptr<TLumoraCssToken> ConsumeString(char32_t ending);
+  std::string ConsumeName();
+  double ConsumeNumber(bool& isNumberType);
+  std::unique_ptr<TLumoraCssToken> ConsumeNumericToken();
+  std::unique_ptr<TLumoraCssToken> ConsumeIdentLike();
+  std::unique_ptr<TLumoraCssToken> ConsumeUrl();
+  void ConsumeBadUrlRemnants();
+  std::unique_ptr<TLumoraCssToken> ConsumeTokenBody();
+
+  // Where the code point consumed last began, so reconsuming steps back
+  // exactly over what was read, even across malformed UTF-8.
+  int32_t FPreviousPosition = 1;
+};
+
+// Tokenizes a whole text into a flat owning list; empty text gives none.
+TLumoraCssTokenList TokenizeCss(std::string_view text);
+
+}  // namespace lumora
