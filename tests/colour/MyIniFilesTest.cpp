@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <string>
+
+#include "colour/MyIniFiles.h"
+
+namespace tintwell {
+namespace {
+
+class IniFileTest : public testing::Test {
+ protected:
+  std::string Path(const char* name = "settings.ini") const {
+    return dir_.filePath(name).toStdString();
+  }
+  void WriteRaw(const std::string& bytes) const { ASSERT_TRUE(WriteFileAtomic(Path(), bytes)); }
+  std::string ReadRaw() const {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(Path(), 1 << 20, bytes));
+    return bytes;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(IniFileTest, WritesGiveTheseExactBytes) {
+  struct Case {
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const Case cases[] = {
+      {nullptr, "Windows", "Top", "15", "[Windows]\r\nTop=15\r\n"},
+      {"[Windows]\r\nTop=15\r\n\r\n[Options]\r\n", "Windows", "Left", "15",
+       "[Windows]\r\nTop=15\r\n\r\nLeft=15\r\n[Options]\r\n"},
+      {"[Windows]\nTOP = 3\n", "windows", "top", "4", "[Windows]\r\nTOP=4\r\n"},
+      {"[A]\r\nx=1\r\n", "A", "y", " two ", "[A]\r\nx=1\r\ny= two \r\n"},
+      {"[A]\r\nx=1\r\n", " B ", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"[A]\r\nk=1\r\nk=2\r\n", "A", "K", "9", "[A]\r\nk=9\r\nk=2\r\n"},
+      {"k=0\r\n[A]\r\n", "A", "k", "1", "k=0\r\n[A]\r\nk=1\r\n"},
+      // A file name holding line breaks cannot add lines or sections.
+      {nullptr, "Files", "Last", "a\r\n[Evil]\nb", "[Files]\r\nLast=a[Evil]b\r\n"},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(QString::fromStdString(Path()));
+    if (c.before) WriteRaw(c.before);
+    TIniFile ini(Path());
+    EXPECT_TRUE(ini.WriteString(c.section, c.key, c.value));
+    EXPECT_EQ(ReadRaw(), c.after) << c.key;
+  }
+}
+
+TEST_F(IniFileTest, ReadsFollowTheFormatAndFallBack) {
+  WriteRaw(
+      "top=outside\r\n[ Options ]\r\n  Name  =  \"quoted\"  \r\nHalf=\"open\r\n"
+      "Int1= 42 \r\nInt2=$10\r\nInt3=abc\r\nB1=1\r\nB0=0\r\nBm=-1\r\nBx=yes\r\n"
+      "Dup=first\r\nDup=second\r\n;Note=x\r\n[Broken\r\nlost=1\r\n[options]\r\nLater=2\r\n");
+  const TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("options", "name", "d"), "quoted");
+  EXPECT_EQ(ini.ReadString("Options", "Half", "d"), "open");
+  EXPECT_EQ(ini.ReadString("Options", "Dup", "d"), "first");
+  EXPECT_EQ(ini.ReadString("Options", "Later", "d"), "2");
+  EXPECT_EQ(ini.ReadString("Options", "Note", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Options", "lost", "d"), "d");
+  EXPECT_EQ(ini.ReadString("", "lost", "d"), "1");
+  EXPECT_EQ(ini.ReadString("", "top", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("Options", "Int1", 7), 42);
+  EXPECT_EQ(ini.ReadInteger("Options", "Int2", 7), 16);
+  EXPECT_EQ(ini.ReadInteger("Options", "Int3", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Options", "Missing", -5), -5);
+  EXPECT_TRUE(ini.ReadBool("Options", "B1", false));
+  EXPECT_FALSE(ini.ReadBool("Options", "B0", true));
+  EXPECT_TRUE(ini.ReadBool("Options", "Bm", true));
+  EXPECT_FALSE(ini.ReadBool("Options", "Bx", false));
+  EXPECT_TRUE(ini.ReadBool("Options", "Missing", true));
+}
+
+TEST_F(IniFileTest, WritesIntegersAndBooleans) {
+  TIniFile ini(Path());
+  ini.WriteInteger("S", "I", -2147483647 - 1);
+  ini.WriteBool("S", "T", true);
+  ini.WriteBool("S", "F", false);
+  EXPECT_EQ(ReadRaw(), "[S]\r\nI=-2147483648\r\nT=1\r\nF=0\r\n");
+  EXPECT_EQ(TIniFile(Path()).ReadInteger("S", "I", 0), -2147483647 - 1);
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndFailedWritesReport) {
+  TIniFile ini(dir_.filePath("no/such/dir/x.ini").toStdString());
+  EXPECT_EQ(ini.ReadString("A", "b", "dflt"), "dflt");
+  EXPECT_FALSE(ini.WriteString("A", "b", "c"));
+  EXPECT_EQ(ini.ReadString("A", "b", "dflt"), "c");
+}
+
+TEST_F(IniFileTest, SaveLeavesThePermissionsAlone) {
+  WriteRaw("[A]\r\nb=1\r\n");
+  const QString name = QString::fromStdString(Path());
+  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(name, ownerOnly));
+  EXPECT_TRUE(TIniFile(Path()).WriteString("A", "b", "2"));
+  EXPECT_EQ(QFile::permissions(name) & ~QFile::ReadUser & ~QFile::WriteUser, ownerOnly);
+
+  const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(name, readOnly));
+  if (QFile(name).open(QIODevice::WriteOnly | QIODevice::Append)) {
+    GTEST_SKIP() << "running with rights that ignore file permissions";
+  }
+  EXPECT_FALSE(TIniFile(Path()).WriteString("A", "b", "3"));
+  EXPECT_EQ(QFile::permissions(name) & ~QFile::ReadUser, readOnly);
+  EXPECT_EQ(ReadRaw(), "[A]\r\nb=2\r\n");
+}
+
+TEST_F(IniFileTest, ExistingButUnreadableFileIsNeverOverwritten) {
+  const std::string folder = Path("folder.ini");
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+  TIniFile ini(folder);
+  EXPECT_FALSE(ini.WriteString("A", "b", "c"));
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+}
+
+TEST_F(IniFileTest, OneCallHelpersOpenAndCloseTheSharedStore) {
+  EXPECT_TRUE(WriteIniBool("options", "portable", true, Path()));
+  EXPECT_TRUE(ReadIniBool("Options", "Portable", false, Path()));
+  EXPECT_TRUE(WriteIniString("Font", "FontLV", "x|y", Path()));
+  EXPECT_EQ(ReadRaw(), "[options]\r\nportable=1\r\n[Font]\r\nFontLV=x|y\r\n");
+  EXPECT_FALSE(ReadIniBool("options", "missing", false, Path("absent.ini")));
+}
+
+TEST_F(IniFileTest, FacadeRefusesEmptyNamesAndListsAndErasesSections) {
+  WriteRaw("[RecentFiles]\r\nFile0=a\r\nFile1=b\r\n[Other]\r\nx=1\r\n[recentfiles]\r\nFile2=c\r\n");
+  TIniFacade ini(Path());
+  EXPECT_EQ(ini.ReadSection("RecentFiles").Items(),
+            (std::vector<std::string>{"File0", "File1", "File2"}));
+  EXPECT_FALSE(ini.WriteString("", "k", "v"));
+  EXPECT_FALSE(ini.WriteString("Files", "", "v"));
+  EXPECT_TRUE(ini.EraseSection("RecentFiles"));
+  EXPECT_EQ(ReadRaw(), "[Other]\r\nx=1\r\n");
+  EXPECT_TRUE(ini.WriteInteger("Files", "FI", 3));
+  EXPECT_EQ(TIniFacade(Path()).ReadInteger("files", "fi", 0), 3);
+}
+
+}  // namespace
+}  // namespace tintwell
