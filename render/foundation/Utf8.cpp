@@ -19,6 +19,33 @@ char32_t TakeTrailBits(std::string_view text, int32_t& position, int count, char
   return value;
 }
 
+// Length of the well-formed sequence at `at`, or 0 when it is ill-formed.
+size_t WellFormedLength(std::string_view bytes, size_t at) {
+  const unsigned char b = static_cast<unsigned char>(bytes[at]);
+  if (b < 0x80) return 1;
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;   // overlong
+    if (b == 0xED) high = 0x9F;  // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;   // overlong
+    if (b == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at + length > bytes.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[at + i]);
+    if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
 char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
@@ -61,6 +88,24 @@ void Utf8AppendCodePoint(std::string& text, char32_t cp) {
     put(0x80 + ((cp >> 12) & 0x3F));
     put(0x80 + ((cp >> 6) & 0x3F));
     put(0x80 + (cp & 0x3F));
+  }
+}
+
+void Utf8AppendValid(std::string& text, std::string_view bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t run = at;
+    while (run < bytes.size()) {
+      const size_t length = WellFormedLength(bytes, run);
+      if (length == 0) break;
+      run += length;
+    }
+    text.append(bytes.substr(at, run - at));
+    if (run < bytes.size()) {
+      Utf8AppendCodePoint(text, ReplacementCharacter);
+      ++run;
+    }
+    at = run;
   }
 }
 

@@ -21,4 +21,9 @@ void Utf8PrevCodePoint(std::string_view text, int32_t& position);
 // U+10FFFF append nothing.
 void Utf8AppendCodePoint(std::string& text, char32_t codePoint);
 
+// Appends the bytes with every ill-formed sequence (stray continuation bytes,
+// cut, overlong or surrogate forms, values past U+10FFFF) replaced by U+FFFD,
+// so the result is always valid UTF-8.
+void Utf8AppendValid(std::string& text, std::string_view bytes);
+
 }  // namespace lumora

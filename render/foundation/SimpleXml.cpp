@@ -1,0 +1,315 @@
+#include "render/foundation/SimpleXml.h"
+
+#include <string>
+
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view StripPrefix(std::string_view name) {
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsAllBlank(std::string_view text) {
+  for (char c : text)
+    if (!IsBlank(c)) return false;
+  return true;
+}
+
+// Value of the digits of a character reference; 0 for none or a bad digit,
+// and anything past U+10FFFF is held at 0x110000 so long digit runs cannot
+// overflow.
+char32_t CharacterReferenceValue(std::string_view digits, uint32_t base) {
+  if (digits.empty()) return 0;
+  uint32_t value = 0;
+  for (char c : digits) {
+    uint32_t d;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<uint32_t>(c - '0');
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      d = static_cast<uint32_t>(c - 'a' + 10);
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      d = static_cast<uint32_t>(c - 'A' + 10);
+    } else {
+      return 0;
+    }
+    value = value * base + d;
+    if (value > 0x10FFFF) value = 0x110000;
+  }
+  return value;
+}
+
+// The cursor over the whole text. Every step consumes at least one byte, so
+// the reader always ends.
+class TXmlParser {
+ public:
+  explicit TXmlParser(std::string_view text) : Text(text) {}
+
+  std::unique_ptr<TDOMElement> ParseDocument() {
+    SkipProlog();
+    if (AtEnd() || Text[Pos] != '<') return nullptr;
+    bool empty = false;
+    std::unique_ptr<TDOMElement> root = ParseStartTag(empty);
+    if (root && !empty) ParseContent(root.get());
+    return root;
+  }
+
+ private:
+  bool AtEnd() const { return Pos >= Text.size(); }
+  bool StartsWith(std::string_view s) const { return Text.substr(Pos, s.size()) == s; }
+
+  void SkipBlanks() {
+    while (!AtEnd() && IsBlank(Text[Pos])) ++Pos;
+  }
+
+  // Moves just past the next `end`, or to the end of the text.
+  void SkipPast(std::string_view end) {
+    size_t found = Text.find(end, Pos);
+    Pos = found == std::string_view::npos ? Text.size() : found + end.size();
+  }
+
+  // After "<!": brackets nest, so a DOCTYPE with an internal subset goes whole.
+  void SkipDeclaration() {
+    int64_t depth = 1;
+    while (!AtEnd() && depth > 0) {
+      if (Text[Pos] == '<') ++depth;
+      if (Text[Pos] == '>') --depth;
+      ++Pos;
+    }
+  }
+
+  // Skips a processing instruction, comment or declaration at the cursor.
+  bool SkipMarkup() {
+    if (StartsWith("<?")) {
+      SkipPast("?>");
+    } else if (StartsWith("<!--")) {
+      SkipPast("-->");
+    } else if (StartsWith("<!")) {
+      Pos += 2;
+      SkipDeclaration();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void SkipProlog() {
+    do {
+      SkipBlanks();
+    } while (!AtEnd() && SkipMarkup());
+  }
+
+  std::string_view ReadName() {
+    size_t start = Pos;
+    while (!AtEnd()) {
+      char c = Text[Pos];
+      if (c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '/' || c == '=' || c == '>')
+        break;
+      ++Pos;
+    }
+    return Text.substr(start, Pos - start);
+  }
+
+  // Decoded text up to the stop byte, which is left in place. A reference
+  // runs to the next ";" wherever that is, stop byte or not.
+  std::string ReadText(char stop) {
+    std::string out;
+    while (!AtEnd() && Text[Pos] != stop) {
+      if (Text[Pos] == '&') {
+        ++Pos;
+        size_t semicolon = Text.find(';', Pos);
+        size_t end = semicolon == std::string_view::npos ? Text.size() : semicolon;
+        out.append(DecodeXmlEntity(Text.substr(Pos, end - Pos)));
+        Pos = semicolon == std::string_view::npos ? Text.size() : semicolon + 1;
+        continue;
+      }
+      size_t run = Text.find_first_of(std::string{stop, '&'}, Pos);
+      if (run == std::string_view::npos) run = Text.size();
+      Utf8AppendValid(out, Text.substr(Pos, run - Pos));
+      Pos = run;
+    }
+    return out;
+  }
+
+  std::string ReadAttributeValue() {
+    SkipBlanks();
+    if (AtEnd() || (Text[Pos] != '"' && Text[Pos] != '\'')) return std::string();
+    const char quote = Text[Pos++];
+    std::string value = ReadText(quote);
+    if (!AtEnd()) ++Pos;
+    return value;
+  }
+
+  // At "<": the element with its attributes; `empty` tells a "/>" tag. Null
+  // when no name follows (the "<" is still consumed).
+  std::unique_ptr<TDOMElement> ParseStartTag(bool& empty) {
+    ++Pos;
+    std::string_view name = ReadName();
+    if (name.empty()) return nullptr;
+    auto element = std::make_unique<TDOMElement>();
+    Utf8AppendValid(element->TagName, StripPrefix(name));
+    for (;;) {
+      SkipBlanks();
+      if (AtEnd() || Text[Pos] == '/' || Text[Pos] == '>') break;
+      std::string_view attrName = ReadName();
+      if (attrName.empty()) {
+        ++Pos;  // a stray "="
+        continue;
+      }
+      attrName = StripPrefix(attrName);
+      SkipBlanks();
+      std::string value;
+      if (AtEnd() || Text[Pos] != '=') {
+        value = std::string(attrName);
+      } else {
+        ++Pos;
+        value = ReadAttributeValue();
+      }
+      element->AttrNames.emplace_back(attrName);
+      element->AttrValues.push_back(std::move(value));
+    }
+    empty = !AtEnd() && Text[Pos] == '/';
+    if (empty) ++Pos;
+    if (!AtEnd() && Text[Pos] == '>') ++Pos;
+    return element;
+  }
+
+  static void AppendText(TDOMElement* parent, std::string text) {
+    auto node = std::make_unique<TDOMNode>(TDOMNode::TextNode);
+    node->Text = std::move(text);
+    parent->AppendChild(std::move(node));
+  }
+
+  // Reads the content of `root` with an explicit stack of open elements, so
+  // nesting costs no native stack. Past MaxXmlDepth, elements are counted
+  // but not built, and their text is dropped.
+  void ParseContent(TDOMElement* root) {
+    std::vector<TDOMElement*> open{root};
+    int64_t skippedDepth = 0;
+    while (!AtEnd() && !open.empty()) {
+      if (StartsWith("</")) {
+        Pos += 2;
+        ReadName();  // any end tag closes the innermost element
+        SkipPast(">");
+        if (skippedDepth > 0) {
+          --skippedDepth;
+        } else {
+          open.pop_back();
+        }
+      } else if (StartsWith("<![CDATA[")) {
+        Pos += 9;
+        size_t end = Text.find("]]>", Pos);
+        if (end == std::string_view::npos) end = Text.size();
+        if (end > Pos && skippedDepth == 0) {
+          std::string text;
+          Utf8AppendValid(text, Text.substr(Pos, end - Pos));
+          AppendText(open.back(), std::move(text));
+        }
+        Pos = end;
+        SkipPast("]]>");
+      } else if (SkipMarkup()) {
+        continue;
+      } else if (Text[Pos] == '<') {
+        bool empty = false;
+        std::unique_ptr<TDOMElement> child = ParseStartTag(empty);
+        if (!child) continue;
+        if (skippedDepth > 0 || static_cast<int32_t>(open.size()) >= MaxXmlDepth) {
+          if (!empty) ++skippedDepth;
+          continue;
+        }
+        TDOMElement* raw = child.get();
+        open.back()->AppendChild(std::move(child));
+        if (!empty) open.push_back(raw);
+      } else {
+        std::string text = ReadText('<');
+        if (skippedDepth == 0 && !IsAllBlank(text)) AppendText(open.back(), std::move(text));
+      }
+    }
+  }
+
+  std::string_view Text;
+  size_t Pos = 0;
+};
+
+}  // namespace
+
+TDOMNode::~TDOMNode() {
+  std::vector<std::unique_ptr<TDOMNode>> pending;
+  if (FirstChild) pending.push_back(std::move(FirstChild));
+  if (NextSibling) pending.push_back(std::move(NextSibling));
+  while (!pending.empty()) {
+    std::unique_ptr<TDOMNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->FirstChild) pending.push_back(std::move(node->FirstChild));
+    if (node->NextSibling) pending.push_back(std::move(node->NextSibling));
+  }
+}
+
+void TDOMNode::AppendChild(std::unique_ptr<TDOMNode> node) {
+  TDOMNode* raw = node.get();
+  if (LastChild) {
+    LastChild->NextSibling = std::move(node);
+  } else {
+    FirstChild = std::move(node);
+  }
+  LastChild = raw;
+}
+
+std::string TDOMElement::GetAttribute(std::string_view name) const {
+  for (size_t i = 0; i < AttrNames.size(); ++i)
+    if (AttrNames[i] == name) return AttrValues[i];
+  return std::string();
+}
+
+std::string DecodeXmlEntity(std::string_view name) {
+  if (name == "lt") return "<";
+  if (name == "gt") return ">";
+  if (name == "amp") return "&";
+  if (name == "quot") return "\"";
+  if (name == "apos") return "'";
+  char32_t value = 0;
+  if (name.substr(0, 2) == "#x" || name.substr(0, 2) == "#X") {
+    value = CharacterReferenceValue(name.substr(2), 16);
+  } else if (name.substr(0, 1) == "#") {
+    value = CharacterReferenceValue(name.substr(1), 10);
+  }
+  std::string out;
+  if (value == 0) {
+    out.push_back('&');
+    Utf8AppendValid(out, name);
+    out.push_back(';');
+  } else if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    Utf8AppendCodePoint(out, ReplacementCharacter);
+  } else {
+    Utf8AppendCodePoint(out, value);
+  }
+  return out;
+}
+
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text) {
+  document.reset();
+  if (text.size() > 2 && text.substr(0, 3) == ByteOrderMark) text.remove_prefix(3);
+  if (text.empty()) return;
+  std::unique_ptr<TDOMElement> root = TXmlParser(text).ParseDocument();
+  if (!root) return;
+  document = std::make_unique<TXMLDocument>();
+  document->DocumentElement = std::move(root);
+}
+
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, TLumoraStream* source) {
+  document.reset();
+  if (!source || source->Size() <= source->Position()) return;
+  std::string bytes(source->Size() - source->Position(), '\0');
+  bytes.resize(source->Read(bytes.data(), bytes.size()));
+  ReadXmlDocument(document, std::string_view(bytes));
+}
+
+}  // namespace lumora

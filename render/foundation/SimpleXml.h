@@ -1,0 +1,81 @@
+// A small, forgiving XML reader for SVG documents: elements, attributes and
+// text in one pass, with nothing ever reported. What it cannot use it skips.
+// Names and texts are UTF-8; ill-formed bytes in texts become U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/foundation/Streams.h"
+
+namespace lumora {
+
+class TDOMElement;
+
+// Elements nested deeper than this are dropped with their content.
+inline constexpr int32_t MaxXmlDepth = 1000;
+
+class TDOMNode {
+ public:
+  static constexpr uint8_t ElementNode = 0;
+  static constexpr uint8_t TextNode = 1;
+
+  explicit TDOMNode(uint8_t kind) : NodeKind(kind) {}
+  TDOMNode(const TDOMNode&) = delete;
+  TDOMNode& operator=(const TDOMNode&) = delete;
+  // Frees the subtree and the following siblings without recursion, so a
+  // deep or long tree cannot exhaust the stack.
+  virtual ~TDOMNode();
+
+  // The parent takes ownership of the node.
+  void AppendChild(std::unique_ptr<TDOMNode> node);
+
+  uint8_t NodeKind;
+  std::string Text;  // a text node's text; empty for elements
+  std::unique_ptr<TDOMNode> FirstChild;
+  TDOMNode* LastChild = nullptr;
+  std::unique_ptr<TDOMNode> NextSibling;
+};
+
+// The attribute view of an element; the attributes live in the element.
+class TDOMNamedNodeMap {
+ public:
+  explicit TDOMNamedNodeMap(TDOMElement* owner) : Owner(owner) {}
+  TDOMElement* Owner;
+};
+
+class TDOMElement : public TDOMNode {
+ public:
+  TDOMElement() : TDOMNode(ElementNode) {}
+
+  // The value of the first attribute with exactly that name (prefix
+  // removed), or empty text.
+  std::string GetAttribute(std::string_view name) const;
+  std::string GetAttributeAnsi(std::string_view name) const { return GetAttribute(name); }
+
+  std::string TagName;                  // namespace prefix removed
+  std::vector<std::string> AttrNames;   // prefixes removed, duplicates kept
+  std::vector<std::string> AttrValues;  // parallel to AttrNames
+  TDOMNamedNodeMap Attributes{this};
+};
+
+class TXMLDocument : public TDOMNode {
+ public:
+  TXMLDocument() : TDOMNode(ElementNode) {}
+  std::unique_ptr<TDOMElement> DocumentElement;
+};
+
+// Reads from the stream's position to its end. The document stays null for
+// no stream, no bytes, or text without a root element after the prolog.
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, TLumoraStream* source);
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text);
+
+// The text a reference "&name;" stands for (UTF-8). Unknown names and the
+// value 0 give the reference back as written; surrogates and values past
+// U+10FFFF give U+FFFD.
+std::string DecodeXmlEntity(std::string_view name);
+
+}  // namespace lumora
