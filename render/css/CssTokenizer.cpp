@@ -167,9 +167,10 @@ char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
   }
   char32_t c =
       Utf8NextCodePoint(std::string_view(Text.data(), static_cast<size_t>(Length)), position);
-  // An overlong zero such as C0 80 is not the end of the text: it must not
-  // cut off everything after it.
-  return c == 0 ? ReplacementCharacter : c;
+  // An overlong form of an ASCII character is U+FFFD: read as 0 (C0 80) it
+  // would cut off the rest of the text, and read as a digit or a quote it
+  // would disagree with the byte scans that follow it.
+  return c < 0x80 ? ReplacementCharacter : c;
 }
 
 char32_t TLumoraCssTokenizer::ConsumeCodePoint() {

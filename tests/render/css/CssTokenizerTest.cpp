@@ -118,6 +118,10 @@ TEST(CssTokenizer, OverlongZeroDoesNotEndTheText) {
   EXPECT_EQ(DescribeTokens(TokenizeCss("a{}\xC0\x80 b{}")),
             "ident:a delim:{ delim:} ident:\xEF\xBF\xBD ws ident:b delim:{ delim:}");
   EXPECT_EQ(DescribeTokens(TokenizeCss("'a\xC0\x80z' b")), "str:a\xEF\xBF\xBDz ws ident:b");
+  // Other overlong ASCII forms (here a digit and a quote) are no ASCII
+  // either, so the byte scans that follow never stall on them.
+  EXPECT_EQ(DescribeTokens(TokenizeCss("\xC0\xB0 \xE0\x80\xA7")),
+            "ident:\xEF\xBF\xBD ws ident:\xEF\xBF\xBD");
 }
 
 TEST(CssTokenizer, EndTokenRepeats) {
