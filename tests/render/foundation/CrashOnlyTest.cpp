@@ -1,0 +1,88 @@
+// Hostile input of every kind must come back as some result, never a crash,
+// a hang or an out-of-bounds read; the sanitizers watch for the latter.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "render/foundation/DataUri.h"
+#include "render/foundation/SimpleXml.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/Url.h"
+#include "render/foundation/Utf8.h"
+#include "render/foundation/WebColor.h"
+
+namespace lumora {
+namespace {
+
+std::string RandomBytes(std::mt19937& random, size_t maxLength, std::string_view alphabet) {
+  std::uniform_int_distribution<size_t> length(0, maxLength);
+  std::string bytes(length(random), '\0');
+  for (char& c : bytes) {
+    if (alphabet.empty()) {
+      c = static_cast<char>(random() & 0xFF);
+    } else {
+      c = alphabet[random() % alphabet.size()];
+    }
+  }
+  return bytes;
+}
+
+void Exercise(const std::string& bytes) {
+  int32_t position = 1;
+  while (position <= static_cast<int32_t>(bytes.size())) Utf8NextCodePoint(bytes, position);
+  while (position > 1) {
+    const int32_t before = position;
+    Utf8PrevCodePoint(bytes, position);
+    ASSERT_LT(position, before);
+  }
+  std::string valid;
+  Utf8AppendValid(valid, bytes);
+
+  std::vector<std::string> pieces;
+  SplitString(bytes, pieces, " ,", ";", "\"'([{");
+  TrimChars(bytes, " <");
+  FindClosingBracket(bytes, 1, '<', '>');
+
+  ResolveUrl(TLumoraUrl::Parse(bytes), TLumoraUrl::Parse(bytes.substr(bytes.size() / 2)));
+  std::unique_ptr<TMemoryStream> stream;
+  DecodeDataUri(bytes, stream);
+  DecodeDataUri("data:;base64," + bytes, stream);
+  DecodeDataUri("data:," + bytes, stream);
+  TLumoraWebColor color;
+  ParseWebColor(bytes, color);
+
+  std::unique_ptr<TXMLDocument> document;
+  ReadXmlDocument(document, bytes);
+  ReadXmlDocument(document, "<r a='" + bytes);
+}
+
+TEST(CrashOnly, RandomBytes) {
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 3000; ++i) Exercise(RandomBytes(random, 200, ""));
+}
+
+TEST(CrashOnly, RandomMarkup) {
+  std::mt19937 random(7);
+  const std::string_view alphabet = "<<>>//!?-[]CDATA&#x;:=\"' \nab%+09";
+  for (int i = 0; i < 3000; ++i) Exercise(RandomBytes(random, 300, alphabet));
+}
+
+TEST(CrashOnly, DeepNestingAndLongSiblingRuns) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<a x='1'>";
+  Exercise(deep);
+  std::string brackets(200000, '(');
+  Exercise(brackets);
+  std::string siblings = "<r>";
+  for (int i = 0; i < 200000; ++i) siblings += "<b/>t";
+  std::unique_ptr<TXMLDocument> document;
+  ReadXmlDocument(document, siblings);  // teardown of a long sibling chain
+  ASSERT_NE(document, nullptr);
+  std::string declarations = "<!";
+  declarations += std::string(100000, '<');
+  ReadXmlDocument(document, declarations);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+namespace {
+
+TEST(StringId, FixedWordsHaveTheirIds) {
+  struct Case {
+    const char* word;
+    int32_t id;
+  } cases[] = {
+      {"div", 37},
+      {"DIV", 37},
+      {"Div", 37},
+      {"annotation-xml", 151},
+      {"-tag-before", 152},
+      {"before", 154},
+      {"focus", 174},
+      {"background", 175},
+      {"background-color", 176},
+      {"-lumora-border-spacing-x", 193},
+      {"counter-increment", 332},
+      {"deg", 333},
+      {"linear-gradient", 340},
+      {"repeating-linear-gradient", 341},
+      {"supports", 351},
+      {"monochrome", 371},
+      {"", 372},
+      {"*", 373},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrToStringId(c.word), c.id) << c.word;
+    EXPECT_EQ(FindStringId(c.word), c.id) << c.word;
+  }
+  EXPECT_EQ(EmptyStringId, 372);
+  EXPECT_EQ(StarStringId, 373);
+  EXPECT_EQ(StringIdToStr(37), "div");
+  EXPECT_EQ(StringIdToStr(psid_background_color), "background-color");
+}
+
+TEST(StringId, MembersMatchTheirWords) {
+  EXPECT_EQ(psid_div, 37);
+  EXPECT_EQ(psid__tag_before, 152);
+  EXPECT_EQ(psid__lumora_border_spacing_x, 193);
+  EXPECT_EQ(psid_monochrome, 371);
+  EXPECT_EQ(StringIdWord(psid__tag_after), "-tag-after");
+  EXPECT_EQ(StringIdWord(psid_border_top_left_radius_x), "border-top-left-radius-x");
+  for (int32_t id = 0; id < StringIdMemberCount; ++id) {
+    const std::string word = StringIdWord(static_cast<TLumoraStringId>(id));
+    EXPECT_EQ(StringIdToStr(id), word);
+    EXPECT_EQ(FindStringId(word), id) << word;
+  }
+}
+
+// No other test in this binary interns words, so the ids handed out here are
+// the first ones after the fixed table.
+TEST(StringId, NewWordsGetTheNextIdsAndFoldOnlyAscii) {
+  ASSERT_EQ(StringIdCount(), 374);
+  EXPECT_EQ(FindStringId("my-class"), -1);
+  EXPECT_EQ(StringIdCount(), 374) << "asking must not intern";
+  EXPECT_EQ(StrToStringId("My-Class"), 374);
+  EXPECT_EQ(StrToStringId("second"), 375);
+  EXPECT_EQ(StrToStringId("MY-CLASS"), 374);
+  EXPECT_EQ(StringIdToStr(374), "my-class");
+  EXPECT_EQ(FindStringId("my-CLASS"), 374);
+
+  const int32_t upper = StrToStringId("\xC3\x89t\xC3\xA9");  // Été
+  const int32_t lower = StrToStringId("\xC3\xA9t\xC3\xA9");  // été
+  EXPECT_NE(upper, lower);
+
+  EXPECT_EQ(StringIdToStr(-1), "");
+  EXPECT_EQ(StringIdToStr(StringIdCount()), "");
+  EXPECT_EQ(StrToStringId(""), 372);
+  EXPECT_EQ(StrToStringId("*"), 373);
+}
+
+}  // namespace
+}  // namespace lumora

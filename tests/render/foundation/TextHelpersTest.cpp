@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+namespace {
+
+TEST(Utf8, NextCodePointDecodesLenientlyAndNeverFails) {
+  struct Case {
+    std::string bytes;
+    char32_t expected;
+    int32_t advance;
+  } cases[] = {
+      {"A", 0x41, 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xE2\x82\xAC", 0x20AC, 3},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"\x80", 0xFFFD, 1},
+      {"\xFF", 0xFFFD, 1},
+      {"\xC3", 0xC0, 1},  // cut off: missing bits count as zero
+      {"\xC3"
+       "A",
+       0xC1, 2},                           // trail byte not checked
+      {std::string("\xC0\x80", 2), 0, 2},  // overlong zero
+      {"\xED\xA0\x80", 0xD800, 3},         // encoded surrogate
+      {"\xE2\x82", 0x2080, 2},
+      {"\xF0\x9F", 0x1F000, 2},
+  };
+  for (const Case& c : cases) {
+    int32_t position = 1;
+    EXPECT_EQ(Utf8NextCodePoint(c.bytes, position), c.expected) << c.bytes;
+    EXPECT_EQ(position, 1 + c.advance) << c.bytes;
+  }
+  int32_t position = 2;
+  EXPECT_EQ(Utf8NextCodePoint("A", position), 0u);
+  EXPECT_EQ(position, 2);
+}
+
+TEST(Utf8, PrevCodePointStepsBackOverOneCodePoint) {
+  const std::string text = "a\xE2\x82\xAC";
+  int32_t position = 5;
+  Utf8PrevCodePoint(text, position);
+  EXPECT_EQ(position, 2);
+  Utf8PrevCodePoint(text, position);
+  EXPECT_EQ(position, 1);
+  Utf8PrevCodePoint(text, position);
+  EXPECT_EQ(position, 1);
+  position = 3;  // continuation bytes only before it: stops at 1
+  Utf8PrevCodePoint("\x80\x80", position);
+  EXPECT_EQ(position, 1);
+}
+
+TEST(Utf8, AppendWritesValidFormsAndDropsTheRest) {
+  struct Case {
+    char32_t cp;
+    std::string expected;
+  } cases[] = {
+      {0, std::string(1, '\0')},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, ""},
+      {0xDFFF, ""},
+      {0x110000, ""},
+      {0xFFFFFFFF, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = "x";
+    Utf8AppendCodePoint(text, c.cp);
+    EXPECT_EQ(text, "x" + c.expected) << std::hex << static_cast<uint32_t>(c.cp);
+  }
+}
+
+TEST(Utf8, AppendValidReplacesIllFormedSequences) {
+  struct Case {
+    std::string bytes, expected;
+  } cases[] = {
+      {"plain \xC3\xA9\xF0\x9F\x98\x80", "plain \xC3\xA9\xF0\x9F\x98\x80"},
+      {"a\x80z", "a\xEF\xBF\xBDz"},
+      {"\xC3", "\xEF\xBF\xBD"},
+      {std::string("\xC0\x80", 2), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    Utf8AppendValid(out, c.bytes);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(StrUtils, TrimAndCaseHelpers) {
+  EXPECT_EQ(TrimChars("  a b  ", " "), "a b");
+  EXPECT_EQ(TrimChars("   ", " "), "");
+  EXPECT_EQ(TrimChars(" a ", ""), " a ");
+  EXPECT_EQ(TrimChars("'\"x\"'", "\"'"), "x");
+  EXPECT_EQ(LowerCaseAscii("AbC-\xC3\x89"), "abc-\xC3\x89");
+  EXPECT_EQ(LowerAsciiChar('Q'), 'q');
+  EXPECT_EQ(LowerAsciiChar('['), '[');
+  EXPECT_TRUE(SameTextAscii("Display", "dISPLAY"));
+  EXPECT_FALSE(SameTextAscii("\xC3\x89", "\xC3\xA9"));
+  EXPECT_FALSE(SameTextAscii("ab", "abc"));
+  EXPECT_TRUE(SameAsLowerAscii("NONE", "none"));
+  EXPECT_FALSE(SameAsLowerAscii("none", "NONE"));
+}
+
+TEST(StrUtils, SubstringTests) {
+  EXPECT_TRUE(HasSubstrAt("abc", -1, "c"));
+  EXPECT_TRUE(HasSubstrAt("abc", 0, ""));
+  EXPECT_TRUE(HasSubstrAt("abc", 4, ""));
+  EXPECT_FALSE(HasSubstrAt("abc", 5, ""));
+  EXPECT_FALSE(HasSubstrAt("abc", 3, "cd"));
+  EXPECT_FALSE(HasSubstrAt("abc", -4, "a"));
+  EXPECT_TRUE(HasSubstrAt("abc", 2, "bc"));
+  EXPECT_TRUE(SameSubstr("abcdef", 2, 3, "bcd"));
+  EXPECT_FALSE(SameSubstr("abcdef", 2, 2, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", 2, 3, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", 0, 1, "a"));
+}
+
+TEST(StrUtils, DelimitedListsAndBrackets) {
+  EXPECT_EQ(IndexInDelimitedList("inline", "none;block;inline", -1, ';'), 2);
+  EXPECT_EQ(IndexInDelimitedList("Block", "none;block;inline", 7, ';'), 7);
+  EXPECT_EQ(IndexInDelimitedList("b", "a;;b", -1, ';'), 2);
+  EXPECT_EQ(IndexInDelimitedList("", "a;;b", -1, ';'), -1);
+  EXPECT_EQ(IndexInDelimitedList("a", "", -1, ';'), -1);
+  EXPECT_EQ(IndexInDelimitedList("", "a;", -1, ';'), -1);
+  EXPECT_EQ(IndexInDelimitedList("bloc", "none;block", -1, ';'), -1);
+  EXPECT_TRUE(IsInDelimitedList("none", "none;block", ';'));
+  EXPECT_FALSE(IsInDelimitedList("x", "none;block", ';'));
+
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 1, '(', ')'), 7);
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 3, '(', ')'), 5);
+  EXPECT_EQ(FindClosingBracket("(a(b", 1, '(', ')'), 0);
+  EXPECT_EQ(FindClosingBracket("()", 9, '(', ')'), 0);
+  EXPECT_EQ(LeadingDigits("123px"), "123");
+  EXPECT_EQ(LeadingDigits("px"), "");
+  EXPECT_EQ(LeadingDigits("42"), "42");
+  EXPECT_EQ(LeadingDigitsAndDots("1.5.2em"), "1.5.2");
+}
+
+TEST(StrUtils, SplitStringKeepsQuotedRunsWhole) {
+  struct Case {
+    std::string s, delims, kept, quotes;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a  b", " ", "", "", {"a", "b"}},
+      {"f(a, b) c", " ", ",", "(", {"f(a, b)", "c"}},
+      {"a,b", "", ",", "", {"a", ",", "b"}},
+      {"a b,", " ", ",", "", {"a", "b", ","}},
+      {"x \"p q\" y", " ", "", "\"", {"x", "\"p q\"", "y"}},
+      {"x \"p q", " ", "", "\"", {"x", "\"p q"}},
+      {"f(g(1 2) 3) h", " ", "", "(", {"f(g(1 2) 3)", "h"}},
+      {"f(1 2", " ", "", "(", {"f(1 2"}},
+      {"a(1)(2 3) b", " ", "", "(", {"a(1)(2 3)", "b"}},
+      {"", " ", "", "", {}},
+      {"a b", "", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> list{"kept"};
+    SplitString(c.s, list, c.delims, c.kept, c.quotes);
+    std::vector<std::string> expected{"kept"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(list, expected) << c.s;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
