@@ -1,0 +1,476 @@
+#include "render/markdown/MarkdownHtmlWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "render/markdown/MarkdownInlineParser.h"
+#include "render/markdown/MarkdownParser.h"
+#include "render/markdown/MarkdownScanners.h"
+
+namespace lumora {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
+constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
+                                                            "</h4>\r\n", "</h5>\r\n", "</h6>\r\n"};
+
+// How a frame's children are written.
+enum class TChildMode : uint8_t {
+  Normal,
+  ListBody,  // items get li or task tags; other children are written as usual
+  ItemBody,  // children of an item inside its list's loop
+  Table,     // only rows; tracks thead and tbody
+  Row,       // only cells
+};
+
+struct TFrame {
+  const TLumoraMdNode* Node = nullptr;
+  size_t Next = 0;
+  TChildMode Mode = TChildMode::Normal;
+  bool Tight = false;        // ListBody, ItemBody
+  bool HeaderRow = false;    // Row
+  bool TheadOpen = false;    // Table
+  bool TbodyOpened = false;  // Table
+  std::string_view Close;
+};
+
+class TTreeWriter {
+ public:
+  explicit TTreeWriter(TLumoraMdWriterState& state) : State(state) {}
+  void Write(const TLumoraMdNode* root);
+
+ private:
+  void Enter(const TLumoraMdNode* node, TFrame* parent);
+  void Leave(const TFrame& frame);
+  void Push(const TLumoraMdNode* node, std::string_view close,
+            TChildMode mode = TChildMode::Normal) {
+    TFrame frame;
+    frame.Node = node;
+    frame.Mode = mode;
+    frame.Close = close;
+    Stack.push_back(frame);
+  }
+  void WriteNode(const TLumoraMdNode* node);
+  void WriteHeading(const TLumoraMdNode* node);
+  void WriteList(const TLumoraMdNode* node);
+  void WriteListItem(const TLumoraMdNode* node, bool tight);
+  void WriteTableRow(const TLumoraMdNode* row, TFrame& table);
+  void WriteTableCell(const TLumoraMdNode* cell, bool header);
+  void WriteCodeBlock(const TLumoraMdNode* node);
+  void WriteLink(const TLumoraMdNode* node);
+  void WriteImage(const TLumoraMdNode* node);
+  void WriteTitle(const TLumoraMdNode* node);
+  void Append(std::string_view text) { State.Output.append(text); }
+
+  TLumoraMdWriterState& State;
+  std::vector<TFrame> Stack;
+};
+
+void TTreeWriter::Write(const TLumoraMdNode* root) {
+  Enter(root, nullptr);
+  while (!Stack.empty()) {
+    TFrame& top = Stack.back();
+    if (top.Next < top.Node->ChildCount()) {
+      const TLumoraMdNode* child = top.Node->Child(top.Next++);
+      Enter(child, &top);  // may grow the stack; top is not used afterwards
+      continue;
+    }
+    TFrame done = top;
+    Stack.pop_back();
+    Leave(done);
+  }
+}
+
+void TTreeWriter::Enter(const TLumoraMdNode* node, TFrame* parent) {
+  TChildMode mode = parent ? parent->Mode : TChildMode::Normal;
+  switch (mode) {
+    case TChildMode::ListBody:
+      if (node->Kind == mnListItem) {
+        WriteListItem(node, parent->Tight);
+        return;
+      }
+      break;
+    case TChildMode::ItemBody:
+      if (parent->Tight && node->Kind == mnParagraph) {
+        Push(node, {});  // a tight list's paragraphs lose their p element
+        return;
+      }
+      break;
+    case TChildMode::Table:
+      if (node->Kind == mnTableRow) WriteTableRow(node, *parent);
+      return;
+    case TChildMode::Row:
+      if (node->Kind == mnTableCell) WriteTableCell(node, parent->HeaderRow);
+      return;
+    case TChildMode::Normal:
+      break;
+  }
+  WriteNode(node);
+}
+
+void TTreeWriter::Leave(const TFrame& frame) {
+  if (frame.Mode == TChildMode::Table) {
+    if (frame.TheadOpen) Append("</thead>\r\n");
+    if (frame.TbodyOpened) Append("</tbody>\r\n");
+    Append("</table>\r\n");
+    return;
+  }
+  Append(frame.Close);
+}
+
+void TTreeWriter::WriteNode(const TLumoraMdNode* node) {
+  switch (node->Kind) {
+    case mnHeading:
+      WriteHeading(node);
+      break;
+    case mnParagraph:
+      Append("<p>");
+      Push(node, "</p>\r\n");
+      break;
+    case mnBlockQuote:
+      Append("<blockquote>\r\n");
+      Push(node, "</blockquote>\r\n");
+      break;
+    case mnList:
+      WriteList(node);
+      break;
+    case mnListItem:
+      Append("<li>");
+      Push(node, "</li>\r\n");
+      break;
+    case mnCodeBlock:
+      WriteCodeBlock(node);
+      break;
+    case mnHtmlBlock:
+      Append(node->Literal);
+      Append(kCrLf);
+      break;
+    case mnThematicBreak:
+      Append("<hr>\r\n");
+      break;
+    case mnTable:
+      Append("<table>\r\n");
+      Push(node, {}, TChildMode::Table);
+      break;
+    case mnText:
+      Append(EscapeHtml(node->Literal));
+      break;
+    case mnEmphasis:
+      Append("<em>");
+      Push(node, "</em>");
+      break;
+    case mnStrong:
+      Append("<strong>");
+      Push(node, "</strong>");
+      break;
+    case mnCodeSpan:
+      Append("<code>");
+      Append(EscapeHtml(node->Literal));
+      Append("</code>");
+      break;
+    case mnLink:
+      WriteLink(node);
+      break;
+    case mnImage:
+      WriteImage(node);
+      break;
+    case mnHardBreak:
+      Append("<br>\r\n");
+      break;
+    case mnSoftBreak:
+      Append(kCrLf);
+      break;
+    case mnHtmlInline:
+      Append(node->Literal);
+      break;
+    case mnStrikethrough:
+      Append("<del>");
+      Push(node, "</del>");
+      break;
+    default:  // the document, and rows or cells met outside a table
+      Push(node, {});
+      break;
+  }
+}
+
+void TTreeWriter::WriteHeading(const TLumoraMdNode* node) {
+  size_t index = static_cast<size_t>(std::clamp(node->Level, 1, 6) - 1);
+  std::string id = node->HeadingId;
+  if (id.empty() && (State.Options & mdoHeadingIds)) {
+    id = UniqueHeadingId(State, MakeHeadingSlug(NodePlainText(node)));
+  }
+  Append("<");
+  Append(kHeadingNames[index]);
+  if (!id.empty()) {
+    Append(" id=\"");
+    Append(EscapeAttribute(id));
+    Append("\"");
+  }
+  Append(">");
+  Push(node, kHeadingCloses[index]);
+}
+
+void TTreeWriter::WriteList(const TLumoraMdNode* node) {
+  if (!node->Ordered) {
+    Append("<ul>\r\n");
+  } else if (node->Start == 1) {
+    Append("<ol>\r\n");
+  } else {
+    Append("<ol start=\"" + std::to_string(node->Start) + "\">\r\n");
+  }
+  Push(node, node->Ordered ? "</ol>\r\n" : "</ul>\r\n", TChildMode::ListBody);
+  Stack.back().Tight = node->Tight;
+}
+
+void TTreeWriter::WriteListItem(const TLumoraMdNode* node, bool tight) {
+  if (node->IsTask && node->TaskChecked) {
+    Append("<li class=\"task-list-item\"><input type=\"checkbox\" disabled checked> ");
+  } else if (node->IsTask) {
+    Append("<li class=\"task-list-item\"><input type=\"checkbox\" disabled> ");
+  } else {
+    Append("<li>");
+  }
+  Push(node, "</li>\r\n", TChildMode::ItemBody);
+  Stack.back().Tight = tight;
+}
+
+void TTreeWriter::WriteTableRow(const TLumoraMdNode* row, TFrame& table) {
+  if (row->IsHeaderRow) {
+    if (!table.TheadOpen) Append("<thead>\r\n");
+    table.TheadOpen = true;
+  } else {
+    if (table.TheadOpen) Append("</thead>\r\n");
+    table.TheadOpen = false;
+    if (!table.TbodyOpened) Append("<tbody>\r\n");
+    table.TbodyOpened = true;
+  }
+  Append("<tr>");
+  bool header = row->IsHeaderRow;
+  Push(row, "</tr>\r\n", TChildMode::Row);  // table may move with the stack now
+  Stack.back().HeaderRow = header;
+}
+
+void TTreeWriter::WriteTableCell(const TLumoraMdNode* cell, bool header) {
+  Append(header ? "<th" : "<td");
+  switch (cell->Align) {
+    case maLeft:
+      Append(" style=\"text-align:left\"");
+      break;
+    case maRight:
+      Append(" style=\"text-align:right\"");
+      break;
+    case maCenter:
+      Append(" style=\"text-align:center\"");
+      break;
+    default:
+      break;
+  }
+  Append(">");
+  Push(cell, header ? "</th>" : "</td>");
+}
+
+void TTreeWriter::WriteCodeBlock(const TLumoraMdNode* node) {
+  Append("<pre><code");
+  if (!node->Info.empty()) {
+    Append(" class=\"language-");
+    Append(EscapeAttribute(node->Info));
+    Append("\"");
+  }
+  Append(">");
+  std::string body = EscapeHtml(node->Literal);
+  Append(body);
+  if (body.empty() || body.back() != '\n') Append("\n");
+  Append("</code></pre>\r\n");
+}
+
+void TTreeWriter::WriteTitle(const TLumoraMdNode* node) {
+  if (node->Title.empty()) return;
+  Append(" title=\"");
+  Append(EscapeAttribute(node->Title));
+  Append("\"");
+}
+
+void TTreeWriter::WriteLink(const TLumoraMdNode* node) {
+  Append("<a href=\"");
+  Append(EscapeAttribute(node->Destination));
+  Append("\"");
+  WriteTitle(node);
+  Append(">");
+  Push(node, "</a>");
+}
+
+void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
+  std::string alt = node->AltText;
+  if (alt.empty() && node->HasChildren()) alt = NodePlainText(node);
+  Append("<img src=\"");
+  Append(EscapeAttribute(node->Destination));
+  Append("\" alt=\"");
+  Append(EscapeAttribute(alt));
+  Append("\"");
+  WriteTitle(node);
+  Append(">");
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+std::string EscapeAttribute(std::string_view text) { return EscapeHtml(text); }
+
+std::string NodePlainText(const TLumoraMdNode* node) {
+  std::string text;
+  std::vector<const TLumoraMdNode*> pending;
+  if (node) pending.push_back(node);
+  while (!pending.empty()) {
+    const TLumoraMdNode* current = pending.back();
+    pending.pop_back();
+    switch (current->Kind) {
+      case mnText:
+      case mnCodeSpan:
+      case mnHtmlInline:
+        text += current->Literal;
+        break;
+      case mnHardBreak:
+      case mnSoftBreak:
+        text += ' ';
+        break;
+      default:
+        for (size_t i = current->ChildCount(); i-- > 0;) pending.push_back(current->Child(i));
+        break;
+    }
+  }
+  return text;
+}
+
+std::string MakeHeadingSlug(std::string_view text) {
+  std::string slug;
+  bool lastWasSpaceDash = false;
+  for (char c : text) {
+    if (c == '\t' || c == '\n' || c == '\r' || c == ' ') {
+      if (!lastWasSpaceDash) slug += '-';
+      lastWasSpaceDash = true;
+    } else if (c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+      slug += c;
+      lastWasSpaceDash = false;
+    } else if (c >= 'A' && c <= 'Z') {
+      slug += static_cast<char>(c + 32);
+      lastWasSpaceDash = false;
+    }
+  }
+  return slug;
+}
+
+std::string UniqueHeadingId(TLumoraMdWriterState& state, const std::string& base) {
+  if (base.empty()) return {};
+  auto found = state.UsedIds.find(base);
+  if (found == state.UsedIds.end()) {
+    state.UsedIds.emplace(base, 0);
+    return base;
+  }
+  int32_t n = found->second;
+  std::string candidate;
+  do {
+    ++n;
+    candidate = base + "-" + std::to_string(n);
+  } while (state.UsedIds.count(candidate) != 0);
+  state.UsedIds[base] = n;
+  state.UsedIds.emplace(candidate, 0);
+  return candidate;
+}
+
+std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t options) {
+  if (!document) return {};
+  TLumoraMdWriterState state;
+  state.Options = options;
+  TTreeWriter writer(state);
+  writer.Write(document);
+  return std::move(state.Output);
+}
+
+std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+  TLumoraMdLinkRefs refs;
+  std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
+  TLumoraMdInlineParser::Process(document.get(), &refs, options);
+  return TLumoraMdHtmlWriter::Render(document.get(), options);
+}
+
+const std::string& DefaultMarkdownCss() {
+  static const std::string css =
+      "body { font-family: -apple-system, BlinkMacSystemFont, \"Segoe UI\", Roboto, Helvetica, "
+      "Arial, sans-serif; font-size: 16px; line-height: 1.5; color: #1f2328; background-color: "
+      "#ffffff; max-width: 980px; margin: 0 auto; padding: 32px 40px; }\n"
+      "h1, h2, h3, h4, h5, h6 { margin-top: 24px; margin-bottom: 16px; font-weight: 600; "
+      "line-height: 1.25; }\n"
+      "h1 { font-size: 2em; border-bottom: 1px solid #d1d9e0; padding-bottom: 0.3em; }\n"
+      "h2 { font-size: 1.5em; border-bottom: 1px solid #d1d9e0; padding-bottom: 0.3em; }\n"
+      "h3 { font-size: 1.25em; }\n"
+      "h4 { font-size: 1em; }\n"
+      "h5 { font-size: 0.875em; }\n"
+      "h6 { font-size: 0.85em; color: #59636e; }\n"
+      "p { margin-top: 0; margin-bottom: 16px; }\n"
+      "a { color: #0969da; text-decoration: none; }\n"
+      "a:hover { text-decoration: underline; }\n"
+      "strong { font-weight: 600; }\n"
+      "em { font-style: italic; }\n"
+      "del { text-decoration: line-through; }\n"
+      "code { font-family: ui-monospace, \"SF Mono\", \"Cascadia Code\", \"Source Code Pro\", "
+      "Menlo, Consolas, \"Liberation Mono\", monospace; font-size: 85%; padding: 0.2em 0.4em; "
+      "background-color: #eff1f3; border-radius: 6px; }\n"
+      "pre { font-family: ui-monospace, \"SF Mono\", \"Cascadia Code\", \"Source Code Pro\", "
+      "Menlo, Consolas, \"Liberation Mono\", monospace; font-size: 85%; line-height: 1.45; "
+      "padding: 16px; overflow: auto; background-color: #f6f8fa; border-radius: 6px; margin-top: "
+      "0; margin-bottom: 16px; }\n"
+      "pre code { padding: 0; background-color: transparent; border-radius: 0; font-size: 100%; }\n"
+      "blockquote { margin: 0 0 16px 0; padding: 0 1em; color: #59636e; border-left: 0.25em solid "
+      "#d1d9e0; }\n"
+      "blockquote > :last-child { margin-bottom: 0; }\n"
+      "ul, ol { margin-top: 0; margin-bottom: 16px; padding-left: 2em; }\n"
+      "li { margin-bottom: 0.25em; }\n"
+      "li > p { margin-top: 16px; margin-bottom: 16px; }\n"
+      "ul ul, ul ol, ol ul, ol ol { margin-top: 0; margin-bottom: 0; }\n"
+      "li.task-list-item { list-style-type: none; }\n"
+      "li.task-list-item input[type=\"checkbox\"] { margin: 0 0.2em 0.25em -1.6em; vertical-align: "
+      "middle; }\n"
+      "hr { height: 0.25em; padding: 0; margin: 24px 0; background-color: #d1d9e0; border: 0; }\n"
+      "table { border-collapse: collapse; border-spacing: 0; margin-top: 0; margin-bottom: 16px; "
+      "}\n"
+      "table th, table td { padding: 6px 13px; border: 1px solid #d1d9e0; }\n"
+      "table th { font-weight: 600; background-color: #f6f8fa; }\n"
+      "table tr:nth-child(2n) { background-color: #f6f8fa; }\n"
+      "img { max-width: 100%; height: auto; }\n"
+      "kbd { display: inline-block; padding: 3px 5px; font-family: ui-monospace, \"SF Mono\", "
+      "Menlo, Consolas, monospace; font-size: 11px; line-height: 10px; color: #1f2328; "
+      "vertical-align: middle; background-color: #f6f8fa; border: solid 1px #d1d9e0; "
+      "border-bottom-color: #b1bac4; border-radius: 6px; box-shadow: inset 0 -1px 0 #b1bac4; }\n";
+  return css;
+}
+
+const std::string& GetMarkdownDefaultCss() { return DefaultMarkdownCss(); }
+
+}  // namespace lumora

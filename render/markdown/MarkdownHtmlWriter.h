@@ -1,0 +1,45 @@
+#pragma once
+
+// The last Markdown pass and the conversion entry point: the finished node
+// tree becomes an HTML fragment with CR LF after every block element.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "render/markdown/MarkdownTypes.h"
+
+namespace lumora {
+
+// Markdown text to an HTML fragment under the option bits (mdo...).
+std::string MarkdownToHtml(std::string_view text, uint8_t options);
+
+// The built-in stylesheet that the Markdown view puts in front of a fragment.
+const std::string& DefaultMarkdownCss();
+const std::string& GetMarkdownDefaultCss();
+
+struct TLumoraMdWriterState {
+  std::string Output;
+  // Every heading id written so far, with the last number suffix tried for it.
+  std::unordered_map<std::string, int32_t> UsedIds;
+  uint8_t Options = 0;
+};
+
+class TLumoraMdHtmlWriter {
+ public:
+  // The empty string for no document. Walks the tree with an explicit stack,
+  // so deep emphasis nesting cannot exhaust the call stack.
+  static std::string Render(const TLumoraMdNode* document, uint8_t options);
+};
+
+// "&", "<", ">" and the double quote as references; everything else as is.
+std::string EscapeHtml(std::string_view text);
+std::string EscapeAttribute(std::string_view text);
+// The text of a subtree without markup: literals, one space per line break.
+std::string NodePlainText(const TLumoraMdNode* node);
+std::string MakeHeadingSlug(std::string_view text);
+// The slug, or the slug with the next free "-N" suffix; empty stays empty.
+std::string UniqueHeadingId(TLumoraMdWriterState& state, const std::string& base);
+
+}  // namespace lumora

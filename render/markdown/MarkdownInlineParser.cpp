@@ -1,0 +1,893 @@
+#include "render/markdown/MarkdownInlineParser.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "render/dom/HtmlEntities.h"
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+namespace {
+
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+bool IsHexDigit(char c) {
+  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int HexValue(char c) {
+  if (IsAsciiDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+bool IsAsciiPunctuation(char c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+         (c >= 123 && c <= 126);
+}
+bool IsInlineSpace(char c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
+
+size_t SkipInlineSpaces(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsInlineSpace(text[pos])) ++pos;
+  return pos;
+}
+
+bool IsValidScheme(std::string_view scheme) {
+  if (scheme.size() < 2 || !IsAsciiLetter(scheme[0])) return false;
+  for (char c : scheme) {
+    if (!IsAsciiAlnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+bool StartsWithLowered(std::string_view text, size_t pos, std::string_view prefix) {
+  if (text.size() - pos < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[pos + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) {
+  return std::make_unique<TLumoraMdNode>(kind);
+}
+
+}  // namespace
+
+// ---- helpers with their own entry points ----
+
+size_t ScanEntity(std::string_view text, size_t pos, std::string& out) {
+  size_t i = pos + 1;
+  if (i < text.size() && text[i] == '#') {
+    ++i;
+    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    size_t digitsStart = i;
+    int64_t value = 0;
+    bool overflow = false;
+    while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsAsciiDigit(text[i]))) {
+      value = value * (hex ? 16 : 10) + HexValue(text[i]);
+      if (value > std::numeric_limits<int32_t>::max()) {
+        overflow = true;
+        value = 0;  // keeps the running value small; the reference is refused anyway
+      }
+      ++i;
+    }
+    if (i == digitsStart || i >= text.size() || text[i] != ';') return 0;
+    if (overflow || value > 0x10FFFF) return 0;
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
+    Utf8AppendCodePoint(out, static_cast<char32_t>(value));
+    return i + 1;
+  }
+  size_t nameStart = i;
+  while (i < text.size() && IsAsciiAlnum(text[i])) ++i;
+  if (i == nameStart || i >= text.size() || text[i] != ';') return 0;
+  std::string_view name = text.substr(nameStart, i - nameStart);
+  if (name.size() > kLongestEntityName) return 0;
+  TLumoraEntityData data;
+  if (!LookupNamedEntity(name, data)) return 0;
+  Utf8AppendCodePoint(out, static_cast<char32_t>(data.CodePoint1));
+  if (data.CodePoint2 != 0) Utf8AppendCodePoint(out, static_cast<char32_t>(data.CodePoint2));
+  return i + 1;
+}
+
+std::string UnescapeString(std::string_view text) {
+  if (text.find_first_of("\\&") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && IsAsciiPunctuation(text[i + 1])) {
+      out += text[i + 1];
+      i += 2;
+      continue;
+    }
+    if (c == '&') {
+      size_t end = ScanEntity(text, i, out);
+      if (end != 0) {
+        i = end;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+std::string NormalizeUrl(std::string_view url) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (size_t i = 0; i < url.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(url[i]);
+    if (c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2])) {
+      out.append(url.substr(i, 3));
+      i += 2;
+      continue;
+    }
+    bool keep = IsAsciiAlnum(static_cast<char>(c)) ||
+                std::string_view("!#$&'()*+,-./:;=?@_~").find(static_cast<char>(c)) !=
+                    std::string_view::npos;
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+size_t ScanBareUrl(std::string_view text, size_t pos) {
+  size_t prefixEnd = 0;
+  for (std::string_view prefix : {"https://", "http://", "ftp://", "www."}) {
+    if (StartsWithLowered(text, pos, prefix)) {
+      prefixEnd = pos + prefix.size();
+      break;
+    }
+  }
+  if (prefixEnd == 0) return 0;
+  size_t end = prefixEnd;
+  while (end < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[end]);
+    if (c <= 32 || c == '"' || c == '<' || c == '>') break;
+    ++end;
+  }
+  if (end == prefixEnd) return 0;
+  while (end > prefixEnd &&
+         std::string_view("!*,.:?_~").find(text[end - 1]) != std::string_view::npos) {
+    --end;
+  }
+  int64_t balance = 0;
+  for (size_t i = pos; i < end; ++i) {
+    if (text[i] == '(') ++balance;
+    if (text[i] == ')') --balance;
+  }
+  while (balance < 0 && end > prefixEnd && text[end - 1] == ')') {
+    --end;
+    ++balance;
+  }
+  return end > prefixEnd ? end : 0;
+}
+
+size_t ScanAutolink(std::string_view text, size_t pos, std::string& content, bool& isEmail) {
+  size_t i = pos + 1;
+  while (i < text.size() && text[i] != '>') {
+    char c = text[i];
+    if (c == ' ' || c == '\t' || c == '<') return 0;
+    ++i;
+  }
+  if (i >= text.size()) return 0;
+  std::string_view inner = text.substr(pos + 1, i - pos - 1);
+  size_t colon = inner.find(':');
+  if (colon != std::string_view::npos && colon > 0 && IsValidScheme(inner.substr(0, colon))) {
+    isEmail = false;
+  } else {
+    size_t at = inner.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= inner.size() ||
+        inner.find('.', at + 1) == std::string_view::npos) {
+      return 0;
+    }
+    isEmail = true;
+  }
+  content = std::string(inner);
+  return i + 1;
+}
+
+bool ListContainsLink(const TLumoraMdNodes& nodes) {
+  std::vector<const TLumoraMdNode*> pending;
+  for (const auto& node : nodes) pending.push_back(node.get());
+  while (!pending.empty()) {
+    const TLumoraMdNode* node = pending.back();
+    pending.pop_back();
+    if (node->Kind == mnLink) return true;
+    for (size_t i = 0; i < node->ChildCount(); ++i) pending.push_back(node->Child(i));
+  }
+  return false;
+}
+
+namespace {
+
+struct TLinkMatch {
+  size_t TextStart = 0;
+  size_t TextEnd = 0;
+  size_t End = 0;  // 0: no link
+  std::string Destination;
+  std::string Title;
+};
+
+// One scan of one inline text. Lookup tables that keep failed searches from
+// being repeated are built on first use.
+class TInlineScan {
+ public:
+  TInlineScan(std::string_view text, const TLumoraMdLinkRefs* refs, uint8_t options,
+              int bracketDepth, bool insideLink)
+      : Text(text),
+        Refs(refs && !refs->Empty() ? refs : nullptr),
+        Options(options),
+        BracketDepth(bracketDepth),
+        InsideLink(insideLink),
+        DestinationBudget(2 * text.size() + 65536) {}
+
+  TLumoraMdNodes Run();
+
+ private:
+  void Literal(char c) { Pending += c; }
+  void Flush();
+  void Emit(std::unique_ptr<TLumoraMdNode> node);
+  void AppendPlainRun();
+  bool TryBareUrl();
+  void LineBreak();
+  void Backslash();
+  void Bang();
+  void Ampersand();
+  void LessThan();
+  void Backquote();
+  void Tilde();
+  void DelimiterRun();
+  void Bracket();
+  // A link or image whose construct starts at pos ("[" or "![").
+  bool TryLink(bool image);
+  TLumoraMdNodes ParseNested(std::string_view part, bool insideLink) const;
+
+  size_t MatchingBracket(size_t open);
+  TLinkMatch ScanInlineLink(size_t pos, bool image);
+  TLinkMatch ScanReferenceLink(size_t open);
+  bool ScanDestination(size_t& i, std::string& dest);
+  bool ScanTitle(size_t& i, std::string& title);
+  size_t ScanCodeSpan(size_t pos, std::string& content);
+  size_t ScanRawHtml(size_t pos);
+  size_t FindCloser(size_t from, std::string_view closer, size_t& noneFrom);
+
+  void ProcessEmphasis();
+  void RemoveFromChain(TDelimMarker* marker);
+
+  std::string_view Text;
+  const TLumoraMdLinkRefs* Refs;
+  uint8_t Options;
+  int BracketDepth;
+  bool InsideLink;
+
+  size_t Pos = 0;
+  std::list<std::unique_ptr<TLumoraMdNode>> Nodes;
+  std::string Pending;
+  TDelimMarker* Head = nullptr;
+  TDelimMarker* Tail = nullptr;
+  int32_t NextSequence = 0;
+
+  std::vector<size_t> BracketMatch;  // per "[": its "]" or kNone
+  bool BracketsIndexed = false;
+  std::unordered_map<size_t, std::vector<size_t>> BacktickRuns;  // length -> starts
+  bool BackticksIndexed = false;
+  size_t TitleNoneFrom[3] = {kNone, kNone, kNone};
+  size_t CommentNoneFrom = kNone;
+  size_t InstructionNoneFrom = kNone;
+  size_t CdataNoneFrom = kNone;
+  size_t DestinationBudget;
+};
+
+void TInlineScan::Flush() {
+  if (Pending.empty()) return;
+  Nodes.push_back(NewMdTextNode(std::move(Pending)));
+  Pending.clear();
+}
+
+void TInlineScan::Emit(std::unique_ptr<TLumoraMdNode> node) {
+  Flush();
+  Nodes.push_back(std::move(node));
+}
+
+TLumoraMdNodes TInlineScan::Run() {
+  while (Pos < Text.size()) {
+    char c = Text[Pos];
+    if ((Options & mdoBareUrls) && !InsideLink && TryBareUrl()) continue;
+    switch (c) {
+      case '\n':
+        LineBreak();
+        break;
+      case '\r':
+        ++Pos;
+        break;
+      case '!':
+        Bang();
+        break;
+      case '&':
+        Ampersand();
+        break;
+      case '*':
+      case '_':
+        DelimiterRun();
+        break;
+      case '<':
+        LessThan();
+        break;
+      case '[':
+        Bracket();
+        break;
+      case '\\':
+        Backslash();
+        break;
+      case '`':
+        Backquote();
+        break;
+      case '~':
+        Tilde();
+        break;
+      default:
+        AppendPlainRun();
+        break;
+    }
+  }
+  Flush();
+  ProcessEmphasis();
+  TLumoraMdNodes result;
+  result.reserve(Nodes.size());
+  for (auto& node : Nodes) result.push_back(std::move(node));
+  Nodes.clear();
+  return result;
+}
+
+// Ordinary bytes in bulk; stops before anything that may start a construct.
+void TInlineScan::AppendPlainRun() {
+  size_t start = Pos;
+  ++Pos;
+  bool bareUrls = (Options & mdoBareUrls) && !InsideLink;
+  while (Pos < Text.size()) {
+    char c = Text[Pos];
+    if (std::string_view("\n\r!&*_<[\\`~").find(c) != std::string_view::npos) break;
+    if (bareUrls && std::string_view("hfwHFW").find(c) != std::string_view::npos &&
+        !IsAsciiAlnum(Text[Pos - 1])) {
+      break;
+    }
+    ++Pos;
+  }
+  Pending.append(Text.substr(start, Pos - start));
+}
+
+bool TInlineScan::TryBareUrl() {
+  char c = Text[Pos];
+  if (std::string_view("hfwHFW").find(c) == std::string_view::npos) return false;
+  if (Pos > 0 && IsAsciiAlnum(Text[Pos - 1])) return false;
+  size_t end = ScanBareUrl(Text, Pos);
+  if (end == 0) return false;
+  std::string_view match = Text.substr(Pos, end - Pos);
+  auto link = NewNode(mnLink);
+  bool www = StartsWithLowered(Text, Pos, "www.");
+  link->Destination = NormalizeUrl(www ? "http://" + std::string(match) : std::string(match));
+  link->AddChild(NewMdTextNode(std::string(match)));
+  Emit(std::move(link));
+  Pos = end;
+  return true;
+}
+
+void TInlineScan::LineBreak() {
+  bool hard = Pending.size() >= 2 && Pending.ends_with("  ");
+  if (hard) {
+    while (!Pending.empty() && Pending.back() == ' ') Pending.pop_back();
+  } else {
+    while (!Pending.empty() && (Pending.back() == ' ' || Pending.back() == '\t')) {
+      Pending.pop_back();
+    }
+  }
+  Emit(NewNode(hard ? mnHardBreak : mnSoftBreak));
+  ++Pos;
+  while (Pos < Text.size() && (Text[Pos] == ' ' || Text[Pos] == '\t')) ++Pos;
+}
+
+void TInlineScan::Backslash() {
+  char next = Pos + 1 < Text.size() ? Text[Pos + 1] : 0;
+  if (next == '\n' || next == '\r') {
+    Emit(NewNode(mnHardBreak));
+    Pos += 2;
+    if (next == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
+    return;
+  }
+  if (Pos + 1 < Text.size() && IsAsciiPunctuation(next)) {
+    Literal(next);
+    Pos += 2;
+    return;
+  }
+  Literal('\\');
+  ++Pos;
+}
+
+void TInlineScan::Bang() {
+  if (Pos + 1 < Text.size() && Text[Pos + 1] == '[' && TryLink(true)) return;
+  Literal('!');
+  ++Pos;
+}
+
+void TInlineScan::Bracket() {
+  if (TryLink(false)) return;
+  Literal('[');
+  ++Pos;
+}
+
+void TInlineScan::Ampersand() {
+  size_t end = ScanEntity(Text, Pos, Pending);
+  if (end != 0) {
+    Pos = end;
+    return;
+  }
+  Literal('&');
+  ++Pos;
+}
+
+void TInlineScan::LessThan() {
+  std::string content;
+  bool isEmail = false;
+  size_t end = ScanAutolink(Text, Pos, content, isEmail);
+  if (end != 0) {
+    auto link = NewNode(mnLink);
+    link->Destination = NormalizeUrl(isEmail ? "mailto:" + content : content);
+    link->AddChild(NewMdTextNode(std::move(content)));
+    Emit(std::move(link));
+    Pos = end;
+    return;
+  }
+  end = ScanRawHtml(Pos);
+  if (end != 0 && (Options & mdoRawHtml)) {
+    auto html = NewNode(mnHtmlInline);
+    html->Literal = std::string(Text.substr(Pos, end - Pos));
+    Emit(std::move(html));
+    Pos = end;
+    return;
+  }
+  Literal('<');
+  ++Pos;
+}
+
+void TInlineScan::Backquote() {
+  std::string content;
+  size_t end = ScanCodeSpan(Pos, content);
+  if (end == 0) {
+    Literal('`');
+    ++Pos;
+    return;
+  }
+  auto code = NewNode(mnCodeSpan);
+  code->Literal = std::move(content);
+  Emit(std::move(code));
+  Pos = end;
+}
+
+void TInlineScan::Tilde() {
+  if ((Options & mdoStrikethrough) && Pos + 1 < Text.size() && Text[Pos + 1] == '~') {
+    size_t close = Text.find("~~", Pos + 2);
+    if (close != std::string_view::npos && close > Pos + 2) {
+      auto strike = NewNode(mnStrikethrough);
+      for (auto& child : ParseNested(Text.substr(Pos + 2, close - Pos - 2), InsideLink)) {
+        strike->AddChild(std::move(child));
+      }
+      Emit(std::move(strike));
+      Pos = close + 2;
+      return;
+    }
+  }
+  Literal('~');
+  ++Pos;
+}
+
+TLumoraMdNodes TInlineScan::ParseNested(std::string_view part, bool insideLink) const {
+  TInlineScan nested(part, Refs, Options, BracketDepth + 1, insideLink);
+  return nested.Run();
+}
+
+// ---- links ----
+
+bool TInlineScan::TryLink(bool image) {
+  // Past the nesting bound brackets are plain text.
+  if (BracketDepth >= kMdMaxBracketDepth) return false;
+  size_t open = image ? Pos + 1 : Pos;
+  TLinkMatch match = ScanInlineLink(Pos, image);
+  if (match.End == 0 && Refs) match = ScanReferenceLink(open);
+  if (match.End == 0) return false;
+
+  std::string_view linkText = Text.substr(match.TextStart, match.TextEnd - match.TextStart);
+  // A bare URL inside a link's text would become a link of its own and break
+  // the outer one, so link texts are scanned without bare URLs.
+  TLumoraMdNodes inner = ParseNested(linkText, InsideLink || !image);
+  if (!image && ListContainsLink(inner)) {
+    Emit(NewMdTextNode("["));
+    for (auto& node : inner) Nodes.push_back(std::move(node));
+    Nodes.push_back(NewMdTextNode("]"));
+    Pos = match.TextEnd + 1;
+    return true;
+  }
+  auto node = NewNode(image ? mnImage : mnLink);
+  node->Destination = std::move(match.Destination);
+  node->Title = std::move(match.Title);
+  for (auto& child : inner) node->AddChild(std::move(child));
+  Emit(std::move(node));
+  Pos = match.End;
+  return true;
+}
+
+// Brackets are matched for the whole text at once; a depth count from any
+// "[" gives the same pairs, and many unmatched "[" no longer rescan the rest.
+size_t TInlineScan::MatchingBracket(size_t open) {
+  if (!BracketsIndexed) {
+    BracketsIndexed = true;
+    BracketMatch.assign(Text.size(), kNone);
+    std::vector<size_t> openers;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      char c = Text[i];
+      if (c == '\\') {
+        ++i;
+      } else if (c == '[') {
+        openers.push_back(i);
+      } else if (c == ']' && !openers.empty()) {
+        BracketMatch[openers.back()] = i;
+        openers.pop_back();
+      }
+    }
+  }
+  return open < BracketMatch.size() ? BracketMatch[open] : kNone;
+}
+
+TLinkMatch TInlineScan::ScanInlineLink(size_t pos, bool image) {
+  TLinkMatch none;
+  size_t open = image ? pos + 1 : pos;
+  size_t close = MatchingBracket(open);
+  if (close == kNone || close + 1 >= Text.size() || Text[close + 1] != '(') return none;
+  size_t i = SkipInlineSpaces(Text, close + 2);
+  std::string dest;
+  if (!ScanDestination(i, dest)) return none;
+  i = SkipInlineSpaces(Text, i);
+  std::string title;
+  if (i < Text.size() && (Text[i] == '"' || Text[i] == '\'' || Text[i] == '(')) {
+    if (!ScanTitle(i, title)) return none;
+  }
+  i = SkipInlineSpaces(Text, i);
+  if (i >= Text.size() || Text[i] != ')') return none;
+  TLinkMatch match;
+  match.TextStart = open + 1;
+  match.TextEnd = close;
+  match.End = i + 1;
+  match.Destination = NormalizeUrl(UnescapeString(dest));
+  match.Title = UnescapeString(title);
+  return match;
+}
+
+bool TInlineScan::ScanDestination(size_t& i, std::string& dest) {
+  if (i < Text.size() && Text[i] == '<') {
+    size_t j = i + 1;
+    while (true) {
+      if (j >= Text.size() || Text[j] == '\n' || Text[j] == '<') return false;
+      if (Text[j] == '>') break;
+      if (Text[j] == '\\' && j + 1 < Text.size() && IsAsciiPunctuation(Text[j + 1])) {
+        dest += Text.substr(j, 2);
+        j += 2;
+        continue;
+      }
+      dest += Text[j];
+      ++j;
+    }
+    i = j + 1;
+    return true;
+  }
+  size_t start = i;
+  size_t depth = 0;
+  while (i < Text.size()) {
+    char c = Text[i];
+    if (c == ' ' || c == '\t' || c == '\n') break;
+    if (c == '(') ++depth;
+    if (c == ')') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == '\\' && i + 1 < Text.size()) ++i;
+    ++i;
+  }
+  // Failed link attempts can make many destination scans over the same
+  // bytes; past a budget of twice the text they are refused.
+  size_t scanned = i - start;
+  if (scanned > DestinationBudget) return false;
+  DestinationBudget -= scanned;
+  dest.assign(Text.substr(start, i - start));
+  return true;
+}
+
+bool TInlineScan::ScanTitle(size_t& i, std::string& title) {
+  char open = Text[i];
+  char close = open == '(' ? ')' : open;
+  size_t& noneFrom = TitleNoneFrom[open == '"' ? 0 : open == '\'' ? 1 : 2];
+  size_t start = i + 1;
+  // A title scan that found no closer from some start finds none from any
+  // later start either (the byte before a start is never a backslash).
+  if (noneFrom != kNone && start >= noneFrom) return false;
+  size_t j = start;
+  while (j < Text.size() && Text[j] != close) {
+    if (Text[j] == '\\') ++j;
+    ++j;
+  }
+  if (j >= Text.size()) {
+    noneFrom = start;
+    return false;
+  }
+  title.assign(Text.substr(start, j - start));
+  i = j + 1;
+  return true;
+}
+
+TLinkMatch TInlineScan::ScanReferenceLink(size_t open) {
+  TLinkMatch none;
+  size_t close = MatchingBracket(open);
+  if (close == kNone) return none;
+  size_t end = close + 1;
+  std::string_view label = Text.substr(open + 1, close - open - 1);
+  if (end < Text.size() && Text[end] == '[') {
+    size_t second = Text.find(']', end + 1);
+    if (second == std::string_view::npos) return none;
+    std::string_view secondLabel = Text.substr(end + 1, second - end - 1);
+    if (!secondLabel.empty()) label = secondLabel;
+    end = second + 1;
+  }
+  std::string key;
+  if (!NormalizeLabelBounded(label, Refs->MaxKeyLength(), key)) return none;
+  const TLumoraMdLinkRef* ref = Refs->Find(key);
+  if (!ref) return none;
+  TLinkMatch match;
+  match.TextStart = open + 1;
+  match.TextEnd = close;
+  match.End = end;
+  match.Destination = NormalizeUrl(UnescapeString(ref->Destination));
+  match.Title = UnescapeString(ref->Title);
+  return match;
+}
+
+// ---- code spans and raw HTML ----
+
+size_t TInlineScan::ScanCodeSpan(size_t pos, std::string& content) {
+  if (!BackticksIndexed) {
+    BackticksIndexed = true;
+    for (size_t i = 0; i < Text.size();) {
+      if (Text[i] != '`') {
+        ++i;
+        continue;
+      }
+      size_t start = i;
+      while (i < Text.size() && Text[i] == '`') ++i;
+      BacktickRuns[i - start].push_back(start);
+    }
+  }
+  size_t runEnd = pos;
+  while (runEnd < Text.size() && Text[runEnd] == '`') ++runEnd;
+  auto sameLength = BacktickRuns.find(runEnd - pos);
+  if (sameLength == BacktickRuns.end()) return 0;
+  const std::vector<size_t>& starts = sameLength->second;
+  auto closer = std::upper_bound(starts.begin(), starts.end(), runEnd);
+  if (closer == starts.end()) return 0;
+  std::string_view inner = Text.substr(runEnd, *closer - runEnd);
+  if (inner.size() >= 2 && inner.front() == ' ' && inner.back() == ' ' &&
+      inner.find_first_not_of(' ') != std::string_view::npos) {
+    inner = inner.substr(1, inner.size() - 2);
+  }
+  content.assign(inner);
+  return *closer + (runEnd - pos);
+}
+
+// The position after the closer found from "from", or 0. Once a closer is
+// missing from some position on, it is missing from every later one too.
+size_t TInlineScan::FindCloser(size_t from, std::string_view closer, size_t& noneFrom) {
+  if (noneFrom != kNone && from >= noneFrom) return 0;
+  size_t found = from <= Text.size() ? Text.find(closer, from) : std::string_view::npos;
+  if (found == std::string_view::npos) {
+    noneFrom = from;
+    return 0;
+  }
+  return found + closer.size();
+}
+
+size_t TInlineScan::ScanRawHtml(size_t pos) {
+  std::string_view rest = Text.substr(pos);
+  if (rest.starts_with("<!--")) return FindCloser(pos + 4, "-->", CommentNoneFrom);
+  if (rest.starts_with("<?")) return FindCloser(pos + 2, "?>", InstructionNoneFrom);
+  if (rest.starts_with("<![CDATA[")) return FindCloser(pos + 9, "]]>", CdataNoneFrom);
+  size_t i = pos + 1;
+  if (i < Text.size() && Text[i] == '/') ++i;
+  if (i >= Text.size() || !IsAsciiLetter(Text[i])) return 0;
+  while (i < Text.size() && (IsAsciiAlnum(Text[i]) || Text[i] == '-')) ++i;
+  while (i < Text.size() && Text[i] != '>') {
+    if (Text[i] == '<') return 0;
+    ++i;
+  }
+  return i < Text.size() ? i + 1 : 0;
+}
+
+// ---- emphasis ----
+
+void TInlineScan::DelimiterRun() {
+  char c = Text[Pos];
+  size_t end = Pos;
+  while (end < Text.size() && Text[end] == c) ++end;
+  char before = Pos > 0 ? Text[Pos - 1] : ' ';
+  char after = end < Text.size() ? Text[end] : ' ';
+  bool beforeSpace = IsInlineSpace(before);
+  bool afterSpace = IsInlineSpace(after);
+  bool beforePunct = IsAsciiPunctuation(before);
+  bool afterPunct = IsAsciiPunctuation(after);
+  bool leftFlanking = !afterSpace && (!afterPunct || beforeSpace || beforePunct);
+  bool rightFlanking = !beforeSpace && (!beforePunct || afterSpace || afterPunct);
+
+  Flush();
+  auto marker = std::make_unique<TDelimMarker>();
+  marker->DelimChar = c;
+  marker->RunCount = marker->ScannedCount = static_cast<int32_t>(
+      std::min<size_t>(end - Pos, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  if (c == '*') {
+    marker->CanOpen = leftFlanking;
+    marker->CanClose = rightFlanking;
+  } else {
+    marker->CanOpen = leftFlanking && (!rightFlanking || beforePunct);
+    marker->CanClose = rightFlanking && (!leftFlanking || afterPunct);
+  }
+  marker->Literal.assign(Text.substr(Pos, end - Pos));
+  marker->Sequence = NextSequence++;
+  marker->PrevDelim = Tail;
+  if (Tail) Tail->NextDelim = marker.get();
+  if (!Head) Head = marker.get();
+  Tail = marker.get();
+  Nodes.push_back(std::move(marker));
+  static_cast<TDelimMarker*>(Nodes.back().get())->Where = std::prev(Nodes.end());
+  Pos = end;
+}
+
+void TInlineScan::RemoveFromChain(TDelimMarker* marker) {
+  if (marker->PrevDelim) marker->PrevDelim->NextDelim = marker->NextDelim;
+  if (marker->NextDelim) marker->NextDelim->PrevDelim = marker->PrevDelim;
+  if (Head == marker) Head = marker->NextDelim;
+  if (Tail == marker) Tail = marker->PrevDelim;
+  marker->PrevDelim = marker->NextDelim = nullptr;
+}
+
+bool CanMatchDelimiters(const TDelimMarker& opener, const TDelimMarker& closer) {
+  if (!closer.CanOpen && !opener.CanClose) return true;
+  int64_t sum = int64_t{opener.ScannedCount} + closer.ScannedCount;
+  if (sum % 3 != 0) return true;
+  return opener.ScannedCount % 3 == 0 && closer.ScannedCount % 3 == 0;
+}
+
+void TInlineScan::ProcessEmphasis() {
+  // Openers below these scan positions are known not to match a closer of
+  // that character and length class.
+  int32_t bottom[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+  TDelimMarker* closer = Head;
+  while (closer) {
+    if (!closer->CanClose) {
+      closer = closer->NextDelim;
+      continue;
+    }
+    int32_t& floor = bottom[closer->DelimChar == '*' ? 0 : 1][closer->ScannedCount % 3];
+    TDelimMarker* opener = closer->PrevDelim;
+    while (opener && opener->Sequence > floor) {
+      if (opener->CanOpen && opener->DelimChar == closer->DelimChar &&
+          CanMatchDelimiters(*opener, *closer)) {
+        break;
+      }
+      opener = opener->PrevDelim;
+    }
+    if (!opener || opener->Sequence <= floor) {
+      floor = closer->PrevDelim ? closer->PrevDelim->Sequence : -1;
+      TDelimMarker* next = closer->NextDelim;
+      if (!closer->CanOpen) RemoveFromChain(closer);
+      closer = next;
+      continue;
+    }
+
+    int32_t used = opener->RunCount >= 2 && closer->RunCount >= 2 ? 2 : 1;
+    auto emphasis = NewNode(used == 2 ? mnStrong : mnEmphasis);
+    for (auto it = std::next(opener->Where); it != closer->Where;) {
+      emphasis->AddChild(std::move(*it));
+      it = Nodes.erase(it);
+    }
+    for (TDelimMarker* between = opener->NextDelim; between != closer;) {
+      TDelimMarker* next = between->NextDelim;
+      RemoveFromChain(between);
+      between = next;
+    }
+    opener->RunCount -= used;
+    closer->RunCount -= used;
+
+    if (opener->RunCount == 0) {
+      auto where = opener->Where;
+      RemoveFromChain(opener);
+      *where = std::move(emphasis);  // frees the opener
+    } else {
+      opener->Literal.assign(static_cast<size_t>(opener->RunCount), opener->DelimChar);
+      Nodes.insert(std::next(opener->Where), std::move(emphasis));
+    }
+    if (closer->RunCount == 0) {
+      TDelimMarker* next = closer->NextDelim;
+      auto where = closer->Where;
+      RemoveFromChain(closer);
+      Nodes.erase(where);
+      closer = next;
+    } else {
+      closer->Literal.assign(static_cast<size_t>(closer->RunCount), closer->DelimChar);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- the pass ----
+
+TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
+                                                   const TLumoraMdLinkRefs* refs, uint8_t options) {
+  TInlineScan scan(text, refs, options, 0, false);
+  return scan.Run();
+}
+
+void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
+                                              uint8_t options) {
+  if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
+  std::string text = std::move(node->Child(0)->Literal);
+  node->Children->Clear();
+  for (auto& child : ParseInlines(text, refs, options)) node->AddChild(std::move(child));
+}
+
+void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
+                                        uint8_t options) {
+  // An explicit work list: block nesting is bounded, but the walk need not
+  // rely on that.
+  std::vector<TLumoraMdNode*> pending{node};
+  while (!pending.empty()) {
+    TLumoraMdNode* current = pending.back();
+    pending.pop_back();
+    switch (current->Kind) {
+      case mnHeading:
+      case mnParagraph:
+      case mnTableCell:
+        ParseBlockInlines(current, refs, options);
+        break;
+      case mnCodeBlock:
+        current->Info = UnescapeString(current->Info);
+        break;
+      case mnDocument:
+      case mnBlockQuote:
+      case mnList:
+      case mnListItem:
+      case mnTable:
+      case mnTableRow:
+        for (size_t i = 0; i < current->ChildCount(); ++i) pending.push_back(current->Child(i));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TLumoraMdInlineParser::Process(TLumoraMdNode* document, const TLumoraMdLinkRefs* refs,
+                                    uint8_t options) {
+  if (document) ProcessNode(document, refs, options);
+}
+
+}  // namespace lumora

@@ -1,0 +1,513 @@
+#include "render/markdown/MarkdownParser.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace lumora {
+namespace {
+
+bool IsContainerKind(TOpenBlockKind kind) { return kind <= obListItem; }
+
+std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind) {
+  auto entry = std::make_unique<TOpenBlock>();
+  entry->Kind = kind;
+  return entry;
+}
+
+// Up to 3 leading spaces go; tabs stay.
+std::string_view DropParagraphIndent(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && i < 3 && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+// A fence's language: the info text trimmed and cut before its first space.
+std::string FenceLanguage(std::string_view info) {
+  info = TrimSpaces(info);
+  return std::string(info.substr(0, info.find(' ')));
+}
+
+}  // namespace
+
+std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
+                                                      TLumoraMdLinkRefs* refs, uint8_t options) {
+  TLumoraMdParserImpl parser(text, options, refs);
+  return parser.Parse();
+}
+
+TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
+                                         TLumoraMdLinkRefs* refs)
+    : Source(text), Options(options), LinkRefs(refs) {
+  if (!LinkRefs) {
+    OwnLinkRefs = std::make_unique<TLumoraMdLinkRefs>();
+    LinkRefs = OwnLinkRefs.get();
+  }
+}
+
+std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
+  Lines = SplitLines(Source);
+  if (Options & mdoFrontMatter) StripFrontMatter(Lines);
+  Document = std::make_unique<TLumoraMdNode>(mnDocument);
+  Stack.push_back(NewEntry(obDocument));
+  for (const std::string& line : Lines) ProcessLine(line, true);
+  CloseBlocksFrom(1);
+  return std::move(Document);
+}
+
+// ---- stack queries ----
+
+TOpenBlock* TLumoraMdParserImpl::OpenLeaf() const {
+  TOpenBlock* top = Stack.back().get();
+  return IsContainerKind(top->Kind) ? nullptr : top;
+}
+
+TOpenBlock* TLumoraMdParserImpl::InnermostContainer() const {
+  for (size_t i = Stack.size(); i-- > 0;) {
+    if (IsContainerKind(Stack[i]->Kind)) return Stack[i].get();
+  }
+  return Stack.front().get();
+}
+
+int TLumoraMdParserImpl::InnermostListIndex() const {
+  for (size_t i = Stack.size(); i-- > 0;) {
+    if (Stack[i]->Kind == obList) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int TLumoraMdParserImpl::ContainerDepth() const {
+  int depth = 0;
+  for (const auto& entry : Stack) {
+    if (entry->Kind != obDocument && IsContainerKind(entry->Kind)) ++depth;
+  }
+  return depth;
+}
+
+TLumoraMdNode* TLumoraMdParserImpl::ParentNodeOf(size_t index) const {
+  if (index == 0) return Document.get();
+  TLumoraMdNode* below = Stack[index - 1]->Node;
+  return below ? below : Document.get();
+}
+
+TLumoraMdNode* TLumoraMdParserImpl::AppendToContainer(std::unique_ptr<TLumoraMdNode> node) {
+  TLumoraMdNode* target = InnermostContainer()->Node;
+  if (!target) target = Document.get();
+  TLumoraMdNode* raw = node.get();
+  target->AddChild(std::move(node));
+  return raw;
+}
+
+// ---- opening and closing ----
+
+void TLumoraMdParserImpl::ApplyPendingBlank() {
+  int index = InnermostListIndex();
+  if (index < 0 || !Stack[index]->PendingBlank) return;
+  Stack[index]->Node->Tight = false;
+  Stack[index]->PendingBlank = false;
+}
+
+void TLumoraMdParserImpl::PushBlock(std::unique_ptr<TOpenBlock> entry,
+                                    std::unique_ptr<TLumoraMdNode> node) {
+  // Leaves never become children of a list node.
+  while (Stack.back()->Kind == obList) CloseBlocksFrom(Stack.size() - 1);
+  ApplyPendingBlank();
+  PushEntry(std::move(entry), std::move(node));
+}
+
+void TLumoraMdParserImpl::PushEntry(std::unique_ptr<TOpenBlock> entry,
+                                    std::unique_ptr<TLumoraMdNode> node) {
+  entry->Node = AppendToContainer(std::move(node));
+  Stack.push_back(std::move(entry));
+}
+
+void TLumoraMdParserImpl::CloseBlocksFrom(size_t index) {
+  index = std::max<size_t>(index, 1);
+  while (Stack.size() > index) {
+    FinalizeBlock(Stack.size() - 1);
+    Stack.pop_back();
+  }
+}
+
+void TLumoraMdParserImpl::CloseOpenLeaf() {
+  if (OpenLeaf()) CloseBlocksFrom(Stack.size() - 1);
+}
+
+void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
+  TOpenBlock& entry = *Stack[index];
+  switch (entry.Kind) {
+    case obParagraph: {
+      size_t pos = 0;
+      while (ParseLinkRefDef(entry.Text, pos, *LinkRefs)) {
+      }
+      std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
+      if (!content.empty()) {
+        entry.Node->AddChild(NewMdTextNode(std::string(content)));
+        break;
+      }
+      // Definitions only: the paragraph leaves the tree.
+      TLumoraMdNodeList& siblings = ParentNodeOf(index)->GetChildren();
+      size_t at = siblings.Count();
+      while (at-- > 0 && siblings[at] != entry.Node) {
+      }
+      if (at < siblings.Count()) siblings.Extract(at);
+      entry.Node = nullptr;
+      break;
+    }
+    case obFencedCode:
+    case obIndentedCode:
+    case obHtmlBlock:
+      StripFinalNewline(entry.Text);
+      entry.Node->Literal = std::move(entry.Text);
+      break;
+    case obHeading: {
+      std::string_view content = TrimSpaces(entry.Text);
+      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(std::string(content)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+size_t TLumoraMdParserImpl::DiscardTopParagraph(TLumoraMdNode*& parent) {
+  parent = ParentNodeOf(Stack.size() - 1);
+  TLumoraMdNodeList& siblings = parent->GetChildren();
+  size_t at = siblings.IndexOf(Stack.back()->Node);
+  siblings.Extract(at);  // freed here, unfinalised
+  Stack.pop_back();
+  return at;
+}
+
+// ---- the per-line step ----
+
+size_t TLumoraMdParserImpl::MatchContainers(std::string_view line, size_t& pos) const {
+  bool lineBlank = IsBlank(line);
+  for (size_t i = 1; i < Stack.size(); ++i) {
+    const TOpenBlock& entry = *Stack[i];
+    switch (entry.Kind) {
+      case obBlockQuote: {
+        size_t after = ScanBlockQuoteMarker(line, pos);
+        if (after == 0) return i;
+        pos = after;
+        break;
+      }
+      case obListItem: {
+        if (lineBlank) break;
+        TMdIndent indent = SkipIndent(line, pos, entry.ContentIndent);
+        if (indent.Columns < entry.ContentIndent) return i;
+        pos = indent.Pos;
+        break;
+      }
+      case obParagraph:
+        if (lineBlank) return i;
+        break;
+      case obIndentedCode:
+        if (!lineBlank && SkipIndent(line, pos, 4).Columns < 4) return i;
+        break;
+      case obHeading:
+        return i;
+      default:
+        break;
+    }
+  }
+  return Stack.size();
+}
+
+void TLumoraMdParserImpl::ProcessLine(std::string_view line, bool matchContainers) {
+  size_t pos = 0;
+  size_t firstUnmatched = Stack.size();
+  if (matchContainers) firstUnmatched = MatchContainers(line, pos);
+  if (ContinueOpenLeaf(line, pos)) return;
+
+  std::string_view rest = line.substr(pos);
+  bool blank = IsBlank(rest);
+  TOpenBlock* leaf = OpenLeaf();
+
+  if (firstUnmatched < Stack.size()) {
+    if (!blank && leaf && leaf->Kind == obParagraph && !StartsBlock(line, pos)) {
+      leaf->Text += '\n';
+      leaf->Text += TrimSpaces(rest);
+      return;
+    }
+    CloseBlocksFrom(firstUnmatched);
+    leaf = OpenLeaf();
+  }
+
+  if (blank) {
+    if (leaf && leaf->Kind == obParagraph) {
+      CloseOpenLeaf();
+    } else if (leaf && leaf->Kind == obIndentedCode) {
+      leaf->Text += '\n';
+    }
+    int list = InnermostListIndex();
+    if (list >= 0 && Stack[list]->Node->HasChildren()) Stack[list]->PendingBlank = true;
+    return;
+  }
+
+  TMdIndent indent = SkipIndent(line, pos, 4);
+  if (indent.Columns >= 4 && !(leaf && leaf->Kind == obParagraph)) {
+    if (leaf && leaf->Kind == obIndentedCode) {
+      leaf->Text += line.substr(indent.Pos);
+      leaf->Text += '\n';
+      return;
+    }
+    CloseOpenLeaf();
+    auto entry = NewEntry(obIndentedCode);
+    entry->Text = std::string(line.substr(indent.Pos)) + '\n';
+    PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnCodeBlock));
+    return;
+  }
+  StartBlocks(line, pos);
+}
+
+bool TLumoraMdParserImpl::ContinueOpenLeaf(std::string_view line, size_t pos) {
+  TOpenBlock* leaf = OpenLeaf();
+  if (!leaf) return false;
+  switch (leaf->Kind) {
+    case obFencedCode: {
+      // Open fences ignore container matching: they run to their closing
+      // fence or to the end of the document.
+      TMdIndent indent = SkipIndent(line, pos, leaf->FenceIndent);
+      if (indent.Columns <= 3 &&
+          IsClosingFence(line, indent.Pos, leaf->FenceChar, leaf->FenceLength)) {
+        CloseOpenLeaf();
+        return true;
+      }
+      leaf->Text += line.substr(indent.Pos);
+      leaf->Text += '\n';
+      return true;
+    }
+    case obHtmlBlock: {
+      std::string_view text = line.substr(pos);
+      leaf->Text += text;
+      leaf->Text += '\n';
+      if (HtmlBlockEnds(text, leaf->HtmlType)) CloseOpenLeaf();
+      return true;
+    }
+    case obTable: {
+      std::string_view rest = line.substr(pos);
+      bool blank = IsBlank(rest);
+      if (!blank && HasUnescapedPipe(rest)) {
+        AddTableRow(rest);
+        return true;
+      }
+      CloseOpenLeaf();
+      // The line that ended the table is read again as a fresh line, so
+      // inside a quote or list it is matched against the containers anew.
+      if (!blank) ProcessLine(line, true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
+  TMdIndent start = SkipIndent(line, pos, 3);
+  size_t startPoint = start.Pos;
+
+  TMdAtxHeading heading = ScanAtxHeading(line, startPoint);
+  if (heading.Level > 0) {
+    CloseOpenLeaf();
+    auto node = std::make_unique<TLumoraMdNode>(mnHeading);
+    node->Level = heading.Level;
+    auto entry = NewEntry(obHeading);
+    entry->Text = line.substr(heading.ContentStart, heading.ContentEnd - heading.ContentStart);
+    PushBlock(std::move(entry), std::move(node));
+    CloseOpenLeaf();
+    return;
+  }
+
+  TMdFence fence = ScanOpeningFence(line, startPoint);
+  if (fence.FenceChar != 0) {
+    CloseOpenLeaf();
+    auto node = std::make_unique<TLumoraMdNode>(mnCodeBlock);
+    node->Info = FenceLanguage(line.substr(fence.InfoStart, fence.InfoEnd - fence.InfoStart));
+    auto entry = NewEntry(obFencedCode);
+    entry->FenceChar = fence.FenceChar;
+    entry->FenceLength = fence.Length;
+    entry->FenceIndent = std::min(start.Columns, 3);
+    PushBlock(std::move(entry), std::move(node));
+    return;
+  }
+
+  if ((Options & mdoTables) && TryTableStart(line, pos)) return;
+  if (TrySetextHeading(line, startPoint)) return;
+
+  if (IsThematicBreak(line, startPoint)) {
+    CloseOpenLeaf();
+    AppendToContainer(std::make_unique<TLumoraMdNode>(mnThematicBreak));
+    return;
+  }
+
+  size_t quoteEnd = ScanBlockQuoteMarker(line, startPoint);
+  if (quoteEnd != 0 && ContainerDepth() < kMdMaxContainerDepth) {
+    CloseOpenLeaf();
+    PushEntry(NewEntry(obBlockQuote), std::make_unique<TLumoraMdNode>(mnBlockQuote));
+    ProcessLine(line.substr(quoteEnd), false);
+    return;
+  }
+
+  size_t itemPos = pos;
+  if (TryListItem(line, itemPos)) {
+    if (!IsBlank(line.substr(itemPos))) ProcessLine(line.substr(itemPos), false);
+    return;
+  }
+
+  if (Options & mdoRawHtml) {
+    int type = HtmlBlockStartType(line, startPoint);
+    if (type > 0) {
+      CloseOpenLeaf();
+      std::string_view text = line.substr(pos);
+      auto entry = NewEntry(obHtmlBlock);
+      entry->HtmlType = type;
+      entry->Text = std::string(text) + '\n';
+      PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnHtmlBlock));
+      if (HtmlBlockEnds(text, type)) CloseOpenLeaf();
+      return;
+    }
+  }
+
+  AddParagraphLine(DropParagraphIndent(line.substr(pos)));
+}
+
+bool TLumoraMdParserImpl::StartsBlock(std::string_view line, size_t pos) const {
+  size_t at = SkipIndent(line, pos, 3).Pos;
+  return ScanAtxHeading(line, at).Level > 0 || IsThematicBreak(line, at) ||
+         ScanOpeningFence(line, at).FenceChar != 0 || ScanBlockQuoteMarker(line, at) != 0 ||
+         ScanListMarker(line, at).Width > 0;
+}
+
+bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPoint) {
+  TOpenBlock* leaf = OpenLeaf();
+  if (!leaf || leaf->Kind != obParagraph) return false;
+  int level = ScanSetextUnderline(line, startPoint);
+  if (level == 0) return false;
+  auto heading = std::make_unique<TLumoraMdNode>(mnHeading);
+  heading->Level = level;
+  heading->AddChild(NewMdTextNode(std::string(TrimSpaces(leaf->Text))));
+  TLumoraMdNode* parent = nullptr;
+  size_t at = DiscardTopParagraph(parent);
+  parent->GetChildren().Insert(at, std::move(heading));
+  return true;
+}
+
+// ---- lists ----
+
+bool TLumoraMdParserImpl::TryListItem(std::string_view line, size_t& pos) {
+  size_t i = pos;
+  while (i < line.size() && line[i] == ' ' && i - pos < 3) ++i;
+  if (i < line.size() && IsMdSpaceOrTab(line[i])) return false;
+  TMdListMarker marker = ScanListMarker(line, i);
+  if (marker.Width == 0) return false;
+
+  TOpenBlock* leaf = OpenLeaf();
+  if (leaf && leaf->Kind == obParagraph) {
+    bool mayInterrupt = !marker.Ordered || marker.Start == 1;
+    if (!mayInterrupt || IsBlank(line.substr(marker.After))) return false;
+  }
+  // Decide whether the item joins the list on top before anything changes,
+  // so that a refused item leaves the open paragraph intact.
+  const TOpenBlock* below = leaf ? Stack[Stack.size() - 2].get() : Stack.back().get();
+  bool joins = below->Kind == obList && below->Node->Ordered == marker.Ordered &&
+               below->ListDelimiter == marker.Delimiter;
+  if (ContainerDepth() + (joins ? 1 : 2) > kMdMaxContainerDepth) return false;
+
+  CloseOpenLeaf();
+  int contentIndent = static_cast<int>(i - pos) + marker.Width + 1;
+  size_t contentStart = marker.After;
+  if (contentStart < line.size() && IsMdSpaceOrTab(line[contentStart])) ++contentStart;
+
+  if (joins) {
+    ApplyPendingBlank();
+  } else {
+    if (Stack.back()->Kind == obList) CloseBlocksFrom(Stack.size() - 1);
+    ApplyPendingBlank();
+    auto list = std::make_unique<TLumoraMdNode>(mnList);
+    list->Ordered = marker.Ordered;
+    list->Start = marker.Start;
+    auto entry = NewEntry(obList);
+    entry->ListDelimiter = marker.Delimiter;
+    PushEntry(std::move(entry), std::move(list));
+  }
+  auto item = std::make_unique<TLumoraMdNode>(mnListItem);
+  TLumoraMdNode* itemNode = item.get();
+  auto entry = NewEntry(obListItem);
+  entry->ContentIndent = contentIndent;
+  PushEntry(std::move(entry), std::move(item));
+
+  pos = contentStart;
+  if ((Options & mdoTaskLists) && pos < line.size()) {
+    TMdTaskMarker task = ScanTaskMarker(line, pos);
+    if (task.After != 0) {
+      itemNode->IsTask = true;
+      itemNode->TaskChecked = task.Checked;
+      pos = task.After;
+    }
+  }
+  return true;
+}
+
+// ---- paragraphs and tables ----
+
+void TLumoraMdParserImpl::AddParagraphLine(std::string_view text) {
+  TOpenBlock* leaf = OpenLeaf();
+  if (leaf && leaf->Kind == obParagraph) {
+    leaf->Text += '\n';
+    leaf->Text += text;
+    return;
+  }
+  CloseOpenLeaf();
+  auto entry = NewEntry(obParagraph);
+  entry->Text = std::string(text);
+  PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnParagraph));
+}
+
+bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
+  TOpenBlock* leaf = OpenLeaf();
+  if (!leaf || leaf->Kind != obParagraph || !HasUnescapedPipe(leaf->Text)) return false;
+  std::vector<TLumoraMdCellAlign> aligns = ParseDelimiterRow(line, SkipIndent(line, pos, 3).Pos);
+  if (aligns.empty()) return false;
+  size_t lastBreak = leaf->Text.rfind('\n');
+  size_t headerStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+  std::vector<std::string> header = SplitTableRow(std::string_view(leaf->Text).substr(headerStart));
+  if (header.size() != aligns.size()) return false;
+
+  if (lastBreak == std::string::npos) {
+    TLumoraMdNode* parent = nullptr;
+    DiscardTopParagraph(parent);
+  } else {
+    // The lines above the header stay a paragraph of their own.
+    leaf->Text.resize(lastBreak);
+    CloseOpenLeaf();
+  }
+  auto table = std::make_unique<TLumoraMdNode>(mnTable);
+  auto row = std::make_unique<TLumoraMdNode>(mnTableRow);
+  row->IsHeaderRow = true;
+  for (size_t i = 0; i < aligns.size(); ++i) {
+    auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);
+    cell->Align = aligns[i];
+    if (!header[i].empty()) cell->AddChild(NewMdTextNode(std::move(header[i])));
+    row->AddChild(std::move(cell));
+  }
+  table->AddChild(std::move(row));
+  auto entry = NewEntry(obTable);
+  entry->Aligns = std::move(aligns);
+  PushEntry(std::move(entry), std::move(table));
+  return true;
+}
+
+void TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
+  TOpenBlock* table = OpenLeaf();
+  std::vector<std::string> cells = SplitTableRow(rest);
+  auto row = std::make_unique<TLumoraMdNode>(mnTableRow);
+  for (size_t i = 0; i < table->Aligns.size(); ++i) {
+    auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);
+    cell->Align = table->Aligns[i];
+    if (i < cells.size() && !cells[i].empty()) cell->AddChild(NewMdTextNode(std::move(cells[i])));
+    row->AddChild(std::move(cell));
+  }
+  table->Node->AddChild(std::move(row));
+}
+
+}  // namespace lumora

@@ -1,0 +1,107 @@
+#pragma once
+
+// The block pass of the Markdown converter: lines in, a tree of block nodes
+// out. Headings, paragraphs and table cells keep their raw inline text as one
+// mnText child for the inline pass; link reference definitions found at the
+// start of paragraphs go into the link-reference dictionary.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/markdown/MarkdownScanners.h"
+#include "render/markdown/MarkdownTypes.h"
+
+namespace lumora {
+
+// Open containers (quotes, lists, items) deeper than this are not opened: the
+// marker stays paragraph text. It also bounds the per-line recursion.
+inline constexpr int kMdMaxContainerDepth = 100;
+
+enum TOpenBlockKind : uint8_t {
+  obDocument = 0,
+  obBlockQuote = 1,
+  obList = 2,
+  obListItem = 3,
+  obParagraph = 4,
+  obFencedCode = 5,
+  obIndentedCode = 6,
+  obHtmlBlock = 7,
+  obHeading = 8,
+  obTable = 9,
+};
+
+// One entry of the open-block stack; it refers to its node, never owns it.
+struct TOpenBlock {
+  TLumoraMdNode* Node = nullptr;
+  TOpenBlockKind Kind = obDocument;
+  int32_t ContentIndent = 0;
+  char ListDelimiter = 0;
+  bool PendingBlank = false;
+  char FenceChar = 0;
+  int32_t FenceLength = 0;
+  int32_t FenceIndent = 0;
+  int32_t HtmlType = 0;
+  std::string Text;
+  std::vector<TLumoraMdCellAlign> Aligns;
+};
+
+class TLumoraMdParser {
+ public:
+  // refs may be null; then definitions are read into a dictionary of the
+  // parser's own and dropped with it. The caller owns the returned document.
+  static std::unique_ptr<TLumoraMdNode> Parse(std::string_view text, TLumoraMdLinkRefs* refs,
+                                              uint8_t options);
+};
+
+// The state of one parse; used once.
+class TLumoraMdParserImpl {
+ public:
+  TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs);
+  std::unique_ptr<TLumoraMdNode> Parse();
+
+ private:
+  void ProcessLine(std::string_view line, bool matchContainers);
+  size_t MatchContainers(std::string_view line, size_t& pos) const;
+  // Rules for a line that an open fence, HTML block or table takes; true when
+  // the line is done.
+  bool ContinueOpenLeaf(std::string_view line, size_t pos);
+  // Block starts after the indentation tests; the line is done afterwards.
+  void StartBlocks(std::string_view line, size_t pos);
+  bool StartsBlock(std::string_view line, size_t pos) const;
+  bool TryListItem(std::string_view line, size_t& pos);
+  bool TryTableStart(std::string_view line, size_t pos);
+  bool TrySetextHeading(std::string_view line, size_t startPoint);
+  void AddTableRow(std::string_view rest);
+  void AddParagraphLine(std::string_view text);
+  void PushBlock(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);
+  void PushEntry(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);
+  void ApplyPendingBlank();
+  void CloseBlocksFrom(size_t index);
+  void CloseOpenLeaf();
+  void FinalizeBlock(size_t index);
+
+  TOpenBlock* OpenLeaf() const;
+  TOpenBlock* InnermostContainer() const;
+  int InnermostListIndex() const;
+  int ContainerDepth() const;
+  TLumoraMdNode* AppendToContainer(std::unique_ptr<TLumoraMdNode> node);
+  // The node that holds the entry at index: the node of the entry below it.
+  TLumoraMdNode* ParentNodeOf(size_t index) const;
+  // Takes the top leaf (a paragraph) off the stack unfinalised and gives its
+  // place among its parent's children.
+  size_t DiscardTopParagraph(TLumoraMdNode*& parent);
+
+  std::string_view Source;
+  std::vector<std::string> Lines;
+  uint8_t Options;
+  std::vector<std::unique_ptr<TOpenBlock>> Stack;
+  std::unique_ptr<TLumoraMdNode> Document;
+  TLumoraMdLinkRefs* LinkRefs;
+  std::unique_ptr<TLumoraMdLinkRefs> OwnLinkRefs;
+};
+
+}  // namespace lumora

@@ -1,0 +1,69 @@
+#include "render/markdown/MarkdownTypes.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace lumora {
+
+size_t TLumoraMdNodeList::IndexOf(const TLumoraMdNode* node) const {
+  for (size_t i = 0; i < Items_.size(); ++i) {
+    if (Items_[i].get() == node) return i;
+  }
+  return SIZE_MAX;
+}
+
+void TLumoraMdNodeList::Add(std::unique_ptr<TLumoraMdNode> node) {
+  Items_.push_back(std::move(node));
+}
+
+void TLumoraMdNodeList::Insert(size_t index, std::unique_ptr<TLumoraMdNode> node) {
+  if (index > Items_.size()) index = Items_.size();
+  Items_.insert(Items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+}
+
+std::unique_ptr<TLumoraMdNode> TLumoraMdNodeList::Extract(size_t index) {
+  if (index >= Items_.size()) return nullptr;
+  std::unique_ptr<TLumoraMdNode> node = std::move(Items_[index]);
+  Items_.erase(Items_.begin() + static_cast<std::ptrdiff_t>(index));
+  return node;
+}
+
+void TLumoraMdNodeList::Clear() {
+  // Moved out first so that the nodes are freed by their own iterative
+  // destructors, never while the list is half torn down.
+  std::vector<std::unique_ptr<TLumoraMdNode>> doomed = std::move(Items_);
+  Items_.clear();
+}
+
+std::vector<std::unique_ptr<TLumoraMdNode>> TLumoraMdNodeList::TakeAll() {
+  std::vector<std::unique_ptr<TLumoraMdNode>> all = std::move(Items_);
+  Items_.clear();
+  return all;
+}
+
+TLumoraMdNode::~TLumoraMdNode() {
+  if (!Children || Children->Empty()) return;
+  // Each node popped here has its children moved onto the work list before
+  // it dies, so no destructor below this one ever sees a child.
+  std::vector<std::unique_ptr<TLumoraMdNode>> pending = Children->TakeAll();
+  while (!pending.empty()) {
+    std::unique_ptr<TLumoraMdNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->Children && !node->Children->Empty()) {
+      for (auto& child : node->Children->TakeAll()) pending.push_back(std::move(child));
+    }
+  }
+}
+
+TLumoraMdNodeList& TLumoraMdNode::GetChildren() {
+  if (!Children) Children = std::make_unique<TLumoraMdNodeList>();
+  return *Children;
+}
+
+std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text) {
+  auto node = std::make_unique<TLumoraMdNode>(mnText);
+  node->Literal = std::move(text);
+  return node;
+}
+
+}  // namespace lumora
