@@ -1,8 +1,9 @@
 #include "render/foundation/DataUri.h"
 
-#include <array>
-#include <new>
+#include <exception>
 #include <string>
+
+#include "render/foundation/StrUtils.h"
 
 namespace lumora {
 
@@ -14,13 +15,6 @@ int Base64Value(char c) {
   if (c >= '0' && c <= '9') return c - '0' + 52;
   if (c == '+') return 62;
   if (c == '/') return 63;
-  return -1;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -61,9 +55,10 @@ void PercentDecodeToStream(TLumoraStream& target, std::string_view text, int32_t
   std::string bytes;
   bytes.reserve(text.size() - static_cast<size_t>(start - 1));
   for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+        HexDigitValue(text[i + 2]) >= 0) {
+      bytes.push_back(
+          static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
       i += 2;
     } else {
       bytes.push_back(text[i]);
@@ -92,7 +87,7 @@ bool DecodeDataUri(std::string_view uri, std::unique_ptr<TMemoryStream>& stream)
     decoded->Seek(0);
     stream = std::move(decoded);
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
     return false;
   }
 }

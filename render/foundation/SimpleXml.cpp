@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
 namespace lumora {
@@ -31,17 +32,9 @@ char32_t CharacterReferenceValue(std::string_view digits, uint32_t base) {
   if (digits.empty()) return 0;
   uint32_t value = 0;
   for (char c : digits) {
-    uint32_t d;
-    if (c >= '0' && c <= '9') {
-      d = static_cast<uint32_t>(c - '0');
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      d = static_cast<uint32_t>(c - 'a' + 10);
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      d = static_cast<uint32_t>(c - 'A' + 10);
-    } else {
-      return 0;
-    }
-    value = value * base + d;
+    const int32_t d = HexDigitValue(c);
+    if (d < 0 || static_cast<uint32_t>(d) >= base) return 0;
+    value = value * base + static_cast<uint32_t>(d);
     if (value > 0x10FFFF) value = 0x110000;
   }
   return value;

@@ -143,6 +143,13 @@ void SplitString(std::string_view s, std::vector<std::string>& list, std::string
   }
 }
 
+int32_t HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string LeadingDigits(std::string_view s) { return LeadingRun(s, "0123456789"); }
 
 std::string LeadingDigitsAndDots(std::string_view s) { return LeadingRun(s, "0123456789."); }

@@ -37,6 +37,9 @@ int32_t FindClosingBracket(std::string_view s, int32_t start, char open, char cl
 void SplitString(std::string_view s, std::vector<std::string>& list, std::string_view delims,
                  std::string_view keptDelims, std::string_view quotes);
 
+// Value of a hexadecimal digit of either case, or -1.
+int32_t HexDigitValue(char c);
+
 std::string LeadingDigits(std::string_view s);
 std::string LeadingDigitsAndDots(std::string_view s);
 

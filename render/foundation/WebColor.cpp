@@ -166,13 +166,6 @@ constexpr std::pair<std::string_view, std::string_view> NamedColorTable[] = {
     {"yellowgreen", "9ACD32"},
 };
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 using NamedColorMap = std::unordered_map<std::string_view, TLumoraWebColor>;
 
 // Built on first use and never destroyed, so no static order can reach a
