@@ -1,0 +1,31 @@
+// The program body: the application object, the permanent windows in their
+// order, and the event loop. Settings are named after the executable, so the
+// application sets no name of its own.
+
+#include <QApplication>
+#include <memory>
+
+#include "main_window/MainForm.h"
+#include "main_window/ModuleForm.h"
+
+int main(int argc, char** argv) {
+  // Picking outside our own windows needs X11; a Wayland session runs us on XWayland.
+  if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+
+  // The main window first: its start-up has run before the other windows exist.
+  auto mainForm = std::make_unique<tintwell::TMainForm>();
+  auto moduleForm = std::make_unique<tintwell::TModuleForm>(*mainForm);
+  QObject::connect(mainForm.get(), &tintwell::TMainForm::Closed, &app, &QApplication::quit);
+
+  mainForm->show();
+  const int result = app.exec();
+
+  // Last created, first freed: the main window writes its settings last.
+  moduleForm.reset();
+  mainForm.reset();
+  return result;
+}

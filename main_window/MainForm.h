@@ -1,0 +1,225 @@
+#pragma once
+
+// The main window: tool bar, the five optional modules in the left column, the
+// current-colour column and the all-values panel. Every control carries its
+// form name as objectName. Handlers of each concern live in their own
+// MainForm*.cpp file.
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "colour/ColorValue.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+
+namespace tintwell {
+
+class TColorPanel;
+
+// The LCL-style Tag of a control (notation index, module number, slot number).
+int Tag(const QObject* object);
+void SetTag(QObject* object, int tag);
+
+// The image a tool button shows, kept as a number because the settings file
+// stores it (`ImageIndex`).
+int ImageIndex(const QObject* object);
+void SetImageIndex(QObject* object, int index);
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Life cycle (MainFormLifecycle.cpp).
+  void FormCreate();
+  void FormShow();
+  void UpdateActions();
+  bool FormCloseQuery();
+  void FormDestroy();
+  void UpdateComboHint();
+  void ChooseSettingsFile();
+  // The tool bar's tooltip: empty with a title bar, else program, list and size.
+  void SetToolBarHint();
+
+  // Module layout (MainFormModules.cpp).
+  void LayoutModules();
+  // The layout for six module flags ("All" .. "Bottom"); sets the window height.
+  void LayoutModuleFlags(const std::array<bool, 6>& flags);
+  void mnShowModulesClick();
+  void btnShowAllClick();
+  void btnPlusMinClick();
+  void MaakplnZoomZichtbaar();
+  // Shows a window beside this one, tops aligned: 2 px to the right, or 6 px
+  // to the left when it would pass the screen's right edge. With keepOnScreen
+  // it is also lifted when it would pass the bottom edge.
+  void PlaceBeside(QWidget& window, bool keepOnScreen);
+
+  // The start colour read from the settings, kept for the last start-up steps.
+  TColor StartColor() const { return startColor_; }
+
+  // --- Controls, by form name ---
+  QFrame* MovePanel = nullptr;
+
+  QFrame* ToolBar1 = nullptr;
+  QToolButton* btnCopy = nullptr;
+  QToolButton* btnPaste = nullptr;
+  QToolButton* btnOnTop = nullptr;
+  QToolButton* btnOnTray = nullptr;
+  QToolButton* btnPlusMin = nullptr;
+  QToolButton* btnShowTitleBar = nullptr;
+  QToolButton* btnColorDial1 = nullptr;
+  QToolButton* btnOptions = nullptr;
+  QToolButton* btnModules = nullptr;
+  QToolButton* btnAbout = nullptr;
+  QToolButton* btnHelp = nullptr;
+  QToolButton* btnClose = nullptr;
+
+  // Module "Basic".
+  QFrame* pnBasic = nullptr;
+  QLineEdit* EdColor = nullptr;
+  QComboBox* CopyAs = nullptr;
+  QToolButton* btnRandomColor = nullptr;
+  QToolButton* btnInverColor = nullptr;
+
+  // Module "RGB".
+  QFrame* pnRGB = nullptr;
+  QSlider* RedColorPicker = nullptr;
+  QSlider* GreenColorPicker = nullptr;
+  QSlider* BlueColorPicker = nullptr;
+  QSpinBox* spRed = nullptr;
+  QSpinBox* spGreen = nullptr;
+  QSpinBox* spBlue = nullptr;
+  QLabel* lbAlpha = nullptr;
+  QSlider* AlphaPicker = nullptr;
+  QSpinBox* spAlpha = nullptr;
+
+  // Module "HSV".
+  QFrame* pnHSV = nullptr;
+  QSlider* HueColorPicker = nullptr;
+  QSlider* SatColorPicker = nullptr;
+  QSlider* LVColorPicker = nullptr;
+  QSpinBox* spEditH = nullptr;
+  QSpinBox* spEditS = nullptr;
+  QSpinBox* spEditV = nullptr;
+
+  // Module "Stacks": slots 1 to 16 (index 0 unused).
+  QFrame* pnStack = nullptr;
+  std::array<QToolButton*, 17> btnStack{};
+  std::array<TColorPanel*, 17> pStack{};
+
+  // Module "Bottom".
+  QFrame* pnBottomPanel = nullptr;
+  QComboBox* VRLColorComboBoxEX = nullptr;
+  QToolButton* btnOpenColorList = nullptr;
+  QToolButton* btnSaveCurrentColor2List = nullptr;
+  QToolButton* btnDeleteColorfromList = nullptr;
+  QToolButton* btnGet16Colors = nullptr;
+  QToolButton* btnCreateNewLists = nullptr;
+  QToolButton* btnEditColors = nullptr;
+  QToolButton* btnShowAll = nullptr;
+
+  // The current-colour column.
+  TColorPanel* pnNewColor = nullptr;
+  TColorPanel* BCPanel = nullptr;
+  QPushButton* ScreenColorPicker1 = nullptr;
+  QToolButton* btnUndo = nullptr;
+  QToolButton* btnRedo = nullptr;
+  QFrame* pnlZoom = nullptr;
+  QPushButton* btnClickandDrag = nullptr;
+  QSpinBox* seZoom = nullptr;
+  QTimer* tmrPicker = nullptr;
+  // The colour history's invisible panel.
+  TColorPanel* pnUndoRedo = nullptr;
+
+  // The all-values panel: the fifteen notation fields by notation index.
+  QFrame* pnColorNames = nullptr;
+  std::array<QLineEdit*, 15> NotationFields{};
+  QLineEdit* lbeHEX0 = nullptr;
+  QLineEdit* lbeHEX1 = nullptr;
+  QLineEdit* lbeDEC = nullptr;
+  QLineEdit* lbeRGB0 = nullptr;
+  QLineEdit* lbeRGB1 = nullptr;
+  QLineEdit* lbeOKLCH = nullptr;
+  QLineEdit* lbeHSV0 = nullptr;
+  QLineEdit* lbeHSV1 = nullptr;
+  QLineEdit* lbeHSL = nullptr;
+  QLineEdit* lbeCMYK0 = nullptr;
+  QLineEdit* lbeCMYK1 = nullptr;
+  QLineEdit* lbeCPLUS = nullptr;
+  QLineEdit* lbeVB = nullptr;
+  QLineEdit* lbeDELPHI = nullptr;
+  QLineEdit* lbeINT = nullptr;
+  QComboBox* cbRGB = nullptr;
+  QComboBox* cbHSV = nullptr;
+  QComboBox* cbHSL = nullptr;
+  QComboBox* cbCMYK = nullptr;
+
+  // Menus and the notification-area icon.
+  QMenu* pmAlgemeen = nullptr;
+  QAction* SortStackonBrightness = nullptr;
+  QAction* mnShowModules = nullptr;
+  QAction* muOpenColorList = nullptr;
+  QAction* muReloadCL = nullptr;
+  QAction* muNewColorList = nullptr;
+  QAction* muEditColors = nullptr;
+  QAction* muCopyColor = nullptr;
+  QAction* muPasteColor = nullptr;
+  QAction* muCloseApplication = nullptr;
+  QMenu* pmUndoRedo = nullptr;
+  QAction* mniUndo = nullptr;
+  QAction* mniRedo = nullptr;
+  QAction* mniReset = nullptr;
+  QAction* mniMoveColors = nullptr;
+  QAction* mniSaveColors = nullptr;
+  QMenu* pmTrayIcon = nullptr;
+  QAction* MenuItem1 = nullptr;
+  QAction* MenuItem2 = nullptr;
+  QSystemTrayIcon* TrayIcon = nullptr;
+
+ signals:
+  // The window was closed (its close query allowed it): the program ends.
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Widget tree (MainForm.cpp).
+  void BuildToolBar();
+  void BuildBasicModule();
+  void BuildRGBModule();
+  void BuildHSVModule();
+  void BuildStackModule();
+  void BuildBottomModule();
+  void BuildCurrentColorColumn();
+  void BuildAllValuesPanel();
+  void BuildMenus();
+  void BuildTrayIcon();
+  // Keeps the panels that are aligned to an edge on that edge.
+  void AlignEdgePanels();
+
+  void ReadSettings();
+
+  TColor startColor_ = 0;
+  bool bottomPanelAligned_ = true;
+  bool updatingActions_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace tintwell

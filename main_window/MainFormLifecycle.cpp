@@ -1,0 +1,274 @@
+// Start-up, idle update, close and the settings the main window keeps.
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "colour/ColorTextForms.h"
+#include "colour/MyIniFiles.h"
+#include "main_window/ColorPanel.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/NotationFormatter.h"
+#include "main_window/SettingsLocation.h"
+
+namespace tintwell {
+
+namespace {
+
+constexpr TColor kDefaultStartColor = 1250280;  // red 232, green 19, blue 19
+constexpr std::int32_t kDefaultStack[16] = {
+    14599344, 15130800, 15128749, 15453831, 16436871, 16760576, 16748574, 15570276,
+    15624315, 14772545, 16711680, 13434880, 9109504,  8388608,  7346457,  16711680};
+constexpr std::int32_t kZoomMaximum = 25;
+
+// A stored selector index, applied only when it names an item; anything else
+// keeps the selector where it is.
+void SelectStoredIndex(QComboBox* combo, std::int32_t index) {
+  if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+}
+
+std::string StackKey(int slot) { return "St" + std::to_string(slot); }
+
+std::string ModuleKey(int number) { return "Module0" + std::to_string(number); }
+
+std::array<bool*, 6> ModuleFlags() {
+  return {&Module01, &Module02, &Module03, &Module04, &Module05, &Module06};
+}
+
+}  // namespace
+
+void TMainForm::FormCreate() {
+  // The clipboard listener (paste hint) is created here first once it exists.
+
+  // The combo box takes the two separators once it reads colour-list lines.
+  NameSeparator = ",";
+  ValueSeparator = " ";
+
+  ConfigDir = ProgramFolder();
+  PortableIniFile = ConfigDir + "tw_portable.ini";
+  PortableMode = ReadIniBool("options", "portable", false, PortableIniFile);
+  ChooseSettingsFile();
+
+  for (int slot = 1; slot <= 16; ++slot)
+    StackPanels[slot] = MovePanel->findChild<TColorPanel*>("pStack" + QString::number(slot));
+
+  ReadSettings();
+
+  StackWidth = pnStack->width();
+  NarrowWidth = pnStack->width() + pnNewColor->width() + 15;
+  FullWidth = NarrowWidth + pnColorNames->width() + 5;
+  resize(NarrowWidth, height());
+
+  // Stay-on-top is applied here by the window-placement code.
+
+  EdColor->setText(QString::fromStdString(
+      ColorToNotationText(startColor_, CopyAs->currentIndex(), false, SystemDecimalSeparator())));
+  // The colour history starts empty with the start colour once it exists.
+
+  pnNewColor->SetColor(startColor_);
+  // The alpha slider shows the current colour once it can paint one.
+  pnNewColor->SetFontColor(ContrastColorLuma(startColor_));
+
+  // The named-colour box takes ShowColorNames once it can hide its names.
+
+  QPalette hints = QToolTip::palette();
+  hints.setColor(QPalette::ToolTipBase, QColor(249, 247, 219));
+  QToolTip::setPalette(hints);
+
+  Qt::WindowFlags flags = Qt::Tool;
+  if (!ShowTitleBar) flags |= Qt::FramelessWindowHint;
+  setWindowFlags(flags);
+
+  tmrPicker->stop();
+  seZoom->setMaximum(kZoomMaximum);
+  seZoom->setToolTip(" Zoom 1 .. " + QString::number(kZoomMaximum) + " ");
+  CopyAs->setToolTip(CopyAs->currentText());
+
+  LayoutModules();
+
+  // The alpha preview is refreshed from the colour and spAlpha here once it exists.
+  lbAlpha->setText("A: " + QString::number(BCPanel->Opacity()));
+
+  // StackLines is rebuilt from the sixteen panels here once the stack is wired.
+
+  if (QSystemTrayIcon::isSystemTrayAvailable()) TrayIcon->show();
+}
+
+void TMainForm::ReadSettings() {
+  TIniFile ini(IniFileName);
+  move(ini.ReadInteger("Windows", "Left", 15), ini.ReadInteger("Windows", "Top", 15));
+  seZoom->setValue(ini.ReadInteger("Options", "spZoom", 18));
+
+  startColor_ = ini.ReadInteger("Color", "pnNieuweKleur", kDefaultStartColor);
+  // SetColorControls pushes the start colour into the pickers here once wired.
+
+  for (int slot = 1; slot <= 16; ++slot)
+    StackPanels[slot]->SetColor(
+        ini.ReadInteger("StackColors", StackKey(slot), kDefaultStack[slot - 1]));
+
+  spAlpha->setValue(ini.ReadInteger("Options", "spValue", 100));
+
+  // The built-in lists are regenerated here once their writers exist.
+
+  CurrentListFile = ini.ReadString("Color", "kleurenlijst", "twl_csscolorkeywords.kll");
+  if (!RegularFileExists(CurrentListFile)) CurrentListFile = ConfigDir + "twl_colors" + ".kll";
+  // The active list is loaded here (and the fallback selects its first entry)
+  // once the list loader exists.
+
+  SelectStoredIndex(VRLColorComboBoxEX, ini.ReadInteger("Color", "ColorComboBox", 0));
+  UpdateComboHint();
+
+  lHSLperc = ini.ReadBool("Options", "lHSLperc", false);
+  SelectStoredIndex(CopyAs, ini.ReadInteger("Options", "CopyAs", 0));
+  lOnTop = ini.ReadBool("Options", "lOnTop", false);
+  BigSmall = ini.ReadBool("Options", "BigSmall", true);
+  ShowColorNames = ini.ReadBool("Options", "ShowColorNames", true);
+  lAuto = ini.ReadBool("Options", "lAuto", false);
+  ShowTitleBar = ini.ReadBool("Options", "ShowTitleBar", true);
+  iEscapeButton = ini.ReadInteger("Options", "iEscapeButton", 0);
+  lSortColorLD = ini.ReadBool("Options", "lSortColorLD", true);
+
+  SelectStoredIndex(cbRGB, ini.ReadInteger("Options", "cbRGB", 0));
+  SelectStoredIndex(cbHSL, ini.ReadInteger("Options", "cbHSL", 0));
+  SelectStoredIndex(cbHSV, ini.ReadInteger("Options", "cbHSV", 0));
+  SelectStoredIndex(cbCMYK, ini.ReadInteger("Options", "cbCMYK", 0));
+
+  pnNewColor->SetCaption(
+      QString::fromStdString(ini.ReadString("Options", "CCCaption", "Current Color")));
+  BCPanel->SetCaption(QString::fromStdString(ini.ReadString("Options", "BCPanel", "Alpha Color")));
+
+  std::array<bool*, 6> modules = ModuleFlags();
+  for (int number = 1; number <= 6; ++number)
+    *modules[number - 1] = ini.ReadBool("Module", ModuleKey(number), number == 1);
+
+  SetToolBarHint();
+}
+
+void TMainForm::ChooseSettingsFile() {
+  const std::string applicationName = ApplicationName();
+  if (PortableMode) {
+    std::string programFolder = ProgramFolder();
+    ForceFolders(programFolder);
+    IniFileName = programFolder + applicationName + ".ini";
+    WriteIniBool("Options", "portable", true, PortableIniFile);
+  } else {
+    ConfigDir = UserConfigFolder() + applicationName + "/";
+    // A folder that cannot be made leaves the start-up going; its writes fail quietly.
+    ForceFolders(ConfigDir);
+    IniFileName = ConfigDir + applicationName + ".ini";
+  }
+  setWindowTitle(QString::fromStdString(ProgramTitle()));
+}
+
+void TMainForm::SetToolBarHint() {
+  if (ShowTitleBar) {
+    ToolBar1->setToolTip(QString());
+    return;
+  }
+  ToolBar1->setToolTip(
+      QString::fromStdString("Tintwell 5.0 - " + FileNameOnly(CurrentListFile) + " - ") +
+      QString::number(VRLColorComboBoxEX->count()));
+}
+
+void TMainForm::UpdateComboHint() {
+  // With no line at the selected index (an empty or unreadable list) the hint
+  // is left empty rather than reading past the list.
+  int index = VRLColorComboBoxEX->currentIndex();
+  if (index < 0 || index >= ActiveListLines.Count()) {
+    VRLColorComboBoxEX->setToolTip(QString());
+    return;
+  }
+  std::string line = ActiveListLines[index];
+  std::string hint = " ";
+  for (char c : line) {
+    if (c == ',')
+      hint += "  [";
+    else
+      hint += c;
+  }
+  hint += "] ";
+  VRLColorComboBoxEX->setToolTip(QString::fromStdString(hint));
+}
+
+void TMainForm::FormShow() {
+  // The current notation's field is highlighted here once the formatter is wired.
+  LayoutModules();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TMainForm::UpdateActions() {
+  if (updatingActions_ || destroyed_) return;
+  updatingActions_ = true;
+  lHSLperc = CopyAs->currentIndex() == 8;
+  if (btnShowAll->isVisibleTo(pnBottomPanel) == lAuto) btnShowAll->setVisible(!lAuto);
+  // The undo and redo buttons follow the colour history's counts once it exists.
+  updatingActions_ = false;
+}
+
+bool TMainForm::FormCloseQuery() { return true; }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit Closed();
+}
+
+void TMainForm::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // The clipboard listener is freed here first once it exists.
+
+  TIniFile ini(IniFileName);
+  ini.WriteInteger("Windows", "Top", y());
+  ini.WriteInteger("Windows", "Left", x());
+  ini.WriteInteger("Options", "spZoom", seZoom->value());
+  ini.WriteInteger("Color", "pnNieuweKleur", pnNewColor->Color());
+  ini.WriteInteger("Color", "ColorComboBox", VRLColorComboBoxEX->currentIndex());
+  ini.WriteString("Color", "kleurenlijst", CurrentListFile);
+  for (int slot = 1; slot <= 16; ++slot)
+    ini.WriteInteger("StackColors", StackKey(slot), StackPanels[slot]->Color());
+  ini.WriteInteger("Options", "spValue", spAlpha->value());
+  ini.WriteInteger("Options", "CopyAs", CopyAs->currentIndex());
+  ini.WriteBool("Options", "lOnTop", lOnTop);
+  ini.WriteBool("Options", "BigSmall", BigSmall);
+  ini.WriteInteger("Options", "ClientHeight", height());
+  ini.WriteString("Options", "CapButton", btnPlusMin->text().toStdString());
+  ini.WriteInteger("Options", "ImageIndex", ImageIndex(btnPlusMin));
+  ini.WriteBool("Options", "ShowColorNames", ShowColorNames);
+  ini.WriteBool("Options", "lAuto", lAuto);
+  ini.WriteBool("Options", "ShowTitleBar", ShowTitleBar);
+  ini.WriteInteger("Options", "iEscapeButton", iEscapeButton);
+  ini.WriteBool("Options", "lHSLperc", lHSLperc);
+  ini.WriteInteger("Options", "cbRGB", cbRGB->currentIndex());
+  ini.WriteInteger("Options", "cbHSL", cbHSL->currentIndex());
+  ini.WriteInteger("Options", "cbHSV", cbHSV->currentIndex());
+  ini.WriteInteger("Options", "cbCMYK", cbCMYK->currentIndex());
+  ini.WriteString("Options", "CCCaption", pnNewColor->Caption().toStdString());
+  ini.WriteString("Options", "BCPanel", BCPanel->Caption().toStdString());
+  std::array<bool*, 6> modules = ModuleFlags();
+  for (int number = 1; number <= 6; ++number)
+    ini.WriteBool("Module", ModuleKey(number), *modules[number - 1]);
+
+  TIniFile portable(PortableIniFile);
+  portable.WriteBool("options", "Portable", PortableMode);
+}
+
+}  // namespace tintwell

@@ -1,0 +1,128 @@
+// The module layout, the all-values and plus/minus buttons, and placing the
+// side windows beside the main window.
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+#include "main_window/ColorPanel.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/ModuleForm.h"
+#include "main_window/NotationFormatter.h"
+
+namespace tintwell {
+
+void TMainForm::LayoutModules() {
+  LayoutModuleFlags({Module01, Module02, Module03, Module04, Module05, Module06});
+}
+
+void TMainForm::LayoutModuleFlags(const std::array<bool, 6>& flags) {
+  const int T = ToolBar1->height();
+  const int B = pnBasic->height();
+  const int R = pnRGB->height();
+  const int H = pnHSV->height();
+  const int S = pnStack->height();
+  const int M = pnBottomPanel->height();
+  for (QFrame* panel : {pnBasic, pnRGB, pnHSV, pnStack, pnBottomPanel}) panel->hide();
+
+  // Each shown module stands directly below the shown ones above it; "All"
+  // shows every module and so leaves nothing for the single flags to add (a
+  // hand-edited file with "All" and single modules set would otherwise stack
+  // some modules twice into the height).
+  int height = T;
+  if (flags[0]) {
+    for (QFrame* panel : {pnBasic, pnRGB, pnHSV, pnStack, pnBottomPanel}) panel->show();
+    pnRGB->move(pnRGB->x(), T + B);
+    pnHSV->move(pnHSV->x(), T + B + R);
+    pnStack->move(pnStack->x(), T + B + R + H);
+    pnBottomPanel->move(pnBottomPanel->x(), T + B + R + H + S);
+    height = T + B + R + H + S + M + 2;
+  } else {
+    int top = T;
+    auto stack = [&](QFrame* panel, bool shown, int panelHeight) {
+      if (!shown) return;
+      panel->move(panel->x(), top);
+      panel->show();
+      top += panelHeight;
+      height += panelHeight;
+    };
+    stack(pnBasic, flags[1], B);
+    stack(pnRGB, flags[2], R);
+    stack(pnHSV, flags[3], H);
+    stack(pnStack, flags[4], S);
+    if (flags[5]) {
+      pnBottomPanel->show();
+      height += M + 2;
+    }
+  }
+  resize(width(), height);
+  LayoutHeight = height;
+  AlignEdgePanels();
+}
+
+void TMainForm::mnShowModulesClick() {
+  if (!ModuleForm) return;
+  PlaceBeside(*ModuleForm, false);
+  ModuleForm->LoadBoxesFromSettings();
+}
+
+void TMainForm::btnShowAllClick() {
+  if (AllValuesHidden) {
+    resize(FullWidth, height());
+    pnColorNames->show();
+    SetImageIndex(btnShowAll, 5);
+    btnShowAll->setToolTip("Hide all Color Values ");
+    std::array<std::string, kNotationCount> texts =
+        AllNotationTexts(pnNewColor->Color(), SystemDecimalSeparator());
+    for (int index = 0; index < kNotationCount; ++index)
+      NotationFields[index]->setText(QString::fromStdString(texts[index]));
+  } else {
+    resize(NarrowWidth, height());
+    pnColorNames->hide();
+    SetImageIndex(btnShowAll, 4);
+    btnShowAll->setToolTip("Show all Color Values ");
+  }
+  btnShowAll->setText(AllValuesHidden ? "<<" : ">>");
+  AllValuesHidden = !AllValuesHidden;
+}
+
+void TMainForm::btnPlusMinClick() {
+  if (BigSmall) {
+    resize(StackWidth, ToolBar1->height());
+    SetImageIndex(btnPlusMin, 59);
+    bottomPanelAligned_ = false;
+    // The editor and the new-list window are hidden here as well once they exist.
+    if (ModuleForm && ModuleForm->isVisible()) ModuleForm->hide();
+    EditorShown = false;
+    NewListShown = false;
+  } else {
+    bottomPanelAligned_ = true;
+    resize(AllValuesHidden ? NarrowWidth : FullWidth, LayoutHeight);
+    SetImageIndex(btnPlusMin, 60);
+  }
+  AlignEdgePanels();
+  BigSmall = !BigSmall;
+  MaakplnZoomZichtbaar();
+}
+
+void TMainForm::MaakplnZoomZichtbaar() {
+  // The magnifier redraws its last grab with the last marker once it exists.
+  pnlZoom->update();
+}
+
+void TMainForm::PlaceBeside(QWidget& window, bool keepOnScreen) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  int left = x() + width() + 2;
+  if (x() + width() + window.width() > screenRect.width()) left = x() - window.width() - 6;
+  int top = y();
+  if (keepOnScreen && top + window.height() > screenRect.height())
+    top = screenRect.height() - window.height() - 70;
+  window.move(left, top);
+  window.show();
+}
+
+}  // namespace tintwell

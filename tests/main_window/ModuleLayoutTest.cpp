@@ -1,0 +1,141 @@
+// The module layout, the modules window's live preview, and the show-all and
+// plus/minus buttons.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include "main_window/MainGlobals.h"
+#include "tests/main_window/MainFormTestFixture.h"
+
+namespace tintwell::testing {
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  std::array<bool, 6> flags;
+  int height;
+};
+
+TEST_F(MainFormTest, ModuleHeightsFollowTheShownModules) {
+  TMainForm& form = Start();
+  const LayoutCase cases[] = {
+      {"all", {true, false, false, false, false, false}, 405},
+      {"basic alone", {false, true, false, false, false, false}, 63},
+      {"none", {false, false, false, false, false, false}, 30},
+      {"rgb and stacks", {false, false, true, false, true, false}, 250},
+      {"hsv alone", {false, false, false, true, false, false}, 120},
+      {"basic, hsv, bottom", {false, true, false, true, false, true}, 185},
+      // "All" already shows every module; single flags add nothing to it.
+      {"all with basic", {true, true, false, false, false, false}, 405},
+  };
+  for (const LayoutCase& c : cases) {
+    form.LayoutModuleFlags(c.flags);
+    EXPECT_EQ(form.height(), c.height) << c.name;
+    EXPECT_EQ(LayoutHeight, c.height) << c.name;
+  }
+  form.LayoutModuleFlags({false, false, true, false, true, false});
+  EXPECT_EQ(form.pnRGB->y(), 30);
+  EXPECT_EQ(form.pnStack->y(), 145);
+  EXPECT_FALSE(form.pnBasic->isVisibleTo(&form));
+  form.LayoutModuleFlags({false, true, false, true, false, true});
+  EXPECT_EQ(form.pnHSV->y(), 63);
+  // The bottom module sits on the window's bottom edge.
+  EXPECT_EQ(form.pnBottomPanel->y() + form.pnBottomPanel->height(), 185);
+}
+
+TEST_F(MainFormTest, ModulesWindowPreviewsLiveAndCancelRestores) {
+  TMainForm& form = Start();
+  form.mnShowModulesClick();
+  TModuleForm& modules = Modules();
+  EXPECT_TRUE(modules.isVisible());
+  EXPECT_TRUE(modules.Boxes[0]->isChecked());
+
+  modules.Boxes[1]->setChecked(true);  // "Basic" unchecks "All"
+  EXPECT_FALSE(modules.Boxes[0]->isChecked());
+  EXPECT_EQ(form.height(), 63);
+  modules.Boxes[2]->setChecked(true);
+  EXPECT_EQ(form.height(), 178);
+  EXPECT_TRUE(Module01);  // the flags change only when the window closes
+
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&modules, &escape);
+  EXPECT_FALSE(modules.isVisible());
+  EXPECT_EQ(form.height(), 405);
+  EXPECT_TRUE(modules.Boxes[0]->isChecked());
+  EXPECT_FALSE(modules.Boxes[1]->isChecked());
+  EXPECT_EQ(ReadFile(IniFileName).find("Module"), std::string::npos);  // nothing saved
+}
+
+TEST_F(MainFormTest, ClosingTheModulesWindowSavesTheChoice) {
+  TMainForm& form = Start();
+  form.mnShowModulesClick();
+  TModuleForm& modules = Modules();
+  modules.Boxes[0]->setChecked(false);
+  EXPECT_EQ(form.height(), 30);
+  modules.btnOKModuleUnit->click();
+  EXPECT_FALSE(modules.isVisible());
+  EXPECT_FALSE(Module01);
+  EXPECT_EQ(ReadFile(IniFileName),
+            "[Module]\r\nModule01=0\r\nModule02=0\r\nModule03=0\r\nModule04=0\r\n"
+            "Module05=0\r\nModule06=0\r\n");
+
+  // Checking "All" again clears the single boxes; the title-bar close saves too.
+  form.mnShowModulesClick();
+  modules.Boxes[4]->setChecked(true);
+  modules.Boxes[0]->setChecked(true);
+  EXPECT_FALSE(modules.Boxes[4]->isChecked());
+  modules.close();
+  EXPECT_TRUE(Module01);
+  EXPECT_FALSE(Module05);
+  EXPECT_EQ(form.height(), 405);
+}
+
+TEST_F(MainFormTest, ShowAllAndPlusMinusResizeTheWindow) {
+  TMainForm& form = Start();
+  EXPECT_EQ(NarrowWidth, 374 + 180 + 15);
+  EXPECT_EQ(FullWidth, NarrowWidth + 261 + 5);
+  EXPECT_EQ(form.width(), NarrowWidth);
+  EXPECT_FALSE(form.pnColorNames->isVisibleTo(&form));
+
+  form.btnShowAll->click();
+  EXPECT_EQ(form.width(), FullWidth);
+  EXPECT_TRUE(form.pnColorNames->isVisibleTo(&form));
+  EXPECT_EQ(form.btnShowAll->toolTip(), "Hide all Color Values ");
+  EXPECT_FALSE(AllValuesHidden);
+
+  form.btnPlusMin->click();  // shrink to the tool bar
+  EXPECT_EQ(form.height(), 30);
+  EXPECT_EQ(form.width(), StackWidth);
+  EXPECT_EQ(ImageIndex(form.btnPlusMin), 59);
+  EXPECT_FALSE(BigSmall);
+
+  form.btnPlusMin->click();  // restore, all values still shown
+  EXPECT_EQ(form.height(), 405);
+  EXPECT_EQ(form.width(), FullWidth);
+  EXPECT_EQ(ImageIndex(form.btnPlusMin), 60);
+
+  form.btnShowAll->click();
+  EXPECT_EQ(form.width(), NarrowWidth);
+  EXPECT_EQ(form.btnShowAll->toolTip(), "Show all Color Values ");
+}
+
+TEST_F(MainFormTest, ModulesWindowOpensBesideTheMainWindow) {
+  TMainForm& form = Start();
+  const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+  form.move(0, 40);
+  form.mnShowModulesClick();
+  EXPECT_EQ(Modules().pos(), QPoint(form.width() + 2, 40));
+  // At the screen's right edge it goes to the left, 6 px apart.
+  form.move(screenWidth - form.width(), 50);
+  form.mnShowModulesClick();
+  EXPECT_EQ(Modules().pos(), QPoint(screenWidth - form.width() - Modules().width() - 6, 50));
+}
+
+}  // namespace
+}  // namespace tintwell::testing
