@@ -1,0 +1,19 @@
+#include "main_window/Notations.h"
+
+#include <QLocale>
+
+namespace tintwell {
+
+std::string_view TrimColorText(std::string_view text) {
+  auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) < 33; };
+  while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.isEmpty() ? std::string(".") : point.toStdString();
+}
+
+}  // namespace tintwell

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <clocale>
+#include <string>
+
+#include "main_window/NotationFormatter.h"
+
+namespace tintwell {
+namespace {
+
+constexpr TColor kOrange = 33023;    // red 255, green 128, blue 0
+constexpr TColor kAzure = 16744448;  // red 0, green 128, blue 255
+
+struct WorkedExample {
+  int notation;
+  const char* orange;
+  const char* azure;
+};
+
+constexpr WorkedExample kWorkedExamples[] = {
+    {ntHashHex, "#FF8000", "#0080FF"},
+    {ntHex, "FF8000", "0080FF"},
+    {ntDecimal, "$000080FF", "$00FF8000"},
+    {ntRGB, "255,128,0", "0,128,255"},
+    {ntRGBPercent, "100.0,50.2,0.0", "0.0,50.2,100.0"},
+    {ntOKLCH, "0.732 0.186 52.98", "0.615 0.211 256.10"},
+    {ntHSV, "30,255,255", "210,255,255"},
+    {ntHSVPercent, "30,100,100", "210,100,100"},
+    {ntHSLPercent, "30,100,50", "210,100,50"},
+    {ntCMYK, "0,127,255,0", "255,127,0,0"},
+    {ntCMYKPercent, "0,50,100,0", "100,50,0,0"},
+    {ntCppHex, "0x000080FF", "0x00FF8000"},
+    {ntVBHex, "&h0080FF", "&hFF8000"},
+    {ntDelphiHex, "$000080FF", "$00FF8000"},
+    {ntInteger, "33023", "16744448"},
+};
+
+std::string WithCommaDecimals(std::string text) {
+  for (char& c : text)
+    if (c == '.') c = ',';
+  return text;
+}
+
+TEST(NotationFormatter, WorkedExamplesInBothLocales) {
+  for (const WorkedExample& e : kWorkedExamples) {
+    SCOPED_TRACE(kNotationItems[e.notation]);
+    EXPECT_EQ(ColorToNotationText(kOrange, e.notation, false, "."), e.orange);
+    EXPECT_EQ(ColorToNotationText(kAzure, e.notation, false, "."), e.azure);
+    // Only the OKLCH text follows the locale; "RGB %" keeps its point.
+    const bool followsLocale = e.notation == ntOKLCH;
+    EXPECT_EQ(ColorToNotationText(kOrange, e.notation, false, ","),
+              followsLocale ? WithCommaDecimals(e.orange) : e.orange);
+    EXPECT_EQ(ColorToNotationText(kAzure, e.notation, false, ","),
+              followsLocale ? WithCommaDecimals(e.azure) : e.azure);
+  }
+}
+
+TEST(NotationFormatter, PercentSignsMarkOnlyThePercentNotations) {
+  const std::array<std::string, kNotationCount> flagged = {
+      "#FF8000",           "FF8000",     "$000080FF",    "255,128,0",   "100.0%,50.2%,0.0%",
+      "0,732 0,186 52,98", "30,255,255", "30,100%,100%", "30,100%,50%", "0,127,255,0",
+      "0%,50%,100%,0%",    "0x000080FF", "&h0080FF",     "$000080FF",   "33023"};
+  for (int notation = 0; notation < kNotationCount; ++notation) {
+    SCOPED_TRACE(kNotationItems[notation]);
+    EXPECT_EQ(ColorToNotationText(kOrange, notation, true, ","), flagged[notation]);
+  }
+}
+
+TEST(NotationFormatter, EdgeColours) {
+  EXPECT_EQ(ColorToNotationText(clWhite, ntHashHex, false, "."), "#FFFFFF");
+  EXPECT_EQ(ColorToNotationText(clWhite, ntVBHex, false, "."), "&hFFFFFF");
+  EXPECT_EQ(ColorToNotationText(clWhite, ntCppHex, false, "."), "0x00FFFFFF");
+  EXPECT_EQ(ColorToNotationText(clWhite, ntInteger, false, "."), "16777215");
+  EXPECT_EQ(ColorToNotationText(PackRGB(128, 0, 0), ntRGBPercent, false, ","), "50.2,0.0,0.0");
+  EXPECT_EQ(ColorToNotationText(clBlack, ntOKLCH, false, "."), "0.000 0.000 0.00");
+  EXPECT_EQ(ColorToNotationText(clBlack, ntCMYK, false, "."), "0,0,0,255");
+
+  // A value with a top byte is whole only in "Integer"; the rest use its low bytes.
+  const TColor withTopByte = 0x01000000 | kOrange;
+  EXPECT_EQ(ColorToNotationText(withTopByte, ntInteger, false, "."), "16810239");
+  EXPECT_EQ(ColorToNotationText(withTopByte, ntHashHex, false, "."), "#FF8000");
+  EXPECT_EQ(ColorToNotationText(withTopByte, ntHSLPercent, false, "."), "30,100,50");
+}
+
+TEST(NotationFormatter, DecimalAndDelphiHexAgreeAndGreysHaveNoChroma) {
+  for (TColor color = 0; color <= 0xFFFFFF; color += 0x010305) {
+    ASSERT_EQ(ColorToNotationText(color, ntDecimal, false, "."),
+              ColorToNotationText(color, ntDelphiHex, false, "."));
+  }
+  for (int level = 0; level < 256; ++level) {
+    const std::string text = ColorToNotationText(PackRGB(level, level, level), ntOKLCH, false, ",");
+    ASSERT_EQ(text.substr(6, 6), "0,000 ") << text;
+  }
+}
+
+TEST(NotationFormatter, NoNotationGivesEmptyText) {
+  TNotationHints hints{"stale", "stale", "stale", "stale"};
+  EXPECT_EQ(ColorToNotationText(kOrange, -1, false, ".", &hints), "");
+  EXPECT_EQ(ColorToNotationText(kOrange, kNotationCount, false, "."), "");
+  EXPECT_EQ(hints.EdColor, "");
+  EXPECT_EQ(hints.RedColorPicker, "");
+}
+
+TEST(NotationFormatter, Hints) {
+  TNotationHints hints;
+  ColorToNotationText(kOrange, ntRGBPercent, false, ".", &hints);
+  EXPECT_EQ(hints.RedColorPicker, "Red: 100 % [selected]");
+  EXPECT_EQ(hints.GreenColorPicker, "Green: 50 % [selected]");
+  EXPECT_EQ(hints.BlueColorPicker, "Blue: 0 % [selected]");
+  EXPECT_EQ(hints.EdColor, "R = 100% \rG = 50% \rB = 0%");
+
+  ColorToNotationText(kOrange, ntOKLCH, false, ",", &hints);
+  EXPECT_EQ(hints.EdColor, "OKLCH color: \rL = 0,732\rC = 0,186\rH = 52,98\xC2\xB0 degrees ");
+  EXPECT_EQ(hints.RedColorPicker, "") << "a new notation clears the pickers' hints";
+
+  ColorToNotationText(kOrange, ntHSVPercent, false, ".", &hints);
+  EXPECT_EQ(hints.EdColor, "H = 30\xC2\xB0\rS = 100% \rV = 100%");
+  ColorToNotationText(kOrange, ntHSLPercent, false, ".", &hints);
+  EXPECT_EQ(hints.EdColor, "H = 30\xC2\xB0\rS = 100% \rL = 50%");
+  ColorToNotationText(kOrange, ntCMYKPercent, false, ".", &hints);
+  EXPECT_EQ(hints.EdColor, "C = 0% \rM = 50% \rY =  100% \rK = 0%");
+  ColorToNotationText(kOrange, ntHSV, false, ".", &hints);
+  EXPECT_EQ(hints.EdColor, "");
+}
+
+TEST(NotationFormatter, AllNotationTextsMatchTheSingleFormatter) {
+  const auto texts = AllNotationTexts(kAzure, ",");
+  for (int notation = 0; notation < kNotationCount; ++notation)
+    EXPECT_EQ(texts[notation], ColorToNotationText(kAzure, notation, false, ","));
+}
+
+TEST(NotationFormatter, ProcessLocaleDoesNotLeakIn) {
+  const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8", "C.UTF-8"};
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  bool commaLocale = false;
+  for (const char* name : locales) {
+    if (std::setlocale(LC_ALL, name) && *std::localeconv()->decimal_point == ',') {
+      commaLocale = true;
+      break;
+    }
+  }
+  const std::string percent = ColorToNotationText(kOrange, ntRGBPercent, false, ".");
+  const std::string oklch = ColorToNotationText(kOrange, ntOKLCH, false, ".");
+  std::setlocale(LC_ALL, saved.c_str());
+  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(percent, "100.0,50.2,0.0");
+  EXPECT_EQ(oklch, "0.732 0.186 52.98");
+}
+
+}  // namespace
+}  // namespace tintwell
