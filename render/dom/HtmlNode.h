@@ -1,0 +1,91 @@
+#pragma once
+
+// The tree that the HTML parser hands to the document: plain nodes with no
+// styling or layout. A node owns its children; Parent is a back link that only
+// the tree operations below write.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumora {
+
+enum TLumoraHtmlNodeKind : uint8_t {
+  hnDocument = 0,
+  hnElement = 1,
+  hnText = 2,        // holds at least one byte other than HTML white space
+  hnWhitespace = 3,  // only space, TAB, LF, CR and FF
+  hnComment = 4,     // also the kind of the builder's formatting marker
+  hnCData = 5,
+};
+
+enum TLumoraHtmlNamespace : uint8_t { nsHtml = 0, nsSvg = 1, nsMathMl = 2 };
+
+enum TLumoraQuirksMode : uint8_t { qmNoQuirks = 0, qmQuirks = 1, qmLimitedQuirks = 2 };
+
+// Elements deeper than this are not nested further: the parser keeps its stack
+// of open elements and the finished tree within this depth, which protects
+// every later stage that walks the tree.
+inline constexpr int kMaxHtmlNesting = 512;
+
+struct TLumoraHtmlAttribute {
+  std::string Name;  // lower case as the tokenizer delivers it (SVG names adjusted)
+  std::string Value;
+
+  bool operator==(const TLumoraHtmlAttribute&) const = default;
+};
+
+class TLumoraHtmlNode {
+ public:
+  explicit TLumoraHtmlNode(TLumoraHtmlNodeKind kind) : Kind(kind) {}
+  // Frees the whole subtree without recursion, so any depth is safe.
+  ~TLumoraHtmlNode();
+
+  TLumoraHtmlNode(const TLumoraHtmlNode&) = delete;
+  TLumoraHtmlNode& operator=(const TLumoraHtmlNode&) = delete;
+
+  TLumoraHtmlNodeKind Kind;
+  std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
+  std::string Text;     // text, white-space, comment and CDATA nodes
+  TLumoraHtmlNamespace Namespace = nsHtml;
+  std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
+  std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
+  TLumoraHtmlNode* Parent = nullptr;
+  TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
+
+  // Takes a new node and adds it as the last child.
+  TLumoraHtmlNode* AppendChild(std::unique_ptr<TLumoraHtmlNode> child);
+  // Moves a node that already sits in a tree to the end of this node's
+  // children. A node without a parent has no owner to take it from and is left
+  // alone, and so is a move that would put a node inside itself.
+  TLumoraHtmlNode* AppendChild(TLumoraHtmlNode* child);
+  // Inserts a new node just before reference; appends it when reference is not
+  // one of this node's children.
+  TLumoraHtmlNode* InsertBefore(std::unique_ptr<TLumoraHtmlNode> child,
+                                const TLumoraHtmlNode* reference);
+  // Takes the child out and hands it back; null when it was not a child. The
+  // child's Parent is cleared either way.
+  std::unique_ptr<TLumoraHtmlNode> RemoveChild(TLumoraHtmlNode* child);
+  // Moves every child of source, in order, to the end of this node's children.
+  void ReparentChildren(TLumoraHtmlNode* source);
+
+  // Value of the first attribute of that name (byte for byte); empty when none.
+  const std::string& GetAttribute(std::string_view name) const;
+  bool HasAttribute(std::string_view name) const;
+  // Same kind, names, text, namespace and attributes; no children, no parent.
+  std::unique_ptr<TLumoraHtmlNode> CloneNode() const;
+
+ private:
+  bool IsSelfOrAncestor(const TLumoraHtmlNode* node) const;
+};
+
+// True when value equals one of names byte for byte.
+bool IsOneOf(std::string_view value, std::span<const std::string_view> names);
+inline bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
+  return IsOneOf(value, std::span<const std::string_view>(names.begin(), names.size()));
+}
+
+}  // namespace lumora
