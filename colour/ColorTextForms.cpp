@@ -72,14 +72,19 @@ std::string ColorToPercentText(TColor color, std::string_view decimals, bool wit
 }
 
 std::string HexToColorLiteral(std::string_view hex) {
-  return "$00" + RightPart(hex, 2) + RightPart(LeftPart(hex, 4), 2) + LeftPart(hex, 2);
+  std::string literal = "$00";
+  literal += RightPart(hex, 2);
+  literal += RightPart(LeftPart(hex, 4), 2);
+  literal += LeftPart(hex, 2);
+  return literal;
 }
 
 TColor HtmlToColor(std::string_view html) {
   if (html.size() != 7) return 0;
   std::string text(html);
   if (text[0] != '#') text.insert(0, 1, '#');
-  const std::string literal = "$" + text.substr(5, 2) + text.substr(3, 2) + text.substr(1, 2);
+  std::string literal = "$";
+  literal.append(text, 5, 2).append(text, 3, 2).append(text, 1, 2);
   std::int32_t value = 0;
   return TryTextToInt(literal, value) ? value : 0;
 }
