@@ -1,0 +1,26 @@
+#include "platform/FileDialog.h"
+
+namespace tintwell {
+
+TFileDialog::TFileDialog(TFileDialogRequest::Kind kind, QObject* parent)
+    : QObject(parent), kind_(kind) {}
+
+bool TFileDialog::Execute() {
+  TFileDialogRequest request;
+  request.kind = kind_;
+  request.title = Title;
+  request.initialDir = InitialDir;
+  request.fileName = FileName;
+  request.filter = Filter;
+  request.filterIndex = FilterIndex;
+  request.defaultExt = DefaultExt;
+  request.allowMultiSelect = AllowMultiSelect;
+  request.overwritePrompt = OverwritePrompt;
+  if (!ThePrompter().RunFileDialog(request)) return false;
+  FileName = request.fileName;
+  Files = request.files;
+  FilterIndex = request.filterIndex;
+  return true;
+}
+
+}  // namespace tintwell

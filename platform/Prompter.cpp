@@ -1,0 +1,90 @@
+#include "platform/Prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace tintwell {
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+class QtPrompter final : public Prompter {
+ public:
+  QMessageBox::StandardButton Message(const QString& caption, const QString& text,
+                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override {
+    QMessageBox box(icon, caption, text, buttons, DialogParent());
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+  }
+
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(DialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = text;
+    return ok;
+  }
+
+  bool RunFileDialog(TFileDialogRequest& request) override {
+    QFileDialog dialog(DialogParent(), request.title, request.initialDir);
+    const bool saving = request.kind == TFileDialogRequest::Kind::Save;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving                     ? QFileDialog::AnyFile
+                       : request.allowMultiSelect ? QFileDialog::ExistingFiles
+                                                  : QFileDialog::ExistingFile);
+    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtFilters(request.filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const int index = request.filterIndex - 1;
+      if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.files = dialog.selectedFiles();
+    request.fileName = request.files.front();
+    const int chosen = filters.indexOf(dialog.selectedNameFilter());
+    if (chosen >= 0) request.filterIndex = chosen + 1;
+    return true;
+  }
+};
+
+Prompter* installed = nullptr;
+
+}  // namespace
+
+Prompter& ThePrompter() {
+  static QtPrompter real;
+  return installed ? *installed : real;
+}
+
+Prompter* InstallPrompter(Prompter* prompter) {
+  Prompter* previous = installed;
+  installed = prompter;
+  return previous;
+}
+
+QStringList QtFilters(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split(u'|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    if (patterns.trimmed() == QLatin1String("*.*")) patterns = QStringLiteral("*");
+    // Qt reads the patterns from the final parentheses, so a description
+    // that names its patterns gives way to the real ones.
+    QString description = parts[i].trimmed();
+    const qsizetype open = description.lastIndexOf(u'(');
+    if (open > 0 && description.endsWith(u')')) description = description.left(open).trimmed();
+    result << QStringLiteral("%1 (%2)").arg(description, patterns.trimmed());
+  }
+  return result;
+}
+
+}  // namespace tintwell

@@ -1,0 +1,64 @@
+#pragma once
+
+// Every message box, input query and file dialog of the program goes through
+// the installed Prompter, so tests can answer them with a script and read
+// back what was shown.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+namespace tintwell {
+
+// What a file dialog is asked to show, and what the user chose.
+struct TFileDialogRequest {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  QString title;
+  QString initialDir;
+  QString fileName;  // proposed name in, chosen path out
+  // Pairs of description and patterns joined by "|", as "Lists|*.kll|All|*".
+  QString filter;
+  int filterIndex = 1;  // 1-based; the chosen filter comes back here
+  QString defaultExt;   // added to a typed name without extension (no dot)
+  bool allowMultiSelect = false;
+  bool overwritePrompt = false;
+  QStringList files;  // every chosen path (for multi-select)
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A modal message box; the button pressed (the escape button when closed).
+  virtual QMessageBox::StandardButton Message(
+      const QString& caption, const QString& text, QMessageBox::Icon icon,
+      QMessageBox::StandardButtons buttons,
+      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+  // One line of text; false when cancelled (value then unchanged).
+  virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+  // False when cancelled; otherwise fileName, files and filterIndex are set.
+  virtual bool RunFileDialog(TFileDialogRequest& request) = 0;
+};
+
+// The prompter in use: the installed one, else the real dialogs.
+Prompter& ThePrompter();
+// Installs a prompter (nullptr for the real dialogs); returns the previous one.
+Prompter* InstallPrompter(Prompter* prompter);
+
+// Installs a prompter for the lifetime of the scope.
+class TScopedPrompter {
+ public:
+  explicit TScopedPrompter(Prompter& prompter) : previous_(InstallPrompter(&prompter)) {}
+  ~TScopedPrompter() { InstallPrompter(previous_); }
+  TScopedPrompter(const TScopedPrompter&) = delete;
+  TScopedPrompter& operator=(const TScopedPrompter&) = delete;
+
+ private:
+  Prompter* previous_;
+};
+
+// Turns "Lists|*.kll;*.txt|All|*.*" into the Qt form "Lists (*.kll *.txt);;All (*)".
+QStringList QtFilters(const QString& filter);
+
+}  // namespace tintwell
