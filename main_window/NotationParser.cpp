@@ -50,33 +50,35 @@ bool IsDigitsOnly(std::string_view text) {
 // check failed.
 std::optional<TNotationParseResult> ReadShapedHex(std::string_view text, int commas) {
   const std::size_t n = text.size();
-  auto result = [](TMaybeColor color, int notation) {
+  // A shape's validator guards its reading.
+  auto result = [](bool valid, auto read, int notation) {
+    const TMaybeColor color = valid ? read() : std::nullopt;
     return TNotationParseResult{color.has_value(), color.value_or(0), notation};
   };
   if (text.front() == '#') {
-    if (!IsHashHexColor(text)) return result(std::nullopt, ntHashHex);
-    if (n == 4) {
-      // The three-digit CSS form: each digit doubled.
-      const std::string six{text[1], text[1], text[2], text[2], text[3], text[3]};
-      return result(ReadHexPairs(six, false), ntHashHex);
-    }
-    return result(ReadHexPairs(text.substr(1), false), ntHashHex);
+    return result(
+        IsHashHexColor(text),
+        [&] {
+          if (n == 7) return ReadHexPairs(text.substr(1), false);
+          // The three-digit CSS form: each digit doubled.
+          const std::string six{text[1], text[1], text[2], text[2], text[3], text[3]};
+          return ReadHexPairs(six, false);
+        },
+        ntHashHex);
   }
-  if (n == 6 && commas == 0) {
-    if (!IsPlainHexColor(text)) return result(std::nullopt, ntHex);
-    return result(ReadHexPairs(text, false), ntHex);
-  }
-  if (n == 10 && StartsWithIgnoreCase(text, "0x00")) {
-    if (!Is0xHexColor(text)) return result(std::nullopt, ntCppHex);
-    return result(ReadHexPairs(text.substr(4), true), ntCppHex);
-  }
-  if (n == 9 && StartsWithText(text, "$00")) {
-    if (!IsDollarHexColor(text)) return result(std::nullopt, ntDecimal);
-    return result(ReadHexPairs(text.substr(3), true), ntDecimal);
-  }
-  if (n == 8 && StartsWithIgnoreCase(text, "&h")) {
-    return result(ReadHexPairs(text.substr(2), true), ntVBHex);
-  }
+  if (n == 6 && commas == 0)
+    return result(
+        IsPlainHexColor(text), [&] { return ReadHexPairs(text, false); }, ntHex);
+  if (n == 10 && StartsWithIgnoreCase(text, "0x00"))
+    return result(
+        Is0xHexColor(text), [&] { return ReadHexPairs(text.substr(4), true); }, ntCppHex);
+  if (n == 9 && StartsWithText(text, "$00"))
+    return result(
+        IsDollarHexColor(text), [&] { return ReadHexPairs(text.substr(3), true); }, ntDecimal);
+  // "&h" text has no validator: the reading itself refuses what is not hex.
+  if (n == 8 && StartsWithIgnoreCase(text, "&h"))
+    return result(
+        true, [&] { return ReadHexPairs(text.substr(2), true); }, ntVBHex);
   return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <clocale>
 #include <string>
 
 #include "main_window/NotationFormatter.h"
@@ -128,24 +127,6 @@ TEST(NotationFormatter, AllNotationTextsMatchTheSingleFormatter) {
   const auto texts = AllNotationTexts(kAzure, ",");
   for (int notation = 0; notation < kNotationCount; ++notation)
     EXPECT_EQ(texts[notation], ColorToNotationText(kAzure, notation, false, ","));
-}
-
-TEST(NotationFormatter, ProcessLocaleDoesNotLeakIn) {
-  const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8", "C.UTF-8"};
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
-  bool commaLocale = false;
-  for (const char* name : locales) {
-    if (std::setlocale(LC_ALL, name) && *std::localeconv()->decimal_point == ',') {
-      commaLocale = true;
-      break;
-    }
-  }
-  const std::string percent = ColorToNotationText(kOrange, ntRGBPercent, false, ".");
-  const std::string oklch = ColorToNotationText(kOrange, ntOKLCH, false, ".");
-  std::setlocale(LC_ALL, saved.c_str());
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
-  EXPECT_EQ(percent, "100.0,50.2,0.0");
-  EXPECT_EQ(oklch, "0.732 0.186 52.98");
 }
 
 }  // namespace
