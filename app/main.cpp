@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/TerminationSignals.h"
 #include "main_window/MainForm.h"
 #include "main_window/ModuleForm.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   auto mainForm = std::make_unique<tintwell::TMainForm>();
   auto moduleForm = std::make_unique<tintwell::TModuleForm>(*mainForm);
   QObject::connect(mainForm.get(), &tintwell::TMainForm::Closed, &app, &QApplication::quit);
+  tintwell::RouteTerminationSignals([&mainForm] {
+    // A signal ends the program even where the close query would keep the window.
+    if (!mainForm->close()) QCoreApplication::quit();
+  });
 
   mainForm->show();
   const int result = app.exec();
