@@ -280,13 +280,52 @@ void ParseCssDeclarationList(const TLumoraCssTokenList& tokens,
 }
 
 void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
+  // The list is consumed, so its plain tokens move into the result instead
+  // of being cloned; functions and blocks are built afresh without source.
+  // The open containers live on an explicit stack rather than the call stack.
+  struct OpenContainer {
+    TLumoraCssTokenList* children;
+    TLumoraCssTokenKind closer;
+  };
+  std::vector<TLumoraCssToken*> items = tokens.Release();
+  std::vector<std::unique_ptr<TLumoraCssToken>> owned;
+  owned.reserve(items.size());
+  for (TLumoraCssToken* token : items) owned.emplace_back(token);
+
   TLumoraCssTokenList folded;
-  {
-    TLumoraCssParser parser(tokens);
-    while (auto token = parser.ConsumeComponentValue()) {
-      if (token->Kind == cssTokenEof) break;
-      folded.Add(std::move(token));
+  std::vector<OpenContainer> open;
+  // Closers awaited inside a container opened past the nesting limit.
+  std::vector<TLumoraCssTokenKind> skipped;
+  for (std::unique_ptr<TLumoraCssToken>& token : owned) {
+    TLumoraCssTokenKind kind = token->Kind;
+    TLumoraCssTokenKind closer = kind == cssTokenFunctionStart ? ')' : cssTokenEof;
+    if (IsOpener(kind))
+      closer = static_cast<TLumoraCssTokenKind>(MatchingCssCloser(static_cast<char32_t>(kind)));
+    if (!skipped.empty()) {
+      if (kind == skipped.back())
+        skipped.pop_back();
+      else if (closer != cssTokenEof)
+        skipped.push_back(closer);
+      continue;
     }
+    if (!open.empty() && kind == open.back().closer) {
+      open.pop_back();
+      continue;
+    }
+    TLumoraCssTokenList& target = open.empty() ? folded : *open.back().children;
+    if (closer == cssTokenEof) {
+      target.Add(std::move(token));
+      continue;
+    }
+    auto container = kind == cssTokenFunctionStart
+                         ? std::make_unique<TLumoraCssToken>(cssTokenFunction, token->Text)
+                         : std::make_unique<TLumoraCssToken>(-100 - kind);
+    TLumoraCssTokenList* children = container->Children.get();
+    target.Add(std::move(container));
+    if (static_cast<int>(open.size()) < MaxCssNesting)
+      open.push_back({children, closer});
+    else
+      skipped.push_back(closer);
   }
   tokens = std::move(folded);
 }
