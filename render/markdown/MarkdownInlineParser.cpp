@@ -593,9 +593,16 @@ bool TInlineScan::ScanDestination(size_t& i, std::string& dest) {
     i = j + 1;
     return true;
   }
+  // Failed link attempts can make many destination scans over the same
+  // bytes; past a budget of twice the text they are refused.
   size_t start = i;
+  size_t limit = Text.size() - start > DestinationBudget ? start + DestinationBudget : Text.size();
   size_t depth = 0;
   while (i < Text.size()) {
+    if (i >= limit) {
+      DestinationBudget = 0;
+      return false;
+    }
     char c = Text[i];
     if (c == ' ' || c == '\t' || c == '\n') break;
     if (c == '(') ++depth;
@@ -606,11 +613,7 @@ bool TInlineScan::ScanDestination(size_t& i, std::string& dest) {
     if (c == '\\' && i + 1 < Text.size()) ++i;
     ++i;
   }
-  // Failed link attempts can make many destination scans over the same
-  // bytes; past a budget of twice the text they are refused.
-  size_t scanned = i - start;
-  if (scanned > DestinationBudget) return false;
-  DestinationBudget -= scanned;
+  DestinationBudget -= i - start;
   dest.assign(Text.substr(start, i - start));
   return true;
 }

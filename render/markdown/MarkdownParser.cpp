@@ -29,6 +29,14 @@ std::string FenceLanguage(std::string_view info) {
 
 }  // namespace
 
+// A line feed cannot be a pipe, so testing each added line on its own gives
+// the same answer as testing the whole text.
+void TOpenBlock::AppendLine(std::string_view line) {
+  Text += '\n';
+  Text += line;
+  TextHasPipe = TextHasPipe || HasUnescapedPipe(line);
+}
+
 std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
                                                       TLumoraMdLinkRefs* refs, uint8_t options) {
   TLumoraMdParserImpl parser(text, options, refs);
@@ -225,8 +233,7 @@ void TLumoraMdParserImpl::ProcessLine(std::string_view line, bool matchContainer
 
   if (firstUnmatched < Stack.size()) {
     if (!blank && leaf && leaf->Kind == obParagraph && !StartsBlock(line, pos)) {
-      leaf->Text += '\n';
-      leaf->Text += TrimSpaces(rest);
+      leaf->AppendLine(TrimSpaces(rest));
       return;
     }
     CloseBlocksFrom(firstUnmatched);
@@ -453,19 +460,19 @@ bool TLumoraMdParserImpl::TryListItem(std::string_view line, size_t& pos) {
 void TLumoraMdParserImpl::AddParagraphLine(std::string_view text) {
   TOpenBlock* leaf = OpenLeaf();
   if (leaf && leaf->Kind == obParagraph) {
-    leaf->Text += '\n';
-    leaf->Text += text;
+    leaf->AppendLine(text);
     return;
   }
   CloseOpenLeaf();
   auto entry = NewEntry(obParagraph);
   entry->Text = std::string(text);
+  entry->TextHasPipe = HasUnescapedPipe(text);
   PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnParagraph));
 }
 
 bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
   TOpenBlock* leaf = OpenLeaf();
-  if (!leaf || leaf->Kind != obParagraph || !HasUnescapedPipe(leaf->Text)) return false;
+  if (!leaf || leaf->Kind != obParagraph || !leaf->TextHasPipe) return false;
   std::vector<TLumoraMdCellAlign> aligns = ParseDelimiterRow(line, SkipIndent(line, pos, 3).Pos);
   if (aligns.empty()) return false;
   size_t lastBreak = leaf->Text.rfind('\n');

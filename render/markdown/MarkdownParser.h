@@ -47,6 +47,12 @@ struct TOpenBlock {
   int32_t HtmlType = 0;
   std::string Text;
   std::vector<TLumoraMdCellAlign> Aligns;
+  // Whether Text holds an unescaped "|", kept up to date as lines are added
+  // so that a long paragraph is not searched again on every line.
+  bool TextHasPipe = false;
+
+  // Adds a further line to a paragraph's text.
+  void AppendLine(std::string_view line);
 };
 
 class TLumoraMdParser {

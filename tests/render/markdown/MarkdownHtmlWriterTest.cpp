@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "render/markdown/MarkdownHtmlWriter.h"
+
+namespace lumora {
+namespace {
+
+struct HtmlCase {
+  const char* name;
+  const char* markdown;
+  uint8_t options;
+  const char* html;
+};
+
+class MarkdownToHtmlTest : public ::testing::TestWithParam<HtmlCase> {};
+
+TEST_P(MarkdownToHtmlTest, Converts) {
+  EXPECT_EQ(MarkdownToHtml(GetParam().markdown, GetParam().options), GetParam().html)
+      << GetParam().markdown;
+}
+
+constexpr uint8_t kAll = MarkdownAllOptions;
+
+const HtmlCase kHtmlCases[] = {
+    {"Empty", "", kAll, ""},
+    {"LoneDefinition", "[x]: /u", kAll, ""},
+    {"HeadingIdsCountUp", "# A\n# A\n# A-1", kAll,
+     "<h1 id=\"a\">A</h1>\r\n<h1 id=\"a-1\">A</h1>\r\n<h1 id=\"a-1-1\">A-1</h1>\r\n"},
+    {"HeadingSlugDropsPunctuation", "# x++ & y#", kAll, "<h1 id=\"x-y\">x++ &amp; y#</h1>\r\n"},
+    {"HeadingSlugKeepsDashes", "## a - b", kAll, "<h2 id=\"a---b\">a - b</h2>\r\n"},
+    {"NonAsciiHeadingHasNoId", "# \xC3\xA4\xC3\xB6", kAll, "<h1>\xC3\xA4\xC3\xB6</h1>\r\n"},
+    {"NoIdsWithoutTheBit", "# A", 0, "<h1>A</h1>\r\n"},
+    {"TightItem", "- x", kAll, "<ul>\r\n<li>x</li>\r\n</ul>\r\n"},
+    {"LooseItems", "- x\n\n- y", kAll,
+     "<ul>\r\n<li><p>x</p>\r\n</li>\r\n<li><p>y</p>\r\n</li>\r\n</ul>\r\n"},
+    {"OrderedStart", "3. a", kAll, "<ol start=\"3\">\r\n<li>a</li>\r\n</ol>\r\n"},
+    {"OrderedFromOne", "1. a", kAll, "<ol>\r\n<li>a</li>\r\n</ol>\r\n"},
+    {"TaskItems", "- [x] a\n- [ ] b", kAll,
+     "<ul>\r\n<li class=\"task-list-item\"><input type=\"checkbox\" disabled checked> a</li>\r\n"
+     "<li class=\"task-list-item\"><input type=\"checkbox\" disabled> b</li>\r\n</ul>\r\n"},
+    {"BreakInsideList", "- a\n***", kAll, "<ul>\r\n<li>a</li>\r\n<hr>\r\n</ul>\r\n"},
+    {"CodeBlock", "```plain\na\n```", kAll,
+     "<pre><code class=\"language-plain\">a\n</code></pre>\r\n"},
+    {"EmptyCodeBlock", "```\n```", kAll, "<pre><code>\n</code></pre>\r\n"},
+    {"CodeInfoUnescaped", "``` a\\_b&amp;c", kAll,
+     "<pre><code class=\"language-a_b&amp;c\">\n</code></pre>\r\n"},
+    {"EscapedText", "a < & \" ' >", kAll, "<p>a &lt; &amp; &quot; ' &gt;</p>\r\n"},
+    {"ImageAltIsPlainText", "![*x* y](i.png)", kAll, "<p><img src=\"i.png\" alt=\"x y\"></p>\r\n"},
+    {"LinkWithTitle", "[a](<b c> \"t\")", kAll, "<p><a href=\"b%20c\" title=\"t\">a</a></p>\r\n"},
+    {"StrongInsideEmphasis", "***x***", kAll, "<p><em><strong>x</strong></em></p>\r\n"},
+    {"HardBreak", "a  \nb", kAll, "<p>a<br>\r\nb</p>\r\n"},
+    {"SoftBreak", "a\nb", kAll, "<p>a\r\nb</p>\r\n"},
+    {"NullReference", "&#0;", kAll, "<p>\xEF\xBF\xBD</p>\r\n"},
+    {"BareUrl", "see www.example.com.", kAll,
+     "<p>see <a href=\"http://www.example.com\">www.example.com</a>.</p>\r\n"},
+    {"BareUrlOff", "see www.example.com.", 0, "<p>see www.example.com.</p>\r\n"},
+    {"BareUrlAsLinkText", "[https://x.com](https://x.com)", kAll,
+     "<p><a href=\"https://x.com\">https://x.com</a></p>\r\n"},
+    {"FrontMatter", "---\ntitle: x\n---\n# H", mdoFrontMatter, "<h1>H</h1>\r\n"},
+    {"Quote", "> a", kAll, "<blockquote>\r\n<p>a</p>\r\n</blockquote>\r\n"},
+    {"HtmlBlock", "<div>\n*x*\n\n*y*", kAll, "<div>\n*x*\n\r\n<p><em>y</em></p>\r\n"},
+    {"Strikethrough", "~~a~~", kAll, "<p><del>a</del></p>\r\n"},
+    {"Table", "| a | b |\n| --- | :-: |\n| 1 | 2 | 3 |", kAll,
+     "<table>\r\n<thead>\r\n<tr><th>a</th><th style=\"text-align:center\">b</th></tr>\r\n"
+     "</thead>\r\n<tbody>\r\n<tr><td>1</td><td style=\"text-align:center\">2</td></tr>\r\n"
+     "</tbody>\r\n</table>\r\n"},
+    {"HeaderOnlyTable", "a|b\n:-|-:", kAll,
+     "<table>\r\n<thead>\r\n<tr><th style=\"text-align:left\">a</th>"
+     "<th style=\"text-align:right\">b</th></tr>\r\n</thead>\r\n</table>\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkdownToHtmlTest, ::testing::ValuesIn(kHtmlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarkdownHtmlWriterTest, NodesSetByHandAreClampedAndUsedAsGiven) {
+  EXPECT_EQ(TLumoraMdHtmlWriter::Render(nullptr, MarkdownAllOptions), "");
+  TLumoraMdNode document(mnDocument);
+  auto deep = std::make_unique<TLumoraMdNode>(mnHeading);
+  deep->Level = 9;
+  deep->HeadingId = "given";
+  document.AddChild(std::move(deep));
+  auto flat = std::make_unique<TLumoraMdNode>(mnHeading);
+  flat->Level = 0;
+  document.AddChild(std::move(flat));
+  auto image = std::make_unique<TLumoraMdNode>(mnImage);
+  image->AltText = "alt";
+  image->Title = "t\"";
+  document.AddChild(std::move(image));
+  auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);  // outside a table
+  cell->AddChild(NewMdTextNode("c"));
+  document.AddChild(std::move(cell));
+  EXPECT_EQ(TLumoraMdHtmlWriter::Render(&document, 0),
+            "<h6 id=\"given\"></h6>\r\n<h1></h1>\r\n<img src=\"\" alt=\"alt\" title=\"t&quot;\">c");
+}
+
+TEST(MarkdownHtmlWriterTest, SlugsAndUniqueIds) {
+  EXPECT_EQ(MakeHeadingSlug("  A \t\xC3\xA4 B_1-"), "-a-b_1-");
+  TLumoraMdWriterState state;
+  EXPECT_EQ(UniqueHeadingId(state, ""), "");
+  EXPECT_EQ(UniqueHeadingId(state, "a-1"), "a-1");
+  EXPECT_EQ(UniqueHeadingId(state, "a"), "a");
+  EXPECT_EQ(UniqueHeadingId(state, "a"), "a-2");  // a-1 is taken already
+  EXPECT_EQ(UniqueHeadingId(state, "a"), "a-3");
+}
+
+TEST(MarkdownHtmlWriterTest, DefaultStylesheetShape) {
+  const std::string& css = DefaultMarkdownCss();
+  EXPECT_EQ(css.size(), 2664u);
+  EXPECT_EQ(std::count(css.begin(), css.end(), '\n'), 32);
+  EXPECT_EQ(css.back(), '\n');
+  EXPECT_TRUE(
+      css.starts_with("body { font-family: -apple-system, BlinkMacSystemFont, \"Segoe UI\""));
+  EXPECT_NE(
+      css.find("\nli.task-list-item input[type=\"checkbox\"] { margin: 0 0.2em 0.25em -1.6em; "
+               "vertical-align: middle; }\n"),
+      std::string::npos);
+  EXPECT_TRUE(css.ends_with("box-shadow: inset 0 -1px 0 #b1bac4; }\n"));
+  EXPECT_EQ(&GetMarkdownDefaultCss(), &css);
+}
+
+}  // namespace
+}  // namespace lumora
