@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
@@ -36,6 +38,16 @@ constexpr std::int32_t kZoomMaximum = 25;
 // keeps the selector where it is.
 void SelectStoredIndex(QComboBox* combo, std::int32_t index) {
   if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+}
+
+// A stored position whose tool bar lies on no screen (a monitor that is gone,
+// a hand-edited file) would leave a window without title bar out of reach: it
+// then opens at the default place instead.
+QPoint ReachablePosition(QPoint stored) {
+  const QRect grip(stored, QSize(60, 20));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(grip)) return stored;
+  return QGuiApplication::screens().isEmpty() ? stored : QPoint(15, 15);
 }
 
 std::string StackKey(int slot) { return "St" + std::to_string(slot); }
@@ -107,7 +119,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::ReadSettings() {
   TIniFile ini(IniFileName);
-  move(ini.ReadInteger("Windows", "Left", 15), ini.ReadInteger("Windows", "Top", 15));
+  move(ReachablePosition(
+      QPoint(ini.ReadInteger("Windows", "Left", 15), ini.ReadInteger("Windows", "Top", 15))));
   seZoom->setValue(ini.ReadInteger("Options", "spZoom", 18));
 
   startColor_ = ini.ReadInteger("Color", "pnNieuweKleur", kDefaultStartColor);

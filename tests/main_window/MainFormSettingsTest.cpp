@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -32,6 +33,8 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST_F(MainFormTest, FirstStartCreatesTheFolderAndExitWritesEveryDefaultInOrder) {
   TMainForm& form = Start();
   EXPECT_EQ(form.windowTitle(), "Tintwell 5.0");
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(form.ToolBar1->toolTip(), "");
   EXPECT_EQ(ConfigDir, Root() + "config/tintwell/");
   EXPECT_EQ(IniFileName, UserIni());
   EXPECT_TRUE(QFileInfo(QString::fromStdString(ConfigDir)).isDir());
@@ -126,6 +129,7 @@ TEST_F(MainFormTest, ChangedValuesSurviveASecondStart) {
   lAuto = true;
   lOnTop = true;
   iEscapeButton = 2;
+  ShowTitleBar = false;
   Module01 = false;
   Module03 = Module05 = true;
   Stop();
@@ -148,6 +152,9 @@ TEST_F(MainFormTest, ChangedValuesSurviveASecondStart) {
   EXPECT_TRUE(lAuto);
   EXPECT_TRUE(lOnTop);
   EXPECT_EQ(iEscapeButton, 2);
+  // Without a title bar the tool bar's tooltip names the program and the list.
+  EXPECT_TRUE(second.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(second.ToolBar1->toolTip(), "Tintwell 5.0 - twl_colors.kll - 0");
   EXPECT_FALSE(Module01);
   EXPECT_TRUE(Module03 && Module05);
   EXPECT_EQ(second.height(), 250);
@@ -157,11 +164,14 @@ TEST_F(MainFormTest, StoredValuesThatNameNoItemKeepTheFormsSelection) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Root() + "config/tintwell")));
   WriteFile(UserIni(),
             "[Options]\r\nCopyAs=99\r\ncbRGB=-1\r\nspZoom=abc\r\n[Color]\r\n"
-            "ColorComboBox=7\r\nkleurenlijst=/no/such/list.kll\r\n");
+            "ColorComboBox=7\r\nkleurenlijst=/no/such/list.kll\r\n"
+            "[Windows]\r\nLeft=-30000\r\nTop=40\r\n");
   TMainForm& form = Start();
   EXPECT_EQ(form.CopyAs->currentIndex(), 0);
   EXPECT_EQ(form.cbRGB->currentIndex(), 0);
   EXPECT_EQ(form.seZoom->value(), 18);
+  // A place on no screen gives way to the default one.
+  EXPECT_EQ(form.pos(), QPoint(15, 15));
   // A remembered list that is gone falls back to the built-in list's path.
   EXPECT_EQ(CurrentListFile, Root() + "config/tintwell/twl_colors.kll");
 }
