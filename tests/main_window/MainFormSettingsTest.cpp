@@ -202,6 +202,15 @@ TEST_F(MainFormTest, AnotherExecutableNameHasItsOwnSettings) {
   EXPECT_EQ(form.seZoom->value(), 18);
 }
 
+TEST_F(MainFormTest, ASettingsFolderThatCannotBeMadeStillLetsTheProgramRun) {
+  WriteFile(Root() + "blocker", "a file where the folder would go");
+  qputenv("XDG_CONFIG_HOME", (Root() + "blocker").c_str());
+  TMainForm& form = Start();
+  EXPECT_EQ(form.seZoom->value(), 18);
+  Stop();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Root() + "blocker/tintwell")));
+}
+
 TEST_F(MainFormTest, ComboHintShowsTheSelectedLineOrNothing) {
   TMainForm& form = Start();
   ActiveListLines.SetText("Snow,255 250 250\r\nRed,255 0 0\r\n");
