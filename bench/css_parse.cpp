@@ -14,24 +14,29 @@ using namespace lumora;
 const char* const SampleRules = R"css(
 /* Layout */
 html, body { margin: 0; padding: 0; font: 16px/1.5 "Helvetica Neue", Arial, sans-serif; }
-.header-%d { display: flex; justify-content: space-between; align-items: center;
-  background: #fff url("img/bg-%d.png") no-repeat right 10px top / cover; }
-.nav-%d > li:not(:last-child)::after { content: "\2022"; margin: 0 .5em; color: rgba(0, 0, 0, .4); }
+.header-$ { display: flex; justify-content: space-between; align-items: center;
+  background: #fff url("img/bg-$.png") no-repeat right 10px top / cover; }
+.nav-$ > li:not(:last-child)::after { content: "\2022"; margin: 0 .5em; color: rgba(0, 0, 0, .4); }
 @media (max-width: 600px) and (orientation: portrait) {
-  .col-%d { width: calc(100% - 2 * 12px); float: none !important; }
+  .col-$ { width: calc(100% - 2 * 12px); float: none !important; }
 }
-a.btn-%d:hover, a.btn-%d:focus { color: hsl(210 60% 40%); border: 1px solid #1a73e8;
+a.btn-$:hover, a.btn-$:focus { color: hsl(210 60% 40%); border: 1px solid #1a73e8;
   border-radius: 4px 4px 0 0; transition: color .2s ease-in-out, background-color .2s; }
-@font-face { font-family: "Brand%d"; src: url(fonts/brand.woff2) format("woff2"); unicode-range: U+0000-00FF; }
-.grid-%d { display: grid; grid-template-columns: repeat(auto-fill, minmax(120px, 1fr)); gap: 1rem 2%%; }
+@font-face { font-family: "Brand$"; src: url(fonts/brand.woff2) format("woff2"); unicode-range: U+0000-00FF; }
+.grid-$ { display: grid; grid-template-columns: repeat(auto-fill, minmax(120px, 1fr)); gap: 1rem 2%; }
 )css";
 
+// Each "$" of the sample becomes the copy's number, so selectors differ.
 std::string LargeStylesheet() {
+  const std::string sample = SampleRules;
   std::string sheet;
-  char buffer[4096];
   for (int i = 0; sheet.size() < (1u << 20) + 1; ++i) {
-    int n = std::snprintf(buffer, sizeof buffer, SampleRules, i, i, i, i, i, i, i, i);
-    sheet.append(buffer, static_cast<size_t>(n));
+    for (char c : sample) {
+      if (c == '$')
+        sheet += std::to_string(i);
+      else
+        sheet += c;
+    }
   }
   return sheet;
 }
