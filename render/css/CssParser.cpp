@@ -287,10 +287,14 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     TLumoraCssTokenList* children;
     TLumoraCssTokenKind closer;
   };
-  std::vector<TLumoraCssToken*> items = tokens.Release();
   std::vector<std::unique_ptr<TLumoraCssToken>> owned;
-  owned.reserve(items.size());
-  for (TLumoraCssToken* token : items) owned.emplace_back(token);
+  owned.reserve(static_cast<size_t>(tokens.Count()));
+  if (tokens.OwnsObjects()) {
+    for (TLumoraCssToken* token : tokens.Release()) owned.emplace_back(token);
+  } else {
+    // A view's tokens belong to someone else: fold copies of them.
+    for (TLumoraCssToken* token : tokens) owned.push_back(token->Clone());
+  }
 
   TLumoraCssTokenList folded;
   std::vector<OpenContainer> open;

@@ -200,6 +200,14 @@ TEST(CssTokenLists, FoldEndsUnterminatedFunctionsAtTheEnd) {
   EXPECT_EQ(DescribeTokens(stray), "ident:a delim:) delim:] delim:}");
 }
 
+TEST(CssTokenLists, FoldingAViewLeavesTheOwnersTokensAlone) {
+  TLumoraCssTokenList flat = TokenizeCss("x f(a) y");
+  std::vector<TLumoraCssTokenList> parts = SplitCssTokensAtCommas(flat);
+  FoldCssComponentValues(parts[0]);
+  EXPECT_EQ(DescribeTokens(parts[0]), "ident:x ws f(ident:a) ws ident:y");
+  EXPECT_EQ(TextOf(flat), "x f(a) y");
+}
+
 TEST(CssTokenLists, NestingDeeperThanTheLimitIsNotBuilt) {
   std::string text(300, '(');
   text += "x";
