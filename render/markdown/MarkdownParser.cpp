@@ -154,10 +154,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       // Definitions only: the paragraph leaves the tree.
       TLumoraMdNodeList& siblings = ParentNodeOf(index)->GetChildren();
-      size_t at = siblings.Count();
-      while (at-- > 0 && siblings[at] != entry.Node) {
-      }
-      if (at < siblings.Count()) siblings.Extract(at);
+      siblings.Extract(siblings.IndexOf(entry.Node));
       entry.Node = nullptr;
       break;
     }

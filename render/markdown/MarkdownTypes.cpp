@@ -6,7 +6,8 @@
 namespace lumora {
 
 size_t TLumoraMdNodeList::IndexOf(const TLumoraMdNode* node) const {
-  for (size_t i = 0; i < Items_.size(); ++i) {
+  // From the back: the parsers look for the node they added last.
+  for (size_t i = Items_.size(); i-- > 0;) {
     if (Items_[i].get() == node) return i;
   }
   return SIZE_MAX;
