@@ -1,0 +1,467 @@
+#include "render/css/CssSelector.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "render/css/CssParser.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+
+const std::string_view CaseInsensitiveAttributes =
+    "accept;accept-charset;align;alink;axis;bgcolor;charset;checked;clear;codetype;color;"
+    "compact;declare;defer;dir;direction;disabled;enctype;face;frame;hreflang;http-equiv;"
+    "lang;language;link;media;method;multiple;nohref;noresize;noshade;nowrap;readonly;rel;"
+    "rev;rules;scope;scrolling;selected;shape;target;text;type;valign;valuetype;vlink";
+
+namespace {
+
+constexpr std::string_view KnownPseudoClasses =
+    "any-link;link;visited;local-link;target;target-within;scope;hover;active;focus;"
+    "focus-visible;focus-within;checked;disabled;root;empty;first-child;last-child;"
+    "only-child;first-of-type;last-of-type;only-of-type";
+
+constexpr std::string_view CssSpaceChars = " \n\r\t\f";
+
+const TLumoraCssToken& EndOfInputToken() {
+  static const TLumoraCssToken token(cssTokenEof);
+  return token;
+}
+
+// An optional sign followed by decimal digits only, within 32 bits.
+bool ParseWholeInt32(std::string_view text, int32_t& value) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  }
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Every look-ahead past either end of a list reads the end-of-input token,
+// so no step tests bounds before looking.
+const TLumoraCssToken& SelectorTokenAt(const TLumoraCssTokenList& tokens, int32_t index) {
+  if (index < 0 || index >= tokens.Count()) return EndOfInputToken();
+  return *tokens[index];
+}
+
+// "|", "ns|" or "*|"; consumes nothing and gives "" for anything else.
+std::string ParseNamespacePrefix(const TLumoraCssTokenList& tokens, int32_t& pos) {
+  const TLumoraCssToken& first = SelectorTokenAt(tokens, pos);
+  if (first.Kind == '|') {
+    ++pos;
+    return std::string();
+  }
+  if ((first.Kind == cssTokenIdent || first.Kind == '*') &&
+      SelectorTokenAt(tokens, pos + 1).Kind == '|') {
+    pos += 2;
+    return first.Kind == '*' ? std::string("*") : first.Text;
+  }
+  return std::string();
+}
+
+class TSelectorParser {
+ public:
+  TSelectorParser(const TLumoraCssTokenList& tokens, uint8_t quirks, int depth)
+      : FTokens(tokens), FQuirks(quirks == 1), FDepth(depth) {}
+
+  std::unique_ptr<TLumoraCssSelector> ParseComplexSelector();
+
+ private:
+  const TLumoraCssToken& At(int32_t offset) const {
+    return SelectorTokenAt(FTokens, FPos + offset);
+  }
+  bool AtEnd() const { return FPos >= FTokens.Count(); }
+  bool SkipWhitespace() { return SkipCssWhitespace(FTokens, FPos); }
+  std::string QuirksCase(const std::string& text) const {
+    return FQuirks ? LowerCaseAscii(text) : text;
+  }
+
+  int32_t ParseCombinator();
+  std::unique_ptr<TLumoraCompoundSelector> ParseCompoundSelector();
+  void ParseTypeSelector(std::string& prefix, std::string& name);
+  std::unique_ptr<TLumoraAttrSelector> ParseSubclassSelector();
+  std::unique_ptr<TLumoraAttrSelector> ParsePseudoClass();
+  std::unique_ptr<TLumoraAttrSelector> ParseFunctionalPseudoClass(const TLumoraCssToken& function);
+  std::unique_ptr<TLumoraAttrSelector> ParseNthPseudoClass(const TLumoraCssToken& function,
+                                                           const std::string& name, bool allowOf);
+  std::unique_ptr<TLumoraAttrSelector> ParsePseudoElement();
+
+  const TLumoraCssTokenList& FTokens;
+  int32_t FPos = 0;
+  bool FQuirks;
+  // How many functional pseudo-classes enclose this list; past the nesting
+  // bound a nested list fails instead of recursing further.
+  int FDepth;
+};
+
+TLumoraCssSelectorList ParseSelectorListAt(const TLumoraCssTokenList& tokens,
+                                           TLumoraSelectorParseOptions options, uint8_t quirks,
+                                           int depth);
+
+// A nested selector list, forgiving or not, never with pseudo-elements.
+std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(const TLumoraCssTokenList& tokens,
+                                                        bool forgiving, uint8_t quirks, int depth) {
+  TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
+  return std::make_unique<TLumoraCssSelectorList>(
+      ParseSelectorListAt(tokens, options, quirks, depth + 1));
+}
+
+int32_t TSelectorParser::ParseCombinator() {
+  bool skipped = SkipWhitespace();
+  TLumoraCssTokenKind kind = At(0).Kind;
+  if (kind == '>' || kind == '+' || kind == '~') {
+    ++FPos;
+    SkipWhitespace();
+    return kind;
+  }
+  return skipped ? 32 : 0;
+}
+
+std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector() {
+  FPos = 0;
+  SkipWhitespace();
+  auto compound = ParseCompoundSelector();
+  if (!compound) return nullptr;
+  auto current = std::make_unique<TLumoraCssSelector>();
+  current->Right = std::move(compound);
+  for (;;) {
+    int32_t combinator = ParseCombinator();
+    if (AtEnd()) return combinator == 0 || combinator == 32 ? std::move(current) : nullptr;
+    if (combinator == 0) return nullptr;
+    compound = ParseCompoundSelector();
+    if (!compound) return nullptr;
+    auto link = std::make_unique<TLumoraCssSelector>();
+    link->Left = std::move(current);
+    link->Right = std::move(compound);
+    link->Combinator = combinator;
+    current = std::move(link);
+  }
+}
+
+std::unique_ptr<TLumoraCompoundSelector> TSelectorParser::ParseCompoundSelector() {
+  auto compound = std::make_unique<TLumoraCompoundSelector>();
+  std::string prefix, name;
+  ParseTypeSelector(prefix, name);
+  compound->NamespaceId = StrToStringId(prefix);
+  compound->TagId = StrToStringId(name);
+  while (auto simple = ParseSubclassSelector()) compound->Attrs.push_back(std::move(simple));
+  while (auto pseudoElement = ParsePseudoElement()) {
+    compound->Attrs.push_back(std::move(pseudoElement));
+    while (auto pseudoClass = ParsePseudoClass()) compound->Attrs.push_back(std::move(pseudoClass));
+  }
+  if (compound->TagId == EmptyStringId) {
+    if (compound->Attrs.empty()) return nullptr;
+    compound->TagId = StarStringId;
+  }
+  return compound;
+}
+
+void TSelectorParser::ParseTypeSelector(std::string& prefix, std::string& name) {
+  int32_t start = FPos;
+  std::string readPrefix = ParseNamespacePrefix(FTokens, FPos);
+  const TLumoraCssToken& token = At(0);
+  if (token.Kind == cssTokenIdent || token.Kind == '*') {
+    ++FPos;
+    prefix = LowerCaseAscii(readPrefix);
+    name = LowerCaseAscii(token.Kind == '*' ? std::string("*") : token.Text);
+    return;
+  }
+  FPos = start;
+  prefix.clear();
+  name.clear();
+}
+
+// The [...] block's children: [ns|name op value flag].
+std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(const TLumoraCssTokenList& children) {
+  int32_t j = 0;
+  auto at = [&](int32_t offset) -> const TLumoraCssToken& {
+    return SelectorTokenAt(children, j + offset);
+  };
+  SkipCssWhitespace(children, j);
+
+  std::string name;
+  int32_t start = j;
+  std::string prefix = ParseNamespacePrefix(children, j);
+  if (at(0).Kind == cssTokenIdent) {
+    name = at(0).Text;
+    ++j;
+  } else {
+    // Lets [a|=b] read as the name "a" with the operator "|=".
+    j = start;
+    prefix.clear();
+    if (at(0).Kind != cssTokenIdent) return nullptr;
+    name = at(0).Text;
+    ++j;
+  }
+  prefix = LowerCaseAscii(prefix);
+  name = LowerCaseAscii(name);
+
+  auto selector = std::make_unique<TLumoraAttrSelector>(askAttribute, name);
+  selector->NamespaceId = StrToStringId(prefix);
+  SkipCssWhitespace(children, j);
+  if (j >= children.Count()) return selector;
+
+  TLumoraCssTokenKind opKind = at(0).Kind;
+  if (opKind == '=') {
+    selector->Op = '=';
+    j += 1;
+  } else if ((opKind == '~' || opKind == '|' || opKind == '^' || opKind == '$' || opKind == '*') &&
+             at(1).Kind == '=') {
+    selector->Op = opKind;
+    j += 2;
+  } else {
+    return nullptr;
+  }
+
+  SkipCssWhitespace(children, j);
+  if (at(0).Kind != cssTokenString && at(0).Kind != cssTokenIdent) return nullptr;
+  std::string value = at(0).Text;
+  ++j;
+
+  SkipCssWhitespace(children, j);
+  char flag = 0;
+  if (at(0).Kind == cssTokenIdent) {
+    std::string flagText = at(0).GetLowerText();
+    if (flagText != "s" && flagText != "i") return nullptr;
+    flag = flagText[0];
+    ++j;
+  }
+  SkipCssWhitespace(children, j);
+  if (j < children.Count()) return nullptr;
+
+  selector->CaseInsensitive =
+      flag == 'i' || (flag == 0 && IsInDelimitedList(name, CaseInsensitiveAttributes, ';'));
+  selector->Value = selector->CaseInsensitive ? LowerCaseAscii(value) : value;
+  return selector;
+}
+
+std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseSubclassSelector() {
+  const TLumoraCssToken& token = At(0);
+  if (token.Kind == cssTokenBracketBlock) {
+    auto selector = ParseAttributeSelector(*token.Children);
+    if (selector) ++FPos;
+    return selector;
+  }
+  if (token.Kind == cssTokenHash) {
+    if (!token.IsIdHash) return nullptr;
+    ++FPos;
+    auto selector = std::make_unique<TLumoraAttrSelector>(askId, token.Text);
+    selector->Value = QuirksCase(token.Text);
+    return selector;
+  }
+  if (token.Kind == '.') {
+    const TLumoraCssToken& ident = At(1);
+    if (ident.Kind != cssTokenIdent) return nullptr;
+    FPos += 2;
+    std::string name = QuirksCase(ident.Text);
+    auto selector = std::make_unique<TLumoraAttrSelector>(askClass, name);
+    selector->Value = name;
+    return selector;
+  }
+  return ParsePseudoClass();
+}
+
+std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoClass() {
+  if (At(0).Kind != ':') return nullptr;
+  const TLumoraCssToken& next = At(1);
+  if (next.Kind == cssTokenIdent) {
+    std::string name = next.GetLowerText();
+    if (!IsInDelimitedList(name, KnownPseudoClasses, ';')) return nullptr;
+    FPos += 2;
+    return std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
+  }
+  if (next.Kind == cssTokenFunction) {
+    auto selector = ParseFunctionalPseudoClass(next);
+    if (selector) FPos += 2;
+    return selector;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseFunctionalPseudoClass(
+    const TLumoraCssToken& function) {
+  std::string name = LowerCaseAscii(function.Text);
+  const TLumoraCssTokenList& arguments = *function.Children;
+  if (name == "nth-child" || name == "nth-last-child")
+    return ParseNthPseudoClass(function, name, true);
+  if (name == "nth-of-type" || name == "nth-last-of-type")
+    return ParseNthPseudoClass(function, name, false);
+  if (name == "is" || name == "not") {
+    if (FDepth >= MaxCssNesting) return nullptr;
+    auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
+    selector->Nested = ParseNestedList(arguments, name == "is", FQuirks ? 1 : 0, FDepth);
+    if (name == "not" && selector->Nested->empty()) return nullptr;
+    return selector;
+  }
+  if (name == "lang") {
+    auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
+    selector->Value = CssTokensToText(arguments, 0, -1, false);
+    return selector;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseNthPseudoClass(
+    const TLumoraCssToken& function, const std::string& name, bool allowOf) {
+  const TLumoraCssTokenList& arguments = *function.Children;
+  auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
+  int32_t ofIndex = -1;
+  if (allowOf) {
+    for (int32_t k = 0; k < arguments.Count(); ++k) {
+      if (arguments[k]->GetLowerText() == "of") {
+        ofIndex = k;
+        break;
+      }
+    }
+  }
+  if (ofIndex >= 0) {
+    if (FDepth >= MaxCssNesting) return nullptr;
+    TLumoraCssTokenList ofPart(false);
+    for (int32_t k = ofIndex + 1; k < arguments.Count(); ++k) ofPart.AddView(arguments[k]);
+    selector->Nested = ParseNestedList(ofPart, true, FQuirks ? 1 : 0, FDepth);
+  }
+  TLumoraAnPlusB nth = ParseAnPlusB(CssTokensToText(arguments, 0, ofIndex, false));
+  if (!nth.Valid) return nullptr;
+  selector->NthA = nth.A;
+  selector->NthB = nth.B;
+  return selector;
+}
+
+std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoElement() {
+  if (At(0).Kind != ':') return nullptr;
+  int32_t nameOffset = At(1).Kind == ':' ? 2 : 1;
+  std::string name = At(nameOffset).GetLowerText();
+  if (name != "before" && name != "after") return nullptr;
+  FPos += nameOffset + 1;
+  return std::make_unique<TLumoraAttrSelector>(askPseudoElement, name);
+}
+
+TLumoraCssSelectorList ParseSelectorListAt(const TLumoraCssTokenList& tokens,
+                                           TLumoraSelectorParseOptions options, uint8_t quirks,
+                                           int depth) {
+  TLumoraCssSelectorList result;
+  for (const TLumoraCssTokenList& piece : SplitCssTokensAtCommas(tokens)) {
+    TSelectorParser parser(piece, quirks, depth);
+    auto selector = parser.ParseComplexSelector();
+    bool valid = selector != nullptr;
+    if (valid && (options & spoNoPseudoElements))
+      valid = !ContainsSimpleSelector(*selector, askPseudoElement, std::nullopt);
+    if (valid) {
+      result.push_back(std::move(selector));
+    } else if (!(options & spoForgiving)) {
+      result.clear();
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int32_t CompareSpecificity(const TLumoraSpecificity& a, const TLumoraSpecificity& b) {
+  // Counters are small, but the difference must not overflow for any input.
+  auto difference = [](int32_t x, int32_t y) {
+    int64_t d = static_cast<int64_t>(x) - y;
+    return d > 0 ? std::min<int64_t>(d, INT32_MAX) : std::max<int64_t>(d, -INT32_MAX);
+  };
+  if (a.A != b.A) return static_cast<int32_t>(difference(a.A, b.A));
+  if (a.B != b.B) return static_cast<int32_t>(difference(a.B, b.B));
+  if (a.C != b.C) return static_cast<int32_t>(difference(a.C, b.C));
+  return static_cast<int32_t>(difference(a.D, b.D));
+}
+
+void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b) {
+  a.A += b.A;
+  a.B += b.B;
+  a.C += b.C;
+  a.D += b.D;
+}
+
+TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name)
+    : Kind(kind), NamespaceId(EmptyStringId), NameId(StrToStringId(name)) {}
+
+TLumoraCompoundSelector::TLumoraCompoundSelector()
+    : NamespaceId(EmptyStringId), TagId(EmptyStringId) {}
+
+TLumoraCssSelector::TLumoraCssSelector() : Right(std::make_unique<TLumoraCompoundSelector>()) {}
+
+TLumoraCssSelector::~TLumoraCssSelector() {
+  std::unique_ptr<TLumoraCssSelector> link = std::move(Left);
+  while (link) {
+    std::unique_ptr<TLumoraCssSelector> next = std::move(link->Left);
+    link = std::move(next);
+  }
+}
+
+void TLumoraCssSelector::CalcSpecificity() {
+  // Leftmost link first, so each link adds the finished total of its left.
+  std::vector<TLumoraCssSelector*> chain;
+  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) chain.push_back(link);
+  const TLumoraSpecificity* leftTotal = nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    TLumoraCssSelector& link = **it;
+    TLumoraSpecificity own;
+    if (link.Right->TagId != StarStringId) own.D = 1;
+    for (const auto& simple : link.Right->Attrs) {
+      if (simple->Kind == askId)
+        ++own.B;
+      else
+        ++own.C;
+    }
+    if (leftTotal) AddSpecificity(own, *leftTotal);
+    link.Specificity = own;
+    leftTotal = &link.Specificity;
+  }
+}
+
+TLumoraCssSelectorList ParseSelectorList(const TLumoraCssTokenList& tokens,
+                                         TLumoraSelectorParseOptions options, uint8_t quirks) {
+  return ParseSelectorListAt(tokens, options, quirks, 0);
+}
+
+TLumoraAnPlusB ParseAnPlusB(std::string_view text) {
+  TLumoraAnPlusB result;
+  std::string t = LowerCaseAscii(TrimChars(text, CssSpaceChars));
+  if (t == "even" || t == "odd") return {2, t == "odd" ? 1 : 0, true};
+  size_t n = t.find('n');
+  if (n == std::string::npos) {
+    if (!ParseWholeInt32(t, result.B)) return TLumoraAnPlusB();
+    result.Valid = true;
+    return result;
+  }
+  std::string_view prefix = std::string_view(t).substr(0, n);
+  if (prefix.empty() || prefix == "+")
+    result.A = 1;
+  else if (prefix == "-")
+    result.A = -1;
+  else if (!ParseWholeInt32(prefix, result.A))
+    return TLumoraAnPlusB();
+
+  std::string rest = TrimChars(std::string_view(t).substr(n + 1), CssSpaceChars);
+  if (!rest.empty()) {
+    if (rest[0] == '+' || rest[0] == '-') {
+      size_t digits = rest.find_first_not_of(CssSpaceChars, 1);
+      rest.erase(1, (digits == std::string::npos ? rest.size() : digits) - 1);
+    }
+    if (!ParseWholeInt32(rest, result.B)) return TLumoraAnPlusB();
+  }
+  result.Valid = true;
+  return result;
+}
+
+bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelectorKind kind,
+                            std::optional<std::string_view> name) {
+  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
+    for (const auto& simple : link->Right->Attrs) {
+      if (simple->Kind != kind) continue;
+      if (!name || SameTextAscii(StringIdToStr(simple->NameId), *name)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace lumora

@@ -1,0 +1,139 @@
+// Parsed selectors and their specificity. The parser accepts the subset of
+// Selectors Level 4 that the document model can match; matching itself reads
+// the structure below and lives with the document model.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/css/CssToken.h"
+
+namespace lumora {
+
+class TLumoraCssSelector;
+class TLumoraMediaQueryListList;
+class TLumoraRuleBlock;
+
+using TLumoraCssSelectorList = std::vector<std::unique_ptr<TLumoraCssSelector>>;
+
+enum TLumoraAttrSelectorKind : uint8_t {
+  askClass = 0,
+  askId = 1,
+  askAttribute = 2,
+  askPseudoClass = 3,
+  askPseudoElement = 4,
+};
+
+// Compared field by field in order of rank; A is never set by selectors.
+struct TLumoraSpecificity {
+  int32_t A = 0;
+  int32_t B = 0;  // id selectors
+  int32_t C = 0;  // classes, attributes, pseudo-classes and pseudo-elements
+  int32_t D = 0;  // compounds that name an element
+};
+
+// The difference of the first unequal field; positive when a ranks higher.
+int32_t CompareSpecificity(const TLumoraSpecificity& a, const TLumoraSpecificity& b);
+void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b);
+
+// One simple selector other than a type selector.
+class TLumoraAttrSelector {
+ public:
+  TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);
+
+  TLumoraAttrSelectorKind Kind;
+  // Attribute selectors only: the namespace prefix ("*" as StarStringId).
+  int32_t NamespaceId;
+  // Class, id or attribute name; pseudo names lower-cased.
+  int32_t NameId;
+  // Class and id: the name as written (lowered in quirks mode); attribute:
+  // the comparison value (lowered when case-insensitive); :lang(): the
+  // argument text.
+  std::string Value;
+  // Attribute selectors: 0 for presence, else the operator's first code point.
+  int32_t Op = 0;
+  bool CaseInsensitive = false;
+  // :is() and :not() always; :nth-child() and :nth-last-child() with "of".
+  std::unique_ptr<TLumoraCssSelectorList> Nested;
+  int32_t NthA = 0;
+  int32_t NthB = 0;
+};
+
+class TLumoraCompoundSelector {
+ public:
+  int32_t NamespaceId;
+  // StarStringId for "*" and for a compound that names no element.
+  int32_t TagId;
+  // Subclass selectors as written, then each pseudo-element with the
+  // pseudo-classes that follow it.
+  std::vector<std::unique_ptr<TLumoraAttrSelector>> Attrs;
+
+  TLumoraCompoundSelector();
+};
+
+// One link of a complex selector, stored from right to left: the object the
+// parser returns holds the subject compound in Right.
+class TLumoraCssSelector {
+ public:
+  TLumoraCssSelector();
+  // Unlinks the left chain one link at a time, so a selector of any length
+  // is freed without deep recursion.
+  ~TLumoraCssSelector();
+  TLumoraCssSelector(const TLumoraCssSelector&) = delete;
+  TLumoraCssSelector& operator=(const TLumoraCssSelector&) = delete;
+
+  // Computes the specificity of this link and of every link to its left.
+  void CalcSpecificity();
+
+  TLumoraSpecificity Specificity;
+  int32_t Order = 0;
+  std::unique_ptr<TLumoraCssSelector> Left;
+  std::unique_ptr<TLumoraCompoundSelector> Right;
+  // 32 descendant, '>' child, '+' next sibling, '~' subsequent sibling.
+  int32_t Combinator = 32;
+  // Both set by the stylesheet and owned by it.
+  TLumoraRuleBlock* Style = nullptr;
+  TLumoraMediaQueryListList* MediaList = nullptr;
+};
+
+// A selector that matched an element.
+struct TLumoraUsedSelector {
+  TLumoraUsedSelector(TLumoraCssSelector* selector, bool used) : Selector(selector), Used(used) {}
+
+  TLumoraCssSelector* Selector;
+  bool Used;
+};
+
+struct TLumoraAnPlusB {
+  int32_t A = 0;
+  int32_t B = 0;
+  bool Valid = false;
+};
+
+using TLumoraSelectorParseOptions = uint32_t;
+// An invalid item of a list is dropped instead of emptying the list.
+inline constexpr TLumoraSelectorParseOptions spoForgiving = 1;
+// A pseudo-element anywhere in a selector's chain makes it invalid.
+inline constexpr TLumoraSelectorParseOptions spoNoPseudoElements = 2;
+
+// The quirks byte is the document's mode; only 1 (quirks) has an effect.
+// The tokens must be folded into component values. Never fails: an empty
+// list means no valid selector (or, unforgiving, one invalid one).
+TLumoraCssSelectorList ParseSelectorList(const TLumoraCssTokenList& tokens,
+                                         TLumoraSelectorParseOptions options, uint8_t quirks);
+
+TLumoraAnPlusB ParseAnPlusB(std::string_view text);
+
+// Whether a compound of the chain holds a simple selector of the kind, with
+// the name (ASCII case ignored) when one is given.
+bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelectorKind kind,
+                            std::optional<std::string_view> name);
+
+// The HTML attributes whose values selectors compare ASCII case-insensitively.
+extern const std::string_view CaseInsensitiveAttributes;
+
+}  // namespace lumora
