@@ -291,10 +291,7 @@ bool TLumoraMdParserImpl::ContinueOpenLeaf(std::string_view line, size_t pos) {
     case obTable: {
       std::string_view rest = line.substr(pos);
       bool blank = IsBlank(rest);
-      if (!blank && HasUnescapedPipe(rest)) {
-        AddTableRow(rest);
-        return true;
-      }
+      if (!blank && HasUnescapedPipe(rest) && AddTableRow(rest)) return true;
       CloseOpenLeaf();
       // The line that ended the table is read again as a fresh line, so
       // inside a quote or list it is matched against the containers anew.
@@ -501,9 +498,13 @@ bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
   return true;
 }
 
-void TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
+bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   TOpenBlock* table = OpenLeaf();
   std::vector<std::string> cells = SplitTableRow(rest);
+  size_t columns = table->Aligns.size();
+  int64_t missing = static_cast<int64_t>(columns - std::min(columns, cells.size()));
+  if (table->FilledCells + missing > kMdMaxFilledTableCells) return false;
+  table->FilledCells += missing;
   auto row = std::make_unique<TLumoraMdNode>(mnTableRow);
   for (size_t i = 0; i < table->Aligns.size(); ++i) {
     auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);
@@ -512,6 +513,7 @@ void TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
     row->AddChild(std::move(cell));
   }
   table->Node->AddChild(std::move(row));
+  return true;
 }
 
 }  // namespace lumora

@@ -20,6 +20,10 @@ namespace lumora {
 // Open containers (quotes, lists, items) deeper than this are not opened: the
 // marker stays paragraph text. It also bounds the per-line recursion.
 inline constexpr int kMdMaxContainerDepth = 100;
+// Short rows of a wide table are filled up with empty cells; past this many
+// filled-in cells a table ends, so a few bytes per row cannot grow into an
+// enormous tree.
+inline constexpr int64_t kMdMaxFilledTableCells = 65536;
 
 enum TOpenBlockKind : uint8_t {
   obDocument = 0,
@@ -50,6 +54,8 @@ struct TOpenBlock {
   // Whether Text holds an unescaped "|", kept up to date as lines are added
   // so that a long paragraph is not searched again on every line.
   bool TextHasPipe = false;
+  // Empty cells added so far for rows shorter than the table (obTable).
+  int64_t FilledCells = 0;
 
   // Adds a further line to a paragraph's text.
   void AppendLine(std::string_view line);
@@ -81,7 +87,8 @@ class TLumoraMdParserImpl {
   bool TryListItem(std::string_view line, size_t& pos);
   bool TryTableStart(std::string_view line, size_t pos);
   bool TrySetextHeading(std::string_view line, size_t startPoint);
-  void AddTableRow(std::string_view rest);
+  // False (and nothing added) when the row would pass the filled-cell bound.
+  bool AddTableRow(std::string_view rest);
   void AddParagraphLine(std::string_view text);
   void PushBlock(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);
   void PushEntry(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);

@@ -52,6 +52,7 @@ TEST(MarkdownHostileInputTest, DeepNestingAndUnmatchedOpeners) {
       Repeat("www.", 50000),
       Repeat("[x]: /u\n", 20000) + Repeat("[x]", 20000),
       Repeat("|a", 5000) + "\n" + Repeat("|-", 5000) + "\n" + Repeat("|b", 5000),
+      Repeat("|a", 5000) + "\n" + Repeat("|-", 5000) + "\n" + Repeat("|x\n", 100000),
   };
   for (const std::string& text : inputs) {
     std::string html = MarkdownToHtml(text, MarkdownAllOptions);

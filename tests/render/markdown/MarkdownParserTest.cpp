@@ -116,5 +116,21 @@ TEST(MarkdownBlockLimitsTest, ContainersPastTheBoundStayText) {
   EXPECT_NE(tree.find("text'x\n- x\n- x"), std::string::npos);  // level 51 on stays text
 }
 
+TEST(MarkdownBlockLimitsTest, WideTableEndsWhenShortRowsWouldBloatIt) {
+  std::string header, delimiter;
+  for (int i = 0; i < 1000; ++i) {
+    header += "|a";
+    delimiter += "|-";
+  }
+  std::string rows;
+  for (int i = 0; i < 100; ++i) rows += "|x\n";
+  std::unique_ptr<TLumoraMdNode> document =
+      TLumoraMdParser::Parse(header + "\n" + delimiter + "\n" + rows, nullptr, mdoTables);
+  ASSERT_EQ(document->ChildCount(), 2u);
+  // 65 short rows fill 999 cells each; the 66th would pass the bound.
+  EXPECT_EQ(document->Child(0)->ChildCount(), 1u + 65u);
+  EXPECT_EQ(document->Child(1)->Kind, mnParagraph);
+}
+
 }  // namespace
 }  // namespace lumora
