@@ -1,0 +1,184 @@
+// Declaration blocks: the declared values of one rule or one element, keyed
+// by property string id, with the !important precedence applied on every
+// store. The block is also where declarations are read: its dispatcher turns
+// each declaration's tokens into typed longhand values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/css/CssToken.h"
+#include "render/css/StyleValueParsers.h"
+#include "render/foundation/CssLength.h"
+#include "render/foundation/StringId.h"
+#include "render/foundation/Types.h"
+#include "render/foundation/WebColor.h"
+
+namespace lumora {
+
+enum TLumoraPropertyValueKind : uint8_t {
+  pvNone,
+  pvInherit,
+  pvInteger,
+  pvIntegerList,
+  pvLength,
+  pvLengthList,
+  pvNumber,
+  pvColor,
+  pvString,
+  pvStringList,
+  pvSizeList,
+  pvTokens,
+};
+
+// One declared value: exactly the payload of its kind is set. The lists are
+// owned, so the record only moves; CopyPropertyValue makes a deep copy.
+struct TLumoraPropertyValue {
+  TLumoraPropertyValueKind Kind = pvNone;
+  bool Important = false;
+  // A pvTokens value holding var() references, resolved per element later.
+  bool HasVar = false;
+  // A pvTokens value holding a font- or viewport-relative calc(), parsed
+  // again once the element's sizes are known.
+  bool ViewportCalc = false;
+  int32_t IntValue = 0;
+  float NumValue = 0;
+  TLumoraCssLength Length;
+  TLumoraWebColor Color;
+  std::string StrValue;
+  std::unique_ptr<TLumoraIntegerList> IntList;
+  std::unique_ptr<TLumoraCssLengthList> LengthList;
+  std::unique_ptr<TLumoraStringList> StrList;
+  std::unique_ptr<TLumoraCssSizeList> SizeList;
+  std::unique_ptr<TLumoraCssTokenList> Tokens;
+
+  static TLumoraPropertyValue MakeNone() { return {}; }
+  static TLumoraPropertyValue MakeInherit(bool important);
+  static TLumoraPropertyValue MakeInteger(int32_t value, bool important);
+  static TLumoraPropertyValue MakeLength(const TLumoraCssLength& length, bool important);
+  static TLumoraPropertyValue MakeNumber(float value, bool important);
+  static TLumoraPropertyValue MakeColor(const TLumoraWebColor& color, bool important);
+  static TLumoraPropertyValue MakeString(std::string value, bool important);
+  static TLumoraPropertyValue MakeIntegerList(TLumoraIntegerList list, bool important);
+  static TLumoraPropertyValue MakeLengthList(TLumoraCssLengthList list, bool important);
+  static TLumoraPropertyValue MakeStringList(TLumoraStringList list, bool important);
+  static TLumoraPropertyValue MakeSizeList(TLumoraCssSizeList list, bool important);
+  // The list must own its tokens; the value takes them over.
+  static TLumoraPropertyValue MakeTokens(TLumoraCssTokenList tokens, bool important, bool hasVar);
+};
+
+// A copy whose lists (tokens deeply cloned) are its own.
+TLumoraPropertyValue CopyPropertyValue(const TLumoraPropertyValue& source);
+// Frees the lists and leaves every other field as it was.
+void FreePropertyValueLists(TLumoraPropertyValue& value);
+
+// Properties whose values are kept as text so that an element written back
+// as markup can carry them as attributes again.
+inline constexpr std::array<int32_t, 6> SvgPresentationProperties = {
+    psid_fill,         psid_stroke,         psid_stroke_width,
+    psid_fill_opacity, psid_stroke_opacity, psid_fill_rule};
+
+class TLumoraStyle {
+ public:
+  struct TEntry {
+    int32_t Id;
+    TLumoraPropertyValue Value;
+  };
+  using TEntryList = std::list<TEntry>;
+
+  TLumoraStyle() = default;
+  TLumoraStyle(const TLumoraStyle&) = delete;
+  TLumoraStyle& operator=(const TLumoraStyle&) = delete;
+
+  void Clear();
+  // The stored value, or a pvNone value. The reference and the lists it
+  // holds stay valid until that property is stored again or the block is
+  // cleared or destroyed; storing other properties leaves them alone.
+  const TLumoraPropertyValue& GetProperty(int32_t id) const;
+  // Stores a deep copy of every value of the other block, in its order.
+  void Combine(const TLumoraStyle& other);
+
+  // The precedence rule: a stored important value is kept against a new
+  // normal one; otherwise the new value replaces it and moves to the end of
+  // the order, so the order is always that of the values' declarations.
+  void StoreValue(int32_t id, TLumoraPropertyValue value);
+  // inherit under the shorthand's longhands, or under the id itself.
+  void SetInherit(int32_t id, bool important);
+  void StoreLength(int32_t id, const TLumoraCssToken* token, std::string_view keywords,
+                   TLumoraLengthParseOptions options, bool important);
+  // One to four values under the four consecutive ids top, right, bottom,
+  // left from firstId, by the CSS box rule.
+  void StoreBoxLengths(int32_t firstId, const std::array<TLumoraCssLength, 4>& values, int count,
+                       bool important);
+  void StoreBoxIntegers(int32_t firstId, const std::array<int32_t, 4>& values, int count,
+                        bool important);
+  void StoreBoxColors(int32_t firstId, const std::array<TLumoraWebColor, 4>& values, int count,
+                      bool important);
+
+  // Stored properties in the order of their latest stores.
+  const TEntryList& Entries() const { return FEntries; }
+  int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
+  // A snapshot of the ids, for walks that may store while they run.
+  std::vector<int32_t> PropertyIds() const;
+
+  // Entry points: a declaration-list text (a style attribute), the folded
+  // tokens of a rule's block, and one value text for one property.
+  void Parse(std::string_view text, const std::string& baseUrl);
+  void ParseDeclarations(const TLumoraCssTokenList& tokens, const std::string& baseUrl);
+  void AddProperty(int32_t id, std::string_view text, const std::string& baseUrl, bool important);
+
+  // The dispatcher: stores what the tokens (component values without
+  // whitespace) mean for the property, or nothing when they are invalid.
+  // The tokens stay the caller's and may be this block's own stored list.
+  void AddParsedProperty(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                         bool important);
+
+  // Properties with grammars of their own.
+  void AddAlignment(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  void AddTextDecorationLine(const TLumoraCssTokenList& tokens, bool important);
+  void AddTextEmphasisPosition(const TLumoraCssTokenList& tokens, bool important);
+  void AddGridLine(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  void AddGridTemplate(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  void AddBackgroundImage(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                          bool important);
+  void AddBackgroundPosition(const TLumoraCssTokenList& tokens, bool important);
+  void AddBackgroundSize(const TLumoraCssTokenList& tokens, bool important);
+  void AddBackgroundLayerKeywords(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+
+  // Shorthands: each stores its longhands, never its own id, and stores
+  // nothing for a value that fails anywhere (text-decoration, text-emphasis
+  // and the grid line shorthands store what they recognise).
+  void AddBackground(const TLumoraCssTokenList& tokens, const std::string& baseUrl, bool important);
+  void AddBorder(const TLumoraCssTokenList& tokens, bool important);
+  void AddBorderSide(int32_t sideId, const TLumoraCssTokenList& tokens, bool important);
+  void AddOutline(const TLumoraCssTokenList& tokens, bool important);
+  void AddBorderRadius(const TLumoraCssTokenList& tokens, bool important);
+  void AddListStyle(const TLumoraCssTokenList& tokens, const std::string& baseUrl, bool important);
+  void AddFont(const TLumoraCssTokenList& tokens, bool important);
+  void AddTextDecoration(const TLumoraCssTokenList& tokens, bool important);
+  void AddTextEmphasis(const TLumoraCssTokenList& tokens, bool important);
+  void AddFlex(const TLumoraCssTokenList& tokens, bool important);
+  void AddFlexFlow(const TLumoraCssTokenList& tokens, bool important);
+  void AddGridLineShorthand(int32_t shorthandId, const TLumoraCssTokenList& tokens, bool important);
+
+ private:
+  TLumoraPropertyValue* Find(int32_t id);
+  bool AddShorthand(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                    bool important);
+  bool AddBoxShorthand(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  bool AddSingleTokenProperty(int32_t id, const TLumoraCssToken* token, const std::string& baseUrl,
+                              bool important);
+  bool AddListProperty(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                       bool important);
+
+  TEntryList FEntries;
+  std::unordered_map<int32_t, TEntryList::iterator> FIndex;
+};
+
+}  // namespace lumora
