@@ -1,0 +1,215 @@
+#include "render/css/Stylesheet.h"
+
+#include <algorithm>
+
+#include "render/css/CssTokenizer.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+
+TLumoraRuleBlock::TLumoraRuleBlock(const TLumoraCssTokenList* declarations, std::string baseUrl)
+    : BaseUrl(std::move(baseUrl)) {
+  CloneCssTokens(declarations, Declarations);
+}
+
+TLumoraStylesheet::~TLumoraStylesheet() {
+  ClearIndex();
+  for (auto& listList : MediaListLists) listList->OwnsLists = false;
+  MediaListLists.clear();
+  MediaLists.clear();
+  Selectors.clear();
+  Styles.clear();
+}
+
+void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
+                              TLumoraMediaQueryListList* mediaListList, bool topLevel) {
+  TLumoraCssTokenList tokens = TokenizeCss(text);
+  ParseRules(tokens, baseUrl, quirks, mediaListList, topLevel);
+}
+
+void TLumoraStylesheet::ParseRules(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                                   uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                   bool topLevel) {
+  AdoptMediaListList(mediaListList);
+  ParseRulesAt(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
+}
+
+void TLumoraStylesheet::AdoptMediaListList(TLumoraMediaQueryListList* mediaListList) {
+  if (!mediaListList) return;
+  for (const auto& held : MediaListLists)
+    if (held.get() == mediaListList) return;
+  // Lists the caller kept ownership of stay the caller's.
+  if (mediaListList->OwnsLists) {
+    mediaListList->OwnsLists = false;
+    for (TLumoraMediaQueryList* list : mediaListList->Lists) MediaLists.emplace_back(list);
+  }
+  MediaListLists.emplace_back(mediaListList);
+}
+
+// Nested calls pass a list-list the sheet already holds, so only the entry
+// point adopts. depth counts the enclosing at-rule blocks.
+void TLumoraStylesheet::ParseRulesAt(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+                                     uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                     bool topLevel, int depth) {
+  if (depth > MaxCssNesting) return;
+  TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, topLevel);
+  for (const auto& rule : rules) {
+    if (!rule->IsAtRule) {
+      ParseQualifiedRule(*rule, baseUrl, quirks, mediaListList);
+      continue;
+    }
+    std::string name = LowerCaseAscii(rule->Name);
+    if (name == "media") {
+      ParseMediaRuleAt(*rule, baseUrl, quirks, mediaListList, depth);
+    } else if (name == "layer" || name == "supports") {
+      // Layer order and support conditions are not modelled: the rules
+      // count as if written in place of the at-rule.
+      if (rule->Block)
+        ParseRulesAt(*rule->Block->Children, baseUrl, quirks, mediaListList, false, depth + 1);
+    } else if (name == "font-face") {
+      if (rule->Block && FontFaceTarget) {
+        if (auto entry = ParseFontFaceRule(*rule->Block->Children, baseUrl))
+          FontFaceTarget->push_back(std::move(entry));
+      }
+    }
+    // @charset, @import (nothing is fetched) and every other at-rule are
+    // ignored with their blocks.
+  }
+}
+
+void TLumoraStylesheet::ParseMediaRule(const TLumoraCssRawRule& rule, const std::string& baseUrl,
+                                       uint8_t quirks, TLumoraMediaQueryListList* enclosing) {
+  ParseMediaRuleAt(rule, baseUrl, quirks, enclosing, 0);
+}
+
+void TLumoraStylesheet::ParseMediaRuleAt(const TLumoraCssRawRule& rule, const std::string& baseUrl,
+                                         uint8_t quirks, TLumoraMediaQueryListList* enclosing,
+                                         int depth) {
+  if (!rule.Block || depth >= MaxCssNesting) return;
+  MediaLists.push_back(ParseMediaQueryListTokens(rule.Prelude));
+  TLumoraMediaQueryList* own = MediaLists.back().get();
+  auto listList = std::make_unique<TLumoraMediaQueryListList>();
+  listList->OwnsLists = false;
+  // Outermost condition first, so the rules inside apply only when every
+  // enclosing condition matches too.
+  if (enclosing) listList->Lists = enclosing->Lists;
+  listList->Add(own);
+  TLumoraMediaQueryListList* inner = listList.get();
+  MediaListLists.push_back(std::move(listList));
+  ParseRulesAt(*rule.Block->Children, baseUrl, quirks, inner, false, depth + 1);
+}
+
+bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
+                                           const std::string& baseUrl, uint8_t quirks,
+                                           TLumoraMediaQueryListList* mediaListList) {
+  TLumoraCssTokenList prelude;
+  CloneCssTokens(&rule.Prelude, prelude);
+  FoldCssComponentValues(prelude);
+  TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
+  if (selectors.empty()) return false;
+  Styles.push_back(std::make_unique<TLumoraRuleBlock>(
+      rule.Block ? rule.Block->Children.get() : nullptr, baseUrl));
+  TLumoraRuleBlock* style = Styles.back().get();
+  for (auto& selector : selectors) {
+    selector->Style = style;
+    selector->MediaList = mediaListList;
+    selector->CalcSpecificity();
+    AddSelector(std::move(selector));
+  }
+  return true;
+}
+
+void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector) {
+  selector->Order = NextOrder++;
+  Selectors.push_back(std::move(selector));
+}
+
+void TLumoraStylesheet::SortSelectors() {
+  // Order numbers are unique within a sheet, so the order is fully
+  // determined; a stable sort keeps large sheets away from quadratic time.
+  std::stable_sort(Selectors.begin(), Selectors.end(), [](const auto& a, const auto& b) {
+    int32_t c = CompareSpecificity(a->Specificity, b->Specificity);
+    return c < 0 || (c == 0 && a->Order < b->Order);
+  });
+  BuildIndex();
+}
+
+void TLumoraStylesheet::BuildIndex() {
+  ClearIndex();
+  TagIndex = std::make_unique<TLumoraSelectorIndex>();
+  ClassIndex = std::make_unique<TLumoraSelectorIndex>();
+  IdIndex = std::make_unique<TLumoraSelectorIndex>();
+  Unindexed = std::make_unique<TLumoraSelectorRefs>();
+  for (const auto& selector : Selectors) {
+    const TLumoraCompoundSelector& subject = *selector->Right;
+    const TLumoraAttrSelector* firstId = nullptr;
+    const TLumoraAttrSelector* firstClass = nullptr;
+    for (const auto& simple : subject.Attrs) {
+      if (simple->Kind == askId && !firstId) firstId = simple.get();
+      if (simple->Kind == askClass && !firstClass) firstClass = simple.get();
+    }
+    if (firstId)
+      (*IdIndex)[firstId->NameId].push_back(selector.get());
+    else if (firstClass)
+      (*ClassIndex)[firstClass->NameId].push_back(selector.get());
+    else if (subject.TagId != StarStringId)
+      (*TagIndex)[subject.TagId].push_back(selector.get());
+    else
+      Unindexed->push_back(selector.get());
+  }
+  IndexBuilt = true;
+}
+
+void TLumoraStylesheet::ClearIndex() {
+  TagIndex.reset();
+  ClassIndex.reset();
+  IdIndex.reset();
+  Unindexed.reset();
+  IndexBuilt = false;
+}
+
+namespace {
+
+const TLumoraSelectorRefs* FindIndexList(const std::unique_ptr<TLumoraSelectorIndex>& index,
+                                         int32_t id) {
+  if (!index) return nullptr;
+  auto it = index->find(id);
+  return it == index->end() ? nullptr : &it->second;
+}
+
+// Every list is evaluated, without stopping early.
+bool AllListsMatch(const TLumoraMediaQueryListList& listList,
+                   const TLumoraMediaFeatures& features) {
+  bool all = true;
+  for (const TLumoraMediaQueryList* list : listList.Lists) all = list->Evaluate(features) && all;
+  return all;
+}
+
+}  // namespace
+
+const TLumoraSelectorRefs* TLumoraStylesheet::GetTagSelectors(int32_t id) const {
+  return FindIndexList(TagIndex, id);
+}
+
+const TLumoraSelectorRefs* TLumoraStylesheet::GetClassSelectors(int32_t id) const {
+  return FindIndexList(ClassIndex, id);
+}
+
+const TLumoraSelectorRefs* TLumoraStylesheet::GetIdSelectors(int32_t id) const {
+  return FindIndexList(IdIndex, id);
+}
+
+void TLumoraStylesheet::UpdateMedia(const TLumoraMediaFeatures& features) {
+  for (const auto& listList : MediaListLists) listList->Update(features);
+}
+
+bool TLumoraStylesheet::MediaChangeMatters(const TLumoraMediaFeatures& current,
+                                           const TLumoraMediaFeatures& next) const {
+  for (const auto& listList : MediaListLists) {
+    if (AllListsMatch(*listList, current) != AllListsMatch(*listList, next)) return true;
+  }
+  return false;
+}
+
+}  // namespace lumora

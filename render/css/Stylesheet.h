@@ -1,0 +1,91 @@
+// One style sheet in the form matching needs: its selectors in a flat list,
+// each pointing at its rule's declarations and at the media condition around
+// it, and after sorting an index by the id, class or tag of the subject.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/css/CssParser.h"
+#include "render/css/CssSelector.h"
+#include "render/css/FontFace.h"
+#include "render/css/MediaQuery.h"
+
+namespace lumora {
+
+// The declarations of one style rule, kept as the component values of its
+// block together with the address that relative URLs in them resolve
+// against, for the typed declaration block to parse.
+class TLumoraRuleBlock {
+ public:
+  TLumoraRuleBlock(const TLumoraCssTokenList* declarations, std::string baseUrl);
+
+  TLumoraCssTokenList Declarations;
+  std::string BaseUrl;
+};
+
+using TLumoraSelectorRefs = std::vector<TLumoraCssSelector*>;
+using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
+
+class TLumoraStylesheet {
+ public:
+  TLumoraStylesheet() = default;
+  ~TLumoraStylesheet();
+  TLumoraStylesheet(const TLumoraStylesheet&) = delete;
+  TLumoraStylesheet& operator=(const TLumoraStylesheet&) = delete;
+
+  // Adds the rules of a CSS text. mediaListList is the condition of the
+  // whole text (a media attribute) or null; the sheet takes it over on the
+  // first call that passes it. The index is left alone: call SortSelectors
+  // after the last Parse.
+  void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
+             TLumoraMediaQueryListList* mediaListList, bool topLevel);
+  void ParseRules(const TLumoraCssTokenList& tokens, const std::string& baseUrl, uint8_t quirks,
+                  TLumoraMediaQueryListList* mediaListList, bool topLevel);
+  // True when the rule's selectors were added.
+  bool ParseQualifiedRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
+                          TLumoraMediaQueryListList* mediaListList);
+  void ParseMediaRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
+                      TLumoraMediaQueryListList* enclosing);
+  void AddSelector(std::unique_ptr<TLumoraCssSelector> selector);
+
+  // Ascending specificity, then source order; then builds the index.
+  void SortSelectors();
+  void BuildIndex();
+  void ClearIndex();
+  // Null without an index or without a list for the id.
+  const TLumoraSelectorRefs* GetTagSelectors(int32_t id) const;
+  const TLumoraSelectorRefs* GetClassSelectors(int32_t id) const;
+  const TLumoraSelectorRefs* GetIdSelectors(int32_t id) const;
+  const TLumoraSelectorRefs* GetUnindexedSelectors() const { return Unindexed.get(); }
+
+  void UpdateMedia(const TLumoraMediaFeatures& features);
+  // Whether some media condition of the sheet matches differently under next.
+  bool MediaChangeMatters(const TLumoraMediaFeatures& current,
+                          const TLumoraMediaFeatures& next) const;
+
+  TLumoraCssSelectorList Selectors;
+  std::vector<std::unique_ptr<TLumoraRuleBlock>> Styles;
+  // Their Lists do not own: every list they refer to is in MediaLists.
+  std::vector<std::unique_ptr<TLumoraMediaQueryListList>> MediaListLists;
+  std::vector<std::unique_ptr<TLumoraMediaQueryList>> MediaLists;
+  int32_t NextOrder = 0;
+  std::unique_ptr<TLumoraSelectorIndex> TagIndex, ClassIndex, IdIndex;
+  std::unique_ptr<TLumoraSelectorRefs> Unindexed;
+  bool IndexBuilt = false;
+  // Owned elsewhere; while set, @font-face rules append their entries.
+  TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
+
+ private:
+  void AdoptMediaListList(TLumoraMediaQueryListList* mediaListList);
+  void ParseRulesAt(const TLumoraCssTokenList& tokens, const std::string& baseUrl, uint8_t quirks,
+                    TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
+  void ParseMediaRuleAt(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
+                        TLumoraMediaQueryListList* enclosing, int depth);
+};
+
+}  // namespace lumora

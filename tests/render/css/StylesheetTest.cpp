@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/css/Stylesheet.h"
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+namespace {
+
+class StylesheetTest : public ::testing::Test {
+ protected:
+  void Parse(const std::string& text, TLumoraMediaQueryListList* media = nullptr) {
+    Sheet.Parse(text, "http://example.org/", 0, media, true);
+  }
+
+  // The subjects' tags and first simple selectors, in list order: "p",
+  // "*.c", "#a"; enough to tell the selectors of these tests apart.
+  static std::string Names(const TLumoraSelectorRefs* refs) {
+    if (!refs) return "null";
+    std::string s;
+    for (const TLumoraCssSelector* selector : *refs) {
+      std::string name = StringIdToStr(selector->Right->TagId);
+      for (const auto& simple : selector->Right->Attrs) {
+        const char* mark = simple->Kind == askId ? "#" : simple->Kind == askClass ? "." : ":";
+        name += mark + StringIdToStr(simple->NameId);
+      }
+      s += (s.empty() ? "" : " ") + name;
+    }
+    return s;
+  }
+
+  std::string AllNames() const {
+    TLumoraSelectorRefs refs;
+    for (const auto& selector : Sheet.Selectors) refs.push_back(selector.get());
+    return Names(&refs);
+  }
+
+  static TLumoraMediaFeatures Screen(float width) {
+    TLumoraMediaFeatures f;
+    f.MediaType = 3;
+    f.Width = f.DeviceWidth = width;
+    f.Height = f.DeviceHeight = 600;
+    return f;
+  }
+
+  TLumoraStylesheet Sheet;
+};
+
+TEST_F(StylesheetTest, RulesShareTheirBlockAndCountOrder) {
+  Parse("a, b { color: red } p {}");
+  ASSERT_EQ(Sheet.Selectors.size(), 3u);
+  ASSERT_EQ(Sheet.Styles.size(), 2u);
+  EXPECT_EQ(Sheet.Selectors[0]->Style, Sheet.Styles[0].get());
+  EXPECT_EQ(Sheet.Selectors[1]->Style, Sheet.Styles[0].get());
+  EXPECT_EQ(Sheet.Selectors[2]->Style, Sheet.Styles[1].get());
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Sheet.Selectors[i]->Order, i);
+  EXPECT_EQ(CssTokensToText(Sheet.Styles[0]->Declarations, 0, -1, false), " color: red ");
+  EXPECT_EQ(Sheet.Styles[0]->BaseUrl, "http://example.org/");
+  EXPECT_TRUE(Sheet.Styles[1]->Declarations.Empty());
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, nullptr);
+  EXPECT_EQ(Sheet.Selectors[0]->Specificity.D, 1);
+}
+
+TEST_F(StylesheetTest, OneBadSelectorDropsTheRule) {
+  Parse("a, :bad { color: red } p {} q");
+  ASSERT_EQ(Sheet.Selectors.size(), 1u);
+  EXPECT_EQ(Sheet.Styles.size(), 1u);
+  EXPECT_EQ(AllNames(), "p");
+  EXPECT_EQ(Sheet.Selectors[0]->Order, 0);
+  EXPECT_EQ(Sheet.NextOrder, 1);
+}
+
+TEST_F(StylesheetTest, MediaRulesNestAndShareLists) {
+  Parse("@media print { a {} } @media screen { @media (min-width: 500px) { b {} } c {} }");
+  ASSERT_EQ(Sheet.MediaLists.size(), 3u);
+  ASSERT_EQ(Sheet.MediaListLists.size(), 3u);
+  ASSERT_EQ(Sheet.Selectors.size(), 3u);
+  TLumoraMediaQueryListList* print = Sheet.MediaListLists[0].get();
+  TLumoraMediaQueryListList* screen = Sheet.MediaListLists[1].get();
+  TLumoraMediaQueryListList* inner = Sheet.MediaListLists[2].get();
+  EXPECT_EQ(print->Lists, std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get()});
+  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[1].get(),
+                                                               Sheet.MediaLists[2].get()}));
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, print);
+  EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
+  EXPECT_EQ(Sheet.Selectors[2]->MediaList, screen);
+  for (const auto& listList : Sheet.MediaListLists) EXPECT_FALSE(listList->OwnsLists);
+
+  Sheet.UpdateMedia(Screen(400));
+  EXPECT_FALSE(print->Matches());
+  EXPECT_TRUE(screen->Matches());
+  EXPECT_FALSE(inner->Matches());
+  Sheet.UpdateMedia(Screen(700));
+  EXPECT_TRUE(inner->Matches());
+}
+
+TEST_F(StylesheetTest, IgnoredAtRules) {
+  Parse(
+      "@media screen; @layer a, b; @import url(x.css); @namespace svg url(x);"
+      "@page { margin: 1cm } @charset \"utf-8\"; @keyframes k { from { top: 0 } }"
+      "@font-face { font-family: X; src: url(x.woff) }");
+  EXPECT_TRUE(Sheet.Selectors.empty());
+  EXPECT_TRUE(Sheet.MediaLists.empty());
+  EXPECT_TRUE(Sheet.MediaListLists.empty());
+  EXPECT_TRUE(Sheet.Styles.empty());
+}
+
+TEST_F(StylesheetTest, SupportsAndLayerBlocksCountInPlace) {
+  Parse("a {} @supports (display: nonsense) { p {} } @layer base { q {} } b {}");
+  EXPECT_EQ(AllNames(), "a p q b");
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Sheet.Selectors[i]->Order, i);
+    EXPECT_EQ(Sheet.Selectors[i]->MediaList, nullptr);
+  }
+}
+
+TEST_F(StylesheetTest, FontFaceRulesGoToTheTarget) {
+  const char* text = "@font-face { font-family: X; src: url(x.woff) } @font-face { src: url(y) }";
+  Parse(text);
+  TLumoraFontFaceRegistry registry;
+  Sheet.FontFaceTarget = &registry.Entries;
+  Parse(text);
+  ASSERT_EQ(registry.Entries.size(), 1u);
+  EXPECT_EQ(registry.Entries[0]->Family, "X");
+  EXPECT_EQ(registry.Entries[0]->BaseUrl, "http://example.org/");
+}
+
+TEST_F(StylesheetTest, AdoptsTheMediaOfTheWholeText) {
+  auto* attribute = new TLumoraMediaQueryListList();
+  attribute->Add(ParseMediaQueryList("screen").release());
+  Parse("a {} @media (min-width: 500px) { b {} }", attribute);
+  Parse("c {}", attribute);
+  ASSERT_EQ(Sheet.MediaListLists.size(), 2u);
+  EXPECT_EQ(Sheet.MediaListLists[0].get(), attribute);
+  EXPECT_FALSE(attribute->OwnsLists);
+  ASSERT_EQ(Sheet.MediaLists.size(), 2u);
+  TLumoraMediaQueryListList* inner = Sheet.MediaListLists[1].get();
+  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get(),
+                                                               Sheet.MediaLists[1].get()}));
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, attribute);
+  EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
+  EXPECT_EQ(Sheet.Selectors[2]->MediaList, attribute);
+}
+
+TEST_F(StylesheetTest, SortAndIndex) {
+  Parse("#a {} p {} .c {} div {}");
+  EXPECT_FALSE(Sheet.IndexBuilt);
+  EXPECT_EQ(Sheet.GetTagSelectors(psid_p), nullptr);
+  EXPECT_EQ(Sheet.GetUnindexedSelectors(), nullptr);
+  Sheet.SortSelectors();
+  EXPECT_EQ(AllNames(), "p div *.c *#a");
+  EXPECT_EQ(Sheet.Selectors[0]->Order, 1);
+  EXPECT_EQ(Sheet.Selectors[1]->Order, 3);
+  EXPECT_TRUE(Sheet.IndexBuilt);
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_p)), "p");
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_div)), "div");
+  EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("c"))), "*.c");
+  EXPECT_EQ(Names(Sheet.GetIdSelectors(StrToStringId("a"))), "*#a");
+  EXPECT_EQ(Names(Sheet.GetUnindexedSelectors()), "");
+  EXPECT_EQ(Sheet.GetTagSelectors(psid_span), nullptr);
+  Sheet.ClearIndex();
+  EXPECT_FALSE(Sheet.IndexBuilt);
+  EXPECT_EQ(Sheet.GetIdSelectors(StrToStringId("a")), nullptr);
+}
+
+TEST_F(StylesheetTest, IndexFilesBySubjectOnly) {
+  Parse(
+      "ul li {} *.x {} * {} p.x#y {} .x.y {} p::before {} [href] {} :hover {} :is(.x) {}"
+      "::before {} span {}");
+  Sheet.SortSelectors();
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_li)), "li");
+  EXPECT_EQ(Sheet.GetTagSelectors(psid_ul), nullptr);
+  EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("x"))), "*.x *.x.y");
+  EXPECT_EQ(Sheet.GetClassSelectors(StrToStringId("y")), nullptr);
+  EXPECT_EQ(Names(Sheet.GetIdSelectors(StrToStringId("y"))), "p.x#y");
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_p)), "p:before");
+  EXPECT_EQ(Names(Sheet.GetUnindexedSelectors()), "* *:href *:hover *:is *:before");
+  // Equal specificities stay in source order within each list.
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_span)), "span");
+}
+
+TEST_F(StylesheetTest, MediaChangeMatters) {
+  Parse("a {}");
+  EXPECT_FALSE(Sheet.MediaChangeMatters(Screen(500), Screen(700)));
+  Parse("@media (min-width: 600px) { b {} }");
+  EXPECT_TRUE(Sheet.MediaChangeMatters(Screen(500), Screen(700)));
+  EXPECT_FALSE(Sheet.MediaChangeMatters(Screen(700), Screen(800)));
+  Sheet.UpdateMedia(Screen(500));
+  EXPECT_FALSE(Sheet.MediaListLists[0]->Matches());
+  Sheet.MediaChangeMatters(Screen(500), Screen(700));
+  EXPECT_FALSE(Sheet.MediaListLists[0]->Matches());
+}
+
+TEST_F(StylesheetTest, LaterParsesContinueOrder) {
+  Parse("a {} b {}");
+  Sheet.SortSelectors();
+  Parse("c {}");
+  ASSERT_EQ(Sheet.Selectors.size(), 3u);
+  EXPECT_EQ(Sheet.Selectors[2]->Order, 2);
+  EXPECT_EQ(Sheet.GetTagSelectors(StrToStringId("c")), nullptr);
+  Sheet.SortSelectors();
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(StrToStringId("c"))), "c");
+}
+
+TEST_F(StylesheetTest, DeeplyNestedBlocksAreCut) {
+  std::string media, supports, closers;
+  for (int i = 0; i < 600; ++i) {
+    media += "@media screen {";
+    supports += "@supports (x) {";
+    closers += "}";
+  }
+  Parse(media + "a {}" + closers + " b {}");
+  Parse(supports + "c {}" + closers + " d {}");
+  EXPECT_EQ(AllNames(), "b d");
+  EXPECT_LE(Sheet.MediaListLists.size(), 257u);
+}
+
+}  // namespace
+}  // namespace lumora
