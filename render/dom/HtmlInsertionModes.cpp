@@ -158,7 +158,7 @@ void TLumoraTreeBuilder::ProcessAfterHead(TLumoraToken& token) {
       ProcessInHead(token);
       // Its first occurrence: the rule may have pushed further elements.
       auto first = std::find(OpenElements.begin(), OpenElements.end(), head);
-      if (first != OpenElements.end()) OpenElements.erase(first);
+      if (first != OpenElements.end()) OpenElements.EraseAt(first - OpenElements.begin());
       return;
     }
     if (token.Name == "head") return;
@@ -286,6 +286,13 @@ void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
   } else if (IsFormatting(name)) {
     ReconstructActiveFormatting();
     PushActiveFormatting(InsertElementForToken(token));
+  } else if (IsOneOf(name, {"applet", "marquee", "object"})) {
+    // The end tags of these clear the formatting list back to a marker, so
+    // their start tags must push one.
+    ReconstructActiveFormatting();
+    InsertElementForToken(token);
+    PushMarker();
+    FramesetOk = false;
   } else if (name == "table") {
     if (Document->QuirksMode != qmQuirks) ClosePIfInButtonScope();
     InsertElementForToken(token);
@@ -438,7 +445,7 @@ void TLumoraTreeBuilder::AnyOtherEndTagInBody(const TLumoraToken& token) {
       if (IndexInOpenElements(node) >= 0) OpenElements.resize(IndexInOpenElements(node));
       return;
     }
-    if (IsSpecial(node->TagName)) return;
+    if (OpenElements.CategoriesAt(i) & kCategorySpecial) return;
   }
 }
 

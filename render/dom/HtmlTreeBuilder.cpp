@@ -388,46 +388,44 @@ int TLumoraTreeBuilder::IndexInOpenElements(const Node* node) const {
 
 void TLumoraTreeBuilder::RemoveFromOpenElements(const Node* node) {
   if (int index = IndexInOpenElements(node); index >= 0) {
-    OpenElements.erase(OpenElements.begin() + index);
+    OpenElements.EraseAt(index);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Scopes
 
-bool TLumoraTreeBuilder::HasInScopeWith(std::string_view name,
-                                        bool (*isBoundary)(std::string_view)) const {
-  for (auto it = OpenElements.rbegin(); it != OpenElements.rend(); ++it) {
-    if ((*it)->TagName == name) return true;
-    if (isBoundary((*it)->TagName)) return false;
+bool TLumoraTreeBuilder::HasInScopeWith(std::string_view name, uint16_t boundaries) const {
+  for (size_t i = OpenElements.size(); i-- > 0;) {
+    if (OpenElements[i]->TagName == name) return true;
+    if (OpenElements.CategoriesAt(i) & boundaries) return false;
   }
   return false;
 }
 
 bool TLumoraTreeBuilder::HasInScope(std::string_view name) const {
-  return HasInScopeWith(name, IsDefaultScopeBoundary);
+  return HasInScopeWith(name, kCategoryScopeBoundary);
 }
 
 bool TLumoraTreeBuilder::HasInButtonScope(std::string_view name) const {
-  return HasInScopeWith(
-      name, [](std::string_view tag) { return tag == "button" || IsDefaultScopeBoundary(tag); });
+  return HasInScopeWith(name, kCategoryScopeBoundary | kCategoryButtonScope);
 }
 
 bool TLumoraTreeBuilder::HasInListItemScope(std::string_view name) const {
-  return HasInScopeWith(name, [](std::string_view tag) {
-    return tag == "ol" || tag == "ul" || IsDefaultScopeBoundary(tag);
-  });
+  return HasInScopeWith(name, kCategoryScopeBoundary | kCategoryListItemScope);
 }
 
 bool TLumoraTreeBuilder::HasInTableScope(std::string_view name) const {
-  return HasInScopeWith(name, [](std::string_view tag) {
-    return IsOneOf(tag, {"html", "table", "template"});
-  });
+  return HasInScopeWith(name, kCategoryTableScope);
 }
 
 bool TLumoraTreeBuilder::HasInSelectScope(std::string_view name) const {
-  return HasInScopeWith(name,
-                        [](std::string_view tag) { return tag != "optgroup" && tag != "option"; });
+  // Every element but optgroup and option bounds the select scope.
+  for (auto it = OpenElements.rbegin(); it != OpenElements.rend(); ++it) {
+    if ((*it)->TagName == name) return true;
+    if ((*it)->TagName != "optgroup" && (*it)->TagName != "option") return false;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -687,7 +685,7 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
 
   int furthestOpen = -1;
   for (size_t i = formattingOpen + 1; i < OpenElements.size(); ++i) {
-    if (IsSpecial(OpenElements[i]->TagName)) {
+    if (OpenElements.CategoriesAt(i) & kCategorySpecial) {
       furthestOpen = static_cast<int>(i);
       break;
     }
@@ -724,13 +722,13 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
       nodeFormatting = -1;
     }
     if (nodeFormatting < 0) {
-      OpenElements.erase(OpenElements.begin() + nodeOpen);
+      OpenElements.EraseAt(nodeOpen);
       continue;
     }
     std::unique_ptr<Node> clone = node->CloneNode();
     node = clone.get();
     ActiveFormatting[nodeFormatting] = node;
-    OpenElements[nodeOpen] = node;
+    OpenElements.Set(nodeOpen, node);
     if (last == furthestBlock) bookmark = nodeFormatting + 1;
     moveLastInto(node);
     lastOwned = std::move(clone);
@@ -754,7 +752,7 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
   if (furthestNow < 0) {
     OpenElements.push_back(newFormatting);
   } else {
-    OpenElements.insert(OpenElements.begin() + furthestNow + 1, newFormatting);
+    OpenElements.InsertAt(furthestNow + 1, newFormatting);
   }
   return true;
 }

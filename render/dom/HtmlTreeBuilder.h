@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "render/dom/HtmlNode.h"
+#include "render/dom/HtmlOpenElements.h"
 #include "render/dom/HtmlTokenizer.h"
 
 namespace lumora {
@@ -91,7 +92,7 @@ class TLumoraTreeBuilder {
   void RemoveFromOpenElements(const Node* node);
 
   // Scopes.
-  bool HasInScopeWith(std::string_view name, bool (*isBoundary)(std::string_view)) const;
+  bool HasInScopeWith(std::string_view name, uint16_t boundaries) const;
   bool HasInScope(std::string_view name) const;
   bool HasInButtonScope(std::string_view name) const;
   bool HasInListItemScope(std::string_view name) const;
@@ -176,7 +177,7 @@ class TLumoraTreeBuilder {
   std::unique_ptr<Node> Document;
   TLumoraInsertionMode Mode = imInitial;
   TLumoraInsertionMode SavedMode = imInitial;
-  std::vector<Node*> OpenElements;
+  TLumoraOpenElements OpenElements;
   std::vector<Node*> ActiveFormatting;
   std::vector<TLumoraInsertionMode> TemplateModes;
   Node* HeadElement = nullptr;

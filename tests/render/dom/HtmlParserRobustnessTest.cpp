@@ -1,0 +1,124 @@
+// Hostile input must neither crash nor hang, and trees stay within the
+// nesting bound.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "render/dom/HtmlParser.h"
+
+namespace lumora {
+namespace {
+
+// Elements only: a text leaf may sit one level below the deepest element.
+int MaxElementDepth(const TLumoraHtmlNode& root) {
+  int deepest = 0;
+  std::vector<std::pair<const TLumoraHtmlNode*, int>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (node->Kind == hnElement) deepest = std::max(deepest, depth);
+    for (const auto& child : node->Children) pending.push_back({child.get(), depth + 1});
+  }
+  return deepest;
+}
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+TEST(HtmlParserRobustness, DeepNestingIsBounded) {
+  const struct {
+    const char* piece;
+    int count;
+  } cases[] = {
+      {"<div>", 100000},   {"<b>", 100000},        {"<b id=x><i>", 20000},
+      {"<table>", 20000},  {"<svg>", 20000},       {"<a><p>", 20000},
+      {"<li><ul>", 20000}, {"<object><b>", 20000}, {"<i><div></i>", 20000},
+  };
+  for (const auto& c : cases) {
+    auto document = ParseHtml(Repeat(c.piece, c.count) + "text");
+    EXPECT_LE(MaxElementDepth(*document), kMaxHtmlNesting) << c.piece;
+  }
+}
+
+TEST(HtmlParserRobustness, RandomBytesAndTagSoup) {
+  std::mt19937 random(1234);
+  const std::vector<std::string> pieces = {"<b>",
+                                           "</b>",
+                                           "<i>",
+                                           "</i>",
+                                           "<p>",
+                                           "</p>",
+                                           "<table>",
+                                           "</table>",
+                                           "<tr>",
+                                           "<td>",
+                                           "</td>",
+                                           "<svg>",
+                                           "</svg>",
+                                           "<math>",
+                                           "<mi>",
+                                           "<![CDATA[",
+                                           "]]>",
+                                           "<!--",
+                                           "-->",
+                                           "<a href=x>",
+                                           "</a>",
+                                           "<select>",
+                                           "<option>",
+                                           "<template>",
+                                           "</template>",
+                                           "<frameset>",
+                                           "<script>",
+                                           "</script>",
+                                           "<title>",
+                                           "</title>",
+                                           "<!DOCTYPE html>",
+                                           "&amp;",
+                                           "&#x",
+                                           "&notin",
+                                           "x",
+                                           " ",
+                                           "\n",
+                                           "<caption>",
+                                           "<col>",
+                                           "<colgroup>",
+                                           "<foreignObject>",
+                                           "<annotation-xml encoding=text/html>",
+                                           "<textarea>",
+                                           "<plaintext>",
+                                           "<nobr>",
+                                           "</nobr>",
+                                           "<font color=1>",
+                                           "<html>",
+                                           "</body>",
+                                           "</html>",
+                                           "<li>",
+                                           "<dd>",
+                                           "<form>",
+                                           "</form>",
+                                           "<button>",
+                                           "<h1>",
+                                           "</h2>",
+                                           "<image>",
+                                           "<input type=hidden>",
+                                           "<object>"};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(2000, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    ParseHtml(bytes);
+
+    std::string soup;
+    for (int i = 0; i < 400; ++i) soup += pieces[random() % pieces.size()];
+    auto document = ParseHtml(soup);
+    EXPECT_LE(MaxElementDepth(*document), kMaxHtmlNesting);
+  }
+}
+
+}  // namespace
+}  // namespace lumora
