@@ -78,6 +78,23 @@ TLumoraPropertyValue CopyPropertyValue(const TLumoraPropertyValue& source);
 // Frees the lists and leaves every other field as it was.
 void FreePropertyValueLists(TLumoraPropertyValue& value);
 
+// Keyword lists of length-valued properties; a keyword is stored as its
+// position in the list that was used.
+inline constexpr std::string_view AutoKeyword = "auto";
+inline constexpr std::string_view NormalKeyword = "normal";
+inline constexpr std::string_view SizeKeywords = "auto;fit-content;min-content;max-content";
+inline constexpr std::string_view MaxSizeKeywords = "none;fit-content;min-content;max-content";
+inline constexpr std::string_view FontSizeKeywords =
+    "xx-small;x-small;small;medium;large;x-large;xx-large;smaller;larger";
+inline constexpr std::string_view DecorationThicknessKeywords = "auto;from-font";
+inline constexpr std::string_view FlexBasisKeywords =
+    "auto;content;fit-content;min-content;max-content";
+inline constexpr std::string_view GridTrackKeywords = "auto;min-content;max-content";
+// The keyword value that opens a minmax() track: minimum and maximum follow.
+inline constexpr int32_t GridMinMaxMarker = 32766;
+// repeat() never makes a template longer than this many tracks.
+inline constexpr int32_t MaxGridRepeatTracks = 10000;
+
 // Properties whose values are kept as text so that an element written back
 // as markup can carry them as attributes again.
 inline constexpr std::array<int32_t, 6> SvgPresentationProperties = {

@@ -1,0 +1,256 @@
+#include "render/css/Style.h"
+
+#include <utility>
+
+#include "render/css/CssParser.h"
+#include "render/foundation/StyleTables.h"
+
+namespace lumora {
+
+namespace {
+
+TLumoraPropertyValue MakeOfKind(TLumoraPropertyValueKind kind, bool important) {
+  TLumoraPropertyValue value;
+  value.Kind = kind;
+  value.Important = important;
+  return value;
+}
+
+template <typename List>
+std::unique_ptr<List> CopyList(const std::unique_ptr<List>& source) {
+  return source ? std::make_unique<List>(*source) : nullptr;
+}
+
+// The CSS box rule: which of count values each of the four sides takes.
+constexpr int BoxSource(int side, int count) {
+  switch (side) {
+    case 0:
+      return 0;
+    case 1:
+      return count >= 2 ? 1 : 0;
+    case 2:
+      return 2 * (count / 3);
+    default:
+      return count / 2 + count / 4;
+  }
+}
+
+template <typename T, typename Make>
+void StoreBox(TLumoraStyle& style, int32_t firstId, const std::array<T, 4>& values, int count,
+              const Make& make) {
+  if (count < 1 || count > 4) return;
+  for (int side = 0; side < 4; ++side)
+    style.StoreValue(firstId + side, make(values[static_cast<size_t>(BoxSource(side, count))]));
+}
+
+}  // namespace
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeInherit(bool important) {
+  return MakeOfKind(pvInherit, important);
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeInteger(int32_t value, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvInteger, important);
+  result.IntValue = value;
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeLength(const TLumoraCssLength& length,
+                                                      bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvLength, important);
+  result.Length = length;
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeNumber(float value, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvNumber, important);
+  result.NumValue = value;
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeColor(const TLumoraWebColor& color, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvColor, important);
+  result.Color = color;
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeString(std::string value, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvString, important);
+  result.StrValue = std::move(value);
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeIntegerList(TLumoraIntegerList list,
+                                                           bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvIntegerList, important);
+  result.IntList = std::make_unique<TLumoraIntegerList>(std::move(list));
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeLengthList(TLumoraCssLengthList list,
+                                                          bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvLengthList, important);
+  result.LengthList = std::make_unique<TLumoraCssLengthList>(std::move(list));
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeStringList(TLumoraStringList list, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvStringList, important);
+  result.StrList = std::make_unique<TLumoraStringList>(std::move(list));
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeSizeList(TLumoraCssSizeList list, bool important) {
+  TLumoraPropertyValue result = MakeOfKind(pvSizeList, important);
+  result.SizeList = std::make_unique<TLumoraCssSizeList>(std::move(list));
+  return result;
+}
+
+TLumoraPropertyValue TLumoraPropertyValue::MakeTokens(TLumoraCssTokenList tokens, bool important,
+                                                      bool hasVar) {
+  TLumoraPropertyValue result = MakeOfKind(pvTokens, important);
+  result.HasVar = hasVar;
+  if (tokens.OwnsObjects()) {
+    result.Tokens = std::make_unique<TLumoraCssTokenList>(std::move(tokens));
+  } else {
+    // A view cannot be kept: its tokens belong to someone else.
+    result.Tokens = std::make_unique<TLumoraCssTokenList>();
+    CloneCssTokens(&tokens, *result.Tokens);
+  }
+  return result;
+}
+
+TLumoraPropertyValue CopyPropertyValue(const TLumoraPropertyValue& source) {
+  TLumoraPropertyValue copy;
+  copy.Kind = source.Kind;
+  copy.Important = source.Important;
+  copy.HasVar = source.HasVar;
+  copy.ViewportCalc = source.ViewportCalc;
+  copy.IntValue = source.IntValue;
+  copy.NumValue = source.NumValue;
+  copy.Length = source.Length;
+  copy.Color = source.Color;
+  copy.StrValue = source.StrValue;
+  copy.IntList = CopyList(source.IntList);
+  copy.LengthList = CopyList(source.LengthList);
+  copy.StrList = CopyList(source.StrList);
+  copy.SizeList = CopyList(source.SizeList);
+  if (source.Tokens) {
+    copy.Tokens = std::make_unique<TLumoraCssTokenList>();
+    CloneCssTokens(source.Tokens.get(), *copy.Tokens);
+  }
+  return copy;
+}
+
+void FreePropertyValueLists(TLumoraPropertyValue& value) {
+  value.IntList.reset();
+  value.LengthList.reset();
+  value.StrList.reset();
+  value.SizeList.reset();
+  value.Tokens.reset();
+}
+
+void TLumoraStyle::Clear() {
+  FIndex.clear();
+  FEntries.clear();
+}
+
+TLumoraPropertyValue* TLumoraStyle::Find(int32_t id) {
+  auto found = FIndex.find(id);
+  return found == FIndex.end() ? nullptr : &found->second->Value;
+}
+
+const TLumoraPropertyValue& TLumoraStyle::GetProperty(int32_t id) const {
+  static const TLumoraPropertyValue none;
+  auto found = FIndex.find(id);
+  return found == FIndex.end() ? none : found->second->Value;
+}
+
+std::vector<int32_t> TLumoraStyle::PropertyIds() const {
+  std::vector<int32_t> ids;
+  ids.reserve(FEntries.size());
+  for (const TEntry& entry : FEntries) ids.push_back(entry.Id);
+  return ids;
+}
+
+void TLumoraStyle::Combine(const TLumoraStyle& other) {
+  if (&other == this) return;
+  for (const TEntry& entry : other.FEntries) StoreValue(entry.Id, CopyPropertyValue(entry.Value));
+}
+
+void TLumoraStyle::StoreValue(int32_t id, TLumoraPropertyValue value) {
+  auto found = FIndex.find(id);
+  if (found == FIndex.end()) {
+    FEntries.push_back({id, std::move(value)});
+    FIndex.emplace(id, std::prev(FEntries.end()));
+    return;
+  }
+  TEntryList::iterator entry = found->second;
+  // A refused value's lists go when it leaves scope.
+  if (entry->Value.Important && !value.Important) return;
+  entry->Value = std::move(value);
+  FEntries.splice(FEntries.end(), FEntries, entry);
+}
+
+void TLumoraStyle::SetInherit(int32_t id, bool important) {
+  if (const std::vector<int32_t>* longhands = ShorthandLonghandsOf(id)) {
+    for (int32_t longhand : *longhands)
+      StoreValue(longhand, TLumoraPropertyValue::MakeInherit(important));
+    return;
+  }
+  StoreValue(id, TLumoraPropertyValue::MakeInherit(important));
+}
+
+void TLumoraStyle::StoreLength(int32_t id, const TLumoraCssToken* token, std::string_view keywords,
+                               TLumoraLengthParseOptions options, bool important) {
+  TLumoraCssLength length;
+  if (ParseCssLength(token, options, keywords, length))
+    StoreValue(id, TLumoraPropertyValue::MakeLength(length, important));
+}
+
+void TLumoraStyle::StoreBoxLengths(int32_t firstId, const std::array<TLumoraCssLength, 4>& values,
+                                   int count, bool important) {
+  StoreBox(*this, firstId, values, count, [important](const TLumoraCssLength& length) {
+    return TLumoraPropertyValue::MakeLength(length, important);
+  });
+}
+
+void TLumoraStyle::StoreBoxIntegers(int32_t firstId, const std::array<int32_t, 4>& values,
+                                    int count, bool important) {
+  StoreBox(*this, firstId, values, count, [important](int32_t value) {
+    return TLumoraPropertyValue::MakeInteger(value, important);
+  });
+}
+
+void TLumoraStyle::StoreBoxColors(int32_t firstId, const std::array<TLumoraWebColor, 4>& values,
+                                  int count, bool important) {
+  StoreBox(*this, firstId, values, count, [important](const TLumoraWebColor& color) {
+    return TLumoraPropertyValue::MakeColor(color, important);
+  });
+}
+
+void TLumoraStyle::Parse(std::string_view text, const std::string& baseUrl) {
+  TLumoraCssTokenList tokens = ParseCssText(text, cssProcessFold);
+  ParseDeclarations(tokens, baseUrl);
+}
+
+void TLumoraStyle::ParseDeclarations(const TLumoraCssTokenList& tokens,
+                                     const std::string& baseUrl) {
+  TLumoraCssRawDeclarationList declarations;
+  TLumoraCssRawRuleList nestedRules;
+  ParseCssDeclarationList(tokens, declarations, nestedRules);
+  for (TLumoraCssRawDeclaration& declaration : declarations) {
+    if (!declaration.Value) continue;
+    RemoveCssWhitespace(*declaration.Value, nullptr);
+    AddParsedProperty(StrToStringId(declaration.Name), *declaration.Value, baseUrl,
+                      declaration.Important);
+  }
+}
+
+void TLumoraStyle::AddProperty(int32_t id, std::string_view text, const std::string& baseUrl,
+                               bool important) {
+  TLumoraCssTokenList tokens = ParseCssText(text, cssProcessFold | cssProcessRemoveWhitespace);
+  AddParsedProperty(id, tokens, baseUrl, important);
+}
+
+}  // namespace lumora
