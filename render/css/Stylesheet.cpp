@@ -32,7 +32,10 @@ void TLumoraStylesheet::ParseRules(const TLumoraCssTokenList& tokens, const std:
                                    uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                    bool topLevel) {
   AdoptMediaListList(mediaListList);
-  ParseRulesAt(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
+  TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, topLevel);
+  for (const auto& rule : rules)
+    ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
+              mediaListList, 0);
 }
 
 void TLumoraStylesheet::AdoptMediaListList(TLumoraMediaQueryListList* mediaListList) {
@@ -47,47 +50,100 @@ void TLumoraStylesheet::AdoptMediaListList(TLumoraMediaQueryListList* mediaListL
   MediaListLists.emplace_back(mediaListList);
 }
 
-// Nested calls pass a list-list the sheet already holds, so only the entry
-// point adopts. depth counts the enclosing at-rule blocks.
-void TLumoraStylesheet::ParseRulesAt(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
-                                     uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
-                                     bool topLevel, int depth) {
-  if (depth > MaxCssNesting) return;
-  TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, topLevel);
-  for (const auto& rule : rules) {
-    if (!rule->IsAtRule) {
-      ParseQualifiedRule(*rule, baseUrl, quirks, mediaListList);
+namespace {
+
+// One rule among a block's folded component values, viewing its tokens.
+struct TRuleView {
+  bool IsAtRule = false;
+  std::string Name;
+  TLumoraCssTokenList Prelude{false};
+  const TLumoraCssToken* Block = nullptr;
+};
+
+// Reads the rules of a nested block as the rule-list parser does, but in
+// place: copying each nested block again at every level would cost the
+// nesting depth times the size of the sheet, in time and in memory.
+std::vector<TRuleView> SplitBlockRules(const TLumoraCssTokenList& values) {
+  std::vector<TRuleView> rules;
+  int32_t count = values.Count();
+  int32_t i = 0;
+  while (i < count) {
+    if (values[i]->Kind == cssTokenWhitespace) {
+      ++i;
       continue;
     }
-    std::string name = LowerCaseAscii(rule->Name);
-    if (name == "media") {
-      ParseMediaRuleAt(*rule, baseUrl, quirks, mediaListList, depth);
-    } else if (name == "layer" || name == "supports") {
-      // Layer order and support conditions are not modelled: the rules
-      // count as if written in place of the at-rule.
-      if (rule->Block)
-        ParseRulesAt(*rule->Block->Children, baseUrl, quirks, mediaListList, false, depth + 1);
-    } else if (name == "font-face") {
-      if (rule->Block && FontFaceTarget) {
-        if (auto entry = ParseFontFaceRule(*rule->Block->Children, baseUrl))
-          FontFaceTarget->push_back(std::move(entry));
-      }
+    TRuleView rule;
+    if (values[i]->Kind == cssTokenAtKeyword) {
+      rule.IsAtRule = true;
+      rule.Name = values[i++]->Text;
     }
-    // @charset, @import (nothing is fetched) and every other at-rule are
-    // ignored with their blocks.
+    for (; i < count; ++i) {
+      TLumoraCssToken* token = values[i];
+      if (token->Kind == cssTokenBraceBlock) {
+        rule.Block = token;
+        ++i;
+        break;
+      }
+      if (rule.IsAtRule && token->Kind == ';') {
+        ++i;
+        break;
+      }
+      rule.Prelude.AddView(token);
+    }
+    // A qualified rule that never reached its block is dropped.
+    if (rule.IsAtRule || rule.Block) rules.push_back(std::move(rule));
   }
+  return rules;
+}
+
+}  // namespace
+
+void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
+                                        uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                        int depth) {
+  if (depth > MaxCssNesting) return;
+  for (const TRuleView& rule : SplitBlockRules(*block.Children))
+    ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks, mediaListList,
+              depth);
+}
+
+// depth counts the at-rule blocks around the rule.
+void TLumoraStylesheet::ParseRule(bool isAtRule, const std::string& name,
+                                  const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+                                  const std::string& baseUrl, uint8_t quirks,
+                                  TLumoraMediaQueryListList* mediaListList, int depth) {
+  if (!isAtRule) {
+    AddStyleRule(prelude, block, baseUrl, quirks, mediaListList);
+    return;
+  }
+  std::string atName = LowerCaseAscii(name);
+  if (atName == "media") {
+    AddMediaRule(prelude, block, baseUrl, quirks, mediaListList, depth);
+  } else if (atName == "layer" || atName == "supports") {
+    // Layer order and support conditions are not modelled: the rules count
+    // as if written in place of the at-rule.
+    if (block) ParseBlockRules(*block, baseUrl, quirks, mediaListList, depth + 1);
+  } else if (atName == "font-face") {
+    if (block && FontFaceTarget) {
+      if (auto entry = ParseFontFaceRule(*block->Children, baseUrl))
+        FontFaceTarget->push_back(std::move(entry));
+    }
+  }
+  // @charset, @import (nothing is fetched) and every other at-rule are
+  // ignored with their blocks.
 }
 
 void TLumoraStylesheet::ParseMediaRule(const TLumoraCssRawRule& rule, const std::string& baseUrl,
                                        uint8_t quirks, TLumoraMediaQueryListList* enclosing) {
-  ParseMediaRuleAt(rule, baseUrl, quirks, enclosing, 0);
+  AddMediaRule(rule.Prelude, rule.Block.get(), baseUrl, quirks, enclosing, 0);
 }
 
-void TLumoraStylesheet::ParseMediaRuleAt(const TLumoraCssRawRule& rule, const std::string& baseUrl,
-                                         uint8_t quirks, TLumoraMediaQueryListList* enclosing,
-                                         int depth) {
-  if (!rule.Block || depth >= MaxCssNesting) return;
-  MediaLists.push_back(ParseMediaQueryListTokens(rule.Prelude));
+void TLumoraStylesheet::AddMediaRule(const TLumoraCssTokenList& prelude,
+                                     const TLumoraCssToken* block, const std::string& baseUrl,
+                                     uint8_t quirks, TLumoraMediaQueryListList* enclosing,
+                                     int depth) {
+  if (!block || depth >= MaxCssNesting) return;
+  MediaLists.push_back(ParseMediaQueryListTokens(prelude));
   TLumoraMediaQueryList* own = MediaLists.back().get();
   auto listList = std::make_unique<TLumoraMediaQueryListList>();
   listList->OwnsLists = false;
@@ -97,19 +153,24 @@ void TLumoraStylesheet::ParseMediaRuleAt(const TLumoraCssRawRule& rule, const st
   listList->Add(own);
   TLumoraMediaQueryListList* inner = listList.get();
   MediaListLists.push_back(std::move(listList));
-  ParseRulesAt(*rule.Block->Children, baseUrl, quirks, inner, false, depth + 1);
+  ParseBlockRules(*block, baseUrl, quirks, inner, depth + 1);
 }
 
 bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
                                            const std::string& baseUrl, uint8_t quirks,
                                            TLumoraMediaQueryListList* mediaListList) {
-  TLumoraCssTokenList prelude;
-  CloneCssTokens(&rule.Prelude, prelude);
-  FoldCssComponentValues(prelude);
+  return AddStyleRule(rule.Prelude, rule.Block.get(), baseUrl, quirks, mediaListList);
+}
+
+// The rule-list parser hands over preludes already folded into component
+// values, so the selector parser reads them as they are.
+bool TLumoraStylesheet::AddStyleRule(const TLumoraCssTokenList& prelude,
+                                     const TLumoraCssToken* block, const std::string& baseUrl,
+                                     uint8_t quirks, TLumoraMediaQueryListList* mediaListList) {
   TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
   if (selectors.empty()) return false;
-  Styles.push_back(std::make_unique<TLumoraRuleBlock>(
-      rule.Block ? rule.Block->Children.get() : nullptr, baseUrl));
+  Styles.push_back(
+      std::make_unique<TLumoraRuleBlock>(block ? block->Children.get() : nullptr, baseUrl));
   TLumoraRuleBlock* style = Styles.back().get();
   for (auto& selector : selectors) {
     selector->Style = style;

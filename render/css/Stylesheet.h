@@ -82,10 +82,18 @@ class TLumoraStylesheet {
 
  private:
   void AdoptMediaListList(TLumoraMediaQueryListList* mediaListList);
-  void ParseRulesAt(const TLumoraCssTokenList& tokens, const std::string& baseUrl, uint8_t quirks,
-                    TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
-  void ParseMediaRuleAt(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
-                        TLumoraMediaQueryListList* enclosing, int depth);
+  // The rules of a block's folded component values, read in place.
+  void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
+                       TLumoraMediaQueryListList* mediaListList, int depth);
+  void ParseRule(bool isAtRule, const std::string& name, const TLumoraCssTokenList& prelude,
+                 const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
+                 TLumoraMediaQueryListList* mediaListList, int depth);
+  bool AddStyleRule(const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+                    const std::string& baseUrl, uint8_t quirks,
+                    TLumoraMediaQueryListList* mediaListList);
+  void AddMediaRule(const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+                    const std::string& baseUrl, uint8_t quirks,
+                    TLumoraMediaQueryListList* enclosing, int depth);
 };
 
 }  // namespace lumora

@@ -30,9 +30,10 @@ class StylesheetTest : public ::testing::Test {
     return s;
   }
 
-  std::string AllNames() const {
+  std::string AllNames() const { return AllNames(Sheet); }
+  static std::string AllNames(const TLumoraStylesheet& sheet) {
     TLumoraSelectorRefs refs;
-    for (const auto& selector : Sheet.Selectors) refs.push_back(selector.get());
+    for (const auto& selector : sheet.Selectors) refs.push_back(selector.get());
     return Names(&refs);
   }
 
@@ -201,6 +202,21 @@ TEST_F(StylesheetTest, LaterParsesContinueOrder) {
   EXPECT_EQ(Sheet.GetTagSelectors(StrToStringId("c")), nullptr);
   Sheet.SortSelectors();
   EXPECT_EQ(Names(Sheet.GetTagSelectors(StrToStringId("c"))), "c");
+}
+
+TEST_F(StylesheetTest, NestedBlocksReadRulesLikeTheTopLevel) {
+  const std::string rules =
+      "x; a {} @import 'x'; b { color: red } @font-face { } c, d > e {} @page; f";
+  Parse(rules);
+  std::string topLevel = AllNames();
+  EXPECT_EQ(topLevel, "b c e");
+  TLumoraStylesheet nested;
+  nested.Parse("@supports (x) { " + rules + " }", "", 0, nullptr, true);
+  EXPECT_EQ(AllNames(nested), topLevel);
+  // A block cut off by the end of the text still holds its rules.
+  TLumoraStylesheet unclosed;
+  unclosed.Parse("@media screen { a { color: red } b {", "", 0, nullptr, true);
+  EXPECT_EQ(unclosed.Selectors.size(), 2u);
 }
 
 TEST_F(StylesheetTest, DeeplyNestedBlocksAreCut) {
