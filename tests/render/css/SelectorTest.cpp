@@ -116,6 +116,12 @@ TEST(SelectorParse, ChainLinksRightToLeft) {
   ASSERT_TRUE(subject.Left);
   EXPECT_EQ(subject.Left->Right->TagId, psid_ul);
   EXPECT_FALSE(subject.Left->Left);
+
+  EXPECT_EQ(Parse("|p")[0]->Right->NamespaceId, EmptyStringId);
+  EXPECT_EQ(Parse("*|p")[0]->Right->NamespaceId, StarStringId);
+  EXPECT_EQ(Parse("*")[0]->Right->TagId, StarStringId);
+  EXPECT_EQ(Parse(".x")[0]->Right->TagId, StarStringId);
+  EXPECT_EQ(Parse("[*|a]")[0]->Right->Attrs[0]->NamespaceId, StarStringId);
 }
 
 TEST(SelectorParse, QuirksModeLowersClassAndIdValuesOnly) {
