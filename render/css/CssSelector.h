@@ -16,7 +16,7 @@ namespace lumora {
 
 class TLumoraCssSelector;
 class TLumoraMediaQueryListList;
-class TLumoraRuleBlock;
+class TLumoraStyle;
 
 using TLumoraCssSelectorList = std::vector<std::unique_ptr<TLumoraCssSelector>>;
 
@@ -96,7 +96,7 @@ class TLumoraCssSelector {
   // 32 descendant, '>' child, '+' next sibling, '~' subsequent sibling.
   int32_t Combinator = 32;
   // Both set by the stylesheet and owned by it.
-  TLumoraRuleBlock* Style = nullptr;
+  TLumoraStyle* Style = nullptr;
   TLumoraMediaQueryListList* MediaList = nullptr;
 };
 

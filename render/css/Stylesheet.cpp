@@ -8,11 +8,6 @@
 
 namespace lumora {
 
-TLumoraRuleBlock::TLumoraRuleBlock(const TLumoraCssTokenList* declarations, std::string baseUrl)
-    : BaseUrl(std::move(baseUrl)) {
-  CloneCssTokens(declarations, Declarations);
-}
-
 TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
   for (auto& listList : MediaListLists) listList->OwnsLists = false;
@@ -169,9 +164,9 @@ bool TLumoraStylesheet::AddStyleRule(const TLumoraCssTokenList& prelude,
                                      uint8_t quirks, TLumoraMediaQueryListList* mediaListList) {
   TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
   if (selectors.empty()) return false;
-  Styles.push_back(
-      std::make_unique<TLumoraRuleBlock>(block ? block->Children.get() : nullptr, baseUrl));
-  TLumoraRuleBlock* style = Styles.back().get();
+  Styles.push_back(std::make_unique<TLumoraStyle>());
+  TLumoraStyle* style = Styles.back().get();
+  if (block) style->ParseDeclarations(*block->Children, baseUrl);
   for (auto& selector : selectors) {
     selector->Style = style;
     selector->MediaList = mediaListList;

@@ -14,19 +14,9 @@
 #include "render/css/CssSelector.h"
 #include "render/css/FontFace.h"
 #include "render/css/MediaQuery.h"
+#include "render/css/Style.h"
 
 namespace lumora {
-
-// The declarations of one style rule, kept as the component values of its
-// block together with the address that relative URLs in them resolve
-// against, for the typed declaration block to parse.
-class TLumoraRuleBlock {
- public:
-  TLumoraRuleBlock(const TLumoraCssTokenList* declarations, std::string baseUrl);
-
-  TLumoraCssTokenList Declarations;
-  std::string BaseUrl;
-};
 
 using TLumoraSelectorRefs = std::vector<TLumoraCssSelector*>;
 using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
@@ -69,7 +59,7 @@ class TLumoraStylesheet {
                           const TLumoraMediaFeatures& next) const;
 
   TLumoraCssSelectorList Selectors;
-  std::vector<std::unique_ptr<TLumoraRuleBlock>> Styles;
+  std::vector<std::unique_ptr<TLumoraStyle>> Styles;
   // Their Lists do not own: every list they refer to is in MediaLists.
   std::vector<std::unique_ptr<TLumoraMediaQueryListList>> MediaListLists;
   std::vector<std::unique_ptr<TLumoraMediaQueryList>> MediaLists;

@@ -56,9 +56,9 @@ TEST_F(StylesheetTest, RulesShareTheirBlockAndCountOrder) {
   EXPECT_EQ(Sheet.Selectors[1]->Style, Sheet.Styles[0].get());
   EXPECT_EQ(Sheet.Selectors[2]->Style, Sheet.Styles[1].get());
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Sheet.Selectors[i]->Order, i);
-  EXPECT_EQ(CssTokensToText(Sheet.Styles[0]->Declarations, 0, -1, false), " color: red ");
-  EXPECT_EQ(Sheet.Styles[0]->BaseUrl, "http://example.org/");
-  EXPECT_TRUE(Sheet.Styles[1]->Declarations.Empty());
+  EXPECT_EQ(Sheet.Styles[0]->GetProperty(psid_color).Kind, pvColor);
+  EXPECT_EQ(Sheet.Styles[0]->Count(), 1);
+  EXPECT_EQ(Sheet.Styles[1]->Count(), 0);
   EXPECT_EQ(Sheet.Selectors[0]->MediaList, nullptr);
   EXPECT_EQ(Sheet.Selectors[0]->Specificity.D, 1);
 }
