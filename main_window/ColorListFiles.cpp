@@ -1,0 +1,78 @@
+#include "main_window/ColorListFiles.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "colour/NewCSV.h"
+
+namespace tintwell {
+
+std::string QuoteListName(std::string_view name) {
+  if (name.find_first_of(",\"") == std::string_view::npos) return std::string(name);
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+bool IsColorListLine(std::string_view line) {
+  TNewCSV splitter;
+  splitter.Separator = ",";
+  splitter.SetSourceString(line);
+  return splitter.FieldCount == 2;
+}
+
+std::string ColorListLine(std::string_view name, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue) {
+  return QuoteListName(name) + "," + std::to_string(red) + " " + std::to_string(green) + " " +
+         std::to_string(blue);
+}
+
+std::string ColorListLine(std::string_view name, TColor color) {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  UnpackRGB(color, red, green, blue);
+  return ColorListLine(name, red, green, blue);
+}
+
+std::string ColorListLineName(std::string_view line) {
+  TNewCSV splitter;
+  splitter.Separator = ",";
+  splitter.SetSourceString(line);
+  return splitter.FieldList()[0];
+}
+
+QString DecodeListText(std::string_view bytes) {
+  const auto size = static_cast<qsizetype>(bytes.size());
+  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size)
+                            : QString::fromLatin1(bytes.data(), size);
+}
+
+TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines) {
+  // A dangling link counts as missing, like any other name with nothing behind it.
+  if (!QFileInfo::exists(QString::fromUtf8(fileName))) return TColorListRead::Missing;
+  std::string bytes;
+  if (!ReadFileBytes(fileName, kMaxColorListBytes, bytes)) return TColorListRead::Refused;
+  StringList scratch;
+  scratch.SetText(bytes);
+  if (scratch.Empty() || !IsColorListLine(scratch[0])) return TColorListRead::Refused;
+  lines = std::move(scratch);
+  return TColorListRead::Loaded;
+}
+
+bool IsRefusedListExtension(std::string_view extension) {
+  return std::find(RefusedListExtensions.begin(), RefusedListExtensions.end(), extension) !=
+         RefusedListExtensions.end();
+}
+
+std::string FileExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) return {};
+  return std::string(path.substr(dot));
+}
+
+}  // namespace tintwell

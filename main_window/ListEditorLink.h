@@ -1,0 +1,22 @@
+#pragma once
+
+// What the main window needs of the colour-list editor when the active list
+// changes under it. The editor installs itself with TMainForm::SetListEditorLink;
+// until then the main window's list operations simply have no editor to update.
+
+namespace tintwell {
+
+class TListEditorLink {
+ public:
+  virtual ~TListEditorLink() = default;
+
+  // Reads the active list's file afresh into the editor's working and
+  // reference copies and shows its first line, so the editor never writes its
+  // copy of one list into another list's file.
+  virtual void ReloadFromActiveList() = 0;
+  // Forgets the editor's list undo history (the list it belonged to is gone).
+  virtual void ClearListUndoHistory() = 0;
+  virtual bool EditorVisible() const = 0;
+};
+
+}  // namespace tintwell
