@@ -259,13 +259,17 @@ bool ParseGridRepeat(const TLumoraCssToken* token, TGridTracks& tracks) {
   }
   size_t runEnd = tracks.Entries.size();
   int32_t runTracks = tracks.Tracks - tracksBefore;
-  int32_t room = (MaxGridRepeatTracks - tracksBefore) / runTracks;
-  int32_t copies = std::min(repeats, std::max(room, 1)) - 1;
-  tracks.Entries.reserve(runEnd + (runEnd - runStart) * static_cast<size_t>(copies));
-  for (int32_t copy = 0; copy < copies; ++copy) {
+  int32_t runs = std::min(repeats, std::max((MaxGridRepeatTracks - tracksBefore) / runTracks, 0));
+  if (runs == 0) {
+    tracks.Entries.resize(runStart);
+    tracks.Tracks = tracksBefore;
+    return true;
+  }
+  tracks.Entries.reserve(runEnd + (runEnd - runStart) * static_cast<size_t>(runs - 1));
+  for (int32_t copy = 1; copy < runs; ++copy) {
     for (size_t i = runStart; i < runEnd; ++i) tracks.Entries.push_back(tracks.Entries[i]);
   }
-  tracks.Tracks += copies * runTracks;
+  tracks.Tracks += (runs - 1) * runTracks;
   return true;
 }
 
