@@ -203,5 +203,31 @@ TEST(StyleDispatch, InvalidValuesLeaveTheBlockUnchanged) {
     EXPECT_EQ(ParsedBlock(std::string(before) + "; " + declaration), expected) << declaration;
 }
 
+TEST(StyleDispatch, HostileValuesStayBounded) {
+  // Within the nesting bound the var() is found at the bottom; past it the
+  // parser cuts the value, and nothing may recurse without end.
+  for (int depth : {200, 5000}) {
+    std::string nested = "width: ";
+    for (int i = 0; i < depth; ++i) nested += "f(";
+    nested += "var(--a)";
+    TLumoraStyle deep;
+    deep.Parse(nested, "");
+    EXPECT_EQ(deep.Count(), depth == 200 ? 1 : 0);
+  }
+
+  TLumoraStyle block;
+  std::string layers = "background: ";
+  for (int i = 0; i < 20000; ++i) layers += "url(a.png), ";
+  layers += "red";
+  block.Parse(layers, "");
+  ASSERT_EQ(block.GetProperty(psid_background_repeat).Kind, pvIntegerList);
+  EXPECT_EQ(block.GetProperty(psid_background_repeat).IntList->size(), 20001u);
+
+  std::string repeats = "grid-template-rows: ";
+  for (int i = 0; i < 2000; ++i) repeats += "repeat(10000, 1px 2px) ";
+  block.Parse(repeats, "");
+  EXPECT_EQ(block.GetProperty(psid_grid_template_rows).LengthList->size(), 10000u);
+}
+
 }  // namespace
 }  // namespace lumora
