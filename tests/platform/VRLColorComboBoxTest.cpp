@@ -1,0 +1,103 @@
+// The named-colour combo box: item lines, HTMLcolor and SelectColor.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/vrlColorComboBoxEX.h"
+
+namespace tintwell {
+namespace {
+
+class VRLColorComboBox : public ::testing::Test {
+ protected:
+  void SetUp() override { combo.SetColorList(StringList{"Snow,255 250 250", "Black,0 0 0"}); }
+  TVRLColorComboBoxEX combo;
+};
+
+TEST_F(VRLColorComboBox, WritingTheListSelectsItemZeroAndReadsItsColour) {
+  EXPECT_EQ(combo.currentIndex(), 0);
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.HTMLcolor(), "#FFFAFA");
+  EXPECT_EQ(combo.ComboColor(), PackRGB(255, 250, 250));
+  EXPECT_EQ(combo.ItemName(1), "Black");
+}
+
+TEST_F(VRLColorComboBox, HtmlColorSelectsOrRewritesTheLastLine) {
+  ASSERT_TRUE(combo.SetHTMLcolor("#000000"));
+  EXPECT_EQ(combo.currentIndex(), 1);
+  combo.setCurrentIndex(0);
+  ASSERT_TRUE(combo.SetHTMLcolor("#123456"));
+  EXPECT_EQ(combo.ColorList()[1], "Black,18 52 86");
+  EXPECT_EQ(combo.itemText(1), "Black,18 52 86");
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_EQ(combo.HTMLcolor(), "#123456");
+}
+
+TEST_F(VRLColorComboBox, SameTextSelectsOnceAndTheComparisonHeedsCase) {
+  ASSERT_TRUE(combo.SetHTMLcolor("#FFFAFA"));
+  combo.setCurrentIndex(1);
+  ASSERT_TRUE(combo.SetHTMLcolor("#FFFAFA"));
+  EXPECT_EQ(combo.currentIndex(), 1) << "unchanged text selects nothing";
+  ASSERT_TRUE(combo.SetHTMLcolor("#fffafa"));
+  EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST_F(VRLColorComboBox, TheLaterOfTwoEqualColoursIsSelected) {
+  combo.SetColorList(StringList{"A,1 2 3", "B,9 9 9", "C,1 2 3", "D,0 0 0"});
+  combo.SelectColor(PackRGB(1, 2, 3));
+  EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+TEST_F(VRLColorComboBox, NonHexHtmlIsRefusedAndKeepsTheText) {
+  combo.setCurrentIndex(1);
+  EXPECT_FALSE(combo.SetHTMLcolor("#GG0000"));
+  EXPECT_EQ(combo.HTMLcolor(), "#FFFAFA");
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_TRUE(combo.SetHTMLcolor(""));  // stands for #000000
+  EXPECT_EQ(combo.HTMLcolor(), "#000000");
+}
+
+TEST_F(VRLColorComboBox, UnreadableLinesFailQuietly) {
+  combo.SetColorList(StringList{"no value", "Odd,1 x 3", "\"Quoted, name\",300 0 0"});
+  EXPECT_EQ(combo.ItemColor(0), clBlack);
+  EXPECT_EQ(combo.ItemColor(1), clBlack);
+  EXPECT_EQ(combo.ItemColor(2), PackRGB(300 & 0xFF, 0, 0)) << "only the low 8 bits count";
+  EXPECT_EQ(combo.ItemName(2), "Quoted, name");
+  EXPECT_EQ(combo.ItemColor(99), clBlack);
+  EXPECT_EQ(combo.ItemName(-1), "");
+}
+
+TEST_F(VRLColorComboBox, AChoiceReadsTheItemBeforeTheChangeSignal) {
+  std::string seen;
+  QObject::connect(&combo, &TVRLColorComboBoxEX::Change, [&] { seen = combo.HTMLcolor(); });
+  combo.ItemColor(0);
+  emit combo.activated(1);
+  EXPECT_EQ(seen, "#000000");
+}
+
+TEST_F(VRLColorComboBox, SwatchSpansTheItemWithoutNames) {
+  combo.SetShowNames(false);
+  QImage image(200, 30, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  combo.DrawItem(painter, 0, QRect(0, 0, 200, 30), false, combo.palette());
+  painter.end();
+  EXPECT_EQ(image.pixelColor(3, 15), QColor(Qt::black)) << "the frame 3 px in";
+  EXPECT_EQ(image.pixelColor(100, 15), QColor(255, 250, 250));
+  EXPECT_EQ(image.pixelColor(196, 15), QColor(Qt::black)) << "the frame ends 3 px before the edge";
+  EXPECT_EQ(image.pixelColor(197, 15), QColor(Qt::white));
+}
+
+TEST(VRLColorComboBoxText, UnitFunctions) {
+  EXPECT_EQ(SpacedRGBText(PackRGB(18, 52, 86)), "18 52 86");
+  EXPECT_EQ(ColorValueToHtml(PackRGB(255, 128, 0)), "#FF8000");
+  TColor color = 0;
+  ASSERT_TRUE(HtmlToColorValue("#ff8000", color));
+  EXPECT_EQ(color, PackRGB(255, 128, 0));
+  EXPECT_FALSE(HtmlToColorValue("#12345z", color));
+}
+
+}  // namespace
+}  // namespace tintwell
