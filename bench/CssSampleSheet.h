@@ -21,20 +21,22 @@ a.btn-$:hover, a.btn-$:focus { color: hsl(210 60% 40%); border: 1px solid #1a73e
 .grid-$ { display: grid; grid-template-columns: repeat(auto-fill, minmax(120px, 1fr)); gap: 1rem 2%; }
 )css";
 
-inline const std::string& LargeSampleSheet() {
-  static const std::string sheet = [] {
-    const std::string sample = SampleRules;
-    std::string text;
-    for (int i = 0; text.size() < (1u << 20) + 1; ++i) {
-      for (char c : sample) {
-        if (c == '$')
-          text += std::to_string(i);
-        else
-          text += c;
-      }
+// Repeats a sample to at least the given size, each copy's "$" replaced by its number.
+inline std::string RepeatSample(const std::string& sample, size_t bytes) {
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i) {
+    for (char c : sample) {
+      if (c == '$')
+        text += std::to_string(i);
+      else
+        text += c;
     }
-    return text;
-  }();
+  }
+  return text;
+}
+
+inline const std::string& LargeSampleSheet() {
+  static const std::string sheet = RepeatSample(SampleRules, (1u << 20) + 1);
   return sheet;
 }
 

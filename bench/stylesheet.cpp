@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "CssSampleSheet.h"
+
 namespace {
 
 using namespace lumora;
@@ -18,22 +20,8 @@ ul li:nth-child(2n+1 of .row-$):not(.hidden) { margin: 1px 2px }
 [type=text].field-$, :is(h1, h2).title-$ { font-weight: bold }
 )css";
 
-std::string RepeatSample(size_t bytes) {
-  const std::string sample = SampleRules;
-  std::string sheet;
-  for (int i = 0; sheet.size() < bytes; ++i) {
-    for (char c : sample) {
-      if (c == '$')
-        sheet += std::to_string(i);
-      else
-        sheet += c;
-    }
-  }
-  return sheet;
-}
-
 void BM_ParseAndSortLargeSheet(benchmark::State& state) {
-  static const std::string text = RepeatSample(1u << 20);
+  static const std::string text = bench::RepeatSample(SampleRules, 1u << 20);
   for (auto _ : state) {
     TLumoraStylesheet sheet;
     sheet.Parse(text, "http://example.org/", 0, nullptr, true);
@@ -52,7 +40,7 @@ void BM_ParseDeeplyNestedSheet(benchmark::State& state) {
       open += "@media screen {";
       close += "}";
     }
-    return open + RepeatSample(256u << 10) + close;
+    return open + bench::RepeatSample(SampleRules, 256u << 10) + close;
   }();
   for (auto _ : state) {
     TLumoraStylesheet sheet;
@@ -66,7 +54,7 @@ BENCHMARK(BM_ParseDeeplyNestedSheet)->Unit(benchmark::kMillisecond);
 // An unchanged environment, so every media list of the sheet is evaluated.
 void BM_MediaChangeMatters(benchmark::State& state) {
   TLumoraStylesheet sheet;
-  sheet.Parse(RepeatSample(256u << 10), "", 0, nullptr, true);
+  sheet.Parse(bench::RepeatSample(SampleRules, 256u << 10), "", 0, nullptr, true);
   TLumoraMediaFeatures features;
   features.MediaType = 3;
   features.Width = 700;
