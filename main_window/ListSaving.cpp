@@ -1,0 +1,24 @@
+#include "main_window/ListSaving.h"
+
+#include "main_window/ColorListFiles.h"
+#include "platform/Prompter.h"
+
+namespace tintwell {
+
+bool RefuseListExtension(const std::string& fileName) {
+  const std::string extension = FileExtension(fileName);
+  if (!IsRefusedListExtension(extension)) return false;
+  ThePrompter().Message("Information", QString::fromUtf8(extension) + " is not permitted extension",
+                        QMessageBox::Information, QMessageBox::Ok);
+  return true;
+}
+
+bool SaveListReported(const StringList& lines, const std::string& fileName) {
+  if (lines.SaveToFile(fileName)) return true;
+  ThePrompter().Message("Tintwell",
+                        "The Color List could not be saved:\r\n" + QString::fromUtf8(fileName),
+                        QMessageBox::Critical, QMessageBox::Ok);
+  return false;
+}
+
+}  // namespace tintwell
