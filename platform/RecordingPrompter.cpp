@@ -16,7 +16,8 @@ QMessageBox::StandardButton FirstButton(QMessageBox::StandardButtons buttons) {
 template <typename T>
 std::optional<T> TakeFront(std::deque<std::optional<T>>& script) {
   if (script.empty()) return std::nullopt;
-  std::optional<T> reply = std::move(script.front());
+  // A copy, not a move: Qt's strings are shared, and GCC misreads the moved-from optional.
+  const std::optional<T> reply = script.front();
   script.pop_front();
   return reply;
 }
