@@ -185,6 +185,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildAllValuesPanel();
   BuildMenus();
   BuildTrayIcon();
+  ConnectWindowHandlers();
 
   // The idle-time update runs whenever the event queue has run empty.
   if (auto* dispatcher = QAbstractEventDispatcher::instance())

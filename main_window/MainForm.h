@@ -71,6 +71,38 @@ class TMainForm : public QWidget {
   // The start colour read from the settings, kept for the last start-up steps.
   TColor StartColor() const { return startColor_; }
 
+  // --- Window placement, stay-on-top, title bar, tray, keyboard and the
+  // options, about and help dialogs (MainFormWindow.cpp, MainFormDialogs.cpp) ---
+  // The editor and the new-list window shown beside this one, or hidden again.
+  void btnEditColorsClick();
+  void btnCreateNewListsClick();
+  // Place the editor or the new-list window again, each only while shown by us.
+  void DockEditor();
+  void DockNewList();
+  // Dragging the window by MovePanel, pnColorNames or ToolBar1 (the sender);
+  // `at` is in the sender's coordinates.
+  void MovePanelMouseDown(QWidget* sender, Qt::MouseButton button, const QPoint& at);
+  void MovePanelMouseMove(QWidget* sender, const QPoint& at);
+  void MovePanelMouseUp(QWidget* sender);
+  void ApplyStartupStayOnTop();
+  void StayonTop();
+  void btnShowTitleBarClick();
+  void btnOnTrayClick();
+  void TrayIconClick();
+  void MenuItem1Click();
+  void MenuItem2Click();
+  // Seen before the focused control; neither ever consumes the key.
+  void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int& key, Qt::KeyboardModifiers shift);
+  void pmAlgemeenPopup();
+  void btnCloseClick();
+  void btnOptionsClick();
+  // Starts the program's own executable and closes this window; false (the
+  // window stays) when the new process could not be started.
+  bool RestartApplication();
+  void btnAboutClick();
+  void btnHelpClick();
+
   // --- Controls, by form name ---
   QFrame* MovePanel = nullptr;
 
@@ -198,6 +230,8 @@ class TMainForm : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Window behaviour: the way back from the taskbar where there is no tray.
+  void changeEvent(QEvent* event) override;
 
  private:
   // Widget tree (MainForm.cpp).
@@ -215,6 +249,17 @@ class TMainForm : public QWidget {
   void AlignEdgePanels();
 
   void ReadSettings();
+  // Window behaviour: connects its buttons, menus and the event watcher.
+  void ConnectWindowHandlers();
+  // Tool window, border and stay-on-top in one set of flags; a change rebuilds
+  // the native window, which keeps its place, size and visibility.
+  void ApplyWindowStyle();
+  // Back from the tray (or the taskbar): shown, restored and in front.
+  void ShowFromTray();
+  // The editor comes back when it was active before the window went away.
+  void ShowEditorAgain();
+  // Set while the window is minimised because the desktop has no tray.
+  bool minimisedForTray_ = false;
 
   TColor startColor_ = 0;
   bool bottomPanelAligned_ = true;

@@ -82,7 +82,7 @@ void TMainForm::FormCreate() {
   FullWidth = NarrowWidth + pnColorNames->width() + 5;
   resize(NarrowWidth, height());
 
-  // Stay-on-top is applied here by the window-placement code.
+  ApplyStartupStayOnTop();
 
   EdColor->setText(QString::fromStdString(
       ColorToNotationText(startColor_, CopyAs->currentIndex(), false, SystemDecimalSeparator())));
@@ -98,9 +98,7 @@ void TMainForm::FormCreate() {
   hints.setColor(QPalette::ToolTipBase, QColor(249, 247, 219));
   QToolTip::setPalette(hints);
 
-  Qt::WindowFlags flags = Qt::Tool;
-  if (!ShowTitleBar) flags |= Qt::FramelessWindowHint;
-  setWindowFlags(flags);
+  ApplyWindowStyle();
 
   tmrPicker->stop();
   seZoom->setMaximum(kZoomMaximum);

@@ -12,6 +12,7 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/ModuleForm.h"
 #include "main_window/NotationFormatter.h"
+#include "main_window/WindowPlacement.h"
 
 namespace tintwell {
 
@@ -115,13 +116,8 @@ void TMainForm::MaakplnZoomZichtbaar() {
 
 void TMainForm::PlaceBeside(QWidget& window, bool keepOnScreen) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  int left = x() + width() + 2;
-  if (x() + width() + window.width() > screenRect.width()) left = x() - window.width() - 6;
-  int top = y();
-  if (keepOnScreen && top + window.height() > screenRect.height())
-    top = screenRect.height() - window.height() - 70;
-  window.move(left, top);
+  const QSize screenSize = screen ? screen->geometry().size() : QSize(1920, 1080);
+  window.move(PlaceBesidePosition(QRect(pos(), size()), window.size(), screenSize, keepOnScreen));
   window.show();
 }
 

@@ -41,6 +41,11 @@ bool NewListShown = false;
 bool EditorActive = false;
 bool SkipEditorReload = false;
 
+bool WindowDragging = false;
+std::int32_t DragStartX = 0;
+std::int32_t DragStartY = 0;
+bool RowSelect = true;
+
 void ResetMainUnitState() {
   ConfigDir.clear();
   IniFileName.clear();
@@ -65,6 +70,9 @@ void ResetMainUnitState() {
   LayoutHeight = StackWidth = NarrowWidth = FullWidth = 0;
   AllValuesHidden = true;
   EditorShown = NewListShown = EditorActive = SkipEditorReload = false;
+  WindowDragging = false;
+  DragStartX = DragStartY = 0;
+  RowSelect = true;
 }
 
 std::string ProgramTitle() { return PortableMode ? "Tintwell 5.0 p" : "Tintwell 5.0"; }

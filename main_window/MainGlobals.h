@@ -68,6 +68,14 @@ extern bool NewListShown;
 extern bool EditorActive;
 extern bool SkipEditorReload;
 
+// Window behaviour: a left-button drag of the main window is in progress,
+// and where it began in the pressed control's coordinates.
+extern bool WindowDragging;
+extern std::int32_t DragStartX;
+extern std::int32_t DragStartY;
+// The editor's row-select option ([Options] RowSelect), set by the options dialog.
+extern bool RowSelect;
+
 // Puts every global above back to its start value (the windows stay as set).
 void ResetMainUnitState();
 

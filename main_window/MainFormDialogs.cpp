@@ -1,0 +1,77 @@
+// The options dialog with the restart it may ask for, the about box and help.
+
+#include <QUrl>
+#include <exception>
+
+#include "colour/MyIniFiles.h"
+#include "main_window/AboutForm.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/OptionForm.h"
+#include "main_window/SettingsLocation.h"
+#include "platform/Launcher.h"
+#include "platform/Prompter.h"
+
+namespace tintwell {
+
+namespace {
+
+constexpr const char* kNoWritePermission = "You do not have write permission for this folder";
+
+void ShowNoWritePermission() {
+  ThePrompter().Message("Error", kNoWritePermission, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+}  // namespace
+
+void TMainForm::btnOptionsClick() {
+  try {
+    TOptionForm dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Call site: the named-colour box takes ShowColorNames here at once
+    // (its SetShowNames) once the form holds it as that control.
+    if (dialog.PortableOnOpen == PortableMode) return;
+    const auto answer =
+        ThePrompter().Message("Confirmation",
+                              "Application needs to be restarted for the change to take effect.\n\r"
+                              "Press OK button to restart Tintwell",
+                              QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+      if (!RestartApplication()) ShowNoWritePermission();
+      return;
+    }
+    PortableMode = dialog.PortableOnOpen;
+    if (!WriteIniBool("options", "portable", PortableMode, PortableIniFile))
+      ShowNoWritePermission();
+  } catch (const std::exception& error) {
+    ThePrompter().Message("Error", QString::fromUtf8(error.what()), QMessageBox::Critical,
+                          QMessageBox::Ok);
+  }
+}
+
+bool TMainForm::RestartApplication() {
+  // The new process reads the switch file that OK has already rewritten; this
+  // one saves its settings where it started as it closes.
+  if (!TheLauncher().StartDetached(QString::fromStdString(ProgramFile()), {})) return false;
+  close();
+  return true;
+}
+
+void TMainForm::btnAboutClick() {
+  TAboutForm about(this);
+  about.exec();
+}
+
+void TMainForm::btnHelpClick() {
+  // Beside the executable, also in portable mode and whatever the settings folder.
+  const std::string helpFile = ProgramFolder() + "TintwellHelp.chm";
+  if (RegularFileExists(helpFile)) {
+    TheLauncher().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(helpFile)));
+    return;
+  }
+  ThePrompter().Message("Information",
+                        QString::fromStdString("Help File\r\n" + helpFile + "\r\ndoes not exist"),
+                        QMessageBox::Information, QMessageBox::Ok);
+}
+
+}  // namespace tintwell

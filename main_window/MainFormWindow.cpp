@@ -1,0 +1,356 @@
+// Window behaviour: placing the editor and the new-list window beside the main
+// window, dragging the window by its background, stay-on-top, the title bar,
+// the notification-area icon, the keyboard shortcuts and the general popup menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+
+namespace tintwell {
+
+namespace {
+
+// The window is translucent at this alpha-blend value while it is dragged.
+constexpr double kDragOpacity = 200.0 / 255.0;
+
+// The editor and the new-list window live in other units (the editor in
+// another library); the main window finds them by their form names, so it
+// needs nothing of them beyond being windows.
+constexpr const char* kEditorFormName = "EditListForm";
+constexpr const char* kNewListFormName = "NewListForm";
+
+QWidget* SideWindow(const char* formName) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QLatin1String(formName)) return window;
+  return nullptr;
+}
+
+// Esc belongs to the pick button while a pick is under way (it restores the
+// colour from before the press); the button holds the mouse for the whole pick.
+bool PickInProgress() {
+  const QWidget* grabber = QWidget::mouseGrabber();
+  return grabber && grabber->objectName() == QLatin1String("ScreenColorPicker1");
+}
+
+// Watches the application's events for the main window: its keys before the
+// focused control sees them (never consuming them), the drag of its three
+// grip panels, the wheel over the selectors that must not change by it, and
+// the way back from a minimised window when the desktop has no tray.
+class TWindowEventWatcher final : public QObject {
+ public:
+  explicit TWindowEventWatcher(TMainForm& form) : QObject(&form), form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (IsFirstDelivery(watched)) PreviewKey(*static_cast<QKeyEvent*>(event));
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        return IsGrip(watched) &&
+               Drag(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+      case QEvent::Wheel:
+        return IsWheelProof(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // A key event travels from the focused control up to its window; the
+  // handlers see it once, at the control that receives it first.
+  bool IsFirstDelivery(QObject* watched) const {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != &form_) return false;
+    QWidget* receiver = QWidget::keyboardGrabber();
+    if (!receiver) receiver = QApplication::focusWidget();
+    if (!receiver || receiver->window() != &form_) receiver = &form_;
+    return widget == receiver;
+  }
+
+  void PreviewKey(const QKeyEvent& event) {
+    int key = event.key();
+    if (event.type() == QEvent::KeyPress) {
+      form_.FormKeyDown(key, event.modifiers());
+    } else if (!event.isAutoRepeat()) {
+      // A held key repeats its release; the release handler acts once per press.
+      form_.FormKeyUp(key, event.modifiers());
+    }
+  }
+
+  bool IsGrip(QObject* watched) const {
+    return watched == form_.MovePanel || watched == form_.pnColorNames || watched == form_.ToolBar1;
+  }
+
+  // The grip panels have no use of their own for these events; taking them
+  // also keeps a press on the tool bar from reaching the panel below it.
+  bool Drag(QWidget* grip, const QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    switch (event.type()) {
+      case QEvent::MouseButtonPress:
+        form_.MovePanelMouseDown(grip, event.button(), at);
+        return event.button() == Qt::LeftButton;
+      case QEvent::MouseMove:
+        form_.MovePanelMouseMove(grip, at);
+        return WindowDragging;
+      default:
+        form_.MovePanelMouseUp(grip);
+        return true;
+    }
+  }
+
+  bool IsWheelProof(QObject* watched) const {
+    for (const QObject* proof :
+         {static_cast<QObject*>(form_.CopyAs), static_cast<QObject*>(form_.spRed),
+          static_cast<QObject*>(form_.spGreen), static_cast<QObject*>(form_.spBlue),
+          static_cast<QObject*>(form_.spEditH), static_cast<QObject*>(form_.spEditS),
+          static_cast<QObject*>(form_.spEditV)})
+      if (proof && watched == proof) return true;
+    return false;
+  }
+
+  TMainForm& form_;
+};
+
+}  // namespace
+
+void TMainForm::ConnectWindowHandlers() {
+  connect(btnOnTop, &QToolButton::clicked, this, [this] { StayonTop(); });
+  connect(btnOnTray, &QToolButton::clicked, this, [this] { btnOnTrayClick(); });
+  connect(btnShowTitleBar, &QToolButton::clicked, this, [this] { btnShowTitleBarClick(); });
+  connect(btnOptions, &QToolButton::clicked, this, [this] { btnOptionsClick(); });
+  connect(btnAbout, &QToolButton::clicked, this, [this] { btnAboutClick(); });
+  connect(btnHelp, &QToolButton::clicked, this, [this] { btnHelpClick(); });
+  connect(btnEditColors, &QToolButton::clicked, this, [this] { btnEditColorsClick(); });
+  connect(btnCreateNewLists, &QToolButton::clicked, this, [this] { btnCreateNewListsClick(); });
+  connect(muEditColors, &QAction::triggered, this, [this] { btnEditColorsClick(); });
+  connect(muNewColorList, &QAction::triggered, this, [this] { btnCreateNewListsClick(); });
+  connect(pmAlgemeen, &QMenu::aboutToShow, this, [this] { pmAlgemeenPopup(); });
+  connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
+  connect(TrayIcon, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::Trigger) TrayIconClick();
+          });
+  qApp->installEventFilter(new TWindowEventWatcher(*this));
+}
+
+// --- The windows beside the main window ---
+
+namespace {
+
+// Shows a side window beside the main window, or hides it when it was shown
+// so; `shown` is the window's flag (EditorShown, NewListShown).
+void ToggleBeside(TMainForm& form, const char* formName, bool& shown, bool keepOnScreen) {
+  QWidget* window = SideWindow(formName);
+  if (!window) return;
+  if (shown)
+    window->hide();
+  else
+    form.PlaceBeside(*window, keepOnScreen);
+  shown = !shown;
+}
+
+void DockBeside(TMainForm& form, const char* formName, bool shown, bool keepOnScreen) {
+  if (!shown) return;
+  if (QWidget* window = SideWindow(formName)) form.PlaceBeside(*window, keepOnScreen);
+}
+
+}  // namespace
+
+void TMainForm::btnEditColorsClick() { ToggleBeside(*this, kEditorFormName, EditorShown, true); }
+
+void TMainForm::btnCreateNewListsClick() {
+  ToggleBeside(*this, kNewListFormName, NewListShown, false);
+}
+
+void TMainForm::DockEditor() { DockBeside(*this, kEditorFormName, EditorShown, true); }
+
+void TMainForm::DockNewList() { DockBeside(*this, kNewListFormName, NewListShown, false); }
+
+// --- Dragging the window ---
+
+void TMainForm::MovePanelMouseDown(QWidget*, Qt::MouseButton button, const QPoint& at) {
+  if (button != Qt::LeftButton) return;
+  WindowDragging = true;
+  DragStartX = at.x();
+  DragStartY = at.y();
+  setWindowOpacity(kDragOpacity);
+}
+
+void TMainForm::MovePanelMouseMove(QWidget*, const QPoint& at) {
+  if (!WindowDragging) return;
+  move(x() + at.x() - DragStartX, y() + at.y() - DragStartY);
+}
+
+void TMainForm::MovePanelMouseUp(QWidget* sender) {
+  WindowDragging = false;
+  setWindowOpacity(1.0);
+  MaakplnZoomZichtbaar();
+  // The side windows follow a drag by the background, not one by the tool bar.
+  if (sender == MovePanel || sender == pnColorNames) {
+    DockEditor();
+    DockNewList();
+  }
+}
+
+// --- Stay on top and the title bar ---
+
+void TMainForm::ApplyWindowStyle() {
+  // Without a tray a minimised tool window would have no taskbar entry to
+  // come back by, so the window is a normal one while minimised.
+  Qt::WindowFlags flags = minimisedForTray_ ? Qt::Window : Qt::Tool;
+  if (!ShowTitleBar) flags |= Qt::FramelessWindowHint;
+  // The desktop knows one stay-on-top level; the start-up and the button both use it.
+  if (lOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const bool shown = isVisible();
+  const QPoint place = pos();
+  const QSize size = this->size();
+  setWindowFlags(flags);
+  move(place);
+  resize(size);
+  if (shown) show();
+}
+
+void TMainForm::ApplyStartupStayOnTop() {
+  ApplyWindowStyle();
+  btnOnTop->setChecked(lOnTop);
+}
+
+void TMainForm::StayonTop() {
+  lOnTop = !lOnTop;
+  ApplyWindowStyle();
+  btnOnTop->setChecked(lOnTop);
+}
+
+void TMainForm::btnShowTitleBarClick() {
+  ShowTitleBar = !ShowTitleBar;
+  ApplyWindowStyle();
+  SetToolBarHint();
+  MaakplnZoomZichtbaar();
+}
+
+// --- The notification area ---
+
+void TMainForm::btnOnTrayClick() {
+  if (EditorActive) {
+    SkipEditorReload = true;
+    if (QWidget* editor = SideWindow(kEditorFormName)) editor->hide();
+  }
+  if (QWidget* newList = SideWindow(kNewListFormName)) newList->close();
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    // No icon to come back by: the window goes to the taskbar instead.
+    minimisedForTray_ = true;
+    ApplyWindowStyle();
+    showMinimized();
+    return;
+  }
+  TrayIcon->setToolTip("Click to open Tintwell");
+  TrayIcon->show();
+  hide();
+}
+
+void TMainForm::TrayIconClick() {
+  resize(AllValuesHidden ? NarrowWidth : FullWidth, height());
+  TrayIcon->hide();
+  ShowFromTray();
+  MaakplnZoomZichtbaar();
+  ShowEditorAgain();
+}
+
+void TMainForm::MenuItem1Click() {
+  TrayIcon->hide();
+  ShowFromTray();
+  ShowEditorAgain();
+}
+
+void TMainForm::ShowFromTray() {
+  if (isMinimized())
+    showNormal();
+  else
+    show();
+  raise();
+  activateWindow();
+}
+
+void TMainForm::ShowEditorAgain() {
+  if (!EditorActive) return;
+  if (QWidget* editor = SideWindow(kEditorFormName)) editor->show();
+}
+
+void TMainForm::MenuItem2Click() { close(); }
+
+void TMainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !minimisedForTray_ || isMinimized()) return;
+  // Back from the taskbar: the tool window again, once the state change has
+  // run its course (the flags cannot be changed in the middle of it).
+  QTimer::singleShot(0, this, [this] {
+    if (!minimisedForTray_ || isMinimized()) return;
+    minimisedForTray_ = false;
+    ApplyWindowStyle();
+    activateWindow();
+    ShowEditorAgain();
+  });
+}
+
+// --- Keyboard ---
+
+void TMainForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  if (!(shift & Qt::ControlModifier)) return;
+  // The colour history's menu items carry the five operations.
+  QAction* operation = nullptr;
+  switch (key) {
+    case Qt::Key_Z:
+      operation = mniUndo;
+      break;
+    case Qt::Key_Y:
+      operation = mniRedo;
+      break;
+    case Qt::Key_X:
+      operation = mniReset;
+      break;
+    case Qt::Key_S:
+      operation = mniSaveColors;
+      break;
+    case Qt::Key_M:
+      operation = mniMoveColors;
+      break;
+    default:
+      return;
+  }
+  operation->trigger();
+}
+
+void TMainForm::FormKeyUp(int& key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F1) {
+    btnHelpClick();
+    return;
+  }
+  if (key != Qt::Key_Escape || PickInProgress()) return;
+  if (iEscapeButton == 1)
+    close();
+  else if (iEscapeButton == 2)
+    btnOnTrayClick();
+}
+
+// --- Small handlers ---
+
+void TMainForm::pmAlgemeenPopup() { SetImageIndex(SortStackonBrightness, lSortColorLD ? 54 : 53); }
+
+void TMainForm::btnCloseClick() { close(); }
+
+}  // namespace tintwell

@@ -1,0 +1,319 @@
+// Placing the side windows, dragging the window, stay-on-top, the title bar,
+// the notification area and the keyboard of the main window.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <map>
+#include <memory>
+
+#include "main_window/MainGlobals.h"
+#include "main_window/WindowPlacement.h"
+#include "tests/main_window/LauncherTestFixture.h"
+
+namespace tintwell::testing {
+namespace {
+
+struct PlacementCase {
+  const char* name;
+  QRect main;
+  QSize placed;
+  bool keepOnScreen;
+  QPoint expected;
+};
+
+TEST(WindowPlacementTest, BesideTheMainWindowOnAKnownScreen) {
+  const QSize screen(1920, 1080);
+  const PlacementCase cases[] = {
+      {"room on the right", {100, 100, 400, 300}, {300, 500}, false, {502, 100}},
+      {"exactly up to the right edge", {1000, 100, 620, 300}, {300, 200}, false, {1622, 100}},
+      {"past the right edge", {1500, 100, 400, 300}, {300, 500}, false, {1194, 100}},
+      {"editor past the bottom is lifted", {100, 700, 400, 300}, {300, 500}, true, {502, 510}},
+      {"others keep the main window's top", {100, 700, 400, 300}, {300, 500}, false, {502, 700}},
+      {"editor that fits stays level", {100, 500, 400, 300}, {300, 580}, true, {502, 500}},
+  };
+  for (const PlacementCase& c : cases)
+    EXPECT_EQ(PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen), c.expected) << c.name;
+}
+
+class WindowBehaviourTest : public LauncherTest {
+ protected:
+  void TearDown() override {
+    editor_.reset();
+    newList_.reset();
+    LauncherTest::TearDown();
+  }
+
+  // Stand-ins for the editor and the new-list window, found by their form names.
+  QWidget& Editor() { return SideWindow(editor_, "EditListForm", QSize(300, 420)); }
+  QWidget& NewList() { return SideWindow(newList_, "NewListForm", QSize(250, 200)); }
+
+  static QPoint BesideOf(const TMainForm& form, const QWidget& window, bool keepOnScreen) {
+    return PlaceBesidePosition(QRect(form.pos(), form.size()), window.size(),
+                               QGuiApplication::primaryScreen()->geometry().size(), keepOnScreen);
+  }
+
+  static void Mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  static void Key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(target, &event);
+  }
+
+  // Shows the window, makes it the active one and gives EdColor the focus.
+  static void ShowWithFocusOnEdColor(TMainForm& form) {
+    form.show();
+    QApplication::processEvents();  // a style change may still be on its way
+    form.activateWindow();
+    QApplication::processEvents();
+    form.EdColor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form.EdColor);
+  }
+
+ private:
+  static QWidget& SideWindow(std::unique_ptr<QWidget>& window, const char* name, QSize size) {
+    if (!window) {
+      window = std::make_unique<QWidget>();
+      window->setObjectName(name);
+      window->resize(size);
+    }
+    return *window;
+  }
+
+  std::unique_ptr<QWidget> editor_;
+  std::unique_ptr<QWidget> newList_;
+};
+
+TEST_F(WindowBehaviourTest, EditorAndNewListButtonsShowAndHideBesideTheWindow) {
+  TMainForm& form = Start();
+  form.move(20, 30);
+  QWidget& editor = Editor();
+  QWidget& newList = NewList();
+
+  form.btnEditColors->click();
+  EXPECT_TRUE(EditorShown);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.pos(), BesideOf(form, editor, true));
+  form.muNewColorList->trigger();
+  EXPECT_TRUE(NewListShown);
+  EXPECT_EQ(newList.pos(), BesideOf(form, newList, false));
+
+  form.btnEditColors->click();
+  form.btnCreateNewLists->click();
+  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(NewListShown);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_FALSE(newList.isVisible());
+}
+
+TEST_F(WindowBehaviourTest, DraggingByTheBackgroundMovesTheEditorAlongButNotByTheToolBar) {
+  TMainForm& form = Start();
+  form.move(20, 30);
+  form.show();
+  QWidget& editor = Editor();
+  form.btnEditColorsClick();
+
+  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::LeftButton, {50, 50});
+  EXPECT_TRUE(WindowDragging);
+  EXPECT_NEAR(form.windowOpacity(), 200.0 / 255.0, 0.01);
+  Mouse(form.MovePanel, QEvent::MouseMove, Qt::LeftButton, {80, 70});
+  EXPECT_EQ(form.pos(), QPoint(50, 50));
+  const QPoint editorBefore = editor.pos();
+  Mouse(form.MovePanel, QEvent::MouseButtonRelease, Qt::LeftButton, {80, 70});
+  EXPECT_FALSE(WindowDragging);
+  EXPECT_EQ(form.windowOpacity(), 1.0);
+  EXPECT_NE(editor.pos(), editorBefore);
+  EXPECT_EQ(editor.pos(), BesideOf(form, editor, true));
+
+  // By the tool bar the window moves, the editor stays where it was.
+  const QPoint editorDocked = editor.pos();
+  Mouse(form.ToolBar1, QEvent::MouseButtonPress, Qt::LeftButton, {100, 10});
+  Mouse(form.ToolBar1, QEvent::MouseMove, Qt::LeftButton, {140, 10});
+  Mouse(form.ToolBar1, QEvent::MouseButtonRelease, Qt::LeftButton, {140, 10});
+  EXPECT_EQ(form.pos(), QPoint(90, 50));
+  EXPECT_EQ(editor.pos(), editorDocked);
+
+  // A right-button press starts no drag: the window stays put.
+  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
+  EXPECT_FALSE(WindowDragging);
+  Mouse(form.MovePanel, QEvent::MouseMove, Qt::RightButton, {60, 60});
+  EXPECT_EQ(form.pos(), QPoint(90, 50));
+}
+
+TEST_F(WindowBehaviourTest, HistoryShortcutsReachTheHistoryAndStillActInTheEditField) {
+  TMainForm& form = Start();
+  ShowWithFocusOnEdColor(form);
+  std::map<QString, int> triggered;
+  for (QAction* action :
+       {form.mniUndo, form.mniRedo, form.mniReset, form.mniSaveColors, form.mniMoveColors})
+    QObject::connect(action, &QAction::triggered,
+                     [&triggered, action] { ++triggered[action->objectName()]; });
+
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier);
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);  // a plain z is text
+  EXPECT_EQ(triggered["mniUndo"], 1);
+  EXPECT_EQ(triggered["mniRedo"], 1);
+  EXPECT_EQ(triggered["mniMoveColors"], 1);
+
+  // Ctrl+X resets the history and still cuts in the field.
+  form.EdColor->setText("#E81313");
+  form.EdColor->selectAll();
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(triggered["mniReset"], 1);
+  EXPECT_EQ(form.EdColor->text(), "");
+}
+
+TEST_F(WindowBehaviourTest, EscapeFollowsTheOptionOnRelease) {
+  TMainForm& form = Start();
+  ShowWithFocusOnEdColor(form);
+
+  iEscapeButton = 0;
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(form.isVisible());
+
+  // While a pick holds the mouse, Esc is the pick button's.
+  iEscapeButton = 1;
+  QWidget* pickButton = form.findChild<QWidget*>("ScreenColorPicker1");
+  ASSERT_NE(pickButton, nullptr);
+  pickButton->grabMouse();
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  pickButton->releaseMouse();
+  EXPECT_TRUE(form.isVisible());
+
+  iEscapeButton = 1;
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(closed);  // the press does nothing
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(WindowBehaviourTest, F1OpensTheHelpOncePerRelease) {
+  TMainForm& form = Start();
+  ShowWithFocusOnEdColor(form);
+  WriteFile(Root() + "bin/TintwellHelp.chm", "help");
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(form.EdColor, &repeat);
+  ASSERT_EQ(launcher.openedUrls.size(), 2u);
+  EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.chm");
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(WindowBehaviourTest, TitleBarToggleKeepsPlaceAndSizeAndSetsTheToolBarHint) {
+  TMainForm& form = Start();
+  form.move(200, 150);
+  form.show();
+  const QPoint place = form.pos();
+  const QSize size = form.size();
+  ASSERT_TRUE(ShowTitleBar);
+
+  form.btnShowTitleBar->click();
+  EXPECT_FALSE(ShowTitleBar);
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.pos(), place);
+  EXPECT_EQ(form.size(), size);
+  EXPECT_EQ(form.ToolBar1->toolTip(),
+            QString::fromStdString("Tintwell 5.0 - " + FileNameOnly(CurrentListFile) + " - ") +
+                QString::number(form.VRLColorComboBoxEX->count()));
+
+  form.btnShowTitleBarClick();
+  EXPECT_TRUE(ShowTitleBar);
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(form.pos(), place);
+  EXPECT_EQ(form.size(), size);
+  EXPECT_EQ(form.ToolBar1->toolTip(), "");
+}
+
+TEST_F(WindowBehaviourTest, StayOnTopFromTheSettingsAndFromTheButton) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Root() + "config/tintwell")));
+  WriteFile(UserIni(), "[Options]\r\nlOnTop=1\r\nShowTitleBar=0\r\n");
+  TMainForm& form = Start();
+  // The title-bar style applied after it keeps the start-up's stay-on-top.
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(form.btnOnTop->isChecked());
+
+  form.btnOnTop->click();
+  EXPECT_FALSE(lOnTop);
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(form.btnOnTop->isChecked());
+  form.StayonTop();
+  EXPECT_TRUE(lOnTop);
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(form.btnOnTop->isChecked());
+}
+
+TEST_F(WindowBehaviourTest, EscapeSendsToTheTrayAndTheWayBackKeepsTheEditor) {
+  TMainForm& form = Start();
+  ShowWithFocusOnEdColor(form);
+  QWidget& editor = Editor();
+  QWidget& newList = NewList();
+  form.btnEditColorsClick();
+  form.btnCreateNewListsClick();
+  EditorActive = true;
+
+  iEscapeButton = 2;
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(SkipEditorReload);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_FALSE(newList.isVisible());
+  // Either way the window can come back: by the tray icon, or from the taskbar.
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.TrayIcon->isVisible());
+    EXPECT_EQ(form.TrayIcon->toolTip(), "Click to open Tintwell");
+  } else {
+    EXPECT_TRUE(form.isMinimized());
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::Tool));
+  }
+
+  form.btnShowAll->click();  // all values shown: the way back restores the full width
+  form.TrayIconClick();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.TrayIcon->isVisible());
+  EXPECT_EQ(form.width(), FullWidth);
+  EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(WindowBehaviourTest, WheelOverSelectorsChangesNothingAndPopupMarksTheSortOrder) {
+  TMainForm& form = Start();
+  form.show();
+  form.CopyAs->setCurrentIndex(3);
+  QWheelEvent wheel(QPointF(5, 5), form.CopyAs->mapToGlobal(QPointF(5, 5)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form.CopyAs, &wheel);
+  EXPECT_EQ(form.CopyAs->currentIndex(), 3);
+
+  lSortColorLD = true;
+  form.pmAlgemeenPopup();
+  EXPECT_EQ(ImageIndex(form.SortStackonBrightness), 54);
+  lSortColorLD = false;
+  emit form.pmAlgemeen->aboutToShow();
+  EXPECT_EQ(ImageIndex(form.SortStackonBrightness), 53);
+}
+
+}  // namespace
+}  // namespace tintwell::testing

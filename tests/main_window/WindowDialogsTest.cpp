@@ -1,0 +1,233 @@
+// The options dialog with the portable switch and the restart, the about box
+// and help.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <functional>
+
+#include "colour/MyIniFiles.h"
+#include "main_window/AboutForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/OptionForm.h"
+#include "tests/main_window/LauncherTestFixture.h"
+
+namespace tintwell::testing {
+namespace {
+
+const QString kRestartQuestion =
+    "Application needs to be restarted for the change to take effect.\n\r"
+    "Press OK button to restart Tintwell";
+const QString kNoWritePermission = "You do not have write permission for this folder";
+
+class WindowDialogsTest : public LauncherTest {
+ protected:
+  // Runs the options dialog from the tool button; `use` works the shown
+  // dialog and ends it (OK or Cancel).
+  void RunOptions(TMainForm& form, std::function<void(TOptionForm&)> use) {
+    bool used = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TOptionForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      used = true;
+      use(*dialog);
+    });
+    form.btnOptions->click();
+    EXPECT_TRUE(used);
+  }
+
+  bool SwitchFileSaysPortable() const {
+    return ReadIniBool("options", "portable", false, PortableIniFile);
+  }
+
+  std::vector<QString> MessageTexts() const {
+    std::vector<QString> texts;
+    for (const auto& message : prompter.messages) texts.push_back(message.text);
+    return texts;
+  }
+};
+
+TEST_F(WindowDialogsTest, OptionsShowTheSettingsAndOkHandsThemOver) {
+  TMainForm& form = Start();
+  lAuto = false;
+  ShowColorNames = true;
+  iEscapeButton = 1;
+  RowSelect = true;
+  RunOptions(form, [&](TOptionForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Tintwell Options");
+    EXPECT_FALSE(dialog.cbCopyColor2Cl->isChecked());
+    EXPECT_TRUE(dialog.cbShowCNames->isChecked());
+    EXPECT_EQ(dialog.EscapeItemIndex(), 1);
+    EXPECT_TRUE(dialog.cbRowSelect->isChecked());
+    EXPECT_FALSE(dialog.cbPortable->isChecked());
+    EXPECT_EQ(dialog.Label1->text().toStdString(), "Config Directory: " + ConfigDir);
+    EXPECT_EQ(dialog.Label2->text().toStdString(), "Program Directory: " + Root() + "bin/");
+    dialog.cbCopyColor2Cl->setChecked(true);
+    dialog.cbShowCNames->setChecked(false);
+    dialog.EscapeItems[2]->setChecked(true);
+    dialog.cbRowSelect->setChecked(false);
+    dialog.move(40, 60);
+    dialog.btnOK->click();
+  });
+  EXPECT_TRUE(lAuto);
+  EXPECT_FALSE(ShowColorNames);
+  EXPECT_EQ(iEscapeButton, 2);
+  EXPECT_FALSE(RowSelect);
+  EXPECT_TRUE(prompter.messages.empty());  // no portable change, no question
+  EXPECT_TRUE(launcher.started.empty());
+  TIniFile ini(IniFileName);
+  EXPECT_EQ(ini.ReadInteger("SetWindow", "Left", 0), 40);
+  EXPECT_EQ(ini.ReadInteger("SetWindow", "Top", 0), 60);
+
+  // Cancel changes nothing; the next dialog opens where the last one closed.
+  RunOptions(form, [](TOptionForm& dialog) {
+    EXPECT_EQ(dialog.pos(), QPoint(40, 60));
+    dialog.cbCopyColor2Cl->setChecked(false);
+    dialog.BitBtn2->click();
+  });
+  EXPECT_TRUE(lAuto);
+}
+
+TEST_F(WindowDialogsTest, PortableChangeAsksToRestartAndOkStartsTheProgramAgain) {
+  TMainForm& form = Start();
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  prompter.messageReplies.push_back(QMessageBox::Ok);
+  RunOptions(form, [](TOptionForm& dialog) {
+    dialog.cbPortable->setChecked(true);
+    dialog.btnOK->click();
+  });
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, kRestartQuestion);
+  EXPECT_EQ(prompter.messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_TRUE(PortableMode);
+  EXPECT_TRUE(SwitchFileSaysPortable());
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0].program.toStdString(), Root() + "bin/tintwell");
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(WindowDialogsTest, DecliningTheRestartUndoesOnlyThePortableSwitch) {
+  TMainForm& form = Start();
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  prompter.messageReplies.push_back(QMessageBox::Cancel);
+  RunOptions(form, [](TOptionForm& dialog) {
+    dialog.cbPortable->setChecked(true);
+    dialog.cbCopyColor2Cl->setChecked(true);
+    dialog.btnOK->click();
+  });
+  ASSERT_EQ(MessageTexts(), std::vector<QString>{kRestartQuestion});
+  EXPECT_FALSE(PortableMode);
+  EXPECT_FALSE(SwitchFileSaysPortable());
+  EXPECT_TRUE(lAuto);
+  EXPECT_TRUE(launcher.started.empty());
+  EXPECT_FALSE(closed);
+
+  // Toggling the box twice is no change at all.
+  RunOptions(form, [](TOptionForm& dialog) {
+    dialog.cbPortable->setChecked(true);
+    dialog.cbPortable->setChecked(false);
+    dialog.btnOK->click();
+  });
+  EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(WindowDialogsTest, FailedRestartIsReportedAndTheWindowStays) {
+  TMainForm& form = Start();
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  launcher.startResult = false;
+  prompter.messageReplies.push_back(QMessageBox::Ok);
+  RunOptions(form, [](TOptionForm& dialog) {
+    dialog.cbPortable->setChecked(true);
+    dialog.btnOK->click();
+  });
+  EXPECT_EQ(MessageTexts(), (std::vector<QString>{kRestartQuestion, kNoWritePermission}));
+  EXPECT_FALSE(closed);
+  // The next start takes the new mode from the switch file.
+  EXPECT_TRUE(SwitchFileSaysPortable());
+}
+
+TEST_F(WindowDialogsTest, UnwritableProgramFolderGivesTheMessageAndNoRestart) {
+  TMainForm& form = Start();
+  // A folder where the switch file should be makes its write fail, for any user.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PortableIniFile)));
+  RunOptions(form, [](TOptionForm& dialog) {
+    dialog.cbPortable->setChecked(true);
+    dialog.btnOK->click();
+  });
+  EXPECT_EQ(MessageTexts(), std::vector<QString>{kNoWritePermission});
+  EXPECT_FALSE(PortableMode);
+  EXPECT_TRUE(launcher.started.empty());
+}
+
+TEST_F(WindowDialogsTest, FolderButtonsOpenTheFoldersAndReportARefusal) {
+  Start();
+  TOptionForm dialog(&Main());
+  dialog.btnOpenConfigDir->click();
+  dialog.btnOpenProgramDir->click();
+  ASSERT_EQ(launcher.openedUrls.size(), 2u);
+  EXPECT_EQ(launcher.openedUrls[0], QUrl::fromLocalFile(QString::fromStdString(ConfigDir)));
+  EXPECT_EQ(launcher.openedUrls[1], QUrl::fromLocalFile(QString::fromStdString(Root() + "bin/")));
+  EXPECT_TRUE(prompter.messages.empty());
+
+  launcher.openResult = false;
+  dialog.btnOpenProgramDir->click();
+  EXPECT_EQ(MessageTexts(), std::vector<QString>{QString::fromStdString("Cannot open Folder\r\n" +
+                                                                        Root() + "bin/")});
+}
+
+TEST_F(WindowDialogsTest, MissingHelpFileNamesItsPlaceBesideTheProgram) {
+  WriteFile(Root() + "bin/tw_portable.ini", "[options]\r\nportable=1\r\n");
+  TMainForm& form = Start();
+  form.btnHelp->click();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text.toStdString(),
+            "Help File\r\n" + Root() + "bin/TintwellHelp.chm\r\ndoes not exist");
+  EXPECT_EQ(prompter.messages[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(launcher.openedUrls.empty());
+}
+
+TEST_F(WindowDialogsTest, AboutBoxShowsVersionAndOpensTheProjectAddresses) {
+  TMainForm& form = Start();
+  TAboutForm about(&form);
+  EXPECT_EQ(about.windowTitle(), "About");
+  EXPECT_EQ(about.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(about.PageControl1->tabText(0), "Tintwell");
+  EXPECT_EQ(about.PageControl1->tabText(1), "Software");
+  EXPECT_EQ(about.BCLabel1->text(), "Tintwell 5.0");
+  EXPECT_EQ(about.Label2->text(), "Product Name: Tintwell");
+  EXPECT_EQ(about.Label4->text(), "Version: 5.0");
+  EXPECT_TRUE(about.Label5->text().contains("Tintwell project"));
+  EXPECT_TRUE(about.RichMemo2->toPlainText().startsWith("Tintwell is a small but powerful"));
+
+  about.Button1->click();
+  about.Button2->click();
+  ASSERT_EQ(launcher.openedUrls.size(), 2u);
+  EXPECT_EQ(launcher.openedUrls[0].toString(), about.Button1->toolTip());
+  EXPECT_EQ(launcher.openedUrls[1].scheme(), "mailto");
+  EXPECT_EQ(launcher.openedUrls[1].path(), about.Button2->toolTip());
+  EXPECT_EQ(QUrlQuery(launcher.openedUrls[1]).queryItemValue("subject"), "Tintwell 5.0");
+
+  // The tool button runs it modally and frees it, whatever the result.
+  QTimer::singleShot(0, [] {
+    auto* shown = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    shown->PageControl1->setCurrentIndex(1);
+    shown->reject();
+  });
+  form.btnAbout->click();
+  EXPECT_EQ(form.findChildren<TAboutForm*>().size(), 1);  // only the one made above
+}
+
+}  // namespace
+}  // namespace tintwell::testing
