@@ -18,6 +18,7 @@
 
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
+#include "platform/uScreenColorPicker.h"
 
 namespace tintwell {
 
@@ -185,6 +186,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildAllValuesPanel();
   BuildMenus();
   BuildTrayIcon();
+  WireScreenPicking();
   ConnectWindowHandlers();
 
   // The idle-time update runs whenever the event queue has run empty.
@@ -306,8 +308,8 @@ void TMainForm::BuildCurrentColorColumn() {
   pnNewColor->SetCaption("Current Color");
   BCPanel = Make<TColorPanel>(MovePanel, "BCPanel", QRect(kColumnLeft, 124, kColumnWidth, 30));
   BCPanel->SetCaption("Alpha Color");
-  ScreenColorPicker1 =
-      Make<QPushButton>(MovePanel, "ScreenColorPicker1", QRect(kColumnLeft, 156, 123, 32));
+  ScreenColorPicker1 = Make<TScreenColorPicker>(MovePanel, "ScreenColorPicker1",
+                                                QRect(kColumnLeft, 156, 123, 32));
   ScreenColorPicker1->setText("Click and Pick");
   btnUndo = MakeButton(MovePanel, "btnUndo", QRect(kColumnLeft + 123, 156, 28, 32), "<",
                        "Undo Color - ctrl z");

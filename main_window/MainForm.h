@@ -5,6 +5,8 @@
 // form name as objectName. Handlers of each concern live in their own
 // MainForm*.cpp file.
 
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -27,6 +29,7 @@ class QToolButton;
 namespace tintwell {
 
 class TColorPanel;
+class TScreenColorPicker;
 
 // The LCL-style Tag of a control (notation index, module number, slot number).
 int Tag(const QObject* object);
@@ -103,6 +106,37 @@ class TMainForm : public QWidget {
   void btnAboutClick();
   void btnHelpClick();
 
+  // --- Screen picking: the pick button and the magnifier
+  //     (MainFormPicking.cpp, MainFormMagnifier.cpp) ---
+  void ScreenColorPicker1MouseDown(Qt::MouseButton button);
+  // While dragging only the panel and the button's caption follow the pointer.
+  void ScreenColorPicker1ColorChanged(TScreenColorPicker* Sender, TColor AColor,
+                                      const std::string& AHTMLColor,
+                                      const std::string& ARGBValues);
+  void ScreenColorPicker1MouseUp(Qt::MouseButton button);
+  void ScreenColorPicker1KeyUp(int key);
+  void btnClickandDragMouseDown();
+  void btnClickandDragMouseUp();
+  void tmrPickerTimer();
+  void seZoomChange();
+  void pnlZoomMouseMove(QPoint at);
+  void pnlZoomMouseDown(QPoint at);
+  void pnlZoomMouseWheel(int delta);
+  void pnlZoomPaint();
+  // Renders ZoomGrab into pnlZoom; a marker x of -1 draws no marker.
+  void DrawMagnifier(QPoint Marker);
+  void PickFromMagnifier(int X, int Y);
+  int ZoomHalfSize() const;
+  // The stretched image pnlZoom shows; null before the first drawing.
+  const QImage& ZoomView() const { return zoomView_; }
+  // The current colour when the left button went down on the pick button.
+  TColor PickStartColor = 0;
+  // The magnifier's last grab (null while there is none), the mouse over
+  // pnlZoom and the marker of the last drawing ((-1, -1) for none).
+  QImage ZoomGrab;
+  QPoint ZoomMousePos;
+  QPoint LastZoomMarker{-1, -1};
+
   // --- Controls, by form name ---
   QFrame* MovePanel = nullptr;
 
@@ -167,7 +201,7 @@ class TMainForm : public QWidget {
   // The current-colour column.
   TColorPanel* pnNewColor = nullptr;
   TColorPanel* BCPanel = nullptr;
-  QPushButton* ScreenColorPicker1 = nullptr;
+  TScreenColorPicker* ScreenColorPicker1 = nullptr;
   QToolButton* btnUndo = nullptr;
   QToolButton* btnRedo = nullptr;
   QFrame* pnlZoom = nullptr;
@@ -249,6 +283,11 @@ class TMainForm : public QWidget {
   void AlignEdgePanels();
 
   void ReadSettings();
+  // Screen picking.
+  void WireScreenPicking();
+  void WireMagnifier();
+  QImage zoomView_;
+  bool zoomCursorSet_ = false;
   // Window behaviour: connects its buttons, menus and the event watcher.
   void ConnectWindowHandlers();
   // Tool window, border and stay-on-top in one set of flags; a change rebuilds

@@ -110,8 +110,8 @@ void TMainForm::btnPlusMinClick() {
 }
 
 void TMainForm::MaakplnZoomZichtbaar() {
-  // The magnifier redraws its last grab with the last marker once it exists.
-  pnlZoom->update();
+  // The magnifier redraws its last grab with the last marker.
+  DrawMagnifier(LastZoomMarker);
 }
 
 void TMainForm::PlaceBeside(QWidget& window, bool keepOnScreen) {

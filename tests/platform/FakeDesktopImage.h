@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include "colour/ColorValue.h"
+
 namespace tintwell::testing {
 
 constexpr int kPositionBlue = 77;
@@ -15,6 +17,9 @@ constexpr int kPositionBlue = 77;
 inline QRgb PositionColor(QPoint inImage) {
   return qRgb(inImage.x() & 0xFF, inImage.y() & 0xFF, kPositionBlue);
 }
+
+// The colour value of a screen pixel.
+inline TColor ColorOf(QRgb rgb) { return PackRGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
 inline QImage PositionImage(QSize size) {
   QImage image(size, QImage::Format_RGB32);

@@ -12,10 +12,9 @@
 namespace tintwell {
 namespace {
 
+using testing::ColorOf;
 using testing::PositionColor;
 using testing::PositionImage;
-
-TColor ColorOf(QRgb rgb) { return PackRGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
 struct Report {
   TColor color;

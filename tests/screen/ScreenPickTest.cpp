@@ -1,0 +1,158 @@
+// Picking real pixels from the X server: a frameless window of a known colour
+// and one whose every pixel tells where it is, read back through the pick
+// button and the magnifier of a main window that is itself not on show.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThread>
+#include <QWindow>
+#include <memory>
+#include <set>
+
+#include "main_window/ColorPanel.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainFormTestFixture.h"
+#include "main_window/PanelUndoRedo.h"
+#include "platform/FakeDesktopImage.h"
+#include "platform/ScreenSource.h"
+#include "platform/uScreenColorPicker.h"
+
+namespace tintwell::testing {
+namespace {
+
+constexpr TColor kStartColor = 0x123456;
+const QRect kSolidPlace(300, 100, 200, 150);
+const QRgb kSolidColor = qRgb(10, 200, 30);
+// The position window starts in the desktop's top-left corner.
+const QRect kPositionPlace(0, 0, 200, 200);
+
+template <class Condition>
+bool WaitFor(Condition done, int milliseconds = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+QRgb ScreenPixel(QPoint global) {
+  const QImage pixel = TQtScreenSource().Grab(QRect(global, QSize(1, 1)));
+  return pixel.isNull() ? 0 : pixel.pixel(0, 0);
+}
+
+// A window that no window manager moves, shown where asked and drawn on the
+// screen before the test goes on.
+std::unique_ptr<QLabel> ShowWindow(const QRect& place, const QImage& content) {
+  auto window = std::make_unique<QLabel>();
+  window->setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                         Qt::WindowStaysOnTopHint);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->setPixmap(QPixmap::fromImage(content));
+  window->setGeometry(place);
+  window->show();
+  return window;
+}
+
+bool ShowsOnScreen(const QRect& place, const QImage& content) {
+  for (QPoint inside : {QPoint(0, 0), QPoint(place.width() - 1, place.height() - 1)})
+    if (ScreenPixel(place.topLeft() + inside) != content.pixel(inside)) return false;
+  return true;
+}
+
+class ScreenPickTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    MainFormTest::SetUp();
+    QImage solid(kSolidPlace.size(), QImage::Format_RGB32);
+    solid.fill(kSolidColor);
+    const QImage positions = PositionImage(kPositionPlace.size());
+    solid_ = ShowWindow(kSolidPlace, solid);
+    positions_ = ShowWindow(kPositionPlace, positions);
+    ASSERT_TRUE(WaitFor([&] {
+      return solid_->windowHandle()->isExposed() && positions_->windowHandle()->isExposed() &&
+             ShowsOnScreen(kSolidPlace, solid) && ShowsOnScreen(kPositionPlace, positions);
+    })) << "the test windows never reached the screen";
+    Start();
+    Main().pnNewColor->SetColor(kStartColor);
+    Main().SetColorControls(kStartColor);
+    Main().PushColorHistory();
+  }
+
+  void Picker(QEvent::Type type, QPoint global = QPoint()) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(5, 5), QPointF(global), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(Main().ScreenColorPicker1, &event);
+  }
+
+  // One magnifier tick with the real pointer at a global point.
+  void TickAt(QPoint pointer) {
+    QCursor::setPos(pointer);
+    ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == pointer; }));
+    Main().btnClickandDragMouseDown();
+    Main().tmrPickerTimer();
+    Main().btnClickandDragMouseUp();
+    ASSERT_EQ(Main().ZoomGrab.size(), QSize(51, 51));
+  }
+
+  std::unique_ptr<QLabel> solid_;
+  std::unique_ptr<QLabel> positions_;
+};
+
+TEST_F(ScreenPickTest, PressDragAndReleaseOverAWindowPicksItsColour) {
+  const int undoBefore = Main().pnUndoRedo->UndoCount();
+  Picker(QEvent::MouseButtonPress);
+  Picker(QEvent::MouseMove, kSolidPlace.center());
+  EXPECT_EQ(Main().ScreenColorPicker1->text(), "rgb(10,200,30)");
+  Picker(QEvent::MouseButtonRelease);
+  EXPECT_EQ(Main().pnNewColor->Color(), PackRGB(10, 200, 30));
+  EXPECT_EQ(Main().spGreen->value(), 200);
+  EXPECT_EQ(Main().ScreenColorPicker1->text(), "Click and Pick");
+  EXPECT_EQ(Main().pnUndoRedo->UndoCount(), undoBefore + 1);
+
+  QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Main().ScreenColorPicker1, &esc);
+  EXPECT_EQ(Main().pnNewColor->Color(), kStartColor);
+  EXPECT_EQ(Main().pnUndoRedo->UndoCount(), undoBefore + 1);
+}
+
+TEST_F(ScreenPickTest, MagnifierGrabsTheSquareAroundThePointer) {
+  const QPoint pointer(100, 120);
+  TickAt(pointer);
+  for (QPoint inGrab : {QPoint(0, 0), QPoint(25, 25), QPoint(50, 50), QPoint(7, 44)})
+    EXPECT_EQ(Main().ZoomGrab.pixel(inGrab), PositionColor(pointer + inGrab - QPoint(25, 25)));
+
+  for (auto [zoom, across] : {std::pair(1, 51), std::pair(18, 17), std::pair(25, 3)}) {
+    Main().seZoom->setValue(zoom);
+    const QImage& view = Main().ZoomView();
+    std::set<QRgb> colours;
+    for (int x = 0; x < view.width(); ++x) colours.insert(view.pixel(x, view.height() / 2));
+    EXPECT_EQ(static_cast<int>(colours.size()), across) << zoom;
+  }
+
+  Main().seZoom->setValue(18);  // half size 8
+  Main().PickFromMagnifier(Main().pnlZoom->width() - 1, Main().pnlZoom->height() - 1);
+  EXPECT_EQ(Main().pnNewColor->Color(), ColorOf(PositionColor(pointer + QPoint(8, 8))));
+}
+
+TEST_F(ScreenPickTest, MagnifierAtTheDesktopCornerGrabsFromTheCorner) {
+  TickAt(QPoint(0, 0));
+  EXPECT_EQ(Main().ZoomGrab.pixel(0, 0), PositionColor(QPoint(0, 0)));
+  EXPECT_EQ(Main().ZoomGrab.pixel(50, 50), PositionColor(QPoint(50, 50)));
+}
+
+}  // namespace
+}  // namespace tintwell::testing
