@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSlider>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -18,7 +17,11 @@
 
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
+#include "platform/ActiveCtrls.h"
+#include "platform/BCPanel.h"
+#include "platform/ColorPickers.h"
 #include "platform/uScreenColorPicker.h"
+#include "platform/vrlColorComboBoxEX.h"
 
 namespace tintwell {
 
@@ -88,15 +91,6 @@ void MakeButtonRow(TMainForm& form, QWidget* parent, const ButtonSpec (&specs)[N
   }
 }
 
-QSlider* MakeSlider(QWidget* parent, const char* name, const QRect& geometry, int maximum,
-                    const QString& hint) {
-  auto* slider = Make<QSlider>(parent, name, geometry);
-  slider->setOrientation(Qt::Horizontal);
-  slider->setRange(0, maximum);
-  slider->setToolTip(hint);
-  return slider;
-}
-
 QSpinBox* MakeSpin(QWidget* parent, const char* name, const QRect& geometry, int minimum,
                    int maximum) {
   auto* spin = Make<QSpinBox>(parent, name, geometry);
@@ -112,10 +106,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& geometry,
   return label;
 }
 
+template <class Picker>
 struct SliderSpec {
-  QSlider** field;
+  Picker** field;
   const char* name;
-  const char* hint;
   int maximum;
 };
 
@@ -124,10 +118,11 @@ struct SpinSpec {
   const char* name;
 };
 
-// One picker of a module: its slider and, at its right, its spin edit of the same range.
-void MakePickerRow(QWidget* panel, int top, const SliderSpec& slider, const SpinSpec& spin) {
-  *slider.field =
-      MakeSlider(panel, slider.name, QRect(3, top, 300, 22), slider.maximum, slider.hint);
+// One picker of a module: its track and, at its right, its spin edit of the same range.
+template <class Picker>
+void MakePickerRow(QWidget* panel, int top, const SliderSpec<Picker>& slider,
+                   const SpinSpec& spin) {
+  *slider.field = Make<Picker>(panel, slider.name, QRect(3, top, 300, 22));
   *spin.field = MakeSpin(panel, spin.name, QRect(308, top, 62, 22), 0, slider.maximum);
 }
 
@@ -188,6 +183,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildTrayIcon();
   WireScreenPicking();
   ConnectWindowHandlers();
+  ConnectColorHandlers();
+  ConnectNotationHandlers();
 
   // The idle-time update runs whenever the event queue has run empty.
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -228,7 +225,9 @@ void TMainForm::BuildToolBar() {
 
 void TMainForm::BuildBasicModule() {
   pnBasic = MakePanel(MovePanel, "pnBasic", QRect(0, kToolBarHeight, kDesignWidth, kBasicHeight));
-  EdColor = Make<QLineEdit>(pnBasic, "EdColor", QRect(kModuleLeft, 5, 190, 23));
+  EdColor = Make<TActiveEdit>(pnBasic, "EdColor", QRect(kModuleLeft, 5, 190, 23));
+  EdColor->ActiveBackGroundColor = Qt::white;
+  EdColor->setAlignment(Qt::AlignCenter);
   CopyAs = MakeSelector(pnBasic, "CopyAs", QRect(197, 5, 110, 23), NotationNames());
   CopyAs->setMaxVisibleItems(18);
   btnRandomColor =
@@ -239,24 +238,27 @@ void TMainForm::BuildBasicModule() {
 
 void TMainForm::BuildRGBModule() {
   pnRGB = MakePanel(MovePanel, "pnRGB", QRect(kModuleLeft, 0, kModuleWidth, kRGBHeight));
-  MakePickerRow(pnRGB, 4, {&RedColorPicker, "RedColorPicker", "Red", 255}, {&spRed, "spRed"});
-  MakePickerRow(pnRGB, 30, {&GreenColorPicker, "GreenColorPicker", "Green", 255},
-                {&spGreen, "spGreen"});
-  MakePickerRow(pnRGB, 56, {&BlueColorPicker, "BlueColorPicker", "Blue", 255}, {&spBlue, "spBlue"});
+  MakePickerRow<TRColorPicker>(pnRGB, 4, {&RedColorPicker, "RedColorPicker", 255},
+                               {&spRed, "spRed"});
+  MakePickerRow<TGColorPicker>(pnRGB, 30, {&GreenColorPicker, "GreenColorPicker", 255},
+                               {&spGreen, "spGreen"});
+  MakePickerRow<TBColorPicker>(pnRGB, 56, {&BlueColorPicker, "BlueColorPicker", 255},
+                               {&spBlue, "spBlue"});
   lbAlpha = MakeLabel(pnRGB, "lbAlpha", QRect(3, 86, 50, 22), "A");
   lbAlpha->setToolTip("Opacity:  0 - 255");
-  AlphaPicker = MakeSlider(pnRGB, "AlphaPicker", QRect(55, 86, 248, 22), 100, QString());
-  AlphaPicker->setSingleStep(1);
+  AlphaPicker = Make<TplSlider>(pnRGB, "AlphaPicker", QRect(55, 86, 248, 22));
   spAlpha = MakeSpin(pnRGB, "spAlpha", QRect(308, 86, 62, 22), 0, 100);
   spAlpha->setToolTip("Alpha: 0 - 100 %");
 }
 
 void TMainForm::BuildHSVModule() {
   pnHSV = MakePanel(MovePanel, "pnHSV", QRect(kModuleLeft, 0, kModuleWidth, kHSVHeight));
-  MakePickerRow(pnHSV, 4, {&HueColorPicker, "HueColorPicker", "Hue", 360}, {&spEditH, "spEditH"});
-  MakePickerRow(pnHSV, 33, {&SatColorPicker, "SatColorPicker", "Saturation", 255},
-                {&spEditS, "spEditS"});
-  MakePickerRow(pnHSV, 62, {&LVColorPicker, "LVColorPicker", "Value", 255}, {&spEditV, "spEditV"});
+  MakePickerRow<THColorPicker>(pnHSV, 4, {&HueColorPicker, "HueColorPicker", 360},
+                               {&spEditH, "spEditH"});
+  MakePickerRow<TSColorPicker>(pnHSV, 33, {&SatColorPicker, "SatColorPicker", 255},
+                               {&spEditS, "spEditS"});
+  MakePickerRow<TLVColorPicker>(pnHSV, 62, {&LVColorPicker, "LVColorPicker", 255},
+                                {&spEditV, "spEditV"});
 }
 
 void TMainForm::BuildStackModule() {
@@ -284,9 +286,13 @@ void TMainForm::BuildStackModule() {
 
 void TMainForm::BuildBottomModule() {
   pnBottomPanel = MakePanel(MovePanel, "pnBottomPanel", QRect(0, 0, kDesignWidth, kBottomHeight));
-  VRLColorComboBoxEX =
-      Make<QComboBox>(pnBottomPanel, "VRLColorComboBoxEX", QRect(kModuleLeft, 3, 170, 24));
+  VRLColorComboBoxEX = Make<TVRLColorComboBoxEX>(pnBottomPanel, "VRLColorComboBoxEX",
+                                                 QRect(kModuleLeft, 3, 170, 24));
   VRLColorComboBoxEX->setMaxVisibleItems(16);
+  VRLColorComboBoxEX->SetRectWidth(95);
+  VRLColorComboBoxEX->SetSpacing(8);
+  VRLColorComboBoxEX->SetItemHeight(26);
+  VRLColorComboBoxEX->SetHTMLcolor("#000000");
   static const ButtonSpec specs[] = {
       {&TMainForm::btnOpenColorList, "btnOpenColorList", "Op", "Open a Color List"},
       {&TMainForm::btnSaveCurrentColor2List, "btnSaveCurrentColor2List", "+",
@@ -306,7 +312,7 @@ void TMainForm::BuildBottomModule() {
 void TMainForm::BuildCurrentColorColumn() {
   pnNewColor = Make<TColorPanel>(MovePanel, "pnNewColor", QRect(kColumnLeft, 5, kColumnWidth, 117));
   pnNewColor->SetCaption("Current Color");
-  BCPanel = Make<TColorPanel>(MovePanel, "BCPanel", QRect(kColumnLeft, 124, kColumnWidth, 30));
+  BCPanel = Make<TBCPanel>(MovePanel, "BCPanel", QRect(kColumnLeft, 124, kColumnWidth, 30));
   BCPanel->SetCaption("Alpha Color");
   ScreenColorPicker1 = Make<TScreenColorPicker>(MovePanel, "ScreenColorPicker1",
                                                 QRect(kColumnLeft, 156, 123, 32));

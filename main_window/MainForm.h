@@ -9,9 +9,16 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "colour/ColorValue.h"
+#include "platform/ActiveCtrls.h"
+#include "platform/BCPanel.h"
+#include "platform/ClipboardListener.h"
+#include "platform/ColorPickers.h"
+#include "platform/vrlColorComboBoxEX.h"
 
 class QAction;
 class QComboBox;
@@ -137,6 +144,55 @@ class TMainForm : public QWidget {
   QPoint ZoomMousePos;
   QPoint LastZoomMarker{-1, -1};
 
+  // --- Current colour, pickers, notation fields, copy and paste
+  //     (MainFormColor.cpp, MainFormNotations.cpp) ---
+  // The current colour is the colour of pnNewColor; these handlers write into
+  // each other's controls until every control shows it.
+  // Pushes a colour into the pickers and the HSV spin edits. Callers write
+  // pnNewColor first and push the history afterwards; the panel ends holding
+  // exactly `Color`.
+  void SetColorControls(TColor Color);
+  // Carries the HSV pickers over to the RGB pickers, EdColor and the panel.
+  void DoeRGBKleuren();
+  void AlphaPreview();
+  // Fore over Back at Percent (0..100), per channel, truncating.
+  static TColor BlendColors(TColor Fore, TColor Back, std::uint8_t Percent);
+  void RedColorPickerChange();
+  void spRedChange();
+  void HueColorPickerChange();
+  void ValueColorPicker();
+  void spEditHChange();
+  void spEditSChange();
+  void spEditVChange();
+  void AlphaPickerChange();
+  void spAlphaChange();
+  void btnRandomColorClick();
+  void btnInverColorClick();
+  void btnColorDial1Click();
+  void VRLColorComboBoxEXChange();
+  void pnNewColorClick();
+  void BCPanelClick();
+  // The text of a colour in the notation CopyAs shows; refreshes the
+  // all-values panel and the hints on the way.
+  std::string ColorToNotationText(TColor color, bool withPercentSigns);
+  void FillAllNotations(TColor color);
+  void HighlightNotation();
+  void CopyAsChange();
+  // Reads colour text in the current notation; a failure gives the previous
+  // colour back and restores CopyAs (CopyAsChange runs).
+  TColor NotationTextToColor(const std::string& text, TColor previousColor);
+  void EdColorKeyUp(int key);
+  void EdColorChange();
+  void lbeHEX0Click(QLineEdit* field);
+  void lbeHEX0KeyUp(QLineEdit* field, int key);
+  void btnCopyClick();
+  void btnPasteClick();
+  void ClipboardChanged();
+  void DropDownWidth();
+  // The history push every way of setting the current colour ends with:
+  // pnUndoRedo takes the colour of pnNewColor.
+  void PushColorHistory();
+
   // --- Controls, by form name ---
   QFrame* MovePanel = nullptr;
 
@@ -156,28 +212,28 @@ class TMainForm : public QWidget {
 
   // Module "Basic".
   QFrame* pnBasic = nullptr;
-  QLineEdit* EdColor = nullptr;
+  TActiveEdit* EdColor = nullptr;
   QComboBox* CopyAs = nullptr;
   QToolButton* btnRandomColor = nullptr;
   QToolButton* btnInverColor = nullptr;
 
   // Module "RGB".
   QFrame* pnRGB = nullptr;
-  QSlider* RedColorPicker = nullptr;
-  QSlider* GreenColorPicker = nullptr;
-  QSlider* BlueColorPicker = nullptr;
+  TRColorPicker* RedColorPicker = nullptr;
+  TGColorPicker* GreenColorPicker = nullptr;
+  TBColorPicker* BlueColorPicker = nullptr;
   QSpinBox* spRed = nullptr;
   QSpinBox* spGreen = nullptr;
   QSpinBox* spBlue = nullptr;
   QLabel* lbAlpha = nullptr;
-  QSlider* AlphaPicker = nullptr;
+  TplSlider* AlphaPicker = nullptr;
   QSpinBox* spAlpha = nullptr;
 
   // Module "HSV".
   QFrame* pnHSV = nullptr;
-  QSlider* HueColorPicker = nullptr;
-  QSlider* SatColorPicker = nullptr;
-  QSlider* LVColorPicker = nullptr;
+  THColorPicker* HueColorPicker = nullptr;
+  TSColorPicker* SatColorPicker = nullptr;
+  TLVColorPicker* LVColorPicker = nullptr;
   QSpinBox* spEditH = nullptr;
   QSpinBox* spEditS = nullptr;
   QSpinBox* spEditV = nullptr;
@@ -189,7 +245,7 @@ class TMainForm : public QWidget {
 
   // Module "Bottom".
   QFrame* pnBottomPanel = nullptr;
-  QComboBox* VRLColorComboBoxEX = nullptr;
+  TVRLColorComboBoxEX* VRLColorComboBoxEX = nullptr;
   QToolButton* btnOpenColorList = nullptr;
   QToolButton* btnSaveCurrentColor2List = nullptr;
   QToolButton* btnDeleteColorfromList = nullptr;
@@ -200,7 +256,7 @@ class TMainForm : public QWidget {
 
   // The current-colour column.
   TColorPanel* pnNewColor = nullptr;
-  TColorPanel* BCPanel = nullptr;
+  TBCPanel* BCPanel = nullptr;
   TScreenColorPicker* ScreenColorPicker1 = nullptr;
   QToolButton* btnUndo = nullptr;
   QToolButton* btnRedo = nullptr;
@@ -300,6 +356,18 @@ class TMainForm : public QWidget {
   // Set while the window is minimised because the desktop has no tray.
   bool minimisedForTray_ = false;
 
+  // Current colour and notations.
+  void ConnectColorHandlers();
+  void ConnectNotationHandlers();
+  // pnNewColor and AlphaPicker take the colour, then the pickers follow.
+  void ShowNewColor(TColor color);
+  // The copy that follows every colour change while lAuto is on.
+  void AutoCopy();
+  std::unique_ptr<TClipboardListener> clipboardListener_;
+  // Set while the HSV pickers are brought in line with a colour set elsewhere:
+  // their handler then leaves the panel alone, since the colour rebuilt from
+  // hue, saturation and value may be a unit off the one that was set.
+  bool hsvFollowsColor_ = false;
   TColor startColor_ = 0;
   bool bottomPanelAligned_ = true;
   bool updatingActions_ = false;

@@ -23,6 +23,10 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/NotationFormatter.h"
 #include "main_window/SettingsLocation.h"
+#include "platform/ActiveCtrls.h"
+#include "platform/BCPanel.h"
+#include "platform/ColorPickers.h"
+#include "platform/vrlColorComboBoxEX.h"
 
 namespace tintwell {
 
@@ -61,11 +65,13 @@ std::array<bool*, 6> ModuleFlags() {
 }  // namespace
 
 void TMainForm::FormCreate() {
-  // The clipboard listener (paste hint) is created here first once it exists.
+  clipboardListener_ = std::make_unique<TClipboardListener>();
+  clipboardListener_->OnClipboardChange = [this](TClipboardListener*) { ClipboardChanged(); };
 
-  // The combo box takes the two separators once it reads colour-list lines.
   NameSeparator = ",";
   ValueSeparator = " ";
+  VRLColorComboBoxEX->SetSeparator1(NameSeparator);
+  VRLColorComboBoxEX->SetSeparator2(ValueSeparator);
 
   ConfigDir = ProgramFolder();
   PortableIniFile = ConfigDir + "tw_portable.ini";
@@ -84,15 +90,14 @@ void TMainForm::FormCreate() {
 
   ApplyStartupStayOnTop();
 
-  EdColor->setText(QString::fromStdString(
-      ColorToNotationText(startColor_, CopyAs->currentIndex(), false, SystemDecimalSeparator())));
+  EdColor->setText(QString::fromStdString(ColorToNotationText(startColor_, false)));
   // The colour history starts empty with the start colour once it exists.
 
   pnNewColor->SetColor(startColor_);
-  // The alpha slider shows the current colour once it can paint one.
+  AlphaPicker->SetColor(ToQColor(startColor_));
   pnNewColor->SetFontColor(ContrastColorLuma(startColor_));
 
-  // The named-colour box takes ShowColorNames once it can hide its names.
+  VRLColorComboBoxEX->SetShowNames(ShowColorNames);
 
   QPalette hints = QToolTip::palette();
   hints.setColor(QPalette::ToolTipBase, QColor(249, 247, 219));
@@ -107,7 +112,7 @@ void TMainForm::FormCreate() {
 
   LayoutModules();
 
-  // The alpha preview is refreshed from the colour and spAlpha here once it exists.
+  AlphaPreview();
   lbAlpha->setText("A: " + QString::number(BCPanel->Opacity()));
 
   // StackLines is rebuilt from the sixteen panels here once the stack is wired.
@@ -122,7 +127,7 @@ void TMainForm::ReadSettings() {
   seZoom->setValue(ini.ReadInteger("Options", "spZoom", 18));
 
   startColor_ = ini.ReadInteger("Color", "pnNieuweKleur", kDefaultStartColor);
-  // SetColorControls pushes the start colour into the pickers here once wired.
+  SetColorControls(startColor_);
 
   for (int slot = 1; slot <= 16; ++slot)
     StackPanels[slot]->SetColor(
@@ -213,7 +218,7 @@ void TMainForm::UpdateComboHint() {
 }
 
 void TMainForm::FormShow() {
-  // The current notation's field is highlighted here once the formatter is wired.
+  HighlightNotation();
   LayoutModules();
 }
 
@@ -245,7 +250,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  // The clipboard listener is freed here first once it exists.
+  clipboardListener_.reset();
 
   TIniFile ini(IniFileName);
   ini.WriteInteger("Windows", "Top", y());

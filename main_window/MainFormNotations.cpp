@@ -1,0 +1,223 @@
+// Colour text in and out of the main window: the notation selector CopyAs,
+// the fifteen fields of the all-values panel, Enter in EdColor and in the
+// fields, the copy and paste buttons and their hints.
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "colour/ColorMath.h"
+#include "main_window/ColorPanel.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/NotationClipboard.h"
+#include "main_window/NotationFormatter.h"
+#include "main_window/NotationParser.h"
+#include "platform/ActiveCtrls.h"
+#include "platform/ColorPickers.h"
+#include "platform/EventHooks.h"
+#include "platform/Prompter.h"
+#include "platform/vrlColorComboBoxEX.h"
+
+namespace tintwell {
+
+namespace {
+
+// A hint keeps its lines apart with a bare CR; a tooltip breaks lines at LF.
+QString HintText(const std::string& hint) {
+  QString text = QString::fromStdString(hint);
+  text.replace('\r', '\n');
+  return text;
+}
+
+// The clipboard's text, when it holds any.
+bool ClipboardText(QString& text) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return false;
+  text = data->text();
+  return true;
+}
+
+// What a single-line edit keeps of pasted text: the first line with more
+// than blanks, as long as the edit's own limit allows.
+QString SingleLine(const QString& text, int maxLength) {
+  const QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
+  for (const QString& line : lines)
+    if (!line.trimmed().isEmpty()) return line.left(maxLength);
+  return QString();
+}
+
+// Long clipboard texts are cut in the paste button's hint.
+constexpr int kPasteHintLength = 1000;
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+std::string Trimmed(const QString& text) { return std::string(TrimColorText(text.toStdString())); }
+
+}  // namespace
+
+void TMainForm::ConnectNotationHandlers() {
+  connect(CopyAs, &QComboBox::activated, this, [this] { CopyAsChange(); });
+  connect(EdColor, &QLineEdit::textChanged, this, [this] { EdColorChange(); });
+  OnKeyUp(EdColor, [this](int key) { EdColorKeyUp(key); });
+  for (QLineEdit* field : NotationFields) {
+    OnClick(field, [this, field] { lbeHEX0Click(field); });
+    OnKeyUp(field, [this, field](int key) { lbeHEX0KeyUp(field, key); });
+  }
+  connect(btnCopy, &QToolButton::clicked, this, [this] { btnCopyClick(); });
+  connect(muCopyColor, &QAction::triggered, this, [this] { btnCopyClick(); });
+  connect(btnPaste, &QToolButton::clicked, this, [this] { btnPasteClick(); });
+  connect(muPasteColor, &QAction::triggered, this, [this] { btnPasteClick(); });
+  connect(VRLColorComboBoxEX, &TVRLColorComboBoxEX::DropDown, this, [this] { DropDownWidth(); });
+}
+
+std::string TMainForm::ColorToNotationText(TColor color, bool withPercentSigns) {
+  if (!AllValuesHidden && !EditorShown) FillAllNotations(color);
+  const int notation = CopyAs->currentIndex();
+  TNotationHints hints;
+  std::string text = tintwell::ColorToNotationText(color, notation, withPercentSigns,
+                                                   SystemDecimalSeparator(), &hints);
+  EdColor->setToolTip(HintText(hints.EdColor));
+  RedColorPicker->setToolTip(HintText(hints.RedColorPicker));
+  GreenColorPicker->setToolTip(HintText(hints.GreenColorPicker));
+  BlueColorPicker->setToolTip(HintText(hints.BlueColorPicker));
+  if (!IsNotationIndex(notation))
+    ThePrompter().Message(QString::fromStdString(ProgramTitle()), FromView(kSelectColorTypeMessage),
+                          QMessageBox::Information, QMessageBox::Ok);
+  return text;
+}
+
+void TMainForm::FillAllNotations(TColor color) {
+  const auto texts = AllNotationTexts(color, SystemDecimalSeparator());
+  for (int index = 0; index < kNotationCount; ++index)
+    NotationFields[index]->setText(QString::fromStdString(texts[index]));
+}
+
+void TMainForm::HighlightNotation() {
+  const int current = CopyAs->currentIndex();
+  for (QLineEdit* field : pnColorNames->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    const bool marked = IsNotationIndex(current) && field == NotationFields[current];
+    QFont font = field->font();
+    font.setBold(marked);
+    field->setFont(font);
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Text, marked ? Qt::red : Qt::black);
+    field->setPalette(colours);
+  }
+}
+
+void TMainForm::CopyAsChange() {
+  HighlightNotation();
+  EdColor->setText(QString::fromStdString(ColorToNotationText(pnNewColor->Color(), false)));
+  CopyAs->setToolTip(CopyAs->currentText());
+  AutoCopy();
+  // An open list editor follows the notation once it exists.
+}
+
+TColor TMainForm::NotationTextToColor(const std::string& text, TColor previousColor) {
+  const int atEntry = CopyAs->currentIndex();
+  const TNotationParseResult result =
+      tintwell::NotationTextToColor(text, previousColor, atEntry, SystemDecimalSeparator());
+  if (result.Success) {
+    CopyAs->setCurrentIndex(result.Notation);
+    return result.Color;
+  }
+  CopyAs->setCurrentIndex(atEntry);
+  CopyAsChange();
+  return previousColor;
+}
+
+void TMainForm::EdColorKeyUp(int key) {
+  if (!IsEnter(key)) return;
+  const TColor previous = pnNewColor->Color();
+  // OKLCH text may carry decimal commas; the parser reads points alike, and
+  // the field shows commas again afterwards.
+  if (CopyAs->currentIndex() == ntOKLCH) EdColor->setText(EdColor->text().replace(',', '.'));
+  ShowNewColor(NotationTextToColor(EdColor->text().toStdString(), previous));
+  if (CopyAs->currentIndex() == ntOKLCH) EdColor->setText(EdColor->text().replace('.', ','));
+  HighlightNotation();
+  PushColorHistory();
+}
+
+void TMainForm::EdColorChange() { EdColor->setToolTip(EdColor->text()); }
+
+void TMainForm::lbeHEX0Click(QLineEdit* field) {
+  const int notation = Tag(field);
+  CopyAs->setCurrentIndex(notation);
+  const TNotationFormats formats{cbRGB->currentIndex(), cbHSV->currentIndex(),
+                                 cbHSL->currentIndex(), cbCMYK->currentIndex()};
+  const QString text = QString::fromStdString(
+      DecorateNotationField(notation, field->text().toStdString(), formats, spAlpha->value()));
+  EdColor->setText(text);
+  QGuiApplication::clipboard()->setText(text);
+  btnCopy->setToolTip(text);
+  CopyAs->setCurrentIndex(notation);
+  HighlightNotation();
+}
+
+void TMainForm::lbeHEX0KeyUp(QLineEdit* field, int key) {
+  if (!IsEnter(key)) return;
+  const TColor previous = pnNewColor->Color();
+  const QString text = field->text();
+  EdColor->setText(text);
+  ShowNewColor(NotationTextToColor(text.toStdString(), previous));
+  HighlightNotation();
+  PushColorHistory();
+}
+
+void TMainForm::btnCopyClick() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(Trimmed(EdColor->text())));
+}
+
+void TMainForm::AutoCopy() {
+  if (lAuto) btnCopyClick();
+}
+
+void TMainForm::btnPasteClick() {
+  QString clipboardText;
+  if (!ClipboardText(clipboardText)) {
+    ThePrompter().Message(FromView(kNoClipboardTextCaption), FromView(kNoClipboardTextMessage),
+                          QMessageBox::Information, QMessageBox::Ok);
+    return;
+  }
+  const TColor previous = pnNewColor->Color();
+  EdColor->setText(SingleLine(clipboardText, EdColor->maxLength()));
+  const TPastedText pasted = NormalisePastedText(Trimmed(EdColor->text()));
+  if (pasted.AlphaPercent) spAlpha->setValue(*pasted.AlphaPercent);
+  if (pasted.Notation) CopyAs->setCurrentIndex(*pasted.Notation);
+  EdColor->setText(QString::fromStdString(pasted.Text));
+  ShowNewColor(NotationTextToColor(pasted.Text, previous));
+  HighlightNotation();
+  PushColorHistory();
+}
+
+void TMainForm::ClipboardChanged() {
+  QString text;
+  if (ClipboardText(text))
+    btnPaste->setToolTip(text.left(kPasteHintLength));
+  else
+    btnPaste->setToolTip(FromView(kNoClipboardTextMessage));
+}
+
+void TMainForm::DropDownWidth() {
+  int width = VRLColorComboBoxEX->width();
+  const QFontMetrics metrics(VRLColorComboBoxEX->font());
+  const int halfSwatch = RoundToInt(VRLColorComboBoxEX->RectWidth() / 2.0);
+  for (int index = 0; index < VRLColorComboBoxEX->count(); ++index) {
+    const int needed = metrics.horizontalAdvance(VRLColorComboBoxEX->itemText(index)) + 55;
+    if (width - 5 < needed) width = needed + 10 + halfSwatch;
+  }
+  VRLColorComboBoxEX->view()->setMinimumWidth(width);
+}
+
+}  // namespace tintwell
