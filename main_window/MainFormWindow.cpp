@@ -16,6 +16,7 @@
 
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
+#include "platform/uScreenColorPicker.h"
 
 namespace tintwell {
 
@@ -34,13 +35,6 @@ QWidget* SideWindow(const char* formName) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->objectName() == QLatin1String(formName)) return window;
   return nullptr;
-}
-
-// Esc belongs to the pick button while a pick is under way (it restores the
-// colour from before the press); the button holds the mouse for the whole pick.
-bool PickInProgress() {
-  const QWidget* grabber = QWidget::mouseGrabber();
-  return grabber && grabber->objectName() == QLatin1String("ScreenColorPicker1");
 }
 
 // Watches the application's events for the main window: its keys before the
@@ -340,7 +334,9 @@ void TMainForm::FormKeyUp(int& key, Qt::KeyboardModifiers) {
     btnHelpClick();
     return;
   }
-  if (key != Qt::Key_Escape || PickInProgress()) return;
+  // Esc belongs to the pick button while a pick is under way (it restores
+  // the colour from before the press).
+  if (key != Qt::Key_Escape || ScreenColorPicker1->IsPicking()) return;
   if (iEscapeButton == 1)
     close();
   else if (iEscapeButton == 2)

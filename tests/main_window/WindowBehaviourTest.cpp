@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,8 @@
 
 #include "main_window/MainGlobals.h"
 #include "main_window/WindowPlacement.h"
+#include "platform/ScreenSource.h"
+#include "platform/uScreenColorPicker.h"
 #include "tests/main_window/LauncherTestFixture.h"
 
 namespace tintwell::testing {
@@ -189,13 +192,15 @@ TEST_F(WindowBehaviourTest, EscapeFollowsTheOptionOnRelease) {
   Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   EXPECT_TRUE(form.isVisible());
 
-  // While a pick holds the mouse, Esc is the pick button's.
+  // While a pick is under way, Esc is the pick button's.
   iEscapeButton = 1;
-  QWidget* pickButton = form.findChild<QWidget*>("ScreenColorPicker1");
-  ASSERT_NE(pickButton, nullptr);
-  pickButton->grabMouse();
+  QImage desktop(40, 30, QImage::Format_RGB32);
+  desktop.fill(Qt::black);
+  TFakeScreenSource screen(desktop, QPoint(0, 0));
+  TScopedScreenSource screenScope(screen);
+  form.ScreenColorPicker1->StartPicking();
   Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  pickButton->releaseMouse();
+  form.ScreenColorPicker1->StopPicking();
   EXPECT_TRUE(form.isVisible());
 
   iEscapeButton = 1;
