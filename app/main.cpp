@@ -8,6 +8,7 @@
 #include "app/TerminationSignals.h"
 #include "main_window/MainForm.h"
 #include "main_window/ModuleForm.h"
+#include "main_window/newformunit.h"
 
 int main(int argc, char** argv) {
   // Picking outside our own windows needs X11; a Wayland session runs us on XWayland.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   // The main window first: its start-up has run before the other windows exist.
   auto mainForm = std::make_unique<tintwell::TMainForm>();
+  auto newListForm = std::make_unique<tintwell::TNewListForm>(*mainForm);
   auto moduleForm = std::make_unique<tintwell::TModuleForm>(*mainForm);
   QObject::connect(mainForm.get(), &tintwell::TMainForm::Closed, &app, &QApplication::quit);
   tintwell::RouteTerminationSignals([&mainForm] {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
 
   // Last created, first freed: the main window writes its settings last.
   moduleForm.reset();
+  newListForm.reset();
   mainForm.reset();
   return result;
 }

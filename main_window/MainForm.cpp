@@ -17,6 +17,9 @@
 
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
+#include "main_window/PanelUndoRedo.h"
+#include "main_window/StackSlotPanel.h"
+#include "platform/ColorSpeedButton.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
 #include "platform/ColorPickers.h"
@@ -181,6 +184,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildAllValuesPanel();
   BuildMenus();
   BuildTrayIcon();
+  WireStack();
+  WireColorHistory();
   WireScreenPicking();
   ConnectWindowHandlers();
   ConnectColorHandlers();
@@ -272,11 +277,12 @@ void TMainForm::BuildStackModule() {
     QString number = QString::number(slot);
     QString hint = slot == 1 ? QString("Save current Color to Stack1")
                              : "Save current Color to Stack " + number;
-    btnStack[slot] = MakeButton(pnStack, qPrintable("btnStack" + number), QRect(left, top, 35, 23),
-                                number + " >", hint);
-    btnStack[slot]->setAutoRaise(false);
-    pStack[slot] =
-        Make<TColorPanel>(pnStack, qPrintable("pStack" + number), QRect(left + 35, top, 55, 23));
+    btnStack[slot] = Make<TColorSpeedButton>(pnStack, qPrintable("btnStack" + number),
+                                             QRect(left, top, 35, 23));
+    btnStack[slot]->setText(number + " >");
+    btnStack[slot]->setToolTip(hint);
+    pStack[slot] = Make<TStackSlotPanel>(pnStack, qPrintable("pStack" + number),
+                                         QRect(left + 35, top, 55, 23));
     SetTag(pStack[slot], slot);
     SetTag(btnStack[slot], slot);
     pStack[slot]->setToolTip("Set as current Color");
@@ -338,7 +344,7 @@ void TMainForm::BuildCurrentColorColumn() {
   tmrPicker = new QTimer(this);
   tmrPicker->setObjectName("tmrPicker");
   tmrPicker->setInterval(50);
-  pnUndoRedo = Make<TColorPanel>(MovePanel, "pnUndoRedo", QRect(0, 0, 10, 10));
+  pnUndoRedo = Make<TPanelUndoRedo>(MovePanel, "pnUndoRedo", QRect(0, 0, 10, 10));
   pnUndoRedo->hide();
   for (QWidget* widget : {static_cast<QWidget*>(pnNewColor), static_cast<QWidget*>(BCPanel),
                           static_cast<QWidget*>(ScreenColorPicker1), static_cast<QWidget*>(pnlZoom),

@@ -9,11 +9,13 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "colour/ColorValue.h"
+#include "colour/StringList.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
 #include "platform/ClipboardListener.h"
@@ -37,6 +39,10 @@ namespace tintwell {
 
 class TColorPanel;
 class TScreenColorPicker;
+class TColorSpeedButton;
+class TFileDialog;
+class TPanelUndoRedo;
+class TStackSlotPanel;
 
 // The LCL-style Tag of a control (notation index, module number, slot number).
 int Tag(const QObject* object);
@@ -80,6 +86,44 @@ class TMainForm : public QWidget {
 
   // The start colour read from the settings, kept for the last start-up steps.
   TColor StartColor() const { return startColor_; }
+
+  // --- Colour stack and colour history (MainFormStack.cpp, MainFormHistory.cpp) ---
+  // The history push every way of setting the current colour ends with:
+  // pnUndoRedo takes the colour of pnNewColor, which records the colour it held.
+  void PushColorHistory();
+  void pStackClick(QObject* sender);
+  void btnStackClick(QObject* sender);
+  void btnGet16ColorsClick();
+  // Whether source may be dropped on the slot sender: only another stack slot.
+  bool pStack1DragOver(QObject* sender, QObject* source);
+  // With Ctrl held, the dragged slot's colour moves to the target slot and the
+  // slots between shift one place toward where it came from.
+  void pStack1DragDrop(QObject* sender, QObject* source, bool ctrlHeld);
+  void SortStackBrightness();
+  // Sixteen lines "color 1,R G B" to "color 16,R G B" joined by "/".
+  std::string StackColorsText() const;
+  void RebuildStackLines();
+  void RepaintStackFromLines();
+  // The colour of a line of the active list, or of any list; nothing for a
+  // missing line or one without a readable colour.
+  std::optional<TColor> ListColorAt(int index) const;
+  static std::optional<TColor> LineColorAt(const StringList& list, int index);
+  // Start-up: the history ends empty, holding the start colour.
+  void StartColorHistory(TColor color);
+  void mniUndoClick();
+  void mniRedoClick();
+  void mniResetClick();
+  void mniMoveColorsClick();
+  void mniSaveColorsClick();
+  void pmUndoRedoPopup();
+  // The undo colours, oldest first, as "Color1,R G B" and on; false (and
+  // reported) when the file could not be written.
+  bool WriteHistoryList(const std::string& fileName);
+  // Idle time: undo and redo are enabled while there is something to take back.
+  void UpdateHistoryButtons();
+  TFileDialog* SaveDial = nullptr;
+  // The new-list window makes lists active the way the main window does.
+  friend class TNewListForm;
 
   // --- Window placement, stay-on-top, title bar, tray, keyboard and the
   // options, about and help dialogs (MainFormWindow.cpp, MainFormDialogs.cpp) ---
@@ -240,8 +284,8 @@ class TMainForm : public QWidget {
 
   // Module "Stacks": slots 1 to 16 (index 0 unused).
   QFrame* pnStack = nullptr;
-  std::array<QToolButton*, 17> btnStack{};
-  std::array<TColorPanel*, 17> pStack{};
+  std::array<TColorSpeedButton*, 17> btnStack{};
+  std::array<TStackSlotPanel*, 17> pStack{};
 
   // Module "Bottom".
   QFrame* pnBottomPanel = nullptr;
@@ -265,7 +309,7 @@ class TMainForm : public QWidget {
   QSpinBox* seZoom = nullptr;
   QTimer* tmrPicker = nullptr;
   // The colour history's invisible panel.
-  TColorPanel* pnUndoRedo = nullptr;
+  TPanelUndoRedo* pnUndoRedo = nullptr;
 
   // The all-values panel: the fifteen notation fields by notation index.
   QFrame* pnColorNames = nullptr;
@@ -339,6 +383,12 @@ class TMainForm : public QWidget {
   void AlignEdgePanels();
 
   void ReadSettings();
+
+  // Colour stack and colour history.
+  void WireStack();
+  void WireColorHistory();
+  // The history's present colour becomes the current colour without a new entry.
+  void TakeHistoryColor();
   // Screen picking.
   void WireScreenPicking();
   void WireMagnifier();

@@ -91,7 +91,7 @@ void TMainForm::FormCreate() {
   ApplyStartupStayOnTop();
 
   EdColor->setText(QString::fromStdString(ColorToNotationText(startColor_, false)));
-  // The colour history starts empty with the start colour once it exists.
+  StartColorHistory(startColor_);
 
   pnNewColor->SetColor(startColor_);
   AlphaPicker->SetColor(ToQColor(startColor_));
@@ -115,7 +115,7 @@ void TMainForm::FormCreate() {
   AlphaPreview();
   lbAlpha->setText("A: " + QString::number(BCPanel->Opacity()));
 
-  // StackLines is rebuilt from the sixteen panels here once the stack is wired.
+  RebuildStackLines();
 
   if (QSystemTrayIcon::isSystemTrayAvailable()) TrayIcon->show();
 }
@@ -232,7 +232,7 @@ void TMainForm::UpdateActions() {
   updatingActions_ = true;
   lHSLperc = CopyAs->currentIndex() == 8;
   if (btnShowAll->isVisibleTo(pnBottomPanel) == lAuto) btnShowAll->setVisible(!lAuto);
-  // The undo and redo buttons follow the colour history's counts once it exists.
+  UpdateHistoryButtons();
   updatingActions_ = false;
 }
 
