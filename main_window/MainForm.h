@@ -233,9 +233,6 @@ class TMainForm : public QWidget {
   void btnPasteClick();
   void ClipboardChanged();
   void DropDownWidth();
-  // The history push every way of setting the current colour ends with:
-  // pnUndoRedo takes the colour of pnNewColor.
-  void PushColorHistory();
 
   // --- Controls, by form name ---
   QFrame* MovePanel = nullptr;
