@@ -184,6 +184,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   BuildAllValuesPanel();
   BuildMenus();
   BuildTrayIcon();
+  ConnectListHandlers();
   WireStack();
   WireColorHistory();
   WireScreenPicking();

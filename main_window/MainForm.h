@@ -6,6 +6,7 @@
 // MainForm*.cpp file.
 
 #include <QImage>
+#include <QStringList>
 #include <QPoint>
 #include <QWidget>
 #include <array>
@@ -16,6 +17,8 @@
 
 #include "colour/ColorValue.h"
 #include "colour/StringList.h"
+#include "main_window/BuiltInColorLists.h"
+#include "main_window/ListEditorLink.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
 #include "platform/ClipboardListener.h"
@@ -24,6 +27,8 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -86,6 +91,36 @@ class TMainForm : public QWidget {
 
   // The start colour read from the settings, kept for the last start-up steps.
   TColor StartColor() const { return startColor_; }
+
+  // --- Colour lists (MainFormLists.cpp, MainFormBuiltInLists.cpp) ---
+  // Makes a file the active list. Only a file that loaded becomes
+  // CurrentListFile; a missing one (no message) or a refused one (message)
+  // leaves the previous list active and sets the bare program caption.
+  bool LoadColorList(const std::string& FileName);
+  // The lines of the active list, in file order; the named-colour box shows
+  // one item per line, item index = line index.
+  const StringList& ActiveLines() const;
+  // The one place that hands the active list's lines to VRLColorComboBoxEX
+  // (selecting item 0); every load ends here.
+  void RefillColorCombo();
+  void btnOpenColorListClick();
+  void muReloadCLClick();
+  void SaveCurrentColor2List();
+  void DeleteColorfromList();
+  // Uses the first name only.
+  void FormDropFiles(const QStringList& fileNames);
+  // Brings the list editor in step with the active list's file (see
+  // ListEditorLink.h); without an editor it does nothing.
+  void ReloadListEditor();
+  void SetListEditorLink(TListEditorLink* link) { listEditor_ = link; }
+  // Start-up: writes whichever of the four built-in lists is missing, then
+  // makes the remembered list (or the built-in "twl_colors") the active one.
+  void RegenerateBuiltInLists();
+  void LoadStartupColorList(const std::string& remembered);
+  void WriteColors(const std::string& fileName);
+  void WriteCommonColorList(const std::string& fileName);
+  void WriteColorsList(const std::string& fileName);
+  void WriteCssColorKeywords(const std::string& fileName);
 
   // --- Colour stack and colour history (MainFormStack.cpp, MainFormHistory.cpp) ---
   // The history push every way of setting the current colour ends with:
@@ -363,6 +398,9 @@ class TMainForm : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   // Window behaviour: the way back from the taskbar where there is no tray.
   void changeEvent(QEvent* event) override;
+  // Colour lists: files dropped on the window.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Widget tree (MainForm.cpp).
@@ -416,6 +454,13 @@ class TMainForm : public QWidget {
   // hue, saturation and value may be a unit off the one that was set.
   bool hsvFollowsColor_ = false;
   TColor startColor_ = 0;
+  // Colour lists.
+  void ConnectListHandlers();
+  // After another file became the active list: the editor's undo history
+  // belonged to the old one, and a visible editor shows the new one.
+  void ActiveListSwitched();
+  bool WriteBuiltInList(const std::string& fileName, std::span<const TBuiltInColor> records);
+  TListEditorLink* listEditor_ = nullptr;
   bool bottomPanelAligned_ = true;
   bool updatingActions_ = false;
   bool destroyed_ = false;

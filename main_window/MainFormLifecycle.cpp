@@ -135,12 +135,8 @@ void TMainForm::ReadSettings() {
 
   spAlpha->setValue(ini.ReadInteger("Options", "spValue", 100));
 
-  // The built-in lists are regenerated here once their writers exist.
-
-  CurrentListFile = ini.ReadString("Color", "kleurenlijst", "twl_csscolorkeywords.kll");
-  if (!RegularFileExists(CurrentListFile)) CurrentListFile = ConfigDir + "twl_colors" + ".kll";
-  // The active list is loaded here (and the fallback selects its first entry)
-  // once the list loader exists.
+  RegenerateBuiltInLists();
+  LoadStartupColorList(ini.ReadString("Color", "kleurenlijst", "twl_csscolorkeywords.kll"));
 
   SelectStoredIndex(VRLColorComboBoxEX, ini.ReadInteger("Color", "ColorComboBox", 0));
   UpdateComboHint();

@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(MainFormTest, FirstStartCreatesTheFolderAndExitWritesEveryDefaultInOrder) {
   TMainForm& form = Start();
-  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0");
+  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(form.ToolBar1->toolTip(), "");
   EXPECT_EQ(ConfigDir, Root() + "config/tintwell/");
@@ -154,7 +154,7 @@ TEST_F(MainFormTest, ChangedValuesSurviveASecondStart) {
   EXPECT_EQ(iEscapeButton, 2);
   // Without a title bar the tool bar's tooltip names the program and the list.
   EXPECT_TRUE(second.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_EQ(second.ToolBar1->toolTip(), "Tintwell 5.0 - twl_colors.kll - 0");
+  EXPECT_EQ(second.ToolBar1->toolTip(), "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_FALSE(Module01);
   EXPECT_TRUE(Module03 && Module05);
   EXPECT_EQ(second.height(), 250);
@@ -180,7 +180,7 @@ TEST_F(MainFormTest, PortableSwitchKeepsTheSettingsBesideTheExecutable) {
   WriteFile(Root() + "bin/tw_portable.ini", "[OPTIONS]\r\nPortable=1\r\n");
   TMainForm& form = Start();
   EXPECT_TRUE(PortableMode);
-  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 p");
+  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 p - twl_colors.kll - 191");
   EXPECT_EQ(ConfigDir, Root() + "bin/");
   EXPECT_EQ(IniFileName, Root() + "bin/tintwell.ini");
   // The switch is confirmed at start, under the file's own spelling of the key.
