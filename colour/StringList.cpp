@@ -11,12 +11,6 @@ namespace tintwell {
 
 namespace {
 
-QString DecodeForCompare(std::string_view text) {
-  const auto size = static_cast<qsizetype>(text.size());
-  return IsValidUtf8(text) ? QString::fromUtf8(text.data(), size)
-                           : QString::fromLatin1(text.data(), size);
-}
-
 const QCollator& CaseInsensitiveCollator() {
   // Building a collator is costly; one per thread keeps comparisons cheap.
   thread_local const QCollator collator = [] {
@@ -28,6 +22,12 @@ const QCollator& CaseInsensitiveCollator() {
 }
 
 }  // namespace
+
+QString DecodeListText(std::string_view bytes) {
+  const auto size = static_cast<qsizetype>(bytes.size());
+  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size)
+                            : QString::fromLatin1(bytes.data(), size);
+}
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
@@ -65,7 +65,7 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 int CompareTextLocale(std::string_view a, std::string_view b) {
-  const int result = CaseInsensitiveCollator().compare(DecodeForCompare(a), DecodeForCompare(b));
+  const int result = CaseInsensitiveCollator().compare(DecodeListText(a), DecodeListText(b));
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 

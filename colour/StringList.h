@@ -4,6 +4,7 @@
 // was written against: load and save with CR LF line ends, whole-text get and
 // set, bounds-checked editing, and a sorted mode that refuses duplicates.
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -25,6 +26,10 @@ int CompareTextLocale(std::string_view a, std::string_view b);
 
 // Whether the bytes form well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+
+// Lists carry no declared code page: text that is not UTF-8 is taken as
+// Latin-1, so every byte stays visible.
+QString DecodeListText(std::string_view bytes);
 
 // Largest file LoadFromFile reads unless told otherwise.
 inline constexpr std::int64_t kDefaultLoadLimit = 64 * 1024 * 1024;

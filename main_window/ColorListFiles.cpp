@@ -44,12 +44,6 @@ std::string ColorListLineName(std::string_view line) {
   return splitter.FieldList()[0];
 }
 
-QString DecodeListText(std::string_view bytes) {
-  const auto size = static_cast<qsizetype>(bytes.size());
-  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size)
-                            : QString::fromLatin1(bytes.data(), size);
-}
-
 TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines) {
   // A dangling link counts as missing, like any other name with nothing behind it.
   if (!QFileInfo::exists(QString::fromUtf8(fileName))) return TColorListRead::Missing;

@@ -36,9 +36,6 @@ std::string ColorListLine(std::string_view name, std::uint8_t red, std::uint8_t 
                           std::uint8_t blue);
 // The name of a line (its first field on ","), quotes removed.
 std::string ColorListLineName(std::string_view line);
-// List files carry no declared code page: text that is not UTF-8 is taken as
-// Latin-1, so every byte stays visible.
-QString DecodeListText(std::string_view bytes);
 
 enum class TColorListRead {
   Loaded,   // lines now hold the file

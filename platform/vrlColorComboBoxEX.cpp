@@ -1,5 +1,7 @@
 #include "platform/vrlColorComboBoxEX.h"
 
+#include "colour/StringList.h"
+
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStylePainter>
@@ -94,7 +96,7 @@ TVRLColorComboBoxEX::TVRLColorComboBoxEX(QWidget* parent) : QComboBox(parent) {
 void TVRLColorComboBoxEX::SetColorList(const StringList& lines) {
   colorLines_ = lines;
   clear();
-  for (const std::string& line : colorLines_) addItem(QString::fromStdString(line));
+  for (const std::string& line : colorLines_) addItem(DecodeListText(line));
   setCurrentIndex(colorLines_.Empty() ? -1 : 0);
   comboColor_ = ItemColor(0);
   lastIndex_ = colorLines_.Count() - 1;
@@ -159,7 +161,7 @@ void TVRLColorComboBoxEX::SelectColor(TColor color) {
     if (lastIndex_ < 0 || lastIndex_ >= colorLines_.Count() || lastIndex_ >= count()) return;
     std::string line = ItemName(lastIndex_) + separator1_ + SpacedRGBText(color);
     colorLines_.Put(lastIndex_, line);
-    setItemText(lastIndex_, QString::fromStdString(line));
+    setItemText(lastIndex_, DecodeListText(line));
     found = lastIndex_;
   }
   setCurrentIndex(found);
@@ -207,7 +209,7 @@ void TVRLColorComboBoxEX::DrawItem(QPainter& painter, int index, const QRect& re
     const QRect textRect(QPoint(rect.left() + rectWidth_ + spacing_, rect.top()),
                          rect.bottomRight());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(name));
+                     DecodeListText(name));
   }
   painter.restore();
 }

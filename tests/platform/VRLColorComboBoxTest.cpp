@@ -69,6 +69,12 @@ TEST_F(VRLColorComboBox, UnreadableLinesFailQuietly) {
   EXPECT_EQ(combo.ItemName(-1), "");
 }
 
+TEST_F(VRLColorComboBox, Latin1NamesShowTheirLetters) {
+  combo.SetColorList(StringList{"Gr\xFCn,0 128 0", "Gr\xC3\xBCn,0 128 0"});
+  EXPECT_EQ(combo.itemText(0), QString::fromUtf8("Gr\xC3\xBCn,0 128 0"));
+  EXPECT_EQ(combo.itemText(1), QString::fromUtf8("Gr\xC3\xBCn,0 128 0"));
+}
+
 TEST_F(VRLColorComboBox, AChoiceReadsTheItemBeforeTheChangeSignal) {
   std::string seen;
   QObject::connect(&combo, &TVRLColorComboBoxEX::Change, [&] { seen = combo.HTMLcolor(); });
