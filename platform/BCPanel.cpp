@@ -10,11 +10,11 @@ namespace {
 
 constexpr int kCheckerSize = 8;
 
-QColor ScreenColor(TColor color) {
+}  // namespace
+
+QColor ToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
-
-}  // namespace
 
 TBCPanel::TBCPanel(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Panel);
@@ -46,6 +46,12 @@ void TBCPanel::SetFontColor(TColor color) {
   update();
 }
 
+void TBCPanel::SetCheckerboard(bool shown) {
+  if (shown == checkerboard_) return;
+  checkerboard_ = shown;
+  update();
+}
+
 void TBCPanel::paintEvent(QPaintEvent* event) {
   {
     QPainter painter(this);
@@ -53,15 +59,15 @@ void TBCPanel::paintEvent(QPaintEvent* event) {
     painter.fillRect(inner, Qt::white);
     painter.setClipRect(inner);
     const QColor light(0xE6, 0xE6, 0xE6);
-    for (int y = inner.top(); y <= inner.bottom(); y += kCheckerSize)
+    for (int y = inner.top(); checkerboard_ && y <= inner.bottom(); y += kCheckerSize)
       for (int x = inner.left(); x <= inner.right(); x += kCheckerSize)
         if (((x - inner.left()) / kCheckerSize + (y - inner.top()) / kCheckerSize) % 2 == 1)
           painter.fillRect(x, y, kCheckerSize, kCheckerSize, light);
-    QColor fill = ScreenColor(color_);
+    QColor fill = ToQColor(color_);
     fill.setAlpha(opacity_);
     painter.fillRect(inner, fill);
     if (!caption_.isEmpty()) {
-      painter.setPen(ScreenColor(fontColor_));
+      painter.setPen(ToQColor(fontColor_));
       painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, caption_);
     }
   }

@@ -4,12 +4,16 @@
 // checkerboard with an opacity 0..255, so the user sees how translucent the
 // current colour is, with an optional caption in its own font colour.
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 
 #include "colour/ColorValue.h"
 
 namespace tintwell {
+
+// The screen colour of a colour value (red in the low byte); the top byte is ignored.
+QColor ToQColor(TColor color);
 
 class TBCPanel : public QFrame {
   Q_OBJECT
@@ -31,6 +35,9 @@ class TBCPanel : public QFrame {
   TColor FontColor() const { return fontColor_; }
   void SetFontColor(TColor color);
 
+  // Off for panels that show a solid colour over white.
+  void SetCheckerboard(bool shown);
+
  signals:
   void clicked();
 
@@ -43,6 +50,7 @@ class TBCPanel : public QFrame {
   TColor fontColor_ = clBlack;
   QString caption_;
   int opacity_ = 255;
+  bool checkerboard_ = true;
 };
 
 }  // namespace tintwell
