@@ -76,10 +76,7 @@ void TMainForm::btnShowAllClick() {
     pnColorNames->show();
     SetImageIndex(btnShowAll, 5);
     btnShowAll->setToolTip("Hide all Color Values ");
-    std::array<std::string, kNotationCount> texts =
-        AllNotationTexts(pnNewColor->Color(), SystemDecimalSeparator());
-    for (int index = 0; index < kNotationCount; ++index)
-      NotationFields[index]->setText(QString::fromStdString(texts[index]));
+    FillAllNotations(pnNewColor->Color());
   } else {
     resize(NarrowWidth, height());
     pnColorNames->hide();
