@@ -11,6 +11,7 @@
 #include "main_window/SettingsLocation.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
+#include "platform/vrlColorComboBoxEX.h"
 
 namespace tintwell {
 
@@ -28,8 +29,8 @@ void TMainForm::btnOptionsClick() {
   try {
     TOptionForm dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    // Call site: the named-colour box takes ShowColorNames here at once
-    // (its SetShowNames) once the form holds it as that control.
+    // The named-colour box shows the new choice at once.
+    VRLColorComboBoxEX->SetShowNames(ShowColorNames);
     if (dialog.PortableOnOpen == PortableMode) return;
     const auto answer =
         ThePrompter().Message("Confirmation",

@@ -39,8 +39,7 @@ QWidget* SideWindow(const char* formName) {
 
 // Watches the application's events for the main window: its keys before the
 // focused control sees them (never consuming them), the drag of its three
-// grip panels, the wheel over the selectors that must not change by it, and
-// the way back from a minimised window when the desktop has no tray.
+// grip panels and the wheel over the selectors that must not change by it.
 class TWindowEventWatcher final : public QObject {
  public:
   explicit TWindowEventWatcher(TMainForm& form) : QObject(&form), form_(form) {}

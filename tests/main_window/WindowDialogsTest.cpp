@@ -18,6 +18,7 @@
 #include "main_window/AboutForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/OptionForm.h"
+#include "platform/vrlColorComboBoxEX.h"
 #include "tests/main_window/LauncherTestFixture.h"
 
 namespace tintwell::testing {
@@ -79,6 +80,7 @@ TEST_F(WindowDialogsTest, OptionsShowTheSettingsAndOkHandsThemOver) {
   });
   EXPECT_TRUE(lAuto);
   EXPECT_FALSE(ShowColorNames);
+  EXPECT_FALSE(form.VRLColorComboBoxEX->ShowNames());
   EXPECT_EQ(iEscapeButton, 2);
   EXPECT_FALSE(RowSelect);
   EXPECT_TRUE(prompter.messages.empty());  // no portable change, no question
