@@ -89,13 +89,17 @@ function(tintwell_tests)
     target_compile_definitions(${name} PRIVATE TINTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     # Tests in tests/screen read real pixels and run on the X server (xvfb-run).
+    # They share one server, its pointer and its windows, so they take turns.
     if(folder MATCHES "^screen")
       set(env "QT_QPA_PLATFORM=xcb")
+      set(lock "x-server")
     else()
       set(env "QT_QPA_PLATFORM=offscreen")
+      set(lock "")
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "${env}" LABELS "${folder}")
+                         PROPERTIES ENVIRONMENT "${env}" LABELS "${folder}"
+                                    RESOURCE_LOCK "${lock}")
   endforeach()
 endfunction()
 
