@@ -12,7 +12,8 @@ namespace {
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 // The largest magnitude a CSS number keeps; it still fits a single.
 constexpr double CssNumberLimit = 3.4e38;
-// Fraction digits past this many cannot change a single-precision value.
+// Significant fraction digits past this many cannot change a single-precision
+// value; leading zeros are not significant and only scale the value.
 constexpr int MaxFractionDigits = 30;
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -105,12 +106,13 @@ double ParseCssNumberText(std::string_view s) {
   }
   if (i < s.size() && s[i] == '.') ++i;
   double fraction = 0;
-  int fractionDigits = 0;
+  int fractionDigits = 0;  // digits taken into `fraction`, leading zeros included
+  int significantDigits = 0;
   for (; i < s.size() && IsDigit(s[i]); ++i) {
-    if (fractionDigits < MaxFractionDigits) {
-      fraction = fraction * 10 + (s[i] - '0');
-      ++fractionDigits;
-    }
+    if (significantDigits >= MaxFractionDigits) continue;
+    if (fraction != 0 || s[i] != '0') ++significantDigits;
+    fraction = fraction * 10 + (s[i] - '0');
+    if (fractionDigits < 100000) ++fractionDigits;
   }
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) ++i;
   int exponentSign = 1;

@@ -89,6 +89,11 @@ TEST(CssTokenizer, LongNumbersStayFinite) {
   EXPECT_TRUE(std::isfinite(TokenizeCss(both)[0]->Value));
   EXPECT_NEAR(ParseCssNumberText("1" + std::string(40, '0') + "e-38"), 100, 1e-9);
   EXPECT_EQ(ParseCssNumberText("1e" + std::string(30, '9')), 3.4e38);
+  // Leading zeros of a fraction are no significant digits: a small value
+  // written out in full keeps its size instead of collapsing to 0.
+  EXPECT_NEAR(ParseCssNumberText("0." + std::string(32, '0') + "15"), 1.5e-33, 1e-40);
+  EXPECT_NEAR(ParseCssNumberText("0." + std::string(40, '0') + "2e35"), 2e-6, 1e-12);
+  EXPECT_EQ(ParseCssNumberText("0." + std::string(500, '0') + "1"), 0);
 }
 
 TEST(CssTokenizer, HashAndLowerText) {
