@@ -83,7 +83,8 @@ TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, std::string text)
 }
 
 TLumoraCssToken::~TLumoraCssToken() {
-  if (!Children || Children->Empty()) return;
+  // A list that only views its tokens frees none of them.
+  if (!Children || Children->Empty() || !Children->OwnsObjects()) return;
   // Detach every descendant before freeing it, so each delete meets a token
   // without children and the teardown never recurses.
   std::vector<TLumoraCssToken*> pending = Children->Release();
@@ -170,9 +171,11 @@ std::string CssTokenToText(const TLumoraCssToken& token, bool spaced) {
 
 std::string CssTokensToText(const TLumoraCssTokenList& list, int32_t start, int32_t count,
                             bool spaced) {
-  int32_t end = count < 0 ? list.Count() : std::min(list.Count(), start + count);
-  std::string out;
   if (start < 0) start = 0;
+  // 64 bits: a count up to the largest int must not wrap the end around.
+  const int64_t wanted = count < 0 ? list.Count() : static_cast<int64_t>(start) + count;
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(list.Count(), wanted));
+  std::string out;
   AppendTokensText(out, list, start, end, spaced);
   return out;
 }
