@@ -16,6 +16,7 @@ TEST(StringId, FixedWordsHaveTheirIds) {
       {"annotation-xml", 151},
       {"-tag-before", 152},
       {"before", 154},
+      {"checked", 172},
       {"focus", 174},
       {"background", 175},
       {"background-color", 176},
