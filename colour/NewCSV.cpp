@@ -4,10 +4,12 @@ namespace tintwell {
 
 TNewCSV::TNewCSV() { SetSourceString(""); }
 
-void TNewCSV::SetSourceString(std::string_view text) {
+void TNewCSV::SetSourceString(std::string_view source) {
   FieldCount = 0;
   fieldList_.Clear();
-  sourceString_ = std::string(text);
+  // The text given may be a view of the stored one, so split the stored copy.
+  sourceString_ = std::string(source);
+  const std::string_view text = sourceString_;
 
   const bool separatorCanMatch = Separator.size() == 1;
   std::string field;

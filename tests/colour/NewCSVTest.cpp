@@ -54,5 +54,18 @@ TEST(NewCSV, StartsWithOneEmptyFieldAndResplitsFromScratch) {
   EXPECT_EQ(csv.FieldList().Items(), (std::vector<std::string>{"x", "y"}));
 }
 
+// Callers re-split the stored text with another separator; the text handed in
+// may be the very string the splitter keeps.
+TEST(NewCSV, ResplitsItsOwnSourceString) {
+  TNewCSV csv;
+  csv.SetSourceString("Snow,255 250 250 and a text long enough to live on the heap");
+  csv.Separator = " ";
+  csv.SetSourceString(csv.SourceString());
+  EXPECT_EQ(csv.FieldCount, 13);
+  EXPECT_EQ(csv.FieldList()[0], "Snow,255");
+  csv.SetSourceString(std::string_view(csv.SourceString()).substr(5, 11));
+  EXPECT_EQ(csv.FieldList().Items(), (std::vector<std::string>{"255", "250", "250"}));
+}
+
 }  // namespace
 }  // namespace tintwell
