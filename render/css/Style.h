@@ -101,6 +101,10 @@ inline constexpr std::array<int32_t, 6> SvgPresentationProperties = {
     psid_fill,         psid_stroke,         psid_stroke_width,
     psid_fill_opacity, psid_stroke_opacity, psid_fill_rule};
 
+// The image test of the background shorthand: none, a url() or one of the
+// six gradient functions, whose arguments are read only at compute time.
+bool IsBackgroundImageToken(const TLumoraCssToken* token);
+
 class TLumoraStyle {
  public:
   struct TEntry {

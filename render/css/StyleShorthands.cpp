@@ -57,12 +57,16 @@ bool SplitAtSlash(const TLumoraCssTokenList& tokens, TLumoraCssTokenList& before
   return true;
 }
 
+}  // namespace
+
 bool IsBackgroundImageToken(const TLumoraCssToken* token) {
   std::string url;
   if (CssTokenLowerText(token) == "none" || ParseCssUrl(token, url)) return true;
-  return token->Kind == cssTokenFunction &&
+  return token && token->Kind == cssTokenFunction &&
          IsInDelimitedList(LowerCaseAscii(token->Text), GradientFunctions, ';');
 }
+
+namespace {
 
 // One layer of the background shorthand, with what the value gave.
 struct TBackgroundLayer {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "StyleTestSupport.h"
+#include "render/css/CssParser.h"
 #include "render/css/Style.h"
 
 namespace lumora {
@@ -197,6 +198,28 @@ TEST(StyleShorthands, FlexAndGridLines) {
       {"grid-row: 0 / 3", "grid-row-end=3"},
   };
   ExpectParsedBlocks(cases);
+}
+
+TEST(StyleShorthands, BackgroundImageTokens) {
+  struct Case {
+    const char* text;
+    bool image;
+  } cases[] = {
+      {"NONE", true},
+      {"url(a.png)", true},
+      {"url('a.png')", true},
+      {"Repeating-Conic-Gradient(x)", true},
+      {"linear-gradient()", true},
+      {"element(#a)", false},
+      {"red", false},
+      {"'a.png'", false},
+  };
+  for (const Case& c : cases) {
+    TLumoraCssTokenList tokens = ParseCssText(c.text, cssProcessFold | cssProcessRemoveWhitespace);
+    ASSERT_EQ(tokens.Count(), 1) << c.text;
+    EXPECT_EQ(IsBackgroundImageToken(tokens[0]), c.image) << c.text;
+  }
+  EXPECT_FALSE(IsBackgroundImageToken(nullptr));
 }
 
 TEST(StyleShorthands, ImportantLonghandsSurviveANormalShorthand) {
