@@ -11,9 +11,10 @@ std::string_view TrimColorText(std::string_view text) {
   return text;
 }
 
-std::string SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  return point.isEmpty() ? std::string(".") : point.toStdString();
+std::string DecimalSeparatorOf(const QLocale& locale) {
+  return locale.decimalPoint() == QStringLiteral(",") ? std::string(",") : std::string(".");
 }
+
+std::string SystemDecimalSeparator() { return DecimalSeparatorOf(QLocale::system()); }
 
 }  // namespace tintwell

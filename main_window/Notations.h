@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QLocale;
+
 namespace tintwell {
 
 enum TNotation : int {
@@ -60,8 +62,14 @@ inline constexpr std::string_view kNotationFieldHint = "Click to copy current Co
 // the paste and the parser trim colour text.
 std::string_view TrimColorText(std::string_view text);
 
-// The decimal separator of the user's locale (QLocale::system()), as UTF-8.
-// The OKLCH text is written with it and "HSV %" text is read with it.
+// The decimal separator colour text uses in `locale`: "," where the locale
+// writes a decimal comma, "." otherwise. Any other separator (Arabic locales
+// write U+066B) is folded to ".", because the parser reads OKLCH values only with "." or
+// "," and the program's own text must read back.
+std::string DecimalSeparatorOf(const QLocale& locale);
+
+// DecimalSeparatorOf the user's locale (QLocale::system()). The OKLCH text is
+// written with it and "HSV %" text is read with it.
 std::string SystemDecimalSeparator();
 
 }  // namespace tintwell

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <array>
 #include <string>
 
 #include "main_window/NotationFormatter.h"
+#include "main_window/NotationParser.h"
 
 namespace tintwell {
 namespace {
@@ -41,6 +43,12 @@ std::string WithCommaDecimals(std::string text) {
   return text;
 }
 
+std::string WithPoints(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return text;
+}
+
 TEST(NotationFormatter, WorkedExamplesInBothLocales) {
   for (const WorkedExample& e : kWorkedExamples) {
     SCOPED_TRACE(kNotationItems[e.notation]);
@@ -56,13 +64,28 @@ TEST(NotationFormatter, WorkedExamplesInBothLocales) {
 }
 
 TEST(NotationFormatter, PercentSignsMarkOnlyThePercentNotations) {
-  const std::array<std::string, kNotationCount> flagged = {
-      "#FF8000",           "FF8000",     "$000080FF",    "255,128,0",   "100.0%,50.2%,0.0%",
-      "0,732 0,186 52,98", "30,255,255", "30,100%,100%", "30,100%,50%", "0,127,255,0",
-      "0%,50%,100%,0%",    "0x000080FF", "&h0080FF",     "$000080FF",   "33023"};
-  for (int notation = 0; notation < kNotationCount; ++notation) {
-    SCOPED_TRACE(kNotationItems[notation]);
-    EXPECT_EQ(ColorToNotationText(kOrange, notation, true, ","), flagged[notation]);
+  struct Flagged {
+    TColor color;
+    std::array<const char*, kNotationCount> texts;  // written with a decimal comma
+  };
+  const Flagged examples[] = {
+      {kOrange,
+       {"#FF8000", "FF8000", "$000080FF", "255,128,0", "100.0%,50.2%,0.0%", "0,732 0,186 52,98",
+        "30,255,255", "30,100%,100%", "30,100%,50%", "0,127,255,0", "0%,50%,100%,0%", "0x000080FF",
+        "&h0080FF", "$000080FF", "33023"}},
+      {kAzure,
+       {"#0080FF", "0080FF", "$00FF8000", "0,128,255", "0.0%,50.2%,100.0%", "0,615 0,211 256,10",
+        "210,255,255", "210,100%,100%", "210,100%,50%", "255,127,0,0", "100%,50%,0%,0%",
+        "0x00FF8000", "&hFF8000", "$00FF8000", "16744448"}},
+  };
+  for (const Flagged& e : examples) {
+    for (int notation = 0; notation < kNotationCount; ++notation) {
+      SCOPED_TRACE(kNotationItems[notation]);
+      const std::string comma = e.texts[notation];
+      EXPECT_EQ(ColorToNotationText(e.color, notation, true, ","), comma);
+      EXPECT_EQ(ColorToNotationText(e.color, notation, true, "."),
+                notation == ntOKLCH ? WithPoints(comma) : comma);
+    }
   }
 }
 
@@ -75,11 +98,20 @@ TEST(NotationFormatter, EdgeColours) {
   EXPECT_EQ(ColorToNotationText(clBlack, ntOKLCH, false, "."), "0.000 0.000 0.00");
   EXPECT_EQ(ColorToNotationText(clBlack, ntCMYK, false, "."), "0,0,0,255");
 
-  // A value with a top byte is whole only in "Integer"; the rest use its low bytes.
-  const TColor withTopByte = 0x01000000 | kOrange;
-  EXPECT_EQ(ColorToNotationText(withTopByte, ntInteger, false, "."), "16810239");
-  EXPECT_EQ(ColorToNotationText(withTopByte, ntHashHex, false, "."), "#FF8000");
-  EXPECT_EQ(ColorToNotationText(withTopByte, ntHSLPercent, false, "."), "30,100,50");
+  // A value with a top byte is whole only in "Integer", written signed; the
+  // rest use its low bytes.
+  for (const TColor withTopByte :
+       {0x01000000 | kOrange, static_cast<TColor>(0x80000000u) | kOrange}) {
+    for (int notation = 0; notation < kNotationCount; ++notation) {
+      if (notation == ntInteger) continue;
+      SCOPED_TRACE(kNotationItems[notation]);
+      EXPECT_EQ(ColorToNotationText(withTopByte, notation, false, ","),
+                ColorToNotationText(kOrange, notation, false, ","));
+    }
+  }
+  EXPECT_EQ(ColorToNotationText(0x01000000 | kOrange, ntInteger, false, "."), "16810239");
+  EXPECT_EQ(ColorToNotationText(static_cast<TColor>(0x80000000u) | kOrange, ntInteger, false, "."),
+            "-2147450625");
 }
 
 TEST(NotationFormatter, DecimalAndDelphiHexAgreeAndGreysHaveNoChroma) {
@@ -121,6 +153,21 @@ TEST(NotationFormatter, Hints) {
   EXPECT_EQ(hints.EdColor, "C = 0% \rM = 50% \rY =  100% \rK = 0%");
   ColorToNotationText(kOrange, ntHSV, false, ".", &hints);
   EXPECT_EQ(hints.EdColor, "");
+}
+
+// A locale's decimal comma is kept; any separator the parser cannot read back
+// becomes a point, so the program's own OKLCH text always reads back.
+TEST(NotationFormatter, DecimalSeparatorOfTheLocale) {
+  EXPECT_EQ(DecimalSeparatorOf(QLocale(QLocale::English, QLocale::UnitedStates)), ".");
+  EXPECT_EQ(DecimalSeparatorOf(QLocale(QLocale::German, QLocale::Germany)), ",");
+  for (const QLocale& locale :
+       {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    const std::string separator = DecimalSeparatorOf(locale);
+    EXPECT_EQ(separator, ".");
+    const std::string text = ColorToNotationText(kAzure, ntOKLCH, false, separator);
+    EXPECT_EQ(NotationTextToColor(text, clBlack, ntOKLCH, separator).Color, kAzure) << text;
+  }
 }
 
 TEST(NotationFormatter, AllNotationTextsMatchTheSingleFormatter) {
