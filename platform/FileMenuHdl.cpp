@@ -166,21 +166,24 @@ void TFileMenuHandler::New() {
 void TFileMenuHandler::OpenRecent(QAction* sender) {
   if (!FileMenu || !separator_) return;
   const QList<QAction*> items = FileMenu->actions();
-  const qsizetype index = items.indexOf(sender) - items.indexOf(separator_.data()) - 1;
-  if (!QuerySave()) return;
+  const qsizetype clicked = items.indexOf(sender) - items.indexOf(separator_.data()) - 1;
   // The menu and the list can differ only if the host edited the menu.
-  if (index < 0 || index >= recent_.size()) return;
-  const QString entry = recent_[index];
+  if (clicked < 0 || clicked >= recent_.size()) return;
+  // A save asked for here may put its file at the top of the list and shift
+  // every entry, so the clicked entry is held by name, not by place.
+  const QString entry = recent_[clicked];
+  if (!QuerySave()) return;
+  const qsizetype index = recent_.indexOf(entry);
   if (!FileExists(entry)) {
     ShowNotFound(entry);
-    recent_.removeAt(index);
+    if (index >= 0) recent_.removeAt(index);
     UpdateRecentMenu();
     return;
   }
   if (!OnOpen || !OnOpen(entry)) return;
   fileName_ = entry;
   documentChanged_ = false;
-  if (MoveToTop) recent_.move(index, 0);
+  if (MoveToTop && index > 0) recent_.move(index, 0);
   UpdateRecentMenu();
   newDocument_ = false;
   if (OnNewFormCaption) OnNewFormCaption(fileName_);

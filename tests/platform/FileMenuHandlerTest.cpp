@@ -222,5 +222,21 @@ TEST_F(FileMenuHandlerTest, RecentEntryOpensOrIsDroppedWhenMissing) {
   EXPECT_EQ(Entries().size(), 1);
 }
 
+TEST_F(FileMenuHandlerTest, SaveAskedForByARecentEntryStillOpensThatEntry) {
+  const QString a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  const QString c = dir.filePath("c.txt");
+  WriteRecent({a, b});
+  handler->LoadRecent();
+  handler->New();
+  handler->SetDocumentChanged(true);
+  prompter.messageReplies = {QMessageBox::Yes};
+  prompter.fileReplies = {c};
+  Entries()[1]->trigger();  // b; the save puts c in front of it
+  EXPECT_EQ(saved, QStringList{c});
+  EXPECT_EQ(opened, QStringList{b});
+  EXPECT_EQ(handler->CurrentFileName(), b);
+  EXPECT_EQ(handler->RecentFiles(), (QStringList{b, c, a}));
+}
+
 }  // namespace
 }  // namespace tintwell
