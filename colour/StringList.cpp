@@ -223,8 +223,13 @@ void StringList::SetText(std::string_view text) {
     start = i;
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
-  items_ = std::move(lines);
-  if (sorted_) SortItems();
+  if (!sorted_) {
+    items_ = std::move(lines);
+    return;
+  }
+  // Line by line, so the sorted mode refuses a duplicate here as Add does.
+  items_.clear();
+  for (std::string& line : lines) Add(std::move(line));
 }
 
 bool StringList::LoadFromFile(const std::string& fileName, std::int64_t maxBytes) {

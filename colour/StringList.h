@@ -70,7 +70,8 @@ class StringList {
 
   // Every item followed by CR LF.
   std::string Text() const;
-  // Splits at CR LF, LF or CR; a final line end adds no empty item.
+  // Splits at CR LF, LF or CR; a final line end adds no empty item. In sorted
+  // mode each line is added as by Add, so duplicates are left out.
   void SetText(std::string_view text);
 
   // Reads a regular file of at most maxBytes; false (list unchanged) otherwise.

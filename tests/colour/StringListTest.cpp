@@ -63,6 +63,10 @@ TEST(StringList, SortedModeRefusesDuplicatesIgnoringCase) {
   EXPECT_EQ(keys.Items(), (Lines{"A", "b", "c"}));
   EXPECT_EQ(keys.IndexOf("C"), 2);
   EXPECT_THROW(keys.Insert(0, "z"), EStringListError);
+
+  // Whole text set in sorted mode goes through the same refusal.
+  keys.SetText("b\r\nA\nB\r\na\rc");
+  EXPECT_EQ(keys.Items(), (Lines{"A", "b", "c"}));
 }
 
 TEST(StringList, ComparesLatin1TextWithoutMergingDifferentLetters) {
