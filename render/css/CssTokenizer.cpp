@@ -41,6 +41,15 @@ bool IsAsciiNameByte(unsigned char b) {
          b == '-';
 }
 
+// Bytes of the UTF-8 sequence that a lead byte opens, itself included; 0 for
+// a continuation byte or a byte that opens no sequence.
+int32_t Utf8SequenceLength(unsigned char b) {
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 bool IsNonPrintable(char32_t c) {
   return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -167,12 +176,27 @@ char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
     ++position;
     return b;
   }
+  // A lead byte without all of its continuation bytes is U+FFFD on its own.
+  // Read leniently it would swallow the quote, bracket or newline after it,
+  // so one Latin-1 "\xE9" before a closing quote would misread the whole
+  // rest of a one-line sheet.
+  const int32_t length = Utf8SequenceLength(b);
+  bool complete = length > 0 && position + length - 1 <= Length;
+  for (int32_t i = 1; complete && i < length; ++i)
+    complete =
+        (static_cast<unsigned char>(Text[static_cast<size_t>(position - 1 + i)]) & 0xC0) == 0x80;
+  if (!complete) {
+    ++position;
+    return ReplacementCharacter;
+  }
   char32_t c =
       Utf8NextCodePoint(std::string_view(Text.data(), static_cast<size_t>(Length)), position);
   // An overlong form of an ASCII character is U+FFFD: read as 0 (C0 80) it
   // would cut off the rest of the text, and read as a digit or a quote it
-  // would disagree with the byte scans that follow it.
-  return c < 0x80 ? ReplacementCharacter : c;
+  // would disagree with the byte scans that follow it. Surrogates and values
+  // past U+10FFFF cannot be written back as UTF-8, so they are U+FFFD too.
+  if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return ReplacementCharacter;
+  return c;
 }
 
 char32_t TLumoraCssTokenizer::ConsumeCodePoint() {

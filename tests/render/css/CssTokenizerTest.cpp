@@ -12,6 +12,11 @@ namespace {
 
 using testing::DescribeTokens;
 
+std::string WriteBack(const std::string& text) {
+  TLumoraCssTokenList tokens = TokenizeCss(text);
+  return CssTokensToText(tokens, 0, -1, false);
+}
+
 struct TokenCase {
   std::string input;
   std::string expected;
@@ -129,6 +134,20 @@ TEST(CssTokenizer, OverlongZeroDoesNotEndTheText) {
             "ident:\xEF\xBF\xBD ws ident:\xEF\xBF\xBD");
 }
 
+// A lead byte whose continuation bytes are missing stands alone as U+FFFD,
+// so it cannot swallow the quote or delimiter after it (a Latin-1 sheet).
+TEST(CssTokenizer, IllFormedUtf8SwallowsNothing) {
+  EXPECT_EQ(DescribeTokens(TokenizeCss("a:\"caf\xE9\";b:c")),
+            "ident:a delim:: str:caf\xEF\xBF\xBD delim:; ident:b delim:: ident:c");
+  EXPECT_EQ(DescribeTokens(TokenizeCss("'\xC3' x")), "str:\xEF\xBF\xBD ws ident:x");
+  EXPECT_EQ(DescribeTokens(TokenizeCss("f\xF0(1) a\xE2\x82")),
+            "fn:f\xEF\xBF\xBD num:1 delim:) ws ident:a\xEF\xBF\xBD\xEF\xBF\xBD");
+  // Encoded surrogates and values past U+10FFFF have no UTF-8 form to keep.
+  EXPECT_EQ(DescribeTokens(TokenizeCss("a\xED\xA0\x80 b\xF7\xBF\xBF\xBF")),
+            "ident:a\xEF\xBF\xBD ws ident:b\xEF\xBF\xBD");
+  EXPECT_EQ(WriteBack("a:\"caf\xE9\";b:c \xED\xA0\x80"), "a:\"caf\xE9\";b:c \xED\xA0\x80");
+}
+
 TEST(CssTokenizer, EndTokenRepeats) {
   TLumoraCssTokenizer tokenizer("a");
   EXPECT_EQ(tokenizer.ConsumeToken()->Kind, cssTokenIdent);
@@ -140,11 +159,6 @@ TEST(CssTokenizer, PreprocessingRules) {
   EXPECT_EQ(PreprocessCssText("a\r\nb\rc\fd"), "a\nb\nc\nd");
   EXPECT_EQ(PreprocessCssText(std::string("x\0y", 3)), "x\xEF\xBF\xBDy");
   EXPECT_EQ(PreprocessCssText("\r\r\n"), "\n\n");
-}
-
-std::string WriteBack(const std::string& text) {
-  TLumoraCssTokenList tokens = TokenizeCss(text);
-  return CssTokensToText(tokens, 0, -1, false);
 }
 
 TEST(CssWriteBack, UnfoldedListsReproduceTheInput) {
