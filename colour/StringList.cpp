@@ -75,8 +75,17 @@ bool ReadFileBytes(const std::string& fileName, std::int64_t maxBytes, std::stri
   if (!info.isFile() || info.size() > maxBytes) return false;
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  // The size may change between the check and the read; never read past the cap.
-  const QByteArray data = file.read(maxBytes + 1);
+  // A read reserves all it asks for, so ask for what the file holds, not for
+  // the cap. The file may grow after the check (and files under /proc report
+  // no size): read on in small steps, never past the cap.
+  QByteArray data;
+  qint64 request = info.size() + 1;
+  while (data.size() <= maxBytes) {
+    const QByteArray chunk = file.read(std::min(request, maxBytes + 1 - data.size()));
+    if (chunk.isEmpty()) break;
+    data += chunk;
+    request = 64 * 1024;
+  }
   if (data.size() > maxBytes || file.error() != QFileDevice::NoError) return false;
   bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
   return true;

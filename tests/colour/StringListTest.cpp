@@ -105,5 +105,12 @@ TEST(StringList, LoadRefusesMissingFoldersAndOversizedFiles) {
   EXPECT_FALSE(list.SaveToFile(dir.filePath("no/such/folder/f").toStdString()));
 }
 
+TEST(StringList, ReadsAFileThatReportsNoSizeWholeUpToTheCap) {
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes("/proc/self/status", 1 << 20, bytes));
+  EXPECT_NE(bytes.find("\nPid:"), std::string::npos);
+  EXPECT_FALSE(ReadFileBytes("/proc/self/status", 10, bytes));
+}
+
 }  // namespace
 }  // namespace tintwell
