@@ -13,6 +13,9 @@ namespace tintwell {
 // basic custom colours). True with `color` set when the user confirms.
 bool RunColorDialog(TColor& color);
 
+// Fills the dialog's custom colours (done by RunColorDialog before it shows).
+void SetDialogCustomColors();
+
 using TColorDialogRunner = std::function<bool(TColor& color)>;
 // Replaces the dialog (an empty function restores the real one); returns the
 // previous replacement.
