@@ -180,6 +180,8 @@ void HsvFloatToRGB(double hue, double saturation, double value, std::int32_t& re
   // The sector stays a double: floor(6h) of a huge hue does not fit an integer, and fmod keeps
   // the sign of the dividend as integer mod does.
   const double i = std::floor(6 * hue);
+  // A hue so large that six times it overflows has no sector: black, as NaN gives.
+  if (!std::isfinite(i)) return;
   const double f = 6 * hue - i;
   const double p = (1 - saturation) * value;
   const double q = (1 - f * saturation) * value;

@@ -155,7 +155,11 @@ TEST(ColorValue, NonFiniteInputsGiveZero) {
   EXPECT_EQ(Bytes(PercentRGBToColor(std::nanf(""), 100, 0)), Rgb(0, 255, 0));
   EXPECT_EQ(Bytes(PercentRGBToColor(static_cast<float>(inf), 0, 0)), Rgb(255, 0, 0));
   std::int32_t r, g, b;
-  HsvFloatToRGB(1e300, 1, 1, r, g, b);  // a sector far beyond any integer stays defined
+  HsvFloatToRGB(1e300, 1, 1, r, g, b);   // a sector far beyond any integer stays defined
+  for (double huge : {1e308, -1e308}) {  // six times the hue overflows to infinity
+    HsvFloatToRGB(huge, 1, 1, r, g, b);
+    EXPECT_EQ(Rgb(r, g, b), Rgb(0, 0, 0));
+  }
 }
 
 }  // namespace
