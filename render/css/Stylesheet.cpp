@@ -138,6 +138,9 @@ void TLumoraStylesheet::AddMediaRule(const TLumoraCssTokenList& prelude,
                                      uint8_t quirks, TLumoraMediaQueryListList* enclosing,
                                      int depth) {
   if (!block || depth >= MaxCssNesting) return;
+  size_t repeated = enclosing ? enclosing->Lists.size() : 0;
+  if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
+  FRepeatedMediaLists += repeated;
   MediaLists.push_back(ParseMediaQueryListTokens(prelude));
   TLumoraMediaQueryList* own = MediaLists.back().get();
   auto listList = std::make_unique<TLumoraMediaQueryListList>();
@@ -234,12 +237,11 @@ const TLumoraSelectorRefs* FindIndexList(const std::unique_ptr<TLumoraSelectorIn
   return it == index->end() ? nullptr : &it->second;
 }
 
-// Every list is evaluated, without stopping early.
 bool AllListsMatch(const TLumoraMediaQueryListList& listList,
                    const TLumoraMediaFeatures& features) {
-  bool all = true;
-  for (const TLumoraMediaQueryList* list : listList.Lists) all = list->Evaluate(features) && all;
-  return all;
+  for (const TLumoraMediaQueryList* list : listList.Lists)
+    if (!list->Evaluate(features)) return false;
+  return true;
 }
 
 }  // namespace

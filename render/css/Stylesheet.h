@@ -21,6 +21,13 @@ namespace lumora {
 using TLumoraSelectorRefs = std::vector<TLumoraCssSelector*>;
 using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
 
+// Each nested @media rule's list-list repeats the lists of every enclosing
+// one, so siblings deep inside nested rules cost their depth each. Past this
+// many repeated references in one sheet, further nested @media rules are
+// dropped with their blocks, which keeps a hostile sheet's memory and
+// evaluation time in proportion to its size.
+inline constexpr size_t MaxRepeatedMediaLists = size_t{1} << 20;
+
 class TLumoraStylesheet {
  public:
   TLumoraStylesheet() = default;
@@ -84,6 +91,9 @@ class TLumoraStylesheet {
   void AddMediaRule(const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
                     const std::string& baseUrl, uint8_t quirks,
                     TLumoraMediaQueryListList* enclosing, int depth);
+
+  // Enclosing lists repeated so far by nested @media rules.
+  size_t FRepeatedMediaLists = 0;
 };
 
 }  // namespace lumora

@@ -232,5 +232,26 @@ TEST_F(StylesheetTest, DeeplyNestedBlocksAreCut) {
   EXPECT_LE(Sheet.MediaListLists.size(), 257u);
 }
 
+TEST_F(StylesheetTest, DeepSiblingMediaRulesStayInProportionToTheText) {
+  // Every sibling deep inside would repeat all 255 enclosing lists; past the
+  // sheet's budget the nested rules are dropped, later top-level ones kept.
+  std::string text, closers;
+  for (int i = 0; i < 255; ++i) {
+    text += "@media screen {";
+    closers += "}";
+  }
+  const size_t siblings = MaxRepeatedMediaLists / 255 + 100;
+  for (size_t i = 0; i < siblings; ++i) text += "@media all { a {} }";
+  Parse(text + closers + " @media print { b {} }");
+  size_t repeated = 0;
+  for (const auto& listList : Sheet.MediaListLists) repeated += listList->Lists.size() - 1;
+  EXPECT_LE(repeated, MaxRepeatedMediaLists);
+  ASSERT_GE(Sheet.Selectors.size(), 2u);
+  EXPECT_LT(Sheet.Selectors.size(), siblings + 1);
+  EXPECT_EQ(Sheet.Selectors.front()->MediaList->Lists.size(), 256u);
+  EXPECT_EQ(AllNames().substr(AllNames().size() - 2), " b");
+  EXPECT_EQ(Sheet.Selectors.back()->MediaList->Lists.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumora
