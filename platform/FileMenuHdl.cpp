@@ -85,7 +85,10 @@ void TFileMenuHandler::SetEnableMenuList(bool value) {
 void TFileMenuHandler::FormShowHook(QObject* sender) {
   Q_UNUSED(sender);
   if (iniFolder_.isEmpty()) iniFolder_ = QCoreApplication::applicationDirPath() + u'/';
-  if (!IniFileName.isEmpty()) LoadRecent();
+  // The INI object holds the file as it was at the first load, and the list is
+  // written back only at destruction: reading it again on a later show would
+  // drop every entry added since. The list in memory is the newer one.
+  if (!IniFileName.isEmpty() && !ini_) LoadRecent();
 
   const QStringList arguments = arguments_.value_or(QCoreApplication::arguments());
   if (ParamCountLook > 0 && ParamCountLook < arguments.size() && OnOpen) {

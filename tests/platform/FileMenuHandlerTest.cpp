@@ -95,6 +95,19 @@ TEST_F(FileMenuHandlerTest, ShowLoadsExistingRecentFilesAndStartsANewDocument) {
   EXPECT_EQ(captions, QStringList{"Untitled"});
 }
 
+TEST_F(FileMenuHandlerTest, ShowingTheFormAgainKeepsEntriesAddedSinceTheFirstShow) {
+  const QString a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  WriteRecent({a});
+  form.show();
+  prompter.fileReplies = {b};
+  handler->SaveAs();
+  ASSERT_EQ(handler->RecentFiles(), (QStringList{b, a}));
+  form.hide();
+  form.show();
+  EXPECT_EQ(handler->RecentFiles(), (QStringList{b, a}));
+  EXPECT_EQ(Entries().size(), 2);
+}
+
 TEST_F(FileMenuHandlerTest, ShowOpensTheFileNamedOnTheCommandLine) {
   const QString doc = MakeFile("doc.txt");
   handler->SetCommandLine({QStringLiteral("tintwell"), doc});
