@@ -94,6 +94,25 @@ TEST(NotationClipboard, PastedTextIsStripped) {
   }
 }
 
+// Clipboard text of any size is stripped in one pass and then refused.
+TEST(NotationClipboard, HostilePastesStayBounded) {
+  const std::string blanks(1 << 18, ' ');
+  const std::string texts[] = {
+      "rgba(" + blanks + "1,2,3,0.5)",
+      "hsla(" + std::string(1 << 18, '%') + ")",
+      "cmyk(" + std::string(1 << 18, ')') + ",0,0,0",
+      "oklch(" + std::string(1 << 18, 'x') + ")",
+  };
+  for (const std::string& text : texts) {
+    const TPastedText pasted = NormalisePastedText(text);
+    EXPECT_LE(pasted.Text.size(), text.size());
+    EXPECT_FALSE(NotationTextToColor(pasted.Text, clWhite, ntRGB, ".").Success)
+        << text.substr(0, 8);
+  }
+  const std::string field = std::string(1 << 18, ',') + "1";
+  EXPECT_EQ(DecorateNotationField(ntRGB, field, {3, 0, 0, 0}, 50), "rgba(,,,0.50)");
+}
+
 // The paste button's road: strip, let CMYK text select its notation, parse.
 TNotationParseResult Paste(std::string_view clipboard, int current) {
   const TPastedText pasted = NormalisePastedText(clipboard);

@@ -48,6 +48,7 @@ TEST(NotationParser, ShapesAndLookAlikes) {
       {"0x000080ff", kAny, kOrange, ntCppHex},
       {"0X000080FF", kAny, kOrange, ntCppHex},
       {"$000080FF", kAny, kOrange, ntDecimal},
+      {"$000080FF", ntDelphiHex, kOrange, ntDecimal},  // "Delphi hex" is never selected
       {"&h0080FF", kAny, kOrange, ntVBHex},
       {"&H0080ff", kAny, kOrange, ntVBHex},
       {"#abc", kAny, PackRGB(0xAA, 0xBB, 0xCC), ntHashHex},
@@ -74,6 +75,7 @@ TEST(NotationParser, ShapesAndLookAlikes) {
       {"", kAny, 0, kFail},
       {"  \t ", kAny, 0, kFail},
       {"10,20", ntRGB, 0, kFail},
+      {"10,20", kAny, 0, kFail},
       {"red", ntRGB, 0, kFail},
   };
   for (const ParseCase& c : cases) ExpectParses(c);
@@ -154,6 +156,28 @@ TEST(NotationParser, HsvPercentReadsTheLocaleDecimals) {
                ",");
   // "RGB %" always reads a point.
   ExpectParses({"100.0,50.2,0.0", ntRGBPercent, kOrange, ntRGBPercent}, ",");
+}
+
+// Text pasted or typed in any size is refused, not a crash or a long wait.
+TEST(NotationParser, HostileTextFails) {
+  const std::string huge(1 << 18, '1');
+  const std::string texts[] = {
+      std::string(1 << 18, ','),
+      huge,
+      "#" + huge,
+      "0.5 0.1 " + huge,
+      huge + " 0 0",
+      "cmyk(" + huge + ",0,0,0)",
+      "rgb(" + std::string(1 << 18, '(') + ")",
+      "\"" + std::string(1 << 18, ' ') + "1,2,3",
+  };
+  for (const std::string& text : texts) {
+    for (int current : {ntRGB, ntRGBPercent, ntHSVPercent, ntCMYK, ntCMYKPercent, ntInteger}) {
+      const TNotationParseResult r = NotationTextToColor(text, kPrevious, current, ",");
+      EXPECT_FALSE(r.Success) << text.substr(0, 16);
+      EXPECT_EQ(r.Color, kPrevious);
+    }
+  }
 }
 
 TEST(NotationParser, LosslessNotationsReadTheirOwnText) {
