@@ -217,7 +217,10 @@ void TFileMenuHandler::UpdateRecentMenu() {
   if (!FileMenu) return;
   while (recent_.size() > std::max(maxList_, 0)) recent_.removeLast();
   if (!enableMenuList_) return;
-  if (!separator_) {
+  // A separator missing from the menu (the host moved the list to another
+  // menu) is made anew: everything behind it is about to be destroyed, and
+  // without it that would be the host's own items.
+  if (!separator_ || !FileMenu->actions().contains(separator_.data())) {
     separator_ = new QAction(QStringLiteral("-"), FileMenu);
     separator_->setSeparator(true);
     separator_->setVisible(false);

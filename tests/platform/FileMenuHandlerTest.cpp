@@ -155,6 +155,20 @@ TEST_F(FileMenuHandlerTest, EmptyListHidesTheSeparatorAndDisablingRemovesIt) {
   EXPECT_EQ(menu.actions()[0]->text(), "Open");
 }
 
+TEST_F(FileMenuHandlerTest, MovingTheListToAnotherMenuLeavesThatMenusItemsAlone) {
+  WriteRecent({MakeFile("x.txt")});
+  handler->LoadRecent();
+  QMenu other;
+  other.addAction("Open");
+  other.addAction("Quit");
+  handler->FileMenu = &other;
+  handler->UpdateRecentMenu();
+  ASSERT_EQ(other.actions().size(), 4);
+  EXPECT_EQ(other.actions()[1]->text(), "Quit");
+  EXPECT_TRUE(other.actions()[2]->isSeparator());
+  EXPECT_EQ(other.actions()[3]->text(), "&1 " + dir.filePath("x.txt"));
+}
+
 TEST_F(FileMenuHandlerTest, DestructionWritesTheListBack) {
   const QString a = MakeFile("a.txt"), b = MakeFile("b.txt");
   WriteRecent({a, b, dir.filePath("gone")});
