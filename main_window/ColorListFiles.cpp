@@ -49,6 +49,9 @@ TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines)
   if (!QFileInfo::exists(QString::fromUtf8(fileName))) return TColorListRead::Missing;
   std::string bytes;
   if (!ReadFileBytes(fileName, kMaxColorListBytes, bytes)) return TColorListRead::Refused;
+  // A NUL byte is no 8-bit text (UTF-16 text, a binary file): its first line
+  // may well split in two, but a rewrite with CR LF ends would mangle it.
+  if (bytes.find('\0') != std::string::npos) return TColorListRead::Refused;
   StringList scratch;
   scratch.SetText(bytes);
   if (scratch.Empty() || !IsColorListLine(scratch[0])) return TColorListRead::Refused;

@@ -41,7 +41,8 @@ enum class TColorListRead {
   Loaded,   // lines now hold the file
   Missing,  // nothing at that path; lines untouched
   Refused,  // not a regular readable file of at most kMaxColorListBytes, empty,
-            // or its first line is no colour-list line; lines untouched
+            // holding a NUL byte, or its first line is no colour-list line;
+            // lines untouched
 };
 
 // Reads into a scratch list and hands it over only when the whole read

@@ -32,11 +32,12 @@ std::string EncodeForList(const QString& text, const StringList& lines) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// Cuts every character below code 33 from both ends; a line break inside
-// would split the line in two, so it becomes a blank.
+// Cuts every character below code 33 from both ends. A line break inside
+// would split the line in two and a NUL would make the file no list, so
+// either becomes a blank.
 std::string TidyTypedName(std::string name) {
   for (char& c : name)
-    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   auto control = [](char c) { return static_cast<unsigned char>(c) < 33; };
   while (!name.empty() && control(name.back())) name.pop_back();
   std::size_t start = 0;

@@ -74,6 +74,9 @@ TEST_F(ColorListReadTest, RefusedAndMissingFilesLeaveTheHeldLinesAlone) {
             TColorListRead::Refused);
   EXPECT_EQ(ReadColorListFile(Write("nocomma.kll", "Red 255 0 0\r\n"), held),
             TColorListRead::Refused);
+  // UTF-16 text: its first line splits in two, but a rewrite would mangle it.
+  const std::string utf16("\xFF\xFEH\0i\0,\0001\0 \0002\0 \0003\0\r\0\n\0", 22);
+  EXPECT_EQ(ReadColorListFile(Write("utf16.kll", utf16), held), TColorListRead::Refused);
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Path("folder.kll"))));
   EXPECT_EQ(ReadColorListFile(Path("folder.kll"), held), TColorListRead::Refused);
   EXPECT_EQ(held, before);

@@ -182,9 +182,15 @@ TEST_F(MainFormListsTest, AddPutsTheTidiedNameOnTopAndQuotesACommaName) {
   EXPECT_EQ(ReadFile(list), "\"a,b\",10 20 30\r\nSky,10 20 30\r\nSnow,255 250 250\r\n");
   EXPECT_EQ(form.VRLColorComboBoxEX->ItemName(0), "a,b");
 
+  // A NUL typed inside would make the file no list: it becomes a blank.
+  prompter.inputReplies.push_back(QString("N") + QChar(0) + QString("ul"));
+  form.SaveCurrentColor2List();
+  EXPECT_EQ(ReadFile(list).substr(0, 15), "N ul,10 20 30\r\n");
+  EXPECT_EQ(form.ActiveLines().Count(), 4);
+
   prompter.inputReplies.push_back(std::nullopt);
   form.SaveCurrentColor2List();
-  EXPECT_EQ(form.ActiveLines().Count(), 3);
+  EXPECT_EQ(form.ActiveLines().Count(), 4);
   EXPECT_TRUE(prompter.messages.empty());
 }
 
