@@ -122,6 +122,9 @@ class TLumoraTokenizer {
   // text are read.
   explicit TLumoraTokenizer(std::string input);
 
+  // Bytes of input that are read.
+  size_t InputSize() const { return static_cast<size_t>(InputEnd); }
+
   // Fills the token with the next one; always true.
   bool NextToken(TLumoraToken& token);
   // The tree builder switches to a text state after title, textarea, style,

@@ -14,6 +14,16 @@ bool IsWhitespaceText(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return IsHtmlWhitespace(c); });
 }
 
+// Memory a copy of the element takes, near enough to bound many copies.
+int64_t CloneCost(const TLumoraHtmlNode& node) {
+  int64_t cost = sizeof(TLumoraHtmlNode) + static_cast<int64_t>(node.TagName.size());
+  for (const auto& attribute : node.Attributes) {
+    cost += sizeof(TLumoraHtmlAttribute) +
+            static_cast<int64_t>(attribute.Name.size() + attribute.Value.size());
+  }
+  return cost;
+}
+
 bool HasTokenAttribute(const TLumoraToken& token, std::string_view name) {
   return std::any_of(token.Attributes.begin(), token.Attributes.end(),
                      [name](const auto& attribute) { return attribute.Name == name; });
@@ -136,6 +146,8 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
     : Tokenizer(std::move(html)), Document(std::make_unique<Node>(hnDocument)) {
   MarkerNode.TagName = "#marker";
+  CloneBudget =
+      kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
 }
 
 TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
@@ -618,13 +630,25 @@ void TLumoraTreeBuilder::ReconstructActiveFormatting() {
   size_t start = ActiveFormatting.size() - 1;
   while (start > 0 && !settled(ActiveFormatting[start - 1])) --start;
   for (size_t i = start; i < ActiveFormatting.size(); ++i) {
+    if (CloneCost(*ActiveFormatting[i]) > CloneBudget) {
+      // Out of budget: the rest stay closed for good (no markers among them).
+      ActiveFormatting.resize(i);
+      return;
+    }
     FlushPendingText();
     if (OpenElements.size() >= static_cast<size_t>(kMaxHtmlNesting)) PopCurrent();
     Node* parent = CurrentNode() ? CurrentNode() : Document.get();
-    Node* clone = parent->AppendChild(ActiveFormatting[i]->CloneNode());
+    Node* clone = parent->AppendChild(CloneCharged(*ActiveFormatting[i]));
     PushOpen(clone);
     ActiveFormatting[i] = clone;
   }
+}
+
+std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CloneCharged(const Node& source) {
+  // The adoption agency's copies are charged too but never refused: it makes
+  // a bounded number per end tag, and the tree needs them.
+  CloneBudget -= CloneCost(source);
+  return source.CloneNode();
 }
 
 void TLumoraTreeBuilder::ClearActiveFormattingToMarker() {
@@ -725,7 +749,7 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
       OpenElements.EraseAt(nodeOpen);
       continue;
     }
-    std::unique_ptr<Node> clone = node->CloneNode();
+    std::unique_ptr<Node> clone = CloneCharged(*node);
     node = clone.get();
     ActiveFormatting[nodeFormatting] = node;
     OpenElements.Set(nodeOpen, node);
@@ -736,7 +760,7 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
   }
   moveLastInto(commonAncestor);
 
-  std::unique_ptr<Node> replacement = formatting->CloneNode();
+  std::unique_ptr<Node> replacement = CloneCharged(*formatting);
   replacement->ReparentChildren(furthestBlock);
   Node* newFormatting = furthestBlock->AppendChild(std::move(replacement));
 

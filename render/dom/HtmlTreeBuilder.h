@@ -8,8 +8,9 @@
 // the input has been handled.
 //
 // Hostile input is bounded: the stack of open elements and the finished tree
-// stay within kMaxHtmlNesting levels, and the list of active formatting
-// elements within kMaxActiveFormatting entries.
+// stay within kMaxHtmlNesting levels, the list of active formatting elements
+// within kMaxActiveFormatting entries, and the copies of formatting elements
+// within a memory budget (see kCloneBudgetBase).
 
 #include <memory>
 #include <string>
@@ -49,6 +50,16 @@ enum TLumoraInsertionMode : uint8_t {
 };
 
 inline constexpr size_t kMaxActiveFormatting = 512;
+
+// Formatting elements are copied whenever they must be re-opened, so a few
+// bytes of hostile input ("<p>x</p>" after hundreds of unclosed "<b>" in a
+// closed paragraph) could copy hundreds of them again and again. The copies
+// made by one parse may take this many bytes plus kCloneBudgetPerInputByte
+// for each byte of input; past that, formatting elements that would have to
+// be re-opened are dropped from the active list instead, and the text that
+// follows goes in without them. Ordinary pages never come near the bound.
+inline constexpr int64_t kCloneBudgetBase = int64_t{16} << 20;
+inline constexpr int64_t kCloneBudgetPerInputByte = 16;
 
 // The quirks decision for a DOCTYPE. Name and identifiers are compared ASCII
 // case-insensitively; an empty system identifier counts as missing.
@@ -125,6 +136,8 @@ class TLumoraTreeBuilder {
   void PushActiveFormatting(Node* element);
   void ReconstructActiveFormatting();
   void ClearActiveFormattingToMarker();
+  // A copy of a formatting element, its memory taken from CloneBudget.
+  std::unique_ptr<Node> CloneCharged(const Node& source);
   int IndexInActiveFormatting(const Node* node) const;
   void RemoveFromActiveFormatting(const Node* node);
   Node* LastFormattingAfterMarker(std::string_view name) const;
@@ -189,6 +202,8 @@ class TLumoraTreeBuilder {
   std::string PendingTableText;
   bool PendingTableTextNonSpace = false;
   std::string PendingText;
+  // Bytes that copies of formatting elements may still take.
+  int64_t CloneBudget = 0;
   // Stands in the active formatting list as a marker; never in a tree.
   Node MarkerNode{hnComment};
   // Nodes taken out of the tree (the body a frameset replaces) live on here

@@ -46,6 +46,32 @@ TEST(HtmlParserRobustness, DeepNestingIsBounded) {
   }
 }
 
+size_t CountNodes(const TLumoraHtmlNode& root) {
+  size_t count = 0;
+  std::vector<const TLumoraHtmlNode*> pending{&root};
+  while (!pending.empty()) {
+    const TLumoraHtmlNode* node = pending.back();
+    pending.pop_back();
+    ++count;
+    for (const auto& child : node->Children) pending.push_back(child.get());
+  }
+  return count;
+}
+
+// Hundreds of formatting elements left open in a closed paragraph are
+// re-opened in every later paragraph; a few bytes a paragraph must not copy
+// them without end.
+TEST(HtmlParserRobustness, ReopenedFormattingCopiesAreBounded) {
+  std::string html = "<p>";
+  for (int i = 0; i < 500; ++i) html += "<b id=" + std::to_string(i) + ">";
+  html += "x</p>" + Repeat("<p>x</p>", 20000);
+  auto document = ParseHtml(html);
+  EXPECT_LT(CountNodes(*document), 400000u);  // ten million copies without a bound
+
+  // Ordinary re-opening is untouched: the second paragraph is bold as well.
+  EXPECT_EQ(CountNodes(*ParseHtml("<p><b>x</p><p>y")), 10u);
+}
+
 TEST(HtmlParserRobustness, RandomBytesAndTagSoup) {
   std::mt19937 random(1234);
   const std::vector<std::string> pieces = {"<b>",
