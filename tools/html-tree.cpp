@@ -3,7 +3,9 @@
 //
 //   html-tree [file.html]
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +15,22 @@
 #include "render/dom/HtmlTreeDump.h"
 
 namespace {
+
+constexpr std::uintmax_t kMaxInputBytes = 256u * 1024 * 1024;
+
+// Only a regular file within the size cap is read; anything else is reported
+// as unreadable.
+bool ReadFile(const std::string& path, std::string& html) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > kMaxInputBytes || error) {
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
 
 const char* QuirksName(lumora::TLumoraQuirksMode mode) {
   switch (mode) {
@@ -34,12 +52,10 @@ int main(int argc, char** argv) {
   }
   std::string html;
   if (argc == 2) {
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
+    if (!ReadFile(argv[1], html)) {
       std::cerr << "html-tree: cannot read " << argv[1] << "\n";
       return 1;
     }
-    html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   } else {
     html.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
