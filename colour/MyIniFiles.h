@@ -49,6 +49,7 @@ class TIniFile {
   void RemoveSection(std::string_view section);
 
  private:
+  void DropByteOrderMark();
   std::string fileName_;
   StringList lines_;
   bool unreadable_ = false;
