@@ -172,7 +172,10 @@ void TNewListForm::CreateNewList(const QString& title, const char* filterIndexKe
   // Only a list that really became the active one is named as the new list.
   if (!mainForm_.LoadColorList(fileName)) return;
   lbNewColorList->setText(PathText(fileName));
-  mainForm_.ActiveListSwitched();
+  // Shown or not, an editor in use must follow, or it would later write its
+  // copy of the old list into the new file.
+  if (mainForm_.listEditor_ != nullptr) mainForm_.listEditor_->ClearListUndoHistory();
+  if (EditorActive) mainForm_.ReloadListEditor();
 }
 
 bool TNewListForm::WriteEmptyList(const std::string& FileName) {
@@ -195,6 +198,12 @@ void TNewListForm::BtnAppendStackColorsClick() {
   // The colours go only into a file that still reads as a colour list, never
   // into whatever else now stands under the remembered name.
   const std::string fileName = CurrentListFile;
+  // With no list active there is nothing to add to, whatever file may answer
+  // to the placeholder name.
+  if (fileName.empty() || fileName == kNoColorList) {
+    ShowInformation("Unknown Color Filename");
+    return;
+  }
   StringList lines;
   switch (ReadColorListFile(fileName, lines)) {
     case TColorListRead::Loaded:

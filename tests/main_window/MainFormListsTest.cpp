@@ -12,22 +12,13 @@
 #include "main_window/MainGlobals.h"
 #include "platform/RecordingPrompter.h"
 #include "platform/vrlColorComboBoxEX.h"
+#include "tests/main_window/FakeListEditor.h"
 #include "tests/main_window/MainFormTestFixture.h"
 
 namespace tintwell::testing {
 namespace {
 
 constexpr const char* kNotAList = "Cannot open this file because it is not a Color List File.";
-
-class FakeListEditor final : public TListEditorLink {
- public:
-  void ReloadFromActiveList() override { ++reloads; }
-  void ClearListUndoHistory() override { ++undoClears; }
-  bool EditorVisible() const override { return visible; }
-  int reloads = 0;
-  int undoClears = 0;
-  bool visible = true;
-};
 
 class MainFormListsTest : public MainFormTest {
  protected:

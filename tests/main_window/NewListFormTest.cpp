@@ -2,16 +2,19 @@
 // stack appended to the active list, and its settings.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
 
 #include "colour/MyIniFiles.h"
+#include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/newformunit.h"
 #include "platform/RecordingPrompter.h"
+#include "tests/main_window/FakeListEditor.h"
 #include "tests/main_window/MainFormTestFixture.h"
 
 namespace tintwell::testing {
@@ -163,6 +166,35 @@ TEST_F(NewListFormTest, AppendTouchesOnlyAFileThatStillReadsAsAList) {
   form.BtnAppendStackColorsClick();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
   EXPECT_EQ(prompter_.messages.back().text, "Unknown Color Filename");
+}
+
+TEST_F(NewListFormTest, AppendWithNoActiveListWritesNothing) {
+  TNewListForm& form = StartBoth();
+  // Even a list that answers to the placeholder name in the current folder is left alone.
+  const QString savedFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(Root())));
+  const std::string placeholder(kNoColorList);
+  WriteFile(placeholder, "a,1 1 1\r\n");
+  CurrentListFile = kNoColorList;
+  prompter_.messageReplies.push_back(QMessageBox::Yes);
+  form.BtnAppendStackColorsClick();
+  EXPECT_EQ(ReadFile(placeholder), "a,1 1 1\r\n");
+  EXPECT_EQ(prompter_.messages.back().text, "Unknown Color Filename");
+  QDir::setCurrent(savedFolder);
+}
+
+TEST_F(NewListFormTest, AnEditorInUseFollowsTheNewListShownOrNot) {
+  TNewListForm& form = StartBoth();
+  FakeListEditor editor;
+  editor.visible = false;
+  Main().SetListEditorLink(&editor);
+  EditorActive = true;
+  ChooseFile(Root() + "new.kll");
+  form.BtnEmptyListClick();
+  EXPECT_EQ(editor.undoClears, 1);
+  EXPECT_EQ(editor.reloads, 1);
+  EditorActive = false;
+  Main().SetListEditorLink(nullptr);
 }
 
 TEST_F(NewListFormTest, PlaceAndCheckBoxAreKeptWhenTheWindowLosesTheFocus) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Stands in for the colour-list editor: counts what the main window asks of it.
+
+#include "main_window/ListEditorLink.h"
+
+namespace tintwell::testing {
+
+class FakeListEditor final : public TListEditorLink {
+ public:
+  void ReloadFromActiveList() override { ++reloads; }
+  void ClearListUndoHistory() override { ++undoClears; }
+  bool EditorVisible() const override { return visible; }
+  int reloads = 0;
+  int undoClears = 0;
+  bool visible = true;
+};
+
+}  // namespace tintwell::testing
