@@ -92,8 +92,9 @@ void TMainForm::btnPlusMinClick() {
     resize(StackWidth, ToolBar1->height());
     SetImageIndex(btnPlusMin, 59);
     bottomPanelAligned_ = false;
-    // The editor and the new-list window are hidden here as well once they exist.
-    if (ModuleForm && ModuleForm->isVisible()) ModuleForm->hide();
+    for (QWidget* window : {TopLevelForm(kEditorFormName), TopLevelForm(kNewListFormName),
+                            static_cast<QWidget*>(ModuleForm)})
+      if (window && window->isVisible()) window->hide();
     EditorShown = false;
     NewListShown = false;
   } else {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -16,6 +17,7 @@
 
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
+#include "main_window/WindowPlacement.h"
 #include "platform/uScreenColorPicker.h"
 
 namespace tintwell {
@@ -24,18 +26,6 @@ namespace {
 
 // The window is translucent at this alpha-blend value while it is dragged.
 constexpr double kDragOpacity = 200.0 / 255.0;
-
-// The editor and the new-list window live in other units (the editor in
-// another library); the main window finds them by their form names, so it
-// needs nothing of them beyond being windows.
-constexpr const char* kEditorFormName = "EditListForm";
-constexpr const char* kNewListFormName = "NewListForm";
-
-QWidget* SideWindow(const char* formName) {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->objectName() == QLatin1String(formName)) return window;
-  return nullptr;
-}
 
 // Watches the application's events for the main window: its keys before the
 // focused control sees them (never consuming them), the drag of its three
@@ -89,18 +79,36 @@ class TWindowEventWatcher final : public QObject {
     return watched == form_.MovePanel || watched == form_.pnColorNames || watched == form_.ToolBar1;
   }
 
+  // A press that a control under the pointer left unused travels up to the
+  // grip as well: only one on the bare background (a grip, an empty module
+  // panel or a caption) takes the window along, so pressing a stack slot, the
+  // current-colour panel or a disabled button neither drags the window nor
+  // pulls the side windows back on release.
+  bool IsBackground(QWidget* grip, const QPoint& at) const {
+    QWidget* hit = grip->childAt(at);
+    if (!hit || IsGrip(hit) || qobject_cast<QLabel*>(hit)) return true;
+    for (const QWidget* panel :
+         {form_.pnBasic, form_.pnRGB, form_.pnHSV, form_.pnStack, form_.pnBottomPanel})
+      if (hit == panel) return true;
+    return false;
+  }
+
   // The grip panels have no use of their own for these events; taking them
   // also keeps a press on the tool bar from reaching the panel below it.
   bool Drag(QWidget* grip, const QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     switch (event.type()) {
       case QEvent::MouseButtonPress:
+        pressedOnBackground_ = IsBackground(grip, at);
+        if (!pressedOnBackground_) return false;
         form_.MovePanelMouseDown(grip, event.button(), at);
         return event.button() == Qt::LeftButton;
       case QEvent::MouseMove:
         form_.MovePanelMouseMove(grip, at);
         return WindowDragging;
       default:
+        if (!pressedOnBackground_) return false;
+        pressedOnBackground_ = false;
         form_.MovePanelMouseUp(grip);
         return true;
     }
@@ -117,6 +125,7 @@ class TWindowEventWatcher final : public QObject {
   }
 
   TMainForm& form_;
+  bool pressedOnBackground_ = false;
 };
 
 }  // namespace
@@ -148,7 +157,7 @@ namespace {
 // Shows a side window beside the main window, or hides it when it was shown
 // so; `shown` is the window's flag (EditorShown, NewListShown).
 void ToggleBeside(TMainForm& form, const char* formName, bool& shown, bool keepOnScreen) {
-  QWidget* window = SideWindow(formName);
+  QWidget* window = TopLevelForm(formName);
   if (!window) return;
   if (shown)
     window->hide();
@@ -159,7 +168,7 @@ void ToggleBeside(TMainForm& form, const char* formName, bool& shown, bool keepO
 
 void DockBeside(TMainForm& form, const char* formName, bool shown, bool keepOnScreen) {
   if (!shown) return;
-  if (QWidget* window = SideWindow(formName)) form.PlaceBeside(*window, keepOnScreen);
+  if (QWidget* window = TopLevelForm(formName)) form.PlaceBeside(*window, keepOnScreen);
 }
 
 }  // namespace
@@ -241,9 +250,9 @@ void TMainForm::btnShowTitleBarClick() {
 void TMainForm::btnOnTrayClick() {
   if (EditorActive) {
     SkipEditorReload = true;
-    if (QWidget* editor = SideWindow(kEditorFormName)) editor->hide();
+    if (QWidget* editor = TopLevelForm(kEditorFormName)) editor->hide();
   }
-  if (QWidget* newList = SideWindow(kNewListFormName)) newList->close();
+  if (QWidget* newList = TopLevelForm(kNewListFormName)) newList->close();
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     // No icon to come back by: the window goes to the taskbar instead.
     minimisedForTray_ = true;
@@ -281,7 +290,7 @@ void TMainForm::ShowFromTray() {
 
 void TMainForm::ShowEditorAgain() {
   if (!EditorActive) return;
-  if (QWidget* editor = SideWindow(kEditorFormName)) editor->show();
+  if (QWidget* editor = TopLevelForm(kEditorFormName)) editor->show();
 }
 
 void TMainForm::MenuItem2Click() { close(); }

@@ -1,6 +1,15 @@
 #include "main_window/WindowPlacement.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace tintwell {
+
+QWidget* TopLevelForm(const char* formName) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QLatin1String(formName)) return window;
+  return nullptr;
+}
 
 QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
                            bool keepOnScreen) {

@@ -7,7 +7,18 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace tintwell {
+
+// The editor and the new-list window live in other units (the editor in
+// another library); the main window finds them by their form names, so it
+// needs nothing of them beyond being windows.
+inline constexpr const char* kEditorFormName = "EditListForm";
+inline constexpr const char* kNewListFormName = "NewListForm";
+
+// The top-level window of that object name, or nullptr while there is none.
+QWidget* TopLevelForm(const char* formName);
 
 // The top-left corner for a window of size `placed` beside the main window's
 // frame `main`, on a screen of size `screen`: tops aligned, 2 px to the right,

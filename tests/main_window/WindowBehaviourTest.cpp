@@ -19,7 +19,9 @@
 #include <map>
 #include <memory>
 
+#include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
+#include "main_window/StackSlotPanel.h"
 #include "main_window/WindowPlacement.h"
 #include "platform/ScreenSource.h"
 #include "platform/uScreenColorPicker.h"
@@ -132,13 +134,15 @@ TEST_F(WindowBehaviourTest, DraggingByTheBackgroundMovesTheEditorAlongButNotByTh
   QWidget& editor = Editor();
   form.btnEditColorsClick();
 
-  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::LeftButton, {50, 50});
+  // The strip left of the modules is bare background.
+  ASSERT_EQ(form.MovePanel->childAt(1, 200), nullptr);
+  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::LeftButton, {1, 200});
   EXPECT_TRUE(WindowDragging);
   EXPECT_NEAR(form.windowOpacity(), 200.0 / 255.0, 0.01);
-  Mouse(form.MovePanel, QEvent::MouseMove, Qt::LeftButton, {80, 70});
+  Mouse(form.MovePanel, QEvent::MouseMove, Qt::LeftButton, {31, 220});
   EXPECT_EQ(form.pos(), QPoint(50, 50));
   const QPoint editorBefore = editor.pos();
-  Mouse(form.MovePanel, QEvent::MouseButtonRelease, Qt::LeftButton, {80, 70});
+  Mouse(form.MovePanel, QEvent::MouseButtonRelease, Qt::LeftButton, {31, 220});
   EXPECT_FALSE(WindowDragging);
   EXPECT_EQ(form.windowOpacity(), 1.0);
   EXPECT_NE(editor.pos(), editorBefore);
@@ -146,14 +150,15 @@ TEST_F(WindowBehaviourTest, DraggingByTheBackgroundMovesTheEditorAlongButNotByTh
 
   // By the tool bar the window moves, the editor stays where it was.
   const QPoint editorDocked = editor.pos();
-  Mouse(form.ToolBar1, QEvent::MouseButtonPress, Qt::LeftButton, {100, 10});
-  Mouse(form.ToolBar1, QEvent::MouseMove, Qt::LeftButton, {140, 10});
-  Mouse(form.ToolBar1, QEvent::MouseButtonRelease, Qt::LeftButton, {140, 10});
+  ASSERT_EQ(form.ToolBar1->childAt(360, 10), nullptr);  // past the last button
+  Mouse(form.ToolBar1, QEvent::MouseButtonPress, Qt::LeftButton, {360, 10});
+  Mouse(form.ToolBar1, QEvent::MouseMove, Qt::LeftButton, {400, 10});
+  Mouse(form.ToolBar1, QEvent::MouseButtonRelease, Qt::LeftButton, {400, 10});
   EXPECT_EQ(form.pos(), QPoint(90, 50));
   EXPECT_EQ(editor.pos(), editorDocked);
 
   // A right-button press starts no drag: the window stays put.
-  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::RightButton, {10, 10});
+  Mouse(form.MovePanel, QEvent::MouseButtonPress, Qt::RightButton, {1, 200});
   EXPECT_FALSE(WindowDragging);
   Mouse(form.MovePanel, QEvent::MouseMove, Qt::RightButton, {60, 60});
   EXPECT_EQ(form.pos(), QPoint(90, 50));
@@ -318,6 +323,54 @@ TEST_F(WindowBehaviourTest, WheelOverSelectorsChangesNothingAndPopupMarksTheSort
   lSortColorLD = false;
   emit form.pmAlgemeen->aboutToShow();
   EXPECT_EQ(ImageIndex(form.SortStackonBrightness), 53);
+}
+
+TEST_F(WindowBehaviourTest, PressesOnControlsInTheBackgroundDoNotDragTheWindow) {
+  TMainForm& form = Start();
+  form.move(20, 30);
+  form.show();
+  QWidget& editor = Editor();
+  form.btnEditColorsClick();
+  editor.move(600, 400);  // the user put the editor elsewhere
+
+  // A stack slot and the current-colour panel leave the press unused, so it
+  // travels up to the background; neither may take the window along.
+  for (QWidget* control :
+       {static_cast<QWidget*>(form.pStack[1]), static_cast<QWidget*>(form.pnNewColor)}) {
+    Mouse(control, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+    EXPECT_FALSE(WindowDragging) << control->objectName().toStdString();
+    Mouse(control, QEvent::MouseMove, Qt::LeftButton, {40, 20});
+    Mouse(control, QEvent::MouseButtonRelease, Qt::LeftButton, {40, 20});
+    EXPECT_EQ(form.pos(), QPoint(20, 30)) << control->objectName().toStdString();
+    EXPECT_EQ(editor.pos(), QPoint(600, 400)) << control->objectName().toStdString();
+  }
+
+  // The empty area of a module panel is background like the panel beneath it.
+  Mouse(form.pnRGB, QEvent::MouseButtonPress, Qt::LeftButton, {371, 112});
+  EXPECT_TRUE(WindowDragging);
+  Mouse(form.pnRGB, QEvent::MouseButtonRelease, Qt::LeftButton, {371, 112});
+  EXPECT_FALSE(WindowDragging);
+  EXPECT_EQ(editor.pos(), BesideOf(form, editor, true));
+}
+
+TEST_F(WindowBehaviourTest, ShrinkingToTheToolBarHidesTheSideWindows) {
+  TMainForm& form = Start();
+  form.show();
+  QWidget& editor = Editor();
+  QWidget& newList = NewList();
+  form.btnEditColorsClick();
+  form.btnCreateNewListsClick();
+  form.mnShowModulesClick();
+  ASSERT_TRUE(editor.isVisible() && newList.isVisible() && Modules().isVisible());
+
+  form.btnPlusMin->click();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_FALSE(newList.isVisible());
+  EXPECT_FALSE(Modules().isVisible());
+  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(NewListShown);
+  // Hidden, not closed: the modules window saved nothing.
+  EXPECT_EQ(ReadFile(IniFileName).find("[Module]"), std::string::npos);
 }
 
 }  // namespace
