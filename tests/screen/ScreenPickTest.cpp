@@ -1,6 +1,7 @@
 // Picking real pixels from the X server: a frameless window of a known colour
 // and one whose every pixel tells where it is, read back through the pick
-// button and the magnifier of a main window that is itself not on show.
+// button and the magnifier of a main window that is itself not on show
+// (except where the real pointer presses on it).
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "platform/FakeDesktopImage.h"
 #include "platform/ScreenSource.h"
 #include "platform/uScreenColorPicker.h"
+#include "tests/screen/FakePointer.h"
 
 namespace tintwell::testing {
 namespace {
@@ -127,6 +129,41 @@ TEST_F(ScreenPickTest, PressDragAndReleaseOverAWindowPicksItsColour) {
   QApplication::sendEvent(Main().ScreenColorPicker1, &esc);
   EXPECT_EQ(Main().pnNewColor->Color(), kStartColor);
   EXPECT_EQ(Main().pnUndoRedo->UndoCount(), undoBefore + 1);
+  EXPECT_EQ(Main().pnUndoRedo->Color(), PackRGB(10, 200, 30)) << "the history was not told";
+}
+
+// The gesture a user makes: the X server's pointer goes down on the button,
+// travels over another program's window and comes up there, so the moves and
+// the release reach the button only through its hold on the mouse.
+TEST_F(ScreenPickTest, RealPointerPressDragAndReleasePicksFromAnotherWindow) {
+  TFakePointer pointer;
+  if (!pointer.Available()) GTEST_SKIP() << "no X test extension";
+  Main().move(600, 400);  // clear of both test windows
+  Main().show();
+  ASSERT_TRUE(WaitFor([&] { return Main().windowHandle()->isExposed(); }));
+  TScreenColorPicker* button = Main().ScreenColorPicker1;
+  const QPoint onButton = button->mapToGlobal(button->rect().center());
+  pointer.MoveTo(onButton);
+  ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == onButton; }));
+  const QString textBefore = Main().EdColor->text();
+  const int undoBefore = Main().pnUndoRedo->UndoCount();
+
+  pointer.Press(true);
+  ASSERT_TRUE(WaitFor([&] { return button->IsPicking(); }));
+  EXPECT_EQ(Main().PickStartColor, kStartColor);
+  pointer.MoveTo(kSolidPlace.center());
+  EXPECT_TRUE(WaitFor([&] { return button->text() == "rgb(10,200,30)"; }))
+      << button->text().toStdString();
+  EXPECT_EQ(Main().pnNewColor->Color(), PackRGB(10, 200, 30));
+  EXPECT_EQ(Main().EdColor->text(), textBefore) << "the rest waits for the release";
+
+  pointer.Press(false);
+  ASSERT_TRUE(WaitFor([&] { return !button->IsPicking(); }));
+  EXPECT_EQ(Main().pnNewColor->Color(), PackRGB(10, 200, 30));
+  EXPECT_EQ(Main().EdColor->text(), "#0AC81E");
+  EXPECT_EQ(button->text(), "Click and Pick");
+  EXPECT_EQ(Main().pnUndoRedo->UndoCount(), undoBefore + 1);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the mouse is free again";
 }
 
 TEST_F(ScreenPickTest, MagnifierGrabsTheSquareAroundThePointer) {
