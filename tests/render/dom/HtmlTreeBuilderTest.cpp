@@ -330,6 +330,19 @@ c"
 |   <body>
 |     "x"
 )"},
+      {"object end clears formatting only back to its own marker",
+       "<p><b>x<object><i></object></p>y", R"(
+| <html>
+|   <head>
+|   <body>
+|     <p>
+|       <b>
+|         "x"
+|         <object>
+|           <i>
+|     <b>
+|       "y"
+)"},
       {"html attributes merge", "<html a=1><body b=2><html a=3 c=4><body b=5 d=6>", R"(
 | <html>
 |   a="1"
