@@ -59,6 +59,12 @@ TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines)
   return TColorListRead::Loaded;
 }
 
+bool IsSameFile(const std::string& fileName1, const std::string& fileName2) {
+  const QString canonical1 = QFileInfo(QString::fromUtf8(fileName1)).canonicalFilePath();
+  return !canonical1.isEmpty() &&
+         canonical1 == QFileInfo(QString::fromUtf8(fileName2)).canonicalFilePath();
+}
+
 bool IsRefusedListExtension(std::string_view extension) {
   return std::find(RefusedListExtensions.begin(), RefusedListExtensions.end(), extension) !=
          RefusedListExtensions.end();

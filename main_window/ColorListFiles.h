@@ -49,6 +49,9 @@ enum class TColorListRead {
 // succeeded, so a refused file never disturbs the list held.
 TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines);
 
+// Whether both names lead to one existing file, links and relative names resolved.
+bool IsSameFile(const std::string& fileName1, const std::string& fileName2);
+
 // The extensions that list saves refuse, compared with their dot.
 inline constexpr std::array<std::string_view, 16> RefusedListExtensions = {
     ".exe",  ".dll", ".jpg", ".bmp", ".gif",  ".png", ".jpeg", ".doc",

@@ -100,10 +100,14 @@ void TMainForm::mniSaveColorsClick() {
     WriteDialogFilterIndex(SaveDial->FilterIndex, "FuIs", IniFileName);
     WriteDialogFileName(fileName, "LFNuu", IniFileName);
     if (RefuseListExtension(fileName) || !WriteHistoryList(fileName)) return;
+    // Written over the active list, the file is read again whatever the answer,
+    // or the next add or delete would write the old lines back over it.
+    const bool overActiveList = IsSameFile(fileName, CurrentListFile);
     const auto answer =
         ThePrompter().Message("Confirmation", "Open the new Color File now?", QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes && LoadColorList(fileName)) ActiveListSwitched();
+    if ((answer == QMessageBox::Yes || overActiveList) && LoadColorList(fileName))
+      ActiveListSwitched();
   } catch (const std::exception&) {
     // The history menu has always kept quiet about the rest; only the save speaks.
   }

@@ -168,7 +168,9 @@ void TNewListForm::CreateNewList(const QString& title, const char* filterIndexKe
   const std::string fileName = dialog.FileName.toStdString();
   if (RefuseListExtension(fileName)) return;
   if (!(this->*writer)(fileName)) return;
-  if (!cbActivate->isChecked()) return;
+  // Written over the active list, the file is read again even unchecked, or
+  // the next add or delete would write the old lines back over it.
+  if (!cbActivate->isChecked() && !IsSameFile(fileName, CurrentListFile)) return;
   // Only a list that really became the active one is named as the new list.
   if (!mainForm_.LoadColorList(fileName)) return;
   lbNewColorList->setText(PathText(fileName));

@@ -167,6 +167,7 @@ TEST_F(ColorHistoryFormTest, SavesTheUndoColoursOldestFirstAndCanOpenThem) {
   EXPECT_EQ(prompter_.fileDialogs[0].title, "Create Color List with Undo Colors");
   EXPECT_EQ(prompter_.fileDialogs[0].initialDir, QString::fromStdString(ConfigDir));
   EXPECT_EQ(prompter_.fileDialogs[0].defaultExt, "kll");
+  EXPECT_TRUE(prompter_.fileDialogs[0].overwritePrompt);
   ASSERT_EQ(prompter_.messages.size(), 1u);
   EXPECT_EQ(prompter_.messages[0].text, "Open the new Color File now?");
   EXPECT_EQ(CurrentListFile, file);
@@ -201,6 +202,19 @@ TEST_F(ColorHistoryFormTest, RefusedExtensionsAndFailedWritesAreSaid) {
   form.mniSaveColorsClick();
   ASSERT_EQ(prompter_.messages.size(), 1u);
   EXPECT_TRUE(prompter_.messages[0].text.startsWith("The Color List could not be saved:"));
+}
+
+TEST_F(ColorHistoryFormTest, SavedOverTheActiveListTheFileIsReadAgainEvenOnNo) {
+  TMainForm& form = Start();
+  const std::string file = Root() + "active.kll";
+  WriteFile(file, "a,1 1 1\r\nb,2 2 2\r\nc,3 3 3\r\n");
+  ASSERT_TRUE(form.LoadColorList(file));
+  RecordColors(form, 1);
+  prompter_.fileReplies.push_back(QString::fromStdString(file));
+  prompter_.messageReplies.push_back(QMessageBox::No);
+  form.mniSaveColorsClick();
+  EXPECT_EQ(form.ActiveLines(), (StringList{"Color1,232 19 19"}));
+  EXPECT_EQ(CurrentListFile, file);
 }
 
 TEST_F(ColorHistoryFormTest, NothingToSaveAsksNothing) {

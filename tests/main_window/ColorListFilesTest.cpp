@@ -94,6 +94,16 @@ TEST_F(ColorListReadTest, AFileOverTheSizeCapIsRefusedAndOneAtTheCapLoads) {
   EXPECT_EQ(held.Count(), 2);
 }
 
+TEST_F(ColorListReadTest, SameFileSeesThroughLinksAndDottedFolders) {
+  const std::string list = Write("list.kll", "a,1 2 3\r\n");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(list), QString::fromStdString(Path("link.kll"))));
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(Path("sub"))));
+  EXPECT_TRUE(IsSameFile(list, Path("link.kll")));
+  EXPECT_TRUE(IsSameFile(Path("sub/../list.kll"), list));
+  EXPECT_FALSE(IsSameFile(list, Write("other.kll", "a,1 2 3\r\n")));
+  EXPECT_FALSE(IsSameFile(Path("absent.kll"), Path("absent.kll")));
+}
+
 TEST(RefusedExtensionTest, ExtensionsComeFromTheFileNameAndCompareCaseSensitively) {
   EXPECT_EQ(FileExtension("/tmp/x.PNG"), ".PNG");
   EXPECT_EQ(FileExtension("/tmp/archive.tar.zip"), ".zip");

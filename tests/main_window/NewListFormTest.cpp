@@ -104,6 +104,21 @@ TEST_F(NewListFormTest, UncheckedActivationOnlyWritesTheFile) {
   EXPECT_EQ(form.lbNewColorList->text(), "");
 }
 
+TEST_F(NewListFormTest, AListWrittenOverTheActiveOneIsReadAgainEvenUnchecked) {
+  TNewListForm& form = StartBoth();
+  const std::string file = Root() + "active.kll";
+  WriteFile(file, "a,1 1 1\r\nb,2 2 2\r\n");
+  ASSERT_TRUE(Main().LoadColorList(file));
+  form.cbActivate->setChecked(false);
+  ChooseFile(file);
+  form.BtnEmptyListClick();
+  EXPECT_EQ(ActiveListLines, StringList{"color,1 1 1"});
+  // So a later add keeps what the file now holds.
+  prompter_.inputReplies.push_back(QString("Sky"));
+  Main().SaveCurrentColor2List();
+  EXPECT_EQ(CountLines(ReadFile(file)), 2);
+}
+
 TEST_F(NewListFormTest, RefusedExtensionsAreCaseSensitive) {
   TNewListForm& form = StartBoth();
   ChooseFile(Root() + "x.css");
