@@ -440,6 +440,8 @@ class TMainForm : public QWidget {
   void ShowEditorAgain();
   // Set while the window is minimised because the desktop has no tray.
   bool minimisedForTray_ = false;
+  // Set while a style change shows the rebuilt window again: no new showing.
+  bool restyling_ = false;
 
   // Current colour and notations.
   void ConnectColorHandlers();

@@ -220,7 +220,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous() && !restyling_) FormShow();
 }
 
 void TMainForm::UpdateActions() {

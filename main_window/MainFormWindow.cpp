@@ -224,7 +224,11 @@ void TMainForm::ApplyWindowStyle() {
   setWindowFlags(flags);
   move(place);
   resize(size);
-  if (shown) show();
+  if (shown) {
+    restyling_ = true;
+    show();
+    restyling_ = false;
+  }
 }
 
 void TMainForm::ApplyStartupStayOnTop() {
@@ -304,6 +308,7 @@ void TMainForm::changeEvent(QEvent* event) {
     if (!minimisedForTray_ || isMinimized()) return;
     minimisedForTray_ = false;
     ApplyWindowStyle();
+    FormShow();  // back as from the tray
     activateWindow();
     ShowEditorAgain();
   });

@@ -373,5 +373,21 @@ TEST_F(WindowBehaviourTest, ShrinkingToTheToolBarHidesTheSideWindows) {
   EXPECT_EQ(ReadFile(IniFileName).find("[Module]"), std::string::npos);
 }
 
+TEST_F(WindowBehaviourTest, StyleChangesKeepAShrunkWindowShrunk) {
+  TMainForm& form = Start();
+  form.show();
+  form.btnPlusMin->click();
+  const QSize shrunk = form.size();
+  ASSERT_EQ(shrunk.height(), form.ToolBar1->height());
+
+  // Title bar and stay-on-top rebuild the native window; that is no new showing
+  // of the window, so the module layout does not run again.
+  form.btnShowTitleBar->click();
+  EXPECT_EQ(form.size(), shrunk);
+  form.btnOnTop->click();
+  EXPECT_EQ(form.size(), shrunk);
+  EXPECT_FALSE(BigSmall);
+}
+
 }  // namespace
 }  // namespace tintwell::testing
