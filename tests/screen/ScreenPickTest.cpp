@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <set>
@@ -164,6 +165,42 @@ TEST_F(ScreenPickTest, RealPointerPressDragAndReleasePicksFromAnotherWindow) {
   EXPECT_EQ(button->text(), "Click and Pick");
   EXPECT_EQ(Main().pnUndoRedo->UndoCount(), undoBefore + 1);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the mouse is free again";
+}
+
+// Holding the magnifier's button with the real pointer runs the timer, whose
+// ticks follow the pointer; after the release the view keeps the last grab,
+// the marker follows the pointer over it and a click picks.
+TEST_F(ScreenPickTest, RealPointerHoldsTheMagnifierAndClicksIntoIt) {
+  TFakePointer pointer;
+  if (!pointer.Available()) GTEST_SKIP() << "no X test extension";
+  Main().move(600, 400);
+  Main().show();
+  ASSERT_TRUE(WaitFor([&] { return Main().windowHandle()->isExposed(); }));
+  Main().seZoom->setValue(18);  // half size 8
+  QPushButton* button = Main().btnClickandDrag;
+  pointer.MoveTo(button->mapToGlobal(button->rect().center()));
+  pointer.Press(true);
+  ASSERT_TRUE(WaitFor([&] { return Main().tmrPicker->isActive(); }));
+  EXPECT_EQ(button->text(), "Drag ...");
+  const QPoint target(100, 120);
+  pointer.MoveTo(target);
+  EXPECT_TRUE(WaitFor([&] {
+    return Main().ZoomGrab.size() == QSize(51, 51) &&
+           Main().ZoomGrab.pixel(25, 25) == PositionColor(target);
+  })) << "a tick grabbed around the pointer";
+  pointer.Press(false);
+  ASSERT_TRUE(WaitFor([&] { return !Main().tmrPicker->isActive(); }));
+  EXPECT_EQ(button->text(), "Click and Drag");
+
+  QFrame* view = Main().pnlZoom;
+  const QPoint corner(view->width() - 1, view->height() - 1);
+  pointer.MoveTo(view->mapToGlobal(corner));
+  EXPECT_TRUE(WaitFor([&] { return Main().LastZoomMarker == corner; }));
+  pointer.Press(true);
+  pointer.Press(false);
+  EXPECT_TRUE(WaitFor([&] {
+    return Main().pnNewColor->Color() == ColorOf(PositionColor(target + QPoint(8, 8)));
+  })) << "the last shown pixel";
 }
 
 TEST_F(ScreenPickTest, MagnifierGrabsTheSquareAroundThePointer) {
