@@ -1,5 +1,7 @@
 #include "main_window/ListSaving.h"
 
+#include <exception>
+
 #include "main_window/ColorListFiles.h"
 #include "platform/Prompter.h"
 
@@ -19,6 +21,15 @@ bool SaveListReported(const StringList& lines, const std::string& fileName) {
                         "The Color List could not be saved:\r\n" + QString::fromUtf8(fileName),
                         QMessageBox::Critical, QMessageBox::Ok);
   return false;
+}
+
+void RunGuarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    ThePrompter().Message("Tintwell", QString::fromUtf8(error.what()), QMessageBox::Critical,
+                          QMessageBox::Ok);
+  }
 }
 
 }  // namespace tintwell

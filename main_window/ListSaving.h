@@ -2,8 +2,10 @@
 
 // The two checks every save of a new colour list makes: a chosen name with a
 // refused extension is turned down with a message, and a write that fails is
-// reported instead of passing in silence.
+// reported instead of passing in silence. The list handlers also run under a
+// guard that reports any error rather than letting it leave the event loop.
 
+#include <functional>
 #include <string>
 
 #include "colour/StringList.h"
@@ -17,5 +19,8 @@ bool RefuseListExtension(const std::string& fileName);
 // Writes the lines atomically; on failure shows a message and returns false,
 // and any old file of that name stays whole.
 bool SaveListReported(const StringList& lines, const std::string& fileName);
+
+// Runs a handler; an error it raises is shown in a message box.
+void RunGuarded(const std::function<void()>& action);
 
 }  // namespace tintwell

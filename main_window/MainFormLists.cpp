@@ -59,16 +59,6 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
-// No exception may cross the event loop; a handler that fails says so.
-void RunGuarded(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    ThePrompter().Message("Tintwell", QString::fromUtf8(error.what()), QMessageBox::Critical,
-                          QMessageBox::Ok);
-  }
-}
-
 }  // namespace
 
 void TMainForm::ConnectListHandlers() {

@@ -118,10 +118,14 @@ void TNewListForm::BuildControls() {
   BtnClose = Make<QPushButton>(bottom, "BtnClose", QRect(286, 8, 75, 27), "Close");
   BtnClose->setToolTip("Make all Changes final");
 
-  connect(BtnEmptyList, &QPushButton::clicked, this, [this] { BtnEmptyListClick(); });
-  connect(BtnListwStackColors, &QPushButton::clicked, this, [this] { BtnListwStackColorsClick(); });
-  connect(BtnAppendStackColors, &QPushButton::clicked, this,
-          [this] { BtnAppendStackColorsClick(); });
+  // No error may leave the event loop; the editor reloaded on the way is not ours.
+  auto bind = [this](QPushButton* button, void (TNewListForm::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+  };
+  bind(BtnEmptyList, &TNewListForm::BtnEmptyListClick);
+  bind(BtnListwStackColors, &TNewListForm::BtnListwStackColorsClick);
+  bind(BtnAppendStackColors, &TNewListForm::BtnAppendStackColorsClick);
   connect(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
 }
 

@@ -208,6 +208,14 @@ TEST_F(NewListFormTest, AnEditorInUseFollowsTheNewListShownOrNot) {
   form.BtnEmptyListClick();
   EXPECT_EQ(editor.undoClears, 1);
   EXPECT_EQ(editor.reloads, 1);
+
+  // An error on the way is shown instead of leaving the event loop.
+  editor.failReload = true;
+  ChooseFile(Root() + "stack.kll");
+  form.BtnListwStackColors->click();
+  EXPECT_EQ(editor.reloads, 2);
+  ASSERT_FALSE(prompter_.messages.empty());
+  EXPECT_EQ(prompter_.messages.back().text, "editor failed");
   EditorActive = false;
   Main().SetListEditorLink(nullptr);
 }
