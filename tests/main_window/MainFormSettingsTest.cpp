@@ -174,6 +174,8 @@ TEST_F(MainFormTest, StoredValuesThatNameNoItemKeepTheFormsSelection) {
   EXPECT_EQ(form.pos(), QPoint(15, 15));
   // A remembered list that is gone falls back to the built-in list's path.
   EXPECT_EQ(CurrentListFile, Root() + "config/tintwell/twl_colors.kll");
+  // The remembered entry is selected in the list that did load.
+  EXPECT_EQ(form.VRLColorComboBoxEX->currentIndex(), 7);
 }
 
 TEST_F(MainFormTest, PortableSwitchKeepsTheSettingsBesideTheExecutable) {

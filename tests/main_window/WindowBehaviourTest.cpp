@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -173,8 +174,14 @@ TEST_F(WindowBehaviourTest, HistoryShortcutsReachTheHistoryAndStillActInTheEditF
     QObject::connect(action, &QAction::triggered,
                      [&triggered, action] { ++triggered[action->objectName()]; });
 
+  const TColor startColor = form.pnNewColor->Color();
+  form.pnNewColor->SetColor(0x00FF00);
+  form.PushColorHistory();
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form.pnNewColor->Color(), startColor);
+  EXPECT_EQ(form.spGreen->value(), 19);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(form.pnNewColor->Color(), 0x00FF00);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);  // a plain z is text
   EXPECT_EQ(triggered["mniUndo"], 1);
