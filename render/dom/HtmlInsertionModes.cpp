@@ -193,23 +193,18 @@ void TLumoraTreeBuilder::ProcessInBody(TLumoraToken& token) {
 
 void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
   const std::string& name = token.Name;
-  auto addMissingAttributes = [&token](Node* element) {
-    for (const auto& attribute : token.Attributes) {
-      if (!element->HasAttribute(attribute.Name)) element->Attributes.push_back(attribute);
-    }
-  };
   auto secondIsBody = [this]() {
     return OpenElements.size() >= 2 && OpenElements[1]->TagName == "body";
   };
 
   if (name == "html") {
-    if (!OpenElements.empty()) addMissingAttributes(OpenElements.front());
+    if (!OpenElements.empty()) MergeMissingAttributes(OpenElements.front(), token);
   } else if (IsOneOf(name, kHeadStartTags)) {
     ProcessInHead(token);
   } else if (name == "body") {
     if (secondIsBody()) {
       FramesetOk = false;
-      addMissingAttributes(OpenElements[1]);
+      MergeMissingAttributes(OpenElements[1], token);
     }
   } else if (name == "frameset") {
     if (FramesetOk && secondIsBody()) {

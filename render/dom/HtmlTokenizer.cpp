@@ -15,6 +15,8 @@ constexpr int32_t kEof = -1;
 constexpr int32_t kReplacement = 0xFFFD;
 // Room past the last position so that position arithmetic never overflows.
 constexpr size_t kMaxInput = std::numeric_limits<int32_t>::max() - 16;
+// Up to this many attributes a tag's duplicate check is a plain scan.
+constexpr size_t kAttributesScannedPlainly = 16;
 
 bool IsWhitespace(int32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
@@ -87,15 +89,26 @@ void TLumoraTokenizer::StartNewTag(bool isStart) {
   IsStartTag = isStart;
   SelfClosing = false;
   PendingAttributes.clear();
+  PendingNames.clear();
   AttrName.clear();
   AttrValue.clear();
 }
 
+bool TLumoraTokenizer::HasPendingAttribute(const std::string& name) {
+  if (PendingAttributes.size() < kAttributesScannedPlainly) {
+    return std::any_of(PendingAttributes.begin(), PendingAttributes.end(),
+                       [&name](const auto& attribute) { return attribute.Name == name; });
+  }
+  if (PendingNames.empty()) {
+    for (const auto& attribute : PendingAttributes) PendingNames.insert(attribute.Name);
+  }
+  return PendingNames.count(name) != 0;
+}
+
 void TLumoraTokenizer::FinishAttribute() {
-  if (!AttrName.empty()) {
-    bool duplicate = std::any_of(PendingAttributes.begin(), PendingAttributes.end(),
-                                 [this](const auto& a) { return a.Name == AttrName; });
-    if (!duplicate) PendingAttributes.push_back({std::move(AttrName), std::move(AttrValue)});
+  if (!AttrName.empty() && !HasPendingAttribute(AttrName)) {
+    if (!PendingNames.empty()) PendingNames.insert(AttrName);
+    PendingAttributes.push_back({std::move(AttrName), std::move(AttrValue)});
   }
   AttrName.clear();
   AttrValue.clear();
@@ -112,6 +125,7 @@ bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.SelfClosing = SelfClosing;
   token.Attributes = std::move(PendingAttributes);
   PendingAttributes.clear();
+  PendingNames.clear();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "render/dom/HtmlNode.h"
@@ -161,6 +162,7 @@ class TLumoraTokenizer {
 
   void StartNewTag(bool isStart);
   void FinishAttribute();
+  bool HasPendingAttribute(const std::string& name);
   bool IsAppropriateEndTag() const;
   bool EmitTag(TLumoraToken& token);
   bool LeaveTagAt(TLumoraToken& token);
@@ -183,6 +185,9 @@ class TLumoraTokenizer {
   bool IsStartTag = false;
   bool SelfClosing = false;
   std::vector<TLumoraHtmlAttribute> PendingAttributes;
+  // The names of PendingAttributes once a tag has more than a few, so that a
+  // tag with thousands of attributes is not searched once per attribute.
+  std::unordered_set<std::string> PendingNames;
   std::string AttrName, AttrValue;
   std::string CommentData;
   std::string DoctypeName, PublicId, SystemId;

@@ -187,13 +187,17 @@ bool TLumoraTreeBuilder::IsMathMlTextIntegrationPoint(const Node* node) {
   return node->Namespace == nsMathMl && IsOneOf(node->TagName, {"mi", "mo", "mn", "ms", "mtext"});
 }
 
-bool TLumoraTreeBuilder::IsHtmlIntegrationPoint(const Node* node) {
+bool TLumoraTreeBuilder::IsHtmlIntegrationPoint(const Node* node) const {
   if (node->Namespace == nsSvg) return IsOneOf(node->TagName, {"foreignobject", "desc", "title"});
-  if (node->Namespace == nsMathMl && node->TagName == "annotation-xml") {
+  if (node->Namespace != nsMathMl || node->TagName != "annotation-xml") return false;
+  // Nodes live as long as the parse and keep their attributes, so the answer
+  // for one node never changes.
+  if (node != IntegrationPointAsked) {
     const std::string encoding = LowerCaseAscii(node->GetAttribute("encoding"));
-    return encoding == "text/html" || encoding == "application/xhtml+xml";
+    IntegrationPointAsked = node;
+    IntegrationPointAnswer = encoding == "text/html" || encoding == "application/xhtml+xml";
   }
-  return false;
+  return IntegrationPointAnswer;
 }
 
 bool TLumoraTreeBuilder::GoesToForeignContent(const TLumoraToken& token) const {
@@ -597,20 +601,30 @@ void TLumoraTreeBuilder::PushMarker() {
 
 void TLumoraTreeBuilder::PushActiveFormatting(Node* element) {
   // The Noah's Ark clause: at most three equal entries after the last marker.
+  // The element's attributes are looked up through a map, built when first
+  // needed, so that elements with many attributes compare in linear time.
+  std::unordered_map<std::string_view, std::string_view> attributes;
+  auto sameAttributes = [&](const Node* entry) {
+    if (entry->Attributes == element->Attributes) return true;
+    if (attributes.empty()) {
+      for (const auto& attribute : element->Attributes) {
+        attributes.emplace(attribute.Name, attribute.Value);
+      }
+    }
+    return std::all_of(entry->Attributes.begin(), entry->Attributes.end(),
+                       [&attributes](const auto& attribute) {
+                         auto found = attributes.find(attribute.Name);
+                         return found != attributes.end() && found->second == attribute.Value;
+                       });
+  };
   int matches = 0, earliest = -1;
   for (int i = static_cast<int>(ActiveFormatting.size()) - 1; i >= 0; --i) {
     const Node* entry = ActiveFormatting[i];
     if (entry == &MarkerNode) break;
     if (entry->TagName != element->TagName || entry->Namespace != element->Namespace ||
-        entry->Attributes.size() != element->Attributes.size()) {
+        entry->Attributes.size() != element->Attributes.size() || !sameAttributes(entry)) {
       continue;
     }
-    const bool sameAttributes = std::all_of(
-        entry->Attributes.begin(), entry->Attributes.end(), [element](const auto& attribute) {
-          return element->HasAttribute(attribute.Name) &&
-                 element->GetAttribute(attribute.Name) == attribute.Value;
-        });
-    if (!sameAttributes) continue;
     ++matches;
     earliest = i;
   }
@@ -619,6 +633,18 @@ void TLumoraTreeBuilder::PushActiveFormatting(Node* element) {
     ActiveFormatting.erase(ActiveFormatting.begin());
   }
   ActiveFormatting.push_back(element);
+}
+
+void TLumoraTreeBuilder::MergeMissingAttributes(Node* element, const TLumoraToken& token) {
+  if (token.Attributes.empty()) return;
+  auto [entry, added] = MergedNames.try_emplace(element);
+  std::unordered_set<std::string>& names = entry->second;
+  if (added) {
+    for (const auto& attribute : element->Attributes) names.insert(attribute.Name);
+  }
+  for (const auto& attribute : token.Attributes) {
+    if (names.insert(attribute.Name).second) element->Attributes.push_back(attribute);
+  }
 }
 
 void TLumoraTreeBuilder::ReconstructActiveFormatting() {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "render/dom/HtmlNode.h"
@@ -134,6 +136,8 @@ class TLumoraTreeBuilder {
   // Active formatting elements.
   void PushMarker();
   void PushActiveFormatting(Node* element);
+  // Adds the token's attributes that the element (html or body) lacks.
+  void MergeMissingAttributes(Node* element, const TLumoraToken& token);
   void ReconstructActiveFormatting();
   void ClearActiveFormattingToMarker();
   // A copy of a formatting element, its memory taken from CloneBudget.
@@ -157,7 +161,7 @@ class TLumoraTreeBuilder {
   static void AdjustSvgAttributes(TLumoraToken& token);
   static void AdjustMathMlAttributes(TLumoraToken& token);
   static bool IsMathMlTextIntegrationPoint(const Node* node);
-  static bool IsHtmlIntegrationPoint(const Node* node);
+  bool IsHtmlIntegrationPoint(const Node* node) const;
 
   // Insertion modes, one handler each.
   void ProcessInitial(TLumoraToken& token);
@@ -202,6 +206,13 @@ class TLumoraTreeBuilder {
   std::string PendingTableText;
   bool PendingTableTextNonSpace = false;
   std::string PendingText;
+  // Attribute names of the elements that later html and body start tags add
+  // to, so that repeated tags are not searched against thousands of names.
+  std::unordered_map<const Node*, std::unordered_set<std::string>> MergedNames;
+  // The annotation-xml element last asked about and its answer: the question
+  // comes for every token inside it, and its attributes may be many.
+  mutable const Node* IntegrationPointAsked = nullptr;
+  mutable bool IntegrationPointAnswer = false;
   // Bytes that copies of formatting elements may still take.
   int64_t CloneBudget = 0;
   // Stands in the active formatting list as a marker; never in a tree.

@@ -72,6 +72,39 @@ TEST(HtmlParserRobustness, ReopenedFormattingCopiesAreBounded) {
   EXPECT_EQ(CountNodes(*ParseHtml("<p><b>x</p><p>y")), 10u);
 }
 
+std::string ManyAttributes(const std::string& prefix, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i);
+  return text;
+}
+
+// Each of these was quadratic in the number of attributes.
+TEST(HtmlParserRobustness, ManyAttributesCostLinearTime) {
+  // The duplicate check of one tag.
+  auto document = ParseHtml("<p" + ManyAttributes("a", 60000) + " a7>");
+  const TLumoraHtmlNode& body = *document->Children[0]->Children[1];
+  EXPECT_EQ(body.Children[0]->Attributes.size(), 60000u);
+
+  // Later html start tags merged into an html element with many attributes.
+  document = ParseHtml("<html" + ManyAttributes("a", 20000) + ">" + Repeat("<html a1 b=1>", 20000) +
+                       "<html c>");
+  const TLumoraHtmlNode& html = *document->Children[0];
+  EXPECT_EQ(html.Attributes.size(), 20002u);
+  EXPECT_EQ(html.GetAttribute("b"), "1");
+
+  // The Noah's Ark comparison of formatting elements that differ only in
+  // their last attribute.
+  std::string bolds;
+  for (int k = 0; k < 100; ++k) {
+    bolds += "<b" + ManyAttributes("a", 400) + " z=" + std::to_string(k) + ">";
+  }
+  ParseHtml(bolds + "x");
+
+  // The integration-point test that every token inside annotation-xml asks.
+  ParseHtml("<math><annotation-xml" + ManyAttributes("a", 40000) + " encoding=text/html>" +
+            std::string(200000, 'x'));
+}
+
 TEST(HtmlParserRobustness, RandomBytesAndTagSoup) {
   std::mt19937 random(1234);
   const std::vector<std::string> pieces = {"<b>",
