@@ -47,6 +47,7 @@ void THueTintedPicker::SetHue(int hue) {
   if (hue == hue_) return;
   hue_ = hue;
   GradientChanged();
+  emit Change();
 }
 
 TSColorPicker::TSColorPicker(QWidget* parent) : THueTintedPicker(parent) {

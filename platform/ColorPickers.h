@@ -2,8 +2,10 @@
 
 // The main window's track-bar pickers: one for each of red, green and blue
 // (0..255), and hue (0..360), saturation and value (0..255) pickers. Each
-// raises Change exactly when its own value changes (see TColorTrackBar); the
-// hue given to the saturation and value pickers only colours their gradient.
+// raises Change exactly when its own value changes (see TColorTrackBar). The
+// saturation and value pickers also hold a hue: it is part of the colour they
+// select, so a new hue raises their Change as well, and the main window's
+// panel follows a drag of the hue picker.
 
 #include "platform/ColorTrackBar.h"
 
@@ -73,7 +75,7 @@ class THueTintedPicker : public TColorTrackBar {
  public:
   explicit THueTintedPicker(QWidget* parent);
   int Hue() const { return hue_; }
-  // Only repaints: the picker's own value stays, so no Change is raised.
+  // Raises Change when the hue moves; the position stays.
   void SetHue(int hue);
 
  protected:

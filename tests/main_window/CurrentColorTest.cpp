@@ -103,6 +103,20 @@ TEST_F(CurrentColorTest, DraggingSaturationMovesOnlyThePanelUntilRelease) {
   EXPECT_EQ(HistoryColor(), PackRGB(255, 255, 255));
 }
 
+TEST_F(CurrentColorTest, DraggingHueShowsTheNewHueInThePanelAtOnce) {
+  Push(kOrange);  // hue 30 at full saturation and value
+  THColorPicker* hue = Form().HueColorPicker;
+  Mouse(hue, QEvent::MouseButtonPress, {0, 5}, Qt::LeftButton);
+  EXPECT_EQ(Form().spEditH->value(), 0);
+  EXPECT_EQ(Form().pnNewColor->Color(), PackRGB(255, 0, 0));
+  EXPECT_EQ(Form().EdColor->text(), "#FF8000");
+  EXPECT_EQ(Form().spGreen->value(), 128) << "RGB waits for the release";
+  Mouse(hue, QEvent::MouseButtonRelease, {0, 5}, Qt::NoButton);
+  EXPECT_EQ(Form().EdColor->text(), "#FF0000");
+  EXPECT_EQ(Form().spGreen->value(), 0);
+  EXPECT_EQ(HistoryColor(), PackRGB(255, 0, 0));
+}
+
 TEST_F(CurrentColorTest, HsvSpinEditsCarryOverOnKeyUp) {
   Push(kOrange);
   Form().spEditH->setValue(120);

@@ -54,14 +54,21 @@ TEST(ColorPickers, RangesClampWrites) {
   }
 }
 
-TEST(ColorPickers, HueOfTheSaturationPickerOnlyRepaints) {
+TEST(ColorPickers, ANewHueChangesTheColourOfTheSaturationAndValuePickers) {
   TSColorPicker saturation;
+  TLVColorPicker value;
   saturation.SetSaturation(100);
-  Counter changes(&saturation, &TColorTrackBar::Change);
-  saturation.SetHue(200);
-  EXPECT_EQ(saturation.Hue(), 200);
-  EXPECT_EQ(changes.count(), 0);
-  EXPECT_DOUBLE_EQ(saturation.SaturationFraction(), 100 / 255.0);
+  Counter saturationChanges(&saturation, &TColorTrackBar::Change);
+  Counter valueChanges(&value, &TColorTrackBar::Change);
+  for (THueTintedPicker* picker : std::initializer_list<THueTintedPicker*>{&saturation, &value}) {
+    picker->SetHue(200);
+    picker->SetHue(200);
+    picker->SetHue(400);
+    EXPECT_EQ(picker->Hue(), THColorPicker::kHighestHue);
+  }
+  EXPECT_EQ(saturationChanges.count(), 2) << "each new hue once, an equal write never";
+  EXPECT_EQ(valueChanges.count(), 2);
+  EXPECT_DOUBLE_EQ(saturation.SaturationFraction(), 100 / 255.0) << "the position stays";
 }
 
 TEST(ColorPickers, DraggingMovesTheValueAndReleaseReportsMouseUp) {
