@@ -304,6 +304,7 @@ TEST_F(MainFormListsTest, TheEditorFollowsOnlyWhenTheActiveListChanged) {
   EXPECT_EQ(editor.reloads, 3);
   EXPECT_EQ(editor.undoClears, 2);
   form.SetListEditorLink(nullptr);
+  EditorActive = false;
 }
 
 }  // namespace
