@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "colour/ColorTextForms.h"
+#include "platform/BCPanel.h"
 #include "platform/ScreenSource.h"
 
 namespace tintwell {
@@ -64,8 +65,9 @@ void TScreenColorPicker::StopPicking() {
 void TScreenColorPicker::PaintButton(TColor color) {
   buttonColor_ = color;
   QPalette colours = palette();
-  colours.setColor(QPalette::Button,
-                   QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+  colours.setColor(QPalette::Button, ToQColor(color));
+  // The caption shows the picked colour's text; it must stay readable on it.
+  colours.setColor(QPalette::ButtonText, ToQColor(ContrastColorLuma(color)));
   setPalette(colours);
 }
 

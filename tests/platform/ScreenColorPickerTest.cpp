@@ -94,12 +94,16 @@ TEST_F(ScreenColorPickerTest, DragReportsEveryMoveFromOneCaptureTakenAtThePress)
   EXPECT_EQ(reports_[0].html, "#0A054D");
   EXPECT_EQ(reports_[0].rgb, "rgb(10,5,77)");
   EXPECT_EQ(picker_.ButtonColor(), reports_.back().color);
+  // The caption stays readable on a dark pick.
+  MoveTo(QPoint(-100, -20));
+  EXPECT_EQ(picker_.palette().color(QPalette::Button).rgb(), PositionColor(QPoint(0, 0)));
+  EXPECT_EQ(picker_.palette().color(QPalette::ButtonText), QColor(Qt::white));
 
   Release();
   EXPECT_FALSE(picker_.IsPicking());
   EXPECT_FALSE(picker_.HasScreenshot());
   EXPECT_NE(picker_.cursor().shape(), Qt::CrossCursor);
-  EXPECT_EQ(picker_.SelectedColor(), DesktopColor(points[3]));
+  EXPECT_EQ(picker_.SelectedColor(), DesktopColor(QPoint(-100, -20)));
   EXPECT_EQ(downs_, std::vector{Qt::LeftButton});
   EXPECT_EQ(ups_, std::vector{Qt::LeftButton});
 }
