@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
@@ -23,6 +22,7 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/NotationFormatter.h"
 #include "main_window/SettingsLocation.h"
+#include "main_window/WindowPlacement.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
 #include "platform/ColorPickers.h"
@@ -48,9 +48,7 @@ void SelectStoredIndex(QComboBox* combo, std::int32_t index) {
 // a hand-edited file) would leave a window without title bar out of reach: it
 // then opens at the default place instead.
 QPoint ReachablePosition(QPoint stored) {
-  const QRect grip(stored, QSize(60, 20));
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(grip)) return stored;
+  if (ReachesAScreen(stored, QSize(60, 20))) return stored;
   return QGuiApplication::screens().isEmpty() ? stored : QPoint(15, 15);
 }
 

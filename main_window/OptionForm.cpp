@@ -1,19 +1,19 @@
 #include "main_window/OptionForm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "colour/MyIniFiles.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/SettingsLocation.h"
+#include "main_window/WindowPlacement.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 
@@ -40,15 +40,6 @@ QLabel* MakeFolderLine(QWidget* parent, const char* name) {
   label->setObjectName(name);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
-}
-
-// A stored place is used only when the dialog's title would lie on a screen;
-// otherwise (a monitor that is gone) the dialog opens centred over its owner.
-bool OnSomeScreen(const QPoint& place) {
-  const QRect title(place, QSize(80, 20));
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(title)) return true;
-  return false;
 }
 
 }  // namespace
@@ -130,7 +121,9 @@ void TOptionForm::FormCreate() {
     TIniFile ini(IniFileName);
     const QPoint place(ini.ReadInteger("SetWindow", "Left", kDefaultPlace),
                        ini.ReadInteger("SetWindow", "Top", kDefaultPlace));
-    if (OnSomeScreen(place)) move(place);
+    // Only where its title lies on a screen; otherwise (a monitor that is
+    // gone) the dialog opens centred over its owner.
+    if (ReachesAScreen(place, QSize(80, 20))) move(place);
   }
   PortableOnOpen = PortableMode;
   cbCopyColor2Cl->setChecked(lAuto);

@@ -20,6 +20,11 @@ inline constexpr const char* kNewListFormName = "NewListForm";
 // The top-level window of that object name, or nullptr while there is none.
 QWidget* TopLevelForm(const char* formName);
 
+// Whether a rectangle of `size` at `topLeft` (a window's title or grip) lies
+// at least partly on one of the screens' available areas. Any stored place
+// is safe to ask about, however far off it lies.
+bool ReachesAScreen(const QPoint& topLeft, const QSize& size);
+
 // The top-left corner for a window of size `placed` beside the main window's
 // frame `main`, on a screen of size `screen`: tops aligned, 2 px to the right,
 // or 6 px to the left when it would pass the screen's right edge. With

@@ -261,5 +261,15 @@ TEST_F(MainFormTest, ControlsCarryTheirFormNamesRangesAndCaptions) {
   EXPECT_EQ(form.btnPlusMin->text(), "+");
 }
 
+TEST_F(MainFormTest, PlacesAtTheIntegerLimitsFallBackToTheDefault) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Root() + "config/tintwell")));
+  for (const char* place : {"Left=2147483647\r\nTop=2147483647", "Left=-2147483648\r\nTop=0",
+                            "Left=0\r\nTop=-2147483648"}) {
+    WriteFile(UserIni(), std::string("[Windows]\r\n") + place + "\r\n");
+    EXPECT_EQ(Start().pos(), QPoint(15, 15)) << place;
+    Stop();
+  }
+}
+
 }  // namespace
 }  // namespace tintwell::testing

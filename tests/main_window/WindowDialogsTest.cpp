@@ -98,6 +98,17 @@ TEST_F(WindowDialogsTest, OptionsShowTheSettingsAndOkHandsThemOver) {
   EXPECT_TRUE(lAuto);
 }
 
+TEST_F(WindowDialogsTest, OptionsPlaceOffEveryScreenIsNotUsed) {
+  TMainForm& form = Start();
+  {
+    TIniFile ini(IniFileName);
+    ini.WriteInteger("SetWindow", "Left", 2147483647);
+    ini.WriteInteger("SetWindow", "Top", 2147483647);
+  }
+  TOptionForm dialog(&form);
+  EXPECT_NE(dialog.pos(), QPoint(2147483647, 2147483647));
+}
+
 TEST_F(WindowDialogsTest, PortableChangeAsksToRestartAndOkStartsTheProgramAgain) {
   TMainForm& form = Start();
   bool closed = false;
