@@ -1,13 +1,13 @@
 #include "platform/vrlColorComboBoxEX.h"
 
-#include "colour/StringList.h"
-
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
+
+#include "colour/StringList.h"
 
 namespace tintwell {
 
@@ -25,6 +25,17 @@ bool ReadDecimal(std::string_view text, std::int64_t& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// A name as a line holds it: between double quotes (inner ones doubled) when
+// it holds the separator or a double quote, so the line splits back whole.
+std::string LineName(const std::string& name, const std::string& separator) {
+  const bool plain = name.find('"') == std::string::npos &&
+                     (separator.empty() || name.find(separator) == std::string::npos);
+  if (plain) return name;
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string(2, c) : std::string(1, c);
+  return quoted + "\"";
 }
 
 // Characters `from` (1-based) to from + 1, as much of them as the text holds.
@@ -159,7 +170,8 @@ void TVRLColorComboBoxEX::SelectColor(TColor color) {
     if (index < colorLines_.Count() && ItemColor(index) == color) found = index;
   if (found < 0) {
     if (lastIndex_ < 0 || lastIndex_ >= colorLines_.Count() || lastIndex_ >= count()) return;
-    std::string line = ItemName(lastIndex_) + separator1_ + SpacedRGBText(color);
+    std::string line =
+        LineName(ItemName(lastIndex_), separator1_) + separator1_ + SpacedRGBText(color);
     colorLines_.Put(lastIndex_, line);
     setItemText(lastIndex_, DecodeListText(line));
     found = lastIndex_;

@@ -35,6 +35,14 @@ TEST_F(VRLColorComboBox, HtmlColorSelectsOrRewritesTheLastLine) {
   EXPECT_EQ(combo.HTMLcolor(), "#123456");
 }
 
+TEST_F(VRLColorComboBox, ARewrittenLineKeepsANameWithCommasOrQuotesWhole) {
+  combo.SetColorList(StringList{"Snow,255 250 250", "\"Say \"\"hi\"\", Bob\",1 2 3"});
+  ASSERT_TRUE(combo.SetHTMLcolor("#123456"));
+  EXPECT_EQ(combo.ColorList()[1], "\"Say \"\"hi\"\", Bob\",18 52 86");
+  EXPECT_EQ(combo.ItemName(1), "Say \"hi\", Bob");
+  EXPECT_EQ(combo.ItemColor(1), PackRGB(18, 52, 86));
+}
+
 TEST_F(VRLColorComboBox, SameTextSelectsOnceAndTheComparisonHeedsCase) {
   ASSERT_TRUE(combo.SetHTMLcolor("#FFFAFA"));
   combo.setCurrentIndex(1);
