@@ -7,6 +7,22 @@
 
 namespace tintwell {
 
+namespace {
+
+// The lines the string list would make of the text (CR LF, LF or CR ends),
+// counted without making them.
+std::int64_t LineCount(std::string_view text) {
+  std::int64_t lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++lines;
+  }
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+  return lines;
+}
+
+}  // namespace
+
 std::string QuoteListName(std::string_view name) {
   if (name.find_first_of(",\"") == std::string_view::npos) return std::string(name);
   std::string quoted = "\"";
@@ -52,6 +68,7 @@ TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines)
   // A NUL byte is no 8-bit text (UTF-16 text, a binary file): its first line
   // may well split in two, but a rewrite with CR LF ends would mangle it.
   if (bytes.find('\0') != std::string::npos) return TColorListRead::Refused;
+  if (LineCount(bytes) > kMaxColorListLines) return TColorListRead::Refused;
   StringList scratch;
   scratch.SetText(bytes);
   if (scratch.Empty() || !IsColorListLine(scratch[0])) return TColorListRead::Refused;

@@ -22,6 +22,9 @@ inline constexpr std::string_view kColorListFilter =
     "Color List (*.kll)|*.kll|Text File (*.txt)|*.txt|All Files (*.*)|*.*";
 // A list file is read whole; anything larger is not taken for a list.
 inline constexpr std::int64_t kMaxColorListBytes = 16 * 1024 * 1024;
+// Every line becomes an item of the named-colour box, so a file of nearly
+// empty lines under the byte cap must not fill it with millions.
+inline constexpr int kMaxColorListLines = 1024 * 1024;
 // CurrentListFile's value when no list is active.
 inline constexpr std::string_view kNoColorList = "[none]";
 
@@ -40,9 +43,9 @@ std::string ColorListLineName(std::string_view line);
 enum class TColorListRead {
   Loaded,   // lines now hold the file
   Missing,  // nothing at that path; lines untouched
-  Refused,  // not a regular readable file of at most kMaxColorListBytes, empty,
-            // holding a NUL byte, or its first line is no colour-list line;
-            // lines untouched
+  Refused,  // not a regular readable file of at most kMaxColorListBytes and
+            // kMaxColorListLines, empty, holding a NUL byte, or its first line
+            // is no colour-list line; lines untouched
 };
 
 // Reads into a scratch list and hands it over only when the whole read

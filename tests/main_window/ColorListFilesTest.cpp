@@ -82,6 +82,18 @@ TEST_F(ColorListReadTest, RefusedAndMissingFilesLeaveTheHeldLinesAlone) {
   EXPECT_EQ(held, before);
 }
 
+TEST_F(ColorListReadTest, AFileOfMoreLinesThanTheCapIsRefused) {
+  std::string bytes = "Many,1 2 3\n";
+  bytes.append(static_cast<std::size_t>(kMaxColorListLines - 1), '\n');
+  const std::string atCap = Write("lines.kll", bytes);
+  bytes.push_back('\r');
+  const std::string overCap = Write("more.kll", bytes);
+  EXPECT_EQ(ReadColorListFile(overCap, held), TColorListRead::Refused);
+  EXPECT_EQ(held.Count(), 1);
+  EXPECT_EQ(ReadColorListFile(atCap, held), TColorListRead::Loaded);
+  EXPECT_EQ(held.Count(), kMaxColorListLines);
+}
+
 TEST_F(ColorListReadTest, AFileOverTheSizeCapIsRefusedAndOneAtTheCapLoads) {
   std::string bytes = "Big,1 2 3\r\n";
   bytes.resize(static_cast<std::size_t>(kMaxColorListBytes), 'x');
