@@ -53,6 +53,7 @@ void TMainForm::ConnectColorHandlers() {
        std::initializer_list<TColorTrackBar*>{RedColorPicker, GreenColorPicker, BlueColorPicker}) {
     connect(picker, &TColorTrackBar::Change, this, [this] { RedColorPickerChange(); });
     connect(picker, &TColorTrackBar::MouseUp, this, [this] { PushColorHistory(); });
+    connect(picker, &TColorTrackBar::StepKeyUp, this, [this] { PushColorHistory(); });
   }
   for (QSpinBox* spin : {spRed, spGreen, spBlue})
     connect(spin, &QSpinBox::valueChanged, this, [this] { spRedChange(); });
@@ -61,12 +62,16 @@ void TMainForm::ConnectColorHandlers() {
   for (TColorTrackBar* picker :
        std::initializer_list<TColorTrackBar*>{SatColorPicker, LVColorPicker})
     connect(picker, &TColorTrackBar::Change, this, [this] { ValueColorPicker(); });
+  // A keyboard gesture on a picker ends as a mouse gesture does.
   for (TColorTrackBar* picker :
-       std::initializer_list<TColorTrackBar*>{HueColorPicker, SatColorPicker, LVColorPicker})
-    connect(picker, &TColorTrackBar::MouseUp, this, [this] {
+       std::initializer_list<TColorTrackBar*>{HueColorPicker, SatColorPicker, LVColorPicker}) {
+    const auto released = [this] {
       DoeRGBKleuren();
       PushColorHistory();
-    });
+    };
+    connect(picker, &TColorTrackBar::MouseUp, this, released);
+    connect(picker, &TColorTrackBar::StepKeyUp, this, released);
+  }
   connect(spEditH, &QSpinBox::valueChanged, this, [this] { spEditHChange(); });
   connect(spEditS, &QSpinBox::valueChanged, this, [this] { spEditSChange(); });
   connect(spEditV, &QSpinBox::valueChanged, this, [this] { spEditVChange(); });

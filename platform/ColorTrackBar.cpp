@@ -17,6 +17,20 @@ namespace {
 constexpr int kMarginX = 6;  // room for the marker at both ends
 constexpr int kGradientStops = 24;
 
+bool IsStepKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TColorTrackBar::TColorTrackBar(int maximum, QWidget* parent)
@@ -113,6 +127,11 @@ void TColorTrackBar::keyPressEvent(QKeyEvent* event) {
     default:
       QWidget::keyPressEvent(event);
   }
+}
+
+void TColorTrackBar::keyReleaseEvent(QKeyEvent* event) {
+  if (!IsStepKey(event->key())) return QWidget::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) emit StepKeyUp();
 }
 
 void TColorTrackBar::wheelEvent(QWheelEvent* event) {

@@ -34,6 +34,9 @@ class TColorTrackBar : public QWidget {
  signals:
   void Change();
   void MouseUp(Qt::MouseButton button);
+  // The release of a key that steps the value: the end of a keyboard
+  // gesture, as MouseUp ends one of the mouse.
+  void StepKeyUp();
 
  protected:
   // The colour the track shows at a fraction 0..1 of its length.
@@ -46,6 +49,7 @@ class TColorTrackBar : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "colour/ColorTextForms.h"
+#include "main_window/PanelUndoRedo.h"
 #include "platform/ColorDialog.h"
 #include "tests/main_window/CurrentColorFixture.h"
 
@@ -115,6 +116,26 @@ TEST_F(CurrentColorTest, DraggingHueShowsTheNewHueInThePanelAtOnce) {
   EXPECT_EQ(Form().EdColor->text(), "#FF0000");
   EXPECT_EQ(Form().spGreen->value(), 0);
   EXPECT_EQ(HistoryColor(), PackRGB(255, 0, 0));
+}
+
+TEST_F(CurrentColorTest, ArrowKeysOnAPickerEndLikeAMouseGesture) {
+  Push(kOrange);
+  const int undoBefore = Form().pnUndoRedo->UndoCount();
+  auto step = [](QWidget* picker, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(picker, &press);
+    ReleaseKey(picker, key);
+  };
+  step(Form().LVColorPicker, Qt::Key_Home);  // value 0: black
+  EXPECT_EQ(Form().pnNewColor->Color(), clBlack);
+  EXPECT_EQ(Form().EdColor->text(), "#000000");
+  EXPECT_EQ(Form().spRed->value(), 0);
+  EXPECT_EQ(HistoryColor(), clBlack);
+  step(Form().GreenColorPicker, Qt::Key_Right);
+  EXPECT_EQ(HistoryColor(), PackRGB(0, 1, 0));
+  EXPECT_EQ(Form().pnUndoRedo->UndoCount(), undoBefore + 2);
+  ReleaseKey(Form().GreenColorPicker, Qt::Key_A);
+  EXPECT_EQ(Form().pnUndoRedo->UndoCount(), undoBefore + 2) << "other keys end nothing";
 }
 
 TEST_F(CurrentColorTest, HsvSpinEditsCarryOverOnKeyUp) {
