@@ -15,7 +15,9 @@ class QtPrompter final : public Prompter {
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override {
-    QMessageBox box(icon, caption, text, buttons, DialogParent());
+    QMessageBox box(icon, caption, MessageDisplayText(text), buttons, DialogParent());
+    // Messages are fixed texts with file names in them, never markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
@@ -68,6 +70,23 @@ Prompter* InstallPrompter(Prompter* prompter) {
   Prompter* previous = installed;
   installed = prompter;
   return previous;
+}
+
+QString MessageDisplayText(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      shown += c;
+      continue;
+    }
+    shown += u'\n';
+    // The other half of a CR LF or LF CR pair belongs to the same break.
+    const QChar pair = c == u'\r' ? u'\n' : u'\r';
+    if (i + 1 < text.size() && text[i + 1] == pair) ++i;
+  }
+  return shown;
 }
 
 QStringList QtFilters(const QString& filter) {

@@ -58,6 +58,10 @@ class TScopedPrompter {
   Prompter* previous_;
 };
 
+// How a message box shows a message: each line end (CR LF, LF CR, or a bare
+// CR or LF) is one line break. The message itself keeps its own line ends.
+QString MessageDisplayText(const QString& text);
+
 // Turns "Lists|*.kll;*.txt|All|*.*" into the Qt form "Lists (*.kll *.txt);;All (*)".
 QStringList QtFilters(const QString& filter);
 

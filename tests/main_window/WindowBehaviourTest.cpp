@@ -396,5 +396,15 @@ TEST_F(WindowBehaviourTest, StyleChangesKeepAShrunkWindowShrunk) {
   EXPECT_FALSE(BigSmall);
 }
 
+TEST_F(WindowBehaviourTest, CloseFromTheTrayMenuEndsTheProgramWhileHidden) {
+  TMainForm& form = Start();
+  form.show();
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  form.btnOnTrayClick();
+  form.MenuItem2->trigger();
+  EXPECT_TRUE(closed);
+}
+
 }  // namespace
 }  // namespace tintwell::testing
