@@ -172,6 +172,7 @@ void TMainForm::ValueColorPicker() {
         HsvFloatToColor(HueColorPicker->HueFraction(), SatColorPicker->SaturationFraction(),
                         LVColorPicker->ValueFraction());
     pnNewColor->SetColor(color);
+    pnNewColor->SetFontColor(ContrastColorLuma(color));
     AlphaPicker->SetColor(ToQColor(color));
   }
   spEditS->setValue(SatColorPicker->Saturation());

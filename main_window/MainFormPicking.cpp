@@ -3,6 +3,7 @@
 // current-colour panel and the button's caption, the release commits it and
 // Esc released afterwards brings back the colour from before the press.
 
+#include "colour/ColorTextForms.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainForm.h"
 #include "platform/ColorPickers.h"
@@ -35,6 +36,7 @@ void TMainForm::ScreenColorPicker1MouseDown(Qt::MouseButton button) {
 void TMainForm::ScreenColorPicker1ColorChanged(TScreenColorPicker*, TColor AColor,
                                                const std::string&, const std::string& ARGBValues) {
   pnNewColor->SetColor(AColor);
+  pnNewColor->SetFontColor(ContrastColorLuma(AColor));  // the caption stays readable
   ScreenColorPicker1->setText(QString::fromStdString(ARGBValues));
 }
 

@@ -126,6 +126,15 @@ TEST_F(ScreenPickingTest, DragPreviewsInThePanelAndReleaseCommits) {
   EXPECT_EQ(Main().pnUndoRedo->Color(), DesktopColor(target));
 }
 
+TEST_F(ScreenPickingTest, ThePanelCaptionStaysReadableWhileDragging) {
+  ShowColor(clWhite);
+  ASSERT_EQ(Main().pnNewColor->FontColor(), clBlack);
+  Picker(QEvent::MouseButtonPress);
+  Picker(QEvent::MouseMove, QPoint(-90, -40));  // dark blue
+  EXPECT_EQ(Main().pnNewColor->FontColor(), clWhite);
+  Picker(QEvent::MouseButtonRelease);
+}
+
 TEST_F(ScreenPickingTest, EscAfterAPickRestoresTheColourWithoutTheHistory) {
   Pick(QPoint(-90, -40));
   const int undoAfterPick = Main().pnUndoRedo->UndoCount();
