@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <set>
 
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
@@ -68,9 +69,12 @@ class TWindowEventWatcher final : public QObject {
   void PreviewKey(const QKeyEvent& event) {
     int key = event.key();
     if (event.type() == QEvent::KeyPress) {
+      keysDown_.insert(key);
       form_.FormKeyDown(key, event.modifiers());
-    } else if (!event.isAutoRepeat()) {
-      // A held key repeats its release; the release handler acts once per press.
+    } else if (!event.isAutoRepeat() && keysDown_.erase(key) > 0) {
+      // A held key repeats its release; the release handler acts once per
+      // press. A release whose press went to another window (Esc that closed
+      // a message box or a dialog) is not a key of this window.
       form_.FormKeyUp(key, event.modifiers());
     }
   }
@@ -125,6 +129,8 @@ class TWindowEventWatcher final : public QObject {
   }
 
   TMainForm& form_;
+  // Keys pressed in this window and not yet released.
+  std::set<int> keysDown_;
   bool pressedOnBackground_ = false;
 };
 

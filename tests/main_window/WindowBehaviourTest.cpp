@@ -82,6 +82,12 @@ class WindowBehaviourTest : public LauncherTest {
     QApplication::sendEvent(target, &event);
   }
 
+  // A key pressed and released on the target.
+  static void Tap(QWidget* target, int key) {
+    Key(target, QEvent::KeyPress, key, Qt::NoModifier);
+    Key(target, QEvent::KeyRelease, key, Qt::NoModifier);
+  }
+
   // Shows the window, makes it the active one and gives EdColor the focus.
   static void ShowWithFocusOnEdColor(TMainForm& form) {
     form.show();
@@ -201,7 +207,7 @@ TEST_F(WindowBehaviourTest, EscapeFollowsTheOptionOnRelease) {
   ShowWithFocusOnEdColor(form);
 
   iEscapeButton = 0;
-  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  Tap(form.EdColor, Qt::Key_Escape);
   EXPECT_TRUE(form.isVisible());
 
   // While a pick is under way, Esc is the pick button's.
@@ -211,13 +217,17 @@ TEST_F(WindowBehaviourTest, EscapeFollowsTheOptionOnRelease) {
   TFakeScreenSource screen(desktop, QPoint(0, 0));
   TScopedScreenSource screenScope(screen);
   form.ScreenColorPicker1->StartPicking();
-  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  Tap(form.EdColor, Qt::Key_Escape);
   form.ScreenColorPicker1->StopPicking();
   EXPECT_TRUE(form.isVisible());
 
   iEscapeButton = 1;
   bool closed = false;
   QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  // The release of an Esc whose press closed a message box or a dialog is
+  // not one of this window's keys.
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(closed);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   EXPECT_FALSE(closed);  // the press does nothing
   Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
@@ -229,10 +239,11 @@ TEST_F(WindowBehaviourTest, F1OpensTheHelpOncePerRelease) {
   TMainForm& form = Start();
   ShowWithFocusOnEdColor(form);
   WriteFile(Root() + "bin/TintwellHelp.chm", "help");
-  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
-  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  Tap(form.EdColor, Qt::Key_F1);
+  Key(form.EdColor, QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
   QApplication::sendEvent(form.EdColor, &repeat);
+  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
   ASSERT_EQ(launcher.openedUrls.size(), 2u);
   EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.chm");
   EXPECT_TRUE(prompter.messages.empty());
@@ -293,7 +304,7 @@ TEST_F(WindowBehaviourTest, EscapeSendsToTheTrayAndTheWayBackKeepsTheEditor) {
   EditorActive = true;
 
   iEscapeButton = 2;
-  Key(form.EdColor, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  Tap(form.EdColor, Qt::Key_Escape);
   EXPECT_TRUE(SkipEditorReload);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_FALSE(newList.isVisible());
