@@ -11,9 +11,10 @@
 #include "main_window/newformunit.h"
 
 int main(int argc, char** argv) {
-  // Picking outside our own windows needs X11; a Wayland session runs us on XWayland.
+  // Picking outside our own windows needs X11; a Wayland session runs us on
+  // XWayland, and on Wayland itself where there is no XWayland to start on.
   if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
