@@ -417,5 +417,24 @@ TEST_F(WindowBehaviourTest, CloseFromTheTrayMenuEndsTheProgramWhileHidden) {
   EXPECT_TRUE(closed);
 }
 
+TEST_F(WindowBehaviourTest, WithoutATrayTheWindowComesBackFromTheTaskbarAsAToolWindow) {
+  if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
+  TMainForm& form = Start();
+  form.show();
+  form.LayoutModuleFlags(
+      {false, true, false, false, false, false});  // as the modules window left it
+  form.btnOnTrayClick();
+  ASSERT_TRUE(form.isMinimized());
+  ASSERT_FALSE(form.windowFlags().testFlag(Qt::Tool));  // so it has a taskbar entry
+
+  form.showNormal();  // the user clicks the taskbar entry
+  QApplication::processEvents();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+  // As from the tray, the window is shown anew: the layout follows the module flags.
+  EXPECT_EQ(form.height(), 405);
+}
+
 }  // namespace
 }  // namespace tintwell::testing
