@@ -14,6 +14,13 @@ namespace tintwell {
 namespace {
 
 constexpr std::size_t kMaxHtmlLength = 255;
+// What the box shows of a line, its name and colour, lies at its start; a
+// hostile list line of millions of fields must not be split on every paint.
+constexpr std::size_t kMaxShownLineBytes = 64 * 1024;
+
+std::string_view ShownPart(const std::string& line) {
+  return std::string_view(line).substr(0, kMaxShownLineBytes);
+}
 
 QColor ScreenColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -137,7 +144,7 @@ void TVRLColorComboBoxEX::SetItemHeight(int height) { SetAndRepaint(itemHeight_,
 bool TVRLColorComboBoxEX::ReadItemColor(int index, TColor& color) {
   if (index < 0 || index >= colorLines_.Count()) return false;
   splitter_.Separator = separator1_;
-  splitter_.SetSourceString(colorLines_[index]);
+  splitter_.SetSourceString(ShownPart(colorLines_[index]));
   if (splitter_.FieldCount < 2) return false;
   const std::string value = splitter_.FieldList()[1];
   splitter_.Separator = separator2_;
@@ -159,7 +166,7 @@ TColor TVRLColorComboBoxEX::ItemColor(int index) {
 std::string TVRLColorComboBoxEX::ItemName(int index) {
   if (index < 0 || index >= colorLines_.Count()) return {};
   splitter_.Separator = separator1_;
-  splitter_.SetSourceString(colorLines_[index]);
+  splitter_.SetSourceString(ShownPart(colorLines_[index]));
   return splitter_.FieldCount > 0 ? splitter_.FieldList()[0] : std::string();
 }
 

@@ -52,6 +52,13 @@ TEST_F(VRLColorComboBox, SameTextSelectsOnceAndTheComparisonHeedsCase) {
   EXPECT_EQ(combo.currentIndex(), 0);
 }
 
+TEST_F(VRLColorComboBox, OnlyTheStartOfAHugeLineIsRead) {
+  const std::string hugeName(70 * 1024, 'x');
+  combo.SetColorList(StringList{"Snow,255 250 250", hugeName + ",1 2 3"});
+  EXPECT_EQ(combo.ItemName(1), hugeName.substr(0, 64 * 1024));
+  EXPECT_EQ(combo.ItemColor(1), clBlack) << "its colour lies past what the box reads";
+}
+
 TEST_F(VRLColorComboBox, TheLaterOfTwoEqualColoursIsSelected) {
   combo.SetColorList(StringList{"A,1 2 3", "B,9 9 9", "C,1 2 3", "D,0 0 0"});
   combo.SelectColor(PackRGB(1, 2, 3));
