@@ -1,0 +1,61 @@
+// The SVG XML reader on arbitrary bytes, from text and from a stream.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "render/foundation/SimpleXml.h"
+#include "render/foundation/Streams.h"
+#include "tools/fuzz/FuzzChecks.h"
+
+namespace {
+
+void CheckTree(const lumora::TDOMElement& root) {
+  struct Item {
+    const lumora::TDOMNode* Node;
+    int Depth;
+  };
+  std::vector<Item> stack{{&root, 1}};
+  while (!stack.empty()) {
+    Item item = stack.back();
+    stack.pop_back();
+    fuzzcheck::Require(item.Depth <= lumora::MaxXmlDepth + 1, "XML tree deeper than its bound");
+    if (item.Node->NodeKind == lumora::TDOMNode::ElementNode) {
+      const auto* element = static_cast<const lumora::TDOMElement*>(item.Node);
+      fuzzcheck::Require(element->AttrNames.size() == element->AttrValues.size(),
+                         "attribute names and values out of step");
+      for (const auto& value : element->AttrValues)
+        fuzzcheck::Require(fuzzcheck::IsValidUtf8(value), "attribute value not UTF-8");
+      (void)element->GetAttribute("id");
+    } else {
+      fuzzcheck::Require(fuzzcheck::IsValidUtf8(item.Node->Text), "text not UTF-8");
+    }
+    const lumora::TDOMNode* last = nullptr;
+    for (const lumora::TDOMNode* child = item.Node->FirstChild.get(); child;
+         child = child->NextSibling.get()) {
+      stack.push_back({child, item.Depth + 1});
+      last = child;
+    }
+    fuzzcheck::Require(last == item.Node->LastChild, "LastChild is not the last child");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::unique_ptr<lumora::TXMLDocument> document;
+  lumora::ReadXmlDocument(document, text);
+  if (document && document->DocumentElement) CheckTree(*document->DocumentElement);
+
+  lumora::TReadOnlyStream stream(data, size);
+  std::unique_ptr<lumora::TXMLDocument> fromStream;
+  lumora::ReadXmlDocument(fromStream, &stream);
+  fuzzcheck::Require((document == nullptr) == (fromStream == nullptr),
+                     "text and stream readers disagree");
+
+  const std::string decoded = lumora::DecodeXmlEntity(text.substr(0, 64));
+  fuzzcheck::Require(fuzzcheck::IsValidUtf8(decoded), "entity decoding made ill-formed text");
+  return 0;
+}
