@@ -157,16 +157,19 @@ class TXmlParser {
         ++Pos;  // a stray "="
         continue;
       }
-      attrName = StripPrefix(attrName);
+      // Names are repaired like tag names: a valueless attribute hands its
+      // name on as its value, so ill-formed bytes would otherwise reach text.
+      std::string validName;
+      Utf8AppendValid(validName, StripPrefix(attrName));
       SkipBlanks();
       std::string value;
       if (AtEnd() || Text[Pos] != '=') {
-        value = std::string(attrName);
+        value = validName;
       } else {
         ++Pos;
         value = ReadAttributeValue();
       }
-      element->AttrNames.emplace_back(attrName);
+      element->AttrNames.push_back(std::move(validName));
       element->AttrValues.push_back(std::move(value));
     }
     empty = !AtEnd() && Text[Pos] == '/';

@@ -117,6 +117,17 @@ TEST(SimpleXml, InvalidUtf8InTextBecomesReplacementCharacters) {
   EXPECT_EQ(Root(document)->FirstChild->Text, "\xEF\xBF\xBD(");
 }
 
+TEST(SimpleXml, InvalidUtf8InAttributeNamesBecomesReplacementCharacters) {
+  // A valueless attribute takes its name as its value, so both are repaired.
+  auto document = Read("<a \x91x y\xC3=\"1\"/>");
+  const TDOMElement* root = Root(document);
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->AttrNames.size(), 2u);
+  EXPECT_EQ(root->AttrNames[0], "\xEF\xBF\xBDx");
+  EXPECT_EQ(root->AttrValues[0], "\xEF\xBF\xBDx");
+  EXPECT_EQ(root->GetAttribute("y\xEF\xBF\xBD"), "1");
+}
+
 TEST(SimpleXml, NestingPastTheBoundIsDroppedAndTheRestRead) {
   std::string text;
   const int depth = MaxXmlDepth + 50;
