@@ -23,6 +23,22 @@ bool SaveListReported(const StringList& lines, const std::string& fileName) {
   return false;
 }
 
+bool ReadListForChange(const std::string& fileName, StringList& lines) {
+  QString problem;
+  switch (ReadColorListFile(fileName, lines)) {
+    case TColorListRead::Loaded:
+      return true;
+    case TColorListRead::Missing:
+      problem = "Unknown Color Filename";
+      break;
+    case TColorListRead::Refused:
+      problem = "Cannot open this file because it is not a Color List File.";
+      break;
+  }
+  ThePrompter().Message("Information", problem, QMessageBox::Information, QMessageBox::Ok);
+  return false;
+}
+
 void RunGuarded(const std::function<void()>& action) {
   try {
     action();

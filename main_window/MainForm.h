@@ -462,6 +462,10 @@ class TMainForm : public QWidget {
   // belonged to the old one, and a visible editor shows the new one.
   void ActiveListSwitched();
   bool WriteBuiltInList(const std::string& fileName, std::span<const TBuiltInColor> records);
+  // The list the settings remember at exit: the active one, or while none is
+  // active the remembered one that start-up refused, so a mended file comes back.
+  std::string ListFileToRemember() const;
+  std::string refusedStartupList_;
   TListEditorLink* listEditor_ = nullptr;
   bool bottomPanelAligned_ = true;
   bool updatingActions_ = false;

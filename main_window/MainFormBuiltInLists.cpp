@@ -61,10 +61,15 @@ void TMainForm::LoadStartupColorList(const std::string& remembered) {
   // the current folder. A remembered file that is no list keeps its message
   // and is not replaced by the built-in one.
   if (RegularFileExists(remembered)) {
-    LoadColorList(remembered);
+    if (!LoadColorList(remembered)) refusedStartupList_ = remembered;
     return;
   }
   LoadColorList(ConfigDir + "twl_colors" + std::string(kColorListExtension));
+}
+
+std::string TMainForm::ListFileToRemember() const {
+  if (CurrentListFile == kNoColorList && !refusedStartupList_.empty()) return refusedStartupList_;
+  return CurrentListFile;
 }
 
 }  // namespace tintwell

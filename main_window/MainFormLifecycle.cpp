@@ -167,6 +167,7 @@ void TMainForm::ReadSettings() {
 
 void TMainForm::ChooseSettingsFile() {
   const std::string applicationName = ApplicationName();
+  PortableSettings = PortableMode;
   if (PortableMode) {
     std::string programFolder = ProgramFolder();
     ForceFolders(programFolder);
@@ -252,7 +253,7 @@ void TMainForm::FormDestroy() {
   ini.WriteInteger("Options", "spZoom", seZoom->value());
   ini.WriteInteger("Color", "pnNieuweKleur", pnNewColor->Color());
   ini.WriteInteger("Color", "ColorComboBox", VRLColorComboBoxEX->currentIndex());
-  ini.WriteString("Color", "kleurenlijst", CurrentListFile);
+  ini.WriteString("Color", "kleurenlijst", ListFileToRemember());
   for (int slot = 1; slot <= 16; ++slot)
     ini.WriteInteger("StackColors", StackKey(slot), StackPanels[slot]->Color());
   ini.WriteInteger("Options", "spValue", spAlpha->value());

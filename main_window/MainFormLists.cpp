@@ -45,6 +45,10 @@ std::string TidyTypedName(std::string name) {
   return name.substr(start);
 }
 
+constexpr const char* kListChangedOnDisk =
+    "The Color List was changed outside Tintwell and has been read again. No Color was "
+    "removed.";
+
 bool HasActiveList() { return !CurrentListFile.empty() && CurrentListFile != kNoColorList; }
 
 QString PathText(const std::string& path) { return QString::fromUtf8(path); }
@@ -141,9 +145,12 @@ void TMainForm::SaveCurrentColor2List() {
   if (!HasActiveList()) return;
   QString typed;
   if (!ThePrompter().InputQuery("Tintwell", "Color Name", typed)) return;
-  const std::string name = TidyTypedName(EncodeForList(typed, ActiveListLines));
-  // The change reaches memory only with the file, so both always agree.
-  StringList lines = ActiveListLines;
+  // The colour goes on top of the file as it stands now, so colours another
+  // program added since the last load are kept; memory follows only with the
+  // file, so both always agree.
+  StringList lines;
+  if (!ReadListForChange(CurrentListFile, lines)) return;
+  const std::string name = TidyTypedName(EncodeForList(typed, lines));
   lines.Insert(0, ColorListLine(name, pnNewColor->Color()));
   if (!SaveListReported(lines, CurrentListFile)) return;
   LoadColorList(CurrentListFile);
@@ -163,7 +170,16 @@ void TMainForm::DeleteColorfromList() {
       ThePrompter().Message("Confirmation", "Are You Sure to delete Color \r" + name,
                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
-  StringList lines = ActiveListLines;
+  StringList lines;
+  if (!ReadListForChange(CurrentListFile, lines)) return;
+  // Lines changed behind the box's back may have moved the chosen colour: the
+  // box shows the file again and the user chooses anew.
+  if (lines != ActiveListLines) {
+    LoadColorList(CurrentListFile);
+    if (EditorActive) ReloadListEditor();
+    ShowInformation(kListChangedOnDisk);
+    return;
+  }
   lines.Delete(index);
   if (!SaveListReported(lines, CurrentListFile)) return;
   LoadColorList(CurrentListFile);

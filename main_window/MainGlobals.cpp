@@ -9,6 +9,7 @@ std::string ConfigDir;
 std::string IniFileName;
 std::string PortableIniFile;
 bool PortableMode = false;
+bool PortableSettings = false;
 
 std::string CurrentListFile;
 StringList ActiveListLines;
@@ -51,6 +52,7 @@ void ResetMainUnitState() {
   IniFileName.clear();
   PortableIniFile.clear();
   PortableMode = false;
+  PortableSettings = false;
   CurrentListFile.clear();
   ActiveListLines.Clear();
   StackLines.Clear();
@@ -75,6 +77,6 @@ void ResetMainUnitState() {
   RowSelect = true;
 }
 
-std::string ProgramTitle() { return PortableMode ? "Tintwell 5.0 p" : "Tintwell 5.0"; }
+std::string ProgramTitle() { return PortableSettings ? "Tintwell 5.0 p" : "Tintwell 5.0"; }
 
 }  // namespace tintwell

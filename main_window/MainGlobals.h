@@ -29,6 +29,10 @@ extern std::string ConfigDir;  // with a trailing "/"
 extern std::string IniFileName;
 extern std::string PortableIniFile;
 extern bool PortableMode;
+// Whether this run keeps its settings beside the executable: PortableMode as
+// start-up found it. The options dialog may change PortableMode for the next
+// start, but the running program stays in the mode it chose.
+extern bool PortableSettings;
 
 // The active colour list.
 extern std::string CurrentListFile;
@@ -80,7 +84,7 @@ extern bool RowSelect;
 void ResetMainUnitState();
 
 // The caption of the main window without a list: "Tintwell 5.0", with " p"
-// appended in portable mode.
+// appended while this run keeps its settings beside the executable.
 std::string ProgramTitle();
 
 }  // namespace tintwell

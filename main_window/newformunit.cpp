@@ -211,16 +211,7 @@ void TNewListForm::BtnAppendStackColorsClick() {
     return;
   }
   StringList lines;
-  switch (ReadColorListFile(fileName, lines)) {
-    case TColorListRead::Loaded:
-      break;
-    case TColorListRead::Missing:
-      ShowInformation("Unknown Color Filename");
-      return;
-    case TColorListRead::Refused:
-      ShowInformation("Cannot open this file because it is not a Color List File.");
-      return;
-  }
+  if (!ReadListForChange(fileName, lines)) return;
   for (const std::string& line : StackTextLines(StackColorsText())) lines.Add(line);
   if (!SaveListReported(lines, fileName)) return;
   if (mainForm_.LoadColorList(fileName)) mainForm_.ActiveListSwitched();

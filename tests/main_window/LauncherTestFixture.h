@@ -4,8 +4,13 @@
 // request to the desktop (open a folder, a page, a help file, start a
 // process) recorded instead of carried out.
 
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <memory>
 
+#include "main_window/OptionForm.h"
 #include "platform/Launcher.h"
 #include "platform/RecordingPrompter.h"
 #include "tests/main_window/MainFormTestFixture.h"
@@ -23,6 +28,20 @@ class LauncherTest : public MainFormTest {
     MainFormTest::TearDown();
     launcherScope_.reset();
     prompterScope_.reset();
+  }
+
+  // Runs the options dialog from the tool button; `use` works the shown
+  // dialog and ends it (OK or Cancel).
+  void RunOptions(TMainForm& form, const std::function<void(TOptionForm&)>& use) {
+    bool used = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TOptionForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      used = true;
+      use(*dialog);
+    });
+    form.btnOptions->click();
+    EXPECT_TRUE(used);
   }
 
   TRecordingPrompter prompter;

@@ -229,11 +229,11 @@ TEST_F(MainFormListsTest, ALatin1ListSurvivesOpenAddAndDeleteByteForByte) {
 
 TEST_F(MainFormListsTest, AFailedSaveIsShownAndChangesNothing) {
   TMainForm& form = StartRecorded();
-  const std::string list = UserFile("vanishing.kll", "Snow,255 250 250\r\nRed,255 0 0\r\n");
+  // A name just short of the limit reads well, but leaves no room for the
+  // temporary file a save writes first: the save fails, for any user.
+  const std::string original = "Snow,255 250 250\r\nRed,255 0 0\r\n";
+  const std::string list = UserFile(std::string(250, 'v') + ".kll", original);
   ASSERT_TRUE(form.LoadColorList(list));
-  // A folder where the file stood cannot be replaced by a file.
-  ASSERT_TRUE(QFile::remove(QString::fromStdString(list)));
-  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(list)));
   prompter.inputReplies.push_back(QString("Sky"));
   form.SaveCurrentColor2List();
   ASSERT_EQ(prompter.messages.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(MainFormListsTest, AFailedSaveIsShownAndChangesNothing) {
             "The Color List could not be saved:\r\n" + list);
   EXPECT_EQ(form.ActiveLines().Count(), 2);
   EXPECT_EQ(form.VRLColorComboBoxEX->count(), 2);
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(list)).isDir());
+  EXPECT_EQ(ReadFile(list), original);
 }
 
 TEST_F(MainFormListsTest, ReloadRereadsTheFileOrNamesItUnknown) {

@@ -31,20 +31,6 @@ const QString kNoWritePermission = "You do not have write permission for this fo
 
 class WindowDialogsTest : public LauncherTest {
  protected:
-  // Runs the options dialog from the tool button; `use` works the shown
-  // dialog and ends it (OK or Cancel).
-  void RunOptions(TMainForm& form, std::function<void(TOptionForm&)> use) {
-    bool used = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<TOptionForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      used = true;
-      use(*dialog);
-    });
-    form.btnOptions->click();
-    EXPECT_TRUE(used);
-  }
-
   bool SwitchFileSaysPortable() const {
     return ReadIniBool("options", "portable", false, PortableIniFile);
   }
