@@ -140,11 +140,15 @@ TColor TMainForm::NotationTextToColor(const std::string& text, TColor previousCo
 void TMainForm::EdColorKeyUp(int key) {
   if (!IsEnter(key)) return;
   const TColor previous = pnNewColor->Color();
-  // OKLCH text may carry decimal commas; the parser reads points alike, and
-  // the field shows commas again afterwards.
+  // OKLCH text may carry decimal commas; the parser reads points alike.
+  const bool typedCommas = EdColor->text().contains(',');
   if (CopyAs->currentIndex() == ntOKLCH) EdColor->setText(EdColor->text().replace(',', '.'));
   ShowNewColor(NotationTextToColor(EdColor->text().toStdString(), previous));
-  if (CopyAs->currentIndex() == ntOKLCH) EdColor->setText(EdColor->text().replace('.', ','));
+  // The OKLCH text comes back with commas when the user wrote them or the
+  // locale writes them; otherwise with the points the OKLCH field and the
+  // copy show, or EdColor would disagree with both.
+  if (CopyAs->currentIndex() == ntOKLCH && (typedCommas || SystemDecimalSeparator() == ","))
+    EdColor->setText(EdColor->text().replace('.', ','));
   HighlightNotation();
   PushColorHistory();
 }
