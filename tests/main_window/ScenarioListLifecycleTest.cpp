@@ -280,6 +280,49 @@ TEST_F(ScenarioListTest, ADroppedListIsTheOneThatComesBack) {
   ExpectCurrentColor(0, 255, 0);
 }
 
+TEST_F(ScenarioListTest, ABuiltInListDeletedOrEmptiedIsWrittenAgainOnlyWhenMissing) {
+  TMainForm& form = StartAll();
+  const std::string colors = Config() + "twl_colors.kll";
+  const std::string common = Config() + "twl_commoncolorlist.kll";
+  Add("Mine");
+  EXPECT_EQ(form.ActiveLines().Count(), 192);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(colors)));
+  form.muReloadCL->trigger();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kUnknownFile});
+  // The user empties another built-in list by hand.
+  WriteFile(common, "");
+  StopAll();
+
+  prompter.messages.clear();
+  TMainForm& second = StartAll();
+  EXPECT_TRUE(prompter.messages.empty());
+  EXPECT_EQ(ReadFile(colors), BuiltInListText(kColors));
+  EXPECT_EQ(ReadFile(common), "");
+  ExpectActiveList(colors, "Tintwell 5.0 - twl_colors.kll - 191");
+  Open(common);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAList});
+  // The refused file leaves the list active; only the caption says no name.
+  ExpectActiveList(colors, "Tintwell 5.0");
+  EXPECT_EQ(second.VRLColorComboBoxEX->currentIndex(), 0);
+}
+
+TEST_F(ScenarioListTest, AListDroppedThroughALinkIsChangedWhereItLives) {
+  TMainForm& form = StartAll();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Root() + "palettes")));
+  const std::string real = UserList("palettes/real.kll", "Teal,0 128 128\r\n");
+  const std::string link = Root() + "link.kll";
+  ASSERT_TRUE(QFile::link(QString::fromStdString(real), QString::fromStdString(link)));
+  form.FormDropFiles({QString::fromStdString(link)});
+  ExpectActiveList(link, "Tintwell 5.0 - link.kll - 1");
+  form.pnNewColor->SetColor(PackRGB(1, 2, 3));
+  Add("One");
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+  EXPECT_EQ(ReadFile(real), "One,1 2 3\r\nTeal,0 128 128\r\n");
+  DeleteSelected();
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+  EXPECT_EQ(ReadFile(real), "Teal,0 128 128\r\n");
+}
+
 TEST_F(ScenarioListTest, PortableOnAndOffThroughTheOptionsDialog) {
   TMainForm& normal = StartAll();
   ClickSlot(7);
