@@ -18,6 +18,7 @@
 #include "main_window/ColorPanel.h"
 #include "main_window/Magnifier.h"
 #include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
 #include "platform/ScreenSource.h"
 
 namespace tintwell {
@@ -46,10 +47,22 @@ class TMagnifierEvents final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == zoomPanel_) return ZoomPanelEvent(*event);
     if (watched == dragButton_) DragButtonEvent(*event);
+    if (watched == &form_) FormEvent(*event);
     return false;
   }
 
  private:
+  // A window hidden or minimised while the button is held (Esc sends it to
+  // the tray, or closes it) never sees the release: the drag ends here, or
+  // the timer, the crosshair and the mouse grab would outlive it. A form
+  // being torn down (no longer the main window) is left alone.
+  void FormEvent(QEvent& event) {
+    if (MainForm != &form_ || !form_.tmrPicker->isActive()) return;
+    if (event.type() == QEvent::Hide ||
+        (event.type() == QEvent::WindowStateChange && form_.isMinimized()))
+      form_.btnClickandDragMouseUp();
+  }
+
   bool ZoomPanelEvent(QEvent& event) {
     switch (event.type()) {
       case QEvent::Paint:
@@ -95,6 +108,7 @@ void TMainForm::WireMagnifier() {
   pnlZoom->installEventFilter(events);
   pnlZoom->setMouseTracking(true);
   btnClickandDrag->installEventFilter(events);
+  installEventFilter(events);
   connect(tmrPicker, &QTimer::timeout, this, [this] { tmrPickerTimer(); });
   connect(seZoom, &QSpinBox::valueChanged, this, [this] { seZoomChange(); });
 }

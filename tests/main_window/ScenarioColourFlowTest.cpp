@@ -416,5 +416,33 @@ TEST_F(ScenarioColourFlowTest, MagnifierPickThenEscAndPickButtonEsc) {
   EXPECT_EQ(Main().pnUndoRedo->Color(), inverted);
 }
 
+// Esc while the magnifier button is held sends the window away (to the tray
+// or the taskbar, or closes it); the drag must end with it, not run on
+// unseen with its timer, crosshair and mouse grab.
+TEST_F(ScenarioColourFlowTest, EscWhileTheMagnifierIsHeldEndsTheDrag) {
+  for (int escapeAction : {1, 2}) {
+    SCOPED_TRACE(escapeAction);
+    Main().show();
+    iEscapeButton = escapeAction;
+    desktop_.SetCursorPos(QPoint(100, 60));
+    SendMouse(Main().btnClickandDrag, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton);
+    ASSERT_TRUE(Main().tmrPicker->isActive());
+    Main().tmrPickerTimer();
+    SendKey(&Main(), QEvent::KeyPress, Qt::Key_Escape);
+    SendKey(&Main(), QEvent::KeyRelease, Qt::Key_Escape);
+    EXPECT_TRUE(!Main().isVisible() || Main().isMinimized());
+    EXPECT_FALSE(Main().tmrPicker->isActive());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(Main().btnClickandDrag->text(), "Click and Drag");
+    // Back on screen, the last grab is there to pick from.
+    Main().showNormal();
+    SendMouse(Main().pnlZoom, QEvent::MouseButtonPress,
+              QPoint(Main().pnlZoom->width() / 2, Main().pnlZoom->height() / 2), Qt::LeftButton);
+    ExpectViewsShow(PackRGB(100, 60, 77));
+  }
+  iEscapeButton = 0;
+}
+
 }  // namespace
 }  // namespace tintwell::testing
