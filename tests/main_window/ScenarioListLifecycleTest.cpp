@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -268,7 +270,12 @@ TEST_F(ScenarioListTest, NewListsFromTheStackAndTheHistoryAreAppendedToAndOpened
 TEST_F(ScenarioListTest, ADroppedListIsTheOneThatComesBack) {
   TMainForm& form = StartAll();
   const std::string dropped = UserList("dropped.txt", "Teal,0 128 128\r\nLime,0 255 0\r\n");
-  form.FormDropFiles({QString::fromStdString(dropped), QString::fromStdString(Root() + "x.png")});
+  const std::string picture = UserList("x.png", "Pic,1 2 3\r\n");
+  // Only the first file counts: a picture first is refused and nothing changes.
+  form.FormDropFiles({QString::fromStdString(picture), QString::fromStdString(dropped)});
+  EXPECT_EQ(MessageTexts().size(), 1u);
+  ExpectActiveList(Config() + "twl_colors.kll", "Tintwell 5.0 - twl_colors.kll - 191");
+  form.FormDropFiles({QString::fromStdString(dropped), QString::fromStdString(picture)});
   ExpectActiveList(dropped, "Tintwell 5.0 - dropped.txt - 2");
   Choose(1);
   ExpectCurrentColor(0, 255, 0);
