@@ -330,6 +330,37 @@ TEST_F(ScenarioListTest, AListDroppedThroughALinkIsChangedWhereItLives) {
   EXPECT_EQ(ReadFile(real), "Teal,0 128 128\r\n");
 }
 
+TEST_F(ScenarioListTest, ASettingsFileThatIsNoLongerOneGivesTheDefaults) {
+  TMainForm& first = StartAll();
+  const std::string mine = UserList("mine.kll", "Snow,255 250 250\r\n");
+  Open(mine);
+  first.seZoom->setValue(5);
+  StopAll();
+
+  // Garbage in place of the settings: every value falls back to its default.
+  WriteFile(UserIni(),
+            std::string("\x00\xFF[Color\r\nkleurenlijst\r\n=\r\n[", 24) + std::string(100000, 'x'));
+  TMainForm& second = StartAll();
+  ExpectActiveList(Config() + "twl_colors.kll", "Tintwell 5.0 - twl_colors.kll - 191");
+  EXPECT_EQ(second.seZoom->value(), 18);
+  ExpectCurrentColor(232, 19, 19);
+  Open(mine);
+  StopAll();
+  // The exit wrote a settings file the next start reads again.
+  StartAll();
+  ExpectActiveList(mine, "Tintwell 5.0 - mine.kll - 1");
+
+  // A folder in its place: the program runs on defaults and writes nothing.
+  StopAll();
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(UserIni())));
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(UserIni())));
+  prompter.messages.clear();
+  StartAll();
+  ExpectActiveList(Config() + "twl_colors.kll", "Tintwell 5.0 - twl_colors.kll - 191");
+  StopAll();
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(UserIni())).isDir());
+}
+
 TEST_F(ScenarioListTest, PortableOnAndOffThroughTheOptionsDialog) {
   TMainForm& normal = StartAll();
   ClickSlot(7);
