@@ -233,6 +233,8 @@ class TMainForm : public QWidget {
   void SetColorControls(TColor Color);
   // Carries the HSV pickers over to the RGB pickers, EdColor and the panel.
   void DoeRGBKleuren();
+  // Whether the HSV spin edits hold nothing the RGB pickers do not show.
+  bool HsvEditsShowTheRGBColor() const;
   void AlphaPreview();
   // Fore over Back at Percent (0..100), per channel, truncating.
   static TColor BlendColors(TColor Fore, TColor Back, std::uint8_t Percent);

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "colour/ColorMath.h"
 #include "colour/ColorTextForms.h"
@@ -76,7 +77,10 @@ void TMainForm::ConnectColorHandlers() {
   connect(spEditS, &QSpinBox::valueChanged, this, [this] { spEditSChange(); });
   connect(spEditV, &QSpinBox::valueChanged, this, [this] { spEditVChange(); });
   for (QSpinBox* spin : {spEditH, spEditS, spEditV})
-    OnKeyUp(spin, [this](int) { DoeRGBKleuren(); });
+    OnKeyUp(spin, [this](int) {
+      if (HsvEditsShowTheRGBColor()) return;
+      DoeRGBKleuren();
+    });
 
   connect(AlphaPicker, &TColorTrackBar::Change, this, [this] { AlphaPickerChange(); });
   connect(spAlpha, &QSpinBox::valueChanged, this, [this] { spAlphaChange(); });
@@ -108,6 +112,18 @@ void TMainForm::SetColorControls(TColor Color) {
   SetSaturationHint(spEditS);
   SetValueHint(spEditV);
   pnNewColor->SetFontColor(ContrastColorLuma(pnNewColor->Color()));
+}
+
+bool TMainForm::HsvEditsShowTheRGBColor() const {
+  // A key that typed nothing (Tab into the edit, Shift, Ctrl+C) ends here:
+  // carried over, whole-number hue, saturation and value would move three
+  // colours in four by a unit, unseen by the history.
+  const TColor shown =
+      PackRGB(RedColorPicker->Red(), GreenColorPicker->Green(), BlueColorPicker->Blue());
+  const int highestHue = THColorPicker::kHighestHue;
+  return pnNewColor->Color() == shown &&
+         std::min(spEditH->value(), highestHue) == std::min(HueOfColor(shown), highestHue) &&
+         spEditS->value() == SaturationOfColor(shown) && spEditV->value() == ValueOfColor(shown);
 }
 
 void TMainForm::DoeRGBKleuren() {

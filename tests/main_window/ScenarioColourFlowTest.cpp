@@ -444,5 +444,25 @@ TEST_F(ScenarioColourFlowTest, EscWhileTheMagnifierIsHeldEndsTheDrag) {
   iEscapeButton = 0;
 }
 
+// Tabbing through the HSV spin edits changes nothing; a value typed there
+// is carried over to every view when its key is released.
+TEST_F(ScenarioColourFlowTest, KeysThatTypeNothingInTheHsvEditsKeepTheColour) {
+  for (const char* text : {"#AABBB8", "#6D1C78", "#611EF9"}) {
+    SCOPED_TRACE(text);
+    Enter(text);
+    const TColor typed = Main().pnNewColor->Color();
+    const int undoBefore = UndoCount();
+    for (QSpinBox* spin : {Main().spEditH, Main().spEditS, Main().spEditV})
+      for (int key : {Qt::Key_Tab, Qt::Key_Shift, Qt::Key_C}) ReleaseKey(spin, key);
+    ExpectViewsShow(typed);
+    EXPECT_EQ(UndoCount(), undoBefore);
+  }
+  Main().spEditV->setValue(128);
+  ReleaseKey(Main().spEditV, Qt::Key_8);
+  const TColor carried = Main().pnNewColor->Color();
+  EXPECT_EQ(ValueOfColor(carried), 128);
+  ExpectViewsShow(carried);
+}
+
 }  // namespace
 }  // namespace tintwell::testing
