@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -271,11 +272,24 @@ TEST_F(ScenarioListTest, ADroppedListIsTheOneThatComesBack) {
   TMainForm& form = StartAll();
   const std::string dropped = UserList("dropped.txt", "Teal,0 128 128\r\nLime,0 255 0\r\n");
   const std::string picture = UserList("x.png", "Pic,1 2 3\r\n");
-  // Only the first file counts: a picture first is refused and nothing changes.
-  form.FormDropFiles({QString::fromStdString(picture), QString::fromStdString(dropped)});
+  // Files dragged from a file manager: only the first local one counts, so a
+  // picture first is refused and nothing changes.
+  QMimeData files;
+  files.setUrls({QUrl("https://example.org/web.kll"),
+                 QUrl::fromLocalFile(QString::fromStdString(picture)),
+                 QUrl::fromLocalFile(QString::fromStdString(dropped))});
+  auto dragAndDrop = [&] {
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+  };
+  dragAndDrop();
   EXPECT_EQ(MessageTexts().size(), 1u);
   ExpectActiveList(Config() + "twl_colors.kll", "Tintwell 5.0 - twl_colors.kll - 191");
-  form.FormDropFiles({QString::fromStdString(dropped), QString::fromStdString(picture)});
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped)),
+                 QUrl::fromLocalFile(QString::fromStdString(picture))});
+  dragAndDrop();
   ExpectActiveList(dropped, "Tintwell 5.0 - dropped.txt - 2");
   Choose(1);
   ExpectCurrentColor(0, 255, 0);
