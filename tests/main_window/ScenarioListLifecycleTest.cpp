@@ -278,18 +278,19 @@ TEST_F(ScenarioListTest, ADroppedListIsTheOneThatComesBack) {
   files.setUrls({QUrl("https://example.org/web.kll"),
                  QUrl::fromLocalFile(QString::fromStdString(picture)),
                  QUrl::fromLocalFile(QString::fromStdString(dropped))});
-  auto dragAndDrop = [&] {
-    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
+  auto dragAndDrop = [&](QWidget* target) {
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
   };
-  dragAndDrop();
+  dragAndDrop(&form);
   EXPECT_EQ(MessageTexts().size(), 1u);
   ExpectActiveList(Config() + "twl_colors.kll", "Tintwell 5.0 - twl_colors.kll - 191");
   files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped)),
                  QUrl::fromLocalFile(QString::fromStdString(picture))});
-  dragAndDrop();
+  // A stack slot takes only slots; a file dropped on it goes to the window.
+  dragAndDrop(form.pStack[5]);
   ExpectActiveList(dropped, "Tintwell 5.0 - dropped.txt - 2");
   Choose(1);
   ExpectCurrentColor(0, 255, 0);
