@@ -131,7 +131,12 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeComponentValue() {
   TLumoraCssToken* token = NextToken();
   if (!token) return nullptr;
   if (IsOpener(token->Kind)) return ConsumeSimpleBlock(static_cast<char32_t>(token->Kind));
-  if (token->Kind == cssTokenFunctionStart) return ConsumeFunction(token->Text);
+  if (token->Kind == cssTokenFunctionStart) {
+    const std::string& source = token->Source;
+    auto function = ConsumeFunction(token->Text);
+    function->Source = source;
+    return function;
+  }
   return token->Clone();
 }
 
@@ -324,6 +329,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     auto container = kind == cssTokenFunctionStart
                          ? std::make_unique<TLumoraCssToken>(cssTokenFunction, token->Text)
                          : std::make_unique<TLumoraCssToken>(-100 - kind);
+    if (kind == cssTokenFunctionStart) container->Source = std::move(token->Source);
     TLumoraCssTokenList* children = container->Children.get();
     target.Add(std::move(container));
     if (static_cast<int>(open.size()) < MaxCssNesting)

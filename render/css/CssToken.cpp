@@ -148,15 +148,23 @@ void AppendTokensText(std::string& out, const TLumoraCssTokenList& list, int32_t
 void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced) {
   if (!token.IsBlock()) {
     out += token.Source;
+    // A lone backslash is a delimiter only before a line break; before the space
+    // of spaced output or the end it would start an escape instead.
+    if (spaced && token.Kind == '\\') out += '\n';
     return;
   }
   char opener = '(';
   if (token.Kind == cssTokenFunction) {
-    out += token.Text;
+    // The name as written, "(" included: an escaped name such as "\31 a("
+    // written unescaped would read back as other tokens.
+    if (token.Source.empty())
+      out += token.Text + opener;
+    else
+      out += token.Source;
   } else {
     opener = static_cast<char>(-100 - token.Kind);
+    out += opener;
   }
-  out += opener;
   if (token.Children) AppendTokensText(out, *token.Children, 0, token.Children->Count(), spaced);
   out += static_cast<char>(MatchingCssCloser(static_cast<unsigned char>(opener)));
 }

@@ -200,5 +200,31 @@ TEST(CssWriteBack, FoldedAndSpacedForms) {
   EXPECT_EQ(CssTokenToText(TLumoraCssToken(cssTokenIdent, "built"), false), "");
 }
 
+// Written back folded and spaced, a value must read again as the same
+// tokens: an escaped function name is written as it stood, and a lone
+// backslash keeps the line break that makes it a delimiter.
+TEST(CssWriteBack, SpacedFormReadsBackAsTheSameTokens) {
+  const auto kinds = [](const TLumoraCssTokenList& tokens) {
+    std::string out;
+    for (const TLumoraCssToken* token : tokens) {
+      out += std::to_string(token->Kind) + " ";
+      if (token->Children)
+        for (const TLumoraCssToken* child : *token->Children)
+          out += std::to_string(child->Kind) + " ";
+    }
+    return out;
+  };
+  for (const char* sample : {"\\\\(x) y", "\\31 a(1)", "f(\\\n) g", "a \\\n b"}) {
+    TLumoraCssTokenList folded = ParseCssText(sample, cssProcessFold | cssProcessRemoveWhitespace);
+    const std::string written = CssTokensToText(folded, 0, -1, true);
+    TLumoraCssTokenList again = ParseCssText(written, cssProcessFold | cssProcessRemoveWhitespace);
+    EXPECT_EQ(kinds(again), kinds(folded)) << sample << " -> " << written;
+  }
+  // The rule parser's functions keep their name as written too.
+  TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCss("a { b: \\31 a(1) }"), true);
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(CssTokenToText(*rules[0]->Block, false), "{ b: \\31 a(1) }");
+}
+
 }  // namespace
 }  // namespace lumora
