@@ -67,7 +67,7 @@ void TMainForm::ConnectColorHandlers() {
   for (TColorTrackBar* picker :
        std::initializer_list<TColorTrackBar*>{HueColorPicker, SatColorPicker, LVColorPicker}) {
     const auto released = [this] {
-      DoeRGBKleuren();
+      if (!HsvEditsShowTheRGBColor()) DoeRGBKleuren();
       PushColorHistory();
     };
     connect(picker, &TColorTrackBar::MouseUp, this, released);
@@ -115,7 +115,8 @@ void TMainForm::SetColorControls(TColor Color) {
 }
 
 bool TMainForm::HsvEditsShowTheRGBColor() const {
-  // A key that typed nothing (Tab into the edit, Shift, Ctrl+C) ends here:
+  // A key that typed nothing (Tab into the edit, Shift, Ctrl+C) or a click
+  // on a picker's marker ends here:
   // carried over, whole-number hue, saturation and value would move three
   // colours in four by a unit, unseen by the history.
   const TColor shown =

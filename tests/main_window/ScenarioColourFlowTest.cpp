@@ -444,8 +444,9 @@ TEST_F(ScenarioColourFlowTest, EscWhileTheMagnifierIsHeldEndsTheDrag) {
   iEscapeButton = 0;
 }
 
-// Tabbing through the HSV spin edits changes nothing; a value typed there
-// is carried over to every view when its key is released.
+// Tabbing through the HSV spin edits or clicking the HSV pickers' markers
+// changes nothing; a value typed there is carried over to every view when
+// its key is released.
 TEST_F(ScenarioColourFlowTest, KeysThatTypeNothingInTheHsvEditsKeepTheColour) {
   for (const char* text : {"#AABBB8", "#6D1C78", "#611EF9"}) {
     SCOPED_TRACE(text);
@@ -454,6 +455,12 @@ TEST_F(ScenarioColourFlowTest, KeysThatTypeNothingInTheHsvEditsKeepTheColour) {
     const int undoBefore = UndoCount();
     for (QSpinBox* spin : {Main().spEditH, Main().spEditS, Main().spEditV})
       for (int key : {Qt::Key_Tab, Qt::Key_Shift, Qt::Key_C}) ReleaseKey(spin, key);
+    // A click on a picker's marker, an arrow key at the end of its range.
+    for (TColorTrackBar* picker : std::initializer_list<TColorTrackBar*>{
+             Main().HueColorPicker, Main().SatColorPicker, Main().LVColorPicker}) {
+      SendMouse(picker, QEvent::MouseButtonRelease, QPoint(3, 3), Qt::NoButton);
+      ReleaseKey(picker, Qt::Key_End);
+    }
     ExpectViewsShow(typed);
     EXPECT_EQ(UndoCount(), undoBefore);
   }
