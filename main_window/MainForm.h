@@ -464,10 +464,16 @@ class TMainForm : public QWidget {
   // belonged to the old one, and a visible editor shows the new one.
   void ActiveListSwitched();
   bool WriteBuiltInList(const std::string& fileName, std::span<const TBuiltInColor> records);
-  // The list the settings remember at exit: the active one, or while none is
-  // active the remembered one that start-up refused, so a mended file comes back.
-  std::string ListFileToRemember() const;
+  // The list and entry the settings remember at exit: the active ones, or
+  // while none is active those that start-up refused, so a mended file comes
+  // back with its entry.
+  struct TRememberedList {
+    std::string file;
+    std::int32_t comboIndex = 0;
+  };
+  TRememberedList ListToRemember() const;
   std::string refusedStartupList_;
+  std::int32_t storedComboIndex_ = 0;
   TListEditorLink* listEditor_ = nullptr;
   bool bottomPanelAligned_ = true;
   bool updatingActions_ = false;

@@ -8,6 +8,7 @@
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/SettingsLocation.h"
+#include "platform/vrlColorComboBoxEX.h"
 
 namespace tintwell {
 
@@ -67,9 +68,10 @@ void TMainForm::LoadStartupColorList(const std::string& remembered) {
   LoadColorList(ConfigDir + "twl_colors" + std::string(kColorListExtension));
 }
 
-std::string TMainForm::ListFileToRemember() const {
-  if (CurrentListFile == kNoColorList && !refusedStartupList_.empty()) return refusedStartupList_;
-  return CurrentListFile;
+TMainForm::TRememberedList TMainForm::ListToRemember() const {
+  if (CurrentListFile == kNoColorList && !refusedStartupList_.empty())
+    return {refusedStartupList_, storedComboIndex_};
+  return {CurrentListFile, VRLColorComboBoxEX->currentIndex()};
 }
 
 }  // namespace tintwell

@@ -136,7 +136,8 @@ void TMainForm::ReadSettings() {
   RegenerateBuiltInLists();
   LoadStartupColorList(ini.ReadString("Color", "kleurenlijst", "twl_csscolorkeywords.kll"));
 
-  SelectStoredIndex(VRLColorComboBoxEX, ini.ReadInteger("Color", "ColorComboBox", 0));
+  storedComboIndex_ = ini.ReadInteger("Color", "ColorComboBox", 0);
+  SelectStoredIndex(VRLColorComboBoxEX, storedComboIndex_);
   UpdateComboHint();
 
   lHSLperc = ini.ReadBool("Options", "lHSLperc", false);
@@ -252,8 +253,9 @@ void TMainForm::FormDestroy() {
   ini.WriteInteger("Windows", "Left", x());
   ini.WriteInteger("Options", "spZoom", seZoom->value());
   ini.WriteInteger("Color", "pnNieuweKleur", pnNewColor->Color());
-  ini.WriteInteger("Color", "ColorComboBox", VRLColorComboBoxEX->currentIndex());
-  ini.WriteString("Color", "kleurenlijst", ListFileToRemember());
+  const TRememberedList list = ListToRemember();
+  ini.WriteInteger("Color", "ColorComboBox", list.comboIndex);
+  ini.WriteString("Color", "kleurenlijst", list.file);
   for (int slot = 1; slot <= 16; ++slot)
     ini.WriteInteger("StackColors", StackKey(slot), StackPanels[slot]->Color());
   ini.WriteInteger("Options", "spValue", spAlpha->value());

@@ -503,6 +503,7 @@ TEST_F(ScenarioDiskChangeTest, AListReplacedByAnotherFileIsNeverWrittenInto) {
   WriteFile(list_, kOriginal);
   StartAll();
   ExpectActiveList(list_, "Tintwell 5.0 - mine.kll - 3");
+  EXPECT_EQ(Main().VRLColorComboBoxEX->currentIndex(), 1);
 }
 
 TEST_F(ScenarioDiskChangeTest, ADeletedListIsNotBroughtBackBehindTheUsersBack) {
