@@ -471,5 +471,45 @@ TEST_F(ScenarioColourFlowTest, KeysThatTypeNothingInTheHsvEditsKeepTheColour) {
   ExpectViewsShow(carried);
 }
 
+// With automatic copy on, the clipboard holds what EdColor shows after every
+// way of changing the colour or the notation.
+TEST_F(ScenarioColourFlowTest, AutomaticCopyFollowsEveryKindOfChange) {
+  lAuto = true;
+  const auto expectCopied = [&](const char* step) {
+    EXPECT_EQ(ClipboardText(), Main().EdColor->text().trimmed()) << step;
+    EXPECT_EQ(Main().btnPaste->toolTip(), ClipboardText()) << step;
+  };
+  PickWithTheButton(kPickedAt);
+  expectCopied("pick");
+  SendKey(Main().ScreenColorPicker1, QEvent::KeyRelease, Qt::Key_Escape);
+  expectCopied("Esc after the pick");
+  Enter("#ff8000");
+  expectCopied("typed");
+  Main().spGreen->setValue(7);
+  expectCopied("RGB spin edit");
+  Main().spEditS->setValue(90);
+  ReleaseKey(Main().spEditS, Qt::Key_0);
+  expectCopied("HSV spin edit");
+  Main().CopyAs->setCurrentIndex(8);
+  emit Main().CopyAs->activated(8);
+  expectCopied("notation chosen");
+  Enter("no colour");
+  expectCopied("text that fails");
+  Main().mniUndoClick();
+  expectCopied("undo");
+  Main().mniRedoClick();
+  expectCopied("redo");
+  Main().pStackClick(Main().pStack[2]);
+  expectCopied("stack slot");
+  emit Main().VRLColorComboBoxEX->activated(4);
+  expectCopied("named colour");
+  Click(Main().lbeHSV1);
+  expectCopied("field click");
+  Paste("cmyk(0%,100%,100%,0%)");
+  expectCopied("paste");
+  ExpectViewsShow(PackRGB(255, 0, 0));
+  lAuto = false;
+}
+
 }  // namespace
 }  // namespace tintwell::testing
