@@ -94,6 +94,9 @@ bool TMainForm::LoadColorList(const std::string& FileName) {
     ActiveListLines = std::move(lines);
     CurrentListFile = FileName;
     RefillColorCombo();
+    // Item 0 is selected now: the hint must not go on naming a line that
+    // moved or, after a delete, is gone.
+    UpdateComboHint();
     VRLColorComboBoxEX->update();
     setWindowTitle(QString::fromStdString(ProgramTitle() + " - ") +
                    PathText(FileNameOnly(FileName)) + " - " +

@@ -156,6 +156,7 @@ TEST_F(ScenarioListTest, ADayWithAListComesBackAfterARestart) {
             "Light Blue,173 216 230\r\nSnow,255 250 250\r\nRed,255 0 0\r\nNavy,0 0 128\r\n");
   ExpectActiveList(mine, "Tintwell 5.0 - mine.kll - 4");
   EXPECT_EQ(first.VRLColorComboBoxEX->currentIndex(), 0);
+  EXPECT_EQ(first.VRLColorComboBoxEX->toolTip(), " Light Blue  [173 216 230] ");
 
   // Picking Red from the box makes it current; deleting it leaves the file without it.
   Choose(2);
@@ -165,6 +166,9 @@ TEST_F(ScenarioListTest, ADayWithAListComesBackAfterARestart) {
   EXPECT_EQ(prompter.messages.back().text, "Are You Sure to delete Color \rRed");
   EXPECT_EQ(ReadFile(mine), "Light Blue,173 216 230\r\nSnow,255 250 250\r\nNavy,0 0 128\r\n");
   ExpectActiveList(mine, "Tintwell 5.0 - mine.kll - 3");
+  // The hint names the entry now selected, not the one deleted.
+  EXPECT_EQ(first.VRLColorComboBoxEX->currentIndex(), 0);
+  EXPECT_EQ(first.VRLColorComboBoxEX->toolTip(), " Light Blue  [173 216 230] ");
   // The deleted colour is still the current one; nothing else moved.
   ExpectCurrentColor(255, 0, 0);
   EXPECT_EQ(first.pnUndoRedo->UndoCount(), 2);
