@@ -508,6 +508,16 @@ TEST_F(ScenarioColourFlowTest, AutomaticCopyFollowsEveryKindOfChange) {
   Paste("cmyk(0%,100%,100%,0%)");
   expectCopied("paste");
   ExpectViewsShow(PackRGB(255, 0, 0));
+
+  // An empty clipboard: the hint says so, and a paste changes nothing.
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(Main().btnPaste->toolTip(), "There is no Text on the Clipboard");
+  const int undoBefore = UndoCount();
+  Main().btnPaste->click();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].caption, "Hint");
+  ExpectViewsShow(PackRGB(255, 0, 0), false);
+  EXPECT_EQ(UndoCount(), undoBefore);
   lAuto = false;
 }
 
