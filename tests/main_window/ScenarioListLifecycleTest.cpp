@@ -272,6 +272,33 @@ TEST_F(ScenarioListTest, NewListsFromTheStackAndTheHistoryAreAppendedToAndOpened
   EXPECT_EQ(StackPanels[16]->Color(), PackRGB(250, 235, 215));
 }
 
+TEST_F(ScenarioListTest, AStackFilledFromAListIsSortedSavedAsAListAndComesBack) {
+  TMainForm& form = StartAll();
+  const std::string mine = UserList(
+      "mine.kll", "Snow,255 250 250\r\nBlack,0 0 0\r\nRed,255 0 0\r\nGrey,128 128 128\r\n");
+  Open(mine);
+  Choose(1);
+  form.btnGet16Colors->click();
+  // Three entries follow the selection; the other slots keep their colours.
+  EXPECT_EQ(StackLines[0], "color 1,0 0 0");
+  EXPECT_EQ(StackLines[2], "color 3,128 128 128");
+  EXPECT_EQ(StackLines[3], "color 4,135 206 235");
+  form.SortStackonBrightness->trigger();
+  StringList sorted = StackLines;
+  EXPECT_EQ(sorted[0], "color 1,0 0 0");
+
+  const std::string stack = Root() + "sorted.kll";
+  prompter.fileReplies.push_back(QString::fromStdString(stack));
+  NewList().BtnListwStackColors->click();
+  ExpectActiveList(stack, "Tintwell 5.0 - sorted.kll - 16");
+  EXPECT_EQ(form.ActiveLines(), sorted);
+  StopAll();
+
+  StartAll();
+  EXPECT_EQ(StackLines, sorted);
+  ExpectActiveList(stack, "Tintwell 5.0 - sorted.kll - 16");
+}
+
 TEST_F(ScenarioListTest, ADroppedListIsTheOneThatComesBack) {
   TMainForm& form = StartAll();
   const std::string dropped = UserList("dropped.txt", "Teal,0 128 128\r\nLime,0 255 0\r\n");
