@@ -223,9 +223,20 @@ TEST_F(ScenarioColourFlowTest, TypedColoursWalkThroughTheHistory) {
   EXPECT_EQ(Main().EdColor->text(), "#FF8000");
   committed.push_back(33023);
 
+  // A drag of the hue picker: the panel follows, the release commits.
+  Mouse(Main().HueColorPicker, QEvent::MouseButtonPress, {40, 5}, Qt::LeftButton);
+  Mouse(Main().HueColorPicker, QEvent::MouseMove, {60, 5}, Qt::LeftButton);
+  EXPECT_EQ(Main().EdColor->text(), "#FF8000") << "EdColor waits for the release";
+  Mouse(Main().HueColorPicker, QEvent::MouseButtonRelease, {60, 5}, Qt::NoButton);
+  const TColor dragged = Main().pnNewColor->Color();
+  EXPECT_NE(dragged, 33023);
+  ExpectViewsShow(dragged);
+  EXPECT_EQ(Main().pnUndoRedo->Color(), dragged);
+  committed.push_back(dragged);
+
   // The spin edits change the colour; the history hears of it with the next commit.
   Main().spRed->setValue(10);
-  ExpectViewsShow(PackRGB(10, 128, 0));
+  ExpectViewsShow((dragged & 0xFFFF00) | 10);
   Main().spEditH->setValue(200);
   ReleaseKey(Main().spEditH, Qt::Key_0);
   const TColor hueTyped = Main().pnNewColor->Color();
@@ -260,8 +271,8 @@ TEST_F(ScenarioColourFlowTest, TypedColoursWalkThroughTheHistory) {
 
   ASSERT_EQ(UndoCount(), static_cast<int>(committed.size()) - 1);
   Main().pmUndoRedoPopup();
-  EXPECT_EQ(Main().mniReset->text(), "Reset (remove 4 Undo Colors)");
-  EXPECT_EQ(Main().mniMoveColors->text(), "Move 4 Undo Colors to Stack");
+  EXPECT_EQ(Main().mniReset->text(), "Reset (remove 5 Undo Colors)");
+  EXPECT_EQ(Main().mniMoveColors->text(), "Move 5 Undo Colors to Stack");
 
   // Back to the start and forth again, alternating the buttons and the keys.
   const auto walk = [&](QToolButton* button, int key, std::size_t step) {
