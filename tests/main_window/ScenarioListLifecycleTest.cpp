@@ -5,6 +5,8 @@
 // its hint, the current colour in its controls, the stack, the list file on
 // disk and the settings file.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -550,6 +552,19 @@ TEST_F(ScenarioDiskChangeTest, ADeletedListIsNotBroughtBackBehindTheUsersBack) {
   Main().muReloadCL->trigger();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kUnknownFile});
   EXPECT_EQ(Main().ActiveLines().Count(), 3);
+
+  // A named pipe in its place is never opened, so nothing waits on it.
+  ASSERT_EQ(::mkfifo(list_.c_str(), 0600), 0);
+  prompter.messages.clear();
+  Add("Sky");
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  NewList().BtnAppendStackColors->click();
+  Main().muReloadCL->trigger();
+  EXPECT_EQ(
+      MessageTexts(),
+      (std::vector<std::string>{
+          kNotAList, "Are you sure you want to add the Stack Colors to the current Color List?",
+          kNotAList, kUnknownFile}));
 
   // The next start falls back to the built-in list without a word.
   StopAll();
