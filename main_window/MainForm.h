@@ -201,6 +201,7 @@ class TMainForm : public QWidget {
                                       const std::string& ARGBValues);
   void ScreenColorPicker1MouseUp(Qt::MouseButton button);
   void ScreenColorPicker1KeyUp(int key);
+  bool PickCanBeTakenBack() const;
   void btnClickandDragMouseDown();
   void btnClickandDragMouseUp();
   void tmrPickerTimer();

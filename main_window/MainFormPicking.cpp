@@ -50,13 +50,16 @@ void TMainForm::ScreenColorPicker1MouseUp(Qt::MouseButton button) {
   AutoCopy();
 }
 
+// Esc takes back the pick only while it is the current colour: after a later
+// change (random, a slot, the magnifier, all of which leave the focus on the
+// pick button) it would throw that change away for a colour from before,
+// unseen by the history.
+bool TMainForm::PickCanBeTakenBack() const {
+  return pnNewColor->Color() == ScreenColorPicker1->SelectedColor();
+}
+
 void TMainForm::ScreenColorPicker1KeyUp(int key) {
-  if (key != Qt::Key_Escape) return;
-  // Esc takes back the pick only while it is the current colour: after a
-  // later change (random, a slot, the magnifier, all of which leave the focus
-  // on this button) it would throw that change away for a colour from
-  // before, unseen by the history.
-  if (pnNewColor->Color() != ScreenColorPicker1->SelectedColor()) return;
+  if (key != Qt::Key_Escape || !PickCanBeTakenBack()) return;
   // The history keeps the picked colour as its present one.
   pnNewColor->SetColor(PickStartColor);
   AlphaPicker->SetColor(ToQColor(PickStartColor));

@@ -353,9 +353,11 @@ void TMainForm::FormKeyUp(int& key, Qt::KeyboardModifiers) {
     btnHelpClick();
     return;
   }
-  // Esc belongs to the pick button while a pick is under way (it restores
-  // the colour from before the press).
+  // Esc belongs to the pick button while a pick is under way, and on the
+  // button itself while it can still take the last pick back: one key must
+  // not both undo a pick and close or hide the window.
   if (key != Qt::Key_Escape || ScreenColorPicker1->IsPicking()) return;
+  if (QApplication::focusWidget() == ScreenColorPicker1 && PickCanBeTakenBack()) return;
   if (iEscapeButton == 1)
     close();
   else if (iEscapeButton == 2)

@@ -235,6 +235,39 @@ TEST_F(WindowBehaviourTest, EscapeFollowsTheOptionOnRelease) {
   EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(WindowBehaviourTest, EscapeThatTakesBackAPickLeavesTheWindowAlone) {
+  TMainForm& form = Start();
+  ShowWithFocusOnEdColor(form);
+  QImage desktop(40, 30, QImage::Format_RGB32);
+  desktop.fill(qRgb(10, 200, 30));
+  TFakeScreenSource screen(desktop, QPoint(0, 0));
+  TScopedScreenSource screenScope(screen);
+  const TColor before = form.pnNewColor->Color();
+  QPushButton* picker = form.ScreenColorPicker1;
+  picker->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), picker);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picker, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picker, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(picker, &release);
+  ASSERT_EQ(form.pnNewColor->Color(), PackRGB(10, 200, 30));
+
+  iEscapeButton = 1;
+  bool closed = false;
+  QObject::connect(&form, &TMainForm::Closed, [&closed] { closed = true; });
+  Tap(picker, Qt::Key_Escape);
+  EXPECT_FALSE(closed) << "the Esc took back the pick";
+  EXPECT_EQ(form.pnNewColor->Color(), before);
+  // Nothing left to take back: Esc on the button does what the option says.
+  Tap(picker, Qt::Key_Escape);
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(WindowBehaviourTest, F1OpensTheHelpOncePerRelease) {
   TMainForm& form = Start();
   ShowWithFocusOnEdColor(form);
