@@ -8,7 +8,9 @@
 # The default out-dir is build-fuzz-docs/ under the project root; with no
 # harness named, all of them are built. Run one with, for example,
 #   build-fuzz-docs/html_fuzz -max_total_time=300 -timeout=10 \
-#       -rss_limit_mb=2048 -max_len=65536 build-fuzz-docs/corpus-html
+#       -rss_limit_mb=2048 -max_len=65536 -dict=tools/fuzz/html.dict \
+#       build-fuzz-docs/corpus-html
+# (markdown.dict serves markdown_fuzz and markdown_html_fuzz).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
