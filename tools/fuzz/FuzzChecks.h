@@ -69,6 +69,12 @@ inline void CheckHtmlTree(const lumora::TLumoraHtmlNode& document) {
       Require(child != nullptr, "null child");
       Require(child->Parent == item.Node, "parent link disagrees with child list");
       Require(child->Kind != lumora::hnDocument, "document node inside the tree");
+      // The tokenizer re-encodes what it decodes, so even ill-formed input
+      // comes out as well-formed text.
+      Require(IsValidUtf8(child->Text) && IsValidUtf8(child->TagName), "node text not UTF-8");
+      for (const auto& attribute : child->Attributes) {
+        Require(IsValidUtf8(attribute.Name) && IsValidUtf8(attribute.Value), "attribute not UTF-8");
+      }
       stack.push_back({child.get(), item.Depth + 1});
     }
   }

@@ -13,5 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string html = lumora::MarkdownToHtml(text, options);
   // The output grows by markup and escapes, but never without bound.
   fuzzcheck::Require(html.size() <= 64 * text.size() + 4096, "Markdown output out of proportion");
+  // Escapes, slugs and trimming must never split a character.
+  if (fuzzcheck::IsValidUtf8(text))
+    fuzzcheck::Require(fuzzcheck::IsValidUtf8(html), "well-formed Markdown gave ill-formed HTML");
   return 0;
 }
