@@ -53,8 +53,8 @@ void CheckIni(std::string_view bytes, std::string_view key, std::string_view val
     const std::string& line = ini.Lines()[i];
     if (line.size() > 2 && line[0] == '[') {
       const std::string section = line.substr(1, line.find(']') - 1);
-      for (int k = 0; k < ini.ReadSection(section).Count(); ++k)
-        ini.ReadString(section, ini.ReadSection(section)[k], "");
+      const StringList keys = ini.ReadSection(section);
+      for (int k = 0; k < keys.Count() && k < 16; ++k) ini.ReadString(section, keys[k], "");
     }
   }
   ini.ReadInteger("Main", key, 7);
