@@ -156,11 +156,12 @@ void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced
   char opener = '(';
   if (token.Kind == cssTokenFunction) {
     // The name as written, "(" included: an escaped name such as "\31 a("
-    // written unescaped would read back as other tokens.
+    // written unescaped would read back as other tokens. The blanks that
+    // url( may keep before a quoted address are left to the children.
     if (token.Source.empty())
       out += token.Text + opener;
     else
-      out += token.Source;
+      out.append(token.Source, 0, token.Source.find_last_not_of(" \t\n") + 1);
   } else {
     opener = static_cast<char>(-100 - token.Kind);
     out += opener;

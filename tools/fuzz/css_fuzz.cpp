@@ -57,6 +57,8 @@ void AddKinds(const TLumoraCssTokenList& tokens, std::string& kinds) {
   for (const TLumoraCssToken* token : tokens) {
     kinds += std::to_string(token->Kind);
     kinds += ' ';
+    if (token->Kind == cssTokenUrl && (token->Source.empty() || token->Source.back() != ')'))
+      kinds += "cut ";
     if (token->Children) {
       kinds += "( ";
       AddKinds(*token->Children, kinds);
@@ -68,16 +70,16 @@ void AddKinds(const TLumoraCssTokenList& tokens, std::string& kinds) {
 // Folded, without whitespace and written back spaced (as text-valued
 // properties keep their values), the tokens must read again the same. Left
 // out: comments, which may join their neighbours, bad strings, which end at
-// the line break that spacing drops, bad URLs, which may run to the end of
-// the input and then take in the closers written after them, and a
-// backslash at the very end.
+// the line break that spacing drops, and URLs, bad URLs and a backslash cut
+// off by the end of the input, which take in what is written after them.
 void CheckSpacedRoundTrip(std::string_view text) {
   if (text.find("/*") != std::string_view::npos || (!text.empty() && text.back() == '\\')) return;
   TLumoraCssTokenList folded = ParseCssText(text, cssProcessFold | cssProcessRemoveWhitespace);
   std::string before;
   AddKinds(folded, before);
   if (before.find(std::to_string(cssTokenBadString) + " ") != std::string::npos ||
-      before.find(std::to_string(cssTokenBadUrl) + " ") != std::string::npos)
+      before.find(std::to_string(cssTokenBadUrl) + " ") != std::string::npos ||
+      before.find("cut ") != std::string::npos)
     return;
   const std::string written = CssTokensToText(folded, 0, -1, true);
   TLumoraCssTokenList again = ParseCssText(written, cssProcessFold | cssProcessRemoveWhitespace);

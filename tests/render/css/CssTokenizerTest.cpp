@@ -220,6 +220,9 @@ TEST(CssWriteBack, SpacedFormReadsBackAsTheSameTokens) {
     TLumoraCssTokenList again = ParseCssText(written, cssProcessFold | cssProcessRemoveWhitespace);
     EXPECT_EQ(kinds(again), kinds(folded)) << sample << " -> " << written;
   }
+  TLumoraCssTokenList plain =
+      ParseCssText("URL(   'a') F(x)", cssProcessFold | cssProcessRemoveWhitespace);
+  EXPECT_EQ(CssTokensToText(plain, 0, -1, true), "URL('a') F(x)");
   // The rule parser's functions keep their name as written too.
   TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCss("a { b: \\31 a(1) }"), true);
   ASSERT_EQ(rules.size(), 1u);
