@@ -53,7 +53,7 @@ TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) 
 int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
   if (position > InputEnd) return kEof;
   if (Input[position - 1] == '\r') return '\n';
-  return static_cast<int32_t>(Utf8NextCodePoint(Input, position));
+  return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
 }
 
 int32_t TLumoraTokenizer::PeekChar() const { return PeekCharAt(Position); }
@@ -66,7 +66,7 @@ int32_t TLumoraTokenizer::NextChar() {
     if (Position <= InputEnd && Input[Position - 1] == '\n') ++Position;
     CurrentChar = '\n';
   } else {
-    CurrentChar = static_cast<int32_t>(Utf8NextCodePoint(Input, Position));
+    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
   }
   return CurrentChar;
 }

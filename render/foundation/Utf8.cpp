@@ -60,6 +60,15 @@ char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
   return ReplacementCharacter;
 }
 
+char32_t Utf8NextCodePointValid(std::string_view text, int32_t& position) {
+  if (position > static_cast<int32_t>(text.size()) || position < 1) return 0;
+  if (WellFormedLength(text, static_cast<size_t>(position - 1)) == 0) {
+    ++position;
+    return ReplacementCharacter;
+  }
+  return Utf8NextCodePoint(text, position);
+}
+
 void Utf8PrevCodePoint(std::string_view text, int32_t& position) {
   const int32_t length = static_cast<int32_t>(text.size());
   if (position > length + 1) position = length + 1;

@@ -13,6 +13,13 @@ namespace lumora {
 // the end it returns 0 and leaves the position alone.
 char32_t Utf8NextCodePoint(std::string_view text, int32_t& position);
 
+// Decodes like Utf8NextCodePoint where the sequence is well-formed; an
+// ill-formed byte (a lead byte without its continuation bytes, an overlong,
+// surrogate or out-of-range form, a stray continuation byte) is U+FFFD on its
+// own, so it never swallows the quote or "<" after it. Readers of text that
+// may be another encoding (Latin-1 pages and sheets) walk with this one.
+char32_t Utf8NextCodePointValid(std::string_view text, int32_t& position);
+
 // Moves the position back to the first byte of the code point before it,
 // never below 1.
 void Utf8PrevCodePoint(std::string_view text, int32_t& position);

@@ -88,6 +88,15 @@ TEST(HtmlTokenizer, EdgesOfTextAndTags) {
   for (const auto& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
 }
 
+TEST(HtmlTokenizer, IllFormedUtf8SwallowsNoMarkup) {
+  // A Latin-1 page read as UTF-8: each stray byte is U+FFFD on its own, and
+  // the "<", quote or ">" after it is still markup.
+  EXPECT_EQ(Tokenize("caf\xE9<b>"), "[c] [a] [f] [\xEF\xBF\xBD] <b> EOF");
+  EXPECT_EQ(Tokenize("<p title='\xE9'>"), "<p title=\xEF\xBF\xBD> EOF");
+  EXPECT_EQ(Tokenize("\xC0\x80"), "[\xEF\xBF\xBD] [\xEF\xBF\xBD] EOF");
+  EXPECT_EQ(Tokenize("\xC3\xA9"), "[\xC3\xA9] EOF");
+}
+
 TEST(HtmlTokenizer, NulInTextAndComments) {
   EXPECT_EQ(Tokenize(std::string("a\0b", 3)), "[a] [\xEF\xBF\xBD] [b] EOF");
   // After a dash the NUL stays as it is; elsewhere in a comment it is replaced.
