@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/dom/HtmlParser.h"
+#include "render/html/HtmlParser.h"
 
 namespace {
 

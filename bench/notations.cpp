@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "main_window/NotationFormatter.h"
-#include "main_window/NotationParser.h"
+#include "colour/NotationFormatter.h"
+#include "colour/NotationParser.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "colour/ColorValue.h"
 #include "colour/StringList.h"
 #include "main_window/BuiltInColorLists.h"
+#include "main_window/ControlTags.h"
 #include "main_window/ListEditorLink.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
@@ -48,15 +49,6 @@ class TColorSpeedButton;
 class TFileDialog;
 class TPanelUndoRedo;
 class TStackSlotPanel;
-
-// The LCL-style Tag of a control (notation index, module number, slot number).
-int Tag(const QObject* object);
-void SetTag(QObject* object, int tag);
-
-// The image a tool button shows, kept as a number because the settings file
-// stores it (`ImageIndex`).
-int ImageIndex(const QObject* object);
-void SetImageIndex(QObject* object, int index);
 
 class TMainForm : public QWidget {
   Q_OBJECT

@@ -20,7 +20,7 @@
 #include "main_window/ColorPanel.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
-#include "main_window/NotationFormatter.h"
+#include "colour/NotationFormatter.h"
 #include "main_window/SettingsLocation.h"
 #include "main_window/WindowPlacement.h"
 #include "platform/ActiveCtrls.h"

@@ -11,7 +11,7 @@
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/ModuleForm.h"
-#include "main_window/NotationFormatter.h"
+#include "colour/NotationFormatter.h"
 #include "main_window/WindowPlacement.h"
 
 namespace tintwell {

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "main_window/MainForm.h"
+#include "main_window/ControlTags.h"
 
 namespace tintwell {
 

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "render/dom/HtmlParser.h"
-#include "render/dom/HtmlTreeDump.h"
+#include "render/html/HtmlParser.h"
+#include "render/html/HtmlTreeDump.h"
 
 namespace {
 

@@ -143,7 +143,7 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeComponentValue() {
 std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeSimpleBlock(char32_t opener) {
   auto block = std::make_unique<TLumoraCssToken>(-100 - static_cast<TLumoraCssTokenKind>(opener));
   return ConsumeBlockContents(std::move(block),
-                              static_cast<TLumoraCssTokenKind>(MatchingCssCloser(opener)));
+                              static_cast<TLumoraCssTokenKind>(ClosingBracketOf(opener)));
 }
 
 std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeFunction(const std::string& name) {
@@ -177,7 +177,7 @@ void TLumoraCssParser::SkipNestedContents(TLumoraCssTokenKind closer) {
       if (awaited.empty()) return;
     } else if (IsOpener(token->Kind)) {
       awaited.push_back(
-          static_cast<TLumoraCssTokenKind>(MatchingCssCloser(static_cast<char32_t>(token->Kind))));
+          static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(token->Kind))));
     } else if (token->Kind == cssTokenFunctionStart) {
       awaited.push_back(')');
     }
@@ -309,7 +309,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     TLumoraCssTokenKind kind = token->Kind;
     TLumoraCssTokenKind closer = kind == cssTokenFunctionStart ? ')' : cssTokenEof;
     if (IsOpener(kind))
-      closer = static_cast<TLumoraCssTokenKind>(MatchingCssCloser(static_cast<char32_t>(kind)));
+      closer = static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
     if (!skipped.empty()) {
       if (kind == skipped.back())
         skipped.pop_back();

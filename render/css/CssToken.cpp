@@ -120,19 +120,6 @@ void CloneCssTokens(const TLumoraCssTokenList* source, TLumoraCssTokenList& targ
   for (TLumoraCssToken* token : *source) target.Add(token->Clone());
 }
 
-char32_t MatchingCssCloser(char32_t c) {
-  switch (c) {
-    case '(':
-      return ')';
-    case '[':
-      return ']';
-    case '{':
-      return '}';
-    default:
-      return c;
-  }
-}
-
 namespace {
 
 void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced);
@@ -167,7 +154,7 @@ void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced
     out += opener;
   }
   if (token.Children) AppendTokensText(out, *token.Children, 0, token.Children->Count(), spaced);
-  out += static_cast<char>(MatchingCssCloser(static_cast<unsigned char>(opener)));
+  out += static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(opener)));
 }
 
 }  // namespace

@@ -108,7 +108,6 @@ class TLumoraCssToken {
 
 // Appends clones of every token of the source; no source adds nothing.
 void CloneCssTokens(const TLumoraCssTokenList* source, TLumoraCssTokenList& target);
-char32_t MatchingCssCloser(char32_t c);
 
 // Writing back: plain tokens give their source text; functions and blocks
 // are rebuilt from their children with the closer always written. Spaced

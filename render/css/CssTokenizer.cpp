@@ -16,29 +16,17 @@ constexpr double CssNumberLimit = 3.4e38;
 // value; leading zeros are not significant and only scale the value.
 constexpr int MaxFractionDigits = 30;
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-bool IsHexDigit(char32_t c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char32_t c) {
-  if (IsDigit(c)) return static_cast<int>(c - '0');
-  return static_cast<int>((c | 0x20) - 'a' + 10);
-}
-
 bool IsWhitespace(char32_t c) { return c == '\n' || c == '\t' || c == ' '; }
 
 bool IsNameStart(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+  return IsAsciiLetter(c) || c == '_' || c >= 0x80;
 }
 
-bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsDigit(c) || c == '-'; }
+bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-'; }
 
 // The bytes an ASCII name is made of, scanned without decoding.
 bool IsAsciiNameByte(unsigned char b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
-         b == '-';
+  return IsAsciiAlnum(b) || b == '_' || b == '-';
 }
 
 // Bytes of the UTF-8 sequence that a lead byte opens, itself included; 0 for
@@ -107,7 +95,7 @@ double ParseCssNumberText(std::string_view s) {
   // of digits stays finite until the final clamp.
   double integer = 0;
   int integerScale = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
     if (integer < 1e300)
       integer = integer * 10 + (s[i] - '0');
     else
@@ -117,7 +105,7 @@ double ParseCssNumberText(std::string_view s) {
   double fraction = 0;
   int fractionDigits = 0;  // digits taken into `fraction`, leading zeros included
   int significantDigits = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
     if (significantDigits >= MaxFractionDigits) continue;
     if (fraction != 0 || s[i] != '0') ++significantDigits;
     fraction = fraction * 10 + (s[i] - '0');
@@ -132,7 +120,7 @@ double ParseCssNumberText(std::string_view s) {
     ++i;
   }
   int exponent = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
     if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
   }
   double mantissa = integer;
@@ -154,9 +142,9 @@ bool StartsCssIdent(char32_t c1, char32_t c2, char32_t c3) {
 }
 
 bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3) {
-  if (c1 == '+' || c1 == '-') return IsDigit(c2) || (c2 == '.' && IsDigit(c3));
-  if (c1 == '.') return IsDigit(c2);
-  return IsDigit(c1);
+  if (c1 == '+' || c1 == '-') return IsAsciiDigit(c2) || (c2 == '.' && IsAsciiDigit(c3));
+  if (c1 == '.') return IsAsciiDigit(c2);
+  return IsAsciiDigit(c1);
 }
 
 TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
@@ -235,10 +223,10 @@ void TLumoraCssTokenizer::ConsumeComments() {
 char32_t TLumoraCssTokenizer::ConsumeEscape() {
   char32_t c = ConsumeCodePoint();
   if (c == 0) return ReplacementCharacter;
-  if (!IsHexDigit(c)) return c;
-  char32_t value = static_cast<char32_t>(HexValue(c));
-  for (int digits = 1; digits < 6 && IsHexDigit(ByteAt(0)); ++digits) {
-    value = value * 16 + static_cast<char32_t>(HexValue(ByteAt(0)));
+  if (!IsAsciiHexDigit(c)) return c;
+  char32_t value = static_cast<char32_t>(HexDigitValue(c));
+  for (int digits = 1; digits < 6 && IsAsciiHexDigit(ByteAt(0)); ++digits) {
+    value = value * 16 + static_cast<char32_t>(HexDigitValue(ByteAt(0)));
     ++Position;
   }
   if (IsWhitespace(ByteAt(0))) ++Position;
@@ -300,24 +288,24 @@ double TLumoraCssTokenizer::ConsumeNumber(bool& isNumberType) {
   isNumberType = false;
   int32_t start = Position;
   if (ByteAt(0) == '+' || ByteAt(0) == '-') ++Position;
-  while (IsDigit(ByteAt(0))) ++Position;
-  if (ByteAt(0) == '.' && IsDigit(ByteAt(1))) {
+  while (IsAsciiDigit(ByteAt(0))) ++Position;
+  if (ByteAt(0) == '.' && IsAsciiDigit(ByteAt(1))) {
     Position += 2;
     isNumberType = true;
-    while (IsDigit(ByteAt(0))) ++Position;
+    while (IsAsciiDigit(ByteAt(0))) ++Position;
   }
   if ((ByteAt(0) | 0x20) == 'e') {
     bool hasExponent = false;
-    if ((ByteAt(1) == '+' || ByteAt(1) == '-') && IsDigit(ByteAt(2))) {
+    if ((ByteAt(1) == '+' || ByteAt(1) == '-') && IsAsciiDigit(ByteAt(2))) {
       Position += 3;
       hasExponent = true;
-    } else if (IsDigit(ByteAt(1))) {
+    } else if (IsAsciiDigit(ByteAt(1))) {
       Position += 2;
       hasExponent = true;
     }
     if (hasExponent) {
       isNumberType = true;
-      while (IsDigit(ByteAt(0))) ++Position;
+      while (IsAsciiDigit(ByteAt(0))) ++Position;
     }
   }
   return ParseCssNumberText(std::string_view(Text).substr(static_cast<size_t>(start - 1),
@@ -344,13 +332,13 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeNumericToken() {
 std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeIdentLike() {
   std::string name = ConsumeName();
   if ((name == "u" || name == "U") && ByteAt(0) == '+' &&
-      (IsHexDigit(ByteAt(1)) || ByteAt(1) == '?')) {
+      (IsAsciiHexDigit(ByteAt(1)) || ByteAt(1) == '?')) {
     // A unicode range stays one identifier; only its source keeps the range.
     ++Position;
-    while (IsHexDigit(ByteAt(0)) || ByteAt(0) == '?') ++Position;
-    if (ByteAt(0) == '-' && IsHexDigit(ByteAt(1))) {
+    while (IsAsciiHexDigit(ByteAt(0)) || ByteAt(0) == '?') ++Position;
+    if (ByteAt(0) == '-' && IsAsciiHexDigit(ByteAt(1))) {
       ++Position;
-      while (IsHexDigit(ByteAt(0))) ++Position;
+      while (IsAsciiHexDigit(ByteAt(0))) ++Position;
     }
     return std::make_unique<TLumoraCssToken>(cssTokenIdent, std::move(name));
   }
@@ -474,7 +462,7 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
       Reconsume();
       return ConsumeIdentLike();
     default:
-      if (IsDigit(c)) {
+      if (IsAsciiDigit(c)) {
         Reconsume();
         return ConsumeNumericToken();
       }

@@ -6,25 +6,11 @@ namespace {
 
 bool Contains(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
-bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string LeadingRun(std::string_view s, std::string_view allowed) {
   size_t n = 0;
   while (n < s.size() && Contains(allowed, s[n])) ++n;
   return std::string(s.substr(0, n));
-}
-
-char ClosingBracketOf(char open) {
-  switch (open) {
-    case '(':
-      return ')';
-    case '[':
-      return ']';
-    case '{':
-      return '}';
-    default:
-      return '\0';
-  }
 }
 
 size_t FindStop(std::string_view s, std::string_view stops, size_t from) {
@@ -35,7 +21,7 @@ size_t FindStop(std::string_view s, std::string_view stops, size_t from) {
 // Index just past the quoted run that opens at `at`, or npos when it never ends.
 size_t EndOfQuotedRun(std::string_view s, size_t at) {
   const char quote = s[at];
-  if (char close = ClosingBracketOf(quote); close != '\0') {
+  if (char close = static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(quote))); close != '\0') {
     int32_t end = FindClosingBracket(s, static_cast<int32_t>(at) + 1, quote, close);
     return end == 0 ? std::string_view::npos : static_cast<size_t>(end);
   }
@@ -54,7 +40,7 @@ std::string TrimChars(std::string_view s, std::string_view chars) {
   return std::string(s.substr(first, last - first));
 }
 
-char LowerAsciiChar(char c) { return IsUpperAscii(c) ? static_cast<char>(c + 32) : c; }
+char LowerAsciiChar(char c) { return AsciiLower(c); }
 
 std::string LowerCaseAscii(std::string_view s) {
   std::string result(s);
@@ -141,13 +127,6 @@ void SplitString(std::string_view s, std::vector<std::string>& list, std::string
     pieceStart = found + 1;
     found = FindStop(s, stops, pieceStart);
   }
-}
-
-int32_t HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string LeadingDigits(std::string_view s) { return LeadingRun(s, "0123456789"); }

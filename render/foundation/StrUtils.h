@@ -9,6 +9,60 @@
 
 namespace lumora {
 
+// Character classes of the ASCII range, for bytes, code points and code units
+// alike; every other value is in none of them.
+template <typename C>
+constexpr bool IsAsciiUpper(C c) {
+  return c >= 'A' && c <= 'Z';
+}
+template <typename C>
+constexpr bool IsAsciiLower(C c) {
+  return c >= 'a' && c <= 'z';
+}
+template <typename C>
+constexpr bool IsAsciiLetter(C c) {
+  return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+template <typename C>
+constexpr bool IsAsciiDigit(C c) {
+  return c >= '0' && c <= '9';
+}
+template <typename C>
+constexpr bool IsAsciiAlnum(C c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
+template <typename C>
+constexpr bool IsAsciiHexDigit(C c) {
+  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+template <typename C>
+constexpr C AsciiLower(C c) {
+  return IsAsciiUpper(c) ? static_cast<C>(c + ('a' - 'A')) : c;
+}
+
+// 0 to 15 for a hexadecimal digit, -1 for anything else.
+template <typename C>
+constexpr int32_t HexDigitValue(C c) {
+  if (IsAsciiDigit(c)) return static_cast<int32_t>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int32_t>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int32_t>(c - 'A' + 10);
+  return -1;
+}
+
+// The bracket that closes "(", "[" or "{"; 0 for anything else.
+constexpr char32_t ClosingBracketOf(char32_t open) {
+  switch (open) {
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    default:
+      return 0;
+  }
+}
+
 // Drops from both ends every byte that occurs in `chars`.
 std::string TrimChars(std::string_view s, std::string_view chars);
 
@@ -37,8 +91,6 @@ int32_t FindClosingBracket(std::string_view s, int32_t start, char open, char cl
 void SplitString(std::string_view s, std::vector<std::string>& list, std::string_view delims,
                  std::string_view keptDelims, std::string_view quotes);
 
-// Value of a hexadecimal digit of either case, or -1.
-int32_t HexDigitValue(char c);
 
 std::string LeadingDigits(std::string_view s);
 std::string LeadingDigitsAndDots(std::string_view s);

@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "render/dom/HtmlEntities.h"
+#include "render/foundation/HtmlEntities.h"
+#include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
 namespace lumora {
@@ -13,16 +14,6 @@ namespace {
 
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
-bool IsHexDigit(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int HexValue(char c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
 bool IsAsciiPunctuation(char c) {
   return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
          (c >= 123 && c <= 126);
@@ -69,8 +60,8 @@ size_t ScanEntity(std::string_view text, size_t pos, std::string& out) {
     size_t digitsStart = i;
     int64_t value = 0;
     bool overflow = false;
-    while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsAsciiDigit(text[i]))) {
-      value = value * (hex ? 16 : 10) + HexValue(text[i]);
+    while (i < text.size() && (hex ? IsAsciiHexDigit(text[i]) : IsAsciiDigit(text[i]))) {
+      value = value * (hex ? 16 : 10) + HexDigitValue(text[i]);
       if (value > std::numeric_limits<int32_t>::max()) {
         overflow = true;
         value = 0;  // keeps the running value small; the reference is refused anyway
@@ -126,7 +117,7 @@ std::string NormalizeUrl(std::string_view url) {
   out.reserve(url.size());
   for (size_t i = 0; i < url.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(url[i]);
-    if (c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2])) {
+    if (c == '%' && i + 2 < url.size() && IsAsciiHexDigit(url[i + 1]) && IsAsciiHexDigit(url[i + 2])) {
       out.append(url.substr(i, 3));
       i += 2;
       continue;

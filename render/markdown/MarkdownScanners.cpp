@@ -4,12 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "render/foundation/StrUtils.h"
+
 namespace lumora {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos) {
   while (pos < text.size() && IsMdSpaceOrTab(text[pos])) ++pos;

@@ -16,7 +16,7 @@
 #include "colour/ColorMath.h"
 #include "colour/ColorTextForms.h"
 #include "colour/NewCSV.h"
-#include "main_window/NotationFormatter.h"
+#include "colour/NotationFormatter.h"
 #include "main_window/PanelUndoRedo.h"
 #include "main_window/StackSlotPanel.h"
 #include "platform/ColorSpeedButton.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/dom/HtmlNode.h"
+#include "render/html/HtmlNode.h"
 
 namespace fuzzcheck {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "render/dom/HtmlParser.h"
-#include "render/dom/HtmlTreeDump.h"
+#include "render/html/HtmlParser.h"
+#include "render/html/HtmlTreeDump.h"
 #include "tools/fuzz/FuzzChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/dom/HtmlParser.h"
-#include "render/dom/HtmlTreeDump.h"
+#include "render/html/HtmlParser.h"
+#include "render/html/HtmlTreeDump.h"
 #include "render/markdown/MarkdownHtmlWriter.h"
 #include "tools/fuzz/FuzzChecks.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "main_window/NotationClipboard.h"
-#include "main_window/NotationFormatter.h"
-#include "main_window/NotationParser.h"
-#include "main_window/NotationReading.h"
-#include "main_window/Notations.h"
+#include "colour/NotationClipboard.h"
+#include "colour/NotationFormatter.h"
+#include "colour/NotationParser.h"
+#include "colour/NotationReading.h"
+#include "colour/Notations.h"
 
 using namespace tintwell;
 

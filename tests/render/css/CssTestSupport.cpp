@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "render/foundation/StrUtils.h"
+
 namespace lumora::testing {
 
 namespace {
@@ -51,7 +53,7 @@ std::string DescribeToken(const TLumoraCssToken& token) {
     std::string opener = token.Kind == cssTokenFunction
                              ? token.Text + "("
                              : std::string(1, static_cast<char>(-100 - token.Kind));
-    char closer = static_cast<char>(MatchingCssCloser(static_cast<unsigned char>(opener.back())));
+    char closer = static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(opener.back())));
     return opener + DescribeTokens(*token.Children) + closer;
   }
   return "delim:" + std::string(1, static_cast<char>(token.Kind));

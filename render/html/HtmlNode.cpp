@@ -1,0 +1,109 @@
+#include "render/html/HtmlNode.h"
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+
+// Position of child in the list, searched from the end because the parser
+// almost always moves or removes the last child; end() when absent.
+auto FindChild(std::vector<std::unique_ptr<TLumoraHtmlNode>>& children,
+               const TLumoraHtmlNode* child) {
+  auto found = std::find_if(children.rbegin(), children.rend(),
+                            [child](const auto& owned) { return owned.get() == child; });
+  return found == children.rend() ? children.end() : std::prev(found.base());
+}
+
+}  // namespace
+
+TLumoraHtmlNode::~TLumoraHtmlNode() {
+  // Take the descendants over level by level so no destructor below recurses.
+  std::vector<std::unique_ptr<TLumoraHtmlNode>> pending = std::move(Children);
+  while (!pending.empty()) {
+    std::unique_ptr<TLumoraHtmlNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->Children) pending.push_back(std::move(child));
+    node->Children.clear();
+  }
+}
+
+TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
+  TLumoraHtmlNode* raw = child.get();
+  raw->Parent = this;
+  Children.push_back(std::move(child));
+  return raw;
+}
+
+bool TLumoraHtmlNode::IsSelfOrAncestor(const TLumoraHtmlNode* node) const {
+  for (const TLumoraHtmlNode* walk = this; walk; walk = walk->Parent) {
+    if (walk == node) return true;
+  }
+  return false;
+}
+
+TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(TLumoraHtmlNode* child) {
+  if (!child->Parent || IsSelfOrAncestor(child)) return child;
+  if (child->Parent == this && !Children.empty() && Children.back().get() == child) return child;
+  std::unique_ptr<TLumoraHtmlNode> owned = child->Parent->RemoveChild(child);
+  if (!owned) return child;
+  return AppendChild(std::move(owned));
+}
+
+TLumoraHtmlNode* TLumoraHtmlNode::InsertBefore(std::unique_ptr<TLumoraHtmlNode> child,
+                                               const TLumoraHtmlNode* reference) {
+  auto at = FindChild(Children, reference);
+  TLumoraHtmlNode* raw = child.get();
+  raw->Parent = this;
+  Children.insert(at, std::move(child));
+  return raw;
+}
+
+std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::RemoveChild(TLumoraHtmlNode* child) {
+  std::unique_ptr<TLumoraHtmlNode> owned;
+  auto at = FindChild(Children, child);
+  if (at != Children.end()) {
+    owned = std::move(*at);
+    Children.erase(at);
+  }
+  child->Parent = nullptr;
+  return owned;
+}
+
+void TLumoraHtmlNode::ReparentChildren(TLumoraHtmlNode* source) {
+  // Moving an ancestor's children under its own descendant would make a cycle.
+  if (!source || IsSelfOrAncestor(source)) return;
+  for (auto& child : source->Children) {
+    child->Parent = this;
+    Children.push_back(std::move(child));
+  }
+  source->Children.clear();
+}
+
+const std::string& TLumoraHtmlNode::GetAttribute(std::string_view name) const {
+  static const std::string kEmpty;
+  for (const auto& attribute : Attributes) {
+    if (attribute.Name == name) return attribute.Value;
+  }
+  return kEmpty;
+}
+
+bool TLumoraHtmlNode::HasAttribute(std::string_view name) const {
+  return std::any_of(Attributes.begin(), Attributes.end(),
+                     [name](const auto& attribute) { return attribute.Name == name; });
+}
+
+std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::CloneNode() const {
+  auto clone = std::make_unique<TLumoraHtmlNode>(Kind);
+  clone->TagName = TagName;
+  clone->Text = Text;
+  clone->Namespace = Namespace;
+  clone->Attributes = Attributes;
+  return clone;
+}
+
+bool IsOneOf(std::string_view value, std::span<const std::string_view> names) {
+  return std::find(names.begin(), names.end(), value) != names.end();
+}
+
+}  // namespace lumora

@@ -1,0 +1,849 @@
+#include "render/html/HtmlTokenizer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "render/foundation/HtmlEntities.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int32_t kEof = -1;
+constexpr int32_t kReplacement = 0xFFFD;
+// Room past the last position so that position arithmetic never overflows.
+constexpr size_t kMaxInput = std::numeric_limits<int32_t>::max() - 16;
+// Up to this many attributes a tag's duplicate check is a plain scan.
+constexpr size_t kAttributesScannedPlainly = 16;
+
+bool IsWhitespace(int32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+int32_t NulReplaced(int32_t c) { return c == 0 ? kReplacement : c; }
+bool IsTagBoundary(int32_t c) { return IsWhitespace(c) || c == '/' || c == '>' || c == kEof; }
+
+void Append(std::string& text, int32_t codePoint) {
+  if (codePoint >= 0) Utf8AppendCodePoint(text, static_cast<char32_t>(codePoint));
+}
+
+}  // namespace
+
+TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) {
+  if (Input.size() > kMaxInput) Input.resize(kMaxInput);
+  InputEnd = static_cast<int32_t>(Input.size());
+}
+
+// ---------------------------------------------------------------------------
+// Reading the input
+
+int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
+  if (position > InputEnd) return kEof;
+  if (Input[position - 1] == '\r') return '\n';
+  return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
+}
+
+int32_t TLumoraTokenizer::PeekChar() const { return PeekCharAt(Position); }
+
+int32_t TLumoraTokenizer::NextChar() {
+  if (Position > InputEnd) {
+    CurrentChar = kEof;
+  } else if (Input[Position - 1] == '\r') {
+    ++Position;
+    if (Position <= InputEnd && Input[Position - 1] == '\n') ++Position;
+    CurrentChar = '\n';
+  } else {
+    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
+  }
+  return CurrentChar;
+}
+
+bool TLumoraTokenizer::LookAhead(std::string_view text, bool ignoreCase) const {
+  if (InputEnd - Position + 1 < static_cast<int32_t>(text.size())) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    int32_t have = static_cast<unsigned char>(Input[Position - 1 + i]);
+    int32_t want = static_cast<unsigned char>(text[i]);
+    if (ignoreCase ? AsciiLower(have) != AsciiLower(want) : have != want) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Building and emitting tokens
+
+void TLumoraTokenizer::StartNewTag(bool isStart) {
+  TagName.clear();
+  IsStartTag = isStart;
+  SelfClosing = false;
+  PendingAttributes.clear();
+  PendingNames.clear();
+  AttrName.clear();
+  AttrValue.clear();
+}
+
+bool TLumoraTokenizer::HasPendingAttribute(const std::string& name) {
+  if (PendingAttributes.size() < kAttributesScannedPlainly) {
+    return std::any_of(PendingAttributes.begin(), PendingAttributes.end(),
+                       [&name](const auto& attribute) { return attribute.Name == name; });
+  }
+  if (PendingNames.empty()) {
+    for (const auto& attribute : PendingAttributes) PendingNames.insert(attribute.Name);
+  }
+  return PendingNames.count(name) != 0;
+}
+
+void TLumoraTokenizer::FinishAttribute() {
+  if (!AttrName.empty() && !HasPendingAttribute(AttrName)) {
+    if (!PendingNames.empty()) PendingNames.insert(AttrName);
+    PendingAttributes.push_back({std::move(AttrName), std::move(AttrValue)});
+  }
+  AttrName.clear();
+  AttrValue.clear();
+}
+
+bool TLumoraTokenizer::IsAppropriateEndTag() const {
+  return !LastStartTagName.empty() && TagName == LastStartTagName;
+}
+
+bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
+  token.Kind = IsStartTag ? tkStartTag : tkEndTag;
+  if (IsStartTag) LastStartTagName = TagName;
+  token.Name = TagName;
+  token.SelfClosing = SelfClosing;
+  token.Attributes = std::move(PendingAttributes);
+  PendingAttributes.clear();
+  PendingNames.clear();
+  return true;
+}
+
+// After a tag name or a quoted value: white space leads to the next
+// attribute, "/" to the self-closing check, ">" ends the tag, and the end of
+// the input drops it.
+bool TLumoraTokenizer::LeaveTagAt(TLumoraToken& token) {
+  switch (CurrentChar) {
+    case '/':
+      State = tsSelfClosingStartTag;
+      return false;
+    case '>':
+      State = tsData;
+      return EmitTag(token);
+    case kEof:
+      return EmitEndOfFile(token);
+    default:
+      State = tsBeforeAttributeName;
+      return false;
+  }
+}
+
+bool TLumoraTokenizer::EmitCharacter(TLumoraToken& token, int32_t codePoint) {
+  token.Kind = tkCharacter;
+  token.CodePoint = codePoint;
+  if (codePoint > 0) Append(token.Data, codePoint);
+  return true;
+}
+
+bool TLumoraTokenizer::EmitText(TLumoraToken& token, int32_t firstCodePoint,
+                                std::string_view text) {
+  token.Kind = tkCharacter;
+  token.CodePoint = firstCodePoint;
+  token.Data = text;
+  return true;
+}
+
+bool TLumoraTokenizer::EmitComment(TLumoraToken& token) {
+  token.Kind = tkComment;
+  token.Data = std::move(CommentData);
+  CommentData.clear();
+  return true;
+}
+
+bool TLumoraTokenizer::EmitDoctype(TLumoraToken& token) {
+  token.Kind = tkDoctype;
+  token.Name = DoctypeName;
+  token.PublicId = PublicId;
+  token.SystemId = SystemId;
+  token.ForceQuirks = ForceQuirks;
+  return true;
+}
+
+bool TLumoraTokenizer::EmitDoctypeAtEnd(TLumoraToken& token, bool setQuirks) {
+  if (setQuirks) ForceQuirks = true;
+  State = tsData;
+  return EmitDoctype(token);
+}
+
+bool TLumoraTokenizer::EmitEndOfFile(TLumoraToken& token) {
+  token.Kind = tkEndOfFile;
+  return true;
+}
+
+bool TLumoraTokenizer::EmitReferenceOrAmpersand(TLumoraToken& token) {
+  int32_t first, second;
+  ConsumeCharacterReference(false, first, second);
+  if (first < 0) return EmitCharacter(token, '&');
+  EmitCharacter(token, first);
+  Append(token.Data, second);
+  return true;
+}
+
+void TLumoraTokenizer::AppendReferenceToValue() {
+  int32_t first, second;
+  ConsumeCharacterReference(true, first, second);
+  if (first < 0) {
+    AttrValue += '&';
+    return;
+  }
+  Append(AttrValue, first);
+  Append(AttrValue, second);
+}
+
+// ---------------------------------------------------------------------------
+// Character references
+
+void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& codePoint1,
+                                                 int32_t& codePoint2) {
+  codePoint1 = -1;
+  codePoint2 = -1;
+  int32_t next = PeekChar();
+  if (next != '#' && !IsAsciiAlnum(next)) return;
+
+  if (next == '#') {
+    const int32_t hashPosition = Position;
+    NextChar();
+    int base = 10;
+    if (PeekChar() == 'x' || PeekChar() == 'X') {
+      NextChar();
+      base = 16;
+    }
+    auto digitValue = [base](int32_t c) {
+      int value = HexDigitValue(c);
+      return value < base ? value : -1;
+    };
+    if (digitValue(PeekChar()) < 0) {
+      Position = hashPosition;
+      return;
+    }
+    int32_t value = 0;
+    for (int digit; (digit = digitValue(PeekChar())) >= 0;) {
+      NextChar();
+      // Saturate just past the last code point so no run of digits overflows.
+      value = std::min<int64_t>(int64_t{value} * base + digit, 0x110000);
+    }
+    if (PeekChar() == ';') NextChar();
+    codePoint1 = FixNumericReference(value);
+    return;
+  }
+
+  const int32_t start = Position;
+  std::string buffer;
+  int32_t bestLength = 0;
+  bool bestHasSemicolon = false;
+  TLumoraEntityData best;
+  for (;;) {
+    int32_t c = PeekChar();
+    if (c != ';' && !IsAsciiAlnum(c)) break;
+    NextChar();
+    if (c == ';') {
+      TLumoraEntityData data;
+      if (LookupNamedEntity(buffer, data)) {
+        best = data;
+        bestLength = static_cast<int32_t>(buffer.size()) + 1;
+        bestHasSemicolon = true;
+      }
+      break;
+    }
+    buffer += static_cast<char>(c);
+    TLumoraEntityData data;
+    if (LookupNamedEntity(buffer, data) && IsLegacyEntity(buffer)) {
+      best = data;
+      bestLength = static_cast<int32_t>(buffer.size());
+    }
+    // No longer name can match once no name starts with the buffer; stopping
+    // here keeps a long run of letters after "&" linear.
+    if (!IsEntityNamePrefix(buffer)) break;
+  }
+
+  if (bestLength == 0) {
+    Position = start;
+    return;
+  }
+  Position = start + bestLength;
+  if (inAttribute && !bestHasSemicolon) {
+    int32_t after = PeekChar();
+    if (after == '=' || IsAsciiAlnum(after)) {
+      Position = start;
+      return;
+    }
+  }
+  codePoint1 = best.CodePoint1;
+  codePoint2 = best.CodePoint2 == 0 ? -1 : best.CodePoint2;
+}
+
+// ---------------------------------------------------------------------------
+// The state machine
+
+bool TLumoraTokenizer::NextToken(TLumoraToken& token) {
+  token = TLumoraToken{};
+  for (;;) {
+    if (Reconsume) {
+      Reconsume = false;
+    } else {
+      NextChar();
+    }
+    if (Step(token)) return true;
+  }
+}
+
+bool TLumoraTokenizer::Step(TLumoraToken& token) {
+  if (State <= tsScriptDataEndTagName) return StepTextOrTag(token);
+  if (State <= tsScriptDataDoubleEscapeEnd) return StepScriptEscape(token);
+  if (State <= tsSelfClosingStartTag) return StepAttribute(token);
+  if (State <= tsCommentEndBang) return StepComment(token);
+  if (State <= tsAfterDoctypeName) return StepDoctype(token);
+  if (State <= tsBogusDoctype) return StepDoctypeIdentifiers(token);
+
+  // tsCdataSection
+  const int32_t c = CurrentChar;
+  if (c == kEof) {
+    State = tsData;
+    return EmitEndOfFile(token);
+  }
+  if (c == ']' && LookAhead("]>", false)) {
+    Skip(2);
+    State = tsData;
+    return false;
+  }
+  EmitCharacter(token, c);
+  token.CodePoint = kCdataCodePoint;
+  return true;
+}
+
+// End tags inside RCDATA, RAWTEXT and script data (escaped or not) share one
+// rule set; phase 0 is the less-than sign, 1 end tag open, 2 end tag name.
+bool TLumoraTokenizer::StepRawEndTag(TLumoraToken& token, TLumoraTokenizerState textState,
+                                     int phase) {
+  const int32_t c = CurrentChar;
+  const auto next = static_cast<TLumoraTokenizerState>(State + 1);
+  if (phase == 0) {
+    if (c == '/') {
+      TempBuffer.clear();
+      State = next;
+      return false;
+    }
+    if (c == '!' && textState == tsScriptData) {
+      State = tsScriptDataEscapeStart;
+      return EmitText(token, '<', "<!");
+    }
+    ReconsumeIn(textState);
+    return EmitCharacter(token, '<');
+  }
+  if (phase == 1) {
+    if (IsAsciiLetter(c)) {
+      StartNewTag(false);
+      ReconsumeIn(next);
+      return false;
+    }
+    ReconsumeIn(textState);
+    return EmitText(token, '<', "</");
+  }
+  if ((IsWhitespace(c) || c == '/' || c == '>') && IsAppropriateEndTag()) {
+    if (c == '>') {
+      State = tsData;
+      return EmitTag(token);
+    }
+    State = c == '/' ? tsSelfClosingStartTag : tsBeforeAttributeName;
+    return false;
+  }
+  if (IsAsciiLetter(c)) {
+    TagName += static_cast<char>(AsciiLower(c));
+    TempBuffer += static_cast<char>(c);
+    return false;
+  }
+  ReconsumeIn(textState);
+  return EmitText(token, '<', "</" + TempBuffer);
+}
+
+bool TLumoraTokenizer::StepTextOrTag(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  switch (State) {
+    case tsData:
+    case tsRcdata:
+      if (c == kEof) return EmitEndOfFile(token);
+      if (c == '&') return EmitReferenceOrAmpersand(token);
+      if (c == '<') {
+        State = State == tsData ? tsTagOpen : tsRcdataLessThanSign;
+        return false;
+      }
+      return EmitCharacter(token, NulReplaced(c));
+    case tsRawtext:
+    case tsScriptData:
+      if (c == kEof) return EmitEndOfFile(token);
+      if (c == '<') {
+        State = State == tsRawtext ? tsRawtextLessThanSign : tsScriptDataLessThanSign;
+        return false;
+      }
+      return EmitCharacter(token, NulReplaced(c));
+    case tsPlaintext:
+      if (c == kEof) return EmitEndOfFile(token);
+      return EmitCharacter(token, NulReplaced(c));
+    case tsTagOpen:
+      if (c == '!') {
+        ReconsumeIn(tsMarkupDeclarationOpen);
+      } else if (c == '/') {
+        State = tsEndTagOpen;
+      } else if (c == '?') {
+        CommentData.clear();
+        ReconsumeIn(tsBogusComment);
+      } else if (IsAsciiLetter(c)) {
+        StartNewTag(true);
+        ReconsumeIn(tsTagName);
+      } else {
+        ReconsumeIn(tsData);
+        return EmitCharacter(token, '<');
+      }
+      return false;
+    case tsEndTagOpen:
+      if (IsAsciiLetter(c)) {
+        StartNewTag(false);
+        ReconsumeIn(tsTagName);
+      } else if (c == '>') {
+        State = tsData;
+      } else if (c == kEof) {
+        ReconsumeIn(tsData);
+        return EmitText(token, '<', "</");
+      } else {
+        CommentData.clear();
+        ReconsumeIn(tsBogusComment);
+      }
+      return false;
+    case tsTagName:
+      if (IsTagBoundary(c)) return LeaveTagAt(token);
+      Append(TagName, AsciiLower(NulReplaced(c)));
+      return false;
+    case tsRcdataLessThanSign:
+    case tsRcdataEndTagOpen:
+    case tsRcdataEndTagName:
+      return StepRawEndTag(token, tsRcdata, State - tsRcdataLessThanSign);
+    case tsRawtextLessThanSign:
+    case tsRawtextEndTagOpen:
+    case tsRawtextEndTagName:
+      return StepRawEndTag(token, tsRawtext, State - tsRawtextLessThanSign);
+    default:
+      return StepRawEndTag(token, tsScriptData, State - tsScriptDataLessThanSign);
+  }
+}
+
+bool TLumoraTokenizer::StepScriptEscape(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  // The escaped and double-escaped text states differ only in where "<" leads
+  // and whether it is emitted.
+  auto escapedText = [&](TLumoraTokenizerState base, TLumoraTokenizerState lessThan,
+                         bool emitLessThan) {
+    const auto dash = static_cast<TLumoraTokenizerState>(base + 1);
+    const auto dashDash = static_cast<TLumoraTokenizerState>(base + 2);
+    const TLumoraTokenizerState here = State;
+    if (c == kEof) return EmitEndOfFile(token);
+    if (c == '-') {
+      if (here != dashDash) State = here == base ? dash : dashDash;
+      return EmitCharacter(token, '-');
+    }
+    if (c == '<') {
+      State = lessThan;
+      return emitLessThan ? EmitCharacter(token, '<') : false;
+    }
+    if (c == '>' && here == dashDash) {
+      State = tsScriptData;
+      return EmitCharacter(token, '>');
+    }
+    State = base;
+    return EmitCharacter(token, NulReplaced(c));
+  };
+  auto escapeBoundary = [&](TLumoraTokenizerState onScript, TLumoraTokenizerState otherwise,
+                            TLumoraTokenizerState onOther) {
+    if (IsWhitespace(c) || c == '/' || c == '>') {
+      State = SameAsLowerAscii(TempBuffer, "script") ? onScript : otherwise;
+      return EmitCharacter(token, c);
+    }
+    if (IsAsciiLetter(c)) {
+      TempBuffer += static_cast<char>(c);
+      return EmitCharacter(token, c);
+    }
+    ReconsumeIn(onOther);
+    return false;
+  };
+
+  switch (State) {
+    case tsScriptDataEscapeStart:
+    case tsScriptDataEscapeStartDash:
+      if (c == '-') {
+        State = State == tsScriptDataEscapeStart ? tsScriptDataEscapeStartDash
+                                                 : tsScriptDataEscapedDashDash;
+        return EmitCharacter(token, '-');
+      }
+      ReconsumeIn(tsScriptData);
+      return false;
+    case tsScriptDataEscaped:
+    case tsScriptDataEscapedDash:
+    case tsScriptDataEscapedDashDash:
+      return escapedText(tsScriptDataEscaped, tsScriptDataEscapedLessThanSign, false);
+    case tsScriptDataEscapedLessThanSign:
+      if (c == '/') {
+        TempBuffer.clear();
+        State = tsScriptDataEscapedEndTagOpen;
+        return false;
+      }
+      if (IsAsciiLetter(c)) {
+        TempBuffer.clear();
+        ReconsumeIn(tsScriptDataDoubleEscapeStart);
+      } else {
+        ReconsumeIn(tsScriptDataEscaped);
+      }
+      return EmitCharacter(token, '<');
+    case tsScriptDataEscapedEndTagOpen:
+      return StepRawEndTag(token, tsScriptDataEscaped, 1);
+    case tsScriptDataEscapedEndTagName:
+      return StepRawEndTag(token, tsScriptDataEscaped, 2);
+    case tsScriptDataDoubleEscapeStart:
+      return escapeBoundary(tsScriptDataDoubleEscaped, tsScriptDataEscaped, tsScriptDataEscaped);
+    case tsScriptDataDoubleEscaped:
+    case tsScriptDataDoubleEscapedDash:
+    case tsScriptDataDoubleEscapedDashDash:
+      return escapedText(tsScriptDataDoubleEscaped, tsScriptDataDoubleEscapedLessThanSign, true);
+    case tsScriptDataDoubleEscapedLessThanSign:
+      if (c == '/') {
+        TempBuffer.clear();
+        State = tsScriptDataDoubleEscapeEnd;
+        return EmitCharacter(token, '/');
+      }
+      ReconsumeIn(tsScriptDataDoubleEscaped);
+      return false;
+    default:  // tsScriptDataDoubleEscapeEnd
+      return escapeBoundary(tsScriptDataEscaped, tsScriptDataDoubleEscaped,
+                            tsScriptDataDoubleEscaped);
+  }
+}
+
+bool TLumoraTokenizer::StepAttribute(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  switch (State) {
+    case tsBeforeAttributeName:
+      if (IsWhitespace(c)) return false;
+      if (c == '/' || c == '>' || c == kEof) {
+        ReconsumeIn(tsAfterAttributeName);
+      } else if (c == '=') {
+        AttrName = "=";
+        AttrValue.clear();
+        State = tsAttributeName;
+      } else {
+        AttrName.clear();
+        AttrValue.clear();
+        ReconsumeIn(tsAttributeName);
+      }
+      return false;
+    case tsAttributeName:
+      if (IsWhitespace(c) || c == '/' || c == '>' || c == kEof) {
+        ReconsumeIn(tsAfterAttributeName);
+      } else if (c == '=') {
+        State = tsBeforeAttributeValue;
+      } else {
+        Append(AttrName, AsciiLower(NulReplaced(c)));
+      }
+      return false;
+    case tsAfterAttributeName:
+      if (IsWhitespace(c)) return false;
+      if (c == '=') {
+        State = tsBeforeAttributeValue;
+        return false;
+      }
+      FinishAttribute();
+      if (c == '/') {
+        State = tsSelfClosingStartTag;
+      } else if (c == '>') {
+        State = tsData;
+        return EmitTag(token);
+      } else if (c == kEof) {
+        return EmitEndOfFile(token);
+      } else {
+        ReconsumeIn(tsAttributeName);
+      }
+      return false;
+    case tsBeforeAttributeValue:
+      if (IsWhitespace(c)) return false;
+      if (c == '"') {
+        State = tsAttributeValueDoubleQuoted;
+      } else if (c == '\'') {
+        State = tsAttributeValueSingleQuoted;
+      } else if (c == '>') {
+        FinishAttribute();
+        State = tsData;
+        return EmitTag(token);
+      } else {
+        ReconsumeIn(tsAttributeValueUnquoted);
+      }
+      return false;
+    case tsAttributeValueDoubleQuoted:
+    case tsAttributeValueSingleQuoted: {
+      const int32_t quote = State == tsAttributeValueDoubleQuoted ? '"' : '\'';
+      if (c == quote) {
+        FinishAttribute();
+        State = tsAfterAttributeValueQuoted;
+      } else if (c == '&') {
+        AppendReferenceToValue();
+      } else if (c == kEof) {
+        FinishAttribute();
+        return EmitEndOfFile(token);
+      } else {
+        Append(AttrValue, NulReplaced(c));
+      }
+      return false;
+    }
+    case tsAttributeValueUnquoted:
+      if (IsWhitespace(c)) {
+        FinishAttribute();
+        State = tsBeforeAttributeName;
+      } else if (c == '&') {
+        AppendReferenceToValue();
+      } else if (c == '>') {
+        FinishAttribute();
+        State = tsData;
+        return EmitTag(token);
+      } else if (c == kEof) {
+        FinishAttribute();
+        return EmitEndOfFile(token);
+      } else {
+        Append(AttrValue, NulReplaced(c));
+      }
+      return false;
+    case tsAfterAttributeValueQuoted:
+      if (IsTagBoundary(c)) return LeaveTagAt(token);
+      ReconsumeIn(tsBeforeAttributeName);
+      return false;
+    default:  // tsSelfClosingStartTag
+      if (c == '>') {
+        SelfClosing = true;
+        State = tsData;
+        return EmitTag(token);
+      }
+      if (c == kEof) return EmitEndOfFile(token);
+      ReconsumeIn(tsBeforeAttributeName);
+      return false;
+  }
+}
+
+bool TLumoraTokenizer::StepComment(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  // A comment cut off by the end is delivered; the next call then reads the end.
+  if (c == kEof && State != tsMarkupDeclarationOpen) {
+    State = tsData;
+    return EmitComment(token);
+  }
+  auto closeOn = [&]() {
+    State = tsData;
+    return EmitComment(token);
+  };
+  // After dashes the character goes in as it is, a NUL included.
+  auto resume = [&](std::string_view dashes) {
+    CommentData += dashes;
+    Append(CommentData, c);
+    State = tsComment;
+    return false;
+  };
+  switch (State) {
+    case tsBogusComment:
+      if (c == '>') return closeOn();
+      Append(CommentData, NulReplaced(c));
+      return false;
+    case tsMarkupDeclarationOpen:
+      if (LookAhead("--", false)) {
+        Skip(2);
+        CommentData.clear();
+        State = tsCommentStart;
+      } else if (LookAhead("DOCTYPE", true)) {
+        Skip(7);
+        State = tsDoctype;
+      } else if (AllowCdata && LookAhead("[CDATA[", false)) {
+        Skip(7);
+        State = tsCdataSection;
+      } else {
+        CommentData.clear();
+        State = tsBogusComment;
+      }
+      return false;
+    case tsCommentStart:
+      if (c == '-') {
+        State = tsCommentStartDash;
+        return false;
+      }
+      if (c == '>') return closeOn();
+      Append(CommentData, NulReplaced(c));
+      State = tsComment;
+      return false;
+    case tsCommentStartDash:
+      if (c == '-') {
+        State = tsCommentEnd;
+        return false;
+      }
+      if (c == '>') return closeOn();
+      return resume("-");
+    case tsComment:
+      if (c == '-') {
+        State = tsCommentEndDash;
+      } else {
+        Append(CommentData, NulReplaced(c));
+      }
+      return false;
+    case tsCommentEndDash:
+      if (c == '-') {
+        State = tsCommentEnd;
+        return false;
+      }
+      return resume("-");
+    case tsCommentEnd:
+      if (c == '>') return closeOn();
+      if (c == '!') {
+        State = tsCommentEndBang;
+        return false;
+      }
+      if (c == '-') {
+        CommentData += '-';
+        return false;
+      }
+      return resume("--");
+    default:  // tsCommentEndBang
+      if (c == '-') {
+        CommentData += "--!";
+        State = tsCommentEndDash;
+        return false;
+      }
+      if (c == '>') return closeOn();
+      return resume("--!");
+  }
+}
+
+bool TLumoraTokenizer::StepDoctype(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  switch (State) {
+    case tsDoctype:
+      if (c == kEof) {
+        DoctypeName.clear();
+        PublicId.clear();
+        SystemId.clear();
+        return EmitDoctypeAtEnd(token, true);
+      }
+      if (IsWhitespace(c)) {
+        State = tsBeforeDoctypeName;
+      } else {
+        ReconsumeIn(tsBeforeDoctypeName);
+      }
+      return false;
+    case tsBeforeDoctypeName:
+      if (IsWhitespace(c)) return false;
+      if (c == '>' || c == kEof) {
+        DoctypeName.clear();
+        return EmitDoctypeAtEnd(token, true);
+      }
+      DoctypeName.clear();
+      Append(DoctypeName, AsciiLower(NulReplaced(c)));
+      PublicId.clear();
+      SystemId.clear();
+      ForceQuirks = false;
+      State = tsDoctypeName;
+      return false;
+    case tsDoctypeName:
+      if (IsWhitespace(c)) {
+        State = tsAfterDoctypeName;
+      } else if (c == '>') {
+        return EmitDoctypeAtEnd(token, false);
+      } else if (c == kEof) {
+        return EmitDoctypeAtEnd(token, true);
+      } else {
+        Append(DoctypeName, AsciiLower(NulReplaced(c)));
+      }
+      return false;
+    default:  // tsAfterDoctypeName
+      if (IsWhitespace(c)) return false;
+      if (c == '>') return EmitDoctypeAtEnd(token, false);
+      if (c == kEof) return EmitDoctypeAtEnd(token, true);
+      if ((c == 'P' || c == 'p') && LookAhead("UBLIC", true)) {
+        Skip(5);
+        State = tsAfterDoctypePublicKeyword;
+      } else if ((c == 'S' || c == 's') && LookAhead("YSTEM", true)) {
+        Skip(5);
+        State = tsAfterDoctypeSystemKeyword;
+      } else {
+        ForceQuirks = true;
+        State = tsBogusDoctype;
+      }
+      return false;
+  }
+}
+
+bool TLumoraTokenizer::StepDoctypeIdentifiers(TLumoraToken& token) {
+  const int32_t c = CurrentChar;
+  if (State == tsBogusDoctype) {
+    if (c == '>' || c == kEof) return EmitDoctypeAtEnd(token, false);
+    return false;
+  }
+  if (c == kEof) return EmitDoctypeAtEnd(token, true);
+
+  auto quotedIdentifier = [&](std::string& identifier, int32_t quote, TLumoraTokenizerState after) {
+    if (c == quote) {
+      State = after;
+    } else if (c == '>') {
+      return EmitDoctypeAtEnd(token, true);
+    } else {
+      Append(identifier, NulReplaced(c));
+    }
+    return false;
+  };
+  // The keyword and between-identifier states: a quote opens an identifier,
+  // white space moves on (or is skipped in the "before" variants).
+  auto openIdentifier = [&](std::string& identifier, TLumoraTokenizerState doubleQuoted,
+                            TLumoraTokenizerState whitespaceState, bool closeIsQuirky) {
+    if (IsWhitespace(c)) {
+      State = whitespaceState;
+    } else if (c == '"' || c == '\'') {
+      identifier.clear();
+      State = c == '"' ? doubleQuoted : static_cast<TLumoraTokenizerState>(doubleQuoted + 1);
+    } else if (c == '>') {
+      return EmitDoctypeAtEnd(token, closeIsQuirky);
+    } else {
+      ForceQuirks = true;
+      State = tsBogusDoctype;
+    }
+    return false;
+  };
+
+  switch (State) {
+    case tsAfterDoctypePublicKeyword:
+      return openIdentifier(PublicId, tsDoctypePublicIdentifierDoubleQuoted,
+                            tsBeforeDoctypePublicIdentifier, true);
+    case tsBeforeDoctypePublicIdentifier:
+      return openIdentifier(PublicId, tsDoctypePublicIdentifierDoubleQuoted,
+                            tsBeforeDoctypePublicIdentifier, true);
+    case tsDoctypePublicIdentifierDoubleQuoted:
+      return quotedIdentifier(PublicId, '"', tsAfterDoctypePublicIdentifier);
+    case tsDoctypePublicIdentifierSingleQuoted:
+      return quotedIdentifier(PublicId, '\'', tsAfterDoctypePublicIdentifier);
+    case tsAfterDoctypePublicIdentifier:
+    case tsBetweenDoctypePublicAndSystemIdentifiers:
+      return openIdentifier(SystemId, tsDoctypeSystemIdentifierDoubleQuoted,
+                            tsBetweenDoctypePublicAndSystemIdentifiers, false);
+    case tsAfterDoctypeSystemKeyword:
+    case tsBeforeDoctypeSystemIdentifier:
+      return openIdentifier(SystemId, tsDoctypeSystemIdentifierDoubleQuoted,
+                            tsBeforeDoctypeSystemIdentifier, true);
+    case tsDoctypeSystemIdentifierDoubleQuoted:
+      return quotedIdentifier(SystemId, '"', tsAfterDoctypeSystemIdentifier);
+    case tsDoctypeSystemIdentifierSingleQuoted:
+      return quotedIdentifier(SystemId, '\'', tsAfterDoctypeSystemIdentifier);
+    default:  // tsAfterDoctypeSystemIdentifier
+      if (IsWhitespace(c)) return false;
+      if (c == '>') return EmitDoctypeAtEnd(token, false);
+      State = tsBogusDoctype;
+      return false;
+  }
+}
+
+}  // namespace lumora

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "colour/ColorValue.h"
+#include "colour/NotationClipboard.h"
+#include "colour/NotationFormatter.h"
+#include "colour/NotationParser.h"
+
+namespace tintwell {
+namespace {
+
+struct DecorationCase {
+  int notation;
+  const char* field;
+  TNotationFormats formats;
+  const char* copied;
+};
+
+TEST(NotationClipboard, FieldDecoration) {
+  const DecorationCase cases[] = {
+      {ntRGB, "255,128,0", {0, 0, 0, 0}, "255,128,0"},
+      {ntRGB, "255,128,0", {1, 0, 0, 0}, "rgb(255,128,0)"},
+      {ntRGB, "255,128,0", {2, 0, 0, 0}, "rgb(255 128 0)"},
+      {ntRGB, "255,128,0", {3, 0, 0, 0}, "rgba(255,128,0,0.50)"},
+      {ntRGB, " 255 , 128,0 ", {1, 0, 0, 0}, "rgb(255,128,0)"},
+      {ntRGB, "255,128,0", {-1, 0, 0, 0}, "255,128,0"},
+      {ntRGB, "255,128,0", {7, 0, 0, 0}, "255,128,0"},
+      {ntRGB, "255", {1, 0, 0, 0}, "rgb(255,,)"},
+      {ntRGBPercent, "100.0,50.2,0.0", {0, 0, 0, 0}, "100.0,50.2,0.0"},
+      {ntRGBPercent, "100.0,50.2,0.0", {1, 0, 0, 0}, "rgb(100.0%,50.2%,0.0%)"},
+      {ntRGBPercent, "100.0,50.2,0.0", {2, 0, 0, 0}, "rgb(100.0%,50.2%,0.0%)"},
+      {ntRGBPercent, "100.0,50.2,0.0", {3, 0, 0, 0}, "rgba(100.0%,50.2%,0.0%,0.50)"},
+      {ntOKLCH, "0,732 0,186 52,98", {-1, -1, -1, -1}, "oklch(0.732 0.186 52.98)"},
+      {ntHSV, "30,255,255", {0, 1, 0, 0}, "hsv(30,255,255)"},
+      {ntHSVPercent, "30,100,100", {0, 0, 0, 0}, "30,100,100"},
+      {ntHSVPercent, "30,100,100", {0, 1, 0, 0}, "hsv(30,100%,100%)"},
+      {ntHSLPercent, "30,100,50", {0, 0, 1, 0}, "hsl(30,100%,50%)"},
+      {ntHSLPercent, "30,100,50", {0, 0, 2, 0}, "hsla(30,100%,50%,0.50)"},
+      {ntCMYK, " 0,127,255,0 ", {0, 0, 0, 0}, "0,127,255,0"},
+      {ntCMYK, " 0, 127,255,0 ", {0, 0, 0, 1}, "cmyk(0,127,255,0)"},
+      {ntCMYKPercent, "0,50,100,0", {0, 0, 0, 1}, "cmyk(0%,50%,100%,0%)"},
+      // CMYK % values go in as split, so an inner blank survives unless ", " folds it.
+      {ntCMYKPercent, "0 ,50,100,0", {0, 0, 0, 1}, "cmyk(0 %,50%,100%,0%)"},
+      {ntHashHex, "#FF8000", {3, 1, 2, 1}, "#FF8000"},
+      {ntInteger, "", {3, 1, 2, 1}, ""},
+  };
+  for (const DecorationCase& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(DecorateNotationField(c.notation, c.field, c.formats, 50), c.copied);
+  }
+  EXPECT_EQ(DecorateNotationField(ntRGB, "1,2,3", {3, 0, 0, 0}, 0), "rgba(1,2,3,0.00)");
+  EXPECT_EQ(DecorateNotationField(ntRGB, "1,2,3", {3, 0, 0, 0}, 100), "rgba(1,2,3,1.00)");
+}
+
+struct PasteCase {
+  const char* clipboard;
+  const char* text;
+  std::optional<int> alpha;
+  std::optional<int> notation;
+};
+
+TEST(NotationClipboard, PastedTextIsStripped) {
+  const PasteCase cases[] = {
+      {"  #FF8000\r\n", "#FF8000", {}, {}},
+      {"0,628 0,258 29,23", "0.628 0.258 29.23", {}, {}},
+      {"oklch(0.628 0.258 29.23)", "0.628 0.258 29.23", {}, {}},
+      {"OKLCH(0.6 0.2 30)", "OKLCH(0.6 0.2 30)", {}, {}},
+      {"rgba(10,20,30,0.5)", "10,20,30", 50, {}},
+      {"RGBA(10,20,30,1.5)", "10,20,30", 100, {}},
+      {"rgba(10,20,30,-0.2)", "10,20,30", 0, {}},
+      {"rgba(10,20,30,x)", "10,20,30", {}, {}},
+      {"rgb(10 20 30)", "10,20,30", {}, {}},
+      {"rgb(10, 20, 30)", "10,,20,,30", {}, {}},
+      {"rgb(10%,20%,30%)", "10%,20%,30%", {}, {}},
+      {"rgba(10%,20%,30%,0.25)", "10%,20%,30%", 25, {}},
+      {"rgb(10%,20%,30)", "rgb(10%,20%,30)", {}, {}},
+      {"hsl(120,50%,40%)", "120,50,40", {}, {}},
+      {"hsla(120,50%,40%,0.3)", "120,50,40", 30, {}},
+      {"HSLA(120,50%,40%,0.125)", "120,50,40", 12, {}},
+      {"cmyk(0,255,255,0)", "0,255,255,0", {}, ntCMYK},
+      {"CMYK(0,255,255,0)", "0,255,255,0", {}, ntCMYK},
+      {"cmyk(0%,100%,100%,0%)", "0,100,100,0", {}, ntCMYKPercent},
+      {"CMYK(0%,100%,100%,0%)", "CMYK(0%,100%,100%,0%)", {}, {}},
+      {"cmyk(0%,100%,100%,0)", "cmyk(0%,100%,100%,0)", {}, {}},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    const TPastedText pasted = NormalisePastedText(c.clipboard);
+    EXPECT_EQ(pasted.Text, c.text);
+    EXPECT_EQ(pasted.AlphaPercent, c.alpha);
+    EXPECT_EQ(pasted.Notation, c.notation);
+  }
+}
+
+// Clipboard text of any size is stripped in one pass and then refused.
+TEST(NotationClipboard, HostilePastesStayBounded) {
+  const std::string blanks(1 << 18, ' ');
+  const std::string texts[] = {
+      "rgba(" + blanks + "1,2,3,0.5)",
+      "hsla(" + std::string(1 << 18, '%') + ")",
+      "cmyk(" + std::string(1 << 18, ')') + ",0,0,0",
+      "oklch(" + std::string(1 << 18, 'x') + ")",
+  };
+  for (const std::string& text : texts) {
+    const TPastedText pasted = NormalisePastedText(text);
+    EXPECT_LE(pasted.Text.size(), text.size());
+    EXPECT_FALSE(NotationTextToColor(pasted.Text, clWhite, ntRGB, ".").Success)
+        << text.substr(0, 8);
+  }
+  const std::string field = std::string(1 << 18, ',') + "1";
+  EXPECT_EQ(DecorateNotationField(ntRGB, field, {3, 0, 0, 0}, 50), "rgba(,,,0.50)");
+}
+
+// The paste button's road: strip, let CMYK text select its notation, parse.
+TNotationParseResult Paste(std::string_view clipboard, int current) {
+  const TPastedText pasted = NormalisePastedText(clipboard);
+  return NotationTextToColor(pasted.Text, clWhite, pasted.Notation.value_or(current), ".");
+}
+
+TEST(NotationClipboard, PasteThenParse) {
+  const TColor red = PackRGB(255, 0, 0);
+  EXPECT_EQ(Paste("#FF8000", ntRGB).Color, PackRGB(255, 128, 0));
+  EXPECT_EQ(Paste("oklch(0.628 0.258 29.23)", ntCMYK).Color, red);
+  EXPECT_FALSE(Paste("OKLCH(0.6 0.2 30)", ntRGB).Success);
+  EXPECT_EQ(Paste("rgba(10,20,30,0.5)", ntRGB).Color, PackRGB(10, 20, 30));
+  EXPECT_EQ(Paste("rgb(10 20 30)", ntRGB).Color, PackRGB(10, 20, 30));
+  EXPECT_FALSE(Paste("rgb(10, 20, 30)", ntRGB).Success);
+  EXPECT_EQ(Paste("hsla(120,50%,40%,0.3)", ntHSLPercent).Color, HslRangeToColor(120, 50, 40));
+  // Stripped comma text is read in whatever notation is current.
+  EXPECT_EQ(Paste("hsl(120,50%,40%)", ntHSVPercent).Color, HsvFloatToColor(120 / 360.0, 0.5, 0.4));
+  EXPECT_FALSE(Paste("hsl(120,50%,40%)", ntHashHex).Success);
+  for (int current : {ntHashHex, ntRGB, ntOKLCH, ntCMYKPercent}) {
+    const TNotationParseResult r = Paste("cmyk(0,255,255,0)", current);
+    EXPECT_EQ(r.Color, red);
+    EXPECT_EQ(r.Notation, ntCMYK);
+  }
+  const TNotationParseResult percent = Paste("cmyk(0%,100%,100%,0%)", ntRGB);
+  EXPECT_EQ(percent.Color, red);
+  EXPECT_EQ(percent.Notation, ntCMYKPercent);
+}
+
+TEST(NotationClipboard, CopiedFieldsPasteBack) {
+  const TColor orange = PackRGB(255, 128, 0);
+  const TNotationFormats css{3, 1, 1, 1};
+  for (int notation : {ntRGB, ntRGBPercent, ntOKLCH, ntHSVPercent, ntHSLPercent, ntCMYK}) {
+    const std::string field = ColorToNotationText(orange, notation, false, ",");
+    const std::string copied = DecorateNotationField(notation, field, css, 50);
+    SCOPED_TRACE(copied);
+    EXPECT_EQ(Paste(copied, notation).Color, orange);
+  }
+}
+
+}  // namespace
+}  // namespace tintwell

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "render/html/HtmlNode.h"
+
+namespace lumora {
+namespace {
+
+std::unique_ptr<TLumoraHtmlNode> Element(const char* name) {
+  auto node = std::make_unique<TLumoraHtmlNode>(hnElement);
+  node->TagName = name;
+  return node;
+}
+
+std::string ChildNames(const TLumoraHtmlNode& node) {
+  std::string names;
+  for (const auto& child : node.Children) names += child->TagName;
+  return names;
+}
+
+TEST(HtmlNode, AppendAndInsertKeepParentLinks) {
+  TLumoraHtmlNode root(hnDocument);
+  TLumoraHtmlNode* a = root.AppendChild(Element("a"));
+  TLumoraHtmlNode* b = root.AppendChild(Element("b"));
+  root.AppendChild(b);  // already last: no change
+  EXPECT_EQ(ChildNames(root), "ab");
+  root.AppendChild(a);  // earlier child moves to the end
+  EXPECT_EQ(ChildNames(root), "ba");
+
+  TLumoraHtmlNode other(hnElement);
+  TLumoraHtmlNode* stranger = other.AppendChild(Element("s"));
+  root.InsertBefore(Element("c"), a);
+  root.InsertBefore(Element("d"), stranger);  // not our child: appended
+  EXPECT_EQ(ChildNames(root), "bcad");
+
+  // Moving between parents detaches from the old one.
+  TLumoraHtmlNode* moved = other.AppendChild(a);
+  EXPECT_EQ(moved->Parent, &other);
+  EXPECT_EQ(ChildNames(root), "bcd");
+  EXPECT_EQ(ChildNames(other), "sa");
+
+  // A node is never put inside itself or its own descendant.
+  TLumoraHtmlNode* inner = b->AppendChild(Element("i"));
+  inner->AppendChild(b);
+  EXPECT_EQ(b->Parent, &root);
+  EXPECT_TRUE(inner->Children.empty());
+}
+
+TEST(HtmlNode, RemoveAndReparent) {
+  TLumoraHtmlNode root(hnDocument);
+  TLumoraHtmlNode* a = root.AppendChild(Element("a"));
+  a->AppendChild(Element("x"));
+  a->AppendChild(Element("y"));
+  TLumoraHtmlNode* b = root.AppendChild(Element("b"));
+
+  b->ReparentChildren(a);
+  EXPECT_EQ(ChildNames(*b), "xy");
+  EXPECT_TRUE(a->Children.empty());
+  EXPECT_EQ(b->Children[0]->Parent, b);
+  b->ReparentChildren(b);
+  b->ReparentChildren(nullptr);
+  EXPECT_EQ(ChildNames(*b), "xy");
+
+  std::unique_ptr<TLumoraHtmlNode> taken = root.RemoveChild(a);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->Parent, nullptr);
+  EXPECT_EQ(ChildNames(root), "b");
+  TLumoraHtmlNode loose(hnElement);
+  loose.Parent = &root;
+  EXPECT_FALSE(root.RemoveChild(&loose));
+  EXPECT_EQ(loose.Parent, nullptr);
+}
+
+TEST(HtmlNode, AttributesAndClone) {
+  TLumoraHtmlNode root(hnDocument);
+  TLumoraHtmlNode* p = root.AppendChild(Element("p"));
+  p->Attributes = {{"id", "x"}, {"hidden", ""}};
+  p->AppendChild(Element("span"));
+  EXPECT_EQ(p->GetAttribute("id"), "x");
+  EXPECT_EQ(p->GetAttribute("ID"), "");
+  EXPECT_EQ(p->GetAttribute("title"), "");
+  EXPECT_TRUE(p->HasAttribute("hidden"));
+  EXPECT_FALSE(p->HasAttribute("title"));
+
+  auto clone = p->CloneNode();
+  EXPECT_EQ(clone->TagName, "p");
+  EXPECT_EQ(clone->Attributes, p->Attributes);
+  EXPECT_TRUE(clone->Children.empty());
+  EXPECT_EQ(clone->Parent, nullptr);
+  EXPECT_EQ(p->Parent, &root);
+  EXPECT_EQ(ChildNames(*p), "span");
+}
+
+TEST(HtmlNode, DeepTreeIsFreedWithoutRecursion) {
+  auto root = std::make_unique<TLumoraHtmlNode>(hnDocument);
+  TLumoraHtmlNode* at = root.get();
+  for (int i = 0; i < 300000; ++i) at = at->AppendChild(Element("div"));
+  root.reset();  // would overflow the stack if each level recursed
+}
+
+TEST(HtmlNode, IsOneOf) {
+  EXPECT_TRUE(IsOneOf("td", {"th", "td"}));
+  EXPECT_FALSE(IsOneOf("TD", {"th", "td"}));
+  EXPECT_FALSE(IsOneOf("t", {}));
+}
+
+}  // namespace
+}  // namespace lumora
