@@ -1,5 +1,6 @@
-// Checks shared by the document-reader harnesses: a failed check aborts, so
-// libFuzzer keeps the input that broke it.
+// Checks shared by the document-reader harnesses and the hostile-input tests.
+// In a harness a failed check aborts, so libFuzzer keeps the input that broke
+// it; the tests assert on the fault texts instead.
 #pragma once
 
 #include <cstdio>
@@ -53,8 +54,9 @@ inline bool IsValidUtf8(std::string_view s) {
 }
 
 // Walks a parsed HTML tree without recursion: parent links agree with the
-// child lists and the depth stays within the parser's nesting bound.
-inline void CheckHtmlTree(const lumora::TLumoraHtmlNode& document) {
+// child lists, the depth stays within the parser's nesting bound and every
+// text is well-formed UTF-8. Returns the first fault found, or null.
+inline const char* HtmlTreeFault(const lumora::TLumoraHtmlNode& document) {
   struct Item {
     const lumora::TLumoraHtmlNode* Node;
     int Depth;
@@ -64,20 +66,26 @@ inline void CheckHtmlTree(const lumora::TLumoraHtmlNode& document) {
     Item item = stack.back();
     stack.pop_back();
     // The document, html and body levels sit above the nesting bound.
-    Require(item.Depth <= lumora::kMaxHtmlNesting + 3, "HTML tree deeper than the nesting bound");
+    if (item.Depth > lumora::kMaxHtmlNesting + 3) return "HTML tree deeper than the nesting bound";
     for (const auto& child : item.Node->Children) {
-      Require(child != nullptr, "null child");
-      Require(child->Parent == item.Node, "parent link disagrees with child list");
-      Require(child->Kind != lumora::hnDocument, "document node inside the tree");
+      if (child == nullptr) return "null child";
+      if (child->Parent != item.Node) return "parent link disagrees with child list";
+      if (child->Kind == lumora::hnDocument) return "document node inside the tree";
       // The tokenizer re-encodes what it decodes, so even ill-formed input
       // comes out as well-formed text.
-      Require(IsValidUtf8(child->Text) && IsValidUtf8(child->TagName), "node text not UTF-8");
+      if (!IsValidUtf8(child->Text) || !IsValidUtf8(child->TagName)) return "node text not UTF-8";
       for (const auto& attribute : child->Attributes) {
-        Require(IsValidUtf8(attribute.Name) && IsValidUtf8(attribute.Value), "attribute not UTF-8");
+        if (!IsValidUtf8(attribute.Name) || !IsValidUtf8(attribute.Value))
+          return "attribute not UTF-8";
       }
-      stack.push_back({child.get(), item.Depth + 1});
+      stack.push_back({&*child, item.Depth + 1});
     }
   }
+  return nullptr;
+}
+
+inline void CheckHtmlTree(const lumora::TLumoraHtmlNode& document) {
+  if (const char* fault = HtmlTreeFault(document)) Fail(fault);
 }
 
 }  // namespace fuzzcheck

@@ -1,8 +1,11 @@
 // Hostile input of every kind must come back as some result, never a crash,
-// a hang or an out-of-bounds read; the sanitizers watch for the latter.
+// a hang or an out-of-bounds read (the sanitizers watch for the latter), and
+// what comes back keeps its promises: valid UTF-8, trees within their bound.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "render/foundation/DataUri.h"
@@ -11,6 +14,7 @@
 #include "render/foundation/Url.h"
 #include "render/foundation/Utf8.h"
 #include "render/foundation/WebColor.h"
+#include "tools/fuzz/FuzzChecks.h"
 
 namespace lumora {
 namespace {
@@ -28,6 +32,25 @@ std::string RandomBytes(std::mt19937& random, size_t maxLength, std::string_view
   return bytes;
 }
 
+// Element depth within the reader's bound, texts and names valid UTF-8; walked
+// without recursion.
+void ExpectWellFormed(const TXMLDocument* document) {
+  if (!document || !document->DocumentElement) return;
+  std::vector<std::pair<const TDOMNode*, int>> pending{{document->DocumentElement.get(), 1}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    ASSERT_LE(depth, MaxXmlDepth);
+    ASSERT_TRUE(fuzzcheck::IsValidUtf8(node->Text));
+    if (node->NodeKind == TDOMNode::ElementNode) {
+      ASSERT_TRUE(fuzzcheck::IsValidUtf8(static_cast<const TDOMElement*>(node)->TagName));
+    }
+    for (const TDOMNode* child = node->FirstChild.get(); child; child = child->NextSibling.get()) {
+      pending.push_back({child, depth + 1});
+    }
+  }
+}
+
 void Exercise(const std::string& bytes) {
   int32_t position = 1;
   while (position <= static_cast<int32_t>(bytes.size())) Utf8NextCodePoint(bytes, position);
@@ -38,6 +61,7 @@ void Exercise(const std::string& bytes) {
   }
   std::string valid;
   Utf8AppendValid(valid, bytes);
+  EXPECT_TRUE(fuzzcheck::IsValidUtf8(valid));
 
   std::vector<std::string> pieces;
   SplitString(bytes, pieces, " ,", ";", "\"'([{");
@@ -54,7 +78,9 @@ void Exercise(const std::string& bytes) {
 
   std::unique_ptr<TXMLDocument> document;
   ReadXmlDocument(document, bytes);
+  ExpectWellFormed(document.get());
   ReadXmlDocument(document, "<r a='" + bytes);
+  ExpectWellFormed(document.get());
 }
 
 TEST(CrashOnly, RandomBytes) {
@@ -72,6 +98,10 @@ TEST(CrashOnly, DeepNestingAndLongSiblingRuns) {
   std::string deep;
   for (int i = 0; i < 200000; ++i) deep += "<a x='1'>";
   Exercise(deep);
+  std::unique_ptr<TXMLDocument> deepDocument;
+  ReadXmlDocument(deepDocument, deep);
+  ASSERT_NE(deepDocument, nullptr);
+  ExpectWellFormed(deepDocument.get());
   std::string brackets(200000, '(');
   Exercise(brackets);
   std::string siblings = "<r>";

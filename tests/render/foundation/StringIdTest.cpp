@@ -54,17 +54,19 @@ TEST(StringId, MembersMatchTheirWords) {
   }
 }
 
-// No other test in this binary interns words, so the ids handed out here are
-// the first ones after the fixed table.
+// Other tests of this process may have interned words before, so the ids are
+// checked against the count found on entry, never against fixed numbers past
+// the table; the words are ones no other test uses.
 TEST(StringId, NewWordsGetTheNextIdsAndFoldOnlyAscii) {
-  ASSERT_EQ(StringIdCount(), 374);
-  EXPECT_EQ(FindStringId("my-class"), -1);
-  EXPECT_EQ(StringIdCount(), 374) << "asking must not intern";
-  EXPECT_EQ(StrToStringId("My-Class"), 374);
-  EXPECT_EQ(StrToStringId("second"), 375);
-  EXPECT_EQ(StrToStringId("MY-CLASS"), 374);
-  EXPECT_EQ(StringIdToStr(374), "my-class");
-  EXPECT_EQ(FindStringId("my-CLASS"), 374);
+  const int32_t first = StringIdCount();
+  ASSERT_GE(first, 374);
+  EXPECT_EQ(FindStringId("string-id-test-class"), -1);
+  EXPECT_EQ(StringIdCount(), first) << "asking must not intern";
+  EXPECT_EQ(StrToStringId("String-Id-Test-Class"), first);
+  EXPECT_EQ(StrToStringId("string-id-test-second"), first + 1);
+  EXPECT_EQ(StrToStringId("STRING-ID-TEST-CLASS"), first);
+  EXPECT_EQ(StringIdToStr(first), "string-id-test-class");
+  EXPECT_EQ(FindStringId("string-id-TEST-class"), first);
 
   const int32_t upper = StrToStringId("\xC3\x89t\xC3\xA9");  // Été
   const int32_t lower = StrToStringId("\xC3\xA9t\xC3\xA9");  // été

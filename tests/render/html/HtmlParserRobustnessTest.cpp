@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/html/HtmlParser.h"
+#include "tools/fuzz/FuzzChecks.h"
 
 namespace lumora {
 namespace {
@@ -43,6 +44,7 @@ TEST(HtmlParserRobustness, DeepNestingIsBounded) {
   for (const auto& c : cases) {
     auto document = ParseHtml(Repeat(c.piece, c.count) + "text");
     EXPECT_LE(MaxElementDepth(*document), kMaxHtmlNesting) << c.piece;
+    EXPECT_EQ(fuzzcheck::HtmlTreeFault(*document), nullptr) << c.piece;
   }
 }
 
@@ -170,12 +172,13 @@ TEST(HtmlParserRobustness, RandomBytesAndTagSoup) {
   for (int round = 0; round < 200; ++round) {
     std::string bytes(2000, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
-    ParseHtml(bytes);
+    EXPECT_EQ(fuzzcheck::HtmlTreeFault(*ParseHtml(bytes)), nullptr);
 
     std::string soup;
     for (int i = 0; i < 400; ++i) soup += pieces[random() % pieces.size()];
     auto document = ParseHtml(soup);
     EXPECT_LE(MaxElementDepth(*document), kMaxHtmlNesting);
+    EXPECT_EQ(fuzzcheck::HtmlTreeFault(*document), nullptr);
   }
 }
 

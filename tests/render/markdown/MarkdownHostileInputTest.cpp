@@ -1,5 +1,6 @@
-// Crash-only checks: hostile Markdown must convert without a crash, a stack
-// overflow or a hang. Outputs are not compared.
+// Hostile Markdown must convert without a crash, a stack overflow or a hang,
+// and text that came in as well-formed UTF-8 goes out as well-formed UTF-8, in
+// proportion to its size. Outputs are not compared.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
+#include "tools/fuzz/FuzzChecks.h"
 
 namespace lumora {
 namespace {
@@ -26,10 +28,16 @@ TEST(MarkdownHostileInputTest, RandomBytes) {
   for (int round = 0; round < 300; ++round) {
     std::string text(static_cast<size_t>(random() % 2000), '\0');
     for (char& c : text) {
-      c = random() % 4 == 0 ? static_cast<char>(random() % 256)
-                            : syntax[static_cast<size_t>(random()) % syntax.size()];
+      // Odd rounds keep to ASCII, so the output must be well-formed.
+      c = round % 2 == 0 && random() % 4 == 0
+              ? static_cast<char>(random() % 256)
+              : syntax[static_cast<size_t>(random()) % syntax.size()];
     }
-    MarkdownToHtml(text, static_cast<uint8_t>(round % 128));
+    const std::string html = MarkdownToHtml(text, static_cast<uint8_t>(round % 128));
+    EXPECT_LE(html.size(), 64 * text.size() + 4096);
+    if (fuzzcheck::IsValidUtf8(text)) {
+      EXPECT_TRUE(fuzzcheck::IsValidUtf8(html));
+    }
   }
 }
 
@@ -57,6 +65,8 @@ TEST(MarkdownHostileInputTest, DeepNestingAndUnmatchedOpeners) {
   for (const std::string& text : inputs) {
     std::string html = MarkdownToHtml(text, MarkdownAllOptions);
     EXPECT_FALSE(html.empty());
+    EXPECT_TRUE(fuzzcheck::IsValidUtf8(html));
+    EXPECT_LE(html.size(), 64 * text.size() + 4096);
   }
 }
 
