@@ -23,8 +23,7 @@ bool IsPredefinedAs(const TLumoraCssLength& length, int32_t keyword) {
 
 // The layer size of an image of intrinsic size u x v in an origin box of
 // W x H (both of u and v not 0).
-void SizeImage(const TLumoraCssSize& size, float u, float v, float W, float H, float& w,
-               float& h) {
+void SizeImage(const TLumoraCssSize& size, float u, float v, float W, float H, float& w, float& h) {
   const TLumoraCssLength& width = size.Width;
   const TLumoraCssLength& height = size.Height;
   if (!width.IsPredefined()) {
@@ -150,9 +149,9 @@ bool TLumoraBackground::GetLayer(int32_t index, const TLumoraPosition& contentBo
   layer.Repeat = static_cast<uint8_t>(Cyclic(Repeat, index, bgRepeat));
   const int32_t clip = Cyclic(Clip, index, bgBorderBox);
   const int32_t origin = Cyclic(Origin, index, bgPaddingBox);
-  TLumoraCssSize size = Cyclic(Size, index, TLumoraCssSize::Create(
-                                                TLumoraCssLength::CreatePredef(bgSizeAuto),
-                                                TLumoraCssLength::CreatePredef(bgSizeAuto)));
+  TLumoraCssSize size = Cyclic(Size, index,
+                               TLumoraCssSize::Create(TLumoraCssLength::CreatePredef(bgSizeAuto),
+                                                      TLumoraCssLength::CreatePredef(bgSizeAuto)));
   const TLumoraCssLength zero = TLumoraCssLength::Create(0, cssUnitsPercentage);
   const TLumoraCssLength positionX = Cyclic(PositionX, index, zero);
   const TLumoraCssLength positionY = Cyclic(PositionY, index, zero);

@@ -56,7 +56,8 @@ void SpreadUnpositioned(TLumoraColorPointList& points) {
     const float before = points[i - 1].Offset;
     const float after = points[end].Offset;
     const float count = float(end - i + 1);
-    for (size_t k = i; k < end; ++k) points[k].Offset = before + (after - before) * float(k - i + 1) / count;
+    for (size_t k = i; k < end; ++k)
+      points[k].Offset = before + (after - before) * float(k - i + 1) / count;
     i = end;
   }
 }
@@ -214,7 +215,7 @@ bool BuildGradientColorPoints(TLumoraGradientBase& layer, float lineLength, int3
   bool lastUnpositioned = false;
   bool transparent = false;
   for (const TLumoraGradientColorStop& stop : stops) {
-    const float position = stop.HasLength ? GradientStopOffset(stop.Length, lineLength)
+    const float position = stop.HasLength  ? GradientStopOffset(stop.Length, lineLength)
                            : stop.HasAngle ? stop.Angle / 360
                                            : 0;
     if (stop.IsHint) {
@@ -263,8 +264,7 @@ bool BuildGradientColorPoints(TLumoraGradientBase& layer, float lineLength, int3
 }
 
 std::unique_ptr<TLumoraLinearGradientLayer> TLumoraBackground::CreateLinearGradientLayer(
-    int32_t index, const TLumoraBackgroundLayer& layer,
-    const TLumoraWebColor& currentColor) const {
+    int32_t index, const TLumoraBackgroundLayer& layer, const TLumoraWebColor& currentColor) const {
   const TLumoraGradient* gradient = GradientAt(index);
   if (!gradient || !gradient->IsLinear()) return nullptr;
   const TLumoraPosition& rect = layer.OriginBox;
@@ -292,8 +292,7 @@ std::unique_ptr<TLumoraLinearGradientLayer> TLumoraBackground::CreateLinearGradi
 }
 
 std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradientLayer(
-    int32_t index, const TLumoraBackgroundLayer& layer,
-    const TLumoraWebColor& currentColor) const {
+    int32_t index, const TLumoraBackgroundLayer& layer, const TLumoraWebColor& currentColor) const {
   const TLumoraGradient* gradient = GradientAt(index);
   if (!gradient || !gradient->IsRadial()) return nullptr;
   const TLumoraPosition& rect = layer.OriginBox;
@@ -308,9 +307,9 @@ std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradi
       if (circle) {
         rx = ry = CornerDistance(center, rect, false);
       } else {
-        const TLumoraPoint radii = EllipseRadiiThroughPoint(
-            GetCornerVector(center, rect, false),
-            SideRatio(std::min(left, right), std::min(top, bottom)));
+        const TLumoraPoint radii =
+            EllipseRadiiThroughPoint(GetCornerVector(center, rect, false),
+                                     SideRatio(std::min(left, right), std::min(top, bottom)));
         rx = radii.X;
         ry = radii.Y;
       }
@@ -324,9 +323,9 @@ std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradi
       if (circle) {
         rx = ry = CornerDistance(center, rect, true);
       } else {
-        const TLumoraPoint radii = EllipseRadiiThroughPoint(
-            GetCornerVector(center, rect, true),
-            SideRatio(std::max(left, right), std::max(top, bottom)));
+        const TLumoraPoint radii =
+            EllipseRadiiThroughPoint(GetCornerVector(center, rect, true),
+                                     SideRatio(std::max(left, right), std::max(top, bottom)));
         rx = radii.X;
         ry = radii.Y;
       }
@@ -356,8 +355,7 @@ std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradi
 }
 
 std::unique_ptr<TLumoraConicGradientLayer> TLumoraBackground::CreateConicGradientLayer(
-    int32_t index, const TLumoraBackgroundLayer& layer,
-    const TLumoraWebColor& currentColor) const {
+    int32_t index, const TLumoraBackgroundLayer& layer, const TLumoraWebColor& currentColor) const {
   const TLumoraGradient* gradient = GradientAt(index);
   if (!gradient || !gradient->IsConic()) return nullptr;
   auto result = std::make_unique<TLumoraConicGradientLayer>();

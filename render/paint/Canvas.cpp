@@ -16,8 +16,7 @@ constexpr float UnitCoverSize = 3.0f;
 // The first and last index of the tiles of the given size, anchored at
 // anchor, that meet [start, start + length); false when they cannot be
 // counted (NaN, infinite or oversized values).
-bool TileRange(float anchor, float tile, float start, float length, int64_t& first,
-               int64_t& last) {
+bool TileRange(float anchor, float tile, float start, float length, int64_t& first, int64_t& last) {
   const double low = std::floor((double(start) - anchor) / tile);
   const double high = std::ceil((double(start) + length - anchor) / tile) - 1;
   constexpr double limit = double(int64_t{1} << 40);
@@ -30,8 +29,8 @@ bool TileRange(float anchor, float tile, float start, float length, int64_t& fir
 }
 
 template <class TLayer>
-using TGradientFill = void (TLumoraCanvas::*)(float, float, float, float,
-                                              const TLumoraBorderRadii&, const TLayer*);
+using TGradientFill = void (TLumoraCanvas::*)(float, float, float, float, const TLumoraBorderRadii&,
+                                              const TLayer*);
 
 // Clips to the current path and fills a rectangle that covers the clip.
 template <class TLayer>

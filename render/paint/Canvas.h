@@ -133,9 +133,8 @@ class TLumoraCanvas {
   virtual void UnloadFontData(uint64_t handle);
   // The text laid out in the box of width by height; the first line's top
   // lies at y and its baseline at y + the font's ascent.
-  virtual void DrawText(std::string_view text, TLumoraFontHandle font,
-                        const TLumoraWebColor& color, float x, float y, float width,
-                        float height) = 0;
+  virtual void DrawText(std::string_view text, TLumoraFontHandle font, const TLumoraWebColor& color,
+                        float x, float y, float width, float height) = 0;
   // One line with its left edge at x and its baseline at baselineY.
   virtual void DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
                                   const TLumoraFontMetrics& metrics, const TLumoraWebColor& color,
@@ -161,8 +160,7 @@ class TLumoraCanvas {
   // True only for a vector image without an intrinsic size; ratio is then
   // its width over its height.
   virtual bool GetImageRatio(TLumoraImageHandle image, float& ratio);
-  virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width,
-                         float height) = 0;
+  virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles
   // that meet the clip rectangle; the caller has set a clip. A grid of more
   // tiles than MaxImageTiles (tiles far below a pixel) draws nothing.
@@ -197,8 +195,8 @@ class TLumoraCanvas {
                            const TLumoraWebColor& color) = 0;
   virtual void StrokeEllipse(float x, float y, float width, float height,
                              const TLumoraWebColor& color, float lineWidth) = 0;
-  virtual void StrokeRect(float x, float y, float width, float height,
-                          const TLumoraWebColor& color, float lineWidth) = 0;
+  virtual void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
+                          float lineWidth) = 0;
   virtual void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
                         float lineWidth, uint8_t style) = 0;
   // An open polyline through consecutive x, y pairs; nothing below 2 points.
@@ -220,9 +218,8 @@ class TLumoraCanvas {
   virtual void FillPath(const TLumoraWebColor& color, bool evenOdd);
   virtual void StrokePath(const TLumoraWebColor& color, float lineWidth);
   // Fills, then strokes; each skipped when its colour has alpha 0.
-  virtual void FillStrokePath(const TLumoraWebColor& fillColor,
-                              const TLumoraWebColor& strokeColor, float lineWidth,
-                              bool evenOdd);
+  virtual void FillStrokePath(const TLumoraWebColor& fillColor, const TLumoraWebColor& strokeColor,
+                              float lineWidth, bool evenOdd);
   virtual void DiscardPath();
   // Clips to the path until the enclosing RestoreState.
   virtual void ClipPath(bool evenOdd);
@@ -265,9 +262,7 @@ class TLumoraCanvas {
  private:
   struct TTextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>()(text);
-    }
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
   using TFontWidths = std::unordered_map<std::string, float, TTextHash, std::equal_to<>>;
 

@@ -8,7 +8,9 @@ namespace lumora {
 
 namespace {
 
-bool IsSplitSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsSplitSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // CJK unified ideographs break lines between any two of them.
 bool IsIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FCC; }
@@ -25,13 +27,11 @@ void TLumoraContainer::GetImageSizeEx(const std::string& src, const std::string&
   GetImageSize(src, baseUrl, size);
 }
 
-TLumoraAnimatedImage* TLumoraContainer::GetAnimatedImage(const std::string&,
-                                                         const std::string&) {
+TLumoraAnimatedImage* TLumoraContainer::GetAnimatedImage(const std::string&, const std::string&) {
   return nullptr;
 }
 
-TLumoraAnimationCursor* TLumoraContainer::StartAnimation(TLumoraElement*,
-                                                         TLumoraAnimatedImage*) {
+TLumoraAnimationCursor* TLumoraContainer::StartAnimation(TLumoraElement*, TLumoraAnimatedImage*) {
   return nullptr;
 }
 
@@ -65,8 +65,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
 void TLumoraContainer::BeginOpacity(float) {}
 void TLumoraContainer::EndOpacity() {}
 void TLumoraContainer::FillRect(uint64_t, const TLumoraPosition&, const TLumoraWebColor&) {}
-void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLumoraWebColor&,
-                                float, uint8_t) {}
+void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLumoraWebColor&, float,
+                                uint8_t) {}
 
 int32_t TLumoraContainer::CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x) {
   int32_t best = 0;

@@ -63,8 +63,7 @@ class TLumoraContainer {
 
   // The document supplies its @font-face rules.
   virtual TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
-                                       TLumoraDocument* document,
-                                       TLumoraFontMetrics& metrics) = 0;
+                                       TLumoraDocument* document, TLumoraFontMetrics& metrics) = 0;
   virtual void DeleteFont(TLumoraFontHandle font) = 0;
   // Releases a web font's system registration; the document calls it for
   // each @font-face entry holding one when it is destroyed.
@@ -87,12 +86,11 @@ class TLumoraContainer {
                             TLumoraSize& size) = 0;
   // As GetImageSize, plus the aspect ratio of a vector image without an
   // intrinsic size.
-  virtual void GetImageSizeEx(const std::string& src, const std::string& baseUrl,
-                              TLumoraSize& size, bool& hasRatio, float& ratio);
+  virtual void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
+                              bool& hasRatio, float& ratio);
   // Paints an image layer: the given image, or when it is 0 the one url names.
-  virtual void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer,
-                         const std::string& url, const std::string& baseUrl,
-                         TLumoraImageHandle image) = 0;
+  virtual void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
+                         const std::string& baseUrl, TLumoraImageHandle image) = 0;
   // The animation behind an image URL, owned by the container; null when the
   // image is not animated.
   virtual TLumoraAnimatedImage* GetAnimatedImage(const std::string& src,
@@ -113,8 +111,8 @@ class TLumoraContainer {
                                   const TLumoraRadialGradientLayer* gradient) = 0;
   virtual void DrawConicGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
                                  const TLumoraConicGradientLayer* gradient) = 0;
-  virtual void DrawBorders(uint64_t hdc, const TLumoraBorders& borders,
-                           const TLumoraPosition& box, bool isRoot) = 0;
+  virtual void DrawBorders(uint64_t hdc, const TLumoraBorders& borders, const TLumoraPosition& box,
+                           bool isRoot) = 0;
 
   // --- The document and its host ---
 
@@ -138,8 +136,7 @@ class TLumoraContainer {
   // ideograph (U+4E00..U+9FCC); other code points make up words. Words are
   // rebuilt from decoded code points, so a bad lead byte comes out as U+FFFD
   // and an encoded surrogate is dropped.
-  virtual void SplitText(std::string_view text, TLumoraSplitTextCallback callback,
-                         void* userData);
+  virtual void SplitText(std::string_view text, TLumoraSplitTextCallback callback, void* userData);
 
   // --- Groups and clips ---
 
