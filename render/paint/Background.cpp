@@ -192,32 +192,23 @@ bool TLumoraBackground::GetLayer(int32_t index, const TLumoraPosition& contentBo
 void TLumoraBackground::DrawLayer(uint64_t hdc, int32_t index, const TLumoraBackgroundLayer& layer,
                                   TLumoraContainer& container,
                                   const TLumoraWebColor& currentColor) const {
-  switch (GetLayerKind(index)) {
-    case blkColor:
-      if (auto color = CreateColorLayer(index)) container.DrawSolidFill(hdc, layer, color->Color);
-      break;
-    case blkImage:
-      if (!HasArea(layer.OriginBox)) break;
-      if (auto image = CreateImageLayer(index))
-        container.DrawImage(hdc, layer, image->Url, image->BaseUrl, 0);
-      break;
-    case blkLinearGradient:
-      if (!HasArea(layer.OriginBox)) break;
-      if (auto gradient = CreateLinearGradientLayer(index, layer, currentColor))
-        container.DrawLinearGradient(hdc, layer, gradient.get());
-      break;
-    case blkRadialGradient:
-      if (!HasArea(layer.OriginBox)) break;
-      if (auto gradient = CreateRadialGradientLayer(index, layer, currentColor))
-        container.DrawRadialGradient(hdc, layer, gradient.get());
-      break;
-    case blkConicGradient:
-      if (!HasArea(layer.OriginBox)) break;
-      if (auto gradient = CreateConicGradientLayer(index, layer, currentColor))
-        container.DrawConicGradient(hdc, layer, gradient.get());
-      break;
-    case blkNone:
-      break;
+  const TLumoraBackgroundLayerKind kind = GetLayerKind(index);
+  if (kind == blkColor) {
+    if (auto color = CreateColorLayer(index)) container.DrawSolidFill(hdc, layer, color->Color);
+    return;
+  }
+  if (kind == blkNone || !HasArea(layer.OriginBox)) return;
+  if (kind == blkImage) {
+    if (auto image = CreateImageLayer(index))
+      container.DrawImage(hdc, layer, image->Url, image->BaseUrl, 0);
+  } else if (kind == blkLinearGradient) {
+    if (auto gradient = CreateLinearGradientLayer(index, layer, currentColor))
+      container.DrawLinearGradient(hdc, layer, gradient.get());
+  } else if (kind == blkRadialGradient) {
+    if (auto gradient = CreateRadialGradientLayer(index, layer, currentColor))
+      container.DrawRadialGradient(hdc, layer, gradient.get());
+  } else if (auto gradient = CreateConicGradientLayer(index, layer, currentColor)) {
+    container.DrawConicGradient(hdc, layer, gradient.get());
   }
 }
 

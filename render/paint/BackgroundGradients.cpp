@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "render/foundation/StringId.h"
 #include "render/paint/Background.h"
@@ -16,11 +17,6 @@ constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 bool IsRepeating(int32_t kind) {
   return kind == psid_repeating_linear_gradient || kind == psid_repeating_radial_gradient ||
          kind == psid_repeating_conic_gradient;
-}
-
-void CopyColorSpace(TLumoraGradientBase& layer, const TLumoraGradient& gradient) {
-  layer.ColorSpace = gradient.ColorSpace;
-  layer.HueMethod = gradient.HueMethod;
 }
 
 // Corners in the order top-left, top-right, bottom-right, bottom-left.
@@ -39,6 +35,28 @@ float CornerDistance(const TLumoraPoint& center, const TLumoraPosition& rect, bo
 // A zero side distance gives no ellipse.
 float SideRatio(float horizontal, float vertical) {
   return vertical == 0 ? 0 : horizontal / vertical;
+}
+
+// The radii that an extent keyword gives the ending shape: 1 closest-corner,
+// 2 closest-side, 3 farthest-corner, 4 farthest-side; none for others.
+void ExtentRadii(uint8_t extent, bool circle, const TLumoraPoint& center,
+                 const TLumoraPosition& rect, float& rx, float& ry) {
+  if (extent < 1 || extent > 4) return;
+  const bool farthest = extent >= 3;
+  auto pick = [farthest](float a, float b) { return farthest ? std::max(a, b) : std::min(a, b); };
+  const float sideX = pick(std::fabs(center.X - rect.X), std::fabs(center.X - rect.Right()));
+  const float sideY = pick(std::fabs(center.Y - rect.Y), std::fabs(center.Y - rect.Bottom()));
+  if (extent == 2 || extent == 4) {
+    rx = circle ? pick(sideX, sideY) : sideX;
+    ry = circle ? rx : sideY;
+  } else if (circle) {
+    rx = ry = CornerDistance(center, rect, farthest);
+  } else {
+    const TLumoraPoint radii =
+        EllipseRadiiThroughPoint(GetCornerVector(center, rect, farthest), SideRatio(sideX, sideY));
+    rx = radii.X;
+    ry = radii.Y;
+  }
 }
 
 // Every run of zero offsets after the first point, spread evenly between the
@@ -60,6 +78,31 @@ void SpreadUnpositioned(TLumoraColorPointList& points) {
       points[k].Offset = before + (after - before) * float(k - i + 1) / count;
     i = end;
   }
+}
+
+// The layer with its colour points and colour space, or null when no point
+// results.
+template <class TLayer>
+std::unique_ptr<TLayer> WithColorPoints(std::unique_ptr<TLayer> layer,
+                                        const TLumoraGradient& gradient, float lineLength,
+                                        const TLumoraWebColor& currentColor) {
+  if (!BuildGradientColorPoints(*layer, lineLength, gradient.FunctionId, gradient.ColorStops,
+                                currentColor))
+    return nullptr;
+  layer->ColorSpace = gradient.ColorSpace;
+  layer->HueMethod = gradient.HueMethod;
+  return layer;
+}
+
+// One coordinate of a gradient centre; the flags are tested in this order
+// and the middle is the fallback.
+float CenterOnAxis(int32_t flags, int32_t nearBit, int32_t farBit, int32_t centerBit,
+                   int32_t lengthBit, float start, float size, const TLumoraCssLength& length) {
+  if (flags & nearBit) return start;
+  if (flags & farBit) return start + size;
+  if (flags & centerBit) return start + size / 2;
+  if (flags & lengthBit) return start + length.ResolvePercent(size);
+  return start + size / 2;
 }
 
 }  // namespace
@@ -129,27 +172,10 @@ void GetLinearGradientLine(float angle, const TLumoraSize& size, TLumoraPoint& s
 void GetGradientCenter(const TLumoraGradient& gradient, const TLumoraPosition& rect, float& x,
                        float& y) {
   const int32_t flags = gradient.PositionFlags;
-  const float W = rect.Width, H = rect.Height;
-  if (flags & gpLeft)
-    x = rect.X;
-  else if (flags & gpRight)
-    x = rect.X + W;
-  else if (flags & gpCenterX)
-    x = rect.X + W / 2;
-  else if (flags & gpLengthX)
-    x = rect.X + gradient.PositionX.ResolvePercent(W);
-  else
-    x = rect.X + W / 2;
-  if (flags & gpTop)
-    y = rect.Y;
-  else if (flags & gpBottom)
-    y = rect.Y + H;
-  else if (flags & gpCenterY)
-    y = rect.Y + H / 2;
-  else if (flags & gpLengthY)
-    y = rect.Y + gradient.PositionY.ResolvePercent(H);
-  else
-    y = rect.Y + H / 2;
+  x = CenterOnAxis(flags, gpLeft, gpRight, gpCenterX, gpLengthX, rect.X, rect.Width,
+                   gradient.PositionX);
+  y = CenterOnAxis(flags, gpTop, gpBottom, gpCenterY, gpLengthY, rect.Y, rect.Height,
+                   gradient.PositionY);
 }
 
 float GradientStopOffset(const TLumoraCssLength& length, float lineLength) {
@@ -284,11 +310,7 @@ std::unique_ptr<TLumoraLinearGradientLayer> TLumoraBackground::CreateLinearGradi
   result->EndX = rect.X + end.X;
   result->EndY = rect.Y + end.Y;
   const float length = PointDistance(start, end);
-  if (!BuildGradientColorPoints(*result, length, gradient->FunctionId, gradient->ColorStops,
-                                currentColor))
-    return nullptr;
-  CopyColorSpace(*result, *gradient);
-  return result;
+  return WithColorPoints(std::move(result), *gradient, length, currentColor);
 }
 
 std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradientLayer(
@@ -298,44 +320,9 @@ std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradi
   const TLumoraPosition& rect = layer.OriginBox;
   TLumoraPoint center;
   GetGradientCenter(*gradient, rect, center.X, center.Y);
-  const float left = std::fabs(center.X - rect.X), right = std::fabs(center.X - rect.Right());
-  const float top = std::fabs(center.Y - rect.Y), bottom = std::fabs(center.Y - rect.Bottom());
   const bool circle = gradient->Shape == 1;
   float rx = 0, ry = 0;
-  switch (gradient->Extent) {
-    case 1:  // closest-corner
-      if (circle) {
-        rx = ry = CornerDistance(center, rect, false);
-      } else {
-        const TLumoraPoint radii =
-            EllipseRadiiThroughPoint(GetCornerVector(center, rect, false),
-                                     SideRatio(std::min(left, right), std::min(top, bottom)));
-        rx = radii.X;
-        ry = radii.Y;
-      }
-      break;
-    case 2:  // closest-side
-      rx = std::min(left, right);
-      ry = std::min(top, bottom);
-      if (circle) rx = ry = std::min(rx, ry);
-      break;
-    case 3:  // farthest-corner
-      if (circle) {
-        rx = ry = CornerDistance(center, rect, true);
-      } else {
-        const TLumoraPoint radii =
-            EllipseRadiiThroughPoint(GetCornerVector(center, rect, true),
-                                     SideRatio(std::max(left, right), std::max(top, bottom)));
-        rx = radii.X;
-        ry = radii.Y;
-      }
-      break;
-    case 4:  // farthest-side
-      rx = std::max(left, right);
-      ry = std::max(top, bottom);
-      if (circle) rx = ry = std::max(rx, ry);
-      break;
-  }
+  ExtentRadii(gradient->Extent, circle, center, rect, rx, ry);
   if (circle) {
     if (!gradient->RadiusX.IsPredefined()) rx = ry = gradient->RadiusX.ResolvePercent(rect.Width);
   } else {
@@ -347,11 +334,7 @@ std::unique_ptr<TLumoraRadialGradientLayer> TLumoraBackground::CreateRadialGradi
   result->CenterY = center.Y;
   result->RadiusX = rx;
   result->RadiusY = ry;
-  if (!BuildGradientColorPoints(*result, rx, gradient->FunctionId, gradient->ColorStops,
-                                currentColor))
-    return nullptr;
-  CopyColorSpace(*result, *gradient);
-  return result;
+  return WithColorPoints(std::move(result), *gradient, rx, currentColor);
 }
 
 std::unique_ptr<TLumoraConicGradientLayer> TLumoraBackground::CreateConicGradientLayer(
@@ -365,11 +348,7 @@ std::unique_ptr<TLumoraConicGradientLayer> TLumoraBackground::CreateConicGradien
   result->CenterY = center.Y;
   result->FromAngle = gradient->FromAngle;
   result->Radius = CornerDistance(center, layer.OriginBox, true);
-  if (!BuildGradientColorPoints(*result, 0, gradient->FunctionId, gradient->ColorStops,
-                                currentColor))
-    return nullptr;
-  CopyColorSpace(*result, *gradient);
-  return result;
+  return WithColorPoints(std::move(result), *gradient, 0, currentColor);
 }
 
 }  // namespace lumora

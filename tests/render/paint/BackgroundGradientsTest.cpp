@@ -96,7 +96,7 @@ TEST(BackgroundGradients, AxisAnglesGiveExactLines) {
   }
 }
 
-TEST(BackgroundGradients, StopPositions) {
+TEST(BackgroundGradients, ColourPointsOfCssGradients) {
   struct Case {
     const char* Css;
     const char* Points;
@@ -116,6 +116,16 @@ TEST(BackgroundGradients, StopPositions) {
       {"linear-gradient(red, 30%, blue)", "[0 #FF0000FF h0.3, 1 #0000FFFF]"},
       {"linear-gradient(red, transparent, blue)",
        "[0 #FF0000FF, 0.5 #FF000000, 0.5 #0000FF00, 1 #0000FFFF]"},
+      // Repeating: each period starts with a hard edge.
+      {"repeating-linear-gradient(red 0, blue 25%)",
+       "[0 #FF0000FF, 0.25 #0000FFFF, 0.25 #FF0000FF, 0.5 #0000FFFF, 0.5 #FF0000FF, "
+       "0.75 #0000FFFF, 0.75 #FF0000FF, 1 #0000FFFF]"},
+      {"repeating-linear-gradient(red 50%, blue 75%)",
+       "[0 #FF0000FF, 0.25 #0000FFFF, 0.25 #FF0000FF, 0.5 #0000FFFF, 0.5 #FF0000FF, "
+       "0.75 #0000FFFF, 0.75 #FF0000FF, 1 #0000FFFF]"},
+      // A period of zero or less is left unrepeated.
+      {"repeating-linear-gradient(red 50%, blue 50%)", "[0.5 #FF0000FF, 0.5 #0000FFFF]"},
+      {"repeating-linear-gradient(red 60%, blue 40%)", "[0.6 #FF0000FF, 0.4 #0000FFFF]"},
   };
   for (const Case& c : cases) {
     auto g = GradientFixture(c.Css).Linear();
@@ -153,28 +163,6 @@ TEST(BackgroundGradients, CurrentColorStopTakesTheElementsColour) {
   EXPECT_EQ(LogColorPoints(g->ColorPoints), "[0 #008000FF, 1 #0000FFFF]");
 }
 
-TEST(BackgroundGradients, RepeatingStartsEachPeriodWithAHardEdge) {
-  struct Case {
-    const char* Css;
-    const char* Points;
-  } cases[] = {
-      {"repeating-linear-gradient(red 0, blue 25%)",
-       "[0 #FF0000FF, 0.25 #0000FFFF, 0.25 #FF0000FF, 0.5 #0000FFFF, 0.5 #FF0000FF, "
-       "0.75 #0000FFFF, 0.75 #FF0000FF, 1 #0000FFFF]"},
-      {"repeating-linear-gradient(red 50%, blue 75%)",
-       "[0 #FF0000FF, 0.25 #0000FFFF, 0.25 #FF0000FF, 0.5 #0000FFFF, 0.5 #FF0000FF, "
-       "0.75 #0000FFFF, 0.75 #FF0000FF, 1 #0000FFFF]"},
-      // A period of zero or less is left unrepeated.
-      {"repeating-linear-gradient(red 50%, blue 50%)", "[0.5 #FF0000FF, 0.5 #0000FFFF]"},
-      {"repeating-linear-gradient(red 60%, blue 40%)", "[0.6 #FF0000FF, 0.4 #0000FFFF]"},
-  };
-  for (const Case& c : cases) {
-    auto g = GradientFixture(c.Css).Linear();
-    ASSERT_TRUE(g) << c.Css;
-    EXPECT_EQ(LogColorPoints(g->ColorPoints), c.Points) << c.Css;
-  }
-}
-
 TEST(BackgroundGradients, TinyRepeatingPeriodIsCapped) {
   for (const char* css : {"repeating-linear-gradient(red 0, blue 0.0001%)",
                           "repeating-linear-gradient(red 50%, blue 50.00001%)",
@@ -195,42 +183,25 @@ TEST(BackgroundGradients, RadialGeometry) {
     TLumoraPosition Rect;
     float X, Y, Rx, Ry;
   } cases[] = {
-      {"radial-gradient(circle closest-side at 25% 50%, red, blue)",
-       {0, 0, 200, 100},
-       50,
-       50,
-       50,
-       50},
-      {"radial-gradient(ellipse farthest-corner, red, blue)",
-       {0, 0, 200, 100},
-       100,
-       50,
-       100 * Root2,
-       50 * Root2},
+      // clang-format off
+      {"radial-gradient(circle closest-side at 25% 50%, red, blue)", {0, 0, 200, 100},
+       50, 50, 50, 50},
+      {"radial-gradient(ellipse farthest-corner, red, blue)", {0, 0, 200, 100},
+       100, 50, 100 * Root2, 50 * Root2},
       {"radial-gradient(circle 40px, red, blue)", {0, 0, 200, 100}, 100, 50, 40, 40},
       {"radial-gradient(circle 40px, red, blue)", {5, 5, 7, 900}, 8.5, 455, 40, 40},
-      {"radial-gradient(ellipse 50% 20px at left top, red, blue)",
-       {10, 10, 200, 100},
-       10,
-       10,
-       100,
-       20},
+      {"radial-gradient(ellipse 50% 20px at left top, red, blue)", {10, 10, 200, 100},
+       10, 10, 100, 20},
       {"radial-gradient(closest-side, red, blue)", {0, 0, 200, 100}, 100, 50, 100, 50},
-      {"radial-gradient(circle farthest-side at 20px 30px, red, blue)",
-       {0, 0, 200, 100},
-       20,
-       30,
-       180,
-       180},
-      {"radial-gradient(circle closest-corner at 20px 30px, red, blue)",
-       {0, 0, 200, 100},
-       20,
-       30,
-       std::hypot(20.0f, 30.0f),
-       std::hypot(20.0f, 30.0f)},
+      {"radial-gradient(circle farthest-side at 20px 30px, red, blue)", {0, 0, 200, 100},
+       20, 30, 180, 180},
+      {"radial-gradient(circle closest-corner at 20px 30px, red, blue)", {0, 0, 200, 100},
+       20, 30, std::hypot(20.0f, 30.0f), std::hypot(20.0f, 30.0f)},
       // A side distance of zero leaves the corner ellipses without radii.
-      {"radial-gradient(closest-corner at left center, red, blue)", {0, 0, 200, 100}, 0, 50, 0, 0},
+      {"radial-gradient(closest-corner at left center, red, blue)", {0, 0, 200, 100},
+       0, 50, 0, 0},
       {"radial-gradient(farthest-corner, red, blue)", {0, 0, 0, 100}, 0, 50, 0, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     auto g = GradientFixture(c.Css, c.Rect).Radial();

@@ -36,6 +36,17 @@ struct LayerFixture {
     return layer;
   }
   std::string Origin(int32_t index) { return LogRect(Layer(index).OriginBox); }
+  // Paints every layer, bottom first, as element painting does.
+  const Calls& DrawAll(const TLumoraWebColor& currentColor) {
+    for (int32_t i = background.LayerCount() - 1; i >= 0; --i)
+      background.DrawLayer(0, i, Layer(i), container, currentColor);
+    return container.Log.Calls;
+  }
+  // A bare box: no padding, no borders.
+  void UseContentBox(const TLumoraPosition& rect) {
+    box = TLumoraBackgroundBox();
+    content = rect;
+  }
 
   LayerFixture() {
     box.Padding = {10, 10, 10, 10};
@@ -164,8 +175,7 @@ TEST(Background, ImageSizes) {
   };
   for (const Case& c : cases) {
     LayerFixture f;
-    f.box = TLumoraBackgroundBox();
-    f.content = {0, 0, 300, 300};
+    f.UseContentBox({0, 0, 300, 300});
     f.container.AddImage("photo", 100, 50);
     f.container.AddImage("vector", 0, 0, 2);
     f.background.Images.push_back(Url(c.Image));
@@ -176,8 +186,7 @@ TEST(Background, ImageSizes) {
 
 TEST(Background, GradientSizeResolvesAgainstTheOriginBox) {
   LayerFixture f;
-  f.box = TLumoraBackgroundBox();
-  f.content = {0, 0, 200, 100};
+  f.UseContentBox({0, 0, 200, 100});
   f.background.Images.push_back(CssImage("linear-gradient(red, blue)"));
   f.background.Size = {TLumoraCssSize::Create(Pct(50), Keyword(bgSizeAuto))};
   EXPECT_EQ(f.Origin(0), "0,0,100,100");
@@ -209,8 +218,7 @@ TEST(Background, IndexOutOfRangeLeavesTheLayerAlone) {
 
 TEST(Background, DrawLayerCallsTheContainer) {
   LayerFixture f;
-  f.box = TLumoraBackgroundBox();
-  f.content = {0, 0, 200, 100};
+  f.UseContentBox({0, 0, 200, 100});
   f.background.Images.push_back(Url("a.png"));
   f.background.Images.push_back(CssImage("linear-gradient(currentcolor, blue)"));
   f.background.Images.push_back(CssImage("radial-gradient(circle 10px, red, blue)"));
@@ -220,10 +228,8 @@ TEST(Background, DrawLayerCallsTheContainer) {
   f.background.Size = {TLumoraCssSize::Create(Px(20), Px(10))};
   f.background.Repeat = {bgNoRepeat};
   f.container.AddImage("a.png", 40, 40);
-  for (int32_t i = f.background.LayerCount() - 1; i >= 0; --i)
-    f.background.DrawLayer(0, i, f.Layer(i), f.container, Rgba(0, 128, 0));
   const std::string layer = " clip=0,0,200,100 origin=0,0,20,10 repeat=3";
-  EXPECT_EQ(f.container.Log.Calls,
+  EXPECT_EQ(f.DrawAll(Rgba(0, 128, 0)),
             (Calls{"DrawSolidFill #FF0000FF clip=0,0,200,100 origin=0,0,0,0",
                    "DrawConicGradient" + layer + " conic 10,5 from0 [0 #FF0000FF, 1 #0000FFFF]",
                    "DrawRadialGradient" + layer + " radial 10,5 10x10 [0 #FF0000FF, 1 #0000FFFF]",
@@ -233,16 +239,14 @@ TEST(Background, DrawLayerCallsTheContainer) {
 
 TEST(Background, ZeroWidthOriginDrawsImagesAndColourButNoGradient) {
   LayerFixture f;
-  f.box = TLumoraBackgroundBox();
-  f.content = {0, 0, 0, 100};
+  f.UseContentBox({0, 0, 0, 100});
   f.background.Images.push_back(Url("a.png"));
   f.background.Images.push_back(CssImage("linear-gradient(red, blue)"));
   f.background.Color = Rgba(255, 0, 0);
   f.container.AddImage("a.png", 40, 30);
-  for (int32_t i = f.background.LayerCount() - 1; i >= 0; --i)
-    f.background.DrawLayer(0, i, f.Layer(i), f.container, Rgba(0, 0, 0));
-  EXPECT_EQ(f.container.Log.Calls, (Calls{"DrawSolidFill #FF0000FF clip=0,0,0,100 origin=0,0,0,0",
-                                          "DrawImage a.png  #0 clip=0,0,0,100 origin=0,0,40,30"}));
+  EXPECT_EQ(f.DrawAll(Rgba(0, 0, 0)),
+            (Calls{"DrawSolidFill #FF0000FF clip=0,0,0,100 origin=0,0,0,0",
+                   "DrawImage a.png  #0 clip=0,0,0,100 origin=0,0,40,30"}));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class TRecordingCanvas : public TLumoraCanvas {
   void PushMask(TLumoraImageHandle image, float x, float y, float w, float h) override {
     const bool pushed = Images.count(image) && w > 0 && h > 0;
     MaskPushed.push_back(pushed);
-    Log.Add({"PushMask", Handle(image), LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h)});
+    Log.Add({"PushMask", Handle(image), Box(x, y, w, h)});
     if (!pushed) Log.Calls.back() += " skipped";
   }
   void PopMask() override {
@@ -95,27 +95,23 @@ class TRecordingCanvas : public TLumoraCanvas {
     TLumoraCanvas::ClearDashPattern();
   }
   void FillRect(float x, float y, float w, float h, const TLumoraWebColor& color) override {
-    Log.Add({"FillRect", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h), LogColor(color)});
+    Log.Add({"FillRect", Box(x, y, w, h), LogColor(color)});
   }
   void FillRoundRect(float x, float y, float w, float h, const TLumoraBorderRadii& radii,
                      const TLumoraWebColor& color) override {
-    Log.Add({"FillRoundRect", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h),
-             LogRadii(radii), LogColor(color)});
+    Log.Add({"FillRoundRect", Box(x, y, w, h), LogRadii(radii), LogColor(color)});
   }
   void FillLinearGradient(float x, float y, float w, float h, const TLumoraBorderRadii& radii,
                           const TLumoraLinearGradientLayer* gradient) override {
-    Log.Add({"FillLinearGradient", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h),
-             LogRadii(radii), LogGradient(gradient)});
+    Log.Add({"FillLinearGradient", Box(x, y, w, h), LogRadii(radii), LogGradient(gradient)});
   }
   void FillRadialGradient(float x, float y, float w, float h, const TLumoraBorderRadii& radii,
                           const TLumoraRadialGradientLayer* gradient) override {
-    Log.Add({"FillRadialGradient", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h),
-             LogRadii(radii), LogGradient(gradient)});
+    Log.Add({"FillRadialGradient", Box(x, y, w, h), LogRadii(radii), LogGradient(gradient)});
   }
   void FillConicGradient(float x, float y, float w, float h, const TLumoraBorderRadii& radii,
                          const TLumoraConicGradientLayer* gradient) override {
-    Log.Add({"FillConicGradient", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h),
-             LogRadii(radii), LogGradient(gradient)});
+    Log.Add({"FillConicGradient", Box(x, y, w, h), LogRadii(radii), LogGradient(gradient)});
   }
   void DrawBorders(const TLumoraBorders& borders, const TLumoraPosition& box,
                    bool isRoot) override {
@@ -134,8 +130,7 @@ class TRecordingCanvas : public TLumoraCanvas {
   }
   void DrawText(std::string_view text, TLumoraFontHandle font, const TLumoraWebColor& color,
                 float x, float y, float w, float h) override {
-    Log.Add({"DrawText", text, Handle(font), LogColor(color), LogNumber(x), LogNumber(y),
-             LogNumber(w), LogNumber(h)});
+    Log.Add({"DrawText", text, Handle(font), LogColor(color), Box(x, y, w, h)});
   }
   void DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
                           const TLumoraFontMetrics& metrics, const TLumoraWebColor& color, float x,
@@ -178,7 +173,7 @@ class TRecordingCanvas : public TLumoraCanvas {
     return ratio > 0;
   }
   void DrawImage(TLumoraImageHandle image, float x, float y, float w, float h) override {
-    Log.Add({"DrawImage", Handle(image), LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h)});
+    Log.Add({"DrawImage", Handle(image), Box(x, y, w, h)});
   }
   void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileW, float tileH,
                       float clipX, float clipY, float clipW, float clipH) override {
@@ -205,18 +200,15 @@ class TRecordingCanvas : public TLumoraCanvas {
     scaleY = std::hypot(Matrix.B, Matrix.D);
   }
   void FillEllipse(float x, float y, float w, float h, const TLumoraWebColor& color) override {
-    Log.Add(
-        {"FillEllipse", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h), LogColor(color)});
+    Log.Add({"FillEllipse", Box(x, y, w, h), LogColor(color)});
   }
   void StrokeEllipse(float x, float y, float w, float h, const TLumoraWebColor& color,
                      float lineWidth) override {
-    Log.Add({"StrokeEllipse", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h),
-             LogColor(color), LogNumber(lineWidth)});
+    Log.Add({"StrokeEllipse", Box(x, y, w, h), LogColor(color), LogNumber(lineWidth)});
   }
   void StrokeRect(float x, float y, float w, float h, const TLumoraWebColor& color,
                   float lineWidth) override {
-    Log.Add({"StrokeRect", LogNumber(x), LogNumber(y), LogNumber(w), LogNumber(h), LogColor(color),
-             LogNumber(lineWidth)});
+    Log.Add({"StrokeRect", Box(x, y, w, h), LogColor(color), LogNumber(lineWidth)});
   }
   void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
                 float lineWidth, uint8_t style) override {
@@ -295,6 +287,10 @@ class TRecordingCanvas : public TLumoraCanvas {
     float A = 1, B = 0, C = 0, D = 1;
   };
 
+  // "x y w h" as one word.
+  static std::string Box(float x, float y, float w, float h) {
+    return LogNumber(x) + " " + LogNumber(y) + " " + LogNumber(w) + " " + LogNumber(h);
+  }
   static std::string Handle(uint64_t handle) { return "#" + std::to_string(handle); }
   TLumoraImageHandle NewImage(const TImage& image) {
     Images[++LastHandle] = image;
