@@ -54,9 +54,6 @@ class TLumoraCanvas {
 
   // Advance width of the text in the font, uncached; callers use TextWidth.
   virtual float MeasureText(std::string_view text, TLumoraFontHandle font) = 0;
-  // Releases a font; callers go through DeleteFont, which also drops the
-  // font's cached widths.
-  virtual void FreeFont(TLumoraFontHandle font) = 0;
   // Starts a frame: empties the state stack, covers the size given to
   // SetSize and sets the base transform to a uniform scale by Scale.
   virtual void BeginPaint(TLumoraDeviceContext dc) = 0;
@@ -66,7 +63,7 @@ class TLumoraCanvas {
   // --- State, layers and clips ---
 
   // Pushes the transform and opens a level for the clips and layers pushed
-  // after it.
+  // after it. Callers nest at most MaxStateDepth levels.
   virtual void SaveState() = 0;
   // Drops every layer (opacity, mask, path clip) and then every rectangle
   // clip opened since the matching SaveState, then restores its transform;
@@ -249,6 +246,7 @@ class TLumoraCanvas {
   void DeleteFont(TLumoraFontHandle font);
   void ClearWidthCache();
 
+  static constexpr int32_t MaxStateDepth = 64;
   // Larger tile grids in DrawImageTiled are not drawn.
   static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
 
@@ -258,6 +256,11 @@ class TLumoraCanvas {
   uint8_t LineJoin = ljMiter;
   std::vector<float> DashArray;
   float DashOffset = 0;
+
+ protected:
+  // Releases a font; callers go through DeleteFont, which also drops the
+  // font's cached widths.
+  virtual void FreeFont(TLumoraFontHandle font) = 0;
 
  private:
   struct TTextHash {
