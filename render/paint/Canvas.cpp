@@ -1,0 +1,183 @@
+#include "render/paint/Canvas.h"
+
+#include <cmath>
+
+namespace lumora {
+
+namespace {
+
+// A rectangle that covers whatever a path clip leaves visible.
+constexpr float CoverOrigin = -1000000.0f;
+constexpr float CoverSize = 2000000.0f;
+// Reaches one unit beyond the unit square of a bounding box on every side.
+constexpr float UnitCoverOrigin = -1.0f;
+constexpr float UnitCoverSize = 3.0f;
+
+// The first and last index of the tiles of the given size, anchored at
+// anchor, that meet [start, start + length); false when they cannot be
+// counted (NaN, infinite or oversized values).
+bool TileRange(float anchor, float tile, float start, float length, int64_t& first, int64_t& last) {
+  const double low = std::floor((double(start) - anchor) / tile);
+  const double high = std::ceil((double(start) + length - anchor) / tile) - 1;
+  constexpr double limit = double(int64_t{1} << 40);
+  if (!std::isfinite(low) || !std::isfinite(high) || std::fabs(low) > limit ||
+      std::fabs(high) > limit)
+    return false;
+  first = static_cast<int64_t>(low);
+  last = static_cast<int64_t>(high);
+  return true;
+}
+
+template <class TLayer>
+using TGradientFill = void (TLumoraCanvas::*)(float, float, float, float, const TLumoraBorderRadii&,
+                                              const TLayer*);
+
+// Clips to the current path and fills a rectangle that covers the clip.
+template <class TLayer>
+void FillPathWithGradient(TLumoraCanvas& canvas, const TLayer* gradient, bool evenOdd,
+                          TGradientFill<TLayer> fill) {
+  if (!gradient) return canvas.DiscardPath();
+  const TLumoraBorderRadii square;
+  canvas.SaveState();
+  canvas.ClipPath(evenOdd);
+  if (gradient->HasUnitTransform) {
+    const TLumoraGradientMatrix& m = gradient->UnitTransform;
+    canvas.Transform(m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy);
+    (canvas.*fill)(UnitCoverOrigin, UnitCoverOrigin, UnitCoverSize, UnitCoverSize, square,
+                   gradient);
+  } else {
+    (canvas.*fill)(CoverOrigin, CoverOrigin, CoverSize, CoverSize, square, gradient);
+  }
+  canvas.RestoreState();
+}
+
+}  // namespace
+
+void TLumoraCanvas::PushOpacity(float) {}
+void TLumoraCanvas::PopOpacity() {}
+void TLumoraCanvas::PushMask(TLumoraImageHandle, float, float, float, float) {}
+void TLumoraCanvas::PopMask() {}
+bool TLumoraCanvas::BeginBlendMode(uint8_t) { return false; }
+void TLumoraCanvas::EndBlendMode() {}
+
+void TLumoraCanvas::SetLineStyle(uint8_t cap, uint8_t join) {
+  LineCap = cap;
+  LineJoin = join;
+}
+
+void TLumoraCanvas::SetDashPattern(std::span<const float> dashes, float offset) {
+  DashArray.assign(dashes.begin(), dashes.end());
+  DashOffset = offset;
+}
+
+void TLumoraCanvas::ClearDashPattern() {
+  DashArray.clear();
+  DashOffset = 0;
+}
+
+bool TLumoraCanvas::LoadFontData(const void*, uint32_t, uint64_t& handle) {
+  handle = 0;
+  return false;
+}
+
+void TLumoraCanvas::UnloadFontData(uint64_t) {}
+
+void TLumoraCanvas::DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
+                                       const TLumoraFontMetrics& metrics,
+                                       const TLumoraWebColor& color, float x, float baselineY) {
+  DrawText(text, font, color, x, baselineY - metrics.Ascent, 1000000.0f, metrics.Height);
+}
+
+void TLumoraCanvas::StrokeText(std::string_view, TLumoraFontHandle, const TLumoraFontMetrics&,
+                               const TLumoraWebColor&, float, float, float) {}
+
+bool TLumoraCanvas::GetImageRatio(TLumoraImageHandle, float& ratio) {
+  ratio = 0;
+  return false;
+}
+
+void TLumoraCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
+                                   float tileHeight, float clipX, float clipY, float clipWidth,
+                                   float clipHeight) {
+  if (image == 0 || !(tileWidth > 0) || !(tileHeight > 0)) return;
+  int64_t firstColumn, lastColumn, firstRow, lastRow;
+  if (!TileRange(x, tileWidth, clipX, clipWidth, firstColumn, lastColumn) ||
+      !TileRange(y, tileHeight, clipY, clipHeight, firstRow, lastRow))
+    return;
+  if (lastColumn < firstColumn || lastRow < firstRow) return;
+  const int64_t columns = lastColumn - firstColumn + 1;
+  const int64_t rows = lastRow - firstRow + 1;
+  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return;
+  for (int64_t row = firstRow; row <= lastRow; ++row)
+    for (int64_t column = firstColumn; column <= lastColumn; ++column)
+      DrawImage(image, float(x + double(column) * tileWidth), float(y + double(row) * tileHeight),
+                tileWidth, tileHeight);
+}
+
+TLumoraImageHandle TLumoraCanvas::LoadImageStream(TLumoraStream*) { return 0; }
+
+// WebP files reach the canvases through LoadImageFile, which sniffs them.
+TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string&) { return 0; }
+
+TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }
+
+TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream*) { return nullptr; }
+
+bool TLumoraCanvas::BeginOffscreen(int32_t, int32_t) { return false; }
+
+TLumoraImageHandle TLumoraCanvas::EndOffscreen() { return 0; }
+
+void TLumoraCanvas::GetScale(float& scaleX, float& scaleY) {
+  scaleX = 1;
+  scaleY = 1;
+}
+
+void TLumoraCanvas::BeginPath() {}
+void TLumoraCanvas::MoveTo(float, float) {}
+void TLumoraCanvas::LineTo(float, float) {}
+void TLumoraCanvas::CubicTo(float, float, float, float, float, float) {}
+void TLumoraCanvas::ClosePath() {}
+void TLumoraCanvas::FillPath(const TLumoraWebColor&, bool) {}
+void TLumoraCanvas::StrokePath(const TLumoraWebColor&, float) {}
+void TLumoraCanvas::FillStrokePath(const TLumoraWebColor&, const TLumoraWebColor&, float, bool) {}
+void TLumoraCanvas::DiscardPath() { BeginPath(); }
+void TLumoraCanvas::ClipPath(bool) {}
+
+void TLumoraCanvas::FillPathLinearGradient(const TLumoraLinearGradientLayer* gradient,
+                                           bool evenOdd) {
+  FillPathWithGradient(*this, gradient, evenOdd, &TLumoraCanvas::FillLinearGradient);
+}
+
+void TLumoraCanvas::FillPathRadialGradient(const TLumoraRadialGradientLayer* gradient,
+                                           bool evenOdd) {
+  FillPathWithGradient(*this, gradient, evenOdd, &TLumoraCanvas::FillRadialGradient);
+}
+
+void TLumoraCanvas::StrokePathLinearGradient(const TLumoraLinearGradientLayer*, float) {
+  DiscardPath();
+}
+
+void TLumoraCanvas::StrokePathRadialGradient(const TLumoraRadialGradientLayer*, float) {
+  DiscardPath();
+}
+
+void TLumoraCanvas::Transform(float, float, float, float, float, float) {}
+void TLumoraCanvas::SetSize(int32_t, int32_t, float) {}
+void TLumoraCanvas::SetScale(float value) { Scale = value; }
+
+float TLumoraCanvas::TextWidth(std::string_view text, TLumoraFontHandle font) {
+  TFontWidths& widths = WidthCache[font];
+  if (auto found = widths.find(text); found != widths.end()) return found->second;
+  const float width = MeasureText(text, font);
+  widths.emplace(std::string(text), width);
+  return width;
+}
+
+void TLumoraCanvas::DeleteFont(TLumoraFontHandle font) {
+  WidthCache.erase(font);
+  FreeFont(font);
+}
+
+void TLumoraCanvas::ClearWidthCache() { WidthCache.clear(); }
+
+}  // namespace lumora

@@ -1,0 +1,275 @@
+// The one drawing surface of the rendering library. Everything the engine
+// paints and every text measurement goes through a TLumoraCanvas; the Qt
+// canvas is the real implementation, tests use a recording one.
+//
+// Conventions of every operation:
+// - Coordinates, sizes and widths are CSS pixels; the canvas maps them to
+//   device pixels by Scale and by the transforms pushed with Transform.
+// - A colour whose alpha is 0 paints nothing.
+// - Font and image handles are opaque 64-bit values made by the canvas, 0 for
+//   none; an operation given 0 does nothing or answers zero. The canvas owns
+//   whatever stands behind a handle until the handle is released.
+// - Text is UTF-8. A null gradient paints nothing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/css/UsedBorders.h"
+#include "render/foundation/FontDescription.h"
+#include "render/foundation/Streams.h"
+#include "render/foundation/Types.h"
+#include "render/foundation/WebColor.h"
+#include "render/paint/GradientLayers.h"
+
+namespace lumora {
+
+class TLumoraAnimatedImage;
+
+using TLumoraFontHandle = uint64_t;
+using TLumoraImageHandle = uint64_t;
+// The platform drawing target a frame starts on; the engine passes 0.
+using TLumoraDeviceContext = uint64_t;
+
+// Line caps and joins of path strokes.
+inline constexpr uint8_t lcButt = 0, lcRound = 1, lcSquare = 2;
+inline constexpr uint8_t ljMiter = 0, ljRound = 1, ljBevel = 2;
+
+// DrawLine styles: indices in "solid;double;dotted;dashed;wavy"; any value
+// other than dotted and dashed draws solid.
+inline constexpr uint8_t lsSolid = 0, lsDotted = 2, lsDashed = 3;
+
+class TLumoraCanvas {
+ public:
+  TLumoraCanvas() = default;
+  TLumoraCanvas(const TLumoraCanvas&) = delete;
+  TLumoraCanvas& operator=(const TLumoraCanvas&) = delete;
+  virtual ~TLumoraCanvas() = default;
+
+  // --- Text measurement and frames ---
+
+  // Advance width of the text in the font, uncached; callers use TextWidth.
+  virtual float MeasureText(std::string_view text, TLumoraFontHandle font) = 0;
+  // Starts a frame: empties the state stack, covers the size given to
+  // SetSize and sets the base transform to a uniform scale by Scale.
+  virtual void BeginPaint(TLumoraDeviceContext dc) = 0;
+  // Ends the frame; called also when painting failed.
+  virtual void EndPaint() = 0;
+
+  // --- State, layers and clips ---
+
+  // Pushes the transform and opens a level for the clips and layers pushed
+  // after it. Callers nest at most MaxStateDepth levels.
+  virtual void SaveState() = 0;
+  // Drops every layer (opacity, mask, path clip) and then every rectangle
+  // clip opened since the matching SaveState, then restores its transform;
+  // nothing when no state is saved. Within one level callers therefore push
+  // rectangle clips before layers.
+  virtual void RestoreState() = 0;
+  // A group composited with the opacity (0..1) at PopOpacity.
+  virtual void PushOpacity(float opacity);
+  virtual void PopOpacity();
+  // A group masked by the image stretched over the rectangle. A push that
+  // cannot be made (width or height not positive, no decoded pixels) pushes
+  // nothing, and then the matching PopMask does nothing: implementations keep
+  // a flag per push so that layers stay balanced.
+  virtual void PushMask(TLumoraImageHandle image, float x, float y, float width, float height);
+  virtual void PopMask();
+  // A group composited with the blend mode. False: not supported, nothing
+  // begun, and the caller paints normally without calling EndBlendMode.
+  virtual bool BeginBlendMode(uint8_t mode);
+  virtual void EndBlendMode();
+  // Clips to the axis-aligned rectangle until the enclosing RestoreState.
+  // The radii are not applied: rounded clips are a path and ClipPath.
+  virtual void ClipRect(const TLumoraPosition& rect, const TLumoraBorderRadii& radii) = 0;
+
+  // --- Stroke style of the path strokes ---
+  // StrokePath, FillStrokePath and the gradient path strokes read it; the
+  // shape strokes (StrokeRect, StrokeEllipse, DrawLine, DrawPolyline) do not.
+
+  virtual void SetLineStyle(uint8_t cap, uint8_t join);
+  // Dash and gap lengths in CSS pixels, all of them copied; empty is solid.
+  virtual void SetDashPattern(std::span<const float> dashes, float offset);
+  virtual void ClearDashPattern();
+
+  // --- Shapes ---
+
+  virtual void FillRect(float x, float y, float width, float height,
+                        const TLumoraWebColor& color) = 0;
+  // A plain rectangle when every radius is 0.
+  virtual void FillRoundRect(float x, float y, float width, float height,
+                             const TLumoraBorderRadii& radii, const TLumoraWebColor& color) = 0;
+  // Fill the (rounded) rectangle; the gradient's geometry is in the same
+  // coordinates.
+  virtual void FillLinearGradient(float x, float y, float width, float height,
+                                  const TLumoraBorderRadii& radii,
+                                  const TLumoraLinearGradientLayer* gradient) = 0;
+  virtual void FillRadialGradient(float x, float y, float width, float height,
+                                  const TLumoraBorderRadii& radii,
+                                  const TLumoraRadialGradientLayer* gradient) = 0;
+  virtual void FillConicGradient(float x, float y, float width, float height,
+                                 const TLumoraBorderRadii& radii,
+                                 const TLumoraConicGradientLayer* gradient) = 0;
+  // The four sides of the box with the widths, styles, colours and radii of
+  // the borders.
+  virtual void DrawBorders(const TLumoraBorders& borders, const TLumoraPosition& box,
+                           bool isRoot) = 0;
+
+  // --- Fonts and text ---
+
+  // A font with its metrics in CSS pixels; 0 when none can be made.
+  virtual TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                                       TLumoraFontMetrics& metrics) = 0;
+  // Registers TrueType/OpenType bytes with the system for this process so
+  // that CreateFont finds the family; handle 0 and false when it cannot.
+  virtual bool LoadFontData(const void* data, uint32_t size, uint64_t& handle);
+  virtual void UnloadFontData(uint64_t handle);
+  // The text laid out in the box of width by height; the first line's top
+  // lies at y and its baseline at y + the font's ascent.
+  virtual void DrawText(std::string_view text, TLumoraFontHandle font, const TLumoraWebColor& color,
+                        float x, float y, float width, float height) = 0;
+  // One line with its left edge at x and its baseline at baselineY.
+  virtual void DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
+                                  const TLumoraFontMetrics& metrics, const TLumoraWebColor& color,
+                                  float x, float baselineY);
+  // Strokes the glyph outlines of one line placed as by DrawTextAtBaseline;
+  // nothing when the stroke width is not positive. The current path stays.
+  virtual void StrokeText(std::string_view text, TLumoraFontHandle font,
+                          const TLumoraFontMetrics& metrics, const TLumoraWebColor& color,
+                          float strokeWidth, float x, float baselineY);
+  // Typographic points to CSS pixels.
+  virtual float PtToPx(float points) = 0;
+
+  // --- Images ---
+
+  // Decodes an image file (raster formats, WebP, SVG); 0 when it cannot.
+  virtual TLumoraImageHandle LoadImageFile(const std::string& fileName) = 0;
+  // An image from rows of premultiplied BGRA pixels, which are copied.
+  virtual TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
+                                         int32_t stride) = 0;
+  virtual void FreeImage(TLumoraImageHandle image) = 0;
+  // Intrinsic size in CSS pixels; 0 x 0 for no image.
+  virtual void GetImageSize(TLumoraImageHandle image, float& width, float& height) = 0;
+  // True only for a vector image without an intrinsic size; ratio is then
+  // its width over its height.
+  virtual bool GetImageRatio(TLumoraImageHandle image, float& ratio);
+  virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
+  // Repeats the image in tiles anchored at (x, y), drawing only the tiles
+  // that meet the clip rectangle; the caller has set a clip. A grid of more
+  // tiles than MaxImageTiles (tiles far below a pixel) draws nothing.
+  virtual void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
+                              float tileHeight, float clipX, float clipY, float clipWidth,
+                              float clipHeight);
+  // Decodes a raster image from the stream's position; 0 when it cannot.
+  virtual TLumoraImageHandle LoadImageStream(TLumoraStream* stream);
+  virtual TLumoraImageHandle LoadWebPFile(const std::string& fileName);
+  // A vector image from an SVG document; 0 for an empty or unreadable one.
+  virtual TLumoraImageHandle LoadSvgImage(std::string_view text);
+  // A GIF or APNG decoded into canvas images, or null. The caller owns the
+  // result and frees its frames' images through FreeImage before deleting
+  // it; a failed load leaves no image behind.
+  virtual TLumoraAnimatedImage* LoadAnimatedImage(TLumoraStream* stream);
+
+  // --- Offscreen drawing and transforms ---
+
+  // Redirects drawing into a new transparent bitmap with the identity
+  // transform and an empty state stack; false when not supported.
+  virtual bool BeginOffscreen(int32_t width, int32_t height);
+  // Restores the previous target, transform, state stack and size, and
+  // returns the bitmap as an image the caller frees; 0 on failure.
+  virtual TLumoraImageHandle EndOffscreen();
+  // Lengths of the current transform's axis vectors.
+  virtual void GetScale(float& scaleX, float& scaleY);
+
+  // --- More shapes ---
+
+  // The ellipse inscribed in the rectangle.
+  virtual void FillEllipse(float x, float y, float width, float height,
+                           const TLumoraWebColor& color) = 0;
+  virtual void StrokeEllipse(float x, float y, float width, float height,
+                             const TLumoraWebColor& color, float lineWidth) = 0;
+  virtual void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
+                          float lineWidth) = 0;
+  virtual void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
+                        float lineWidth, uint8_t style) = 0;
+  // An open polyline through consecutive x, y pairs; nothing below 2 points.
+  virtual void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
+                            float lineWidth) = 0;
+
+  // --- The current path ---
+  // BeginPath (or a first MoveTo), then figures, then exactly one consuming
+  // operation: a fill, a stroke, ClipPath, a gradient path paint or
+  // DiscardPath. After it there is no path until the next BeginPath or MoveTo.
+
+  virtual void BeginPath();
+  // Ends an open figure and begins a new one, starting a path when needed.
+  virtual void MoveTo(float x, float y);
+  // Ignored without an open figure, as is CubicTo.
+  virtual void LineTo(float x, float y);
+  virtual void CubicTo(float x1, float y1, float x2, float y2, float x, float y);
+  virtual void ClosePath();
+  virtual void FillPath(const TLumoraWebColor& color, bool evenOdd);
+  virtual void StrokePath(const TLumoraWebColor& color, float lineWidth);
+  // Fills, then strokes; each skipped when its colour has alpha 0.
+  virtual void FillStrokePath(const TLumoraWebColor& fillColor, const TLumoraWebColor& strokeColor,
+                              float lineWidth, bool evenOdd);
+  virtual void DiscardPath();
+  // Clips to the path until the enclosing RestoreState.
+  virtual void ClipPath(bool evenOdd);
+  // With the gradient's unit transform set, its geometry is mapped by it.
+  virtual void FillPathLinearGradient(const TLumoraLinearGradientLayer* gradient, bool evenOdd);
+  virtual void FillPathRadialGradient(const TLumoraRadialGradientLayer* gradient, bool evenOdd);
+  // The unit transform is not applied to strokes.
+  virtual void StrokePathLinearGradient(const TLumoraLinearGradientLayer* gradient,
+                                        float lineWidth);
+  virtual void StrokePathRadialGradient(const TLumoraRadialGradientLayer* gradient,
+                                        float lineWidth);
+
+  // --- Transform, target size and scale ---
+
+  // Multiplies the matrix mapping (x, y) to (a*x + c*y + e, b*x + d*y + f)
+  // into the current transform so that it applies first (as SVG does).
+  virtual void Transform(float a, float b, float c, float d, float e, float f);
+  // The target size in device pixels and the control's canvas scale factor.
+  virtual void SetSize(int32_t width, int32_t height, float scaleFactor);
+  virtual void SetScale(float value);
+
+  // --- Non-virtual ---
+
+  // The width of the text in the font, measured once per (font, text).
+  float TextWidth(std::string_view text, TLumoraFontHandle font);
+  // Forgets the font's cached widths, then releases it with FreeFont.
+  void DeleteFont(TLumoraFontHandle font);
+  void ClearWidthCache();
+
+  static constexpr int32_t MaxStateDepth = 64;
+  // Larger tile grids in DrawImageTiled are not drawn.
+  static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
+
+  // Factor from CSS pixels to device pixels (zoom times the screen's scale).
+  float Scale = 1.0f;
+  uint8_t LineCap = lcButt;
+  uint8_t LineJoin = ljMiter;
+  std::vector<float> DashArray;
+  float DashOffset = 0;
+
+ protected:
+  // Releases a font; callers go through DeleteFont, which also drops the
+  // font's cached widths.
+  virtual void FreeFont(TLumoraFontHandle font) = 0;
+
+ private:
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  using TFontWidths = std::unordered_map<std::string, float, TTextHash, std::equal_to<>>;
+
+  std::unordered_map<TLumoraFontHandle, TFontWidths> WidthCache;
+};
+
+}  // namespace lumora

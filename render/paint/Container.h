@@ -1,0 +1,176 @@
+// The document's gateway to the world outside the HTML model: fonts and text
+// measurement, drawing of text, markers, backgrounds, borders and images,
+// image and style-sheet loading, navigation, the cursor, the viewport and
+// the media features. The native container implements it on a canvas;
+// tests use a fake with exact metrics.
+//
+// Every drawing operation takes a device-context value first; the document
+// passes 0 and the native container ignores it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "render/css/UsedBorders.h"
+#include "render/foundation/FontDescription.h"
+#include "render/foundation/Types.h"
+#include "render/foundation/WebColor.h"
+#include "render/paint/Background.h"
+#include "render/paint/Canvas.h"
+#include "render/paint/GradientLayers.h"
+
+namespace lumora {
+
+class TLumoraAnimatedImage;
+class TLumoraAnimationCursor;
+class TLumoraDocument;
+class TLumoraElement;
+
+// Indices in the list-style-type keyword list; the rest follow in order:
+// armenian, cjk-ideographic, decimal, decimal-leading-zero, georgian, hebrew,
+// hiragana, hiragana-iroha, katakana, katakana-iroha, lower-alpha,
+// lower-greek, lower-latin, lower-roman, upper-alpha, upper-latin, upper-roman.
+inline constexpr uint8_t lmtNone = 0, lmtCircle = 1, lmtDisc = 2, lmtSquare = 3;
+
+struct TLumoraListMarker {
+  std::string Image;  // list-style-image URL, empty when none
+  std::string BaseUrl;
+  uint8_t MarkerType = lmtNone;
+  TLumoraWebColor Color;
+  TLumoraPosition Pos;
+  int32_t Index = 0;  // the item's ordinal
+  TLumoraFontHandle Font = 0;
+};
+
+// OnMouseEvent's event values.
+inline constexpr uint8_t meEnter = 0, meLeave = 1;
+
+// TransformText's values: indices in "none;capitalize;uppercase;lowercase".
+inline constexpr uint8_t ttNone = 0, ttCapitalize = 1, ttUppercase = 2, ttLowercase = 3;
+
+// Receives the words and white-space characters of SplitText in order.
+using TLumoraSplitTextCallback = void (*)(std::string_view token, bool isSpace, void* userData);
+
+class TLumoraContainer {
+ public:
+  TLumoraContainer() = default;
+  TLumoraContainer(const TLumoraContainer&) = delete;
+  TLumoraContainer& operator=(const TLumoraContainer&) = delete;
+  virtual ~TLumoraContainer() = default;
+
+  // --- Fonts and text ---
+
+  // The document supplies its @font-face rules.
+  virtual TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                                       TLumoraDocument* document, TLumoraFontMetrics& metrics) = 0;
+  virtual void DeleteFont(TLumoraFontHandle font) = 0;
+  // Releases a web font's system registration; the document calls it for
+  // each @font-face entry holding one when it is destroyed.
+  virtual void UnloadFontFace(uint64_t handle);
+  virtual float TextWidth(std::string_view text, TLumoraFontHandle font) = 0;
+  virtual void DrawText(uint64_t hdc, std::string_view text, TLumoraFontHandle font,
+                        const TLumoraWebColor& color, const TLumoraPosition& box) = 0;
+  virtual float PtToPx(float points) = 0;
+  virtual float GetDefaultFontSize() = 0;
+  virtual std::string GetDefaultFontName() = 0;
+  virtual void DrawListMarker(uint64_t hdc, const TLumoraListMarker& marker) = 0;
+
+  // --- Images ---
+
+  // Starts loading so that later size and draw requests find the image.
+  virtual void LoadImage(const std::string& src, const std::string& baseUrl,
+                         bool redrawOnReady) = 0;
+  // 0 x 0 when the image cannot be loaded.
+  virtual void GetImageSize(const std::string& src, const std::string& baseUrl,
+                            TLumoraSize& size) = 0;
+  // As GetImageSize, plus the aspect ratio of a vector image without an
+  // intrinsic size.
+  virtual void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
+                              bool& hasRatio, float& ratio);
+  // Paints an image layer: the given image, or when it is 0 the one url names.
+  virtual void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
+                         const std::string& baseUrl, TLumoraImageHandle image) = 0;
+  // The animation behind an image URL, owned by the container; null when the
+  // image is not animated.
+  virtual TLumoraAnimatedImage* GetAnimatedImage(const std::string& src,
+                                                 const std::string& baseUrl);
+  // Asks the host to play the animation for the element; the cursor belongs
+  // to the host. Null when nothing plays.
+  virtual TLumoraAnimationCursor* StartAnimation(TLumoraElement* element,
+                                                 TLumoraAnimatedImage* animation);
+  virtual void StopAnimation(TLumoraAnimationCursor* cursor);
+
+  // --- Backgrounds and borders ---
+
+  virtual void DrawSolidFill(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                             const TLumoraWebColor& color) = 0;
+  virtual void DrawLinearGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                                  const TLumoraLinearGradientLayer* gradient) = 0;
+  virtual void DrawRadialGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                                  const TLumoraRadialGradientLayer* gradient) = 0;
+  virtual void DrawConicGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                                 const TLumoraConicGradientLayer* gradient) = 0;
+  virtual void DrawBorders(uint64_t hdc, const TLumoraBorders& borders, const TLumoraPosition& box,
+                           bool isRoot) = 0;
+
+  // --- The document and its host ---
+
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetBaseUrl(const std::string& url) = 0;
+  // A link element that loads no style sheet, while its attributes are read.
+  virtual void Link(TLumoraDocument* document, TLumoraElement* element) = 0;
+  virtual void OnAnchorClick(const std::string& url, TLumoraElement* element) = 0;
+  // True when the host handled the click.
+  virtual bool OnElementClick(TLumoraElement* element);
+  // meEnter for the new hover element, meLeave for the one the pointer left.
+  virtual void OnMouseEvent(TLumoraElement* element, uint8_t event) = 0;
+  // The CSS cursor name at the pointer, "auto" over nothing.
+  virtual void SetCursor(const std::string& cursor) = 0;
+  virtual void TransformText(std::string& text, uint8_t transform) = 0;
+  // The text of a linked style sheet, with baseUrl replaced by the sheet's
+  // own base; empty text when it cannot be read.
+  virtual void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) = 0;
+  // The word splitter of text layout: each white-space character (space,
+  // tab, LF, CR, FF) is a token of its own, and so is each CJK unified
+  // ideograph (U+4E00..U+9FCC); other code points make up words. Words are
+  // rebuilt from decoded code points, so a bad lead byte comes out as U+FFFD
+  // and an encoded surrogate is dropped.
+  virtual void SplitText(std::string_view text, TLumoraSplitTextCallback callback, void* userData);
+
+  // --- Groups and clips ---
+
+  // An element's opacity group, ended by EndOpacity.
+  virtual void BeginOpacity(float opacity);
+  virtual void EndOpacity();
+  // Saves the drawing state and clips to the box (overflow clipping) until
+  // DelClip restores it.
+  virtual void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) = 0;
+  virtual void DelClip() = 0;
+
+  // --- Environment ---
+
+  // The visible area in CSS pixels.
+  virtual void GetViewport(TLumoraPosition& viewport) = 0;
+  virtual void GetMediaFeatures(TLumoraMediaFeatures& media) = 0;
+  virtual void GetLanguage(std::string& language, std::string& culture) = 0;
+  // Lets the host supply its own element for a tag; the document takes over
+  // a returned element. Null: the document builds its standard element.
+  virtual TLumoraElement* CreateElement(const std::string& tagName,
+                                        const TLumoraStringMap* attributes,
+                                        TLumoraDocument* document) = 0;
+
+  // --- Extra painting ---
+
+  // A selection highlight.
+  virtual void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color);
+  // A text decoration; style as the canvas's DrawLine.
+  virtual void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2,
+                        const TLumoraWebColor& color, float lineWidth, uint8_t style);
+
+  // The byte length of the prefix of text whose end lies nearest to x when
+  // set in the font; on a tie the shorter prefix.
+  int32_t CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x);
+};
+
+}  // namespace lumora
