@@ -1,8 +1,9 @@
 #pragma once
 
-// The quicksort every sorted list of the program uses, over any items. Equal
-// items end where its fixed steps leave them (it is not stable), and users see
-// that order, so the sequence of exchanges must not change.
+// The string-list quicksort's steps over any items, so that sorting lines by
+// precomputed keys orders them exactly as sorting the keys themselves would.
+// Equal items end where those fixed steps leave them (it is not stable), and
+// users see that order, so the sequence of exchanges must not change.
 
 #include <cstddef>
 #include <utility>
