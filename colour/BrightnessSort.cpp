@@ -5,59 +5,17 @@
 #include <utility>
 
 #include "colour/ColorMath.h"
-#include "colour/NewCSV.h"
-#include "colour/StringUtils.h"
+#include "colour/KeyedQuickSort.h"
+#include "colour/ListLineFields.h"
 
 namespace tintwell {
 
-namespace {
-
-// The same steps as the string-list quicksort, moving each key's line number
-// along with it, so equal keys settle exactly as they do in a plain list sort.
-void QuickSortKeyed(std::vector<std::pair<std::string, int>>& keyed, bool ascending) {
-  if (keyed.empty()) return;
-  const auto before = [ascending](const std::string& a, const std::string& b) {
-    const int order = CompareTextLocale(a, b);
-    return ascending ? order < 0 : order > 0;
-  };
-  std::vector<std::pair<int, int>> pending{{0, static_cast<int>(keyed.size()) - 1}};
-  while (!pending.empty()) {
-    const auto [lower, upper] = pending.back();
-    pending.pop_back();
-    int i = lower;
-    int j = upper;
-    const std::string pivot = keyed[static_cast<std::size_t>(lower + (upper - lower) / 2)].first;
-    do {
-      // The pivot stops both walks; the bounds only guard a comparison that is no order.
-      while (i < upper && before(keyed[static_cast<std::size_t>(i)].first, pivot)) ++i;
-      while (j > lower && before(pivot, keyed[static_cast<std::size_t>(j)].first)) --j;
-      if (i <= j) {
-        std::swap(keyed[static_cast<std::size_t>(i)], keyed[static_cast<std::size_t>(j)]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (i < upper) pending.emplace_back(i, upper);
-    if (lower < j) pending.emplace_back(lower, j);
-  }
-}
-
-}  // namespace
-
 std::optional<TColor> ListLineColor(const std::string& line) {
-  TNewCSV csv;
-  csv.Separator = ",";
-  csv.SetSourceString(line);
-  if (csv.FieldCount < 2) return std::nullopt;
-  const std::string value = csv.FieldList()[1];
-  csv.Separator = " ";
-  csv.SetSourceString(value);
-  if (csv.FieldCount < 3) return std::nullopt;
-  std::int32_t channels[3] = {};
-  for (int index = 0; index < 3; ++index) {
-    if (!TryTextToInt(csv.FieldList()[index], channels[index])) return std::nullopt;
-  }
-  return PackRGB(LowByte(channels[0]), LowByte(channels[1]), LowByte(channels[2]));
+  std::string error;
+  const std::optional<TLineComponents> components = ReadLineComponents(line, error);
+  if (!components) return std::nullopt;
+  const auto& [red, green, blue] = components->Numbers;
+  return PackRGB(LowByte(red), LowByte(green), LowByte(blue));
 }
 
 float ColorLightness(TColor color) {
@@ -79,12 +37,17 @@ std::string LightnessKey(TColor color) {
 
 StringList SortLinesByKeys(const StringList& lines, const std::vector<std::string>& keys,
                            bool ascending) {
-  std::vector<std::pair<std::string, int>> keyed;
+  // The line numbers travel with their keys, so equal keys settle exactly as
+  // they do in a plain list sort.
+  std::vector<std::pair<QCollatorSortKey, int>> keyed;
   const int count = std::min(lines.Count(), static_cast<int>(keys.size()));
   keyed.reserve(static_cast<std::size_t>(count));
   for (int index = 0; index < count; ++index)
-    keyed.emplace_back(keys[static_cast<std::size_t>(index)], index);
-  QuickSortKeyed(keyed, ascending);
+    keyed.emplace_back(TextSortKey(keys[static_cast<std::size_t>(index)]), index);
+  KeyedQuickSort(keyed, [ascending](const auto& a, const auto& b) {
+    const int order = a.first.compare(b.first);
+    return ascending ? order < 0 : order > 0;
+  });
   StringList sorted;
   for (const auto& entry : keyed) sorted.Add(lines[entry.second]);
   return sorted;

@@ -37,6 +37,8 @@ enum class TColorSortResult {
   TooFewLines,
   // A line without a readable colour: dest keeps its lines, the flag is still reversed.
   MalformedLine,
+  // A sort-key choice that names no key: nothing is written and the flag stays.
+  NoSuchKey,
 };
 
 // Sorts source by brightness into dest (which may be source), light to dark

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -12,9 +13,10 @@ namespace tintwell {
 namespace {
 
 const QCollator& CaseInsensitiveCollator() {
-  // Building a collator is costly; one per thread keeps comparisons cheap.
+  // Building a collator is costly; one per thread keeps comparisons cheap. One
+  // fixed locale, so a sorted list comes out the same for every user.
   thread_local const QCollator collator = [] {
-    QCollator c;
+    QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
   }();
@@ -67,6 +69,10 @@ bool IsValidUtf8(std::string_view text) {
 int CompareTextLocale(std::string_view a, std::string_view b) {
   const int result = CaseInsensitiveCollator().compare(DecodeListText(a), DecodeListText(b));
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+QCollatorSortKey TextSortKey(std::string_view text) {
+  return CaseInsensitiveCollator().sortKey(DecodeListText(text));
 }
 
 bool ReadFileBytes(const std::string& fileName, std::int64_t maxBytes, std::string& bytes) {

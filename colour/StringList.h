@@ -4,6 +4,7 @@
 // was written against: load and save with CR LF line ends, whole-text get and
 // set, bounds-checked editing, and a sorted mode that refuses duplicates.
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,9 @@ class EStringListError : public std::out_of_range {
 // Case-insensitive, locale-aware comparison (<0, 0, >0). Text that is not valid
 // UTF-8 is compared as Latin-1, so 8-bit lists still order sensibly.
 int CompareTextLocale(std::string_view a, std::string_view b);
+// The same order precomputed: keys compare as their texts do, and far faster,
+// so a long sort builds one key per item.
+QCollatorSortKey TextSortKey(std::string_view text);
 
 // Whether the bytes form well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);

@@ -1,6 +1,6 @@
 #include "main_window/BuiltInColorLists.h"
 
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 
 namespace tintwell {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 #include "platform/Prompter.h"
 
 namespace tintwell {

@@ -3,8 +3,8 @@
 
 #include <QFileInfo>
 
+#include "colour/ColorListFiles.h"
 #include "colour/StringList.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/SettingsLocation.h"

@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"

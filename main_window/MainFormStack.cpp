@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "colour/BrightnessSort.h"
+#include "colour/ColorListFiles.h"
 #include "colour/NewCSV.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/StackSlotPanel.h"

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
 #include "colour/MyIniFiles.h"
 #include "colour/NewCSV.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "colour/ColorListFiles.h"
 #include "main_window/BuiltInColorLists.h"
-#include "main_window/ColorListFiles.h"
 
 namespace tintwell {
 namespace {

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "colour/ColorListFiles.h"
 #include "colour/MyIniFiles.h"
 #include "colour/StringList.h"
 #include "main_window/BuiltInColorLists.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
 #include "platform/RecordingPrompter.h"

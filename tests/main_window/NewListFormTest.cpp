@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <memory>
 
+#include "colour/ColorListFiles.h"
 #include "colour/MyIniFiles.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/newformunit.h"

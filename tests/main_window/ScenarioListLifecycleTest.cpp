@@ -23,10 +23,10 @@
 #include <functional>
 #include <memory>
 
+#include "colour/ColorListFiles.h"
 #include "colour/MyIniFiles.h"
 #include "colour/StringList.h"
 #include "main_window/BuiltInColorLists.h"
-#include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/ModuleForm.h"

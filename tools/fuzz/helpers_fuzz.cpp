@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "colour/ColorListFiles.h"
 #include "colour/MyIniFiles.h"
 #include "colour/NewCSV.h"
 #include "colour/StringList.h"
-#include "main_window/ColorListFiles.h"
 
 using namespace tintwell;
 

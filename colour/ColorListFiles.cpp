@@ -1,4 +1,4 @@
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 
 #include <QFileInfo>
 #include <algorithm>
