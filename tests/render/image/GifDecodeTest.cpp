@@ -9,31 +9,13 @@
 namespace lumora {
 namespace {
 
-using fixtures::Bytes;
-using fixtures::GifWriter;
-using fixtures::PixelAt;
+using namespace fixtures;
 
-constexpr uint32_t kClear = 0x00000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kBlack = 0xFF000000;
 const std::vector<uint32_t> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
 
 bool Decode(const Bytes& bytes, TLumoraRawAnimation& animation) {
   TReadOnlyStream stream(bytes.data(), bytes.size());
   return DecodeGif(&stream, animation);
-}
-
-// Every pixel of a frame, row by row.
-std::vector<uint32_t> Pixels(const TLumoraRawAnimation& animation, size_t frame) {
-  std::vector<uint32_t> out;
-  for (int32_t y = 0; y < animation.Height; ++y) {
-    for (int32_t x = 0; x < animation.Width; ++x) {
-      out.push_back(PixelAt(animation.Frames[frame], animation.Width, x, y));
-    }
-  }
-  return out;
 }
 
 TEST(GifDecode, RecognisesBothSignaturesAndKeepsThePosition) {
@@ -71,7 +53,7 @@ TEST(GifDecode, SingleImageGif87a) {
   EXPECT_EQ(animation.LoopCount, 1);
   ASSERT_EQ(animation.Frames.size(), 1u);
   EXPECT_EQ(animation.Frames[0].Delay, 0);
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen, kBlue, kBlack}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen, kBlue, kBlack}));
   // The pixel bytes are blue, green, red, alpha.
   EXPECT_EQ(animation.Frames[0].Pixels[0], 0);
   EXPECT_EQ(animation.Frames[0].Pixels[2], 255);
@@ -99,7 +81,7 @@ TEST(GifDecode, LzwRoundTripsThroughTableGrowthAndClears) {
     const Bytes gif = GifWriter().Screen(w, h, palette).Image(0, 0, w, h, indices).Trailer().Data();
     TLumoraRawAnimation animation;
     ASSERT_TRUE(Decode(gif, animation)) << c.colours << " " << c.pattern;
-    const std::vector<uint32_t> pixels = Pixels(animation, 0);
+    const std::vector<uint32_t> pixels = FramePixels(animation, 0);
     for (size_t i = 0; i < indices.size(); ++i) {
       ASSERT_EQ(pixels[i], 0xFF000000 | palette[indices[i]]) << "pixel " << i;
     }
@@ -137,8 +119,8 @@ TEST(GifDecode, DisposalTwoRevealsTransparencyUnderTheNextFrame) {
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(gif, animation));
   ASSERT_EQ(animation.Frames.size(), 2u);
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kRed, kRed, kRed}));
-  EXPECT_EQ(Pixels(animation, 1), (std::vector<uint32_t>{kGreen, kClear, kClear}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kRed, kRed}));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kGreen, kClear, kClear}));
 }
 
 TEST(GifDecode, DisposalThreeRestoresTheCanvasBeforeTheFrame) {
@@ -153,8 +135,8 @@ TEST(GifDecode, DisposalThreeRestoresTheCanvasBeforeTheFrame) {
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(gif, animation));
   ASSERT_EQ(animation.Frames.size(), 3u);
-  EXPECT_EQ(Pixels(animation, 1), (std::vector<uint32_t>{kGreen, kGreen}));
-  EXPECT_EQ(Pixels(animation, 2), (std::vector<uint32_t>{kRed, kBlue}));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kGreen, kGreen}));
+  EXPECT_EQ(FramePixels(animation, 2), (std::vector<uint32_t>{kRed, kBlue}));
 }
 
 TEST(GifDecode, TransparentIndexShowsTheEarlierCanvas) {
@@ -168,7 +150,7 @@ TEST(GifDecode, TransparentIndexShowsTheEarlierCanvas) {
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(gif, animation));
   ASSERT_EQ(animation.Frames.size(), 2u);
-  EXPECT_EQ(Pixels(animation, 1), (std::vector<uint32_t>{kRed, kBlue}));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kRed, kBlue}));
 }
 
 TEST(GifDecode, InterlacedRowsArePlacedByTheFourPasses) {
@@ -201,9 +183,9 @@ TEST(GifDecode, ImagePastTheScreenIsClippedAndDisposedOnlyOnTheScreen) {
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(gif, animation));
   ASSERT_EQ(animation.Frames.size(), 4u);
-  EXPECT_EQ(Pixels(animation, 1), (std::vector<uint32_t>{kRed, kRed, kRed, kGreen}));
-  EXPECT_EQ(Pixels(animation, 2), (std::vector<uint32_t>{kBlue, kRed, kRed, kClear}));
-  EXPECT_EQ(Pixels(animation, 3), Pixels(animation, 2));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kRed, kRed, kRed, kGreen}));
+  EXPECT_EQ(FramePixels(animation, 2), (std::vector<uint32_t>{kBlue, kRed, kRed, kClear}));
+  EXPECT_EQ(FramePixels(animation, 3), FramePixels(animation, 2));
 }
 
 TEST(GifDecode, ControlExtensionWaitsPastAZeroSizedImage) {
@@ -218,7 +200,7 @@ TEST(GifDecode, ControlExtensionWaitsPastAZeroSizedImage) {
   ASSERT_TRUE(Decode(gif, animation));
   ASSERT_EQ(animation.Frames.size(), 1u);
   EXPECT_EQ(animation.Frames[0].Delay, 120);
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kGreen}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kGreen}));
 }
 
 TEST(GifDecode, LocalPaletteIndexesPastTheTableAndEarlyEndCode) {
@@ -230,7 +212,7 @@ TEST(GifDecode, LocalPaletteIndexesPastTheTableAndEarlyEndCode) {
                           .Data();
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(local, animation));
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kBlue, kGreen, kBlack}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kBlue, kGreen, kBlack}));
 
   // Codes for one pixel only: the rest keep index 0.
   const Bytes shortData =
@@ -238,7 +220,7 @@ TEST(GifDecode, LocalPaletteIndexesPastTheTableAndEarlyEndCode) {
   Bytes patched = shortData;
   patched[6 + 7 + 12 + 5] = 3;  // the image width: three pixels from a one-pixel stream
   ASSERT_TRUE(Decode(patched, animation));
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kBlue, kRed, kRed}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kBlue, kRed, kRed}));
 }
 
 TEST(GifDecode, DamageKeepsTheFramesBeforeIt) {
@@ -302,7 +284,7 @@ TEST(GifDecode, ExtensionsWithOddBlockSizesAreSkipped) {
   ASSERT_TRUE(Decode(gif, animation));
   EXPECT_EQ(animation.LoopCount, 1);
   EXPECT_EQ(animation.Frames[0].Delay, 0);
-  EXPECT_EQ(Pixels(animation, 0), (std::vector<uint32_t>{kBlue}));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kBlue}));
 }
 
 TEST(GifDecode, HostileSizesStopAtTheBounds) {
@@ -324,22 +306,10 @@ TEST(GifDecode, HostileSizesStopAtTheBounds) {
   EXPECT_EQ(animation.Frames.size(), 4096u);
 }
 
-void ExpectSound(const Bytes& bytes) {
-  TLumoraRawAnimation animation;
-  if (Decode(bytes, animation)) {
-    ASSERT_FALSE(animation.Frames.empty());
-    const size_t size = static_cast<size_t>(animation.Width) * animation.Height * 4;
-    for (const TLumoraRawAnimFrame& frame : animation.Frames) ASSERT_EQ(frame.Pixels.size(), size);
-  } else {
-    ASSERT_TRUE(animation.Frames.empty());
-    ASSERT_EQ(animation.Width, 0);
-  }
-}
-
 TEST(GifDecode, EveryTruncationAndSingleByteCorruptionDecodesSoundly) {
   std::vector<uint8_t> big(40 * 30);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i * 7 / 5) % 4);
-  const Bytes fixtures[] = {
+  const Bytes files[] = {
       GifWriter()
           .Screen(4, 3, kPalette)
           .Loop(0)
@@ -352,19 +322,8 @@ TEST(GifDecode, EveryTruncationAndSingleByteCorruptionDecodesSoundly) {
           .Data(),
       GifWriter().Screen(40, 30, kPalette).Image(0, 0, 40, 30, big, true).Trailer().Data(),
   };
-  for (const Bytes& fixture : fixtures) {
-    for (size_t length = 0; length < fixture.size(); ++length) {
-      ExpectSound(Bytes(fixture.begin(), fixture.begin() + length));
-    }
-    for (size_t at = 0; at < fixture.size(); ++at) {
-      for (uint8_t value : {0x00, 0xFF, 0x80, 0x01}) {
-        Bytes corrupt = fixture;
-        corrupt[at] = value;
-        ExpectSound(corrupt);
-        corrupt[at] = static_cast<uint8_t>(fixture[at] ^ 0x2C);
-        ExpectSound(corrupt);
-      }
-    }
+  for (const Bytes& fixture : files) {
+    fixtures::ExpectDamageHandled(DecodeGif, fixture);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,6 +15,48 @@ namespace lumora::fixtures {
 uint32_t PixelAt(const TLumoraRawAnimFrame& frame, int32_t width, int32_t x, int32_t y) {
   const uint8_t* p = frame.Pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
   return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+}
+
+std::vector<uint32_t> FramePixels(const TLumoraRawAnimation& animation, size_t frame) {
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < animation.Height; ++y) {
+    for (int32_t x = 0; x < animation.Width; ++x) {
+      out.push_back(PixelAt(animation.Frames[frame], animation.Width, x, y));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+void ExpectSound(Decoder decode, const Bytes& bytes) {
+  TReadOnlyStream stream(bytes.data(), bytes.size());
+  TLumoraRawAnimation animation;
+  if (decode(&stream, animation)) {
+    ASSERT_FALSE(animation.Frames.empty());
+    const size_t size = static_cast<size_t>(animation.Width) * animation.Height * 4;
+    for (const TLumoraRawAnimFrame& frame : animation.Frames) ASSERT_EQ(frame.Pixels.size(), size);
+  } else {
+    ASSERT_TRUE(animation.Frames.empty());
+    ASSERT_EQ(animation.Width, 0);
+  }
+}
+
+}  // namespace
+
+void ExpectDamageHandled(Decoder decode, const Bytes& fixture) {
+  for (size_t length = 0; length < fixture.size(); ++length) {
+    ExpectSound(decode, Bytes(fixture.begin(), fixture.begin() + length));
+  }
+  for (size_t at = 0; at < fixture.size(); ++at) {
+    for (uint8_t value : {0x00, 0x01, 0x10, 0x7F, 0x80, 0xFF}) {
+      Bytes corrupt = fixture;
+      corrupt[at] = value;
+      ExpectSound(decode, corrupt);
+      corrupt[at] = static_cast<uint8_t>(fixture[at] ^ value);
+      ExpectSound(decode, corrupt);
+    }
+  }
 }
 
 GifWriter::GifWriter(const char* signature) : FBytes(signature, signature + 6) {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "render/foundation/Streams.h"
 #include "render/image/AnimatedImage.h"
 
 namespace lumora::fixtures {
@@ -12,7 +13,20 @@ namespace lumora::fixtures {
 using Bytes = std::vector<uint8_t>;
 
 // Colours are written 0xRRGGBB; pixels are read back as 0xAARRGGBB.
+inline constexpr uint32_t kClear = 0x00000000;
+inline constexpr uint32_t kRed = 0xFFFF0000;
+inline constexpr uint32_t kGreen = 0xFF00FF00;
+inline constexpr uint32_t kBlue = 0xFF0000FF;
+inline constexpr uint32_t kBlack = 0xFF000000;
+
 uint32_t PixelAt(const TLumoraRawAnimFrame& frame, int32_t width, int32_t x, int32_t y);
+// Every pixel of a frame, row by row.
+std::vector<uint32_t> FramePixels(const TLumoraRawAnimation& animation, size_t frame);
+
+using Decoder = bool (*)(TLumoraStream*, TLumoraRawAnimation&);
+// Decodes every truncation and single-byte corruption of the fixture: a
+// success holds whole-canvas frames, a failure leaves nothing.
+void ExpectDamageHandled(Decoder decode, const std::vector<uint8_t>& fixture);
 
 // Appends GIF blocks; the colour-table size is the smallest power of two
 // that holds the colours given.
