@@ -204,7 +204,9 @@ struct TApngDecoder {
     } else if (PngChunkIs(type, "acTL")) {
       if (data.size() < 8) return TApngStep::Fail;
       DeclaredFrames = PngGetU32(data.data());
-      Ctx.NumPlays = PngGetI32(data.data() + 4);
+      // PNG numbers stop at 2^31 - 1; a larger count must not turn negative.
+      Ctx.NumPlays =
+          static_cast<int32_t>(std::min<uint32_t>(PngGetU32(data.data() + 4), 0x7FFFFFFF));
       AnimationSeen = true;
     } else if (PngChunkIs(type, "fcTL")) {
       const TApngStep step = DecodePending();

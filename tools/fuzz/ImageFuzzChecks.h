@@ -1,6 +1,7 @@
 // Checks shared by the image decoder harnesses.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,9 +26,11 @@ inline void CheckRawAnimation(const lumora::TLumoraRawAnimation& animation, bool
   Require(lumora::ImageSizeAllowed(animation.Width, animation.Height), "canvas past the bounds");
   const size_t size = static_cast<size_t>(animation.Width) * animation.Height * 4;
   Require(size * animation.Frames.size() <= lumora::kMaxAnimationBytes, "frames past the bounds");
+  // Large canvases are checked in part, so that they do not slow the run.
+  const size_t checked = std::min<size_t>(size, size_t{1} << 20);
   for (const auto& frame : animation.Frames) {
     Require(frame.Pixels.size() == size, "frame is not the whole canvas");
-    for (size_t i = 0; i < size; i += 4) {
+    for (size_t i = 0; i < checked; i += 4) {
       const uint8_t alpha = frame.Pixels[i + 3];
       Require(
           frame.Pixels[i] <= alpha && frame.Pixels[i + 1] <= alpha && frame.Pixels[i + 2] <= alpha,

@@ -109,6 +109,14 @@ TEST(ApngDecode, DeclaredFrameCountCutsTheList) {
   EXPECT_EQ(animation.Frames.size(), 2u);
 }
 
+TEST(ApngDecode, PlayCountsPastTheSignedRangeStayPositive) {
+  PngWriter png;
+  png.Ihdr(1, 1, 8, 6).Actl(1, 0xFFFFFFFF).Fctl(1, 1, 0, 0).Idat(RgbaData(1, {kRed})).Iend();
+  TLumoraRawAnimation animation;
+  ASSERT_TRUE(Decode(png.Data(), animation));
+  EXPECT_EQ(animation.LoopCount, 0x7FFFFFFF);
+}
+
 TEST(ApngDecode, FrameDelays) {
   struct Case {
     uint16_t num, den;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace lumora::fixtures {
@@ -94,7 +95,8 @@ GifWriter& GifWriter::Screen(uint16_t width, uint16_t height,
 
 GifWriter& GifWriter::Loop(uint16_t count) {
   FBytes.insert(FBytes.end(), {0x21, 0xFF, 11});
-  FBytes.insert(FBytes.end(), "NETSCAPE2.0", "NETSCAPE2.0" + 11);
+  const std::string name = "NETSCAPE2.0";
+  FBytes.insert(FBytes.end(), name.begin(), name.end());
   FBytes.insert(FBytes.end(), {3, 1});
   Word(count);
   FBytes.push_back(0);
