@@ -1,0 +1,299 @@
+#include "render/image/ApngDecode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "render/image/ImageLimits.h"
+#include "render/image/PixelFormat.h"
+#include "render/image/PngScanlines.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
+constexpr int kApngSniffChunks = 32;
+
+bool ApngReadU32(TLumoraStream& stream, uint32_t& value) {
+  uint8_t b[4];
+  if (stream.Read(b, 4) != 4) return false;
+  value = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+  return true;
+}
+
+uint16_t PngGetU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+uint32_t PngGetU32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+int32_t PngGetI32(const uint8_t* p) { return static_cast<int32_t>(PngGetU32(p)); }
+
+bool PngChunkIs(const char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+bool PngCheckSignature(TLumoraStream& stream) {
+  uint8_t signature[8];
+  return stream.Read(signature, 8) == 8 && std::memcmp(signature, kPngSignature, 8) == 0;
+}
+
+bool ValidPngFormat(uint8_t colorType, uint8_t depth) {
+  switch (colorType) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    default:
+      return false;
+  }
+}
+
+// Interlaced (Adam7) images are not decoded.
+bool PngParseIhdr(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
+  if (data.size() < 13) return false;
+  ctx.Width = PngGetI32(data.data());
+  ctx.Height = PngGetI32(data.data() + 4);
+  ctx.BitDepth = data[8];
+  ctx.ColorType = data[9];
+  ctx.Interlace = data[12];
+  return ImageSizeAllowed(ctx.Width, ctx.Height) && ctx.Interlace == 0 &&
+         ValidPngFormat(ctx.ColorType, ctx.BitDepth);
+}
+
+void PngParsePlte(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
+  const size_t count = std::min<size_t>(data.size() / 3, 256);
+  for (size_t i = 0; i < count; ++i) {
+    ctx.Palette[i] = {data[i * 3], data[i * 3 + 1], data[i * 3 + 2], 255};
+  }
+  ctx.PaletteCount = static_cast<int32_t>(count);
+  ctx.HasPalette = true;
+}
+
+// A palette tRNS before PLTE does nothing.
+void PngParseTrns(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
+  if (ctx.ColorType == 0 && data.size() >= 2) {
+    ctx.HasTransparentGrey = true;
+    ctx.TransparentGrey = PngGetU16(data.data());
+  } else if (ctx.ColorType == 2 && data.size() >= 6) {
+    ctx.HasTransparentRgb = true;
+    ctx.TransparentRed = PngGetU16(data.data());
+    ctx.TransparentGreen = PngGetU16(data.data() + 2);
+    ctx.TransparentBlue = PngGetU16(data.data() + 4);
+  } else if (ctx.ColorType == 3) {
+    const size_t count = std::min(data.size(), static_cast<size_t>(ctx.PaletteCount));
+    for (size_t i = 0; i < count; ++i) ctx.Palette[i].Alpha = data[i];
+  }
+}
+
+bool ApngParseFctl(const std::vector<uint8_t>& data, TLumoraApngFrameControl& frame) {
+  if (data.size() < 26) return false;
+  const uint8_t* p = data.data();
+  frame.Width = PngGetI32(p + 4);
+  frame.Height = PngGetI32(p + 8);
+  frame.XOffset = PngGetI32(p + 12);
+  frame.YOffset = PngGetI32(p + 16);
+  const int32_t numerator = PngGetU16(p + 20);
+  int32_t denominator = PngGetU16(p + 22);
+  if (denominator == 0) denominator = 100;
+  frame.DelayMs = numerator * 1000 / denominator;
+  frame.DisposeOp = p[24];
+  frame.BlendOp = p[25];
+  return frame.Width > 0 && frame.Height > 0;
+}
+
+void ApngCompositeFrame(TLumoraApngContext& ctx, const std::vector<uint8_t>& pixels,
+                        const TLumoraApngFrameControl& frame) {
+  for (int32_t y = 0; y < frame.Height; ++y) {
+    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * frame.Width * 4;
+    uint8_t* dst = ctx.Canvas.data() +
+                   ((static_cast<size_t>(frame.YOffset) + y) * ctx.Width + frame.XOffset) * 4;
+    if (frame.BlendOp == 0) {
+      std::memcpy(dst, src, static_cast<size_t>(frame.Width) * 4);
+      continue;
+    }
+    for (int32_t x = 0; x < frame.Width; ++x, src += 4, dst += 4) {
+      const uint32_t srcA = src[3];
+      if (srcA == 255) {
+        std::memcpy(dst, src, 4);
+        continue;
+      }
+      if (srcA == 0) continue;
+      const uint32_t dstA = dst[3];
+      const uint32_t outA = srcA + (dstA * (255 - srcA) + 127) / 255;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t value =
+            (dst[c] * dstA * (255 - srcA) / 255 + src[c] * srcA + outA / 2) / outA;
+        dst[c] = static_cast<uint8_t>(std::min<uint32_t>(value, 255));
+      }
+      dst[3] = static_cast<uint8_t>(outA);
+    }
+  }
+}
+
+void ApngApplyDispose(TLumoraApngContext& ctx, int dispose, const TLumoraApngFrameControl& frame) {
+  if (dispose == 1) {
+    ClearPixelRect(ctx.Canvas, ctx.Width, ctx.Height, frame.XOffset, frame.YOffset, frame.Width,
+                   frame.Height);
+  } else if (dispose == 2) {
+    RestorePixelBuffer(ctx.Canvas, ctx.Saved);
+  }
+}
+
+bool ApngDecodeFrame(TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
+                     const TLumoraApngFrameControl& frame, bool firstFrame,
+                     TLumoraRawAnimFrameArray& frames) {
+  // 64-bit sums: offsets near the 32-bit limit must not wrap inside the canvas.
+  if (frame.XOffset < 0 || frame.YOffset < 0 || int64_t{frame.XOffset} + frame.Width > ctx.Width ||
+      int64_t{frame.YOffset} + frame.Height > ctx.Height || data.empty()) {
+    return false;
+  }
+  std::vector<uint8_t> pixels;
+  if (!ApngDecodeFrameData(ctx, data, frame.Width, frame.Height, pixels)) return false;
+  int dispose = frame.DisposeOp;
+  // There is no earlier canvas to go back to.
+  if (firstFrame && dispose == 2) dispose = 1;
+  if (dispose == 2) CopyPixelBuffer(ctx.Canvas, ctx.Saved);
+  ApngCompositeFrame(ctx, pixels, frame);
+  AppendRawFrame(ctx.Canvas, frame.DelayMs, frames);
+  TLumoraRawAnimFrame& added = frames.back();
+  PremultiplyBgra(added.Pixels.data(), added.Pixels.size() / 4);
+  ApngApplyDispose(ctx, dispose, frame);
+  return true;
+}
+
+enum class TApngStep { Continue, Stop, Fail };
+
+struct TApngDecoder {
+  TLumoraApngContext Ctx;
+  bool HeaderSeen = false;
+  bool AnimationSeen = false;
+  bool IdatSeen = false;
+  bool FirstFrame = true;
+  bool Pending = false;
+  uint32_t DeclaredFrames = 0;
+  TLumoraApngFrameControl PendingFrame;
+  std::vector<uint8_t> FrameData;
+  TLumoraRawAnimFrameArray Frames;
+
+  // Past the frame bounds the file is treated as if it ended there.
+  TApngStep DecodePending() {
+    if (!Pending) return TApngStep::Continue;
+    if (!RawFramesHaveRoom(Frames, Ctx.Canvas.size())) return TApngStep::Stop;
+    if (!ApngDecodeFrame(Ctx, FrameData, PendingFrame, FirstFrame, Frames)) return TApngStep::Fail;
+    FirstFrame = false;
+    Pending = false;
+    FrameData.clear();
+    return TApngStep::Continue;
+  }
+
+  TApngStep Chunk(const char* type, const std::vector<uint8_t>& data) {
+    if (PngChunkIs(type, "IHDR")) {
+      if (HeaderSeen || !PngParseIhdr(Ctx, data)) return TApngStep::Fail;
+      HeaderSeen = true;
+      Ctx.Canvas.assign(static_cast<size_t>(Ctx.Width) * static_cast<size_t>(Ctx.Height) * 4, 0);
+    } else if (PngChunkIs(type, "PLTE")) {
+      PngParsePlte(Ctx, data);
+    } else if (PngChunkIs(type, "tRNS")) {
+      PngParseTrns(Ctx, data);
+    } else if (PngChunkIs(type, "acTL")) {
+      if (data.size() < 8) return TApngStep::Fail;
+      DeclaredFrames = PngGetU32(data.data());
+      // PNG numbers stop at 2^31 - 1; a larger count must not turn negative.
+      Ctx.NumPlays =
+          static_cast<int32_t>(std::min<uint32_t>(PngGetU32(data.data() + 4), 0x7FFFFFFF));
+      AnimationSeen = true;
+    } else if (PngChunkIs(type, "fcTL")) {
+      const TApngStep step = DecodePending();
+      if (step != TApngStep::Continue) return step;
+      if (!ApngParseFctl(data, PendingFrame)) return TApngStep::Fail;
+      Pending = true;
+      if (!IdatSeen) Ctx.DefaultImageIsFrame = true;
+    } else if (PngChunkIs(type, "IDAT")) {
+      IdatSeen = true;
+      if (Pending && Ctx.DefaultImageIsFrame) {
+        FrameData.insert(FrameData.end(), data.begin(), data.end());
+      }
+    } else if (PngChunkIs(type, "fdAT")) {
+      // The first four bytes are the sequence number.
+      if (Pending && data.size() > 4)
+        FrameData.insert(FrameData.end(), data.begin() + 4, data.end());
+    } else if (PngChunkIs(type, "IEND")) {
+      const TApngStep step = DecodePending();
+      return step == TApngStep::Fail ? step : TApngStep::Stop;
+    }
+    return TApngStep::Continue;
+  }
+
+  bool Run(TLumoraStream& stream, TLumoraRawAnimation& animation) {
+    std::vector<uint8_t> data;
+    for (;;) {
+      uint32_t length;
+      char type[4];
+      if (!ApngReadU32(stream, length) || stream.Read(type, 4) != 4) break;
+      // A length past the bytes left is a cut file; nothing is allocated for it.
+      if (length > kMaxChunkLength || length > stream.Size() - stream.Position()) break;
+      data.resize(length);
+      if (stream.Read(data.data(), length) != length) break;
+      const TApngStep step = Chunk(type, data);
+      if (step == TApngStep::Fail) return false;
+      if (step == TApngStep::Stop) break;
+      stream.Seek(stream.Position() + 4);  // CRCs are not checked
+    }
+    if (!AnimationSeen || Frames.empty()) return false;
+    if (DeclaredFrames > 0 && DeclaredFrames < Frames.size()) Frames.resize(DeclaredFrames);
+    animation.Width = Ctx.Width;
+    animation.Height = Ctx.Height;
+    animation.LoopCount = Ctx.NumPlays;
+    animation.Frames = std::move(Frames);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool IsApngStream(TLumoraStream* stream) {
+  if (!stream) return false;
+  const size_t start = stream->Position();
+  bool found = false;
+  if (PngCheckSignature(*stream)) {
+    for (int i = 0; i < kApngSniffChunks; ++i) {
+      uint32_t length;
+      char type[4];
+      if (!ApngReadU32(*stream, length) || stream->Read(type, 4) != 4) break;
+      if (PngChunkIs(type, "acTL")) {
+        found = true;
+        break;
+      }
+      if (PngChunkIs(type, "IDAT") || PngChunkIs(type, "IEND")) break;
+      stream->Seek(stream->Position() + static_cast<size_t>(length) + 4);
+    }
+  }
+  stream->Seek(start);
+  return found;
+}
+
+bool DecodeApng(TLumoraStream* stream, TLumoraRawAnimation& animation) {
+  animation = TLumoraRawAnimation();
+  if (!stream) return false;
+  const size_t start = stream->Position();
+  if (!PngCheckSignature(*stream)) {
+    stream->Seek(start);
+    return false;
+  }
+  try {
+    TApngDecoder decoder;
+    return decoder.Run(*stream, animation);
+  } catch (const std::bad_alloc&) {
+    // A file whose frames do not fit in memory is no image; nothing half made is kept.
+    animation = TLumoraRawAnimation();
+    return false;
+  }
+}
+
+}  // namespace lumora

@@ -1,0 +1,224 @@
+#include "render/image/PngScanlines.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace lumora {
+
+namespace {
+
+// Deflate never expands more than this, so data that claims more output
+// than its size allows is refused before the output is allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+int PngChannels(uint8_t colorType) {
+  switch (colorType) {
+    case 0:
+    case 3:
+      return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// The predictor of the standard; ties go to left, then up.
+uint8_t PngPaeth(uint8_t left, uint8_t up, uint8_t upLeft) {
+  const int p = int{left} + up - upLeft;
+  const int pa = std::abs(p - left);
+  const int pb = std::abs(p - up);
+  const int pc = std::abs(p - upLeft);
+  if (pa <= pb && pa <= pc) return left;
+  if (pb <= pc) return up;
+  return upLeft;
+}
+
+// Unfilters in place: each row keeps its filter byte in front of its samples.
+bool PngUnfilter(std::vector<uint8_t>& raw, size_t rowBytes, size_t rows, size_t distance) {
+  const size_t stride = rowBytes + 1;
+  for (size_t r = 0; r < rows; ++r) {
+    uint8_t* row = raw.data() + r * stride + 1;
+    const uint8_t* above = r > 0 ? raw.data() + (r - 1) * stride + 1 : nullptr;
+    const uint8_t filter = row[-1];
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const uint8_t left = i >= distance ? row[i - distance] : 0;
+      const uint8_t up = above ? above[i] : 0;
+      const uint8_t upLeft = above && i >= distance ? above[i - distance] : 0;
+      switch (filter) {
+        case 0:
+          break;
+        case 1:
+          row[i] = static_cast<uint8_t>(row[i] + left);
+          break;
+        case 2:
+          row[i] = static_cast<uint8_t>(row[i] + up);
+          break;
+        case 3:
+          row[i] = static_cast<uint8_t>(row[i] + ((left + up) >> 1));
+          break;
+        case 4:
+          row[i] = static_cast<uint8_t>(row[i] + PngPaeth(left, up, upLeft));
+          break;
+        default:
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Spreads packed samples, most significant bits first, to a byte each.
+void PngUnpackSamples(const uint8_t* packed, int depth, int32_t count, uint8_t* out) {
+  const int perByte = 8 / depth;
+  const uint8_t mask = static_cast<uint8_t>((1 << depth) - 1);
+  for (int32_t i = 0; i < count; ++i) {
+    const int shift = 8 - depth * (i % perByte + 1);
+    out[i] = static_cast<uint8_t>((packed[i / perByte] >> shift) & mask);
+  }
+}
+
+void PutBgra(uint8_t* out, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+  out[0] = blue;
+  out[1] = green;
+  out[2] = red;
+  out[3] = alpha;
+}
+
+uint16_t Sample16(const uint8_t* s) { return static_cast<uint16_t>((s[0] << 8) | s[1]); }
+
+// One row of samples (a byte each for depths below 8) to straight BGRA.
+void PngSamplesToBgra(const TLumoraApngContext& ctx, const uint8_t* s, int32_t width,
+                      uint8_t* out) {
+  const int depth = ctx.BitDepth;
+  for (int32_t x = 0; x < width; ++x, out += 4) {
+    switch (ctx.ColorType) {
+      case 0: {
+        uint16_t sample;
+        uint8_t grey;
+        if (depth == 16) {
+          sample = Sample16(s + x * 2);
+          grey = s[x * 2];
+        } else {
+          sample = s[x];
+          grey = depth == 8 ? s[x] : static_cast<uint8_t>(s[x] * 255 / ((1 << depth) - 1));
+        }
+        const bool clear = ctx.HasTransparentGrey && sample == ctx.TransparentGrey;
+        PutBgra(out, grey, grey, grey, clear ? 0 : 255);
+        break;
+      }
+      case 2: {
+        uint16_t r, g, b;
+        const uint8_t* p = s + x * (depth == 16 ? 6 : 3);
+        if (depth == 16) {
+          r = Sample16(p);
+          g = Sample16(p + 2);
+          b = Sample16(p + 4);
+        } else {
+          r = p[0];
+          g = p[1];
+          b = p[2];
+        }
+        const bool clear = ctx.HasTransparentRgb && r == ctx.TransparentRed &&
+                           g == ctx.TransparentGreen && b == ctx.TransparentBlue;
+        if (depth == 16) {
+          PutBgra(out, p[0], p[2], p[4], clear ? 0 : 255);
+        } else {
+          PutBgra(out, p[0], p[1], p[2], clear ? 0 : 255);
+        }
+        break;
+      }
+      case 3: {
+        const uint8_t index = s[x];
+        if (index < ctx.PaletteCount) {
+          const TLumoraPngPaletteEntry& e = ctx.Palette[index];
+          PutBgra(out, e.Red, e.Green, e.Blue, e.Alpha);
+        } else {
+          PutBgra(out, 0, 0, 0, 0);
+        }
+        break;
+      }
+      case 4: {
+        const size_t step = depth == 16 ? 2 : 1;
+        const uint8_t* p = s + x * 2 * step;
+        PutBgra(out, p[0], p[0], p[0], p[step]);
+        break;
+      }
+      case 6: {
+        const size_t step = depth == 16 ? 2 : 1;
+        const uint8_t* p = s + x * 4 * step;
+        PutBgra(out, p[0], p[step], p[2 * step], p[3 * step]);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool PngInflate(const std::vector<uint8_t>& data, size_t expectedSize, std::vector<uint8_t>& out) {
+  out.clear();
+  if (data.empty() || expectedSize == 0) return false;
+  if (expectedSize / kMaxDeflateRatio > data.size()) return false;
+  if (expectedSize > std::numeric_limits<uInt>::max()) return false;
+  out.resize(expectedSize);
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(expectedSize);
+  size_t consumed = 0;
+  int status = Z_OK;
+  while (z.avail_out > 0 && status == Z_OK) {
+    if (z.avail_in == 0) {
+      if (consumed == data.size()) break;
+      const size_t chunk = std::min<size_t>(data.size() - consumed, 1u << 30);
+      z.next_in = const_cast<Bytef*>(data.data() + consumed);
+      z.avail_in = static_cast<uInt>(chunk);
+      consumed += chunk;
+    }
+    status = inflate(&z, Z_NO_FLUSH);
+  }
+  const bool full = z.avail_out == 0 && (status == Z_OK || status == Z_STREAM_END);
+  inflateEnd(&z);
+  if (!full) out.clear();
+  return full;
+}
+
+bool ApngDecodeFrameData(const TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
+                         int32_t width, int32_t height, std::vector<uint8_t>& pixels) {
+  pixels.clear();
+  const int channels = PngChannels(ctx.ColorType);
+  const int depth = ctx.BitDepth;
+  if (channels == 0 || width <= 0 || height <= 0) return false;
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+  if (depth < 8 && ctx.ColorType != 0 && ctx.ColorType != 3) return false;
+  if (depth == 16 && ctx.ColorType == 3) return false;
+  if (ctx.ColorType == 3 && !ctx.HasPalette) return false;
+  const size_t distance = std::max(1, (depth * channels + 7) / 8);
+  const size_t rowBytes = (static_cast<uint64_t>(width) * channels * depth + 7) / 8;
+  const size_t rows = static_cast<size_t>(height);
+  std::vector<uint8_t> raw;
+  if (!PngInflate(data, (rowBytes + 1) * rows, raw)) return false;
+  if (!PngUnfilter(raw, rowBytes, rows, distance)) return false;
+
+  pixels.resize(static_cast<size_t>(width) * rows * 4);
+  std::vector<uint8_t> unpacked(depth < 8 ? static_cast<size_t>(width) : 0);
+  for (size_t r = 0; r < rows; ++r) {
+    const uint8_t* samples = raw.data() + r * (rowBytes + 1) + 1;
+    if (depth < 8) {
+      PngUnpackSamples(samples, depth, width, unpacked.data());
+      samples = unpacked.data();
+    }
+    PngSamplesToBgra(ctx, samples, width, pixels.data() + r * static_cast<size_t>(width) * 4);
+  }
+  return true;
+}
+
+}  // namespace lumora
