@@ -24,6 +24,7 @@
 #include "render/foundation/Streams.h"
 #include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
+#include "render/image/ImageHandle.h"
 #include "render/paint/GradientLayers.h"
 
 namespace lumora {
@@ -31,7 +32,6 @@ namespace lumora {
 class TLumoraAnimatedImage;
 
 using TLumoraFontHandle = uint64_t;
-using TLumoraImageHandle = uint64_t;
 // The platform drawing target a frame starts on; the engine passes 0.
 using TLumoraDeviceContext = uint64_t;
 
