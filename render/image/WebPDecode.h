@@ -1,0 +1,23 @@
+// WebP decoding through libwebp, linked at build time. The decoded buffer is
+// width x height premultiplied BGRA pixels, rows top to bottom without
+// padding; it belongs to libwebp and is released with FreeWebP.
+#pragma once
+
+#include <cstdint>
+
+namespace lumora {
+
+// libwebp is linked in, so WebP is always available; callers still ask, so
+// a build without it needs no other change.
+bool IsWebPAvailable();
+
+// False, with Pixels null and both sizes 0, for data libwebp rejects, a
+// negative size, or an image past the decoders' size bounds (checked from
+// the header before any pixel is decoded).
+bool DecodeWebP(const uint8_t* data, int32_t size, int32_t& width, int32_t& height,
+                uint8_t*& pixels);
+
+// Releases a buffer of DecodeWebP; null does nothing.
+void FreeWebP(uint8_t* pixels);
+
+}  // namespace lumora
