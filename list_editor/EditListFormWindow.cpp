@@ -210,6 +210,7 @@ void TEditListForm::FormActivate() {
     Document.slUndoRedoVM.Clear();
     btnUndo->setText("Undo");
     ShowCaption();
+    ShowCountAndUndoState();
     EditorSelectedIndex = -1;
     Document.TakeAsReference();
     CopyAsCLE->setCurrentIndex(mainForm_.CopyAs->currentIndex());

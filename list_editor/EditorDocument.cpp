@@ -230,14 +230,20 @@ bool TEditorDocument::MoveLine(std::int32_t source, std::int32_t target) {
 
 std::int32_t TEditorDocument::UndoListEdit() {
   const std::int32_t index = slUndoRedoVM.Undo(EditorWorkList);
-  if (index != -1) changed_ = slUndoRedoVM.UndoCount() > 0;
+  if (index != -1) FollowReference();
   return index;
 }
 
 std::int32_t TEditorDocument::RedoListEdit() {
   const std::int32_t index = slUndoRedoVM.Redo(EditorWorkList);
-  if (index != -1) changed_ = slUndoRedoVM.UndoCount() > 0;
+  if (index != -1) FollowReference();
   return index;
+}
+
+void TEditorDocument::FollowReference() {
+  // Whether the file lacks what the copy holds; after Apply the history
+  // reaches back past the file's state, so the count of records cannot tell.
+  changed_ = EditorWorkList != EditorOriginalList;
 }
 
 void TEditorDocument::UndoAllChanges() {

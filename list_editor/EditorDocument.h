@@ -98,7 +98,8 @@ class TEditorDocument {
   bool MoveLine(std::int32_t source, std::int32_t target);
 
   // One undo or redo step: the line restored last, or -1 when nothing was
-  // done. The changed flag then follows whether undo records remain.
+  // done. The changed flag then tells whether the copy differs from the
+  // reference copy.
   std::int32_t UndoListEdit();
   std::int32_t RedoListEdit();
   // The reference copy back, the history cleared, the flag clear.
@@ -107,6 +108,8 @@ class TEditorDocument {
  private:
   // Applies `rewrite` to every line that has a value field, after one snapshot.
   void RewriteNames(const std::function<bool(std::string_view line, std::string& name)>& rewrite);
+
+  void FollowReference();
 
   bool changed_ = false;
   bool hasFile_ = false;
