@@ -10,11 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <cmath>
 
 #include "colour/MyIniFiles.h"
@@ -30,6 +28,7 @@
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/WindowPlacement.h"
+#include "platform/DroppedFiles.h"
 #include "platform/Prompter.h"
 
 namespace tintwell {
@@ -452,26 +451,11 @@ void TEditListForm::FormDropFiles(const QStringList& fileNames) {
   ShowCountAndUndoState();
 }
 
-namespace {
-
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  if (data == nullptr) return files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  return files;
-}
-
-}  // namespace
-
-void TEditListForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void TEditListForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
 
 void TEditListForm::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
+  const QStringList files = TakeDroppedFiles(event);
   if (files.isEmpty()) return;
-  event->acceptProposedAction();
   Run([this, &files] { FormDropFiles(files); });
 }
 

@@ -77,6 +77,16 @@ std::string AsciiLowerCase(std::string_view name) {
 }
 
 std::string CapitalizeName(std::string_view name) {
+  if (std::all_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string result = AsciiLowerCase(name);
+    bool wordStart = true;
+    for (char& c : result) {
+      if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      wordStart = c == ' ';
+    }
+    return result;
+  }
   const auto size = static_cast<qsizetype>(name.size());
   if (IsValidUtf8(name)) {
     const std::u32string codes =
