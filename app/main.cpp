@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/TerminationSignals.h"
+#include "list_editor/EditListForm.h"
 #include "main_window/MainForm.h"
 #include "main_window/ModuleForm.h"
 #include "main_window/newformunit.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // The main window first: its start-up has run before the other windows exist.
   auto mainForm = std::make_unique<tintwell::TMainForm>();
   auto newListForm = std::make_unique<tintwell::TNewListForm>(*mainForm);
+  auto editListForm = std::make_unique<tintwell::TEditListForm>(*mainForm);
   auto moduleForm = std::make_unique<tintwell::TModuleForm>(*mainForm);
   QObject::connect(mainForm.get(), &tintwell::TMainForm::Closed, &app, &QApplication::quit);
   tintwell::RouteTerminationSignals([&mainForm] {
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
 
   // Last created, first freed: the main window writes its settings last.
   moduleForm.reset();
+  editListForm.reset();
   newListForm.reset();
   mainForm.reset();
   return result;

@@ -17,6 +17,10 @@ class TListEditorLink {
   // Forgets the editor's list undo history (the list it belonged to is gone).
   virtual void ClearListUndoHistory() = 0;
   virtual bool EditorVisible() const = 0;
+  // The main window's notation changed: the editor shows the same one.
+  virtual void FollowNotation() {}
+  // The options dialog changed the row-select option.
+  virtual void ApplyRowSelectOption() {}
 };
 
 }  // namespace tintwell

@@ -31,6 +31,7 @@ void TMainForm::btnOptionsClick() {
     if (dialog.exec() != QDialog::Accepted) return;
     // The named-colour box shows the new choice at once.
     VRLColorComboBoxEX->SetShowNames(ShowColorNames);
+    if (listEditor_ != nullptr) listEditor_->ApplyRowSelectOption();
     if (dialog.PortableOnOpen == PortableMode) return;
     const auto answer =
         ThePrompter().Message("Confirmation",

@@ -3,9 +3,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QToolButton>
-#include <QUrl>
 #include <functional>
 
 #include "colour/ColorListFiles.h"
@@ -15,6 +13,7 @@
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/SettingsLocation.h"
+#include "platform/DroppedFiles.h"
 #include "platform/Prompter.h"
 #include "platform/vrlColorComboBoxEX.h"
 
@@ -200,26 +199,11 @@ void TMainForm::FormDropFiles(const QStringList& fileNames) {
   if (LoadColorList(fileName)) ActiveListSwitched();
 }
 
-namespace {
-
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  if (data == nullptr) return files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  return files;
-}
-
-}  // namespace
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
+  const QStringList files = TakeDroppedFiles(event);
   if (files.isEmpty()) return;
-  event->acceptProposedAction();
   RunGuarded([this, &files] { FormDropFiles(files); });
 }
 

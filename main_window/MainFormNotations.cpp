@@ -13,12 +13,12 @@
 #include <QToolButton>
 
 #include "colour/ColorMath.h"
-#include "main_window/ColorPanel.h"
-#include "main_window/MainForm.h"
-#include "main_window/MainGlobals.h"
 #include "colour/NotationClipboard.h"
 #include "colour/NotationFormatter.h"
 #include "colour/NotationParser.h"
+#include "main_window/ColorPanel.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/ColorPickers.h"
 #include "platform/EventHooks.h"
@@ -121,7 +121,7 @@ void TMainForm::CopyAsChange() {
   EdColor->setText(QString::fromStdString(ColorToNotationText(pnNewColor->Color(), false)));
   CopyAs->setToolTip(CopyAs->currentText());
   AutoCopy();
-  // An open list editor follows the notation once it exists.
+  if (listEditor_ != nullptr) listEditor_->FollowNotation();
 }
 
 TColor TMainForm::NotationTextToColor(const std::string& text, TColor previousColor) {

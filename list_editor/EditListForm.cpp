@@ -1,0 +1,515 @@
+// The editor's widgets, actions and handler bindings.
+
+#include "list_editor/EditListForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <exception>
+
+#include "colour/Notations.h"
+#include "list_editor/EditorListModel.h"
+#include "list_editor/EditorListView.h"
+#include "list_editor/OwnDialogScope.h"
+#include "list_editor/fButton.h"
+#include "main_window/MainForm.h"
+#include "platform/EventHooks.h"
+#include "platform/FileDialog.h"
+#include "platform/Prompter.h"
+
+namespace tintwell {
+
+TEditListForm* EditListForm = nullptr;
+StringList EditorDuplicateList;
+std::vector<std::int32_t> EditorDuplicatePositions;
+StringList ImportSourceLines;
+StringList ImportResultList;
+bool lSortNameAZ = true;
+
+namespace {
+
+constexpr int kFormWidth = 815;
+constexpr int kFormHeight = 692;
+constexpr int kBottomBarHeight = 50;
+constexpr int kListWidth = 530;
+constexpr int kHeaderHeight = 44;
+
+template <class W>
+W* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {
+  auto* widget = new W(parent);
+  widget->setObjectName(name);
+  widget->setGeometry(geometry);
+  if constexpr (requires { widget->setText(caption); }) widget->setText(caption);
+  return widget;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* panel = Make<QFrame>(parent, name, geometry);
+  panel->setFrameShape(QFrame::NoFrame);
+  return panel;
+}
+
+QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& geometry,
+                        const QStringList& items) {
+  auto* box = Make<QComboBox>(parent, name, geometry);
+  box->addItems(items);
+  return box;
+}
+
+QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption) {
+  auto* page = new QWidget(pages);
+  page->setObjectName(name);
+  pages->addTab(page, caption);
+  return page;
+}
+
+TEditorListView* MakeListView(QWidget* parent, const char* name, const QRect& geometry,
+                              TEditorListModel* model, int pixelSize) {
+  auto* view = Make<TEditorListView>(parent, name, geometry);
+  view->setModel(model);
+  QFont font("Consolas");
+  font.setPixelSize(pixelSize);
+  view->setFont(font);
+  return view;
+}
+
+// Wheel events never reach these boxes, so turning the wheel over them
+// changes no choice.
+class TWheelProof : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
+// Names may not take these characters when typed into the name field.
+class TNameKeyFilter : public QObject {
+ public:
+  TNameKeyFilter(TEditListForm& form, QObject* parent) : QObject(parent), form_(form) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    return !typed.isEmpty() && typed.at(0).isPrint() && !form_.Edit1CheckInput(typed);
+  }
+
+ private:
+  TEditListForm& form_;
+};
+
+}  // namespace
+
+TEditListForm::TEditListForm(TMainForm& mainForm)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      mainForm_(mainForm) {
+  EditListForm = this;
+  setObjectName("EditListForm");
+  setWindowTitle("Edit Color List");
+  QFont formFont("Tahoma");
+  formFont.setPixelSize(14);
+  setFont(formFont);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  resize(kFormWidth, kFormHeight);
+  setAcceptDrops(true);
+  ChooseFont = [this](QFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, this, "Select a Font for Listview");
+    if (ok) font = chosen;
+    return ok;
+  };
+  SD = new TFileDialog(TFileDialogRequest::Kind::Save, this);
+  SD->setObjectName("SD");
+  SD->OverwritePrompt = true;
+  OD = new TFileDialog(TFileDialogRequest::Kind::Open, this);
+  OD->setObjectName("OD");
+
+  PageControl1 = Make<QTabWidget>(this, "PageControl1",
+                                  QRect(0, 0, kFormWidth, kFormHeight - kBottomBarHeight));
+  PageControl1->setTabPosition(QTabWidget::South);
+  BuildBottomBar();
+  BuildEditPage();
+  BuildDuplicatePage();
+  BuildImportPage();
+  BuildOtherListsPage();
+  TabSheet3 = MakePage(PageControl1, "TabSheet3", "Allerlei");
+  PageControl1->setTabVisible(4, false);
+  BuildActions();
+  ConnectHandlers();
+  mainForm_.SetListEditorLink(this);
+  FormCreate();
+}
+
+TEditListForm::~TEditListForm() {
+  mainForm_.SetListEditorLink(nullptr);
+  if (EditListForm == this) EditListForm = nullptr;
+}
+
+void TEditListForm::BuildBottomBar() {
+  Panel3 = MakePanel(this, "Panel3",
+                     QRect(0, kFormHeight - kBottomBarHeight, kFormWidth, kBottomBarHeight));
+  btnUndo = Make<QPushButton>(Panel3, "btnUndo", QRect(8, 11, 80, 28), "Undo");
+  btnRedo = Make<QPushButton>(Panel3, "btnRedo", QRect(92, 11, 80, 28), "Redo");
+  btnReset = Make<QPushButton>(Panel3, "btnReset", QRect(176, 11, 80, 28), "Reset");
+  btnReset->setToolTip("Remove all undo and redo items");
+  BtnOK = Make<QPushButton>(Panel3, "BtnOK", QRect(380, 11, 80, 28), "OK");
+  BtnOK->setToolTip(
+      "All changes will be saved to the current Color List, and the Color Editor will close.");
+  BtnCLose = Make<QPushButton>(Panel3, "BtnCLose", QRect(464, 11, 80, 28), "Close");
+  BtnCLose->setToolTip("Only close the Editor");
+  btnUndoChanges =
+      Make<QPushButton>(Panel3, "btnUndoChanges", QRect(548, 11, 160, 28), "Undo all Changes");
+  btnUndoChanges->setToolTip("Undo all changes at once");
+  BtnApply = Make<QPushButton>(Panel3, "BtnApply", QRect(712, 11, 95, 28), "Apply");
+  BtnApply->setToolTip("Apply all Changes, cannot be restored!");
+}
+
+void TEditListForm::BuildEditPage() {
+  tabEditColors = MakePage(PageControl1, "tabEditColors", "Edit Colors");
+  Panel1 = MakePanel(tabEditColors, "Panel1", QRect(0, 0, kFormWidth, kHeaderHeight));
+  BCLabel1 = Make<QLabel>(Panel1, "BCLabel1", QRect(8, 10, 250, 24), "Color List Editor ");
+  QFont title = BCLabel1->font();
+  title.setBold(true);
+  BCLabel1->setFont(title);
+  pnChanged = Make<QFrame>(Panel1, "pnChanged", QRect(262, 14, 16, 16));
+  pnChanged->setAutoFillBackground(true);
+  cbShowColorValues =
+      Make<QCheckBox>(Panel1, "cbShowColorValues", QRect(286, 12, 150, 20), "Show Color Values");
+  QStringList notations;
+  for (std::string_view item : kNotationItems)
+    notations << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+  CopyAsCLE = MakeDropDown(Panel1, "CopyAsCLE", QRect(440, 10, 115, 24), notations);
+  CopyAsCLE->setMaxVisibleItems(18);
+  cbHowToSort =
+      MakeDropDown(Panel1, "cbHowToSort", QRect(560, 10, 160, 24),
+                   {"Sort on Hue", "Sort on Saturation", "Sort on Value", "Sort on Red",
+                    "Sort on Green", "Sort on Blue", "Sort on Integer", "Sort on Brightness"});
+  btnFont = Make<QPushButton>(Panel1, "btnFont", QRect(726, 8, 75, 28), "Font");
+  for (QComboBox* box : {CopyAsCLE, cbHowToSort}) box->installEventFilter(new TWheelProof(box));
+
+  ListModel = new TEditorListModel(Document.EditorWorkList, "Color Name", "Color Value", this);
+  ListModel->setObjectName("ListModel");
+  ListModel->SetRenamable(true);
+  const int listHeight = PageControl1->height() - 40 - kHeaderHeight;
+  ListView = MakeListView(tabEditColors, "ListView",
+                          QRect(0, kHeaderHeight, kListWidth, listHeight), ListModel, 18);
+  ListView->setToolTip("Click Header te sort Column");
+  ListView->setColumnWidth(0, 275);
+  ListView->setColumnWidth(1, 229);
+  BuildSidePanel(tabEditColors);
+}
+
+void TEditListForm::BuildSidePanel(QWidget* page) {
+  Panel2 = MakePanel(page, "Panel2",
+                     QRect(kListWidth, kHeaderHeight, kFormWidth - kListWidth,
+                           PageControl1->height() - 40 - kHeaderHeight));
+  Label1 = Make<QLabel>(Panel2, "Label1", QRect(8, 2, 260, 20), "Edit Color Name / Value: ");
+  QFont fieldFont("Tahoma");
+  fieldFont.setPixelSize(17);
+  Edit1 = Make<QLineEdit>(Panel2, "Edit1", QRect(8, 22, 265, 28));
+  Edit3 = Make<QLineEdit>(Panel2, "Edit3", QRect(8, 54, 265, 28));
+  for (QLineEdit* edit : {Edit1, Edit3}) edit->setFont(fieldFont);
+  Label2 =
+      Make<QLabel>(Panel2, "Label2", QRect(8, 84, 265, 20), "prohibited Chars in Name  , . \" '");
+  QFont warning("Segoe UI");
+  warning.setPixelSize(15);
+  warning.setBold(true);
+  Label2->setFont(warning);
+  Label2->setStyleSheet("color: red");
+  Label2->hide();
+  NewColorPanel = Make<QFrame>(Panel2, "NewColorPanel", QRect(8, 106, 62, 62));
+  NewColorPanel->setAutoFillBackground(true);
+  const char* navNames[] = {"btnFirst", "btnPrevious", "btnNext", "btnLast"};
+  const char* navHints[] = {"First", "Previous", "Next", "Last"};
+  const char* navTexts[] = {"|<", "<", ">", ">|"};
+  QToolButton* nav[4];
+  for (int i = 0; i < 4; ++i) {
+    nav[i] = Make<QToolButton>(Panel2, navNames[i], QRect(82 + i * 48, 122, 44, 32), navTexts[i]);
+    nav[i]->setToolTip(navHints[i]);
+  }
+  btnFirst = nav[0];
+  btnPrevious = nav[1];
+  btnNext = nav[2];
+  btnLast = nav[3];
+  TimerNext = new QTimer(this);
+  TimerNext->setObjectName("TimerNext");
+  TimerPrevious = new QTimer(this);
+  TimerPrevious->setObjectName("TimerPrevious");
+  for (QTimer* timer : {TimerNext, TimerPrevious}) timer->setInterval(125);
+
+  struct ButtonSpec {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+  };
+  const ButtonSpec buttons[] = {
+      {&BtnCapitalizeColors, "BtnCapitalizeColors", "Capitalize Color Names"},
+      {&BtnUPPERCaseColors, "BtnUPPERCaseColors", "UPPERCASE Color Names"},
+      {&BtnLowerCaseColors, "BtnLowerCaseColors", "lowercase Color Names"},
+      {&BtnRemoveSpaces, "BtnRemoveSpaces", "Remove Spaces from Names"},
+      {&BtnReplNamesValues, "BtnReplNamesValues", "Replace Names with Color Values"},
+      {&BtnInvertColors, "BtnInvertColors", "Invert selected Colors"},
+      {&BtnDelItems, "BtnDelItems", "Delete selected Colors ..."},
+      {&btnNewColorList, "btnNewColorList", "New List with selected Colors ..."},
+      {&btnSaveAs, "btnSaveAs", "Save Color List as ..."},
+  };
+  int top = 176;
+  for (const ButtonSpec& spec : buttons) {
+    *spec.button = Make<QPushButton>(Panel2, spec.name, QRect(8, top, 265, 28), spec.caption);
+    top += 32;
+  }
+  rgSearchDuplicates = Make<QGroupBox>(Panel2, "rgSearchDuplicates", QRect(8, top + 4, 265, 48));
+  rgSearchDuplicates->setTitle("Search duplicates on");
+  Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesName", QRect(10, 20, 100, 22), "Name")
+      ->setChecked(true);
+  Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesColor", QRect(130, 20, 100, 22),
+                     "Color");
+  btnDuplicateColors = Make<QPushButton>(Panel2, "btnDuplicateColors", QRect(8, top + 56, 265, 28),
+                                         "Search for duplicates");
+  btnDuplicateColors->setToolTip("Search for duplicates - Name or Color");
+}
+
+int TEditListForm::SearchDuplicatesIndex() const {
+  const auto items = rgSearchDuplicates->findChildren<QRadioButton*>();
+  for (int i = 0; i < items.size(); ++i)
+    if (items[i]->isChecked()) return i;
+  return -1;
+}
+
+void TEditListForm::SetSearchDuplicatesIndex(int index) {
+  const auto items = rgSearchDuplicates->findChildren<QRadioButton*>();
+  for (QRadioButton* item : items) item->setAutoExclusive(false);
+  for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == index);
+  for (QRadioButton* item : items) item->setAutoExclusive(true);
+}
+
+void TEditListForm::BuildDuplicatePage() {
+  tabDuplicateColors = MakePage(PageControl1, "tabDuplicateColors", "Duplicate Colors");
+  Panel6 = MakePanel(tabDuplicateColors, "Panel6", QRect(0, 0, kFormWidth, kHeaderHeight));
+  DuplicateModel = new TEditorListModel(EditorDuplicateList, "Color Name", "Color Value", this);
+  ListviewDubbel =
+      MakeListView(tabDuplicateColors, "ListviewDubbel",
+                   QRect(0, kHeaderHeight, kListWidth, PageControl1->height() - 40 - kHeaderHeight),
+                   DuplicateModel, 16);
+  ListviewDubbel->setColumnWidth(0, 280);
+  ListviewDubbel->setColumnWidth(1, 250);
+  const int x = kListWidth + 8;
+  btnDuplicateColors1 = Make<QPushButton>(tabDuplicateColors, "btnDuplicateColors1",
+                                          QRect(x, 60, 249, 30), "Save duplicate Colors ...");
+  BtnDelItems1 = Make<QPushButton>(tabDuplicateColors, "BtnDelItems1", QRect(x, 96, 249, 30),
+                                   "Delete selected Colors ...");
+  BtnDelItems1->setToolTip("Delete selected Colors from duplicate List");
+  btnDeleteDupColors =
+      Make<TfButton>(tabDuplicateColors, "btnDeleteDupColors", QRect(x, 134, 249, 86));
+  btnDeleteDupColors->SetCaption(
+      "Delete duplicate Colors from the current Color list, press OK or Apply button to confirm "
+      "...");
+  btnDeleteDupColors->setEnabled(false);
+  Label7 = Make<QLabel>(tabDuplicateColors, "Label7", QRect(x, 228, 249, 22), "...");
+  lbFileName1 = Make<QLabel>(tabDuplicateColors, "lbFileName1", QRect(x, 256, 249, 22));
+}
+
+void TEditListForm::BuildImportPage() {
+  tabConvertColors = MakePage(PageControl1, "tabConvertColors", "Import Color Lists");
+  Panel9 = MakePanel(tabConvertColors, "Panel9", QRect(0, 0, kFormWidth, kHeaderHeight));
+  const int height = PageControl1->height() - 40 - kHeaderHeight;
+  HEXMemo = Make<QPlainTextEdit>(tabConvertColors, "HEXMemo", QRect(0, kHeaderHeight, 300, height));
+  cbWordWrap =
+      Make<QCheckBox>(tabConvertColors, "cbWordWrap", QRect(306, 50, 150, 22), "Word Wrap");
+  cbSeparator = MakeDropDown(tabConvertColors, "cbSeparator", QRect(306, 78, 150, 24),
+                             {" - space", ", - comma", "; - semicolon", "| - pipe", ": - colon"});
+  cbSeparator->setToolTip("Select Separator");
+  btnOpenFile =
+      Make<QPushButton>(tabConvertColors, "btnOpenFile", QRect(306, 108, 150, 28), "Open File ...");
+  btnSwapConvert = Make<QPushButton>(tabConvertColors, "btnSwapConvert", QRect(306, 140, 150, 28),
+                                     "Swap and Convert ...");
+  btnConvert =
+      Make<QPushButton>(tabConvertColors, "btnConvert", QRect(306, 172, 150, 28), "Convert");
+  btnSaveNewList = Make<QPushButton>(tabConvertColors, "btnSaveNewList", QRect(306, 220, 150, 28),
+                                     "Save new List ...");
+  btnSaveLoadNewList = Make<QPushButton>(tabConvertColors, "btnSaveLoadNewList",
+                                         QRect(306, 252, 150, 28), "Save and Load ...");
+  ImportModel = new TEditorListModel(ImportResultList, "Name", "Color", this);
+  ListView1 = MakeListView(tabConvertColors, "ListView1", QRect(462, kHeaderHeight, 347, height),
+                           ImportModel, 17);
+  ListView1->setColumnWidth(0, 184);
+  ListView1->setColumnWidth(1, 284);
+}
+
+void TEditListForm::BuildOtherListsPage() {
+  tabOtherLists = MakePage(PageControl1, "tabOtherLists", "Create Other Lists");
+  Panel11 = MakePanel(tabOtherLists, "Panel11", QRect(0, 0, kFormWidth, kHeaderHeight));
+  PageControl2 = Make<QTabWidget>(
+      tabOtherLists, "PageControl2",
+      QRect(0, kHeaderHeight, kFormWidth - 6, PageControl1->height() - 40 - kHeaderHeight));
+  QWidget* css = MakePage(PageControl2, "tabCSS", "CSS :root {  }");
+  QWidget* gimp = MakePage(PageControl2, "tabGIMP", "GIMP Palette");
+  pnRoot = MakePanel(css, "pnRoot", QRect(0, 480, kFormWidth - 10, 44));
+  pnGimp = MakePanel(gimp, "pnGimp", QRect(0, 480, kFormWidth - 10, 44));
+  cbCreateFrom = MakeDropDown(pnRoot, "cbCreateFrom", QRect(8, 8, 230, 26),
+                              {"source: Current Color List", "source: Stack Colors"});
+  cbShowPerc = Make<QCheckBox>(pnRoot, "cbShowPerc", QRect(250, 10, 100, 22), "show %");
+  cbShowAlpha = Make<QCheckBox>(pnRoot, "cbShowAlpha", QRect(360, 10, 120, 22), "show Alpha");
+}
+
+void TEditListForm::BuildActions() {
+  auto action = [this](QAction*& target, const char* name, const QString& caption) {
+    target = new QAction(caption, this);
+    target->setObjectName(name);
+  };
+  action(act_undo, "act_undo", "Undo");
+  action(act_redo, "act_redo", "Redo");
+  action(act_reset, "act_reset", "Reset");
+  action(act_capitalize, "act_capitalize", "Capitalize Color Names");
+  action(act_UPPERCASE, "act_UPPERCASE", "UPPERCASE Color Names");
+  action(act_lowercase, "act_lowercase", "lowercase Color Names");
+  action(act_removespaces, "act_removespaces", "Remove Spaces from Names");
+  action(act_replacenamesvalues, "act_replacenamesvalues", "Replace Names with Color Values");
+  action(act_invertcolors, "act_invertcolors", "Invert selected Colors");
+  action(act_delselectedcolors, "act_delselectedcolors", "Delete selected Colors ...");
+  action(act_newcolorlist, "act_newcolorlist", "New List with selected Colors ...");
+  action(act_saveas, "act_saveas", "Save Color List as ...");
+  action(act_copycolortoclipboard, "act_copycolortoclipboard", "Copy Color to Clipboard");
+  action(act_opencolorfile, "act_opencolorfile", "Open Color File");
+  action(MenuItem14, "MenuItem14", "Redo");
+  action(MenuItem15, "MenuItem15", "Undo all Changes");
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  PopupMenu1->addActions({act_capitalize, act_UPPERCASE, act_lowercase, act_removespaces,
+                          act_replacenamesvalues, act_invertcolors});
+  PopupMenu1->addSeparator();
+  PopupMenu1->addActions({act_newcolorlist, act_saveas, act_delselectedcolors});
+  PopupMenu1->addSeparator();
+  PopupMenu1->addAction(act_copycolortoclipboard);
+  PopupMenu1->addSeparator();
+  PopupMenu1->addAction(act_opencolorfile);
+  PopupMenu1->addSeparator();
+  PopupMenu1->addActions({act_undo, MenuItem14, MenuItem15});
+  for (QWidget* owner : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
+                         static_cast<QWidget*>(ListView), static_cast<QWidget*>(BCLabel1)}) {
+    owner->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(owner, &QWidget::customContextMenuRequested, this, [this, owner](const QPoint& at) {
+      Run([this, owner, at] { PopupMenu1->exec(owner->mapToGlobal(at)); });
+    });
+  }
+}
+
+void TEditListForm::Run(const std::function<void()>& handler) {
+  TOwnDialogScope scope(*this);
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ThePrompter().Message("Tintwell", QString::fromUtf8(error.what()), QMessageBox::Critical,
+                          QMessageBox::Ok);
+  }
+  UpdateActions();
+}
+
+void TEditListForm::ConnectHandlers() {
+  auto bindAction = [this](QAction* action, void (TEditListForm::*handler)()) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+  };
+  auto bindButton = [this](QAbstractButton* button, void (TEditListForm::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+  };
+  bindAction(act_undo, &TEditListForm::act_undoExecute);
+  bindAction(act_redo, &TEditListForm::act_redoExecute);
+  bindAction(act_reset, &TEditListForm::act_resetExecute);
+  bindAction(MenuItem14, &TEditListForm::MenuItem14Click);
+  bindAction(MenuItem15, &TEditListForm::btnUndoChangesClick);
+  bindAction(act_capitalize, &TEditListForm::BtnCapitalizeColorsClick);
+  bindAction(act_UPPERCASE, &TEditListForm::BtnUPPERCaseColorsClick);
+  bindAction(act_lowercase, &TEditListForm::BtnLowerCaseColorsClick);
+  bindAction(act_removespaces, &TEditListForm::BtnRemoveSpacesClick);
+  bindAction(act_replacenamesvalues, &TEditListForm::BtnReplNamesValuesClick);
+  bindAction(act_invertcolors, &TEditListForm::InvertColors);
+  bindAction(act_delselectedcolors, &TEditListForm::BtnDelItemsClick);
+  bindAction(act_newcolorlist, &TEditListForm::btnNewColorListClick);
+  bindAction(act_saveas, &TEditListForm::btnSaveAsClick);
+  bindAction(act_copycolortoclipboard, &TEditListForm::MenuItem12Click);
+  // Buttons that stand for an action trigger it.
+  const std::pair<QAbstractButton*, QAction*> actionButtons[] = {
+      {btnUndo, act_undo},
+      {btnRedo, act_redo},
+      {btnReset, act_reset},
+      {BtnCapitalizeColors, act_capitalize},
+      {BtnUPPERCaseColors, act_UPPERCASE},
+      {BtnLowerCaseColors, act_lowercase},
+      {BtnRemoveSpaces, act_removespaces},
+      {BtnReplNamesValues, act_replacenamesvalues},
+      {BtnInvertColors, act_invertcolors},
+      {BtnDelItems, act_delselectedcolors},
+      {btnNewColorList, act_newcolorlist},
+      {btnSaveAs, act_saveas},
+  };
+  for (const auto& [button, action] : actionButtons)
+    connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+  bindButton(BtnOK, &TEditListForm::BtnOKClick);
+  bindButton(BtnApply, &TEditListForm::BtnApplyClick);
+  bindButton(BtnCLose, &TEditListForm::BtnCLoseClick);
+  bindButton(btnUndoChanges, &TEditListForm::btnUndoChangesClick);
+  bindButton(btnFont, &TEditListForm::btnFontClick);
+  bindButton(btnFirst, &TEditListForm::btnFirstClick);
+  bindButton(btnLast, &TEditListForm::btnLastClick);
+  bindButton(cbShowColorValues, &TEditListForm::cbShowColorValuesClick);
+  connect(btnNext, &QToolButton::pressed, this, [this] { btnNextMouseDown(); });
+  connect(btnNext, &QToolButton::released, this, [this] { Run([this] { btnNextMouseUp(); }); });
+  connect(btnPrevious, &QToolButton::pressed, this, [this] { btnPreviousMouseDown(); });
+  connect(btnPrevious, &QToolButton::released, this,
+          [this] { Run([this] { btnPreviousMouseUp(); }); });
+  connect(TimerNext, &QTimer::timeout, this, [this] { Run([this] { TimerNextTimer(); }); });
+  connect(TimerPrevious, &QTimer::timeout, this, [this] { Run([this] { TimerPreviousTimer(); }); });
+  connect(CopyAsCLE, &QComboBox::activated, this, [this] { Run([this] { CopyAsCLEChange(); }); });
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this] { Run([this] { PageControl1Change(); }); });
+  connect(PageControl2, &QTabWidget::currentChanged, this,
+          [this] { Run([this] { PageControl2Change(); }); });
+  connect(cbWordWrap, &QCheckBox::toggled, this, [this](bool wrap) {
+    HEXMemo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  });
+
+  connect(ListView, &QAbstractItemView::clicked, this,
+          [this] { Run([this] { ListViewClick(); }); });
+  connect(ListModel, &TEditorListModel::renameRequested, this,
+          [this](int row, const QString& name) {
+            Run([this, row, name] { ListViewEdited(row, name); });
+          });
+  ListView->Editing = [this](int row) { ListViewEditing(row); };
+  ListView->KeyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+    Run([this, key, modifiers] { ListViewKeyUp(key, modifiers); });
+  };
+  ListView->MouseDown = [this](Qt::MouseButton button, const QPoint& at) {
+    ListViewMouseDown(button, at);
+  };
+  ListView->MouseMove = [this](Qt::MouseButtons buttons, const QPoint& at) {
+    return ListViewMouseMove(buttons, at);
+  };
+  ListView->DragDrop = [this](const QPoint& at) { Run([this, at] { ListViewDragDrop(at); }); };
+  ListView->EndDrag = [this] { ListViewEndDrag(); };
+
+  Edit1->installEventFilter(new TNameKeyFilter(*this, Edit1));
+  connect(Edit1, &QLineEdit::textEdited, this, [this] { Run([this] { Edit1Change(); }); });
+  connect(Edit3, &QLineEdit::textEdited, this, [this] { Edit3Change(); });
+  OnKeyUp(Edit3, [this](int key) { Run([this, key] { Edit3KeyUp(key); }); });
+  OnClick(NewColorPanel, [this] { Run([this] { NewColorPanelClick(); }); });
+}
+
+}  // namespace tintwell

@@ -1,0 +1,492 @@
+// The editor window: creation, settings, showing, activation and closing,
+// the bottom bar, the list undo history, page changes, drops and the font.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cmath>
+
+#include "colour/MyIniFiles.h"
+#include "colour/Notations.h"
+#include "colour/StringUtils.h"
+#include "list_editor/EditListForm.h"
+#include "list_editor/EditorListModel.h"
+#include "list_editor/EditorListView.h"
+#include "list_editor/OwnDialogScope.h"
+#include "list_editor/fButton.h"
+#include "main_window/ColorListFiles.h"
+#include "main_window/ListSaving.h"
+#include "main_window/MainForm.h"
+#include "main_window/MainGlobals.h"
+#include "main_window/WindowPlacement.h"
+#include "platform/DroppedFiles.h"
+#include "platform/Prompter.h"
+
+namespace tintwell {
+
+namespace {
+
+constexpr char kWindowSection[] = "EdWindow";
+constexpr char kOptions[] = "Options";
+constexpr int kTabWidth = 180;
+constexpr TColor kChangedColor = 255;
+constexpr TColor kUnchangedColor = 65280;
+constexpr char kNotAList[] = "Cannot open this file because it is not a Color List File.";
+
+QFont FontFromDescription(const TFontDescription& description) {
+  QFont font(QString::fromStdString(description.Name));
+  if (description.Height != 0)
+    font.setPixelSize(std::abs(description.Height));
+  else if (description.Size > 0)
+    font.setPointSize(description.Size);
+  font.setFixedPitch(description.Pitch == TFontPitch::fpFixed);
+  font.setBold(description.Bold);
+  font.setItalic(description.Italic);
+  font.setUnderline(description.Underline);
+  font.setStrikeOut(description.StrikeOut);
+  return font;
+}
+
+TFontDescription DescriptionFromFont(const QFont& font, int pixelsPerInch) {
+  TFontDescription description;
+  description.Color = clDefault;
+  description.Name = font.family().toStdString();
+  description.PixelsPerInch = pixelsPerInch;
+  const int pixels = font.pixelSize() > 0
+                         ? font.pixelSize()
+                         : static_cast<int>(std::nearbyint(font.pointSizeF() * pixelsPerInch / 72));
+  description.Height = -pixels;
+  description.Size = font.pointSize() > 0
+                         ? font.pointSize()
+                         : static_cast<int>(std::nearbyint(pixels * 72.0 / pixelsPerInch));
+  description.Pitch = font.fixedPitch() ? TFontPitch::fpFixed : TFontPitch::fpDefault;
+  description.Bold = font.bold();
+  description.Italic = font.italic();
+  description.Underline = font.underline();
+  description.StrikeOut = font.strikeOut();
+  return description;
+}
+
+void PaintPanel(QWidget* panel, TColor color) {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  UnpackRGB(color, red, green, blue);
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, QColor(red, green, blue));
+  panel->setPalette(colours);
+}
+
+bool HasActiveList() { return !CurrentListFile.empty() && CurrentListFile != kNoColorList; }
+
+QString PathText(const std::string& path) { return QString::fromUtf8(path); }
+
+std::string AsciiLowerText(std::string text) { return AsciiLowerCase(text); }
+
+}  // namespace
+
+// --- Creation and settings ---
+
+void TEditListForm::FormCreate() {
+  PageControl1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+  {
+    TIniFile ini(IniFileName);
+    const QPoint place(ini.ReadInteger(kWindowSection, "Left", 10),
+                       ini.ReadInteger(kWindowSection, "Top", 10));
+    if (ReachesAScreen(place, QSize(80, 20))) move(place);
+    ListView->setColumnWidth(0, ini.ReadInteger(kWindowSection, "Col1", 280));
+    ListView->setColumnWidth(1, ini.ReadInteger(kWindowSection, "Col2", 180));
+    ListviewDubbel->setColumnWidth(0, ini.ReadInteger(kWindowSection, "Col1a", 280));
+    ListviewDubbel->setColumnWidth(1, ini.ReadInteger(kWindowSection, "Col2a", 1180));
+    ListView1->setColumnWidth(0, ini.ReadInteger(kWindowSection, "Col1b", 170));
+    ListView1->setColumnWidth(1, ini.ReadInteger(kWindowSection, "Col2b", 308));
+    SetSearchDuplicatesIndex(ini.ReadInteger(kOptions, "rgSearchDuplicates", 1));
+    cbShowColorValues->setChecked(ini.ReadBool(kOptions, "cbShowRGB", false));
+    lSortNameAZ = ini.ReadBool(kOptions, "lSortNameAZ", true);
+    lSortColorLD = ini.ReadBool(kOptions, "lSortColorLD", true);
+    RowSelect = ini.ReadBool(kOptions, "RowSelect", true);
+    cbHowToSort->setCurrentIndex(ini.ReadInteger(kOptions, "Sorting", 0));
+    TFontDescription font;
+    TextToFont(ini.ReadString("Font", "FontLV", kDefaultListFontText), font);
+    ApplyListFont(FontFromDescription(font));
+    cbSeparator->setCurrentIndex(ini.ReadInteger(kOptions, "cbSeparator", 0));
+    cbWordWrap->setChecked(ini.ReadBool(kOptions, "Wrap", false));
+    cbShowPerc->setChecked(ini.ReadBool(kOptions, "Perc", true));
+    cbShowAlpha->setChecked(ini.ReadBool(kOptions, "Alpha", false));
+    cbCreateFrom->setCurrentIndex(ini.ReadInteger(kOptions, "cbCreateFrom", 0));
+  }
+  ListModel->SetShowValues(cbShowColorValues->isChecked());
+  HEXMemo->setLineWrapMode(cbWordWrap->isChecked() ? QPlainTextEdit::WidgetWidth
+                                                   : QPlainTextEdit::NoWrap);
+  btnOpenFile->setToolTip(
+      " Open and convert\r  Syntax File: <color Name>[separator]<#color code>  ");
+  btnSwapConvert->setToolTip(
+      " Open swap and convert\r  Syntax File: <#color Code>[separator]<color name>  ");
+  btnConvert->setToolTip(" Syntax File: <#color Code>[separator]<color name>  ");
+  SetChanged(false);
+  ApplyRowSelectOption();
+  PageControl1->setCurrentIndex(0);
+  EditorSelectedIndex = -1;
+  ShowCountAndUndoState();
+}
+
+void TEditListForm::ApplyListFont(const QFont& font) {
+  ListView->setFont(font);
+  ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+}
+
+void TEditListForm::ApplyRowSelectOption() {
+  ListView->ApplyRowSelect(RowSelect);
+  ListviewDubbel->ApplyRowSelect(RowSelect);
+}
+
+void TEditListForm::FormDeactivate() {
+  TIniFile ini(IniFileName);
+  ini.WriteInteger(kWindowSection, "Top", y());
+  ini.WriteInteger(kWindowSection, "Left", x());
+  ini.WriteInteger(kWindowSection, "Col1", ListView->columnWidth(0));
+  ini.WriteInteger(kWindowSection, "Col2", ListView->columnWidth(1));
+  ini.WriteInteger(kWindowSection, "Col1a", ListviewDubbel->columnWidth(0));
+  ini.WriteInteger(kWindowSection, "Col2a", ListviewDubbel->columnWidth(1));
+  ini.WriteInteger(kWindowSection, "Col1b", ListView1->columnWidth(0));
+  ini.WriteInteger(kWindowSection, "Col2b", ListView1->columnWidth(1));
+  ini.WriteInteger(kOptions, "rgSearchDuplicates", SearchDuplicatesIndex());
+  ini.WriteBool(kOptions, "cbShowRGB", cbShowColorValues->isChecked());
+  ini.WriteBool(kOptions, "lSortNameAZ", lSortNameAZ);
+  ini.WriteBool(kOptions, "lSortColorLD", lSortColorLD);
+  ini.WriteBool(kOptions, "RowSelect", RowSelect);
+  ini.WriteInteger(kOptions, "Sorting", cbHowToSort->currentIndex());
+  ini.WriteInteger(kOptions, "iWichTab", PageControl1->currentIndex());
+  ini.WriteInteger(kOptions, "cbSeparator", cbSeparator->currentIndex());
+  ini.WriteBool(kOptions, "Wrap", cbWordWrap->isChecked());
+  ini.WriteBool(kOptions, "Perc", cbShowPerc->isChecked());
+  ini.WriteBool(kOptions, "Alpha", cbShowAlpha->isChecked());
+  ini.WriteInteger(kOptions, "cbCreateFrom", cbCreateFrom->currentIndex());
+}
+
+void TEditListForm::btnFontClick() {
+  QFont font = ListView->font();
+  if (!ChooseFont || !ChooseFont(font)) return;
+  ApplyListFont(font);
+  WriteIniString("Font", "FontLV", FontToText(DescriptionFromFont(font, logicalDpiY())),
+                 IniFileName);
+}
+
+// --- Showing, activation and closing ---
+
+void TEditListForm::FormShow() {
+  const int count = Document.EditorWorkList.Count();
+  const int row = EditorSelectedIndex >= 0 && EditorSelectedIndex < count ? EditorSelectedIndex : 0;
+  ListView->setFocus();
+  ListView->SelectOnly(row);
+  ListViewClick();
+  if (row < count) ListView->scrollTo(ListModel->index(row, 0));
+  PageControl1->setCurrentIndex(rememberedPage_);
+  BCLabel1->setText("Color List Editor - " + QString::number(count));
+}
+
+bool TEditListForm::ReadActiveList() {
+  const TWorkListRead result = HasActiveList() ? Document.ReadWorkList(CurrentListFile)
+                                               : Document.ReadWorkList(std::string());
+  ResetListView();
+  if (result == TWorkListRead::Loaded) return true;
+  if (HasActiveList())
+    Inform(result == TWorkListRead::Missing ? "Unknown Color Filename" : kNotAList);
+  return false;
+}
+
+void TEditListForm::FormActivate() {
+  if (!SkipEditorReload) {
+    TOwnDialogScope scope(*this);
+    ReadActiveList();
+    Document.slUndoRedoVM.Clear();
+    btnUndo->setText("Undo");
+    ShowCaption();
+    ShowCountAndUndoState();
+    EditorSelectedIndex = -1;
+    Document.TakeAsReference();
+    CopyAsCLE->setCurrentIndex(mainForm_.CopyAs->currentIndex());
+    ListModel->SetNotation(CopyAsCLE->currentIndex(), SystemDecimalSeparator());
+    EditorActive = true;
+    SetChanged(false);
+    ApplyRowSelectOption();
+    EditorDuplicateList.Clear();
+    EditorDuplicatePositions.clear();
+    DuplicateModel->Reset();
+    lbFileName1->clear();
+  }
+  SkipEditorReload = false;
+  UpdateActions();
+}
+
+void TEditListForm::FormClose() { EditorShown = false; }
+
+void TEditListForm::BtnCLoseClick() {
+  EditorActive = false;
+  close();
+  EditorShown = false;
+}
+
+bool TEditListForm::SaveWorkList() {
+  // A working copy that holds no list file's lines is never written over one.
+  if (!Document.HasFile() || !HasActiveList()) return false;
+  return SaveListReported(Document.EditorWorkList, CurrentListFile);
+}
+
+void TEditListForm::BtnOKClick() {
+  if (Document.HasFile() && HasActiveList()) {
+    // A save that failed keeps the editor open with its edits.
+    if (!SaveWorkList()) return;
+    mainForm_.LoadColorList(CurrentListFile);
+  }
+  EditorActive = false;
+  close();
+  EditorShown = false;
+}
+
+void TEditListForm::BtnApplyClick() {
+  if (Ask("All changes are now saved in the active Color List. Are you sure?") != QMessageBox::Yes)
+    return;
+  if (!SaveWorkList()) return;
+  mainForm_.LoadColorList(CurrentListFile);
+  // The file now holds exactly the working copy, which stays as it is.
+  ResetListView();
+  ShowCaption();
+  Document.TakeAsReference();
+  SetChanged(false);
+}
+
+void TEditListForm::btnUndoChangesClick() {
+  if (!Document.Changed()) return;
+  if (Ask("All changes will be undone. Are you sure?") != QMessageBox::Yes) return;
+  Document.UndoAllChanges();
+  ResetListView();
+  ShowCountAndUndoState();
+  if (EditorSelectedIndex != -1) FillFieldsFromRow(EditorSelectedIndex);
+  SetChanged(false);
+  ShowCountAndUndoState();
+}
+
+// --- The list undo history ---
+
+void TEditListForm::act_undoExecute() {
+  UndoListEdit();
+  ShowCountAndUndoState();
+}
+
+void TEditListForm::act_redoExecute() {
+  RedoListEdit();
+  ShowCountAndUndoState();
+}
+
+void TEditListForm::MenuItem14Click() { RedoListEdit(); }
+
+void TEditListForm::act_resetExecute() {
+  SetChanged(false);
+  Document.slUndoRedoVM.Clear();
+  ShowCountAndUndoState();
+}
+
+void TEditListForm::UndoListEdit() { ShowRowAfterUndo(Document.UndoListEdit()); }
+
+void TEditListForm::RedoListEdit() { ShowRowAfterUndo(Document.RedoListEdit()); }
+
+void TEditListForm::ShowRowAfterUndo(std::int32_t index) {
+  if (index == -1) return;
+  ResetListView();
+  ListView->SelectOnly(index);
+  ListView->setFocus();
+  ListView->scrollTo(ListModel->index(index, 0));
+  ListViewClick();
+  SetChanged(Document.Changed());
+  // The buttons follow every step, also those of the keys and the menu.
+  ShowCountAndUndoState();
+}
+
+// --- State shown ---
+
+void TEditListForm::SetChanged(bool changed) {
+  Document.SetChanged(changed);
+  PaintPanel(pnChanged, changed ? kChangedColor : kUnchangedColor);
+  UpdateActions();
+}
+
+void TEditListForm::ShowCountAndUndoState() {
+  BCLabel1->setText("Color List Editor - " + QString::number(Document.EditorWorkList.Count()));
+  btnUndo->setEnabled(Document.slUndoRedoVM.UndoCount() > 0);
+  btnRedo->setEnabled(Document.slUndoRedoVM.RedoCount() > 0);
+}
+
+void TEditListForm::ShowCaption() {
+  setWindowTitle(PathText(CurrentListFile) + " - " +
+                 QString::number(Document.EditorWorkList.Count()));
+  BCLabel1->setText("Color List Editor - " + QString::number(Document.EditorWorkList.Count()));
+}
+
+void TEditListForm::ShowCountCaption() {
+  setWindowTitle("[" + QString::number(Document.EditorWorkList.Count()) + " Colors] " +
+                 PathText(CurrentListFile));
+}
+
+void TEditListForm::UpdateActions() {
+  const bool changed = Document.Changed();
+  BtnApply->setEnabled(changed);
+  btnUndoChanges->setEnabled(changed);
+  const int page = PageControl1->currentIndex();
+  for (QPushButton* button : {BtnOK, btnUndoChanges, BtnApply}) button->setVisible(page <= 1);
+  for (QPushButton* button : {btnUndo, btnRedo, btnReset}) button->setVisible(page == 0);
+  const bool results = ImportResultList.Count() > 0;
+  btnSaveNewList->setEnabled(results);
+  btnSaveLoadNewList->setEnabled(results);
+}
+
+QMessageBox::StandardButton TEditListForm::Ask(const QString& text) {
+  TOwnDialogScope scope(*this);
+  return ThePrompter().Message("Confirmation", text, QMessageBox::Question,
+                               QMessageBox::Yes | QMessageBox::No);
+}
+
+void TEditListForm::Inform(const QString& text) {
+  TOwnDialogScope scope(*this);
+  ThePrompter().Message("Information", text, QMessageBox::Information, QMessageBox::Ok);
+}
+
+// --- What the main window asks ---
+
+void TEditListForm::ReloadFromActiveList() {
+  TOwnDialogScope scope(*this);
+  ReadActiveList();
+  Document.TakeAsReference();
+  // The history belonged to the copy just replaced: its line numbers would
+  // land on other entries now.
+  Document.slUndoRedoVM.Clear();
+  SetChanged(false);
+  ShowCaption();
+  ShowCountAndUndoState();
+  ListView->setFocus();
+  ListView->SelectOnly(0);
+  ListViewClick();
+  EditorDuplicateList.Clear();
+  EditorDuplicatePositions.clear();
+  DuplicateModel->Reset();
+  PageControl1->setCurrentWidget(tabEditColors);
+  lbFileName1->clear();
+}
+
+void TEditListForm::ClearListUndoHistory() {
+  Document.slUndoRedoVM.Clear();
+  ShowCountAndUndoState();
+}
+
+bool TEditListForm::EditorVisible() const { return isVisible(); }
+
+// --- Pages ---
+
+void TEditListForm::PageControl1Change() {
+  rememberedPage_ = PageControl1->currentIndex();
+  QWidget* header = nullptr;
+  switch (rememberedPage_) {
+    case 0:
+      header = Panel1;
+      break;
+    case 1:
+      header = Panel6;
+      break;
+    case 2:
+      header = Panel9;
+      break;
+    case 3:
+      CopyAsCLE->setParent(Panel11);
+      CopyAsCLE->show();
+      return;
+    default:
+      return;
+  }
+  for (QWidget* control :
+       {static_cast<QWidget*>(cbShowColorValues), static_cast<QWidget*>(CopyAsCLE)}) {
+    control->setParent(header);
+    control->show();
+  }
+}
+
+void TEditListForm::PageControl2Change() {
+  QWidget* panel = nullptr;
+  if (PageControl2->currentIndex() == 0) panel = pnRoot;
+  if (PageControl2->currentIndex() == 1) panel = pnGimp;
+  if (panel == nullptr) return;
+  cbCreateFrom->setParent(panel);
+  cbCreateFrom->show();
+}
+
+// --- Dropped files ---
+
+void TEditListForm::FormDropFiles(const QStringList& fileNames) {
+  if (fileNames.isEmpty()) return;
+  const std::string fileName = fileNames.front().toStdString();
+  const bool refused = IsRefusedListExtension(AsciiLowerText(FileExtension(fileName)));
+  if (!refused && PageControl1->currentIndex() == 2) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, kMaxColorListBytes, bytes)) {
+      Inform(kNotAList);
+      return;
+    }
+    ImportSourceLines.SetText(bytes);
+    return;
+  }
+  if (!mainForm_.LoadColorList(fileName)) return;
+  // Another list is active now: its reference copy and a fresh history, so
+  // neither "Undo all Changes" nor Undo can bring the old list into it.
+  ReadActiveList();
+  Document.StartAfresh();
+  SetChanged(false);
+  EditorSelectedIndex = -1;
+  ShowCaption();
+  ShowCountAndUndoState();
+}
+
+void TEditListForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
+
+void TEditListForm::dropEvent(QDropEvent* event) {
+  const QStringList files = TakeDroppedFiles(event);
+  if (files.isEmpty()) return;
+  Run([this, &files] { FormDropFiles(files); });
+}
+
+// --- Window events ---
+
+void TEditListForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A showing comes from outside, whatever closed the window before.
+  returningFromOwnDialog_ = false;
+  Run([this] { FormShow(); });
+}
+
+void TEditListForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TEditListForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    // Back from a box or dialog of its own the editor keeps its copy; from
+    // any other window it reads the list again.
+    const bool fromOwnDialog = returningFromOwnDialog_;
+    returningFromOwnDialog_ = false;
+    if (fromOwnDialog) return;
+    Run([this] { FormActivate(); });
+  } else if (isVisible()) {
+    returningFromOwnDialog_ = ownDialogs_ > 0;
+    FormDeactivate();
+  }
+}
+
+}  // namespace tintwell
