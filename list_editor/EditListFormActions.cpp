@@ -12,7 +12,7 @@
 #include "list_editor/EditListForm.h"
 #include "list_editor/EditorListModel.h"
 #include "list_editor/EditorListView.h"
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"

@@ -23,7 +23,7 @@
 #include "list_editor/EditorListView.h"
 #include "list_editor/OwnDialogScope.h"
 #include "list_editor/fButton.h"
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"

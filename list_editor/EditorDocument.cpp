@@ -6,7 +6,7 @@
 
 #include "colour/BrightnessSort.h"
 #include "colour/NewCSV.h"
-#include "main_window/ColorListFiles.h"
+#include "colour/ColorListFiles.h"
 
 namespace tintwell {
 
