@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "colour/DialogMemory.h"
+#include "colour/ListLineDisplay.h"
 #include "main_window/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/ListSaving.h"
@@ -168,7 +169,8 @@ void TMainForm::DeleteColorfromList() {
   }
   const int index = VRLColorComboBoxEX->currentIndex();
   if (index < 0 || index >= ActiveListLines.Count()) return;
-  const QString name = DecodeListText(ColorListLineName(ActiveListLines[index]));
+  const QString name =
+      BoundedListText(ColorListLineName(ActiveListLines[index]), kMaxShownNameLength);
   const auto answer =
       ThePrompter().Message("Confirmation", "Are You Sure to delete Color \r" + name,
                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
