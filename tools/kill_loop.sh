@@ -4,7 +4,8 @@
 # settings read) or during the exit save that SIGTERM sets off. A cycle must
 # end by that kill or by a clean exit; anything else (an abort, a crash, a
 # sanitizer report) is kept with its standard error and core dump. After each
-# cycle the settings file and the lists must be whole.
+# cycle the settings file and the lists must be whole. Last, a start with no
+# display to reach must end with status 1 and Qt's message, not an abort.
 #
 # usage: tools/kill_loop.sh [-n CYCLES] [-o OUTDIR] [-s SEED] [-t MS] PROGRAM
 #   -n  cycles to run (200)
@@ -129,7 +130,9 @@ for ((cycle = 1; cycle <= cycles; cycle++)); do
   sleep_ms "$wait_ms"
   early=""
   kill -0 "$pid" 2>/dev/null || early=" (ended before the kill)"
+  termed=0
   if [ $((RANDOM % 2)) -eq 0 ]; then
+    termed=1
     # Into the exit save.
     save_ms=$((RANDOM % 200))
     how="TERM after ${wait_ms} ms, kill ${save_ms} ms later"
@@ -140,8 +143,14 @@ for ((cycle = 1; cycle <= cycles; cycle++)); do
   { wait "$pid"; } 2>/dev/null
   status=$?
   problems=$(check_files)
-  # 137 is our SIGKILL; 0 a clean exit after SIGTERM.
-  if { [ "$status" -eq 137 ] || [ "$status" -eq 0 ]; } && [ -z "$early$problems" ] &&
+  # 137 is our SIGKILL; 0 a clean exit after SIGTERM, and 143 a SIGTERM that
+  # came before the program took the signal over.
+  expected=0
+  case $status in
+    137) expected=1 ;;
+    0 | 143) [ "$termed" -eq 1 ] && expected=1 ;;
+  esac
+  if [ "$expected" -eq 1 ] && [ -z "$early$problems" ] &&
     [ ! -s "$err" ]; then
     passed=$((passed + 1))
     continue
@@ -154,7 +163,19 @@ for ((cycle = 1; cycle <= cycles; cycle++)); do
   mv "$work"/core* "$keep/" 2>/dev/null
   cp -r "$settings" "$keep/settings"
   note "cycle $cycle: $how, status $status$early;$problems see $keep"
+  # Later cycles are checked against a whole file again.
+  case $problems in *settings*) rm -f "$ini" ;; esac
 done
+
+(cd "$work" && DISPLAY=:65535 exec "$program") 2>"$out/nodisplay.err"
+status=$?
+if [ "$status" -eq 1 ] && grep -q "could not connect to display" "$out/nodisplay.err"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  [ "$status" -eq 134 ] && aborts=$((aborts + 1))
+  note "a start without display ended with status $status; see $out/nodisplay.err"
+fi
 
 leftovers=$(find "$settings" -maxdepth 1 -regextype posix-extended \
   -regex '.*\.[A-Za-z0-9]{6}' | wc -l)
