@@ -6,28 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QWidget>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "colour/StringList.h"
 #include "platform/vrlColorComboBoxEX.h"
 
 namespace {
 
 using namespace tintwell;
-
-// The application is never freed: tearing it down among the exit-time
-// statics is not safe.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_list_dropdown";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = nullptr;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  app = new QApplication(argc, argv);
-}
+using tintwell::bench::EnsureApplication;
 
 StringList ListWithHugeLine(std::int64_t lineBytes) {
   StringList lines;

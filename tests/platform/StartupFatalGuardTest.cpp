@@ -1,11 +1,11 @@
 // A fatal message of Qt while the application object is made ends the
 // program with status 1, not with an abort.
 
-#include "platform/StartupFatalGuard.h"
-
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include "platform/StartupFatalGuard.h"
 
 namespace tintwell {
 namespace {
