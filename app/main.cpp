@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 #include "app/TerminationSignals.h"
 #include "list_editor/EditListForm.h"
 #include "main_window/MainForm.h"
 #include "main_window/ModuleForm.h"
 #include "main_window/newformunit.h"
+#include "platform/StartupFatalGuard.h"
 
 int main(int argc, char** argv) {
   // Picking outside our own windows needs X11; a Wayland session runs us on
@@ -17,7 +19,10 @@ int main(int argc, char** argv) {
   if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
+  // No display to reach ends the program with Qt's message and status 1.
+  std::optional<tintwell::TStartupFatalGuard> fatalGuard(std::in_place);
   QApplication app(argc, argv);
+  fatalGuard.reset();
   app.setQuitOnLastWindowClosed(false);
 
   // The main window first: its start-up has run before the other windows exist.

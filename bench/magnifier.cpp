@@ -8,31 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
+#include "bench/BenchApplication.h"
 #include "platform/ScreenSource.h"
 
 namespace {
 
 using namespace tintwell;
+using tintwell::bench::EnsureApplication;
 
 const QSize kViewSize(180, 180);
 constexpr int kZoom = 18;
-
-// Grabs need a GUI application; without an X server the offscreen platform
-// stands in, which makes the grabs cheap and the figures meaningless. The
-// application is never freed: tearing it down among the exit-time statics
-// is not safe.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "bench_magnifier";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = nullptr;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  app = new QApplication(argc, argv);
-}
 
 void BM_MagnifierTick(benchmark::State& state) {
   EnsureApplication();

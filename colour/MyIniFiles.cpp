@@ -64,6 +64,11 @@ std::string Unquote(std::string_view value) {
 
 std::unique_ptr<TIniFile> sharedIni;
 
+std::function<void(const std::string&)>& SaveObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
 // Closes the shared store however the call in between ends.
 struct SharedIniScope {
   explicit SharedIniScope(const std::string& fileName) { OpenSharedIni(fileName); }
@@ -132,7 +137,16 @@ void TIniFile::SetValue(std::string_view section, std::string_view key, std::str
 
 bool TIniFile::UpdateFile() {
   if (unreadable_) return false;
-  return lines_.SaveToFile(fileName_);
+  const bool saved = lines_.SaveToFile(fileName_);
+  if (SaveObserver()) SaveObserver()(fileName_);
+  return saved;
+}
+
+bool TIniFile::SaveUnlessUpdating() { return updateDepth_ > 0 || UpdateFile(); }
+
+bool TIniFile::EndUpdate() {
+  if (updateDepth_ == 0) return UpdateFile();
+  return --updateDepth_ > 0 || UpdateFile();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -157,7 +171,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   SetValue(section, key, value);
-  return UpdateFile();
+  return SaveUnlessUpdating();
 }
 
 bool TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -193,6 +207,10 @@ void TIniFile::RemoveSection(std::string_view section) {
       ++i;
     }
   }
+}
+
+void SetIniSaveObserver(std::function<void(const std::string& fileName)> observer) {
+  SaveObserver() = std::move(observer);
 }
 
 void OpenSharedIni(const std::string& fileName) {
@@ -241,7 +259,7 @@ bool TIniFacade::WriteInteger(std::string_view section, std::string_view key, st
 
 bool TIniFacade::EraseSection(std::string_view section) {
   store_.RemoveSection(section);
-  return store_.UpdateFile();
+  return store_.SaveUnlessUpdating();
 }
 
 }  // namespace tintwell

@@ -6,6 +6,7 @@
 // here throws.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,10 +39,19 @@ class TIniFile {
   // "1" is true and "0" false; anything else gives the default.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // Each write saves the file and reports whether that worked.
+  // Each write saves the file and reports whether that worked; inside an
+  // update it only changes the lines and reports true.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // Between BeginUpdate and its EndUpdate the writes change only the lines;
+  // the outermost EndUpdate saves them in one atomic replace, so a group of
+  // keys reaches the file together or not at all, and a large file is written
+  // once rather than once a key. EndUpdate reports that save (true when an
+  // outer update still holds it back).
+  void BeginUpdate() { ++updateDepth_; }
+  bool EndUpdate();
 
   // Key names of every line in the section, in file order.
   StringList ReadSection(std::string_view section) const;
@@ -49,11 +59,18 @@ class TIniFile {
   void RemoveSection(std::string_view section);
 
  private:
+  friend class TIniFacade;
+  bool SaveUnlessUpdating();
   void DropByteOrderMark();
   std::string fileName_;
   StringList lines_;
   bool unreadable_ = false;
+  int updateDepth_ = 0;
 };
+
+// Runs after every save of a store with the file's name, so a test can look
+// at the file at each moment a kill could leave it. Empty to stop.
+void SetIniSaveObserver(std::function<void(const std::string& fileName)> observer);
 
 // One store kept open for a single call of the helpers below.
 void OpenSharedIni(const std::string& fileName);
@@ -80,6 +97,8 @@ class TIniFacade {
   bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   StringList ReadSection(std::string_view section) const { return store_.ReadSection(section); }
   bool EraseSection(std::string_view section);
+  void BeginUpdate() { store_.BeginUpdate(); }
+  bool EndUpdate() { return store_.EndUpdate(); }
 
  private:
   TIniFile store_;

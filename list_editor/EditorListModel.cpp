@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "colour/ColorTextForms.h"
+#include "colour/ListLineDisplay.h"
 #include "colour/NotationFormatter.h"
 #include "list_editor/EditorDocument.h"
 
@@ -17,27 +18,10 @@ QColor ToQColor(TColor color) {
   return QColor(red, green, blue);
 }
 
-// The length of the longest prefix of at most `limit` bytes that ends on a
-// character boundary of UTF-8 text (any prefix of 8-bit text will do).
-std::size_t CutLength(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text.size();
-  std::size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
-}
-
 }  // namespace
 
-// Stands in for the shared display-text helper of the named-colour box until
-// both use one.
 QString ListDisplayName(std::string_view name) {
-  const std::size_t shown = CutLength(name, kMaxShownNameBytes);
-  std::string_view part = name.substr(0, shown);
-  // A cut through 8-bit text must not turn it into UTF-8 of another meaning.
-  QString text = IsValidUtf8(name) || !IsValidUtf8(part)
-                     ? DecodeListText(part)
-                     : QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
-  if (shown < name.size()) text += QChar(0x2026);
+  QString text = BoundedListText(name, kMaxShownNameLength);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QChar(u'\r'), QChar(u'\n'));
   return text;

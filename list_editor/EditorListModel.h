@@ -10,16 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "colour/ListLineDisplay.h"
 #include "colour/StringList.h"
 
 namespace tintwell {
 
-// Names longer than this are shown cut, so the view never lays out a line
-// of megabytes; such a row is not renamed in place.
-inline constexpr std::size_t kMaxShownNameBytes = 256;
+// Names of more bytes than this may be shown cut (the view never lays out a
+// line of megabytes), so such a row is not renamed in place.
+inline constexpr std::size_t kMaxShownNameBytes = kMaxShownNameLength;
 
-// The name as a row shows it: decoded, cut to kMaxShownNameBytes (on a
-// character boundary) with "…" after a cut, a bare CR as a line break.
+// The name as a row shows it: decoded, cut to kMaxShownNameLength characters
+// with "…" after a cut, a bare CR as a line break.
 QString ListDisplayName(std::string_view name);
 
 class TEditorListModel : public QAbstractTableModel {

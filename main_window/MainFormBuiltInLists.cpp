@@ -1,6 +1,7 @@
 // The four built-in colour lists: written into the settings folder when
 // missing, then the start-up's choice of the active list.
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "colour/ColorListFiles.h"
@@ -58,10 +59,12 @@ void TMainForm::RegenerateBuiltInLists() {
 }
 
 void TMainForm::LoadStartupColorList(const std::string& remembered) {
-  // The stored name is tested as it stands, so a bare name is looked for in
-  // the current folder. A remembered file that is no list keeps its message
-  // and is not replaced by the built-in one.
-  if (RegularFileExists(remembered)) {
+  // Only a full path counts: a bare name (the default one included) would be
+  // looked for in whatever folder the program was started from, and a file
+  // found there would become the list that add and delete write to. A
+  // remembered file that is no list keeps its message and is not replaced by
+  // the built-in one.
+  if (QDir::isAbsolutePath(QString::fromUtf8(remembered)) && RegularFileExists(remembered)) {
     if (!LoadColorList(remembered)) refusedStartupList_ = remembered;
     return;
   }

@@ -16,7 +16,10 @@
 #include <QToolTip>
 
 #include "colour/ColorTextForms.h"
+#include "colour/ListLineDisplay.h"
 #include "colour/MyIniFiles.h"
+#include "colour/SaveLeftovers.h"
+#include "colour/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
@@ -75,6 +78,11 @@ void TMainForm::FormCreate() {
   PortableIniFile = ConfigDir + "tw_portable.ini";
   PortableMode = ReadIniBool("options", "portable", false, PortableIniFile);
   ChooseSettingsFile();
+  // Saves killed before their rename leave temporary files beside our own.
+  RemoveSaveLeftovers(ConfigDir, [](std::string_view name) {
+    return name == FileNameOnly(IniFileName) || name == FileNameOnly(PortableIniFile) ||
+           name.ends_with(kColorListExtension);
+  });
 
   for (int slot = 1; slot <= 16; ++slot)
     StackPanels[slot] = MovePanel->findChild<TColorPanel*>("pStack" + QString::number(slot));
@@ -201,16 +209,9 @@ void TMainForm::UpdateComboHint() {
     VRLColorComboBoxEX->setToolTip(QString());
     return;
   }
-  std::string line = ActiveListLines[index];
-  std::string hint = " ";
-  for (char c : line) {
-    if (c == ',')
-      hint += "  [";
-    else
-      hint += c;
-  }
-  hint += "] ";
-  VRLColorComboBoxEX->setToolTip(QString::fromStdString(hint));
+  QString hint = ListLineDisplayText(ActiveListLines[index], NameSeparator);
+  hint.replace(',', "  [");
+  VRLColorComboBoxEX->setToolTip(" " + hint + "] ");
 }
 
 void TMainForm::FormShow() {
@@ -248,7 +249,10 @@ void TMainForm::FormDestroy() {
   destroyed_ = true;
   clipboardListener_.reset();
 
+  // One save for all keys: a kill part-way leaves the old file whole, and a
+  // large file is not rewritten once a key.
   TIniFile ini(IniFileName);
+  ini.BeginUpdate();
   ini.WriteInteger("Windows", "Top", y());
   ini.WriteInteger("Windows", "Left", x());
   ini.WriteInteger("Options", "spZoom", seZoom->value());
@@ -279,6 +283,7 @@ void TMainForm::FormDestroy() {
   std::array<bool*, 6> modules = ModuleFlags();
   for (int number = 1; number <= 6; ++number)
     ini.WriteBool("Module", ModuleKey(number), *modules[number - 1]);
+  ini.EndUpdate();
 
   TIniFile portable(PortableIniFile);
   portable.WriteBool("options", "Portable", PortableMode);

@@ -8,6 +8,7 @@
 
 #include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
+#include "colour/ListLineDisplay.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
@@ -167,7 +168,8 @@ void TMainForm::DeleteColorfromList() {
   }
   const int index = VRLColorComboBoxEX->currentIndex();
   if (index < 0 || index >= ActiveListLines.Count()) return;
-  const QString name = DecodeListText(ColorListLineName(ActiveListLines[index]));
+  const QString name =
+      BoundedListText(ColorListLineName(ActiveListLines[index]), kMaxShownNameLength);
   const auto answer =
       ThePrompter().Message("Confirmation", "Are You Sure to delete Color \r" + name,
                             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);

@@ -97,8 +97,10 @@ void TModuleForm::btnCancelModuleUnit1Click() {
 void TModuleForm::SaveModules() {
   std::array<bool, 6> states = BoxStates();
   TIniFile ini(IniFileName);
+  ini.BeginUpdate();
   for (int number = 1; number <= 6; ++number)
     ini.WriteBool("Module", ModuleKey(number), states[number - 1]);
+  ini.EndUpdate();
   Module01 = states[0];
   Module02 = states[1];
   Module03 = states[2];

@@ -168,8 +168,10 @@ void TOptionForm::btnOKClick() {
 
 void TOptionForm::FormDeactivate() {
   TIniFile ini(IniFileName);
+  ini.BeginUpdate();
   ini.WriteInteger("SetWindow", "Top", y());
   ini.WriteInteger("SetWindow", "Left", x());
+  ini.EndUpdate();
 }
 
 void TOptionForm::done(int result) {

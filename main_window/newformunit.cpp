@@ -140,9 +140,11 @@ void TNewListForm::FormCreate() {
 
 void TNewListForm::FormDeactivate() {
   TIniFile ini(IniFileName);
+  ini.BeginUpdate();
   ini.WriteInteger(kSection, "Top", y());
   ini.WriteInteger(kSection, "Left", x());
   ini.WriteBool(kSection, "cbActivate", cbActivate->isChecked());
+  ini.EndUpdate();
 }
 
 void TNewListForm::changeEvent(QEvent* event) {

@@ -46,10 +46,12 @@ TFileMenuHandler::TFileMenuHandler(QWidget* owner) : QObject(owner), owner_(owne
 
 TFileMenuHandler::~TFileMenuHandler() {
   if (!ini_) return;
+  ini_->BeginUpdate();
   ini_->EraseSection(kRecentSection);
   for (qsizetype i = 0; i < recent_.size(); ++i) {
     ini_->WriteString(kRecentSection, RecentKey(i), recent_[i].toStdString());
   }
+  ini_->EndUpdate();
 }
 
 bool TFileMenuHandler::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "colour/ListLineDisplay.h"
 #include "colour/StringList.h"
 
 namespace tintwell {
@@ -114,7 +115,7 @@ TVRLColorComboBoxEX::TVRLColorComboBoxEX(QWidget* parent) : QComboBox(parent) {
 void TVRLColorComboBoxEX::SetColorList(const StringList& lines) {
   colorLines_ = lines;
   clear();
-  for (const std::string& line : colorLines_) addItem(DecodeListText(line));
+  for (const std::string& line : colorLines_) addItem(ListLineDisplayText(line, separator1_));
   setCurrentIndex(colorLines_.Empty() ? -1 : 0);
   comboColor_ = ItemColor(0);
   lastIndex_ = colorLines_.Count() - 1;
@@ -180,7 +181,7 @@ void TVRLColorComboBoxEX::SelectColor(TColor color) {
     std::string line =
         LineName(ItemName(lastIndex_), separator1_) + separator1_ + SpacedRGBText(color);
     colorLines_.Put(lastIndex_, line);
-    setItemText(lastIndex_, DecodeListText(line));
+    setItemText(lastIndex_, ListLineDisplayText(line, separator1_));
     found = lastIndex_;
   }
   setCurrentIndex(found);
@@ -228,7 +229,7 @@ void TVRLColorComboBoxEX::DrawItem(QPainter& painter, int index, const QRect& re
     const QRect textRect(QPoint(rect.left() + rectWidth_ + spacing_, rect.top()),
                          rect.bottomRight());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     DecodeListText(name));
+                     BoundedListText(name, kMaxShownNameLength));
   }
   painter.restore();
 }

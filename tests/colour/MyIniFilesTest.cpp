@@ -145,5 +145,48 @@ TEST_F(IniFileTest, FacadeRefusesEmptyNamesAndListsAndErasesSections) {
   EXPECT_EQ(TIniFacade(Path()).ReadInteger("files", "fi", 0), 3);
 }
 
+// A kill can only land between saves: every state the file passes through
+// must be the old file or the whole new one.
+TEST_F(IniFileTest, AGroupOfWritesReachesTheFileInOneSave) {
+  const std::string before = "[Windows]\r\nTop=1\r\nLeft=2\r\n";
+  WriteRaw(before);
+  std::vector<std::string> seen;
+  SetIniSaveObserver([&](const std::string& fileName) {
+    if (fileName == Path()) seen.push_back(ReadRaw());
+  });
+  TIniFile ini(Path());
+  ini.BeginUpdate();
+  EXPECT_TRUE(ini.WriteInteger("Windows", "Top", 10));
+  EXPECT_EQ(ReadRaw(), before) << "a kill here keeps the old file";
+  ini.BeginUpdate();
+  EXPECT_TRUE(ini.WriteBool("Options", "lAuto", true));
+  EXPECT_TRUE(ini.EndUpdate());
+  EXPECT_EQ(ReadRaw(), before) << "an inner update holds nothing back on its own";
+  EXPECT_TRUE(ini.WriteString("Windows", "Left", "20"));
+  EXPECT_TRUE(ini.EndUpdate());
+  SetIniSaveObserver(nullptr);
+  const std::string after = "[Windows]\r\nTop=10\r\nLeft=20\r\n[Options]\r\nlAuto=1\r\n";
+  EXPECT_EQ(seen, std::vector<std::string>{after});
+  EXPECT_TRUE(ini.WriteInteger("Windows", "Top", 11)) << "outside an update each write saves";
+  EXPECT_EQ(TIniFile(Path()).ReadInteger("Windows", "Top", 0), 11);
+
+  TIniFacade facade(Path());
+  facade.BeginUpdate();
+  EXPECT_TRUE(facade.EraseSection("Options"));
+  EXPECT_TRUE(facade.WriteString("Recent", "File0", "a"));
+  EXPECT_EQ(TIniFile(Path()).ReadBool("Options", "lAuto", false), true);
+  EXPECT_TRUE(facade.EndUpdate());
+  EXPECT_EQ(ReadRaw(), "[Windows]\r\nTop=11\r\nLeft=20\r\n[Recent]\r\nFile0=a\r\n");
+}
+
+TEST_F(IniFileTest, AFailedGroupSaveIsReported) {
+  const std::string folder = Path("folder.ini");
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+  TIniFile ini(folder);
+  ini.BeginUpdate();
+  EXPECT_TRUE(ini.WriteString("A", "b", "c"));
+  EXPECT_FALSE(ini.EndUpdate());
+}
+
 }  // namespace
 }  // namespace tintwell

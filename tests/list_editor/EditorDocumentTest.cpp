@@ -146,10 +146,10 @@ TEST(EditorDocumentTest, LongNamesAreShownCut) {
   const QString shown = ListDisplayName(name);
   EXPECT_EQ(shown.size(), static_cast<qsizetype>(kMaxShownNameBytes + 1));
   EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-  // A cut never splits a character.
+  // The bound counts characters, and a cut never splits one.
   std::string accents;
-  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
-  EXPECT_EQ(ListDisplayName(accents), QString(128, QChar(0xE9)) + QChar(0x2026));
+  for (int i = 0; i < 400; ++i) accents += "\xC3\xA9";
+  EXPECT_EQ(ListDisplayName(accents), QString(kMaxShownNameLength, QChar(0xE9)) + QChar(0x2026));
   EXPECT_EQ(ListDisplayName("line\rbreak"), "line\nbreak");
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "colour/ColorListFiles.h"
+#include "colour/ListLineDisplay.h"
 #include "colour/MyIniFiles.h"
 #include "colour/StringList.h"
 #include "main_window/BuiltInColorLists.h"
@@ -68,6 +69,39 @@ TEST_F(MainFormListsTest, FirstStartWritesTheFourListsAndMakesTwlColorsActive) {
   EXPECT_EQ(form.VRLColorComboBoxEX->currentIndex(), 0);
   EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_EQ(form.VRLColorComboBoxEX->toolTip(), " Alice Blue  [240 248 255] ");
+}
+
+TEST_F(MainFormListsTest, ABareListNameIsNeverLookedForInTheCurrentFolder) {
+  const QString savedFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Root() + "cwd")));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(Root() + "cwd")));
+  WriteFile("twl_csscolorkeywords.kll", "Stranger,1 2 3\r\n");
+  WriteFile("mine.kll", "Stranger,1 2 3\r\n");
+  for (const char* stored : {"", "mine.kll"}) {
+    if (*stored != '\0') TIniFile(UserIni()).WriteString("Color", "kleurenlijst", stored);
+    TMainForm& form = StartRecorded();
+    EXPECT_EQ(CurrentListFile, Builtin("twl_colors")) << stored;
+    EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - twl_colors.kll - 191") << stored;
+    Stop();
+  }
+  EXPECT_EQ(ReadFile("twl_csscolorkeywords.kll"), "Stranger,1 2 3\r\n");
+  QDir::setCurrent(savedFolder);
+}
+
+TEST_F(MainFormListsTest, AMegabyteLineReachesHintAndQuestionCut) {
+  TMainForm& form = StartRecorded();
+  const std::string name(4 * 1024 * 1024, 'n');
+  const std::string list = UserFile("huge.kll", "Snow,255 250 250\r\n" + name + ",1 2 3\r\n");
+  ASSERT_TRUE(form.LoadColorList(list));
+  form.VRLColorComboBoxEX->setCurrentIndex(1);
+  form.UpdateComboHint();
+  const QString hint = form.VRLColorComboBoxEX->toolTip();
+  EXPECT_LE(hint.size(), kMaxShownNameLength + kMaxShownValueLength + 10);
+  EXPECT_TRUE(hint.startsWith(" nnn") && hint.endsWith("  [1 2 3] ")) << hint.toStdString();
+  prompter.messageReplies.push_back(QMessageBox::No);
+  form.DeleteColorfromList();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_LE(prompter.messages[0].text.size(), kMaxShownNameLength + 40);
 }
 
 TEST_F(MainFormListsTest, PortableCaptionAndHiddenTitleBarHint) {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "colour/MyIniFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
 #include "tests/main_window/MainFormTestFixture.h"
@@ -158,6 +159,43 @@ TEST_F(MainFormTest, ChangedValuesSurviveASecondStart) {
   EXPECT_FALSE(Module01);
   EXPECT_TRUE(Module03 && Module05);
   EXPECT_EQ(second.height(), 250);
+}
+
+// A kill can land after any save of the exit: each state the settings file
+// passes through must be the old file or the whole new one.
+TEST_F(MainFormTest, ExitSavesTheSettingsFileOnce) {
+  Start();
+  Stop();
+  const std::string before = ReadFile(UserIni());
+  TMainForm& form = Start();
+  form.seZoom->setValue(7);
+  StackPanels[16]->SetColor(0x123456);
+  Module06 = true;
+  std::vector<std::string> seen;
+  SetIniSaveObserver([&](const std::string& fileName) {
+    if (fileName == UserIni()) seen.push_back(ReadFile(UserIni()));
+  });
+  Stop();
+  SetIniSaveObserver(nullptr);
+  const std::string after = ReadFile(UserIni());
+  EXPECT_NE(after, before);
+  EXPECT_EQ(seen, std::vector<std::string>{after});
+  EXPECT_EQ(TIniFile(UserIni()).ReadInteger("Options", "spZoom", 0), 7);
+  EXPECT_EQ(TIniFile(UserIni()).ReadBool("Module", "Module06", false), true);
+}
+
+TEST_F(MainFormTest, AStartRemovesLeftoversOfOurKilledSaves) {
+  const std::string folder = Root() + "config/tintwell/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  for (const char* name :
+       {"tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "notes.txt.EAyWad", "tintwell.ini.backup"})
+    WriteFile(folder + name, "x");
+  Start();
+  EXPECT_EQ(QDir(QString::fromStdString(folder))
+                .entryList({"*.??????"}, QDir::Files, QDir::Name)
+                .join(' ')
+                .toStdString(),
+            "notes.txt.EAyWad tintwell.ini.backup");
 }
 
 TEST_F(MainFormTest, StoredValuesThatNameNoItemKeepTheFormsSelection) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "colour/ListLineDisplay.h"
 #include "platform/vrlColorComboBoxEX.h"
 
 namespace tintwell {
@@ -57,6 +58,18 @@ TEST_F(VRLColorComboBox, OnlyTheStartOfAHugeLineIsRead) {
   combo.SetColorList(StringList{"Snow,255 250 250", hugeName + ",1 2 3"});
   EXPECT_EQ(combo.ItemName(1), hugeName.substr(0, 64 * 1024));
   EXPECT_EQ(combo.ItemColor(1), clBlack) << "its colour lies past what the box reads";
+}
+
+TEST_F(VRLColorComboBox, AMegabyteLineGivesItsItemABoundedText) {
+  const std::string hugeName(4 * 1024 * 1024, 'x');
+  combo.SetColorList(StringList{"Snow,255 250 250", hugeName + ",1 2 3"});
+  const QString shown = combo.itemText(1);
+  EXPECT_LE(shown.size(), kMaxShownNameLength + kMaxShownValueLength + 3);
+  EXPECT_TRUE(shown.startsWith("xxx") && shown.endsWith(",1 2 3"));
+  EXPECT_EQ(combo.ColorList()[1].size(), hugeName.size() + 6) << "the list keeps the line whole";
+  combo.SelectColor(PackRGB(4, 5, 6));
+  EXPECT_LE(combo.itemText(1).size(), kMaxShownNameLength + kMaxShownValueLength + 3)
+      << "a rewritten line too";
 }
 
 TEST_F(VRLColorComboBox, TheLaterOfTwoEqualColoursIsSelected) {

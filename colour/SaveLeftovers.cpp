@@ -1,0 +1,44 @@
+#include "colour/SaveLeftovers.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace tintwell {
+
+namespace {
+
+constexpr std::size_t kRandomLength = 6;
+
+bool IsAsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+bool IsSaveLeftoverOf(std::string_view name, std::string_view savedName) {
+  if (savedName.empty() || name.size() != savedName.size() + 1 + kRandomLength) return false;
+  if (!name.starts_with(savedName) || name[savedName.size()] != '.') return false;
+  const std::string_view suffix = name.substr(savedName.size() + 1);
+  return std::all_of(suffix.begin(), suffix.end(), IsAsciiAlnum) &&
+         !std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+int RemoveSaveLeftovers(const std::string& folder,
+                        const std::function<bool(std::string_view fileName)>& isOurs) {
+  const QDir dir(QString::fromUtf8(folder));
+  int removed = 0;
+  // Links are left alone: what they point to is not ours to remove.
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QString& entry : names) {
+    const std::string name = entry.toStdString();
+    if (name.size() <= 1 + kRandomLength) continue;
+    const std::string_view savedName =
+        std::string_view(name).substr(0, name.size() - 1 - kRandomLength);
+    if (!isOurs(savedName) || !IsSaveLeftoverOf(name, savedName)) continue;
+    if (QFile::remove(dir.filePath(entry))) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace tintwell

@@ -1,0 +1,22 @@
+#pragma once
+
+// Temporary files that atomic saves leave when the process dies between
+// writing the new content and the rename over the old file.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tintwell {
+
+// Whether `name` is `savedName`, a dot and the six random letters or digits
+// of a save's temporary file. Six lower-case letters are taken for a word of
+// the user's ("tintwell.ini.backup") and left alone.
+bool IsSaveLeftoverOf(std::string_view name, std::string_view savedName);
+
+// Removes from the folder every regular file that is a leftover of a file
+// name `isOurs` accepts; the number removed.
+int RemoveSaveLeftovers(const std::string& folder,
+                        const std::function<bool(std::string_view fileName)>& isOurs);
+
+}  // namespace tintwell
