@@ -32,7 +32,7 @@ constexpr const char* kCompilerWebsite = "https://isocpp.org/";
 #endif
 
 constexpr const char* kPurposeText =
-    "<p><b>Tintwell</b> is a small but powerful Windows program to extract colors from your "
+    "<p><b>Tintwell</b> is a small but powerful Linux program to extract colors from your "
     "screen with its built-in <b>magnifying glass</b> or <b>color picker</b>. </p>"
     "<p>It can copy colors as <b>Hex</b>, <b>Decimal</b>, <b>RGB</b>, <b>OKLCH</b>, <b>CMYK</b> "
     "or <b>HSV</b> values and save colors to a stack for later use. </p>"

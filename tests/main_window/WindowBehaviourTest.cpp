@@ -271,14 +271,14 @@ TEST_F(WindowBehaviourTest, EscapeThatTakesBackAPickLeavesTheWindowAlone) {
 TEST_F(WindowBehaviourTest, F1OpensTheHelpOncePerRelease) {
   TMainForm& form = Start();
   ShowWithFocusOnEdColor(form);
-  WriteFile(Root() + "bin/TintwellHelp.chm", "help");
+  WriteFile(Root() + "bin/TintwellHelp.html", "help");
   Tap(form.EdColor, Qt::Key_F1);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
   QApplication::sendEvent(form.EdColor, &repeat);
   Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
   ASSERT_EQ(launcher.openedUrls.size(), 2u);
-  EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.chm");
+  EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.html");
   EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -191,7 +191,7 @@ TEST_F(WindowDialogsTest, MissingHelpFileNamesItsPlaceBesideTheProgram) {
   form.btnHelp->click();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text.toStdString(),
-            "Help File\r\n" + Root() + "bin/TintwellHelp.chm\r\ndoes not exist");
+            "Help File\r\n" + Root() + "bin/TintwellHelp.html\r\ndoes not exist");
   EXPECT_EQ(prompter.messages[0].icon, QMessageBox::Information);
   EXPECT_TRUE(launcher.openedUrls.empty());
 }
@@ -207,7 +207,8 @@ TEST_F(WindowDialogsTest, AboutBoxShowsVersionAndOpensTheProjectAddresses) {
   EXPECT_EQ(about.Label2->text(), "Product Name: Tintwell");
   EXPECT_EQ(about.Label4->text(), "Version: 5.0");
   EXPECT_TRUE(about.Label5->text().contains("Tintwell project"));
-  EXPECT_TRUE(about.RichMemo2->toPlainText().startsWith("Tintwell is a small but powerful"));
+  EXPECT_TRUE(about.RichMemo2->toPlainText().startsWith(
+      "Tintwell is a small but powerful Linux program to extract colors"));
 
   about.Button1->click();
   about.Button2->click();
