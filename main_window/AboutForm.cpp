@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "main_window/WindowPlacement.h"
 #include "platform/Launcher.h"
 
 namespace tintwell {
@@ -81,6 +82,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   setObjectName("AboutForm");
   setWindowTitle("About");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  OpenOverOwner(*this);
   PageControl1 = Named(new QTabWidget(this), "PageControl1");
   BuildProductTab();
   BuildToolsTab();
