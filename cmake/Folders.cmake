@@ -186,3 +186,28 @@ function(tintwell_fuzzers)
     set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   endforeach()
 endfunction()
+
+# The help page TintwellHelp.html, made from help/TintwellHelp.md by the
+# program's own md2html and put beside the tintwell executable, where the
+# program looks for it.
+function(tintwell_help)
+  if(NOT TARGET tintwell OR NOT TARGET md2html)
+    return()
+  endif()
+  set(source ${CMAKE_SOURCE_DIR}/help/TintwellHelp.md)
+  set(template ${CMAKE_SOURCE_DIR}/help/HelpPage.html.in)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/BuildHelp.cmake)
+  get_target_property(folder tintwell RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT folder)
+    set(folder ${CMAKE_BINARY_DIR})
+  endif()
+  set(page ${folder}/TintwellHelp.html)
+  add_custom_command(OUTPUT ${page}
+                     COMMAND ${CMAKE_COMMAND} -DMD2HTML=$<TARGET_FILE:md2html> -DSOURCE=${source}
+                             -DTEMPLATE=${template} -DOUTPUT=${page} -P ${script}
+                     DEPENDS md2html ${source} ${template} ${script}
+                     COMMENT "Writing the help page"
+                     VERBATIM)
+  add_custom_target(tintwell_help ALL DEPENDS ${page})
+  add_dependencies(tintwell tintwell_help)
+endfunction()

@@ -1,11 +1,13 @@
 #include "colour/NotationClipboard.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "colour/ColorMath.h"
-#include "colour/StringUtils.h"
 #include "colour/NotationFormatter.h"
 #include "colour/NotationReading.h"
+#include "colour/StringUtils.h"
 
 namespace tintwell {
 
@@ -81,18 +83,86 @@ std::string Decorate(int notation, const std::string& text, const TNotationForma
   }
 }
 
-// Four values make the text the first three and the fourth the alpha (a
-// fraction with "." in every locale, as a percentage 0..100).
-void TakeAlpha(TPastedText& pasted) {
-  if (CountOccurrences(",", pasted.Text) != 3) return;
-  const StringList fields = SplitFields(pasted.Text, ",");
-  if (fields.Count() < 4) return;  // quotes hid a comma
-  double alpha = 0;
-  if (ReadColorDecimal(fields[3], alpha)) {
-    const std::int32_t percent = RoundToInt(alpha * 100);
-    pasted.AlphaPercent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+int AlphaPercentOf(double alpha) {
+  const std::int32_t percent = RoundToInt(alpha * 100);
+  return percent < 0 ? 0 : percent > 100 ? 100 : percent;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsValueSeparator(char c) { return IsBlank(c) || c == ',' || c == '/'; }
+
+// The values inside rgb(), rgba(), hsl() and hsla() in the forms stylesheets
+// write: commas or blanks between the three channels, and a comma, a blank or
+// a "/" before an alpha. Any run of blanks and commas is one separator, and
+// one "/" may stand in the run before the fourth value only. Nothing when the
+// text holds fewer than three or more than four values, or a misplaced "/".
+std::optional<std::vector<std::string_view>> FunctionValues(std::string_view inner) {
+  std::vector<std::string_view> values;
+  std::size_t i = 0;
+  bool first = true;
+  while (i < inner.size()) {
+    int commas = 0;
+    int slashes = 0;
+    for (; i < inner.size() && IsValueSeparator(inner[i]); ++i) {
+      commas += inner[i] == ',';
+      slashes += inner[i] == '/';
+    }
+    const bool atEnd = i == inner.size();
+    // Blanks may pad the values; commas and "/" only stand between them.
+    if ((first || atEnd) && commas + slashes > 0) return std::nullopt;
+    if (slashes > 1 || (slashes == 1 && values.size() != 3)) return std::nullopt;
+    if (atEnd) break;
+    const std::size_t start = i;
+    while (i < inner.size() && !IsValueSeparator(inner[i])) ++i;
+    if (values.size() == 4) return std::nullopt;
+    values.push_back(inner.substr(start, i - start));
+    first = false;
   }
-  pasted.Text = fields[0] + "," + fields[1] + "," + fields[2];
+  if (values.size() < 3) return std::nullopt;
+  return values;
+}
+
+// An alpha written as a fraction or as a percentage.
+std::optional<int> ReadAlphaValue(std::string_view value) {
+  const bool percent = !value.empty() && value.back() == '%';
+  if (percent) value.remove_suffix(1);
+  double alpha = 0;
+  if (!ReadColorDecimal(value, alpha)) return std::nullopt;
+  return AlphaPercentOf(percent ? alpha / 100 : alpha);
+}
+
+// rgb()/rgba() and hsl()/hsla() text is read in the model its name gives:
+// "RGB" without "%", "RGB %" with "%" on every channel, "HSL %". Text whose
+// values cannot be told apart stays as it is, and the parser refuses it.
+std::optional<TPastedText> ReadCssColourFunction(std::string_view text) {
+  static constexpr std::string_view kPrefixes[] = {"rgba(", "rgb(", "hsla(", "hsl("};
+  std::string_view prefix;
+  for (std::string_view candidate : kPrefixes)
+    if (StartsWithIgnoreCase(text, candidate)) {
+      prefix = candidate;
+      break;
+    }
+  if (prefix.empty()) return std::nullopt;
+
+  TPastedText pasted;
+  pasted.Text = std::string(text);
+  const std::string inner = ReplaceAll(text.substr(prefix.size()), ")", "");
+  const auto values = FunctionValues(inner);
+  if (!values) return pasted;
+  const bool rgb = prefix[0] == 'r';
+  int percents = 0;
+  for (int i = 0; i < 3; ++i) percents += (*values)[i].find('%') != std::string_view::npos;
+  if (rgb && percents != 0 && percents != 3) return pasted;
+
+  std::string channels;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) channels += ',';
+    channels += (*values)[i];
+  }
+  pasted.Text = rgb ? channels : ReplaceAll(channels, "%", "");
+  pasted.Notation = !rgb ? ntHSLPercent : percents == 3 ? ntRGBPercent : ntRGB;
+  if (values->size() == 4) pasted.AlphaPercent = ReadAlphaValue((*values)[3]);
+  return pasted;
 }
 
 }  // namespace
@@ -106,34 +176,18 @@ std::string DecorateNotationField(int notation, std::string_view fieldText,
 }
 
 TPastedText NormalisePastedText(std::string_view clipboardText) {
+  const std::string_view trimmed = TrimColorText(clipboardText);
+  if (auto function = ReadCssColourFunction(trimmed)) return *std::move(function);
+
   TPastedText pasted;
   std::string& text = pasted.Text;
-  text = std::string(TrimColorText(clipboardText));
+  text = std::string(trimmed);
 
   // OKLCH written with decimal commas: three commas and two blanks.
   if (CountOccurrences(",", text) == 3 && CountOccurrences(" ", text) == 2)
     text = ReplaceAll(text, ",", ".");
 
   if (StartsWithText(text, "oklch(")) text = RemoveAllIgnoreCase(text, {"oklch(", ")"});
-
-  if (StartsWithIgnoreCase(text, "hsl(") || StartsWithIgnoreCase(text, "hsla(")) {
-    for (std::string_view prefix : {"hsl(", "hsla("}) {
-      if (!StartsWithIgnoreCase(text, prefix)) continue;
-      text = ReplaceAll(text, "%", "");
-      text = RemoveAllIgnoreCase(text, {prefix, ")"});
-    }
-    TakeAlpha(pasted);
-  }
-
-  // "rgb(" text without "%" or with one on each of the three channels.
-  if (StartsWithIgnoreCase(text, "rgb(") || StartsWithIgnoreCase(text, "rgba(")) {
-    const int percents = CountOccurrencesFrom2("%", text);
-    if (percents == 0 || percents == 3) {
-      text = ReplaceAll(text, " ", ",");
-      text = RemoveAllIgnoreCase(text, {"rgb(", ")", "rgba(", ")"});
-      TakeAlpha(pasted);
-    }
-  }
 
   if (StartsWithIgnoreCase(text, "cmyk(") && CountOccurrencesFrom2("%", text) == 0) {
     text = RemoveAllIgnoreCase(text, {"cmyk(", ")"});

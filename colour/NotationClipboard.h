@@ -3,7 +3,7 @@
 // The text rules of colour text leaving and entering the main window: the
 // decoration a notation field gets when it is clicked and copied ("rgb(" ...
 // ")" and the like, by the format selectors), and the stripping of pasted
-// text (CSS function prefixes, an alpha value, the notation CMYK text forces)
+// text (CSS function prefixes, an alpha value, the notation a function names)
 // before it goes to the notation parser. Widget-free: the caller reads the
 // selectors, `spAlpha` and the clipboard, and applies the result.
 
@@ -46,12 +46,14 @@ struct TPastedText {
   std::string Text;
   // The new value of `spAlpha` (0..100) when the text carried a readable alpha.
   std::optional<int> AlphaPercent;
-  // "CMYK" or "CMYK %" when CMYK function text forces its notation: the caller
-  // selects it in `CopyAs` before parsing.
+  // The notation a CSS function's name forces ("RGB", "RGB %", "HSL %",
+  // "CMYK", "CMYK %"): the caller selects it in `CopyAs` before parsing.
   std::optional<int> Notation;
 };
 
-// Strips pasted clipboard text for the notation parser.
+// Strips pasted clipboard text for the notation parser. rgb(), rgba(), hsl()
+// and hsla() text is read in the model its name gives, with commas, blanks
+// or both between the values and "/" allowed before the alpha.
 TPastedText NormalisePastedText(std::string_view clipboardText);
 
 }  // namespace tintwell

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "main_window/WindowPlacement.h"
 #include "platform/Launcher.h"
 
 namespace tintwell {
@@ -32,7 +33,7 @@ constexpr const char* kCompilerWebsite = "https://isocpp.org/";
 #endif
 
 constexpr const char* kPurposeText =
-    "<p><b>Tintwell</b> is a small but powerful Windows program to extract colors from your "
+    "<p><b>Tintwell</b> is a small but powerful Linux program to extract colors from your "
     "screen with its built-in <b>magnifying glass</b> or <b>color picker</b>. </p>"
     "<p>It can copy colors as <b>Hex</b>, <b>Decimal</b>, <b>RGB</b>, <b>OKLCH</b>, <b>CMYK</b> "
     "or <b>HSV</b> values and save colors to a stack for later use. </p>"
@@ -81,6 +82,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   setObjectName("AboutForm");
   setWindowTitle("About");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  OpenOverOwner(*this);
   PageControl1 = Named(new QTabWidget(this), "PageControl1");
   BuildProductTab();
   BuildToolsTab();

@@ -10,7 +10,7 @@ int Tag(const QObject* object);
 void SetTag(QObject* object, int tag);
 
 // The image a tool button shows, kept as a number because the settings file
-// stores it (`ImageIndex`).
+// stores it (`ImageIndex`); a button shows the picture the number stands for.
 int ImageIndex(const QObject* object);
 void SetImageIndex(QObject* object, int index);
 

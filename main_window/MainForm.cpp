@@ -19,10 +19,11 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/PanelUndoRedo.h"
 #include "main_window/StackSlotPanel.h"
-#include "platform/ColorSpeedButton.h"
 #include "platform/ActiveCtrls.h"
 #include "platform/BCPanel.h"
+#include "platform/ButtonImages.h"
 #include "platform/ColorPickers.h"
+#include "platform/ColorSpeedButton.h"
 #include "platform/uScreenColorPicker.h"
 #include "platform/vrlColorComboBoxEX.h"
 
@@ -61,11 +62,15 @@ QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
 }
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& caption, const QString& hint) {
+                        const QString& caption, const QString& hint, TButtonImage image) {
   auto* button = Make<QToolButton>(parent, name, geometry);
   button->setText(caption);
   button->setToolTip(hint);
   button->setAutoRaise(true);
+  SetButtonImage(button, image);
+  // The theme's pictures at the size they are drawn for, inside the frame.
+  const int side = std::min(geometry.width(), geometry.height()) - 8;
+  button->setIconSize(QSize(side, side));
   return button;
 }
 
@@ -75,6 +80,7 @@ struct ButtonSpec {
   const char* name;
   const char* caption;
   const char* hint;
+  TButtonImage image;
 };
 
 // A row of equal buttons from the first one's place, `step` pixels apart.
@@ -82,7 +88,7 @@ template <std::size_t N>
 void MakeButtonRow(TMainForm& form, QWidget* parent, const ButtonSpec (&specs)[N], QRect place,
                    int step) {
   for (const ButtonSpec& spec : specs) {
-    form.*spec.field = MakeButton(parent, spec.name, place, spec.caption, spec.hint);
+    form.*spec.field = MakeButton(parent, spec.name, place, spec.caption, spec.hint, spec.image);
     place.translate(step, 0);
   }
 }
@@ -201,18 +207,22 @@ void TMainForm::BuildToolBar() {
   ToolBar1 = MakePanel(MovePanel, "ToolBar1", QRect(0, 0, kDesignWidth, kToolBarHeight));
   ToolBar1->setCursor(Qt::SizeAllCursor);
   static const ButtonSpec specs[] = {
-      {&TMainForm::btnCopy, "btnCopy", "Cp", "Copy Color to Clipboard"},
-      {&TMainForm::btnPaste, "btnPaste", "Ps", "Paste Color from Clipboard"},
-      {&TMainForm::btnOnTop, "btnOnTop", "Top", "Stay on Top"},
-      {&TMainForm::btnOnTray, "btnOnTray", "Tr", "Send Application to System Tray"},
-      {&TMainForm::btnPlusMin, "btnPlusMin", "+", "Minimize or maximize Window"},
-      {&TMainForm::btnShowTitleBar, "btnShowTitleBar", "Tb", "Title Bar on/off"},
-      {&TMainForm::btnColorDial1, "btnColorDial1", "Col", "Windows Colors"},
-      {&TMainForm::btnOptions, "btnOptions", "Opt", "Options"},
-      {&TMainForm::btnModules, "btnModules", "Mod", "Show Modules Window"},
-      {&TMainForm::btnAbout, "btnAbout", "i", "About"},
-      {&TMainForm::btnHelp, "btnHelp", "?", "Help"},
-      {&TMainForm::btnClose, "btnClose", "X", "Close Application"},
+      {&TMainForm::btnCopy, "btnCopy", "Cp", "Copy Color to Clipboard", TButtonImage::Copy},
+      {&TMainForm::btnPaste, "btnPaste", "Ps", "Paste Color from Clipboard", TButtonImage::Paste},
+      {&TMainForm::btnOnTop, "btnOnTop", "Top", "Stay on Top", TButtonImage::StayOnTop},
+      {&TMainForm::btnOnTray, "btnOnTray", "Tr", "Send Application to System Tray",
+       TButtonImage::ToTray},
+      {&TMainForm::btnPlusMin, "btnPlusMin", "+", "Minimize or maximize Window",
+       TButtonImage::Shrink},
+      {&TMainForm::btnShowTitleBar, "btnShowTitleBar", "Tb", "Title Bar on/off",
+       TButtonImage::TitleBar},
+      {&TMainForm::btnColorDial1, "btnColorDial1", "Col", "Windows Colors",
+       TButtonImage::ColorDialog},
+      {&TMainForm::btnOptions, "btnOptions", "Opt", "Options", TButtonImage::Options},
+      {&TMainForm::btnModules, "btnModules", "Mod", "Show Modules Window", TButtonImage::Modules},
+      {&TMainForm::btnAbout, "btnAbout", "i", "About", TButtonImage::About},
+      {&TMainForm::btnHelp, "btnHelp", "?", "Help", TButtonImage::Help},
+      {&TMainForm::btnClose, "btnClose", "X", "Close Application", TButtonImage::Close},
   };
   MakeButtonRow(*this, ToolBar1, specs, QRect(1, 0, 29, 29), 29);
   btnOnTop->setCheckable(true);
@@ -229,10 +239,10 @@ void TMainForm::BuildBasicModule() {
   EdColor->setAlignment(Qt::AlignCenter);
   CopyAs = MakeSelector(pnBasic, "CopyAs", QRect(197, 5, 110, 23), NotationNames());
   CopyAs->setMaxVisibleItems(18);
-  btnRandomColor =
-      MakeButton(pnBasic, "btnRandomColor", QRect(311, 4, 29, 25), "Rnd", "Random Color");
-  btnInverColor =
-      MakeButton(pnBasic, "btnInverColor", QRect(342, 4, 29, 25), "Inv", "Invert Color");
+  btnRandomColor = MakeButton(pnBasic, "btnRandomColor", QRect(311, 4, 29, 25), "Rnd",
+                              "Random Color", TButtonImage::RandomColor);
+  btnInverColor = MakeButton(pnBasic, "btnInverColor", QRect(342, 4, 29, 25), "Inv", "Invert Color",
+                             TButtonImage::InvertColor);
 }
 
 void TMainForm::BuildRGBModule() {
@@ -271,8 +281,8 @@ void TMainForm::BuildStackModule() {
     QString number = QString::number(slot);
     QString hint = slot == 1 ? QString("Save current Color to Stack1")
                              : "Save current Color to Stack " + number;
-    btnStack[slot] = Make<TColorSpeedButton>(pnStack, qPrintable("btnStack" + number),
-                                             QRect(left, top, 35, 23));
+    btnStack[slot] =
+        Make<TColorSpeedButton>(pnStack, qPrintable("btnStack" + number), QRect(left, top, 35, 23));
     btnStack[slot]->setText(number + " >");
     btnStack[slot]->setToolTip(hint);
     pStack[slot] = Make<TStackSlotPanel>(pnStack, qPrintable("pStack" + number),
@@ -294,15 +304,19 @@ void TMainForm::BuildBottomModule() {
   VRLColorComboBoxEX->SetItemHeight(26);
   VRLColorComboBoxEX->SetHTMLcolor("#000000");
   static const ButtonSpec specs[] = {
-      {&TMainForm::btnOpenColorList, "btnOpenColorList", "Op", "Open a Color List"},
+      {&TMainForm::btnOpenColorList, "btnOpenColorList", "Op", "Open a Color List",
+       TButtonImage::OpenList},
       {&TMainForm::btnSaveCurrentColor2List, "btnSaveCurrentColor2List", "+",
-       "Add current Color to Color List"},
+       "Add current Color to Color List", TButtonImage::AddToList},
       {&TMainForm::btnDeleteColorfromList, "btnDeleteColorfromList", "-",
-       "Delete selected  Color from Color List"},
-      {&TMainForm::btnGet16Colors, "btnGet16Colors", "16", "Get 16 Colors from List to Stacks"},
-      {&TMainForm::btnCreateNewLists, "btnCreateNewLists", "New", "Create new Color Lists"},
-      {&TMainForm::btnEditColors, "btnEditColors", "Ed", "Open Color List Editor"},
-      {&TMainForm::btnShowAll, "btnShowAll", ">>", "Show all Color Values "},
+       "Delete selected  Color from Color List", TButtonImage::DeleteFromList},
+      {&TMainForm::btnGet16Colors, "btnGet16Colors", "16", "Get 16 Colors from List to Stacks",
+       TButtonImage::FillStack},
+      {&TMainForm::btnCreateNewLists, "btnCreateNewLists", "New", "Create new Color Lists",
+       TButtonImage::NewList},
+      {&TMainForm::btnEditColors, "btnEditColors", "Ed", "Open Color List Editor",
+       TButtonImage::EditList},
+      {&TMainForm::btnShowAll, "btnShowAll", ">>", "Show all Color Values ", TButtonImage::ShowAll},
   };
   MakeButtonRow(*this, pnBottomPanel, specs, QRect(176, 2, 26, 26), 28);
   SetImageIndex(btnShowAll, 4);
@@ -314,13 +328,13 @@ void TMainForm::BuildCurrentColorColumn() {
   pnNewColor->SetCaption("Current Color");
   BCPanel = Make<TBCPanel>(MovePanel, "BCPanel", QRect(kColumnLeft, 124, kColumnWidth, 30));
   BCPanel->SetCaption("Alpha Color");
-  ScreenColorPicker1 = Make<TScreenColorPicker>(MovePanel, "ScreenColorPicker1",
-                                                QRect(kColumnLeft, 156, 123, 32));
+  ScreenColorPicker1 =
+      Make<TScreenColorPicker>(MovePanel, "ScreenColorPicker1", QRect(kColumnLeft, 156, 123, 32));
   ScreenColorPicker1->setText("Click and Pick");
   btnUndo = MakeButton(MovePanel, "btnUndo", QRect(kColumnLeft + 123, 156, 28, 32), "<",
-                       "Undo Color - ctrl z");
+                       "Undo Color - ctrl z", TButtonImage::Undo);
   btnRedo = MakeButton(MovePanel, "btnRedo", QRect(kColumnLeft + 151, 156, 28, 32), ">",
-                       "Redo Color - ctrl y");
+                       "Redo Color - ctrl y", TButtonImage::Redo);
   pnlZoom = MakePanel(MovePanel, "pnlZoom", QRect(kColumnLeft, 188, kColumnWidth, 180));
   pnlZoom->setFrameShape(QFrame::Panel);
   pnlZoom->setFrameShadow(QFrame::Sunken);

@@ -6,13 +6,13 @@
 // MainForm*.cpp file.
 
 #include <QImage>
-#include <QStringList>
 #include <QPoint>
+#include <QStringList>
 #include <QWidget>
 #include <array>
-#include <optional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "colour/ColorValue.h"
@@ -189,8 +189,7 @@ class TMainForm : public QWidget {
   void ScreenColorPicker1MouseDown(Qt::MouseButton button);
   // While dragging only the panel and the button's caption follow the pointer.
   void ScreenColorPicker1ColorChanged(TScreenColorPicker* Sender, TColor AColor,
-                                      const std::string& AHTMLColor,
-                                      const std::string& ARGBValues);
+                                      const std::string& AHTMLColor, const std::string& ARGBValues);
   void ScreenColorPicker1MouseUp(Qt::MouseButton button);
   void ScreenColorPicker1KeyUp(int key);
   bool PickCanBeTakenBack() const;
@@ -437,6 +436,10 @@ class TMainForm : public QWidget {
   bool minimisedForTray_ = false;
   // Set while a style change shows the rebuilt window again: no new showing.
   bool restyling_ = false;
+  // Where the frame's corner belongs while a style change settles.
+  std::optional<QPoint> restylePlace_;
+  QTimer* restyleSettle_ = nullptr;
+  void SettleRestyledPlace();
 
   // Current colour and notations.
   void ConnectColorHandlers();

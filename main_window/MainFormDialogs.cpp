@@ -65,8 +65,9 @@ void TMainForm::btnAboutClick() {
 }
 
 void TMainForm::btnHelpClick() {
-  // Beside the executable, also in portable mode and whatever the settings folder.
-  const std::string helpFile = ProgramFolder() + "TintwellHelp.chm";
+  // An HTML page beside the executable, also in portable mode and whatever
+  // the settings folder; the desktop's browser shows it.
+  const std::string helpFile = ProgramFolder() + "TintwellHelp.html";
   if (RegularFileExists(helpFile)) {
     TheLauncher().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(helpFile)));
     return;

@@ -28,6 +28,9 @@ namespace {
 // The window is translucent at this alpha-blend value while it is dragged.
 constexpr double kDragOpacity = 200.0 / 255.0;
 
+// How long a window manager gets to frame the window anew after a style change.
+constexpr int kRestyleSettleMs = 400;
+
 // Watches the application's events for the main window: its keys before the
 // focused control sees them (never consuming them), the drag of its three
 // grip panels and the wheel over the selectors that must not change by it.
@@ -225,7 +228,9 @@ void TMainForm::ApplyWindowStyle() {
   // The desktop knows one stay-on-top level; the start-up and the button both use it.
   if (lOnTop) flags |= Qt::WindowStaysOnTopHint;
   const bool shown = isVisible();
-  const QPoint place = pos();
+  // Right after a change the window system may not have placed the new frame
+  // yet, so a change that follows quickly keeps the place of the first.
+  const QPoint place = restylePlace_.value_or(pos());
   const QSize size = this->size();
   setWindowFlags(flags);
   move(place);
@@ -234,7 +239,27 @@ void TMainForm::ApplyWindowStyle() {
     restyling_ = true;
     show();
     restyling_ = false;
+    // Some window managers read the place against the frame the window had
+    // before and shift it by a title bar's height; once the new frame is
+    // settled the window goes back where its frame was.
+    restylePlace_ = place;
+    if (!restyleSettle_) {
+      restyleSettle_ = new QTimer(this);
+      restyleSettle_->setObjectName("restyleSettle");
+      restyleSettle_->setSingleShot(true);
+      restyleSettle_->setInterval(kRestyleSettleMs);
+      connect(restyleSettle_, &QTimer::timeout, this, [this] { SettleRestyledPlace(); });
+    }
+    restyleSettle_->start();
   }
+}
+
+void TMainForm::SettleRestyledPlace() {
+  if (!restylePlace_) return;
+  const QPoint place = *restylePlace_;
+  restylePlace_.reset();
+  // A drag the user began meanwhile wins.
+  if (isVisible() && !WindowDragging && pos() != place) move(place);
 }
 
 void TMainForm::ApplyStartupStayOnTop() {

@@ -21,8 +21,6 @@ namespace tintwell {
 
 namespace {
 
-constexpr int kDefaultPlace = 10;
-
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
@@ -117,14 +115,9 @@ void TOptionForm::BuildControls() {
 }
 
 void TOptionForm::FormCreate() {
-  {
-    TIniFile ini(IniFileName);
-    const QPoint place(ini.ReadInteger("SetWindow", "Left", kDefaultPlace),
-                       ini.ReadInteger("SetWindow", "Top", kDefaultPlace));
-    // Only where its title lies on a screen; otherwise (a monitor that is
-    // gone) the dialog opens centred over its owner.
-    if (ReachesAScreen(place, QSize(80, 20))) move(place);
-  }
+  // The place the settings remember is still written when the dialog goes,
+  // but it opens over the main window, where the user is looking.
+  OpenOverOwner(*this);
   PortableOnOpen = PortableMode;
   cbCopyColor2Cl->setChecked(lAuto);
   cbShowCNames->setChecked(ShowColorNames);

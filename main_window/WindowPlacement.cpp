@@ -1,9 +1,12 @@
 #include "main_window/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdint>
 
 namespace tintwell {
@@ -36,5 +39,70 @@ QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& 
     top = screen.height() - placed.height() - 70;
   return {left, top};
 }
+
+QPoint CentredOnOwner(const QRect& owner, const QSize& frame, const QRect& area) {
+  // In 64 bits: a window far off the screens must not overflow the sums.
+  auto place = [](std::int64_t ownerStart, std::int64_t ownerLength, std::int64_t length,
+                  std::int64_t areaStart, std::int64_t areaLength) {
+    const std::int64_t centred = ownerStart + (ownerLength - length) / 2;
+    const std::int64_t last = areaStart + areaLength - length;
+    return static_cast<int>(std::max(areaStart, std::min(centred, last)));
+  };
+  return {place(owner.x(), owner.width(), frame.width(), area.x(), area.width()),
+          place(owner.y(), owner.height(), frame.height(), area.y(), area.height())};
+}
+
+namespace {
+
+QMargins FrameMarginsOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+// The frame the desktop will put around the dialog. Before the dialog is
+// first mapped the window manager has not said; a titled owner's frame is the
+// closest guess, and a generous one keeps the title bar on screen otherwise.
+QMargins ExpectedFrameMargins(const QWidget& dialog, const QWidget* owner) {
+  if (const QWindow* window = dialog.windowHandle(); window && window->handle()) {
+    const QMargins known = window->frameMargins();
+    if (!known.isNull()) return known;
+  }
+  if (owner && !owner->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    const QMargins ownerFrame = FrameMarginsOf(*owner);
+    if (!ownerFrame.isNull()) return ownerFrame;
+  }
+  return {10, 40, 10, 10};
+}
+
+class TOverOwnerPlacer final : public QObject {
+ public:
+  explicit TOverOwnerPlacer(QWidget& dialog) : QObject(&dialog), dialog_(dialog) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show && !event->spontaneous()) Place();
+    return false;
+  }
+
+ private:
+  void Place() {
+    const QWidget* owner = dialog_.parentWidget() ? dialog_.parentWidget()->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : dialog_.screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = ExpectedFrameMargins(dialog_, owner);
+    const QSize frame = dialog_.size().grownBy(margins);
+    const QPoint corner = CentredOnOwner(owner ? owner->frameGeometry() : area, frame, area);
+    // The inner rectangle is what the window system places exactly.
+    dialog_.setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), dialog_.size()));
+  }
+
+  QWidget& dialog_;
+};
+
+}  // namespace
+
+void OpenOverOwner(QWidget& dialog) { dialog.installEventFilter(new TOverOwnerPlacer(dialog)); }
 
 }  // namespace tintwell

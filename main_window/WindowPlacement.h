@@ -3,6 +3,7 @@
 // Where the editor, the new-list window and the modules window go when they
 // are shown beside the main window.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -32,5 +33,15 @@ bool ReachesAScreen(const QPoint& topLeft, const QSize& size);
 // screen height less its own height less 70.
 QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
                            bool keepOnScreen);
+
+// The top-left corner of a window's frame of size `frame`: centred on the
+// owner's frame `owner`, then moved as little as needed to lie fully inside
+// `area`. A frame larger than the area keeps its top-left corner inside it,
+// so the title bar stays within reach.
+QPoint CentredOnOwner(const QRect& owner, const QSize& frame, const QRect& area);
+
+// From now on, each time the dialog is shown it opens centred on its owner's
+// window and fully on the screen that window is on.
+void OpenOverOwner(QWidget& dialog);
 
 }  // namespace tintwell

@@ -67,18 +67,27 @@ TEST(NotationClipboard, PastedTextIsStripped) {
       {"0,628 0,258 29,23", "0.628 0.258 29.23", {}, {}},
       {"oklch(0.628 0.258 29.23)", "0.628 0.258 29.23", {}, {}},
       {"OKLCH(0.6 0.2 30)", "OKLCH(0.6 0.2 30)", {}, {}},
-      {"rgba(10,20,30,0.5)", "10,20,30", 50, {}},
-      {"RGBA(10,20,30,1.5)", "10,20,30", 100, {}},
-      {"rgba(10,20,30,-0.2)", "10,20,30", 0, {}},
-      {"rgba(10,20,30,x)", "10,20,30", {}, {}},
-      {"rgb(10 20 30)", "10,20,30", {}, {}},
-      {"rgb(10, 20, 30)", "10,,20,,30", {}, {}},
-      {"rgb(10%,20%,30%)", "10%,20%,30%", {}, {}},
-      {"rgba(10%,20%,30%,0.25)", "10%,20%,30%", 25, {}},
+      {"rgba(10,20,30,0.5)", "10,20,30", 50, ntRGB},
+      {"RGBA(10,20,30,1.5)", "10,20,30", 100, ntRGB},
+      {"rgba(10,20,30,-0.2)", "10,20,30", 0, ntRGB},
+      {"rgba(10,20,30,x)", "10,20,30", {}, ntRGB},
+      {"rgb(10 20 30)", "10,20,30", {}, ntRGB},
+      {"rgb(10, 20, 30)", "10,20,30", {}, ntRGB},
+      {"rgb( 10 ,20\t30 )", "10,20,30", {}, ntRGB},
+      {"rgb(10%,20%,30%)", "10%,20%,30%", {}, ntRGBPercent},
+      {"rgba(10%,20%,30%,0.25)", "10%,20%,30%", 25, ntRGBPercent},
+      {"hsl(120,50%,40%)", "120,50,40", {}, ntHSLPercent},
+      {"hsla(120,50%,40%,0.3)", "120,50,40", 30, ntHSLPercent},
+      {"HSLA(120,50%,40%,0.125)", "120,50,40", 12, ntHSLPercent},
+      // A "/" only before the alpha; three or four values; all channels or
+      // none in percent: anything else stays as pasted.
       {"rgb(10%,20%,30)", "rgb(10%,20%,30)", {}, {}},
-      {"hsl(120,50%,40%)", "120,50,40", {}, {}},
-      {"hsla(120,50%,40%,0.3)", "120,50,40", 30, {}},
-      {"HSLA(120,50%,40%,0.125)", "120,50,40", 12, {}},
+      {"rgb(10 / 20 30)", "rgb(10 / 20 30)", {}, {}},
+      {"rgb(10 20 30 // 0.5)", "rgb(10 20 30 // 0.5)", {}, {}},
+      {"rgb(10,20)", "rgb(10,20)", {}, {}},
+      {"rgb(1 2 3 4 5)", "rgb(1 2 3 4 5)", {}, {}},
+      {"rgb(,10,20,30)", "rgb(,10,20,30)", {}, {}},
+      {"rgb(10,20,30,)", "rgb(10,20,30,)", {}, {}},
       {"cmyk(0,255,255,0)", "0,255,255,0", {}, ntCMYK},
       {"CMYK(0,255,255,0)", "0,255,255,0", {}, ntCMYK},
       {"cmyk(0%,100%,100%,0%)", "0,100,100,0", {}, ntCMYKPercent},
@@ -98,7 +107,8 @@ TEST(NotationClipboard, PastedTextIsStripped) {
 TEST(NotationClipboard, HostilePastesStayBounded) {
   const std::string blanks(1 << 18, ' ');
   const std::string texts[] = {
-      "rgba(" + blanks + "1,2,3,0.5)",
+      "rgba(" + blanks + "1,2,3,0.5" + blanks + ",9)",
+      "rgb(" + std::string(1 << 18, '/') + ")",
       "hsla(" + std::string(1 << 18, '%') + ")",
       "cmyk(" + std::string(1 << 18, ')') + ",0,0,0",
       "oklch(" + std::string(1 << 18, 'x') + ")",
@@ -119,26 +129,76 @@ TNotationParseResult Paste(std::string_view clipboard, int current) {
   return NotationTextToColor(pasted.Text, clWhite, pasted.Notation.value_or(current), ".");
 }
 
-TEST(NotationClipboard, PasteThenParse) {
+struct PasteReadCase {
+  const char* clipboard;
+  // Nothing: the paste fails and the previous colour stays.
+  std::optional<TColor> color;
+  std::optional<int> alpha;
+  // The notation selected afterwards.
+  int notation;
+};
+
+// Every case holds whatever notation is current before the paste: the text
+// names its model or is known by its shape.
+TEST(NotationClipboard, PasteReadsTheColourTheTextNames) {
   const TColor red = PackRGB(255, 0, 0);
-  EXPECT_EQ(Paste("#FF8000", ntRGB).Color, PackRGB(255, 128, 0));
-  EXPECT_EQ(Paste("oklch(0.628 0.258 29.23)", ntCMYK).Color, red);
-  EXPECT_FALSE(Paste("OKLCH(0.6 0.2 30)", ntRGB).Success);
-  EXPECT_EQ(Paste("rgba(10,20,30,0.5)", ntRGB).Color, PackRGB(10, 20, 30));
-  EXPECT_EQ(Paste("rgb(10 20 30)", ntRGB).Color, PackRGB(10, 20, 30));
-  EXPECT_FALSE(Paste("rgb(10, 20, 30)", ntRGB).Success);
-  EXPECT_EQ(Paste("hsla(120,50%,40%,0.3)", ntHSLPercent).Color, HslRangeToColor(120, 50, 40));
-  // Stripped comma text is read in whatever notation is current.
-  EXPECT_EQ(Paste("hsl(120,50%,40%)", ntHSVPercent).Color, HsvFloatToColor(120 / 360.0, 0.5, 0.4));
-  EXPECT_FALSE(Paste("hsl(120,50%,40%)", ntHashHex).Success);
-  for (int current : {ntHashHex, ntRGB, ntOKLCH, ntCMYKPercent}) {
-    const TNotationParseResult r = Paste("cmyk(0,255,255,0)", current);
-    EXPECT_EQ(r.Color, red);
-    EXPECT_EQ(r.Notation, ntCMYK);
+  const TColor rgb = PackRGB(10, 20, 30);
+  const TColor hsl = HslRangeToColor(120, 50, 40);
+  const TColor percent = PercentRGBToColor(10, 20, 30);
+  const PasteReadCase cases[] = {
+      {"#FF8000", PackRGB(255, 128, 0), {}, ntHashHex},
+      {"oklch(0.628 0.258 29.23)", red, {}, ntOKLCH},
+      {"OKLCH(0.6 0.2 30)", {}, {}, -1},
+      {"cmyk(0,255,255,0)", red, {}, ntCMYK},
+      {"cmyk(0%,100%,100%,0%)", red, {}, ntCMYKPercent},
+      {"rgb(10,20,30)", rgb, {}, ntRGB},
+      {"rgb(10, 20, 30)", rgb, {}, ntRGB},
+      {"rgb(10 20 30)", rgb, {}, ntRGB},
+      {"rgba(10,20,30,0.5)", rgb, 50, ntRGB},
+      {"rgba(10, 20, 30, 0.5)", rgb, 50, ntRGB},
+      {"rgb(10 20 30 / 0.5)", rgb, 50, ntRGB},
+      {"rgb(10 20 30 / 50%)", rgb, 50, ntRGB},
+      {"rgb(255 0 0 / 50%)", red, 50, ntRGB},
+      {"rgba(10,20,30,x)", rgb, {}, ntRGB},
+      {"rgb(10%, 20%, 30%)", percent, {}, ntRGBPercent},
+      {"rgb(10% 20% 30% / 25%)", percent, 25, ntRGBPercent},
+      {"hsl(120,50%,40%)", hsl, {}, ntHSLPercent},
+      {"hsl(120, 50%, 40%)", hsl, {}, ntHSLPercent},
+      {"hsl(120 50% 40%)", hsl, {}, ntHSLPercent},
+      {"hsla(120,50%,40%,0.3)", hsl, 30, ntHSLPercent},
+      {"hsla(120, 50%, 40%, 0.3)", hsl, 30, ntHSLPercent},
+      {"hsl(120 50% 40% / 0.3)", hsl, 30, ntHSLPercent},
+      {"hsl(120 50% 40% / 30%)", hsl, 30, ntHSLPercent},
+      {"hsla(240, 100%, 50%, 0.25)", HslRangeToColor(240, 100, 50), 25, ntHSLPercent},
+      {"rgb(300 0 0)", {}, {}, ntRGB},
+      {"rgb(10,20)", {}, {}, -1},
+      {"rgb(10 / 20 30)", {}, {}, -1},
+      {"rgb(1 2 3 4 5)", {}, {}, -1},
+  };
+  for (const PasteReadCase& c : cases) {
+    for (int current = 0; current < kNotationCount; ++current) {
+      SCOPED_TRACE(std::string(c.clipboard) + " with " + std::string(kNotationItems[current]));
+      const TPastedText pasted = NormalisePastedText(c.clipboard);
+      const TNotationParseResult r =
+          NotationTextToColor(pasted.Text, clWhite, pasted.Notation.value_or(current), ".");
+      EXPECT_EQ(pasted.AlphaPercent, c.alpha);
+      ASSERT_EQ(r.Success, c.color.has_value());
+      if (!c.color) continue;
+      EXPECT_EQ(r.Color, *c.color);
+      EXPECT_EQ(r.Notation, c.notation);
+    }
   }
-  const TNotationParseResult percent = Paste("cmyk(0%,100%,100%,0%)", ntRGB);
-  EXPECT_EQ(percent.Color, red);
-  EXPECT_EQ(percent.Notation, ntCMYKPercent);
+}
+
+// The Part's own paste cases that hang on the notation that is current.
+TEST(NotationClipboard, PasteOfBareCommaTextFollowsTheCurrentNotation) {
+  // Decimal commas become points before the CMYK rules see three commas.
+  EXPECT_EQ(Paste("0,628 0,258 29,23", ntCMYK).Color, PackRGB(255, 0, 0));
+  EXPECT_EQ(Paste("120,50,40", ntHSVPercent).Color, HsvFloatToColor(120 / 360.0, 0.5, 0.4));
+  EXPECT_FALSE(Paste("120,50,40", ntHashHex).Success);
+  // Text of no known function keeps the Part's reading in the current notation.
+  EXPECT_EQ(Paste("rgb(10%,20%,30)", ntRGBPercent).Color, PercentRGBToColor(10, 20, 30));
+  EXPECT_FALSE(Paste("rgb(10%,20%,30)", ntRGB).Success);
 }
 
 TEST(NotationClipboard, CopiedFieldsPasteBack) {

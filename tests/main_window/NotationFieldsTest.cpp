@@ -111,6 +111,9 @@ TEST_F(NotationFieldsTest, PastedTextIsStrippedAndRead) {
       {3, "oklch(0.628 0.258 29.23)", PackRGB(255, 0, 0), 5, 100},
       {3, "rgba(10,20,30,0.5)", PackRGB(10, 20, 30), 3, 50},
       {3, "rgb(10 20 30)", PackRGB(10, 20, 30), 3, 100},
+      {0, "rgb(10, 20, 30)", PackRGB(10, 20, 30), 3, 100},
+      {0, "rgb(10 20 30 / 50%)", PackRGB(10, 20, 30), 3, 50},
+      {5, "hsl(120 50% 40%)", HslRangeToColor(120, 50, 40), 8, 100},
       {8, "hsla(120,50%,40%,0.3)", HslRangeToColor(120, 50, 40), 8, 30},
       {0, "cmyk(0,255,255,0)", PackRGB(255, 0, 0), 9, 100},
       {0, "cmyk(0%,100%,100%,0%)", PackRGB(255, 0, 0), 10, 100},
@@ -129,13 +132,21 @@ TEST_F(NotationFieldsTest, PastedTextIsStrippedAndRead) {
 }
 
 TEST_F(NotationFieldsTest, UnreadablePasteKeepsTheColourButNotTheAlpha) {
-  for (const char* text : {"OKLCH(0.6 0.2 30)", "rgb(10, 20, 30)", "hsla(1,2,3,0.25)"}) {
+  struct Case {
+    const char* clipboard;
+    int notation;  // CopyAs afterwards: a function's name selects its model
+  };
+  const Case cases[] = {{"OKLCH(0.6 0.2 30)", 0},
+                        {"rgb(10,20)", 0},
+                        {"rgb(300, 20, 30)", 3},
+                        {"hsla(400, 50%, 40%, 0.25)", 8}};
+  for (const Case& c : cases) {
     Form().spAlpha->setValue(100);
     Current(0);
-    Paste(text);
-    EXPECT_EQ(Form().pnNewColor->Color(), kOrange) << text;
-    EXPECT_EQ(Form().CopyAs->currentIndex(), 0) << text;
-    EXPECT_EQ(Form().EdColor->text(), "#FF8000") << text;
+    Paste(c.clipboard);
+    EXPECT_EQ(Form().pnNewColor->Color(), kOrange) << c.clipboard;
+    EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation) << c.clipboard;
+    EXPECT_EQ(Form().EdColor->text(), Form().NotationFields[c.notation]->text()) << c.clipboard;
   }
   EXPECT_EQ(Form().spAlpha->value(), 25) << "the alpha was taken before the parse failed";
   EXPECT_TRUE(prompter.messages.empty());

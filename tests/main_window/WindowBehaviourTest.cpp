@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <map>
@@ -86,6 +88,16 @@ class WindowBehaviourTest : public LauncherTest {
   static void Tap(QWidget* target, int key) {
     Key(target, QEvent::KeyPress, key, Qt::NoModifier);
     Key(target, QEvent::KeyRelease, key, Qt::NoModifier);
+  }
+
+  // Lets a title-bar change settle as the window manager's time runs out.
+  static void Settle(TMainForm& form) {
+    auto* settle = form.findChild<QTimer*>("restyleSettle");
+    ASSERT_NE(settle, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (settle->isActive() && waited.elapsed() < 5000) QApplication::processEvents();
+    QApplication::processEvents();
   }
 
   // Shows the window, makes it the active one and gives EdColor the focus.
@@ -249,8 +261,8 @@ TEST_F(WindowBehaviourTest, EscapeThatTakesBackAPickLeavesTheWindowAlone) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(picker, &press);
-  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(picker, &move);
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(5, 5), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -271,14 +283,14 @@ TEST_F(WindowBehaviourTest, EscapeThatTakesBackAPickLeavesTheWindowAlone) {
 TEST_F(WindowBehaviourTest, F1OpensTheHelpOncePerRelease) {
   TMainForm& form = Start();
   ShowWithFocusOnEdColor(form);
-  WriteFile(Root() + "bin/TintwellHelp.chm", "help");
+  WriteFile(Root() + "bin/TintwellHelp.html", "help");
   Tap(form.EdColor, Qt::Key_F1);
   Key(form.EdColor, QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
   QApplication::sendEvent(form.EdColor, &repeat);
   Key(form.EdColor, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
   ASSERT_EQ(launcher.openedUrls.size(), 2u);
-  EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.chm");
+  EXPECT_EQ(launcher.openedUrls[0].toLocalFile().toStdString(), Root() + "bin/TintwellHelp.html");
   EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -287,25 +299,64 @@ TEST_F(WindowBehaviourTest, TitleBarToggleKeepsPlaceAndSizeAndSetsTheToolBarHint
   form.move(200, 150);
   form.show();
   const QPoint place = form.pos();
+  const QRect frame = form.frameGeometry();
   const QSize size = form.size();
   ASSERT_TRUE(ShowTitleBar);
 
-  form.btnShowTitleBar->click();
-  EXPECT_FALSE(ShowTitleBar);
-  EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(form.pos(), place);
-  EXPECT_EQ(form.size(), size);
-  EXPECT_EQ(form.ToolBar1->toolTip(),
-            QString::fromStdString("Tintwell 5.0 - " + FileNameOnly(CurrentListFile) + " - ") +
-                QString::number(form.VRLColorComboBoxEX->count()));
+  // Off and on twice: the frame stays where it was.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    form.btnShowTitleBar->click();
+    EXPECT_FALSE(ShowTitleBar);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.pos(), place);
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.ToolBar1->toolTip(),
+              QString::fromStdString("Tintwell 5.0 - " + FileNameOnly(CurrentListFile) + " - ") +
+                  QString::number(form.VRLColorComboBoxEX->count()));
+    Settle(form);
 
-  form.btnShowTitleBarClick();
-  EXPECT_TRUE(ShowTitleBar);
-  EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_EQ(form.pos(), place);
-  EXPECT_EQ(form.size(), size);
-  EXPECT_EQ(form.ToolBar1->toolTip(), "");
+    form.btnShowTitleBarClick();
+    EXPECT_TRUE(ShowTitleBar);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form.pos(), place);
+    EXPECT_EQ(form.frameGeometry(), frame);
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.ToolBar1->toolTip(), "");
+    Settle(form);
+    EXPECT_EQ(form.frameGeometry(), frame);
+  }
+}
+
+// A window manager that puts the rebuilt window a title bar lower: once the
+// change has settled the window is back where it was; a drag begun meanwhile
+// is left alone.
+TEST_F(WindowBehaviourTest, TitleBarToggleTakesBackAShiftByTheWindowManager) {
+  TMainForm& form = Start();
+  form.move(200, 150);
+  form.show();
+  const QPoint place = form.pos();
+  for (int toggle = 0; toggle < 4; ++toggle) {
+    form.btnShowTitleBar->click();
+    form.move(form.pos() + QPoint(0, 20));
+    // A second change before the first settled keeps the first one's place.
+    if (toggle == 1) {
+      form.btnShowTitleBar->click();
+      form.move(form.pos() + QPoint(0, 20));
+    }
+    Settle(form);
+    EXPECT_EQ(form.pos(), place) << toggle;
+  }
+
+  form.btnShowTitleBar->click();
+  form.MovePanelMouseDown(form.MovePanel, Qt::LeftButton, QPoint(5, 5));
+  form.MovePanelMouseMove(form.MovePanel, QPoint(45, 25));
+  const QPoint dragged = form.pos();
+  EXPECT_NE(dragged, place);
+  Settle(form);
+  EXPECT_EQ(form.pos(), dragged);
+  form.MovePanelMouseUp(form.MovePanel);
 }
 
 TEST_F(WindowBehaviourTest, StayOnTopFromTheSettingsAndFromTheButton) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "main_window/AboutForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/OptionForm.h"
+#include "main_window/WindowPlacement.h"
 #include "platform/vrlColorComboBoxEX.h"
 #include "tests/main_window/LauncherTestFixture.h"
 
@@ -75,9 +77,10 @@ TEST_F(WindowDialogsTest, OptionsShowTheSettingsAndOkHandsThemOver) {
   EXPECT_EQ(ini.ReadInteger("SetWindow", "Left", 0), 40);
   EXPECT_EQ(ini.ReadInteger("SetWindow", "Top", 0), 60);
 
-  // Cancel changes nothing; the next dialog opens where the last one closed.
+  // Cancel changes nothing; the next dialog opens over the main window again,
+  // not where the last one closed.
   RunOptions(form, [](TOptionForm& dialog) {
-    EXPECT_EQ(dialog.pos(), QPoint(40, 60));
+    EXPECT_NE(dialog.pos(), QPoint(40, 60));
     dialog.cbCopyColor2Cl->setChecked(false);
     dialog.BitBtn2->click();
   });
@@ -191,7 +194,7 @@ TEST_F(WindowDialogsTest, MissingHelpFileNamesItsPlaceBesideTheProgram) {
   form.btnHelp->click();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text.toStdString(),
-            "Help File\r\n" + Root() + "bin/TintwellHelp.chm\r\ndoes not exist");
+            "Help File\r\n" + Root() + "bin/TintwellHelp.html\r\ndoes not exist");
   EXPECT_EQ(prompter.messages[0].icon, QMessageBox::Information);
   EXPECT_TRUE(launcher.openedUrls.empty());
 }
@@ -207,7 +210,8 @@ TEST_F(WindowDialogsTest, AboutBoxShowsVersionAndOpensTheProjectAddresses) {
   EXPECT_EQ(about.Label2->text(), "Product Name: Tintwell");
   EXPECT_EQ(about.Label4->text(), "Version: 5.0");
   EXPECT_TRUE(about.Label5->text().contains("Tintwell project"));
-  EXPECT_TRUE(about.RichMemo2->toPlainText().startsWith("Tintwell is a small but powerful"));
+  EXPECT_TRUE(about.RichMemo2->toPlainText().startsWith(
+      "Tintwell is a small but powerful Linux program to extract colors"));
 
   about.Button1->click();
   about.Button2->click();
@@ -226,6 +230,75 @@ TEST_F(WindowDialogsTest, AboutBoxShowsVersionAndOpensTheProjectAddresses) {
   });
   form.btnAbout->click();
   EXPECT_EQ(form.findChildren<TAboutForm*>().size(), 1);  // only the one made above
+}
+
+struct CentringCase {
+  const char* name;
+  QRect owner;
+  QSize frame;
+  QPoint expected;
+};
+
+TEST(DialogPlacementTest, CentredOnTheOwnerAndKeptInsideTheScreen) {
+  const QRect area(0, 0, 1920, 1040);
+  const CentringCase cases[] = {
+      {"room all round", {600, 300, 400, 300}, {200, 100}, {700, 400}},
+      {"owner at the top-left corner", {-300, -200, 400, 300}, {300, 250}, {0, 0}},
+      {"owner past the bottom-right", {1800, 1000, 400, 300}, {300, 250}, {1620, 790}},
+      {"dialog larger than the screen", {600, 300, 400, 300}, {2500, 1200}, {0, 0}},
+      {"owner far off every screen", {2147483000, 2147483000, 400, 300}, {300, 250}, {1620, 790}},
+  };
+  for (const CentringCase& c : cases)
+    EXPECT_EQ(CentredOnOwner(c.owner, c.frame, area), c.expected) << c.name;
+  // A second screen beside the first.
+  EXPECT_EQ(CentredOnOwner({3700, 100, 400, 300}, {300, 200}, {1920, 0, 1920, 1080}),
+            QPoint(3540, 150));
+}
+
+// With the main window at each corner of the screen, or half off it, both
+// dialogs open over it and wholly on the screen.
+TEST_F(WindowDialogsTest, DialogsOpenOverTheMainWindowAndWhollyOnTheScreen) {
+  TMainForm& form = Start();
+  form.show();
+  const QRect area = form.screen()->availableGeometry();
+  const QSize size = form.frameGeometry().size();
+  const QPoint corners[] = {
+      area.topLeft(),
+      {area.right() + 1 - size.width(), area.top()},
+      {area.left(), area.bottom() + 1 - size.height()},
+      {area.right() + 1 - size.width(), area.bottom() + 1 - size.height()},
+      area.topLeft() - QPoint(size.width() / 2, size.height() / 2),
+      QPoint(area.right(), area.bottom()) - QPoint(size.width() / 2, size.height() / 2),
+  };
+  for (const QPoint& corner : corners) {
+    SCOPED_TRACE(::testing::Message() << corner.x() << "," << corner.y());
+    form.move(corner);
+    QApplication::processEvents();
+    auto check = [&](const QWidget& dialog) {
+      const QRect frame = dialog.frameGeometry();
+      EXPECT_TRUE(area.contains(frame))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+      // Centred where the screen leaves room for it.
+      const QPoint centred = form.frameGeometry().center() - QPoint(frame.width() / 2, 0);
+      if (area.contains(QRect(centred.x(), frame.y(), frame.width(), 1))) {
+        EXPECT_LE(std::abs(frame.x() - centred.x()), 1);
+      }
+    };
+    RunOptions(form, [&](TOptionForm& dialog) {
+      check(dialog);
+      dialog.BitBtn2->click();
+    });
+    bool aboutSeen = false;
+    QTimer::singleShot(0, [&] {
+      auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(about, nullptr);
+      aboutSeen = true;
+      check(*about);
+      about->reject();
+    });
+    form.btnAbout->click();
+    EXPECT_TRUE(aboutSeen);
+  }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ TEST(Prompter, FiltersBecomeQtNameFilters) {
 }
 
 TEST(Prompter, MessageLineEndsShowAsOneBreakEach) {
-  EXPECT_EQ(MessageDisplayText("Help File\r\n/opt/tw/TintwellHelp.chm\r\ndoes not exist"),
-            "Help File\n/opt/tw/TintwellHelp.chm\ndoes not exist");
+  EXPECT_EQ(MessageDisplayText("Help File\r\n/opt/tw/TintwellHelp.html\r\ndoes not exist"),
+            "Help File\n/opt/tw/TintwellHelp.html\ndoes not exist");
   EXPECT_EQ(MessageDisplayText("take effect.\n\rPress OK"), "take effect.\nPress OK");
   EXPECT_EQ(MessageDisplayText("a\rb\nc\n\nd"), "a\nb\nc\n\nd");
   EXPECT_EQ(MessageDisplayText("a\r\n\r\nb\r"), "a\n\nb\n");
