@@ -48,6 +48,16 @@ class TLumoraBlockArena {
   // Bytes taken from the system so far.
   size_t Reserved() const { return Total; }
 
+  // Forgets every object at once; only the last (largest) block is kept for
+  // what comes next.
+  void Reset() {
+    if (Blocks.size() > 1) {
+      Blocks.erase(Blocks.begin(), Blocks.end() - 1);
+      Total = Capacity;
+    }
+    Used = 0;
+  }
+
  private:
   void NewBlock(size_t atLeast) {
     // Blocks grow with the arena, so a small tree takes little and a large one
