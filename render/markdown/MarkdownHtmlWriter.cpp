@@ -320,24 +320,26 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 void AppendEscapedHtml(std::string& out, std::string_view text) {
   // Plain stretches go in whole; only the four special bytes are replaced.
   size_t start = 0;
-  for (;;) {
-    size_t at = text.find_first_of("&<>\"", start);
-    if (at == std::string_view::npos) break;
-    out.append(text.substr(start, at - start));
+  for (size_t at = 0; at < text.size(); ++at) {
+    std::string_view reference;
     switch (text[at]) {
       case '&':
-        out += "&amp;";
+        reference = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        reference = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        reference = "&gt;";
+        break;
+      case '"':
+        reference = "&quot;";
         break;
       default:
-        out += "&quot;";
-        break;
+        continue;
     }
+    out.append(text.substr(start, at - start));
+    out.append(reference);
     start = at + 1;
   }
   out.append(text.substr(start));
@@ -429,9 +431,10 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
   TLumoraMdWriterState state;
   state.Options = options;
-  // Markup makes HTML longer than its Markdown; a quarter more covers most
-  // documents without a copy of the whole output.
-  state.Output.reserve(text.size() + text.size() / 4);
+  // Markup makes HTML longer than its Markdown; twice the input covers most
+  // documents without a copy of the whole output, and the pages of the room
+  // that stays unused are never touched.
+  state.Output.reserve(2 * text.size());
   TTreeWriter writer(state);
   // Every definition is known once the blocks are parsed, so each top-level
   // block can get its inline nodes, be written and be freed before the next:

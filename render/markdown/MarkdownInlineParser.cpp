@@ -1,6 +1,7 @@
 #include "render/markdown/MarkdownInlineParser.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -272,7 +273,9 @@ class TInlineScan {
   bool InsideLink;
 
   size_t Pos = 0;
-  std::list<std::unique_ptr<TLumoraMdNode>> Nodes;
+  // The scan's list entries come from one growing buffer, freed with the scan.
+  std::pmr::monotonic_buffer_resource ListMemory;
+  std::pmr::list<std::unique_ptr<TLumoraMdNode>> Nodes{&ListMemory};
   std::string Pending;
   TDelimMarker* Head = nullptr;
   TDelimMarker* Tail = nullptr;
@@ -350,18 +353,23 @@ TLumoraMdNodes TInlineScan::Run() {
   return result;
 }
 
+// Bytes that may start an inline construct (1), or a bare URL (2).
+constexpr std::array<uint8_t, 256> kInlineStops = [] {
+  std::array<uint8_t, 256> stops{};
+  for (char c : std::string_view("\n\r!&*_<[\\`~")) stops[static_cast<uint8_t>(c)] = 1;
+  for (char c : std::string_view("hfwHFW")) stops[static_cast<uint8_t>(c)] = 2;
+  return stops;
+}();
+
 // Ordinary bytes in bulk; stops before anything that may start a construct.
 void TInlineScan::AppendPlainRun() {
   size_t start = Pos;
   ++Pos;
   bool bareUrls = (Options & mdoBareUrls) && !InsideLink;
   while (Pos < Text.size()) {
-    char c = Text[Pos];
-    if (std::string_view("\n\r!&*_<[\\`~").find(c) != std::string_view::npos) break;
-    if (bareUrls && std::string_view("hfwHFW").find(c) != std::string_view::npos &&
-        !IsAsciiAlnum(Text[Pos - 1])) {
-      break;
-    }
+    const uint8_t stop = kInlineStops[static_cast<uint8_t>(Text[Pos])];
+    if (stop == 1) break;
+    if (stop == 2 && bareUrls && !IsAsciiAlnum(Text[Pos - 1])) break;
     ++Pos;
   }
   Pending.append(Text.substr(start, Pos - start));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ class TDelimMarker : public TLumoraMdNode {
   TDelimMarker* NextDelim = nullptr;
   // Scan order, so an openers-bottom mark survives the runs it names.
   int32_t Sequence = 0;
-  std::list<std::unique_ptr<TLumoraMdNode>>::iterator Where;
+  std::pmr::list<std::unique_ptr<TLumoraMdNode>>::iterator Where;
 };
 
 class TLumoraMdInlineParser {

@@ -50,12 +50,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   lines.reserve(breaks + 1);
   size_t start = 0;
-  for (;;) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) break;
+  for (size_t end = 0; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c != '\n' && c != '\r') continue;
     lines.push_back(text.substr(start, end - start));
+    if (c == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
