@@ -3,34 +3,16 @@
 //
 //   html-tree [file.html]
 
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "render/html/HtmlParser.h"
 #include "render/html/HtmlTreeDump.h"
+#include "tools/ToolInput.h"
 
 namespace {
-
-constexpr std::uintmax_t kMaxInputBytes = 256u * 1024 * 1024;
-
-// Only a regular file within the size cap is read; anything else is reported
-// as unreadable.
-bool ReadFile(const std::string& path, std::string& html) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) ||
-      std::filesystem::file_size(path, error) > kMaxInputBytes || error) {
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  html.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
 
 const char* QuirksName(lumora::TLumoraQuirksMode mode) {
   switch (mode) {
@@ -52,15 +34,17 @@ int main(int argc, char** argv) {
   }
   std::string html;
   if (argc == 2) {
-    if (!ReadFile(argv[1], html)) {
+    if (!tintwell::tools::ReadFileCapped(argv[1], html)) {
       std::cerr << "html-tree: cannot read " << argv[1] << "\n";
       return 1;
     }
-  } else {
-    html.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else if (!tintwell::tools::ReadStreamCapped(stdin, html)) {
+    std::cerr << "html-tree: cannot read standard input\n";
+    return 1;
   }
   auto document = lumora::ParseHtml(std::move(html));
-  std::cout << "#document (" << QuirksName(document->QuirksMode) << ")\n"
-            << lumora::DumpHtmlTree(*document);
-  return 0;
+  std::printf("#document (%s)\n", QuirksName(document->QuirksMode));
+  lumora::WriteHtmlTree(
+      *document, [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stdout); });
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -5,27 +5,18 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
+#include "tools/ToolInput.h"
 
 namespace {
-
-constexpr std::uintmax_t kMaxInputBytes = 256u * 1024 * 1024;
 
 int Usage() {
   std::cerr << "usage: md2html [--options N] [file]\n";
   return 2;
-}
-
-bool ReadAll(std::istream& in, std::string& text) {
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && text.size() <= kMaxInputBytes;
 }
 
 }  // namespace
@@ -53,19 +44,12 @@ int main(int argc, char** argv) {
 
   std::string text;
   if (path.empty() || path == "-") {
-    if (!ReadAll(std::cin, text)) {
+    if (!tintwell::tools::ReadStreamCapped(stdin, text)) {
       std::cerr << "md2html: cannot read standard input\n";
       return 1;
     }
   } else {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) ||
-        std::filesystem::file_size(path, error) > kMaxInputBytes) {
-      std::cerr << "md2html: cannot read " << path << "\n";
-      return 1;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !ReadAll(file, text)) {
+    if (!tintwell::tools::ReadFileCapped(path, text)) {
       std::cerr << "md2html: cannot read " << path << "\n";
       return 1;
     }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "render/foundation/StrUtils.h"
 #include "render/html/HtmlNameSets.h"
 #include "render/html/HtmlTreeBuilder.h"
-#include "render/foundation/StrUtils.h"
 
 namespace lumora {
 
@@ -52,7 +52,7 @@ void TLumoraTreeBuilder::ProcessBeforeHtml(TLumoraToken& token) {
   if (IsStart(token, {"html"})) {
     html = CreateElementForToken(token, nsHtml);
   } else {
-    html = std::make_unique<Node>(hnElement);
+    html = NewNode(hnElement);
     html->TagName = "html";
     Reprocess = true;
   }
@@ -299,8 +299,10 @@ void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
     FramesetOk = false;
   } else if (name == "input") {
     ReconstructActiveFormatting();
+    // Asked first: the element takes the token's attributes.
+    const bool hidden = SameAsLowerAscii(GetTokenAttribute(token, "type"), "hidden");
     InsertAndPop(token);
-    if (!SameAsLowerAscii(GetTokenAttribute(token, "type"), "hidden")) FramesetOk = false;
+    if (!hidden) FramesetOk = false;
   } else if (IsOneOf(name, {"param", "source", "track"})) {
     InsertAndPop(token);
   } else if (name == "hr") {

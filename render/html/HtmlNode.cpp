@@ -28,6 +28,19 @@ TLumoraHtmlNode::~TLumoraHtmlNode() {
   }
 }
 
+std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::NewIn(TLumoraBlockArena& arena,
+                                                        TLumoraHtmlNodeKind kind) {
+  TLumoraHtmlNode* node = arena.Make<TLumoraHtmlNode>(kind);
+  node->InArena = true;
+  return std::unique_ptr<TLumoraHtmlNode>(node);
+}
+
+void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_delete_t) {
+  const bool inArena = node->InArena;
+  node->~TLumoraHtmlNode();
+  if (!inArena) ::operator delete(node);
+}
+
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
   raw->Parent = this;

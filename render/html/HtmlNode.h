@@ -3,13 +3,21 @@
 // The tree that the HTML parser hands to the document: plain nodes with no
 // styling or layout. A node owns its children; Parent is a back link that only
 // the tree operations below write.
+//
+// The parser takes its nodes from an arena that the document node owns, so a
+// parsed tree is freed in a few blocks. Such a node must not outlive its
+// document, even when taken out of the tree; nodes made with new are freed on
+// their own as usual.
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "render/foundation/BlockArena.h"
 
 namespace lumora {
 
@@ -43,6 +51,10 @@ class TLumoraHtmlNode {
   explicit TLumoraHtmlNode(TLumoraHtmlNodeKind kind) : Kind(kind) {}
   // Frees the whole subtree without recursion, so any depth is safe.
   ~TLumoraHtmlNode();
+  // A new node whose memory belongs to arena.
+  static std::unique_ptr<TLumoraHtmlNode> NewIn(TLumoraBlockArena& arena, TLumoraHtmlNodeKind kind);
+  // Runs the destructor, and frees the memory unless an arena holds it.
+  static void operator delete(TLumoraHtmlNode* node, std::destroying_delete_t);
 
   TLumoraHtmlNode(const TLumoraHtmlNode&) = delete;
   TLumoraHtmlNode& operator=(const TLumoraHtmlNode&) = delete;
@@ -55,6 +67,8 @@ class TLumoraHtmlNode {
   std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
   TLumoraHtmlNode* Parent = nullptr;
   TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
+  // The memory of the parsed tree's nodes; on the document node only.
+  std::unique_ptr<TLumoraBlockArena> NodeArena;
 
   // Takes a new node and adds it as the last child.
   TLumoraHtmlNode* AppendChild(std::unique_ptr<TLumoraHtmlNode> child);
@@ -80,6 +94,8 @@ class TLumoraHtmlNode {
 
  private:
   bool IsSelfOrAncestor(const TLumoraHtmlNode* node) const;
+
+  bool InArena = false;
 };
 
 // True when value equals one of names byte for byte.

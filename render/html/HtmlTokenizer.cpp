@@ -283,8 +283,55 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
 // ---------------------------------------------------------------------------
 // The state machine
 
+namespace {
+
+// Clears the token in place, so its strings keep their buffers for the next.
+void ResetToken(TLumoraToken& token) {
+  token.Kind = tkEndOfFile;
+  token.Name.clear();
+  token.PublicId.clear();
+  token.SystemId.clear();
+  token.ForceQuirks = false;
+  token.SelfClosing = false;
+  token.Attributes.clear();
+  token.Data.clear();
+  token.CodePoint = 0;
+}
+
+// A byte that means nothing more in data, RCDATA and RAWTEXT than itself.
+bool IsPlainTextByte(char c) {
+  return static_cast<unsigned char>(c) < 0x80 && c != '<' && c != '&' && c != '\0' && c != '\r';
+}
+
+}  // namespace
+
+bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
+  if (!TextRuns || Reconsume || Position > InputEnd ||
+      (State != tsData && State != tsRcdata && State != tsRawtext)) {
+    return false;
+  }
+  const char first = Input[Position - 1];
+  // A line feed goes on its own: the tree builder may drop the one after <pre>.
+  if (!IsPlainTextByte(first) || first == '\n') return false;
+  // The tree builder tells white space from text by the first character, so a
+  // run is all white space or has none.
+  const bool space = IsWhitespace(first);
+  int32_t end = Position;
+  while (end <= InputEnd && IsPlainTextByte(Input[end - 1]) &&
+         IsWhitespace(Input[end - 1]) == space) {
+    ++end;
+  }
+  token.Kind = tkCharacter;
+  token.CodePoint = first;
+  token.Data.assign(Input, static_cast<size_t>(Position - 1), static_cast<size_t>(end - Position));
+  CurrentChar = Input[end - 2];
+  Position = end;
+  return true;
+}
+
 bool TLumoraTokenizer::NextToken(TLumoraToken& token) {
-  token = TLumoraToken{};
+  ResetToken(token);
+  if (EmitTextRun(token)) return true;
   for (;;) {
     if (Reconsume) {
       Reconsume = false;

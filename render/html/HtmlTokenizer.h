@@ -133,6 +133,11 @@ class TLumoraTokenizer {
   void SetState(TLumoraTokenizerState state) { State = state; }
   // "<![CDATA[" opens a CDATA section only while this is set (foreign content).
   void SetAllowCdata(bool allow) { AllowCdata = allow; }
+  // While set, a run of ASCII text in data, RCDATA and RAWTEXT comes as one
+  // character token: all of it white space or none of it, and a line feed
+  // always on its own. The tree builder reads text this way; the per-character
+  // tokens of the standard stay the default.
+  void SetTextRuns(bool on) { TextRuns = on; }
 
   // Reads a character reference right after "&": its one or two code points,
   // or -1 for both when there is none and nothing was consumed. A second code
@@ -166,6 +171,8 @@ class TLumoraTokenizer {
   bool IsAppropriateEndTag() const;
   bool EmitTag(TLumoraToken& token);
   bool LeaveTagAt(TLumoraToken& token);
+  // Plain text in bulk: a run of ASCII bytes that no state treats specially.
+  bool EmitTextRun(TLumoraToken& token);
   bool EmitCharacter(TLumoraToken& token, int32_t codePoint);
   bool EmitText(TLumoraToken& token, int32_t firstCodePoint, std::string_view text);
   bool EmitComment(TLumoraToken& token);
@@ -195,6 +202,7 @@ class TLumoraTokenizer {
   std::string TempBuffer;
   std::string LastStartTagName;
   bool AllowCdata = false;
+  bool TextRuns = false;
 };
 
 }  // namespace lumora

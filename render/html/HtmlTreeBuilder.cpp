@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "render/html/HtmlNameSets.h"
 #include "render/foundation/StrUtils.h"
+#include "render/html/HtmlNameSets.h"
 
 namespace lumora {
 
@@ -145,6 +145,8 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
     : Tokenizer(std::move(html)), Document(std::make_unique<Node>(hnDocument)) {
+  Document->NodeArena = std::make_unique<TLumoraBlockArena>();
+  Tokenizer.SetTextRuns(true);
   MarkerNode.TagName = "#marker";
   CloneBudget =
       kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
@@ -159,7 +161,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
     Reprocess = false;
     if (token.Kind == tkCharacter && token.CodePoint == kCdataCodePoint) {
       FlushPendingText();
-      auto cdata = std::make_unique<Node>(hnCData);
+      auto cdata = NewNode(hnCData);
       cdata->Text = token.Data;
       (CurrentNode() ? CurrentNode() : Document.get())->AppendChild(std::move(cdata));
       continue;
@@ -522,8 +524,9 @@ void TLumoraTreeBuilder::FlushPendingText() {
       return;
     }
   }
-  auto text = std::make_unique<Node>(IsWhitespaceText(PendingText) ? hnWhitespace : hnText);
-  text->Text = std::move(PendingText);
+  auto text = NewNode(IsWhitespaceText(PendingText) ? hnWhitespace : hnText);
+  // A copy of the exact size; the pending buffer keeps its room for the next run.
+  text->Text = PendingText;
   PendingText.clear();
   if (before) {
     parent->InsertBefore(std::move(text), before);
@@ -532,12 +535,17 @@ void TLumoraTreeBuilder::FlushPendingText() {
   }
 }
 
+std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::NewNode(TLumoraHtmlNodeKind kind) {
+  return Node::NewIn(*Document->NodeArena, kind);
+}
+
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CreateElementForToken(
-    const TLumoraToken& token, TLumoraHtmlNamespace ns) const {
-  auto element = std::make_unique<Node>(hnElement);
+    TLumoraToken& token, TLumoraHtmlNamespace ns) {
+  auto element = NewNode(hnElement);
   element->TagName = token.Name;
   element->Namespace = ns;
-  element->Attributes = token.Attributes;
+  element->Attributes = std::move(token.Attributes);
+  token.Attributes.clear();
   return element;
 }
 
@@ -558,27 +566,27 @@ TLumoraHtmlNode* TLumoraTreeBuilder::InsertElement(std::unique_ptr<Node> element
   return raw;
 }
 
-TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementForToken(const TLumoraToken& token,
+TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementForToken(TLumoraToken& token,
                                                            TLumoraHtmlNamespace ns) {
   return InsertElement(CreateElementForToken(token, ns));
 }
 
 TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementNamed(std::string_view name,
                                                         TLumoraHtmlNamespace ns) {
-  auto element = std::make_unique<Node>(hnElement);
+  auto element = NewNode(hnElement);
   element->TagName = name;
   element->Namespace = ns;
   return InsertElement(std::move(element));
 }
 
-void TLumoraTreeBuilder::InsertAndPop(const TLumoraToken& token) {
+void TLumoraTreeBuilder::InsertAndPop(TLumoraToken& token) {
   InsertElementForToken(token);
   PopCurrent();
 }
 
 void TLumoraTreeBuilder::AppendCommentTo(Node* parent, const std::string& text) {
   FlushPendingText();
-  auto comment = std::make_unique<Node>(hnComment);
+  auto comment = NewNode(hnComment);
   comment->Text = text;
   parent->AppendChild(std::move(comment));
 }
@@ -674,7 +682,12 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CloneCharged(const Node& so
   // The adoption agency's copies are charged too but never refused: it makes
   // a bounded number per end tag, and the tree needs them.
   CloneBudget -= CloneCost(source);
-  return source.CloneNode();
+  auto clone = NewNode(source.Kind);
+  clone->TagName = source.TagName;
+  clone->Text = source.Text;
+  clone->Namespace = source.Namespace;
+  clone->Attributes = source.Attributes;
+  return clone;
 }
 
 void TLumoraTreeBuilder::ClearActiveFormattingToMarker() {
@@ -841,7 +854,7 @@ void TLumoraTreeBuilder::ResetInsertionMode() {
   SetMode(imInBody);
 }
 
-void TLumoraTreeBuilder::StartRawText(const TLumoraToken& token, TLumoraTokenizerState state) {
+void TLumoraTreeBuilder::StartRawText(TLumoraToken& token, TLumoraTokenizerState state) {
   InsertElementForToken(token);
   Tokenizer.SetState(state);
   SavedMode = Mode;

@@ -122,12 +122,14 @@ class TLumoraTreeBuilder {
   // Insertion.
   void InsertCharacters(std::string_view text);
   void FlushPendingText();
-  std::unique_ptr<Node> CreateElementForToken(const TLumoraToken& token,
-                                              TLumoraHtmlNamespace ns) const;
+  // A node in the document's arena.
+  std::unique_ptr<Node> NewNode(TLumoraHtmlNodeKind kind);
+  // The element takes the token's attributes.
+  std::unique_ptr<Node> CreateElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns);
   Node* InsertElement(std::unique_ptr<Node> element);
-  Node* InsertElementForToken(const TLumoraToken& token, TLumoraHtmlNamespace ns = nsHtml);
+  Node* InsertElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns = nsHtml);
   Node* InsertElementNamed(std::string_view name, TLumoraHtmlNamespace ns = nsHtml);
-  void InsertAndPop(const TLumoraToken& token);
+  void InsertAndPop(TLumoraToken& token);
   void InsertComment(const std::string& text);
   void AppendCommentTo(Node* parent, const std::string& text);
   void FosterParentLocation(Node*& parent, Node*& before) const;
@@ -150,7 +152,7 @@ class TLumoraTreeBuilder {
   void AnyOtherEndTagInBody(const TLumoraToken& token);
 
   void ResetInsertionMode();
-  void StartRawText(const TLumoraToken& token, TLumoraTokenizerState state);
+  void StartRawText(TLumoraToken& token, TLumoraTokenizerState state);
   void SetMode(TLumoraInsertionMode mode) { Mode = mode; }
   void ReprocessIn(TLumoraInsertionMode mode) {
     Mode = mode;

@@ -64,6 +64,7 @@ class TTreeWriter {
   void WriteImage(const TLumoraMdNode* node);
   void WriteTitle(const TLumoraMdNode* node);
   void Append(std::string_view text) { State.Output.append(text); }
+  void AppendEscaped(std::string_view text) { AppendEscapedHtml(State.Output, text); }
 
   TLumoraMdWriterState& State;
   std::vector<TFrame> Stack;
@@ -156,7 +157,7 @@ void TTreeWriter::WriteNode(const TLumoraMdNode* node) {
       Push(node, {}, TChildMode::Table);
       break;
     case mnText:
-      Append(EscapeHtml(node->Literal));
+      AppendEscaped(node->Literal);
       break;
     case mnEmphasis:
       Append("<em>");
@@ -168,7 +169,7 @@ void TTreeWriter::WriteNode(const TLumoraMdNode* node) {
       break;
     case mnCodeSpan:
       Append("<code>");
-      Append(EscapeHtml(node->Literal));
+      AppendEscaped(node->Literal);
       Append("</code>");
       break;
     case mnLink:
@@ -198,7 +199,7 @@ void TTreeWriter::WriteNode(const TLumoraMdNode* node) {
 
 void TTreeWriter::WriteHeading(const TLumoraMdNode* node) {
   size_t index = static_cast<size_t>(std::clamp(node->Level, 1, 6) - 1);
-  std::string id = node->HeadingId;
+  std::string id = node->HeadingId.str();
   if (id.empty() && (State.Options & mdoHeadingIds)) {
     id = UniqueHeadingId(State, MakeHeadingSlug(NodePlainText(node)));
   }
@@ -280,9 +281,9 @@ void TTreeWriter::WriteCodeBlock(const TLumoraMdNode* node) {
     Append("\"");
   }
   Append(">");
-  std::string body = EscapeHtml(node->Literal);
-  Append(body);
-  if (body.empty() || body.back() != '\n') Append("\n");
+  AppendEscaped(node->Literal);
+  // Escaping never ends in a line feed unless the text does.
+  if (node->Literal.empty() || node->Literal.back() != '\n') Append("\n");
   Append("</code></pre>\r\n");
 }
 
@@ -303,7 +304,7 @@ void TTreeWriter::WriteLink(const TLumoraMdNode* node) {
 }
 
 void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
-  std::string alt = node->AltText;
+  std::string alt = node->AltText.str();
   if (alt.empty() && node->HasChildren()) alt = NodePlainText(node);
   Append("<img src=\"");
   Append(EscapeAttribute(node->Destination));
@@ -316,28 +317,38 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 
 }  // namespace
 
+void AppendEscapedHtml(std::string& out, std::string_view text) {
+  // Plain stretches go in whole; only the four special bytes are replaced.
+  size_t start = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    std::string_view reference;
+    switch (text[at]) {
+      case '&':
+        reference = "&amp;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '>':
+        reference = "&gt;";
+        break;
+      case '"':
+        reference = "&quot;";
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(start, at - start));
+    out.append(reference);
+    start = at + 1;
+  }
+  out.append(text.substr(start));
+}
+
 std::string EscapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
+  AppendEscapedHtml(out, text);
   return out;
 }
 
@@ -404,10 +415,12 @@ std::string UniqueHeadingId(TLumoraMdWriterState& state, const std::string& base
   return candidate;
 }
 
-std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t options) {
+std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t options,
+                                        size_t expectedSize) {
   if (!document) return {};
   TLumoraMdWriterState state;
   state.Options = options;
+  state.Output.reserve(expectedSize);
   TTreeWriter writer(state);
   writer.Write(document);
   return std::move(state.Output);
@@ -416,8 +429,27 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs refs;
   std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
-  TLumoraMdInlineParser::Process(document.get(), &refs, options);
-  return TLumoraMdHtmlWriter::Render(document.get(), options);
+  TLumoraMdWriterState state;
+  state.Options = options;
+  // Markup makes HTML longer than its Markdown; twice the input covers most
+  // documents without a copy of the whole output, and the pages of the room
+  // that stays unused are never touched.
+  state.Output.reserve(2 * text.size());
+  TTreeWriter writer(state);
+  // Every definition is known once the blocks are parsed, so each top-level
+  // block can get its inline nodes, be written and be freed before the next:
+  // only one block's inline nodes live at a time, in an arena emptied after
+  // each. The output is the same as that of the whole tree.
+  TLumoraBlockArena inlines;
+  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
+  if (document->HasChildren()) blocks = document->Children->TakeAll();
+  for (auto& block : blocks) {
+    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, &inlines);
+    writer.Write(block.get());
+    block.reset();
+    inlines.Reset();
+  }
+  return std::move(state.Output);
 }
 
 const std::string& DefaultMarkdownCss() {

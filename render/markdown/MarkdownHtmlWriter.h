@@ -29,12 +29,15 @@ struct TLumoraMdWriterState {
 class TLumoraMdHtmlWriter {
  public:
   // The empty string for no document. Walks the tree with an explicit stack,
-  // so deep emphasis nesting cannot exhaust the call stack.
-  static std::string Render(const TLumoraMdNode* document, uint8_t options);
+  // so deep emphasis nesting cannot exhaust the call stack. expectedSize is
+  // the room reserved for the output up front.
+  static std::string Render(const TLumoraMdNode* document, uint8_t options,
+                            size_t expectedSize = 0);
 };
 
 // "&", "<", ">" and the double quote as references; everything else as is.
 std::string EscapeHtml(std::string_view text);
+void AppendEscapedHtml(std::string& out, std::string_view text);
 std::string EscapeAttribute(std::string_view text);
 // The text of a subtree without markup: literals, one space per line break.
 std::string NodePlainText(const TLumoraMdNode* node);

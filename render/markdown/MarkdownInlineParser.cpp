@@ -1,6 +1,7 @@
 #include "render/markdown/MarkdownInlineParser.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -41,10 +42,6 @@ bool StartsWithLowered(std::string_view text, size_t pos, std::string_view prefi
     if (c != prefix[i]) return false;
   }
   return true;
-}
-
-std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) {
-  return std::make_unique<TLumoraMdNode>(kind);
 }
 
 }  // namespace
@@ -117,7 +114,8 @@ std::string NormalizeUrl(std::string_view url) {
   out.reserve(url.size());
   for (size_t i = 0; i < url.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(url[i]);
-    if (c == '%' && i + 2 < url.size() && IsAsciiHexDigit(url[i + 1]) && IsAsciiHexDigit(url[i + 2])) {
+    if (c == '%' && i + 2 < url.size() && IsAsciiHexDigit(url[i + 1]) &&
+        IsAsciiHexDigit(url[i + 2])) {
       out.append(url.substr(i, 3));
       i += 2;
       continue;
@@ -219,8 +217,9 @@ struct TLinkMatch {
 class TInlineScan {
  public:
   TInlineScan(std::string_view text, const TLumoraMdLinkRefs* refs, uint8_t options,
-              int bracketDepth, bool insideLink)
-      : Text(text),
+              int bracketDepth, bool insideLink, TLumoraBlockArena* arena)
+      : Arena(arena),
+        Text(text),
         Refs(refs && !refs->Empty() ? refs : nullptr),
         Options(options),
         BracketDepth(bracketDepth),
@@ -231,6 +230,12 @@ class TInlineScan {
 
  private:
   void Literal(char c) { Pending += c; }
+  std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) const {
+    return TLumoraMdNode::New(Arena, kind);
+  }
+  std::unique_ptr<TLumoraMdNode> NewText(std::string text) const {
+    return NewMdTextNode(std::move(text), Arena);
+  }
   void Flush();
   void Emit(std::unique_ptr<TLumoraMdNode> node);
   void AppendPlainRun();
@@ -260,6 +265,7 @@ class TInlineScan {
   void ProcessEmphasis();
   void RemoveFromChain(TDelimMarker* marker);
 
+  TLumoraBlockArena* Arena;
   std::string_view Text;
   const TLumoraMdLinkRefs* Refs;
   uint8_t Options;
@@ -267,7 +273,9 @@ class TInlineScan {
   bool InsideLink;
 
   size_t Pos = 0;
-  std::list<std::unique_ptr<TLumoraMdNode>> Nodes;
+  // The scan's list entries come from one growing buffer, freed with the scan.
+  std::pmr::monotonic_buffer_resource ListMemory;
+  std::pmr::list<std::unique_ptr<TLumoraMdNode>> Nodes{&ListMemory};
   std::string Pending;
   TDelimMarker* Head = nullptr;
   TDelimMarker* Tail = nullptr;
@@ -286,7 +294,7 @@ class TInlineScan {
 
 void TInlineScan::Flush() {
   if (Pending.empty()) return;
-  Nodes.push_back(NewMdTextNode(std::move(Pending)));
+  Nodes.push_back(NewText(std::move(Pending)));
   Pending.clear();
 }
 
@@ -345,18 +353,23 @@ TLumoraMdNodes TInlineScan::Run() {
   return result;
 }
 
+// Bytes that may start an inline construct (1), or a bare URL (2).
+constexpr std::array<uint8_t, 256> kInlineStops = [] {
+  std::array<uint8_t, 256> stops{};
+  for (char c : std::string_view("\n\r!&*_<[\\`~")) stops[static_cast<uint8_t>(c)] = 1;
+  for (char c : std::string_view("hfwHFW")) stops[static_cast<uint8_t>(c)] = 2;
+  return stops;
+}();
+
 // Ordinary bytes in bulk; stops before anything that may start a construct.
 void TInlineScan::AppendPlainRun() {
   size_t start = Pos;
   ++Pos;
   bool bareUrls = (Options & mdoBareUrls) && !InsideLink;
   while (Pos < Text.size()) {
-    char c = Text[Pos];
-    if (std::string_view("\n\r!&*_<[\\`~").find(c) != std::string_view::npos) break;
-    if (bareUrls && std::string_view("hfwHFW").find(c) != std::string_view::npos &&
-        !IsAsciiAlnum(Text[Pos - 1])) {
-      break;
-    }
+    const uint8_t stop = kInlineStops[static_cast<uint8_t>(Text[Pos])];
+    if (stop == 1) break;
+    if (stop == 2 && bareUrls && !IsAsciiAlnum(Text[Pos - 1])) break;
     ++Pos;
   }
   Pending.append(Text.substr(start, Pos - start));
@@ -372,7 +385,7 @@ bool TInlineScan::TryBareUrl() {
   auto link = NewNode(mnLink);
   bool www = StartsWithLowered(Text, Pos, "www.");
   link->Destination = NormalizeUrl(www ? "http://" + std::string(match) : std::string(match));
-  link->AddChild(NewMdTextNode(std::string(match)));
+  link->AddChild(NewText(std::string(match)));
   Emit(std::move(link));
   Pos = end;
   return true;
@@ -438,7 +451,7 @@ void TInlineScan::LessThan() {
   if (end != 0) {
     auto link = NewNode(mnLink);
     link->Destination = NormalizeUrl(isEmail ? "mailto:" + content : content);
-    link->AddChild(NewMdTextNode(std::move(content)));
+    link->AddChild(NewText(std::move(content)));
     Emit(std::move(link));
     Pos = end;
     return;
@@ -487,7 +500,7 @@ void TInlineScan::Tilde() {
 }
 
 TLumoraMdNodes TInlineScan::ParseNested(std::string_view part, bool insideLink) const {
-  TInlineScan nested(part, Refs, Options, BracketDepth + 1, insideLink);
+  TInlineScan nested(part, Refs, Options, BracketDepth + 1, insideLink, Arena);
   return nested.Run();
 }
 
@@ -506,9 +519,9 @@ bool TInlineScan::TryLink(bool image) {
   // the outer one, so link texts are scanned without bare URLs.
   TLumoraMdNodes inner = ParseNested(linkText, InsideLink || !image);
   if (!image && ListContainsLink(inner)) {
-    Emit(NewMdTextNode("["));
+    Emit(NewText("["));
     for (auto& node : inner) Nodes.push_back(std::move(node));
-    Nodes.push_back(NewMdTextNode("]"));
+    Nodes.push_back(NewText("]"));
     Pos = match.TextEnd + 1;
     return true;
   }
@@ -732,7 +745,7 @@ void TInlineScan::DelimiterRun() {
   bool rightFlanking = !beforeSpace && (!beforePunct || afterSpace || afterPunct);
 
   Flush();
-  auto marker = std::make_unique<TDelimMarker>();
+  auto marker = TLumoraMdNode::New<TDelimMarker>(Arena);
   marker->DelimChar = c;
   marker->RunCount = marker->ScannedCount = static_cast<int32_t>(
       std::min<size_t>(end - Pos, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
@@ -835,21 +848,22 @@ void TInlineScan::ProcessEmphasis() {
 // ---- the pass ----
 
 TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
-                                                   const TLumoraMdLinkRefs* refs, uint8_t options) {
-  TInlineScan scan(text, refs, options, 0, false);
+                                                   const TLumoraMdLinkRefs* refs, uint8_t options,
+                                                   TLumoraBlockArena* arena) {
+  TInlineScan scan(text, refs, options, 0, false, arena);
   return scan.Run();
 }
 
 void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                              uint8_t options) {
+                                              uint8_t options, TLumoraBlockArena* arena) {
   if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
   std::string text = std::move(node->Child(0)->Literal);
   node->Children->Clear();
-  for (auto& child : ParseInlines(text, refs, options)) node->AddChild(std::move(child));
+  for (auto& child : ParseInlines(text, refs, options, arena)) node->AddChild(std::move(child));
 }
 
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                        uint8_t options) {
+                                        uint8_t options, TLumoraBlockArena* arena) {
   // An explicit work list: block nesting is bounded, but the walk need not
   // rely on that.
   std::vector<TLumoraMdNode*> pending{node};
@@ -860,7 +874,7 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
       case mnHeading:
       case mnParagraph:
       case mnTableCell:
-        ParseBlockInlines(current, refs, options);
+        ParseBlockInlines(current, refs, options, arena);
         break;
       case mnCodeBlock:
         current->Info = UnescapeString(current->Info);
@@ -881,7 +895,7 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
 
 void TLumoraMdInlineParser::Process(TLumoraMdNode* document, const TLumoraMdLinkRefs* refs,
                                     uint8_t options) {
-  if (document) ProcessNode(document, refs, options);
+  if (document) ProcessNode(document, refs, options, document->NodeArena.get());
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,20 +38,23 @@ class TDelimMarker : public TLumoraMdNode {
   TDelimMarker* NextDelim = nullptr;
   // Scan order, so an openers-bottom mark survives the runs it names.
   int32_t Sequence = 0;
-  std::list<std::unique_ptr<TLumoraMdNode>>::iterator Where;
+  std::pmr::list<std::unique_ptr<TLumoraMdNode>>::iterator Where;
 };
 
 class TLumoraMdInlineParser {
  public:
   // Runs the pass over a whole document; refs may be null (no references).
+  // The new nodes go in the document's arena when it has one.
   static void Process(TLumoraMdNode* document, const TLumoraMdLinkRefs* refs, uint8_t options);
   // Handles one node by its kind and walks the block containers below it.
-  static void ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options);
+  // New nodes go in arena, or on the heap when it is null.
+  static void ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
+                          TLumoraBlockArena* arena = nullptr);
   // Replaces a node's single mnText child by the parsed inline nodes.
-  static void ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                uint8_t options);
+  static void ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
+                                TLumoraBlockArena* arena = nullptr);
   static TLumoraMdNodes ParseInlines(std::string_view text, const TLumoraMdLinkRefs* refs,
-                                     uint8_t options);
+                                     uint8_t options, TLumoraBlockArena* arena = nullptr);
 };
 
 // Backslash escapes and character references resolved (destinations, titles,

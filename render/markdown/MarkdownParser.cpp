@@ -56,10 +56,15 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
   Lines = SplitLines(Source);
   if (Options & mdoFrontMatter) StripFrontMatter(Lines);
   Document = std::make_unique<TLumoraMdNode>(mnDocument);
+  Document->NodeArena = std::make_unique<TLumoraBlockArena>();
   Stack.push_back(NewEntry(obDocument));
-  for (const std::string& line : Lines) ProcessLine(line, true);
+  for (std::string_view line : Lines) ProcessLine(line, true);
   CloseBlocksFrom(1);
   return std::move(Document);
+}
+
+std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::NewNode(TLumoraMdNodeKind kind) {
+  return TLumoraMdNode::New(Arena(), kind);
 }
 
 // ---- stack queries ----
@@ -149,7 +154,9 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
       if (!content.empty()) {
-        entry.Node->AddChild(NewMdTextNode(std::string(content)));
+        std::string text =
+            content.size() == entry.Text.size() ? std::move(entry.Text) : std::string(content);
+        entry.Node->AddChild(NewMdTextNode(std::move(text), Arena()));
         break;
       }
       // Definitions only: the paragraph leaves the tree.
@@ -166,7 +173,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
-      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(std::string(content)));
+      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(std::string(content), Arena()));
       break;
     }
     default:
@@ -258,7 +265,7 @@ void TLumoraMdParserImpl::ProcessLine(std::string_view line, bool matchContainer
     CloseOpenLeaf();
     auto entry = NewEntry(obIndentedCode);
     entry->Text = std::string(line.substr(indent.Pos)) + '\n';
-    PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnCodeBlock));
+    PushBlock(std::move(entry), NewNode(mnCodeBlock));
     return;
   }
   StartBlocks(line, pos);
@@ -310,7 +317,7 @@ void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
   TMdAtxHeading heading = ScanAtxHeading(line, startPoint);
   if (heading.Level > 0) {
     CloseOpenLeaf();
-    auto node = std::make_unique<TLumoraMdNode>(mnHeading);
+    auto node = NewNode(mnHeading);
     node->Level = heading.Level;
     auto entry = NewEntry(obHeading);
     entry->Text = line.substr(heading.ContentStart, heading.ContentEnd - heading.ContentStart);
@@ -322,7 +329,7 @@ void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
   TMdFence fence = ScanOpeningFence(line, startPoint);
   if (fence.FenceChar != 0) {
     CloseOpenLeaf();
-    auto node = std::make_unique<TLumoraMdNode>(mnCodeBlock);
+    auto node = NewNode(mnCodeBlock);
     node->Info = FenceLanguage(line.substr(fence.InfoStart, fence.InfoEnd - fence.InfoStart));
     auto entry = NewEntry(obFencedCode);
     entry->FenceChar = fence.FenceChar;
@@ -337,14 +344,14 @@ void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
 
   if (IsThematicBreak(line, startPoint)) {
     CloseOpenLeaf();
-    AppendToContainer(std::make_unique<TLumoraMdNode>(mnThematicBreak));
+    AppendToContainer(NewNode(mnThematicBreak));
     return;
   }
 
   size_t quoteEnd = ScanBlockQuoteMarker(line, startPoint);
   if (quoteEnd != 0 && ContainerDepth() < kMdMaxContainerDepth) {
     CloseOpenLeaf();
-    PushEntry(NewEntry(obBlockQuote), std::make_unique<TLumoraMdNode>(mnBlockQuote));
+    PushEntry(NewEntry(obBlockQuote), NewNode(mnBlockQuote));
     ProcessLine(line.substr(quoteEnd), false);
     return;
   }
@@ -363,7 +370,7 @@ void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
       auto entry = NewEntry(obHtmlBlock);
       entry->HtmlType = type;
       entry->Text = std::string(text) + '\n';
-      PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnHtmlBlock));
+      PushBlock(std::move(entry), NewNode(mnHtmlBlock));
       if (HtmlBlockEnds(text, type)) CloseOpenLeaf();
       return;
     }
@@ -384,12 +391,12 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   if (!leaf || leaf->Kind != obParagraph) return false;
   int level = ScanSetextUnderline(line, startPoint);
   if (level == 0) return false;
-  auto heading = std::make_unique<TLumoraMdNode>(mnHeading);
+  // The paragraph's node turns into the heading where it stands.
+  TLumoraMdNode* heading = leaf->Node;
+  heading->Kind = mnHeading;
   heading->Level = level;
-  heading->AddChild(NewMdTextNode(std::string(TrimSpaces(leaf->Text))));
-  TLumoraMdNode* parent = nullptr;
-  size_t at = DiscardTopParagraph(parent);
-  parent->GetChildren().Insert(at, std::move(heading));
+  heading->AddChild(NewMdTextNode(std::string(TrimSpaces(leaf->Text)), Arena()));
+  Stack.pop_back();
   return true;
 }
 
@@ -424,14 +431,14 @@ bool TLumoraMdParserImpl::TryListItem(std::string_view line, size_t& pos) {
   } else {
     if (Stack.back()->Kind == obList) CloseBlocksFrom(Stack.size() - 1);
     ApplyPendingBlank();
-    auto list = std::make_unique<TLumoraMdNode>(mnList);
+    auto list = NewNode(mnList);
     list->Ordered = marker.Ordered;
     list->Start = marker.Start;
     auto entry = NewEntry(obList);
     entry->ListDelimiter = marker.Delimiter;
     PushEntry(std::move(entry), std::move(list));
   }
-  auto item = std::make_unique<TLumoraMdNode>(mnListItem);
+  auto item = NewNode(mnListItem);
   TLumoraMdNode* itemNode = item.get();
   auto entry = NewEntry(obListItem);
   entry->ContentIndent = contentIndent;
@@ -461,7 +468,7 @@ void TLumoraMdParserImpl::AddParagraphLine(std::string_view text) {
   auto entry = NewEntry(obParagraph);
   entry->Text = std::string(text);
   entry->TextHasPipe = HasUnescapedPipe(text);
-  PushBlock(std::move(entry), std::make_unique<TLumoraMdNode>(mnParagraph));
+  PushBlock(std::move(entry), NewNode(mnParagraph));
 }
 
 bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
@@ -482,13 +489,13 @@ bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
     leaf->Text.resize(lastBreak);
     CloseOpenLeaf();
   }
-  auto table = std::make_unique<TLumoraMdNode>(mnTable);
-  auto row = std::make_unique<TLumoraMdNode>(mnTableRow);
+  auto table = NewNode(mnTable);
+  auto row = NewNode(mnTableRow);
   row->IsHeaderRow = true;
   for (size_t i = 0; i < aligns.size(); ++i) {
-    auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);
+    auto cell = NewNode(mnTableCell);
     cell->Align = aligns[i];
-    if (!header[i].empty()) cell->AddChild(NewMdTextNode(std::move(header[i])));
+    if (!header[i].empty()) cell->AddChild(NewMdTextNode(std::move(header[i]), Arena()));
     row->AddChild(std::move(cell));
   }
   table->AddChild(std::move(row));
@@ -505,11 +512,12 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   int64_t missing = static_cast<int64_t>(columns - std::min(columns, cells.size()));
   if (table->FilledCells + missing > kMdMaxFilledTableCells) return false;
   table->FilledCells += missing;
-  auto row = std::make_unique<TLumoraMdNode>(mnTableRow);
+  auto row = NewNode(mnTableRow);
   for (size_t i = 0; i < table->Aligns.size(); ++i) {
-    auto cell = std::make_unique<TLumoraMdNode>(mnTableCell);
+    auto cell = NewNode(mnTableCell);
     cell->Align = table->Aligns[i];
-    if (i < cells.size() && !cells[i].empty()) cell->AddChild(NewMdTextNode(std::move(cells[i])));
+    if (i < cells.size() && !cells[i].empty())
+      cell->AddChild(NewMdTextNode(std::move(cells[i]), Arena()));
     row->AddChild(std::move(cell));
   }
   table->Node->AddChild(std::move(row));

@@ -97,6 +97,9 @@ class TLumoraMdParserImpl {
   void CloseOpenLeaf();
   void FinalizeBlock(size_t index);
 
+  TLumoraBlockArena* Arena() const { return Document->NodeArena.get(); }
+  std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind);
+
   TOpenBlock* OpenLeaf() const;
   TOpenBlock* InnermostContainer() const;
   int InnermostListIndex() const;
@@ -109,7 +112,7 @@ class TLumoraMdParserImpl {
   size_t DiscardTopParagraph(TLumoraMdNode*& parent);
 
   std::string_view Source;
-  std::vector<std::string> Lines;
+  std::vector<std::string_view> Lines;
   uint8_t Options;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
   std::unique_ptr<TLumoraMdNode> Document;

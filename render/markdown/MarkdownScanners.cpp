@@ -9,7 +9,6 @@
 namespace lumora {
 namespace {
 
-
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos) {
   while (pos < text.size() && IsMdSpaceOrTab(text[pos])) ++pos;
   return pos;
@@ -44,22 +43,21 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // ---- text utilities ----
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  // Sized once: every line end is a LF or a CR, so their count bounds the lines.
+  size_t breaks = 0;
+  for (char c : text) breaks += c == '\n' || c == '\r';
+  std::vector<std::string_view> lines;
+  lines.reserve(breaks + 1);
   size_t start = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\n' || c == '\r') {
-      lines.emplace_back(text.substr(start, i - start));
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      ++i;
-      start = i;
-    } else {
-      ++i;
-    }
+  for (size_t end = 0; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c != '\n' && c != '\r') continue;
+    lines.push_back(text.substr(start, end - start));
+    if (c == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 
@@ -337,7 +335,7 @@ std::vector<std::string> SplitTableRow(std::string_view text) {
 
 // ---- front matter and link references ----
 
-void StripFrontMatter(std::vector<std::string>& lines) {
+void StripFrontMatter(std::vector<std::string_view>& lines) {
   if (lines.size() < 2 || TrimSpaces(lines[0]) != "---") return;
   size_t closing = 1;
   while (closing < lines.size() && TrimSpaces(lines[closing]) != "---") ++closing;

@@ -22,7 +22,8 @@ inline bool IsMdSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 // ---- text utilities ----
 
 // Lines end at LF, CR LF or a lone CR; a break at the very end adds no line.
-std::vector<std::string> SplitLines(std::string_view text);
+// The lines are views into text.
+std::vector<std::string_view> SplitLines(std::string_view text);
 bool IsBlank(std::string_view text);
 // Spaces and tabs only; line feeds stay.
 std::string_view TrimSpaces(std::string_view text);
@@ -89,7 +90,7 @@ std::vector<std::string> SplitTableRow(std::string_view text);
 
 // ---- front matter and link references ----
 
-void StripFrontMatter(std::vector<std::string>& lines);
+void StripFrontMatter(std::vector<std::string_view>& lines);
 
 // Destination and title exactly as written; escapes are resolved by the
 // inline parser when a link uses them.

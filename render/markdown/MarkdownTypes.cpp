@@ -42,6 +42,12 @@ std::vector<std::unique_ptr<TLumoraMdNode>> TLumoraMdNodeList::TakeAll() {
   return all;
 }
 
+void TLumoraMdNode::operator delete(TLumoraMdNode* node, std::destroying_delete_t) {
+  const bool inArena = node->InArena;
+  node->~TLumoraMdNode();  // virtual: the derived parts go too
+  if (!inArena) ::operator delete(node);
+}
+
 TLumoraMdNode::~TLumoraMdNode() {
   if (!Children || Children->Empty()) return;
   // Each node popped here has its children moved onto the work list before
@@ -61,8 +67,8 @@ TLumoraMdNodeList& TLumoraMdNode::GetChildren() {
   return *Children;
 }
 
-std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text) {
-  auto node = std::make_unique<TLumoraMdNode>(mnText);
+std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text, TLumoraBlockArena* arena) {
+  auto node = TLumoraMdNode::New(arena, mnText);
   node->Literal = std::move(text);
   return node;
 }

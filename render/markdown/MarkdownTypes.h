@@ -3,12 +3,22 @@
 // The Markdown syntax tree shared by the block parser, the inline parser and
 // the HTML writer. One node class serves every kind; each kind uses only the
 // fields that matter to it.
+//
+// The parsers take their nodes from an arena that the document node owns, so
+// a parsed tree is freed in a few blocks. Such a node must not outlive its
+// document, even when taken out of the tree; nodes made with new (or New
+// without an arena) are freed on their own as usual.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "render/foundation/BlockArena.h"
 
 namespace lumora {
 
@@ -51,6 +61,37 @@ inline constexpr uint8_t MarkdownAllOptions = 127;
 
 class TLumoraMdNode;
 
+// A string field that most nodes leave empty: one pointer while empty, the
+// text on the heap once set. Reads as a const std::string or a string_view.
+class TLumoraMdText {
+ public:
+  TLumoraMdText() = default;
+  TLumoraMdText(const TLumoraMdText&) = delete;
+  TLumoraMdText& operator=(const TLumoraMdText&) = delete;
+
+  TLumoraMdText& operator=(std::string text) {
+    if (text.empty()) {
+      Value.reset();
+    } else if (Value) {
+      *Value = std::move(text);
+    } else {
+      Value = std::make_unique<std::string>(std::move(text));
+    }
+    return *this;
+  }
+  const std::string& str() const {
+    static const std::string kEmpty;
+    return Value ? *Value : kEmpty;
+  }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return !Value; }
+  size_t size() const { return str().size(); }
+
+ private:
+  std::unique_ptr<std::string> Value;
+};
+
 // An owning list of nodes. Extract hands a node back without freeing it, so a
 // node can move to another parent.
 class TLumoraMdNodeList {
@@ -81,6 +122,17 @@ class TLumoraMdNode {
   TLumoraMdNode(const TLumoraMdNode&) = delete;
   TLumoraMdNode& operator=(const TLumoraMdNode&) = delete;
 
+  // A new node of type T in arena, or on the heap when arena is null.
+  template <class T = TLumoraMdNode, class... Args>
+  static std::unique_ptr<T> New(TLumoraBlockArena* arena, Args&&... args) {
+    if (!arena) return std::make_unique<T>(std::forward<Args>(args)...);
+    T* node = arena->Make<T>(std::forward<Args>(args)...);
+    static_cast<TLumoraMdNode*>(node)->InArena = true;
+    return std::unique_ptr<T>(node);
+  }
+  // Runs the destructor, and frees the memory unless an arena holds it.
+  static void operator delete(TLumoraMdNode* node, std::destroying_delete_t);
+
   // The child list, created on first request; readers ask ChildCount or
   // HasChildren first so that reading never creates lists.
   TLumoraMdNodeList& GetChildren();
@@ -92,22 +144,27 @@ class TLumoraMdNode {
   std::unique_ptr<TLumoraMdNodeList> Children;
   TLumoraMdNodeKind Kind;
   int32_t Level = 0;
-  std::string HeadingId;
+  TLumoraMdText HeadingId;
   bool Ordered = false;
   int32_t Start = 1;
   bool Tight = true;
   bool IsTask = false;
   bool TaskChecked = false;
-  std::string Info;
-  std::string Destination;
-  std::string Title;
-  std::string AltText;
+  TLumoraMdText Info;
+  TLumoraMdText Destination;
+  TLumoraMdText Title;
+  TLumoraMdText AltText;
   std::string Literal;
   bool IsHeaderRow = false;
   TLumoraMdCellAlign Align = maNone;
+  // The memory of the parsed tree's nodes; on the document node only.
+  std::unique_ptr<TLumoraBlockArena> NodeArena;
+
+ private:
+  bool InArena = false;
 };
 
-// A new mnText node holding the given text.
-std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text);
+// A new mnText node holding the given text, in arena when there is one.
+std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text, TLumoraBlockArena* arena = nullptr);
 
 }  // namespace lumora

@@ -249,5 +249,20 @@ TEST(HtmlTokenizer, LongLetterRunAfterAmpersandStaysText) {
   EXPECT_EQ(characters, input.size());
 }
 
+TEST(HtmlTokenizer, TextRunsKeepWhiteSpaceLineFeedsAndMarkupApart) {
+  TLumoraTokenizer tokenizer(
+      "ab c\n\n  d&amp;e\xC3\xA9"
+      "f\r\ng<i>h\ti</i>");
+  tokenizer.SetTextRuns(true);
+  std::string described;
+  TLumoraToken token;
+  for (tokenizer.NextToken(token); token.Kind != tkEndOfFile; tokenizer.NextToken(token)) {
+    described += Describe(token) + " ";
+  }
+  EXPECT_EQ(described,
+            "[ab] [ ] [c] [\n] [\n] [  ] [d] [&] [e] [\xC3\xA9] "
+            "[f] [\n] [g] <i> [h] [\t] [i] </i> ");
+}
+
 }  // namespace
 }  // namespace lumora

@@ -470,5 +470,18 @@ TEST(HtmlTreeBuilder, FlattenBeyondDepthKeepsDocumentOrder) {
             root.Children[0]->Children[0].get());
 }
 
+TEST(HtmlTreeBuilder, WrittenTreeComesLineByLine) {
+  auto document = ParseHtml("<p id=x b=y>t<!--c--><svg><![CDATA[d]]></svg>");
+  std::string joined;
+  int calls = 0;
+  WriteHtmlTree(*document, [&](std::string_view line) {
+    ++calls;
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    joined += line;
+  });
+  EXPECT_EQ(joined, DumpHtmlTree(*document));
+  EXPECT_EQ(calls, 10);
+}
+
 }  // namespace
 }  // namespace lumora

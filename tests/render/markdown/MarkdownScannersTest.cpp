@@ -9,12 +9,13 @@ namespace lumora {
 namespace {
 
 using Lines = std::vector<std::string>;
+using LineViews = std::vector<std::string_view>;
 
 TEST(MarkdownScannersTest, SplitLinesHandlesEveryLineEnd) {
-  EXPECT_EQ(SplitLines(""), Lines{});
-  EXPECT_EQ(SplitLines("a\n"), Lines{"a"});
-  EXPECT_EQ(SplitLines("a\r\nb\rc\n\nd"), (Lines{"a", "b", "c", "", "d"}));
-  EXPECT_EQ(SplitLines("\n"), Lines{""});
+  EXPECT_EQ(SplitLines(""), LineViews{});
+  EXPECT_EQ(SplitLines("a\n"), LineViews{"a"});
+  EXPECT_EQ(SplitLines("a\r\nb\rc\n\nd"), (LineViews{"a", "b", "c", "", "d"}));
+  EXPECT_EQ(SplitLines("\n"), LineViews{""});
 }
 
 TEST(MarkdownScannersTest, SkipIndentLetsATabCarryPastTheLimit) {
@@ -159,15 +160,15 @@ TEST(MarkdownScannersTest, TableRowSplitting) {
 }
 
 TEST(MarkdownScannersTest, FrontMatter) {
-  Lines only{"---"};
+  LineViews only{"---"};
   StripFrontMatter(only);
-  EXPECT_EQ(only, Lines{"---"});
-  Lines unclosed{"---", "title: x"};
+  EXPECT_EQ(only, LineViews{"---"});
+  LineViews unclosed{"---", "title: x"};
   StripFrontMatter(unclosed);
   EXPECT_EQ(unclosed.size(), 2u);
-  Lines full{"---", "title: x", " --- ", "", "# H"};
+  LineViews full{"---", "title: x", " --- ", "", "# H"};
   StripFrontMatter(full);
-  EXPECT_EQ(full, Lines{"# H"});
+  EXPECT_EQ(full, LineViews{"# H"});
 }
 
 TEST(MarkdownScannersTest, NormalizeLabelFoldsCaseAndWhitespace) {

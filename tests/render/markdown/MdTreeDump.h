@@ -26,7 +26,7 @@ inline std::string DumpMdTree(const TLumoraMdNode& node) {
       if (node.IsTask) out += node.TaskChecked ? "[x]" : "[ ]";
       break;
     case mnCodeBlock:
-      out += "[" + node.Info + "]'" + node.Literal + "'";
+      out += "[" + node.Info.str() + "]'" + node.Literal + "'";
       break;
     case mnText:
     case mnCodeSpan:
@@ -36,7 +36,8 @@ inline std::string DumpMdTree(const TLumoraMdNode& node) {
       break;
     case mnLink:
     case mnImage:
-      out += "[" + node.Destination + (node.Title.empty() ? "" : " \"" + node.Title + "\"") + "]";
+      out += "[" + node.Destination.str() +
+             (node.Title.empty() ? "" : " \"" + node.Title.str() + "\"") + "]";
       break;
     case mnTableRow:
       if (node.IsHeaderRow) out += "[head]";

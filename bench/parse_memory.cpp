@@ -1,0 +1,96 @@
+// Parse memory on hostile shapes: the most heap the Markdown converter and the
+// HTML parser hold at once, per byte of input, over inputs built to make many
+// nodes from few bytes. The figure is the counter bytes_per_input_byte; the
+// goal is at most 64 on every shape.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "render/html/HtmlParser.h"
+#include "render/markdown/MarkdownHtmlWriter.h"
+
+namespace {
+
+std::atomic<size_t> gLive{0};
+std::atomic<size_t> gPeak{0};
+
+void* Counted(size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (!block) throw std::bad_alloc();
+  const size_t live = gLive += malloc_usable_size(block);
+  size_t peak = gPeak.load();
+  while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+  }
+  return block;
+}
+
+void Uncounted(void* block) {
+  if (!block) return;
+  gLive -= malloc_usable_size(block);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return Counted(size); }
+void* operator new[](size_t size) { return Counted(size); }
+void operator delete(void* block) noexcept { Uncounted(block); }
+void operator delete[](void* block) noexcept { Uncounted(block); }
+void operator delete(void* block, size_t) noexcept { Uncounted(block); }
+void operator delete[](void* block, size_t) noexcept { Uncounted(block); }
+
+namespace {
+
+constexpr size_t kInputBytes = 4u << 20;
+
+std::string Repeated(std::string_view unit) {
+  std::string text;
+  text.reserve(kInputBytes);
+  while (text.size() + unit.size() <= kInputBytes) text += unit;
+  return text;
+}
+
+// Peak heap above what was held before the call, over the input's size.
+template <class Parse>
+void MeasurePeak(benchmark::State& state, const std::string& input, Parse parse) {
+  size_t peak = 0;
+  for (auto _ : state) {
+    gPeak = gLive.load();
+    const size_t before = gLive.load();
+    parse(input);
+    peak = gPeak.load() - before;
+  }
+  state.counters["bytes_per_input_byte"] =
+      static_cast<double>(peak) / static_cast<double>(input.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+void BM_MarkdownPeak(benchmark::State& state, std::string_view unit) {
+  const std::string input = Repeated(unit);
+  MeasurePeak(state, input, [](const std::string& text) {
+    std::string html = lumora::MarkdownToHtml(text, lumora::MarkdownAllOptions);
+    benchmark::DoNotOptimize(html);
+  });
+}
+
+void BM_HtmlPeak(benchmark::State& state, std::string_view unit) {
+  const std::string input = Repeated(unit);
+  MeasurePeak(state, input, [](const std::string& text) {
+    auto document = lumora::ParseHtml(text);
+    benchmark::DoNotOptimize(document.get());
+  });
+}
+
+BENCHMARK_CAPTURE(BM_MarkdownPeak, underscore_a, "_a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, emphasis, "*a **b ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, setext, "a\n=\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, reference_definitions, "[a]: b\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HtmlPeak, nested_tables, "<table><tr><td>")->Unit(benchmark::kMillisecond);
+
+}  // namespace
