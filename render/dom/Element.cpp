@@ -215,8 +215,8 @@ TLumoraElement* TLumoraElement::FindAdjacentSibling(const TLumoraElement*,
   pseudoClass = false;
   return nullptr;
 }
-TLumoraElement* TLumoraElement::FindSibling(const TLumoraElement*, const TLumoraCssSelector&,
-                                            bool, bool& pseudoClass) {
+TLumoraElement* TLumoraElement::FindSibling(const TLumoraElement*, const TLumoraCssSelector&, bool,
+                                            bool& pseudoClass) {
   pseudoClass = false;
   return nullptr;
 }

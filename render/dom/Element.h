@@ -40,9 +40,9 @@ inline constexpr int32_t mrAfter = 32;
 
 // Key codes and shift bits of OnKeyDown: the view maps its toolkit's keys to
 // these.
-inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkLeft = 37,
-                         vkUp = 38, vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67,
-                         vkV = 86, vkX = 88, vkZ = 90;
+inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38,
+                         vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67, vkV = 86,
+                         vkX = 88, vkZ = 90;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
 // The box classes an element asks for by display type; grid boxes come from
@@ -162,8 +162,8 @@ class TLumoraElement {
                                        bool& pseudoClass);
   // Sibling searches are asked of the child's parent.
   virtual TLumoraElement* FindAdjacentSibling(const TLumoraElement* child,
-                                              const TLumoraCssSelector& selector,
-                                              bool applyPseudo, bool& pseudoClass);
+                                              const TLumoraCssSelector& selector, bool applyPseudo,
+                                              bool& pseudoClass);
   virtual TLumoraElement* FindSibling(const TLumoraElement* child,
                                       const TLumoraCssSelector& selector, bool applyPseudo,
                                       bool& pseudoClass);

@@ -49,8 +49,8 @@ bool TLumoraElement::IsGenerated() const {
 }
 
 std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleName) {
-  int32_t styleType = styleName.empty() ? -1 : IndexInDelimitedList(styleName, ListStyleTypeNames,
-                                                                     -1, ';');
+  int32_t styleType =
+      styleName.empty() ? -1 : IndexInDelimitedList(styleName, ListStyleTypeNames, -1, ';');
   if (styleType < 0) return FormatListNumber(value, lstDecimal);
   return FormatListNumber(value, static_cast<uint8_t>(styleType));
 }
@@ -60,8 +60,7 @@ void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
   (*Counters)[counterId] = value;
 }
 
-bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner,
-                                 int32_t& value) const {
+bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const {
   for (const TLumoraElement* element = this; element; element = element->Parent) {
     if (!element->Counters) continue;
     auto found = element->Counters->find(counterId);

@@ -106,8 +106,7 @@ TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
 uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->QuirksMode : 0; }
 
 TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
-  if (!Children.empty() && Children.front()->GetTag() == psid__tag_before)
-    return Children.front();
+  if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();
   return create ? CreateBefore() : nullptr;
 }
 

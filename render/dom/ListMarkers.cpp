@@ -94,10 +94,9 @@ std::string FormatUpperAlpha(int64_t value) {
 }
 
 std::string FormatLowerGreek(int64_t value) {
-  return FormatBijective(value, static_cast<int64_t>(GreekLowerLetters.size()),
-                         [](std::string& text, int digit) {
-                           Utf8AppendCodePoint(text, GreekLowerLetters[digit]);
-                         });
+  return FormatBijective(
+      value, static_cast<int64_t>(GreekLowerLetters.size()),
+      [](std::string& text, int digit) { Utf8AppendCodePoint(text, GreekLowerLetters[digit]); });
 }
 
 std::string FormatLowerRoman(int64_t value) { return FormatRoman(value, RomanLowerTable); }

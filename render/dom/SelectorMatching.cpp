@@ -37,9 +37,7 @@ bool IsStructuralSibling(const TLumoraElement* element) {
   return element->GetCss().Display != cdInlineText && !element->IsGenerated();
 }
 
-bool IsTextRun(const TLumoraElement* element) {
-  return element->GetCss().Display == cdInlineText;
-}
+bool IsTextRun(const TLumoraElement* element) { return element->GetCss().Display == cdInlineText; }
 
 bool ValueHasWord(std::string_view value, std::string_view word) {
   std::vector<std::string> words;
@@ -92,8 +90,7 @@ int32_t TLumoraHtmlTag::SelectList(const TLumoraCssSelectorList& selectors, bool
   return 0;
 }
 
-int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound,
-                                       bool applyPseudo) {
+int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, bool applyPseudo) {
   TMatchStep step;
   if (!step.Allowed()) return 0;
   if (compound.TagId != StarStringId && compound.TagId != TagId) return 0;
@@ -166,8 +163,8 @@ int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPse
   return pseudoClass ? flags | mrPseudoClass : flags;
 }
 
-TLumoraElement* TLumoraHtmlTag::FindAncestor(const TLumoraCssSelector& selector,
-                                             bool applyPseudo, bool& pseudoClass) {
+TLumoraElement* TLumoraHtmlTag::FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,
+                                             bool& pseudoClass) {
   pseudoClass = false;
   TMatchStep step;
   if (!step.Allowed()) return nullptr;
@@ -226,9 +223,8 @@ TLumoraElement* TLumoraHtmlTag::FindSibling(const TLumoraElement* child,
   return nullptr;
 }
 
-bool TLumoraHtmlTag::IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b,
-                                    bool ofType, const TLumoraCssSelectorList* list,
-                                    bool fromEnd) {
+bool TLumoraHtmlTag::IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                                    const TLumoraCssSelectorList* list, bool fromEnd) {
   TMatchStep step;
   if (!step.Allowed()) return false;
   bool filtered = list && !list->empty();
@@ -254,8 +250,8 @@ bool TLumoraHtmlTag::IsNthChild(const TLumoraElement* child, int32_t a, int32_t 
   return IsNthChildFrom(child, a, b, ofType, list, false);
 }
 
-bool TLumoraHtmlTag::IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b,
-                                    bool ofType, const TLumoraCssSelectorList* list) {
+bool TLumoraHtmlTag::IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                                    const TLumoraCssSelectorList* list) {
   return IsNthChildFrom(child, a, b, ofType, list, true);
 }
 
@@ -324,9 +320,8 @@ bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
     case '~':
       return !wanted.empty() && ValueHasWord(value, wanted);
     case '|':
-      return value == wanted ||
-             (StartsWith(value, wanted) && value.size() > wanted.size() &&
-              value[wanted.size()] == '-');
+      return value == wanted || (StartsWith(value, wanted) && value.size() > wanted.size() &&
+                                 value[wanted.size()] == '-');
     case '^':
       return !wanted.empty() && StartsWith(value, wanted);
     case '$':

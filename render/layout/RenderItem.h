@@ -25,7 +25,7 @@ class TLumoraRenderItem {
     Children.push_back(std::move(child));
   }
 
-  TLumoraElement* Element;           // not owned
+  TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
   std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
 };

@@ -42,7 +42,8 @@ TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html) {
     }
     if (node.Kind != hnElement) continue;
     std::vector<std::pair<std::string, std::string>> attributes;
-    for (const auto& attribute : node.Attributes) attributes.emplace_back(attribute.Name, attribute.Value);
+    for (const auto& attribute : node.Attributes)
+      attributes.emplace_back(attribute.Name, attribute.Value);
     TLumoraHtmlTag* element = AddTag(document, next.Parent, node.TagName, attributes);
     if (!next.Parent && !root) {
       root = element;
@@ -88,8 +89,8 @@ namespace {
 
 std::unique_ptr<TLumoraRenderItem> MakeTestItem(TLumoraRenderItemKind kind,
                                                 TLumoraElement* element) {
-  static const char* const names[] = {"block", "inline", "table", "table-part", "table-row",
-                                      "flex"};
+  static const char* const names[] = {"block",      "inline",    "table",
+                                      "table-part", "table-row", "flex"};
   return std::make_unique<TTestRenderItem>(element, names[kind]);
 }
 

@@ -1,11 +1,10 @@
-#include "render/dom/ElementCounters.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "DomTestSupport.h"
+#include "render/dom/ElementCounters.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -27,8 +26,9 @@ TEST(ElementCountersTest, ResetOnListAndIncrementOnItems) {
   for (int i = 0; i < 3; ++i) {
     items.push_back(AddTag(document, ol, "li"));
     Merge(items.back(), "counter-increment: item");
-    EXPECT_EQ(items.back()->GetCounterText("item", "upper-roman"),
-              std::string(i == 0 ? "I" : i == 1 ? "II" : "III"));
+    EXPECT_EQ(items.back()->GetCounterText("item", "upper-roman"), std::string(i == 0   ? "I"
+                                                                               : i == 1 ? "II"
+                                                                                        : "III"));
   }
   EXPECT_EQ(ol->GetCounters()->at(StrToStringId("item")), 3);
   EXPECT_EQ(items[0]->GetCounters(), nullptr);
@@ -75,7 +75,8 @@ TEST(ElementCountersTest, ResetValuesAndPrecedence) {
         element->GetCounters() ? element->GetCounters() : root->GetCounters();
     std::string text;
     for (const char* name : {"a", "b"}) {
-      auto found = counters ? counters->find(StrToStringId(name)) : TLumoraCounterMap::const_iterator();
+      auto found =
+          counters ? counters->find(StrToStringId(name)) : TLumoraCounterMap::const_iterator();
       if (!counters || found == counters->end()) continue;
       if (!text.empty()) text += ' ';
       text += std::string(name) + "=" + std::to_string(found->second);

@@ -1,11 +1,10 @@
-#include "render/dom/Element.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DomTestSupport.h"
 #include "render/css/MediaQuery.h"
+#include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
 
 namespace lumora {
@@ -28,17 +27,28 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
     bool Tabular;
   };
   const TCase cases[] = {
-      {cdNone, "none", false},           {cdBlock, "block", false},
-      {cdInline, "inline", false},       {cdInlineBlock, "block", false},
-      {cdInlineTable, "table", true},    {cdListItem, "block", false},
-      {cdTable, "table", true},          {cdTableCaption, "block", true},
-      {cdTableCell, "block", true},      {cdTableColumn, "table-part", true},
-      {cdTableColumnGroup, "table-part", true}, {cdTableFooterGroup, "table-part", true},
-      {cdTableHeaderGroup, "table-part", true}, {cdTableRow, "table-row", true},
-      {cdTableRowGroup, "table-part", true},    {cdInlineText, "inline", false},
-      {cdFlex, "flex", false},           {cdInlineFlex, "flex", false},
-      {cdGrid, "grid", false},           {cdInlineGrid, "grid", false},
-      {cdFlowRoot, "block", false},      {99, "none", false},
+      {cdNone, "none", false},
+      {cdBlock, "block", false},
+      {cdInline, "inline", false},
+      {cdInlineBlock, "block", false},
+      {cdInlineTable, "table", true},
+      {cdListItem, "block", false},
+      {cdTable, "table", true},
+      {cdTableCaption, "block", true},
+      {cdTableCell, "block", true},
+      {cdTableColumn, "table-part", true},
+      {cdTableColumnGroup, "table-part", true},
+      {cdTableFooterGroup, "table-part", true},
+      {cdTableHeaderGroup, "table-part", true},
+      {cdTableRow, "table-row", true},
+      {cdTableRowGroup, "table-part", true},
+      {cdInlineText, "inline", false},
+      {cdFlex, "flex", false},
+      {cdInlineFlex, "flex", false},
+      {cdGrid, "grid", false},
+      {cdInlineGrid, "grid", false},
+      {cdFlowRoot, "block", false},
+      {99, "none", false},
   };
   for (const TCase& c : cases) {
     TLumoraDocument document;
@@ -188,11 +198,11 @@ class TRestyledTag : public TLumoraHtmlTag {
 
 TEST(ElementTest, RefreshRestylesOnlyElementsWhoseRulesMatchDifferently) {
   TLumoraDocument document;
-  auto* root = static_cast<TRestyledTag*>(
-      document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  auto* root =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
   root->SetTagName("div");
-  auto* link = static_cast<TRestyledTag*>(
-      document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  auto* link =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
   link->SetTagName("a");
   root->AppendChild(link);
   testing::TTestTextRun* text = AddText(document, link, "x");
@@ -237,8 +247,8 @@ TEST(ElementTest, RefreshIgnoresRulesWhoseMediaDoesNotHold) {
 TEST(ElementTest, HoverRebuildDoesNotAdvanceCounters) {
   TLumoraDocument document;
   TLumoraHtmlTag* list = AddTag(document, nullptr, "ol");
-  auto* item = static_cast<TRestyledTag*>(
-      document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  auto* item =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
   item->SetTagName("li");
   list->AppendChild(item);
   TLumoraStyle reset, increment;

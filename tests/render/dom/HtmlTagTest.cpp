@@ -1,5 +1,3 @@
-#include "render/dom/HtmlTag.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "DomTestSupport.h"
+#include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
 #include "render/support/FakeContainer.h"
 

@@ -1,9 +1,9 @@
-#include "render/dom/ListMarkers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "render/dom/ListMarkers.h"
 
 namespace lumora {
 namespace {

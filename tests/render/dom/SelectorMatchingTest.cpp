@@ -1,10 +1,9 @@
-#include "render/dom/SelectorMatching.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "DomTestSupport.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -65,13 +64,20 @@ TEST(SelectorMatchingTest, AttributeOperatorsAndCase) {
 
 TEST(SelectorMatchingTest, TagClassAndIdCompounds) {
   TLumoraDocument document;
-  TLumoraHtmlTag* p =
-      AddTag(document, nullptr, "P", {{"class", "Note wide"}, {"id", "Main"}});
+  TLumoraHtmlTag* p = AddTag(document, nullptr, "P", {{"class", "Note wide"}, {"id", "Main"}});
   const std::pair<const char*, bool> cases[] = {
-      {"p", true},           {"P", true},          {"*", true},
-      {"div", false},        {".note", true},      {".NOTE.wide", true},
-      {".note.narrow", false}, {"#main", true},    {"#MAIN", true},
-      {"p#main.wide", true}, {"#other", false},    {"p.wide#main[id]", true},
+      {"p", true},
+      {"P", true},
+      {"*", true},
+      {"div", false},
+      {".note", true},
+      {".NOTE.wide", true},
+      {".note.narrow", false},
+      {"#main", true},
+      {"#MAIN", true},
+      {"p#main.wide", true},
+      {"#other", false},
+      {"p.wide#main[id]", true},
   };
   for (const auto& [selector, matches] : cases)
     EXPECT_EQ(MatchFlags(*p, selector) == mrMatch, matches) << selector;
@@ -183,17 +189,10 @@ TEST(SelectorMatchingTest, LogicalAndLanguagePseudoClasses) {
   TLumoraHtmlTag* div = AddTag(document, nullptr, "div", {{"class", "a"}});
   TLumoraHtmlTag* p = AddTag(document, div, "p", {{"class", "b"}});
   const std::pair<const char*, bool> cases[] = {
-      {":is(.x, .b)", true},
-      {":is(.x)", false},
-      {"p:not(.x)", true},
-      {"p:not(.b)", false},
-      {":not(div) :is(p)", false},  // the ancestor is a div
-      {":is(.a) > :not(.a)", true},
-      {":is(div .b)", true},
-      {":lang(en)", true},
-      {":lang(EN-us)", true},
-      {":lang(fr)", false},
-      {":lang(e)", false},
+      {":is(.x, .b)", true},        {":is(.x)", false},          {"p:not(.x)", true},
+      {"p:not(.b)", false},         {":not(div) :is(p)", false},  // the ancestor is a div
+      {":is(.a) > :not(.a)", true}, {":is(div .b)", true},       {":lang(en)", true},
+      {":lang(EN-us)", true},       {":lang(fr)", false},        {":lang(e)", false},
   };
   for (const auto& [selector, matches] : cases)
     EXPECT_EQ(MatchFlags(*p, selector) == mrMatch, matches) << selector;
@@ -224,9 +223,9 @@ TEST(SelectorMatchingTest, SiblingCombinatorsReportTheEarliestMatch) {
   EXPECT_EQ(SelectIds(*div, "p ~ h1"), "");
   testing::TSelectors later("p ~ p");
   bool pseudo = true;
-  EXPECT_EQ(div->FindSibling(p2, later.First().Left ? *later.First().Left : later.First(), true,
-                             pseudo),
-            p1);
+  EXPECT_EQ(
+      div->FindSibling(p2, later.First().Left ? *later.First().Left : later.First(), true, pseudo),
+      p1);
   EXPECT_FALSE(pseudo);
   h1->SetPseudoClass(psid_hover, true);
   testing::TSelectors hovered("h1:hover");
