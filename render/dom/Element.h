@@ -1,0 +1,234 @@
+// The base of every node of a document's element tree: tagged elements, text
+// and space runs, comments, CDATA, script and style. It holds the tree links,
+// the computed style, the render items made for the element, the selectors
+// that matched it and its CSS counters, and declares the virtual operations
+// through which the document, the CSS engine, layout, painting and the view
+// reach every element. Almost every virtual operation is inert here; the
+// tagged element and the element classes give the real behaviour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/css/CssProperties.h"
+#include "render/css/CssSelector.h"
+#include "render/foundation/Types.h"
+
+namespace lumora {
+
+class TLumoraBackground;
+class TLumoraDocument;
+class TLumoraElement;
+class TLumoraRenderItem;
+class TLumoraStyle;
+class TLumoraStylesheet;
+
+using TLumoraElementList = std::vector<TLumoraElement*>;
+// Counter string id -> value.
+using TLumoraCounterMap = std::unordered_map<int32_t, int32_t>;
+
+// Match flags of Select, SelectList and SelectCompound; 0 is no match.
+inline constexpr int32_t mrMatch = 1;
+// The result depends on a pseudo-class that was not evaluated.
+inline constexpr int32_t mrPseudoClass = 2;
+inline constexpr int32_t mrBefore = 16;
+inline constexpr int32_t mrAfter = 32;
+
+// Key codes and shift bits of OnKeyDown: the view maps its toolkit's keys to
+// these.
+inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38,
+                         vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67, vkV = 86,
+                         vkX = 88, vkZ = 90;
+inline constexpr int32_t ssShift = 1, ssCtrl = 4;
+
+// The box classes an element asks for by display type; grid boxes come from
+// RenderGridClass.
+enum TLumoraRenderItemKind : uint8_t {
+  rikBlock,
+  rikInline,
+  rikTable,
+  rikTablePart,
+  rikTableRow,
+  rikFlex,
+};
+
+using TLumoraRenderItemFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraRenderItemKind kind,
+                                                                        TLumoraElement* element);
+using TLumoraRenderGridFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraElement* element);
+
+// Set by the layout engine at start-up; while unset no box is made.
+extern TLumoraRenderItemFactory RenderItemFactory;
+extern TLumoraRenderGridFactory RenderGridClass;
+
+class TLumoraElement {
+ public:
+  explicit TLumoraElement(TLumoraDocument* document);
+  virtual ~TLumoraElement();
+  TLumoraElement(const TLumoraElement&) = delete;
+  TLumoraElement& operator=(const TLumoraElement&) = delete;
+
+  // --- Plain operations ---
+
+  const TLumoraCssProperties& GetCss() const { return *Css; }
+  // Layout writes resolved values into the computed style.
+  TLumoraCssProperties& GetCssForWrite() { return *Css; }
+  TLumoraElement* GetParent() const { return Parent; }
+  // Changes the back link only: anonymous boxes point to a parent that does
+  // not list them.
+  void SetParent(TLumoraElement* parent) { Parent = parent; }
+  TLumoraDocument* GetDocument() const { return Document; }
+  const TLumoraElementList& GetChildren() const { return Children; }
+  bool IsRoot() const { return Parent == nullptr; }
+  bool InNormalFlow() const;
+  bool IsInline() const;
+  bool IsInlineBox() const;
+  bool IsBlockBox() const;
+  bool IsPositioned() const { return Css->Position != cpStatic; }
+  bool IsFloated() const { return Css->Float != efNone; }
+  bool IsBlockFormattingContext() const;
+  // Children the anonymous-table fix-up skips.
+  bool IsInsignificant() const;
+  // True when the element is on this element's parent chain.
+  bool IsAncestor(const TLumoraElement* element) const;
+
+  void AddRenderItem(TLumoraRenderItem* item) { RenderItems.push_back(item); }
+  void ClearRenderItems() { RenderItems.clear(); }
+  TLumoraRenderItem* GetRenderItem() const;
+  const std::vector<TLumoraRenderItem*>& GetRenderItems() const { return RenderItems; }
+
+  std::vector<TLumoraUsedSelector>& GetUsedSelectors() { return UsedSelectors; }
+  void ClearUsedSelectors();
+  // Whether a remembered selector now matches differently with pseudo-classes
+  // evaluated.
+  bool PseudoStateChanged();
+  // Restyles, after a hover, active or focus change, every element of the
+  // subtree whose remembered selectors match differently; true when any did.
+  bool RefreshStyles();
+
+  // --- Counters and generated content (ElementCounters.cpp) ---
+
+  const TLumoraCounterMap* GetCounters() const { return Counters.get(); }
+  void ClearCounters() { Counters.reset(); }
+  // The value in the named list-style-type, decimal for an unknown name.
+  static std::string FormatCounter(int32_t value, std::string_view styleName);
+  void ResetCounter(int32_t counterId, int32_t value);
+  // Saturates instead of overflowing.
+  void IncrementCounter(int32_t counterId, int32_t amount);
+  // The nearest element from this one up that holds the counter.
+  bool FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const;
+  // counter(name, style)
+  std::string GetCounterText(std::string_view name, std::string_view styleName) const;
+  // counters(name, separator, style)
+  std::string GetCountersText(const std::vector<std::string>& arguments) const;
+  TLumoraElementList GetPrecedingSiblings() const;
+  // A new ::before or ::after element from PseudoElementFactory, inserted and
+  // registered with the document; null while no factory is set.
+  TLumoraElement* CreatePseudoElement(bool isBefore);
+  TLumoraElement* CreateBefore() { return CreatePseudoElement(true); }
+  TLumoraElement* CreateAfter() { return CreatePseudoElement(false); }
+  // The element is a generated ::before or ::after element.
+  bool IsGenerated() const;
+
+  // --- Virtual operations ---
+
+  // Adds every element of the subtree that matches, self first, in document
+  // order.
+  virtual void SelectAll(const TLumoraCssSelector& selector, TLumoraElementList& list);
+  virtual bool AppendChild(TLumoraElement* child);
+  virtual bool InsertChildBefore(TLumoraElement* child, TLumoraElement* before);
+  virtual bool RemoveChild(TLumoraElement* child);
+  virtual void ClearChildren();
+  virtual int32_t GetId() const;
+  // -1 for anonymous boxes.
+  virtual int32_t GetTag() const;
+  virtual std::string GetTagName() const;
+  virtual void SetTagName(std::string_view name);
+  virtual void SetData(std::string_view data);
+  virtual void SetAttribute(std::string_view name, std::string_view value);
+  virtual std::string GetAttribute(std::string_view name, std::string_view defaultValue) const;
+  virtual void ApplyStylesheet(TLumoraStylesheet& sheet);
+  virtual void ReapplyStyles();
+  virtual void ComputeStyles(bool recursive);
+  virtual int32_t SelectList(const TLumoraCssSelectorList& selectors, bool applyPseudo);
+  virtual int32_t Select(const TLumoraCssSelector& selector, bool applyPseudo);
+  virtual int32_t SelectCompound(const TLumoraCompoundSelector& compound, bool applyPseudo);
+  // pseudoClass reports whether the ancestor's match depended on an
+  // unevaluated pseudo-class.
+  virtual TLumoraElement* FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,
+                                       bool& pseudoClass);
+  // Sibling searches are asked of the child's parent.
+  virtual TLumoraElement* FindAdjacentSibling(const TLumoraElement* child,
+                                              const TLumoraCssSelector& selector, bool applyPseudo,
+                                              bool& pseudoClass);
+  virtual TLumoraElement* FindSibling(const TLumoraElement* child,
+                                      const TLumoraCssSelector& selector, bool applyPseudo,
+                                      bool& pseudoClass);
+  // True when the set changed.
+  virtual bool SetPseudoClass(int32_t pseudoClassId, bool add);
+  virtual bool IsWhiteSpace() const;
+  virtual bool IsSpace() const;
+  virtual bool IsComment() const;
+  virtual bool IsBody() const;
+  virtual bool IsBreak() const;
+  virtual bool IsText() const;
+  virtual bool IsReplaced() const;
+  // The pointer handlers answer whether a pseudo-class changed.
+  virtual bool OnMouseOver();
+  virtual bool OnMouseLeave();
+  virtual bool OnLButtonDown();
+  virtual bool OnLButtonUp(bool isClick);
+  virtual bool OnDoubleClick();
+  virtual void OnClick();
+  virtual void OnFocus();
+  virtual void OnBlur();
+  virtual bool OnKeyDown(int32_t key, int32_t shift);
+  // One typed character as UTF-8.
+  virtual bool OnKeyPress(const std::string& text);
+  virtual bool IsFocusable() const;
+  // Document coordinates; true when a redraw is needed.
+  virtual bool OnMouseMove(float x, float y);
+  virtual bool OnMouseWheel(int32_t delta);
+  // Appends the subtree's text.
+  virtual void GetText(std::string& text) const;
+  virtual std::string GetDisplayText() const;
+  std::string GetInnerText() const;
+  virtual void SetInnerText(std::string_view text);
+  virtual void ParseAttributes();
+  virtual TLumoraSize GetContentSize(float availableWidth);
+  virtual void AddStyle(const TLumoraStyle& style);
+  // x, y: the content-box origin of the item's parent in drawing
+  // coordinates; clip may be null.
+  virtual void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item);
+  virtual void DrawBackground(float x, float y, const TLumoraPosition* clip,
+                              TLumoraRenderItem* item);
+  // Structural tests, asked of the child's parent. list may be null.
+  virtual bool IsNthChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                          const TLumoraCssSelectorList* list);
+  virtual bool IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                              const TLumoraCssSelectorList* list);
+  virtual bool IsOnlyChild(const TLumoraElement* child, bool ofType);
+  virtual TLumoraBackground* GetBackground(bool ownOnly);
+  // The element's box by display type, with the boxes of its subtree; null
+  // for display none and while no factory is set.
+  virtual std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent);
+  virtual void ResetStyle();
+  virtual std::string DumpGetName() const;
+
+ protected:
+  TLumoraElement* Parent = nullptr;
+  TLumoraDocument* const Document;
+  TLumoraElementList Children;  // not owning
+  std::unique_ptr<TLumoraCssProperties> Css;
+  std::vector<TLumoraRenderItem*> RenderItems;  // not owning
+  std::vector<TLumoraUsedSelector> UsedSelectors;
+  std::unique_ptr<TLumoraCounterMap> Counters;
+
+ private:
+  std::unique_ptr<TLumoraRenderItem> MakeBox(uint8_t display);
+};
+
+}  // namespace lumora

@@ -1,0 +1,188 @@
+#include "render/dom/ElementCounters.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
+#include "render/dom/ListMarkers.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+
+TLumoraPseudoElementFactory PseudoElementFactory = nullptr;
+
+namespace {
+
+thread_local int FreezeCount = 0;
+
+int32_t Saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+TLumoraCounterFreeze::TLumoraCounterFreeze() { ++FreezeCount; }
+TLumoraCounterFreeze::~TLumoraCounterFreeze() { --FreezeCount; }
+bool TLumoraCounterFreeze::Active() { return FreezeCount > 0; }
+
+std::optional<int32_t> ParseCounterInteger(std::string_view word) {
+  size_t at = 0;
+  bool negative = false;
+  if (at < word.size() && (word[at] == '+' || word[at] == '-')) negative = word[at++] == '-';
+  if (at == word.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; at < word.size(); ++at) {
+    if (!IsAsciiDigit(word[at])) return std::nullopt;
+    // Past the 32-bit range every further digit only keeps it saturated.
+    value = std::min<int64_t>(value * 10 + (word[at] - '0'), int64_t{1} << 32);
+  }
+  return Saturate(negative ? -value : value);
+}
+
+bool TLumoraElement::IsGenerated() const {
+  int32_t tag = GetTag();
+  return tag == psid__tag_before || tag == psid__tag_after;
+}
+
+std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleName) {
+  int32_t styleType =
+      styleName.empty() ? -1 : IndexInDelimitedList(styleName, ListStyleTypeNames, -1, ';');
+  if (styleType < 0) return FormatListNumber(value, lstDecimal);
+  return FormatListNumber(value, static_cast<uint8_t>(styleType));
+}
+
+void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
+  if (!Counters) Counters = std::make_unique<TLumoraCounterMap>();
+  (*Counters)[counterId] = value;
+}
+
+bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const {
+  for (const TLumoraElement* element = this; element; element = element->Parent) {
+    if (!element->Counters) continue;
+    auto found = element->Counters->find(counterId);
+    if (found == element->Counters->end()) continue;
+    owner = const_cast<TLumoraElement*>(element);
+    value = found->second;
+    return true;
+  }
+  owner = nullptr;
+  value = 0;
+  return false;
+}
+
+void TLumoraElement::IncrementCounter(int32_t counterId, int32_t amount) {
+  TLumoraElement* owner;
+  int32_t value;
+  if (FindCounter(counterId, owner, value)) {
+    (*owner->Counters)[counterId] = Saturate(int64_t{value} + amount);
+    return;
+  }
+  // Out of scope: the counter is made one level up, where the following
+  // siblings find it.
+  TLumoraElement* target = IsGenerated() ? Parent : this;
+  if (!target) return;
+  if (target->Parent) target = target->Parent;
+  target->ResetCounter(counterId, amount);
+}
+
+std::string TLumoraElement::GetCounterText(std::string_view name,
+                                           std::string_view styleName) const {
+  // A name never interned names no counter: look-ups must not grow the table.
+  int32_t id = FindStringId(name);
+  TLumoraElement* owner;
+  int32_t value = 0;
+  if (id >= 0) FindCounter(id, owner, value);
+  return FormatCounter(value, styleName);
+}
+
+std::string TLumoraElement::GetCountersText(const std::vector<std::string>& arguments) const {
+  if (arguments.size() < 2) return std::string();
+  int32_t id = FindStringId(arguments[0]);
+  std::string separator = TrimChars(arguments[1], "\"'");
+  std::string styleName = arguments.size() > 2 ? TrimChars(arguments[2], " \n\r\t\f") : "";
+  auto valueOn = [id](const TLumoraElement* element, int32_t& value) {
+    if (id < 0 || !element->Counters) return false;
+    auto found = element->Counters->find(id);
+    if (found == element->Counters->end()) return false;
+    value = found->second;
+    return true;
+  };
+  std::vector<std::string> collected;  // innermost first
+  for (const TLumoraElement* element = this; element; element = element->Parent) {
+    int32_t value;
+    if (valueOn(element, value)) {
+      collected.push_back(FormatCounter(value, styleName));
+      continue;
+    }
+    TLumoraElementList siblings = element->GetPrecedingSiblings();
+    for (auto sibling = siblings.rbegin(); sibling != siblings.rend(); ++sibling) {
+      if ((*sibling)->IsGenerated()) continue;
+      if (valueOn(*sibling, value)) {
+        collected.push_back(FormatCounter(value, styleName));
+        break;
+      }
+    }
+  }
+  if (collected.empty()) return FormatCounter(0, styleName);
+  std::string text;
+  for (auto piece = collected.rbegin(); piece != collected.rend(); ++piece) {
+    if (piece != collected.rbegin()) text += separator;
+    text += *piece;
+  }
+  return text;
+}
+
+TLumoraElementList TLumoraElement::GetPrecedingSiblings() const {
+  TLumoraElementList siblings;
+  if (!Parent) return siblings;
+  for (TLumoraElement* sibling : Parent->Children) {
+    if (sibling == this) break;
+    siblings.push_back(sibling);
+  }
+  return siblings;
+}
+
+TLumoraElement* TLumoraElement::CreatePseudoElement(bool isBefore) {
+  // Without a document nothing could own the new element.
+  if (!PseudoElementFactory || !Document) return nullptr;
+  std::unique_ptr<TLumoraElement> made = PseudoElementFactory(Document, isBefore);
+  if (!made) return nullptr;
+  TLumoraElement* element = Document->AddElement(std::move(made));
+  if (isBefore && !Children.empty())
+    InsertChildBefore(element, Children.front());
+  else
+    AppendChild(element);
+  return element;
+}
+
+void TLumoraHtmlTag::ApplyCounterProperties(const TLumoraStyle& style) {
+  if (TLumoraCounterFreeze::Active()) return;
+  bool reset = true;
+  const TLumoraPropertyValue* value = &style.GetProperty(psid_counter_reset);
+  if (value->Kind != pvStringList || !value->StrList) {
+    reset = false;
+    value = &style.GetProperty(psid_counter_increment);
+    if (value->Kind != pvStringList || !value->StrList) return;
+  }
+  const TLumoraStringList& words = *value->StrList;
+  for (size_t i = 0; i < words.size(); ++i) {
+    int32_t id = StrToStringId(words[i]);
+    int32_t amount = reset ? 0 : 1;
+    if (i + 1 < words.size()) {
+      if (std::optional<int32_t> number = ParseCounterInteger(words[i + 1])) {
+        amount = *number;
+        ++i;
+      }
+    }
+    if (reset)
+      ResetCounter(id, amount);
+    else
+      IncrementCounter(id, amount);
+  }
+}
+
+}  // namespace lumora

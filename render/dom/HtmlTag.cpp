@@ -1,0 +1,269 @@
+#include "render/dom/HtmlTag.h"
+
+#include <algorithm>
+
+#include "render/dom/Document.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+#include "render/html/HtmlNode.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+TLumoraTextRunFactory TextRunFactory = nullptr;
+
+namespace {
+
+// The word separators of class lists and "~=" values.
+constexpr std::string_view HtmlSpaces = " \n\r\t\f";
+
+// Nesting of text gathering and click bubbling, each of which asks a virtual
+// operation of the next element.
+thread_local int TextDepth = 0;
+thread_local int ClickDepth = 0;
+
+class TDepthScope {
+ public:
+  explicit TDepthScope(int& depth) : FDepth(depth) { ++FDepth; }
+  ~TDepthScope() { --FDepth; }
+  TDepthScope(const TDepthScope&) = delete;
+  TDepthScope& operator=(const TDepthScope&) = delete;
+  bool Exceeded() const { return FDepth > kMaxHtmlNesting; }
+
+ private:
+  int& FDepth;
+};
+
+}  // namespace
+
+bool IntListContains(const std::vector<int32_t>& list, int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool SortedIntListContains(const std::vector<int32_t>& list, int32_t value) {
+  return std::binary_search(list.begin(), list.end(), value);
+}
+
+void SortIntList(std::vector<int32_t>& list) { std::sort(list.begin(), list.end()); }
+
+// --- Attributes ---
+
+void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
+  if (FIndex) {
+    auto found = FIndex->find(std::string(name));
+    if (found != FIndex->end()) {
+      FEntries[found->second].second.assign(value);
+      return;
+    }
+  } else {
+    for (TEntry& entry : FEntries) {
+      if (entry.first == name) {
+        entry.second.assign(value);
+        return;
+      }
+    }
+  }
+  FEntries.emplace_back(std::string(name), std::string(value));
+  if (FIndex) {
+    FIndex->emplace(FEntries.back().first, FEntries.size() - 1);
+  } else if (FEntries.size() > IndexFrom) {
+    FIndex = std::make_unique<std::unordered_map<std::string, size_t>>();
+    for (size_t i = 0; i < FEntries.size(); ++i) FIndex->emplace(FEntries[i].first, i);
+  }
+}
+
+const std::string* TLumoraAttributeList::Find(std::string_view name) const {
+  if (FIndex) {
+    auto found = FIndex->find(std::string(name));
+    return found == FIndex->end() ? nullptr : &FEntries[found->second].second;
+  }
+  for (const TEntry& entry : FEntries)
+    if (entry.first == name) return &entry.second;
+  return nullptr;
+}
+
+// --- Construction ---
+
+TLumoraHtmlTag::TLumoraHtmlTag(TLumoraDocument* document) : TLumoraElement(document) {}
+
+TLumoraHtmlTag::~TLumoraHtmlTag() = default;
+
+std::unique_ptr<TLumoraHtmlTag> TLumoraHtmlTag::CreateAnonymous(TLumoraElement* parent,
+                                                                std::string_view styleText) {
+  auto box = std::make_unique<TLumoraHtmlTag>(parent ? parent->GetDocument() : nullptr);
+  TLumoraStyle style;
+  style.Parse(styleText, std::string());
+  box->AddStyle(style);
+  box->SetParent(parent);
+  box->ComputeStyles(true);
+  return box;
+}
+
+TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
+  return Document ? Document->GetContainer() : nullptr;
+}
+
+uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->QuirksMode : 0; }
+
+TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
+  if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();
+  return create ? CreateBefore() : nullptr;
+}
+
+TLumoraElement* TLumoraHtmlTag::GetAfterElement(bool create) {
+  if (!Children.empty() && Children.back()->GetTag() == psid__tag_after) return Children.back();
+  return create ? CreateAfter() : nullptr;
+}
+
+// --- Tree ---
+
+bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
+  if (!child) return false;
+  child->SetParent(this);
+  Children.push_back(child);
+  return true;
+}
+
+bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* before) {
+  if (!child) return false;
+  if (!before) return AppendChild(child);
+  auto at = std::find(Children.begin(), Children.end(), before);
+  if (at == Children.end()) return false;
+  child->SetParent(this);
+  Children.insert(at, child);
+  return true;
+}
+
+bool TLumoraHtmlTag::RemoveChild(TLumoraElement* child) {
+  if (!child || child->GetParent() != this) return false;
+  child->SetParent(nullptr);
+  auto at = std::find(Children.begin(), Children.end(), child);
+  if (at != Children.end()) Children.erase(at);
+  return true;
+}
+
+void TLumoraHtmlTag::ClearChildren() {
+  if (Children.empty()) return;
+  // Taken out first, so the list never names a released element.
+  TLumoraElementList released = std::move(Children);
+  Children.clear();
+  for (auto child = released.rbegin(); child != released.rend(); ++child) {
+    if (Document)
+      Document->RemoveElement(*child);
+    else
+      (*child)->SetParent(nullptr);
+  }
+}
+
+std::string TLumoraHtmlTag::GetTagName() const {
+  return TagId < 0 ? std::string() : StringIdToStr(TagId);
+}
+
+void TLumoraHtmlTag::SetTagName(std::string_view name) { TagId = StrToStringId(name); }
+
+void TLumoraHtmlTag::SetData(std::string_view) {}
+
+// --- Attributes ---
+
+void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value) {
+  Attributes.Set(name, value);
+  bool quirks = GetDocumentMode() == qmQuirks;
+  if (SameAsLowerAscii(name, "class")) {
+    std::string text = quirks ? LowerCaseAscii(value) : std::string(value);
+    ClassNames.clear();
+    ClassIds.clear();
+    SplitString(text, ClassNames, HtmlSpaces, "", "\"");
+    ClassIds.reserve(ClassNames.size());
+    for (const std::string& word : ClassNames) ClassIds.push_back(StrToStringId(word));
+    SortIntList(ClassIds);
+  } else if (SameAsLowerAscii(name, "id")) {
+    IdId = StrToStringId(quirks ? LowerCaseAscii(value) : std::string(value));
+  }
+}
+
+std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
+                                         std::string_view defaultValue) const {
+  const std::string* value = Attributes.Find(name);
+  return value ? *value : std::string(defaultValue);
+}
+
+bool TLumoraHtmlTag::SetPseudoClass(int32_t pseudoClassId, bool add) {
+  auto at = std::find(PseudoClasses.begin(), PseudoClasses.end(), pseudoClassId);
+  if (add) {
+    if (at != PseudoClasses.end()) return false;
+    PseudoClasses.push_back(pseudoClassId);
+    return true;
+  }
+  if (at == PseudoClasses.end()) return false;
+  PseudoClasses.erase(at);
+  return true;
+}
+
+// --- Pointer ---
+
+bool TLumoraHtmlTag::SetPseudoClassUp(int32_t pseudoClassId, bool add) {
+  bool changed = false;
+  for (TLumoraElement* element = this; element; element = element->GetParent())
+    changed = element->SetPseudoClass(pseudoClassId, add) || changed;
+  return changed;
+}
+
+bool TLumoraHtmlTag::OnMouseOver() { return SetPseudoClassUp(psid_hover, true); }
+
+bool TLumoraHtmlTag::OnMouseLeave() {
+  bool changed = SetPseudoClassUp(psid_hover, false);
+  return SetPseudoClassUp(psid_active, false) || changed;
+}
+
+bool TLumoraHtmlTag::OnLButtonDown() { return SetPseudoClassUp(psid_active, true); }
+
+bool TLumoraHtmlTag::OnLButtonUp(bool isClick) {
+  bool changed = SetPseudoClassUp(psid_active, false);
+  if (isClick) OnClick();
+  return changed;
+}
+
+void TLumoraHtmlTag::OnClick() {
+  if (!Parent) return;
+  TDepthScope depth(ClickDepth);
+  if (depth.Exceeded()) return;
+  TLumoraContainer* container = GetContainer();
+  if (container && container->OnElementClick(this)) return;
+  Parent->OnClick();
+}
+
+// --- Text and size ---
+
+void TLumoraHtmlTag::GetText(std::string& text) const {
+  TDepthScope depth(TextDepth);
+  if (depth.Exceeded()) return;
+  for (const TLumoraElement* child : Children) child->GetText(text);
+}
+
+void TLumoraHtmlTag::SetInnerText(std::string_view text) {
+  ClearChildren();
+  if (text.empty() || !Document || !TextRunFactory) return;
+  std::unique_ptr<TLumoraElement> run = TextRunFactory(Document, text);
+  if (!run) return;
+  AppendChild(Document->AddElement(std::move(run)));
+}
+
+TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
+  return Css->Display == cdBlock ? TLumoraSize::Create(availableWidth, 0) : TLumoraSize();
+}
+
+// --- Style ---
+
+void TLumoraHtmlTag::AddStyle(const TLumoraStyle& style) {
+  Style.Combine(style);
+  ApplyCounterProperties(style);
+}
+
+void TLumoraHtmlTag::ResetStyle() { Style.Clear(); }
+
+std::string TLumoraHtmlTag::DumpGetName() const {
+  if (TagId == -1) return "anon [html_tag]";
+  return GetTagName() + " [html_tag]";
+}
+
+}  // namespace lumora

@@ -1,0 +1,149 @@
+// The element with a tag: every element made for an HTML or SVG tag other
+// than script and style, every anonymous box and every generated ::before or
+// ::after element, and the base of all tagged element classes. It adds the
+// tag and id, the class list, the attributes, the element's own declaration
+// block and its active pseudo-classes, and gives the real tree, attribute,
+// pointer and selector-matching behaviour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "render/css/Style.h"
+#include "render/dom/Element.h"
+
+namespace lumora {
+
+class TLumoraContainer;
+
+// A new text run holding the text for the document. Set by the text-run unit
+// at start-up; while unset SetInnerText only clears the children.
+using TLumoraTextRunFactory = std::unique_ptr<TLumoraElement> (*)(TLumoraDocument* document,
+                                                                  std::string_view text);
+extern TLumoraTextRunFactory TextRunFactory;
+
+bool IntListContains(const std::vector<int32_t>& list, int32_t value);
+// list must be ascending.
+bool SortedIntListContains(const std::vector<int32_t>& list, int32_t value);
+void SortIntList(std::vector<int32_t>& list);
+
+// Attributes in the order they were first set, keyed by the name exactly as
+// given. Look-ups stay linear while the list is short and use an index once
+// a page gives an element many attributes.
+class TLumoraAttributeList {
+ public:
+  using TEntry = std::pair<std::string, std::string>;
+
+  void Set(std::string_view name, std::string_view value);
+  // Null when absent.
+  const std::string* Find(std::string_view name) const;
+  const std::vector<TEntry>& Entries() const { return FEntries; }
+  size_t Count() const { return FEntries.size(); }
+
+ private:
+  static constexpr size_t IndexFrom = 16;
+  std::vector<TEntry> FEntries;
+  std::unique_ptr<std::unordered_map<std::string, size_t>> FIndex;
+};
+
+class TLumoraHtmlTag : public TLumoraElement {
+ public:
+  explicit TLumoraHtmlTag(TLumoraDocument* document);
+  ~TLumoraHtmlTag() override;
+
+  // An anonymous box in the parent's document whose declarations come from
+  // the style text ("display: block"). Only its parent link is set; the
+  // caller registers it with the document and places it.
+  static std::unique_ptr<TLumoraHtmlTag> CreateAnonymous(TLumoraElement* parent,
+                                                         std::string_view styleText);
+
+  // --- Plain operations ---
+
+  // Null without a document.
+  TLumoraContainer* GetContainer() const;
+  // 0 no-quirks, 1 quirks, 2 limited-quirks; 0 without a document.
+  uint8_t GetDocumentMode() const;
+  // The generated element at the start (end) of the children; with create,
+  // made when missing.
+  TLumoraElement* GetBeforeElement(bool create);
+  TLumoraElement* GetAfterElement(bool create);
+  // Runs the block's counter-reset or, when it has none, its
+  // counter-increment on this element.
+  void ApplyCounterProperties(const TLumoraStyle& style);
+  bool MatchPseudoClass(const TLumoraAttrSelector& simple);
+  bool MatchAttribute(const TLumoraAttrSelector& simple) const;
+  bool MatchLang(std::string_view lang) const;
+
+  const std::vector<std::string>& GetClassNames() const { return ClassNames; }
+  const std::vector<int32_t>& GetClassIds() const { return ClassIds; }
+  const std::vector<int32_t>& GetPseudoClasses() const { return PseudoClasses; }
+  const TLumoraAttributeList& GetAttributes() const { return Attributes; }
+  TLumoraStyle& GetStyle() { return Style; }
+
+  // --- Tree, attributes and interaction ---
+
+  bool AppendChild(TLumoraElement* child) override;
+  bool InsertChildBefore(TLumoraElement* child, TLumoraElement* before) override;
+  bool RemoveChild(TLumoraElement* child) override;
+  void ClearChildren() override;
+  int32_t GetId() const override { return IdId; }
+  int32_t GetTag() const override { return TagId; }
+  std::string GetTagName() const override;
+  void SetTagName(std::string_view name) override;
+  void SetData(std::string_view data) override;
+  void SetAttribute(std::string_view name, std::string_view value) override;
+  std::string GetAttribute(std::string_view name, std::string_view defaultValue) const override;
+  bool SetPseudoClass(int32_t pseudoClassId, bool add) override;
+  bool OnMouseOver() override;
+  bool OnMouseLeave() override;
+  bool OnLButtonDown() override;
+  bool OnLButtonUp(bool isClick) override;
+  void OnClick() override;
+  void GetText(std::string& text) const override;
+  void SetInnerText(std::string_view text) override;
+  TLumoraSize GetContentSize(float availableWidth) override;
+  void AddStyle(const TLumoraStyle& style) override;
+  void ResetStyle() override;
+  std::string DumpGetName() const override;
+
+  // --- Selector matching (SelectorMatching.cpp) ---
+
+  void SelectAll(const TLumoraCssSelector& selector, TLumoraElementList& list) override;
+  int32_t SelectList(const TLumoraCssSelectorList& selectors, bool applyPseudo) override;
+  int32_t Select(const TLumoraCssSelector& selector, bool applyPseudo) override;
+  int32_t SelectCompound(const TLumoraCompoundSelector& compound, bool applyPseudo) override;
+  TLumoraElement* FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,
+                               bool& pseudoClass) override;
+  TLumoraElement* FindAdjacentSibling(const TLumoraElement* child,
+                                      const TLumoraCssSelector& selector, bool applyPseudo,
+                                      bool& pseudoClass) override;
+  TLumoraElement* FindSibling(const TLumoraElement* child, const TLumoraCssSelector& selector,
+                              bool applyPseudo, bool& pseudoClass) override;
+  bool IsNthChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                  const TLumoraCssSelectorList* list) override;
+  bool IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                      const TLumoraCssSelectorList* list) override;
+  bool IsOnlyChild(const TLumoraElement* child, bool ofType) override;
+
+ protected:
+  int32_t TagId = -1;
+  int32_t IdId = -1;
+  std::vector<std::string> ClassNames;
+  std::vector<int32_t> ClassIds;  // ascending
+  TLumoraStyle Style;
+  TLumoraAttributeList Attributes;
+  std::vector<int32_t> PseudoClasses;  // each id once, in the order added
+
+ private:
+  // Sets or clears the pseudo-class on this element and every ancestor.
+  bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
+  bool IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+                      const TLumoraCssSelectorList* list, bool fromEnd);
+};
+
+}  // namespace lumora

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DomTestSupport.h"
+#include "render/css/MediaQuery.h"
+#include "render/dom/Element.h"
+#include "render/dom/ElementCounters.h"
+
+namespace lumora {
+namespace {
+
+using testing::AddTag;
+using testing::AddText;
+using testing::TRenderItemFactoryScope;
+using testing::TTestRenderItem;
+
+std::string KindOf(const TLumoraRenderItem* item) {
+  return item ? static_cast<const TTestRenderItem*>(item)->Kind : "none";
+}
+
+TEST(ElementTest, BoxClassFollowsDisplay) {
+  TRenderItemFactoryScope factories;
+  struct TCase {
+    uint8_t Display;
+    const char* Kind;
+    bool Tabular;
+  };
+  const TCase cases[] = {
+      {cdNone, "none", false},
+      {cdBlock, "block", false},
+      {cdInline, "inline", false},
+      {cdInlineBlock, "block", false},
+      {cdInlineTable, "table", true},
+      {cdListItem, "block", false},
+      {cdTable, "table", true},
+      {cdTableCaption, "block", true},
+      {cdTableCell, "block", true},
+      {cdTableColumn, "table-part", true},
+      {cdTableColumnGroup, "table-part", true},
+      {cdTableFooterGroup, "table-part", true},
+      {cdTableHeaderGroup, "table-part", true},
+      {cdTableRow, "table-row", true},
+      {cdTableRowGroup, "table-part", true},
+      {cdInlineText, "inline", false},
+      {cdFlex, "flex", false},
+      {cdInlineFlex, "flex", false},
+      {cdGrid, "grid", false},
+      {cdInlineGrid, "grid", false},
+      {cdFlowRoot, "block", false},
+      {99, "none", false},
+  };
+  for (const TCase& c : cases) {
+    TLumoraDocument document;
+    TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
+    element->GetCssForWrite().Display = c.Display;
+    TLumoraRenderItem parent(nullptr);
+    std::unique_ptr<TLumoraRenderItem> item = element->CreateRenderItem(&parent);
+    EXPECT_EQ(KindOf(item.get()), c.Kind) << int(c.Display);
+    if (item) {
+      EXPECT_EQ(item->Parent, &parent);
+      EXPECT_EQ(item->Element, element);
+    }
+    EXPECT_EQ(document.TabularItems.size(), c.Tabular ? 1u : 0u) << int(c.Display);
+  }
+}
+
+TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
+  TRenderItemFactoryScope factories;
+  TLumoraDocument document;
+  TLumoraHtmlTag* root = AddTag(document, nullptr, "div");
+  root->GetCssForWrite().Display = cdBlock;
+  TLumoraHtmlTag* hidden = AddTag(document, root, "p");
+  hidden->GetCssForWrite().Display = cdNone;
+  AddTag(document, hidden, "span");  // inline, but below a display none
+  AddText(document, root, "word");
+  TLumoraHtmlTag* cell = AddTag(document, root, "td");
+  cell->GetCssForWrite().Display = cdTableCell;
+
+  std::unique_ptr<TLumoraRenderItem> box = root->CreateRenderItem(nullptr);
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->Children.size(), 2u);
+  EXPECT_EQ(KindOf(box->Children[0].get()), "inline");
+  EXPECT_EQ(KindOf(box->Children[1].get()), "block");
+  EXPECT_EQ(box->Children[1]->Parent, box.get());
+  EXPECT_EQ(document.TabularItems, std::vector<TLumoraRenderItem*>{box->Children[1].get()});
+  // Layout registers boxes later; until then an element has none.
+  EXPECT_EQ(root->GetRenderItem(), nullptr);
+  root->AddRenderItem(box.get());
+  EXPECT_EQ(root->GetRenderItem(), box.get());
+}
+
+TEST(ElementTest, NoFactoryMakesNoBox) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
+  element->GetCssForWrite().Display = cdBlock;
+  EXPECT_EQ(element->CreateRenderItem(nullptr), nullptr);
+}
+
+TEST(ElementTest, DeepTreeGetsBoxesOnlyToTheNestingBound) {
+  TRenderItemFactoryScope factories;
+  TLumoraDocument document;
+  TLumoraElement* root = AddTag(document, nullptr, "div");
+  TLumoraElement* parent = root;
+  for (int i = 0; i < 20000; ++i) parent = AddTag(document, parent, "span");
+  std::unique_ptr<TLumoraRenderItem> box = root->CreateRenderItem(nullptr);
+  int depth = 0;
+  for (TLumoraRenderItem* item = box.get(); !item->Children.empty();
+       item = item->Children.front().get())
+    ++depth;
+  EXPECT_EQ(depth, kMaxHtmlNesting);
+}
+
+TEST(ElementTest, KindTestsReadDisplayPositionFloatAndOverflow) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* parent = AddTag(document, nullptr, "div");
+  TLumoraHtmlTag* element = AddTag(document, parent, "p");
+  TLumoraCssProperties& css = element->GetCssForWrite();
+
+  css.Display = cdInlineFlex;
+  EXPECT_TRUE(element->IsInline());
+  EXPECT_TRUE(element->IsInlineBox());
+  EXPECT_FALSE(element->IsBlockBox());
+  css.Display = cdInlineText;
+  EXPECT_TRUE(element->IsInline());
+  EXPECT_FALSE(element->IsInlineBox());
+  css.Display = cdFlowRoot;
+  EXPECT_TRUE(element->IsBlockBox());
+  EXPECT_TRUE(element->InNormalFlow());
+  css.Position = cpFixed;
+  EXPECT_FALSE(element->InNormalFlow());
+  EXPECT_TRUE(element->IsPositioned());
+  css.Position = cpRelative;
+  EXPECT_TRUE(element->InNormalFlow());
+  css.Display = cdNone;
+  EXPECT_FALSE(element->InNormalFlow());
+  EXPECT_TRUE(element->IsInsignificant());
+  css.Float = efLeft;
+  EXPECT_TRUE(element->IsFloated());
+  EXPECT_TRUE(element->IsAncestor(parent));
+  EXPECT_FALSE(parent->IsAncestor(element));
+  EXPECT_FALSE(element->IsAncestor(element));
+}
+
+TEST(ElementTest, BlockFormattingContexts) {
+  struct TCase {
+    uint8_t ParentDisplay;
+    uint8_t Display;
+    uint8_t Float, Position, Overflow;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {cdBlock, cdBlock, efNone, cpStatic, coVisible, false},
+      {cdFlex, cdBlock, efNone, cpStatic, coVisible, true},
+      {cdInlineGrid, cdBlock, efNone, cpStatic, coVisible, true},
+      {cdFlex, cdListItem, efNone, cpStatic, coVisible, false},
+      {cdBlock, cdInlineBlock, efNone, cpStatic, coVisible, true},
+      {cdBlock, cdTableCell, efNone, cpStatic, coVisible, true},
+      {cdBlock, cdTableCaption, efNone, cpStatic, coVisible, true},
+      {cdBlock, cdFlowRoot, efNone, cpStatic, coVisible, true},
+      {cdBlock, cdGrid, efNone, cpStatic, coVisible, true},
+      {cdBlock, cdBlock, efRight, cpStatic, coVisible, true},
+      {cdBlock, cdBlock, efNone, cpAbsolute, coVisible, true},
+      {cdBlock, cdBlock, efNone, cpFixed, coVisible, true},
+      {cdBlock, cdBlock, efNone, cpRelative, coVisible, false},
+      {cdBlock, cdBlock, efNone, cpStatic, coHidden, true},
+      {cdBlock, cdTable, efNone, cpStatic, coVisible, false},
+  };
+  for (const TCase& c : cases) {
+    TLumoraDocument document;
+    TLumoraHtmlTag* parent = AddTag(document, nullptr, "div");
+    TLumoraHtmlTag* element = AddTag(document, parent, "div");
+    parent->GetCssForWrite().Display = c.ParentDisplay;
+    TLumoraCssProperties& css = element->GetCssForWrite();
+    css.Display = c.Display;
+    css.Float = c.Float;
+    css.Position = c.Position;
+    css.Overflow = c.Overflow;
+    EXPECT_EQ(element->IsBlockFormattingContext(), c.Expected)
+        << int(c.ParentDisplay) << " " << int(c.Display);
+  }
+  TLumoraDocument document;
+  EXPECT_TRUE(AddTag(document, nullptr, "html")->IsBlockFormattingContext());
+}
+
+// Counts its rebuilds; each rebuild replays a block with a counter-increment.
+class TRestyledTag : public TLumoraHtmlTag {
+ public:
+  using TLumoraHtmlTag::TLumoraHtmlTag;
+  void ReapplyStyles() override {
+    ++Rebuilds;
+    if (Replay) AddStyle(*Replay);
+  }
+  void ComputeStyles(bool) override { ++Computes; }
+  int Rebuilds = 0, Computes = 0;
+  const TLumoraStyle* Replay = nullptr;
+};
+
+TEST(ElementTest, RefreshRestylesOnlyElementsWhoseRulesMatchDifferently) {
+  TLumoraDocument document;
+  auto* root =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  root->SetTagName("div");
+  auto* link =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  link->SetTagName("a");
+  root->AppendChild(link);
+  testing::TTestTextRun* text = AddText(document, link, "x");
+
+  testing::TSelectors hover("a:hover");
+  link->GetUsedSelectors().emplace_back(&hover.First(), false);
+  // Not hovered: the rule still does not match, nothing to do.
+  EXPECT_FALSE(link->PseudoStateChanged());
+  EXPECT_FALSE(root->RefreshStyles());
+
+  link->OnMouseOver();
+  EXPECT_TRUE(link->PseudoStateChanged());
+  EXPECT_TRUE(root->RefreshStyles());
+  EXPECT_EQ(link->Rebuilds, 1);
+  EXPECT_EQ(link->Computes, 1);
+  EXPECT_EQ(root->Rebuilds, 0);
+
+  // Once the rebuild marked it applied, leaving makes the applied rule stop
+  // matching.
+  link->GetUsedSelectors().front().Used = true;
+  EXPECT_FALSE(link->PseudoStateChanged());
+  link->OnMouseLeave();
+  EXPECT_TRUE(link->PseudoStateChanged());
+  // A text run answers false even below a changed element.
+  EXPECT_FALSE(text->RefreshStyles());
+}
+
+TEST(ElementTest, RefreshIgnoresRulesWhoseMediaDoesNotHold) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* link = AddTag(document, nullptr, "a");
+  link->SetPseudoClass(psid_hover, true);
+  testing::TSelectors hover("a:hover");
+  TLumoraMediaQueryListList media;  // never updated: does not match
+  auto* selector = &hover.First();
+  selector->MediaList = &media;
+  link->GetUsedSelectors().emplace_back(selector, false);
+  EXPECT_FALSE(link->PseudoStateChanged());
+  selector->MediaList = nullptr;
+  EXPECT_TRUE(link->PseudoStateChanged());
+}
+
+TEST(ElementTest, HoverRebuildDoesNotAdvanceCounters) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* list = AddTag(document, nullptr, "ol");
+  auto* item =
+      static_cast<TRestyledTag*>(document.AddElement(std::make_unique<TRestyledTag>(&document)));
+  item->SetTagName("li");
+  list->AppendChild(item);
+  TLumoraStyle reset, increment;
+  reset.Parse("counter-reset: n 4", "");
+  increment.Parse("counter-increment: n", "");
+  list->AddStyle(reset);
+  item->AddStyle(increment);
+  EXPECT_EQ(item->GetCounterText("n", ""), "5");
+
+  testing::TSelectors hover("li:hover");
+  item->GetUsedSelectors().emplace_back(&hover.First(), false);
+  item->Replay = &increment;
+  item->OnMouseOver();
+  EXPECT_TRUE(list->RefreshStyles());
+  EXPECT_EQ(item->Rebuilds, 1);
+  EXPECT_EQ(item->GetCounterText("n", ""), "5");
+  EXPECT_FALSE(TLumoraCounterFreeze::Active());
+  // Outside a rebuild a merge counts as usual.
+  item->AddStyle(increment);
+  EXPECT_EQ(item->GetCounterText("n", ""), "6");
+}
+
+TEST(ElementTest, BaseOperationsAreInert) {
+  TLumoraDocument document;
+  TLumoraElement* element = document.AddElement(std::make_unique<TLumoraElement>(&document));
+  TLumoraElement* other = document.AddElement(std::make_unique<TLumoraElement>(&document));
+  EXPECT_FALSE(element->AppendChild(other));
+  EXPECT_EQ(element->GetTag(), -1);
+  EXPECT_EQ(element->GetId(), -1);
+  EXPECT_EQ(element->GetAttribute("id", "fallback"), "fallback");
+  EXPECT_EQ(element->GetInnerText(), "");
+  EXPECT_EQ(element->DumpGetName(), "element");
+  EXPECT_EQ(element->GetContentSize(100).Width, 0);
+  EXPECT_EQ(element->GetCss().Display, cdInline);
+}
+
+}  // namespace
+}  // namespace lumora
