@@ -121,11 +121,11 @@ TLumoraCssToken TLumoraCssParser::NewBlock(TLumoraCssTokenKind kind) const {
   return block;
 }
 
-bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
+bool TLumoraCssParser::PushComponentValue() {
   const TLumoraCssToken* token = NextToken();
   if (!token) return false;
   if (IsOpener(token->Kind)) {
-    into.Add(ConsumeSimpleBlock(static_cast<char32_t>(token->Kind)));
+    FScratch.push_back(ConsumeSimpleBlock(static_cast<char32_t>(token->Kind)));
   } else if (token->Kind == cssTokenFunctionStart) {
     if (token->OwnsText()) {
       // A name held by the token itself goes with a copy of it.
@@ -133,15 +133,30 @@ bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
       function.Kind = cssTokenFunction;
       function.Children = std::make_unique<TLumoraCssTokenList>(FText);
       ConsumeBlockContents(function, ')');
-      into.Add(std::move(function));
+      FScratch.push_back(std::move(function));
     } else {
+      const std::string_view source = token->Source;
       TLumoraCssToken function = ConsumeFunction(token->Text);
-      function.Source = token->Source;
-      into.Add(std::move(function));
+      function.Source = source;
+      FScratch.push_back(std::move(function));
     }
   } else {
-    into.Add(token->CopyViewing());
+    FScratch.push_back(token->CopyViewing());
   }
+  return true;
+}
+
+void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
+  std::vector<TLumoraCssToken>& items = list.Items();
+  items.reserve(items.size() + (FScratch.size() - mark));
+  for (size_t i = mark; i < FScratch.size(); ++i) items.push_back(std::move(FScratch[i]));
+  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
+}
+
+bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
+  const size_t mark = FScratch.size();
+  if (!PushComponentValue()) return false;
+  MoveValuesInto(mark, into);
   return true;
 }
 
@@ -164,11 +179,13 @@ void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTo
     return;
   }
   ++FDepth;
+  const size_t mark = FScratch.size();
   while (const TLumoraCssToken* token = NextToken()) {
     if (token->Kind == closer) break;
     Reconsume();
-    ConsumeComponentValue(*block.Children);
+    PushComponentValue();
   }
+  MoveValuesInto(mark, *block.Children);
   --FDepth;
 }
 
@@ -222,23 +239,36 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeAtRule() {
   const TLumoraCssToken* keyword = NextToken();
   auto rule = std::make_unique<TLumoraCssRawRule>(true, CssTokenTextOf(keyword));
   rule->Prelude.ShareText(FText);
+  const size_t mark = FScratch.size();
   while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == ';' || SetRuleBlock(*rule, token)) return rule;
+    if (token->Kind == ';') break;
+    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
+      MoveValuesInto(mark, rule->Prelude);
+      SetRuleBlock(*rule, token);
+      return rule;
+    }
     Reconsume();
-    ConsumeComponentValue(rule->Prelude);
+    PushComponentValue();
   }
+  MoveValuesInto(mark, rule->Prelude);
   return rule;
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   auto rule = std::make_unique<TLumoraCssRawRule>(false, std::string());
   rule->Prelude.ShareText(FText);
+  const size_t mark = FScratch.size();
   while (const TLumoraCssToken* token = NextToken()) {
-    if (SetRuleBlock(*rule, token)) return rule;
+    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
+      MoveValuesInto(mark, rule->Prelude);
+      SetRuleBlock(*rule, token);
+      return rule;
+    }
     Reconsume();
-    ConsumeComponentValue(rule->Prelude);
+    PushComponentValue();
   }
   // A rule that never reached its block is dropped.
+  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
   return nullptr;
 }
 
@@ -247,9 +277,11 @@ TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumora
   TLumoraCssRawDeclaration declaration;
   declaration.Name = LowerCaseAscii(name.Text);
   auto value = std::make_unique<TLumoraCssTokenList>(FText);
+  const size_t mark = FScratch.size();
   for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
        next = PeekToken())
-    ConsumeComponentValue(*value);
+    PushComponentValue();
+  MoveValuesInto(mark, *value);
   if (FinishDeclarationValue(*value, declaration.Important))
     declaration.Value = std::move(value);
   else
@@ -273,11 +305,10 @@ void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& decl
     } else {
       // A parse error: everything up to the next ";" is discarded.
       Reconsume();
-      TLumoraCssTokenList discarded;
       for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
            next = PeekToken()) {
-        ConsumeComponentValue(discarded);
-        discarded.Clear();
+        PushComponentValue();
+        FScratch.pop_back();
       }
     }
   }

@@ -70,6 +70,10 @@ class TLumoraCssParser {
   TLumoraCssTokenList NewList() const { return TLumoraCssTokenList(FText); }
   TLumoraCssToken NewBlock(TLumoraCssTokenKind kind) const;
   void ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer);
+  // Pushes the next component value onto the scratch stack; false at the end.
+  bool PushComponentValue();
+  // Moves the values pushed since the mark into the list, sized once.
+  void MoveValuesInto(size_t mark, TLumoraCssTokenList& list);
   void SkipNestedContents(TLumoraCssTokenKind closer);
   bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
   // The declaration of an identifier whose component values follow in the
@@ -80,6 +84,9 @@ class TLumoraCssParser {
   TLumoraCssTextRef FText;
   // How many functions and blocks enclose the one being built.
   int FDepth = 0;
+  // The component values of the lists being built, innermost last, so each
+  // list is allocated once at its final size.
+  std::vector<TLumoraCssToken> FScratch;
 };
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);

@@ -35,9 +35,7 @@ std::string_view TLumoraCssTextStore::Keep(std::string_view text) {
   return {at, text.size()};
 }
 
-TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind) : Kind(kind) {
-  if (IsBlock()) Children = std::make_unique<TLumoraCssTokenList>();
-}
+void TLumoraCssToken::MakeChildren() { Children = std::make_unique<TLumoraCssTokenList>(); }
 
 TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType,
                                  std::string_view text)
@@ -128,7 +126,7 @@ TLumoraCssToken TLumoraCssToken::Clone() const {
   return copy;
 }
 
-TLumoraCssToken TLumoraCssToken::CopyViewing() const {
+TLumoraCssToken TLumoraCssToken::CopyDeep() const {
   if (FOwnedText) return Clone();
   TLumoraCssToken copy(Kind);
   copy.Value = Value;
@@ -165,11 +163,6 @@ TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) {
 const TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) const {
   if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
   return &FItems[static_cast<size_t>(index)];
-}
-
-TLumoraCssToken* TLumoraCssTokenList::Add(TLumoraCssToken token) {
-  FItems.push_back(std::move(token));
-  return &FItems.back();
 }
 
 void TLumoraCssTokenList::Delete(int32_t index) { DeleteRange(index, 1); }

@@ -73,7 +73,9 @@ class TLumoraCssTokenList;
 class TLumoraCssToken {
  public:
   TLumoraCssToken() : TLumoraCssToken(cssTokenEof) {}
-  explicit TLumoraCssToken(TLumoraCssTokenKind kind);
+  explicit TLumoraCssToken(TLumoraCssTokenKind kind) : Kind(kind) {
+    if (IsBlock()) MakeChildren();
+  }
   TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType, std::string_view text);
   TLumoraCssToken(TLumoraCssTokenKind kind, std::string_view text);
   // Frees the whole subtree without recursion, whatever its depth.
@@ -93,7 +95,16 @@ class TLumoraCssToken {
   TLumoraCssToken Clone() const;
   // A deep copy that views the same text as this token: only for a list
   // that keeps that text alive.
-  TLumoraCssToken CopyViewing() const;
+  TLumoraCssToken CopyViewing() const {
+    if (Children || FOwnedText) return CopyDeep();
+    TLumoraCssToken copy(Kind);
+    copy.Value = Value;
+    copy.IsNumberType = IsNumberType;
+    copy.IsIdHash = IsIdHash;
+    copy.Text = Text;
+    copy.Source = Source;
+    return copy;
+  }
   // Whether the texts are this token's own rather than views.
   bool OwnsText() const { return FOwnedText != nullptr; }
 
@@ -107,6 +118,8 @@ class TLumoraCssToken {
   std::unique_ptr<TLumoraCssTokenList> Children;
 
  private:
+  void MakeChildren();
+  TLumoraCssToken CopyDeep() const;
   void FreeChildren();
   // Text and Source of a token built by hand or cloned on its own.
   std::unique_ptr<char[]> FOwnedText;
@@ -205,7 +218,7 @@ class TLumoraCssTokenList {
 
   // Appends a token that holds its own text (built by hand or cloned), or
   // one whose text this list keeps alive already.
-  TLumoraCssToken* Add(TLumoraCssToken token);
+  TLumoraCssToken* Add(TLumoraCssToken&& token) { return &FItems.emplace_back(std::move(token)); }
   void Delete(int32_t index);
   void DeleteRange(int32_t index, int32_t count);
   void Clear();

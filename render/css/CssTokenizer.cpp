@@ -1,5 +1,6 @@
 #include "render/css/CssTokenizer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "render/foundation/StrUtils.h"
@@ -110,8 +111,10 @@ class TValueBuilder {
 }  // namespace
 
 std::string PreprocessCssText(std::string_view text) {
-  if (text.find_first_of(std::string_view("\0\f\r", 3)) == std::string_view::npos)
-    return std::string(text);
+  // One pass over the bytes: find_first_of would search the set once per byte.
+  const bool plain = std::none_of(text.begin(), text.end(),
+                                  [](char c) { return c == '\0' || c == '\f' || c == '\r'; });
+  if (plain) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -207,13 +210,9 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
   Text = FStore->Source();
 }
 
-char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
+char32_t TLumoraCssTokenizer::DecodeNonAscii(int32_t& position) const {
   if (position > Length) return 0;
   unsigned char b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
-  if (b < 0x80) {
-    ++position;
-    return b;
-  }
   // A lead byte without all of its continuation bytes is U+FFFD on its own.
   // Read leniently it would swallow the quote, bracket or newline after it,
   // so one Latin-1 "\xE9" before a closing quote would misread the whole
@@ -318,12 +317,13 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeString(char32_t ending) {
 }
 
 std::string_view TLumoraCssTokenizer::ConsumeName() {
-  TValueBuilder name(Text, Position);
   int32_t start = Position;
   while (IsAsciiNameByte(ByteAt(0))) ++Position;
   unsigned char stop = ByteAt(0);
+  if (stop < 0x80 && stop != '\\')
+    return Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
+  TValueBuilder name(Text, start);
   name.AppendSource(start, Position);
-  if (stop < 0x80 && stop != '\\') return name.Finish(*FStore);
   for (;;) {
     const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
@@ -552,8 +552,8 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
 
 TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
   TLumoraCssTokenList tokens(FStore);
-  // Real sheets average a token for every four or five bytes.
-  tokens.Reserve(static_cast<size_t>(Length - Position + 1) / 4 + 1);
+  // Real sheets average a token for every three bytes or so.
+  tokens.Reserve(static_cast<size_t>(Length - Position + 1) / 3 + 1);
   for (;;) {
     TLumoraCssToken token = ConsumeToken();
     if (token.Kind == cssTokenEof) return tokens;

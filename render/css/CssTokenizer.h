@@ -47,7 +47,17 @@ class TLumoraCssTokenizer {
   unsigned char ByteAt(int32_t offset) const {
     return static_cast<unsigned char>(Text[static_cast<size_t>(Position - 1 + offset)]);
   }
-  char32_t DecodeAt(int32_t& position) const;
+  char32_t DecodeAt(int32_t& position) const {
+    if (position <= Length) {
+      const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
+      if (b < 0x80) {
+        ++position;
+        return b;
+      }
+    }
+    return DecodeNonAscii(position);
+  }
+  char32_t DecodeNonAscii(int32_t& position) const;
   char32_t ConsumeCodePoint();
   void Reconsume();
   char32_t PeekCodePoint() const;
