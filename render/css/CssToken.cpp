@@ -128,12 +128,7 @@ TLumoraCssToken TLumoraCssToken::Clone() const {
 
 TLumoraCssToken TLumoraCssToken::CopyDeep() const {
   if (FOwnedText) return Clone();
-  TLumoraCssToken copy(Kind);
-  copy.Value = Value;
-  copy.IsNumberType = IsNumberType;
-  copy.IsIdHash = IsIdHash;
-  copy.Text = Text;
-  copy.Source = Source;
+  TLumoraCssToken copy = CopyFields();
   if (Children && copy.Children) CloneCssTokens(TLumoraCssTokenSpan(*Children), *copy.Children);
   return copy;
 }

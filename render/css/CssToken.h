@@ -97,13 +97,7 @@ class TLumoraCssToken {
   // that keeps that text alive.
   TLumoraCssToken CopyViewing() const {
     if (Children || FOwnedText) return CopyDeep();
-    TLumoraCssToken copy(Kind);
-    copy.Value = Value;
-    copy.IsNumberType = IsNumberType;
-    copy.IsIdHash = IsIdHash;
-    copy.Text = Text;
-    copy.Source = Source;
-    return copy;
+    return CopyFields();
   }
   // Whether the texts are this token's own rather than views.
   bool OwnsText() const { return FOwnedText != nullptr; }
@@ -120,6 +114,16 @@ class TLumoraCssToken {
  private:
   void MakeChildren();
   TLumoraCssToken CopyDeep() const;
+  // The fields and views alone, with empty children for a block.
+  TLumoraCssToken CopyFields() const {
+    TLumoraCssToken copy(Kind);
+    copy.Value = Value;
+    copy.IsNumberType = IsNumberType;
+    copy.IsIdHash = IsIdHash;
+    copy.Text = Text;
+    copy.Source = Source;
+    return copy;
+  }
   void FreeChildren();
   // Text and Source of a token built by hand or cloned on its own.
   std::unique_ptr<char[]> FOwnedText;
