@@ -15,37 +15,25 @@ bool IsOpener(TLumoraCssTokenKind kind) { return kind == '(' || kind == '[' || k
 
 bool IsWhitespaceToken(const TLumoraCssToken* token) { return token->Kind == cssTokenWhitespace; }
 
-// Builds a declaration from its component values, the name first; the
-// tokens are moved into the value, not copied.
-TLumoraCssRawDeclaration DeclarationFromComponents(TLumoraCssTokenList components) {
-  TLumoraCssRawDeclaration declaration;
-  std::vector<TLumoraCssToken*> items = components.Release();
-  std::vector<std::unique_ptr<TLumoraCssToken>> owned;
-  owned.reserve(items.size());
-  for (TLumoraCssToken* token : items) owned.emplace_back(token);
-
-  declaration.Name = LowerCaseAscii(owned[0]->Text);
-  size_t i = 1;
-  while (i < owned.size() && IsWhitespaceToken(owned[i].get())) ++i;
-  if (i >= owned.size() || owned[i]->Kind != ':') {
-    declaration.Name.clear();
-    return declaration;
-  }
+// Finishes a declaration from its collected component values: the colon and
+// the whitespace around it go, then a trailing "!important".
+bool FinishDeclarationValue(TLumoraCssTokenList& value, bool& important) {
+  std::vector<TLumoraCssToken>& items = value.Items();
+  size_t i = 0;
+  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
+  if (i >= items.size() || items[i].Kind != ':') return false;
   ++i;
-  while (i < owned.size() && IsWhitespaceToken(owned[i].get())) ++i;
-  declaration.Value = std::make_unique<TLumoraCssTokenList>();
-  TLumoraCssTokenList& value = *declaration.Value;
-  value.Reserve(owned.size() - i);
-  for (; i < owned.size(); ++i) value.Add(std::move(owned[i]));
+  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
+  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
   TrimCssWhitespace(value);
   int32_t n = value.Count();
   if (n >= 2 && value[n - 1]->Kind == cssTokenIdent &&
       SameTextAscii(value[n - 1]->Text, "important") && value[n - 2]->Kind == '!') {
     value.DeleteRange(n - 2, 2);
-    declaration.Important = true;
+    important = true;
   }
   TrimCssWhitespace(value);
-  return declaration;
+  return true;
 }
 
 void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
@@ -67,35 +55,31 @@ void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace
 }
 
 void RemoveWhitespaceByRebuild(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
-  int32_t count = list.Count();
-  std::vector<bool> removed(static_cast<size_t>(count), false);
+  std::vector<TLumoraCssToken>& items = list.Items();
+  const size_t count = items.size();
+  std::vector<bool> removed(count, false);
   bool anyRemoved = false;
-  for (int32_t i = 0; i < count; ++i) {
-    TLumoraCssToken* token = list[i];
-    if (IsWhitespaceToken(token)) {
-      const TLumoraCssToken* before = i > 0 ? list[i - 1] : nullptr;
-      const TLumoraCssToken* after = i + 1 < count ? list[i + 1] : nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    TLumoraCssToken& token = items[i];
+    if (token.Kind == cssTokenWhitespace) {
+      const TLumoraCssToken* before = i > 0 ? &items[i - 1] : nullptr;
+      const TLumoraCssToken* after = i + 1 < count ? &items[i + 1] : nullptr;
       if (!keep || !keep(before, after)) {
-        removed[static_cast<size_t>(i)] = true;
+        removed[i] = true;
         anyRemoved = true;
       }
-    } else if (token->IsBlock()) {
-      RemoveCssWhitespace(*token->Children, keep);
+    } else if (token.IsBlock()) {
+      RemoveCssWhitespace(*token.Children, keep);
     }
   }
   if (!anyRemoved) return;
-  bool owns = list.OwnsObjects();
-  std::vector<TLumoraCssToken*> items = list.Release();
-  list.Reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (removed[i]) {
-      if (owns) delete items[i];
-    } else if (owns) {
-      list.Add(std::unique_ptr<TLumoraCssToken>(items[i]));
-    } else {
-      list.AddView(items[i]);
-    }
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (removed[i]) continue;
+    if (kept != i) items[kept] = std::move(items[i]);
+    ++kept;
   }
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
 bool IsInvalidAnywhere(TLumoraCssTokenKind kind) {
@@ -109,14 +93,18 @@ bool ChildrenValid(const TLumoraCssToken* token) {
 
 }  // namespace
 
-TLumoraCssToken* TLumoraCssParser::NextToken() {
-  if (Index < 0 || Index >= Tokens->Count()) return nullptr;
-  return (*Tokens)[Index++];
+TLumoraCssParser::TLumoraCssParser(TLumoraCssTokenSpan tokens) : Tokens(tokens) {
+  if (tokens.TextRef()) FText = *tokens.TextRef();
 }
 
-TLumoraCssToken* TLumoraCssParser::PeekToken() const {
-  if (Index < 0 || Index >= Tokens->Count()) return nullptr;
-  return (*Tokens)[Index];
+const TLumoraCssToken* TLumoraCssParser::NextToken() {
+  if (Index < 0 || Index >= Tokens.Count()) return nullptr;
+  return Tokens[Index++];
+}
+
+const TLumoraCssToken* TLumoraCssParser::PeekToken() const {
+  if (Index < 0 || Index >= Tokens.Count()) return nullptr;
+  return Tokens[Index];
 }
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token) {
@@ -124,54 +112,88 @@ TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token) {
 }
 
 std::string CssTokenTextOf(const TLumoraCssToken* token) {
-  return token ? token->Text : std::string();
+  return token ? std::string(token->Text) : std::string();
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeComponentValue() {
-  TLumoraCssToken* token = NextToken();
-  if (!token) return nullptr;
-  if (IsOpener(token->Kind)) return ConsumeSimpleBlock(static_cast<char32_t>(token->Kind));
-  if (token->Kind == cssTokenFunctionStart) {
-    const std::string& source = token->Source;
-    auto function = ConsumeFunction(token->Text);
-    function->Source = source;
-    return function;
+TLumoraCssToken TLumoraCssParser::NewBlock(TLumoraCssTokenKind kind) const {
+  TLumoraCssToken block(kind);
+  block.Children->ShareText(FText);
+  return block;
+}
+
+bool TLumoraCssParser::PushComponentValue() {
+  const TLumoraCssToken* token = NextToken();
+  if (!token) return false;
+  if (IsOpener(token->Kind)) {
+    FScratch.push_back(ConsumeSimpleBlock(static_cast<char32_t>(token->Kind)));
+  } else if (token->Kind == cssTokenFunctionStart) {
+    if (token->OwnsText()) {
+      // A name held by the token itself goes with a copy of it.
+      TLumoraCssToken function = token->Clone();
+      function.Kind = cssTokenFunction;
+      function.Children = std::make_unique<TLumoraCssTokenList>(FText);
+      ConsumeBlockContents(function, ')');
+      FScratch.push_back(std::move(function));
+    } else {
+      const std::string_view source = token->Source;
+      TLumoraCssToken function = ConsumeFunction(token->Text);
+      function.Source = source;
+      FScratch.push_back(std::move(function));
+    }
+  } else {
+    FScratch.push_back(token->CopyViewing());
   }
-  return token->Clone();
+  return true;
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeSimpleBlock(char32_t opener) {
-  auto block = std::make_unique<TLumoraCssToken>(-100 - static_cast<TLumoraCssTokenKind>(opener));
-  return ConsumeBlockContents(std::move(block),
-                              static_cast<TLumoraCssTokenKind>(ClosingBracketOf(opener)));
+void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
+  std::vector<TLumoraCssToken>& items = list.Items();
+  items.reserve(items.size() + (FScratch.size() - mark));
+  for (size_t i = mark; i < FScratch.size(); ++i) items.push_back(std::move(FScratch[i]));
+  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeFunction(const std::string& name) {
-  auto function = std::make_unique<TLumoraCssToken>(cssTokenFunction, name);
-  return ConsumeBlockContents(std::move(function), ')');
+bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
+  const size_t mark = FScratch.size();
+  if (!PushComponentValue()) return false;
+  MoveValuesInto(mark, into);
+  return true;
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssParser::ConsumeBlockContents(
-    std::unique_ptr<TLumoraCssToken> block, TLumoraCssTokenKind closer) {
+TLumoraCssToken TLumoraCssParser::ConsumeSimpleBlock(char32_t opener) {
+  TLumoraCssToken block = NewBlock(-100 - static_cast<TLumoraCssTokenKind>(opener));
+  ConsumeBlockContents(block, static_cast<TLumoraCssTokenKind>(ClosingBracketOf(opener)));
+  return block;
+}
+
+TLumoraCssToken TLumoraCssParser::ConsumeFunction(std::string_view name) {
+  TLumoraCssToken function = NewBlock(cssTokenFunction);
+  function.Text = name;
+  ConsumeBlockContents(function, ')');
+  return function;
+}
+
+void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer) {
   if (FDepth >= MaxCssNesting) {
     SkipNestedContents(closer);
-    return block;
+    return;
   }
   ++FDepth;
-  while (TLumoraCssToken* token = NextToken()) {
+  const size_t mark = FScratch.size();
+  while (const TLumoraCssToken* token = NextToken()) {
     if (token->Kind == closer) break;
     Reconsume();
-    block->Children->Add(ConsumeComponentValue());
+    PushComponentValue();
   }
+  MoveValuesInto(mark, *block.Children);
   --FDepth;
-  return block;
 }
 
 void TLumoraCssParser::SkipNestedContents(TLumoraCssTokenKind closer) {
   // The closers still awaited, innermost last: the same matching as the
   // recursive consumers, without their stack depth.
   std::vector<TLumoraCssTokenKind> awaited{closer};
-  while (TLumoraCssToken* token = NextToken()) {
+  while (const TLumoraCssToken* token = NextToken()) {
     if (token->Kind == awaited.back()) {
       awaited.pop_back();
       if (awaited.empty()) return;
@@ -186,12 +208,12 @@ void TLumoraCssParser::SkipNestedContents(TLumoraCssTokenKind closer) {
 
 bool TLumoraCssParser::SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token) {
   if (token->Kind == '{') {
-    rule.Block = ConsumeSimpleBlock('{');
+    rule.Block = std::make_unique<TLumoraCssToken>(ConsumeSimpleBlock('{'));
     return true;
   }
   if (token->Kind == cssTokenBraceBlock) {
-    rule.Block = std::make_unique<TLumoraCssToken>(cssTokenBraceBlock, token->Text);
-    CloneCssTokens(token->Children.get(), *rule.Block->Children);
+    rule.Block = std::make_unique<TLumoraCssToken>(NewBlock(cssTokenBraceBlock));
+    CloneCssTokens(TLumoraCssTokenSpan(*token->Children), *rule.Block->Children);
     return true;
   }
   return false;
@@ -199,7 +221,7 @@ bool TLumoraCssParser::SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssTok
 
 TLumoraCssRawRuleList TLumoraCssParser::ConsumeRuleList(bool topLevel) {
   TLumoraCssRawRuleList rules;
-  while (TLumoraCssToken* token = NextToken()) {
+  while (const TLumoraCssToken* token = NextToken()) {
     if (IsWhitespaceToken(token)) continue;
     if (token->Kind == cssTokenAtKeyword) {
       Reconsume();
@@ -214,30 +236,62 @@ TLumoraCssRawRuleList TLumoraCssParser::ConsumeRuleList(bool topLevel) {
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeAtRule() {
-  TLumoraCssToken* keyword = NextToken();
+  const TLumoraCssToken* keyword = NextToken();
   auto rule = std::make_unique<TLumoraCssRawRule>(true, CssTokenTextOf(keyword));
-  while (TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == ';' || SetRuleBlock(*rule, token)) return rule;
+  rule->Prelude.ShareText(FText);
+  const size_t mark = FScratch.size();
+  while (const TLumoraCssToken* token = NextToken()) {
+    if (token->Kind == ';') break;
+    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
+      MoveValuesInto(mark, rule->Prelude);
+      SetRuleBlock(*rule, token);
+      return rule;
+    }
     Reconsume();
-    rule->Prelude.Add(ConsumeComponentValue());
+    PushComponentValue();
   }
+  MoveValuesInto(mark, rule->Prelude);
   return rule;
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   auto rule = std::make_unique<TLumoraCssRawRule>(false, std::string());
-  while (TLumoraCssToken* token = NextToken()) {
-    if (SetRuleBlock(*rule, token)) return rule;
+  rule->Prelude.ShareText(FText);
+  const size_t mark = FScratch.size();
+  while (const TLumoraCssToken* token = NextToken()) {
+    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
+      MoveValuesInto(mark, rule->Prelude);
+      SetRuleBlock(*rule, token);
+      return rule;
+    }
     Reconsume();
-    rule->Prelude.Add(ConsumeComponentValue());
+    PushComponentValue();
   }
   // A rule that never reached its block is dropped.
+  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
   return nullptr;
+}
+
+TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumoraCssToken& name,
+                                                                   bool toSemicolon) {
+  TLumoraCssRawDeclaration declaration;
+  declaration.Name = LowerCaseAscii(name.Text);
+  auto value = std::make_unique<TLumoraCssTokenList>(FText);
+  const size_t mark = FScratch.size();
+  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
+       next = PeekToken())
+    PushComponentValue();
+  MoveValuesInto(mark, *value);
+  if (FinishDeclarationValue(*value, declaration.Important))
+    declaration.Value = std::move(value);
+  else
+    declaration.Name.clear();
+  return declaration;
 }
 
 void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
                                               TLumoraCssRawRuleList& rules) {
-  while (TLumoraCssToken* token = NextToken()) {
+  while (const TLumoraCssToken* token = NextToken()) {
     if (IsWhitespaceToken(token) || token->Kind == ';') continue;
     if (token->Kind == '&') {
       Reconsume();
@@ -246,37 +300,32 @@ void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& decl
       Reconsume();
       rules.push_back(ConsumeAtRule());
     } else if (token->Kind == cssTokenIdent) {
-      TLumoraCssTokenList components;
-      components.Add(token->Clone());
-      for (TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken())
-        components.Add(ConsumeComponentValue());
-      TLumoraCssRawDeclaration declaration = DeclarationFromComponents(std::move(components));
+      TLumoraCssRawDeclaration declaration = ConsumeDeclarationAfter(*token, true);
       if (!declaration.Name.empty()) declarations.push_back(std::move(declaration));
     } else {
       // A parse error: everything up to the next ";" is discarded.
       Reconsume();
-      for (TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken())
-        ConsumeComponentValue();
+      for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
+           next = PeekToken()) {
+        PushComponentValue();
+        FScratch.pop_back();
+      }
     }
   }
 }
 
 TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclaration() {
-  TLumoraCssTokenList components;
-  TLumoraCssToken* name = NextToken();
+  const TLumoraCssToken* name = NextToken();
   if (!name) return TLumoraCssRawDeclaration();
-  components.Add(name->Clone());
-  while (auto component = ConsumeComponentValue()) components.Add(std::move(component));
-  return DeclarationFromComponents(std::move(components));
+  return ConsumeDeclarationAfter(*name, false);
 }
 
-TLumoraCssRawRuleList ParseCssRuleList(const TLumoraCssTokenList& tokens, bool topLevel) {
+TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel) {
   TLumoraCssParser parser(tokens);
   return parser.ConsumeRuleList(topLevel);
 }
 
-void ParseCssDeclarationList(const TLumoraCssTokenList& tokens,
-                             TLumoraCssRawDeclarationList& declarations,
+void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules) {
   declarations.clear();
   rules.clear();
@@ -285,28 +334,24 @@ void ParseCssDeclarationList(const TLumoraCssTokenList& tokens,
 }
 
 void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
-  // The list is consumed, so its plain tokens move into the result instead
-  // of being cloned; functions and blocks are built afresh without source.
-  // The open containers live on an explicit stack rather than the call stack.
+  // The list is consumed, so its tokens move into the result; a function
+  // start or an opener becomes the container itself (a block without its
+  // source). The open containers live on an explicit stack rather than the
+  // call stack.
   struct OpenContainer {
     TLumoraCssTokenList* children;
     TLumoraCssTokenKind closer;
   };
-  std::vector<std::unique_ptr<TLumoraCssToken>> owned;
-  owned.reserve(static_cast<size_t>(tokens.Count()));
-  if (tokens.OwnsObjects()) {
-    for (TLumoraCssToken* token : tokens.Release()) owned.emplace_back(token);
-  } else {
-    // A view's tokens belong to someone else: fold copies of them.
-    for (TLumoraCssToken* token : tokens) owned.push_back(token->Clone());
-  }
+  std::vector<TLumoraCssToken> items = std::move(tokens.Items());
+  tokens.Items().clear();
+  const TLumoraCssTextRef text = tokens.TextRef();
 
-  TLumoraCssTokenList folded;
+  TLumoraCssTokenList folded(text);
   std::vector<OpenContainer> open;
   // Closers awaited inside a container opened past the nesting limit.
   std::vector<TLumoraCssTokenKind> skipped;
-  for (std::unique_ptr<TLumoraCssToken>& token : owned) {
-    TLumoraCssTokenKind kind = token->Kind;
+  for (TLumoraCssToken& token : items) {
+    TLumoraCssTokenKind kind = token.Kind;
     TLumoraCssTokenKind closer = kind == cssTokenFunctionStart ? ')' : cssTokenEof;
     if (IsOpener(kind))
       closer = static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
@@ -326,12 +371,15 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       target.Add(std::move(token));
       continue;
     }
-    auto container = kind == cssTokenFunctionStart
-                         ? std::make_unique<TLumoraCssToken>(cssTokenFunction, token->Text)
-                         : std::make_unique<TLumoraCssToken>(-100 - kind);
-    if (kind == cssTokenFunctionStart) container->Source = std::move(token->Source);
-    TLumoraCssTokenList* children = container->Children.get();
-    target.Add(std::move(container));
+    if (kind == cssTokenFunctionStart) {
+      token.Kind = cssTokenFunction;
+    } else {
+      token.Kind = -100 - kind;
+      token.Source = {};
+    }
+    token.Children = std::make_unique<TLumoraCssTokenList>(text);
+    TLumoraCssTokenList* children = token.Children.get();
+    target.Add(std::move(token));
     if (static_cast<int>(open.size()) < MaxCssNesting)
       open.push_back({children, closer});
     else
@@ -360,7 +408,7 @@ TLumoraCssTokenList ParseCssText(std::string_view text, int flags, TLumoraCssKee
   return tokens;
 }
 
-TLumoraCssToken* CssTokenAtIndex(const TLumoraCssTokenList& list, int32_t index) {
+const TLumoraCssToken* CssTokenAtIndex(TLumoraCssTokenSpan list, int32_t index) {
   if (index < 0) index += list.Count();
   if (index < 0 || index >= list.Count()) return nullptr;
   return list[index];
@@ -380,19 +428,19 @@ void TrimCssWhitespace(TLumoraCssTokenList& list) {
   list.DeleteRange(0, start);
 }
 
-std::vector<TLumoraCssTokenList> SplitCssTokensAtCommas(const TLumoraCssTokenList& list) {
-  std::vector<TLumoraCssTokenList> parts;
-  parts.emplace_back(false);
-  for (TLumoraCssToken* token : list) {
-    if (token->Kind == ',')
-      parts.emplace_back(false);
-    else
-      parts.back().AddView(token);
+std::vector<TLumoraCssTokenSpan> SplitCssTokensAtCommas(TLumoraCssTokenSpan list) {
+  std::vector<TLumoraCssTokenSpan> parts;
+  int32_t start = 0;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    if (list[i]->Kind != ',') continue;
+    parts.push_back(list.Sub(start, i - start));
+    start = i + 1;
   }
+  parts.push_back(list.Sub(start));
   return parts;
 }
 
-bool CssTokensValid(const TLumoraCssTokenList& list) {
+bool CssTokensValid(TLumoraCssTokenSpan list) {
   if (list.Empty()) return false;
   for (const TLumoraCssToken* token : list) {
     if (IsInvalidAnywhere(token->Kind) || !ChildrenValid(token)) return false;
@@ -400,7 +448,7 @@ bool CssTokensValid(const TLumoraCssTokenList& list) {
   return true;
 }
 
-bool CssTokensValidFrom(const TLumoraCssTokenList& list, int32_t start) {
+bool CssTokensValidFrom(TLumoraCssTokenSpan list, int32_t start) {
   if (start >= list.Count()) return false;
   for (int32_t i = std::max(start, 0); i < list.Count(); ++i) {
     const TLumoraCssToken* token = list[i];
@@ -411,7 +459,7 @@ bool CssTokensValidFrom(const TLumoraCssTokenList& list, int32_t start) {
   return true;
 }
 
-bool SkipCssWhitespace(const TLumoraCssTokenList& list, int32_t& index) {
+bool SkipCssWhitespace(TLumoraCssTokenSpan list, int32_t& index) {
   if (index < 0) return false;
   int32_t start = index;
   while (index < list.Count() && IsWhitespaceToken(list[index])) ++index;

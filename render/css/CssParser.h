@@ -42,12 +42,14 @@ using TLumoraCssRawDeclarationList = std::vector<TLumoraCssRawDeclaration>;
 using TLumoraCssKeepWhitespace = bool (*)(const TLumoraCssToken* before,
                                           const TLumoraCssToken* after);
 
+// Reads a list without changing it. What it returns views the list's text
+// and keeps it alive, so results outlive the list they were read from.
 class TLumoraCssParser {
  public:
-  explicit TLumoraCssParser(const TLumoraCssTokenList& tokens) : Tokens(&tokens) {}
+  explicit TLumoraCssParser(TLumoraCssTokenSpan tokens);
 
-  TLumoraCssToken* NextToken();
-  TLumoraCssToken* PeekToken() const;
+  const TLumoraCssToken* NextToken();
+  const TLumoraCssToken* PeekToken() const;
   void Reconsume() { --Index; }
 
   TLumoraCssRawRuleList ConsumeRuleList(bool topLevel);
@@ -56,30 +58,43 @@ class TLumoraCssParser {
   void ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
                               TLumoraCssRawRuleList& rules);
   TLumoraCssRawDeclaration ConsumeDeclaration();
-  std::unique_ptr<TLumoraCssToken> ConsumeComponentValue();
-  std::unique_ptr<TLumoraCssToken> ConsumeSimpleBlock(char32_t opener);
-  std::unique_ptr<TLumoraCssToken> ConsumeFunction(const std::string& name);
+  // Appends the next component value to the list; false at the end.
+  bool ConsumeComponentValue(TLumoraCssTokenList& into);
+  TLumoraCssToken ConsumeSimpleBlock(char32_t opener);
+  TLumoraCssToken ConsumeFunction(std::string_view name);
 
-  const TLumoraCssTokenList* Tokens;
+  TLumoraCssTokenSpan Tokens;
   int32_t Index = 0;
 
  private:
-  std::unique_ptr<TLumoraCssToken> ConsumeBlockContents(std::unique_ptr<TLumoraCssToken> block,
-                                                        TLumoraCssTokenKind closer);
+  TLumoraCssTokenList NewList() const { return TLumoraCssTokenList(FText); }
+  TLumoraCssToken NewBlock(TLumoraCssTokenKind kind) const;
+  void ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer);
+  // Pushes the next component value onto the scratch stack; false at the end.
+  bool PushComponentValue();
+  // Moves the values pushed since the mark into the list, sized once.
+  void MoveValuesInto(size_t mark, TLumoraCssTokenList& list);
   void SkipNestedContents(TLumoraCssTokenKind closer);
   bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
+  // The declaration of an identifier whose component values follow in the
+  // list, up to ";" or the end.
+  TLumoraCssRawDeclaration ConsumeDeclarationAfter(const TLumoraCssToken& name, bool toSemicolon);
 
+  // The text of the list read, which every list built here shares.
+  TLumoraCssTextRef FText;
   // How many functions and blocks enclose the one being built.
   int FDepth = 0;
+  // The component values of the lists being built, innermost last, so each
+  // list is allocated once at its final size.
+  std::vector<TLumoraCssToken> FScratch;
 };
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);
 std::string CssTokenTextOf(const TLumoraCssToken* token);
 
-// Every returned token is a copy: the input list is left unchanged.
-TLumoraCssRawRuleList ParseCssRuleList(const TLumoraCssTokenList& tokens, bool topLevel);
-void ParseCssDeclarationList(const TLumoraCssTokenList& tokens,
-                             TLumoraCssRawDeclarationList& declarations,
+// The input list is left unchanged; the results share its text.
+TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel);
+void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);
 
 // Folds functions and blocks with their contents into single tokens, in place.
@@ -96,13 +111,14 @@ TLumoraCssTokenList ParseCssText(std::string_view text, int flags,
                                  TLumoraCssKeepWhitespace keep = nullptr);
 
 // A negative index counts from the end; none outside the list.
-TLumoraCssToken* CssTokenAtIndex(const TLumoraCssTokenList& list, int32_t index);
+const TLumoraCssToken* CssTokenAtIndex(TLumoraCssTokenSpan list, int32_t index);
 void DeleteCssTokens(TLumoraCssTokenList& list, int32_t index, int32_t count);
 void TrimCssWhitespace(TLumoraCssTokenList& list);
-// Non-owning parts of the top-level tokens between commas; always at least one.
-std::vector<TLumoraCssTokenList> SplitCssTokensAtCommas(const TLumoraCssTokenList& list);
-bool CssTokensValid(const TLumoraCssTokenList& list);
-bool CssTokensValidFrom(const TLumoraCssTokenList& list, int32_t start);
-bool SkipCssWhitespace(const TLumoraCssTokenList& list, int32_t& index);
+// The parts of the top-level tokens between commas, as views into the list;
+// always at least one.
+std::vector<TLumoraCssTokenSpan> SplitCssTokensAtCommas(TLumoraCssTokenSpan list);
+bool CssTokensValid(TLumoraCssTokenSpan list);
+bool CssTokensValidFrom(TLumoraCssTokenSpan list, int32_t start);
+bool SkipCssWhitespace(TLumoraCssTokenSpan list, int32_t& index);
 
 }  // namespace lumora

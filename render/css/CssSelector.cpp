@@ -43,13 +43,13 @@ bool ParseWholeInt32(std::string_view text, int32_t& value) {
 
 // Every look-ahead past either end of a list reads the end-of-input token,
 // so no step tests bounds before looking.
-const TLumoraCssToken& SelectorTokenAt(const TLumoraCssTokenList& tokens, int32_t index) {
+const TLumoraCssToken& SelectorTokenAt(TLumoraCssTokenSpan tokens, int32_t index) {
   if (index < 0 || index >= tokens.Count()) return EndOfInputToken();
   return *tokens[index];
 }
 
 // "|", "ns|" or "*|"; consumes nothing and gives "" for anything else.
-std::string ParseNamespacePrefix(const TLumoraCssTokenList& tokens, int32_t& pos) {
+std::string ParseNamespacePrefix(TLumoraCssTokenSpan tokens, int32_t& pos) {
   const TLumoraCssToken& first = SelectorTokenAt(tokens, pos);
   if (first.Kind == '|') {
     ++pos;
@@ -58,14 +58,14 @@ std::string ParseNamespacePrefix(const TLumoraCssTokenList& tokens, int32_t& pos
   if ((first.Kind == cssTokenIdent || first.Kind == '*') &&
       SelectorTokenAt(tokens, pos + 1).Kind == '|') {
     pos += 2;
-    return first.Kind == '*' ? std::string("*") : first.Text;
+    return first.Kind == '*' ? std::string("*") : std::string(first.Text);
   }
   return std::string();
 }
 
 class TSelectorParser {
  public:
-  TSelectorParser(const TLumoraCssTokenList& tokens, uint8_t quirks, int depth)
+  TSelectorParser(TLumoraCssTokenSpan tokens, uint8_t quirks, int depth)
       : FTokens(tokens), FQuirks(quirks == 1), FDepth(depth) {}
 
   std::unique_ptr<TLumoraCssSelector> ParseComplexSelector();
@@ -76,8 +76,8 @@ class TSelectorParser {
   }
   bool AtEnd() const { return FPos >= FTokens.Count(); }
   bool SkipWhitespace() { return SkipCssWhitespace(FTokens, FPos); }
-  std::string QuirksCase(const std::string& text) const {
-    return FQuirks ? LowerCaseAscii(text) : text;
+  std::string QuirksCase(std::string_view text) const {
+    return FQuirks ? LowerCaseAscii(text) : std::string(text);
   }
 
   int32_t ParseCombinator();
@@ -90,7 +90,7 @@ class TSelectorParser {
                                                            const std::string& name, bool allowOf);
   std::unique_ptr<TLumoraAttrSelector> ParsePseudoElement();
 
-  const TLumoraCssTokenList& FTokens;
+  TLumoraCssTokenSpan FTokens;
   int32_t FPos = 0;
   bool FQuirks;
   // How many functional pseudo-classes enclose this list; past the nesting
@@ -98,13 +98,13 @@ class TSelectorParser {
   int FDepth;
 };
 
-TLumoraCssSelectorList ParseSelectorListAt(const TLumoraCssTokenList& tokens,
+TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
                                            TLumoraSelectorParseOptions options, uint8_t quirks,
                                            int depth);
 
 // A nested selector list, forgiving or not, never with pseudo-elements.
-std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(const TLumoraCssTokenList& tokens,
-                                                        bool forgiving, uint8_t quirks, int depth) {
+std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens, bool forgiving,
+                                                        uint8_t quirks, int depth) {
   TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
   return std::make_unique<TLumoraCssSelectorList>(
       ParseSelectorListAt(tokens, options, quirks, depth + 1));
@@ -176,7 +176,7 @@ void TSelectorParser::ParseTypeSelector(std::string& prefix, std::string& name) 
 }
 
 // The [...] block's children: [ns|name op value flag].
-std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(const TLumoraCssTokenList& children) {
+std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan children) {
   int32_t j = 0;
   auto at = [&](int32_t offset) -> const TLumoraCssToken& {
     return SelectorTokenAt(children, j + offset);
@@ -219,7 +219,7 @@ std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(const TLumoraCssToke
 
   SkipCssWhitespace(children, j);
   if (at(0).Kind != cssTokenString && at(0).Kind != cssTokenIdent) return nullptr;
-  std::string value = at(0).Text;
+  std::string value(at(0).Text);
   ++j;
 
   SkipCssWhitespace(children, j);
@@ -285,7 +285,7 @@ std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoClass() {
 std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseFunctionalPseudoClass(
     const TLumoraCssToken& function) {
   std::string name = LowerCaseAscii(function.Text);
-  const TLumoraCssTokenList& arguments = *function.Children;
+  TLumoraCssTokenSpan arguments = *function.Children;
   if (name == "nth-child" || name == "nth-last-child")
     return ParseNthPseudoClass(function, name, true);
   if (name == "nth-of-type" || name == "nth-last-of-type")
@@ -307,7 +307,7 @@ std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseFunctionalPseudoClass
 
 std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseNthPseudoClass(
     const TLumoraCssToken& function, const std::string& name, bool allowOf) {
-  const TLumoraCssTokenList& arguments = *function.Children;
+  TLumoraCssTokenSpan arguments = *function.Children;
   auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
   int32_t ofIndex = -1;
   if (allowOf) {
@@ -320,9 +320,7 @@ std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseNthPseudoClass(
   }
   if (ofIndex >= 0) {
     if (FDepth >= MaxCssNesting) return nullptr;
-    TLumoraCssTokenList ofPart(false);
-    for (int32_t k = ofIndex + 1; k < arguments.Count(); ++k) ofPart.AddView(arguments[k]);
-    selector->Nested = ParseNestedList(ofPart, true, FQuirks ? 1 : 0, FDepth);
+    selector->Nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
   }
   TLumoraAnPlusB nth = ParseAnPlusB(CssTokensToText(arguments, 0, ofIndex, false));
   if (!nth.Valid) return nullptr;
@@ -340,11 +338,11 @@ std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoElement() {
   return std::make_unique<TLumoraAttrSelector>(askPseudoElement, name);
 }
 
-TLumoraCssSelectorList ParseSelectorListAt(const TLumoraCssTokenList& tokens,
+TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
                                            TLumoraSelectorParseOptions options, uint8_t quirks,
                                            int depth) {
   TLumoraCssSelectorList result;
-  for (const TLumoraCssTokenList& piece : SplitCssTokensAtCommas(tokens)) {
+  for (TLumoraCssTokenSpan piece : SplitCssTokensAtCommas(tokens)) {
     TSelectorParser parser(piece, quirks, depth);
     auto selector = parser.ParseComplexSelector();
     bool valid = selector != nullptr;
@@ -418,7 +416,7 @@ void TLumoraCssSelector::CalcSpecificity() {
   }
 }
 
-TLumoraCssSelectorList ParseSelectorList(const TLumoraCssTokenList& tokens,
+TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks) {
   return ParseSelectorListAt(tokens, options, quirks, 0);
 }

@@ -123,7 +123,7 @@ inline constexpr TLumoraSelectorParseOptions spoNoPseudoElements = 2;
 // The quirks byte is the document's mode; only 1 (quirks) has an effect.
 // The tokens must be folded into component values. Never fails: an empty
 // list means no valid selector (or, unforgiving, one invalid one).
-TLumoraCssSelectorList ParseSelectorList(const TLumoraCssTokenList& tokens,
+TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks);
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text);

@@ -1,46 +1,163 @@
 #include "render/css/CssToken.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstring>
 #include <stdexcept>
 
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
 
-TLumoraCssTokenList::~TLumoraCssTokenList() { Clear(); }
+namespace {
 
-TLumoraCssTokenList::TLumoraCssTokenList(TLumoraCssTokenList&& other) noexcept
-    : FItems(std::move(other.FItems)), FOwnsObjects(other.FOwnsObjects) {
-  other.FItems.clear();
+// Decoded texts are few and short; they share blocks of this size, and a
+// longer one gets a block of its own.
+constexpr size_t TextBlockSize = 4096;
+
+bool Within(std::string_view inner, std::string_view outer) {
+  return !inner.empty() && inner.data() >= outer.data() &&
+         inner.data() + inner.size() <= outer.data() + outer.size();
 }
 
-TLumoraCssTokenList& TLumoraCssTokenList::operator=(TLumoraCssTokenList&& other) noexcept {
-  if (this != &other) {
-    Clear();
-    FItems = std::move(other.FItems);
-    FOwnsObjects = other.FOwnsObjects;
-    other.FItems.clear();
+}  // namespace
+
+std::string_view TLumoraCssTextStore::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > FBlockSize - FBlockUsed) {
+    const size_t size = std::max(TextBlockSize, text.size());
+    FBlocks.push_back(std::make_unique<char[]>(size));
+    FBlockSize = size;
+    FBlockUsed = 0;
   }
+  char* at = FBlocks.back().get() + FBlockUsed;
+  std::memcpy(at, text.data(), text.size());
+  FBlockUsed += text.size();
+  return {at, text.size()};
+}
+
+void TLumoraCssToken::MakeChildren() { Children = std::make_unique<TLumoraCssTokenList>(); }
+
+TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType,
+                                 std::string_view text)
+    : TLumoraCssToken(kind, text) {
+  Value = value;
+  IsNumberType = isNumberType;
+}
+
+TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, std::string_view text)
+    : TLumoraCssToken(kind) {
+  if (text.empty()) return;
+  FOwnedText = std::make_unique<char[]>(text.size());
+  std::memcpy(FOwnedText.get(), text.data(), text.size());
+  Text = std::string_view(FOwnedText.get(), text.size());
+}
+
+TLumoraCssToken& TLumoraCssToken::operator=(TLumoraCssToken&& other) noexcept {
+  if (this == &other) return *this;
+  // What this token held goes with a temporary, whose destructor frees a
+  // deep subtree without recursion.
+  TLumoraCssToken old(std::move(*this));
+  Kind = other.Kind;
+  Value = other.Value;
+  IsNumberType = other.IsNumberType;
+  IsIdHash = other.IsIdHash;
+  Text = other.Text;
+  Source = other.Source;
+  Children = std::move(other.Children);
+  FOwnedText = std::move(other.FOwnedText);
   return *this;
 }
 
-TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) const {
+void TLumoraCssToken::FreeChildren() {
+  bool deeper = false;
+  for (const TLumoraCssToken& child : Children->Items()) {
+    if (child.Children) {
+      deeper = true;
+      break;
+    }
+  }
+  if (!deeper) {
+    Children.reset();
+    return;
+  }
+  // Detach every descendant list before freeing it, so each list freed
+  // holds tokens without children and the teardown never recurses.
+  std::vector<std::unique_ptr<TLumoraCssTokenList>> pending;
+  pending.push_back(std::move(Children));
+  while (!pending.empty()) {
+    std::unique_ptr<TLumoraCssTokenList> list = std::move(pending.back());
+    pending.pop_back();
+    for (TLumoraCssToken& child : list->Items())
+      if (child.Children) pending.push_back(std::move(child.Children));
+  }
+}
+
+std::string TLumoraCssToken::GetLowerText() const {
+  if (Kind != cssTokenIdent) return std::string();
+  if (Text.size() >= 2 && Text[0] == '-' && Text[1] == '-') return std::string(Text);
+  return LowerCaseAscii(Text);
+}
+
+TLumoraCssToken TLumoraCssToken::Clone() const {
+  TLumoraCssToken copy(Kind);
+  copy.Value = Value;
+  copy.IsNumberType = IsNumberType;
+  copy.IsIdHash = IsIdHash;
+  // One buffer for both texts; a text inside the source (the usual case:
+  // an identifier is its source) is not stored twice.
+  const bool textInSource = Within(Text, Source);
+  const size_t size = Source.size() + (textInSource ? 0 : Text.size());
+  if (size > 0) {
+    copy.FOwnedText = std::make_unique<char[]>(size);
+    char* buffer = copy.FOwnedText.get();
+    if (!Source.empty()) std::memcpy(buffer, Source.data(), Source.size());
+    copy.Source = std::string_view(buffer, Source.size());
+    if (textInSource) {
+      copy.Text = std::string_view(buffer + (Text.data() - Source.data()), Text.size());
+    } else if (!Text.empty()) {
+      std::memcpy(buffer + Source.size(), Text.data(), Text.size());
+      copy.Text = std::string_view(buffer + Source.size(), Text.size());
+    }
+  }
+  if (Children && copy.Children) {
+    copy.Children->Reserve(Children->Items().size());
+    for (const TLumoraCssToken& child : Children->Items()) copy.Children->Add(child.Clone());
+  }
+  return copy;
+}
+
+TLumoraCssToken TLumoraCssToken::CopyDeep() const {
+  if (FOwnedText) return Clone();
+  TLumoraCssToken copy = CopyFields();
+  if (Children && copy.Children) CloneCssTokens(TLumoraCssTokenSpan(*Children), *copy.Children);
+  return copy;
+}
+
+TLumoraCssTokenSpan::TLumoraCssTokenSpan(const TLumoraCssTokenList& list)
+    : FData(list.Items().data()), FCount(list.Count()), FText(&list.TextRef()) {}
+
+const TLumoraCssToken* TLumoraCssTokenSpan::At(int32_t index) const {
+  if (index < 0 || index >= FCount) throw std::out_of_range("List index out of bounds");
+  return FData + index;
+}
+
+TLumoraCssTokenSpan TLumoraCssTokenSpan::Sub(int32_t start, int32_t count) const {
+  start = std::clamp(start, 0, FCount);
+  const int32_t available = FCount - start;
+  if (count < 0 || count > available) count = available;
+  return TLumoraCssTokenSpan(FData + start, count, FText);
+}
+
+TLumoraCssTokenList::~TLumoraCssTokenList() = default;
+
+TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
-  return FItems[static_cast<size_t>(index)];
+  return &FItems[static_cast<size_t>(index)];
 }
 
-void TLumoraCssTokenList::Add(std::unique_ptr<TLumoraCssToken> token) {
-  // A view never frees what it holds; handing it a new token would lose it.
-  assert(FOwnsObjects);
-  FItems.push_back(token.release());
-}
-
-void TLumoraCssTokenList::AddView(TLumoraCssToken* token) { FItems.push_back(token); }
-
-void TLumoraCssTokenList::FreeItems(size_t from, size_t to) {
-  if (!FOwnsObjects) return;
-  for (size_t i = from; i < to; ++i) delete FItems[i];
+const TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
+  return &FItems[static_cast<size_t>(index)];
 }
 
 void TLumoraCssTokenList::Delete(int32_t index) { DeleteRange(index, 1); }
@@ -49,82 +166,38 @@ void TLumoraCssTokenList::DeleteRange(int32_t index, int32_t count) {
   if (index < 0 || count <= 0 || index >= Count()) return;
   size_t from = static_cast<size_t>(index);
   size_t to = std::min(FItems.size(), from + static_cast<size_t>(count));
-  FreeItems(from, to);
   FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(from),
                FItems.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-void TLumoraCssTokenList::Clear() {
-  FreeItems(0, FItems.size());
-  FItems.clear();
-}
+void TLumoraCssTokenList::Clear() { FItems.clear(); }
 
-std::vector<TLumoraCssToken*> TLumoraCssTokenList::Release() {
-  std::vector<TLumoraCssToken*> items = std::move(FItems);
-  FItems.clear();
-  return items;
-}
-
-TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind) : Kind(kind) {
-  if (IsBlock()) Children = std::make_unique<TLumoraCssTokenList>();
-}
-
-TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType,
-                                 std::string text)
-    : TLumoraCssToken(kind) {
-  Value = value;
-  IsNumberType = isNumberType;
-  Text = std::move(text);
-}
-
-TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, std::string text)
-    : TLumoraCssToken(kind) {
-  Text = std::move(text);
-}
-
-TLumoraCssToken::~TLumoraCssToken() {
-  // A list that only views its tokens frees none of them.
-  if (!Children || Children->Empty() || !Children->OwnsObjects()) return;
-  // Detach every descendant before freeing it, so each delete meets a token
-  // without children and the teardown never recurses.
-  std::vector<TLumoraCssToken*> pending = Children->Release();
-  while (!pending.empty()) {
-    TLumoraCssToken* token = pending.back();
-    pending.pop_back();
-    if (token->Children && !token->Children->Empty()) {
-      if (token->Children->OwnsObjects()) {
-        for (TLumoraCssToken* child : token->Children->Release()) pending.push_back(child);
-      }
-    }
-    delete token;
-  }
-}
-
-std::string TLumoraCssToken::GetLowerText() const {
-  if (Kind != cssTokenIdent) return std::string();
-  if (Text.size() >= 2 && Text[0] == '-' && Text[1] == '-') return Text;
-  return LowerCaseAscii(Text);
-}
-
-std::unique_ptr<TLumoraCssToken> TLumoraCssToken::Clone() const {
-  auto copy = std::make_unique<TLumoraCssToken>(Kind, Value, IsNumberType, Text);
-  copy->IsIdHash = IsIdHash;
-  copy->Source = Source;
-  if (Children && copy->Children) CloneCssTokens(Children.get(), *copy->Children);
-  return copy;
+bool TLumoraCssTokenList::ShareText(const TLumoraCssTextRef& text) {
+  if (!text || FText == text) return true;
+  if (FText) return false;
+  FText = text;
+  return true;
 }
 
 void CloneCssTokens(const TLumoraCssTokenList* source, TLumoraCssTokenList& target) {
-  if (!source) return;
-  target.Reserve(static_cast<size_t>(target.Count() + source->Count()));
-  for (TLumoraCssToken* token : *source) target.Add(token->Clone());
+  if (source) CloneCssTokens(TLumoraCssTokenSpan(*source), target);
+}
+
+void CloneCssTokens(TLumoraCssTokenSpan source, TLumoraCssTokenList& target) {
+  if (source.Empty()) return;
+  // Copies view the source's text where the target can keep it alive too;
+  // otherwise each copy takes its text along.
+  const bool sharing = !source.TextRef() || target.ShareText(*source.TextRef());
+  target.Reserve(target.Items().size() + static_cast<size_t>(source.Count()));
+  for (const TLumoraCssToken* token : source)
+    target.Add(sharing ? token->CopyViewing() : token->Clone());
 }
 
 namespace {
 
 void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced);
 
-void AppendTokensText(std::string& out, const TLumoraCssTokenList& list, int32_t start, int32_t end,
+void AppendTokensText(std::string& out, TLumoraCssTokenSpan list, int32_t start, int32_t end,
                       bool spaced) {
   for (int32_t i = start; i < end; ++i) {
     if (spaced && i > start) out += ' ';
@@ -145,10 +218,12 @@ void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced
     // The name as written, "(" included: an escaped name such as "\31 a("
     // written unescaped would read back as other tokens. The blanks that
     // url( may keep before a quoted address are left to the children.
-    if (token.Source.empty())
-      out += token.Text + opener;
-    else
-      out.append(token.Source, 0, token.Source.find_last_not_of(" \t\n") + 1);
+    if (token.Source.empty()) {
+      out += token.Text;
+      out += opener;
+    } else {
+      out += token.Source.substr(0, token.Source.find_last_not_of(" \t\n") + 1);
+    }
   } else {
     opener = static_cast<char>(-100 - token.Kind);
     out += opener;
@@ -165,8 +240,7 @@ std::string CssTokenToText(const TLumoraCssToken& token, bool spaced) {
   return out;
 }
 
-std::string CssTokensToText(const TLumoraCssTokenList& list, int32_t start, int32_t count,
-                            bool spaced) {
+std::string CssTokensToText(TLumoraCssTokenSpan list, int32_t start, int32_t count, bool spaced) {
   if (start < 0) start = 0;
   // 64 bits: a count up to the largest int must not wrap the end around.
   const int64_t wanted = count < 0 ? list.Count() : static_cast<int64_t>(start) + count;

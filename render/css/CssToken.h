@@ -1,10 +1,18 @@
 // CSS tokens: the flat tokens of the tokenizer and the folded functions and
 // blocks of the parser share one class, so every consumer reads one shape.
+//
+// Tokens are values held in contiguous lists. Their texts view the source
+// the tokenizer read (and the decoded copies of the few texts whose escapes
+// change them), which the lists holding them keep alive; a token built by
+// hand or cloned on its own holds its text itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora {
@@ -37,56 +45,45 @@ inline constexpr TLumoraCssTokenKind cssTokenWhitespace = 32;
 // nesting cannot exhaust the stack of the recursive consumers.
 inline constexpr int MaxCssNesting = 256;
 
-class TLumoraCssToken;
-
-// A list of tokens that either owns them (the tokenizer's and parser's
-// results, a token's children) or only views tokens owned elsewhere (the
-// parts made by splitting at commas).
-class TLumoraCssTokenList {
+// The text tokens view: the preprocessed source of one tokenizer run and
+// the decoded texts of its tokens. It never moves once tokens view it, and
+// lists share it, so a token list outlives the tokenizer and its input.
+class TLumoraCssTextStore {
  public:
-  explicit TLumoraCssTokenList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
-  ~TLumoraCssTokenList();
-  TLumoraCssTokenList(TLumoraCssTokenList&& other) noexcept;
-  TLumoraCssTokenList& operator=(TLumoraCssTokenList&& other) noexcept;
-  TLumoraCssTokenList(const TLumoraCssTokenList&) = delete;
-  TLumoraCssTokenList& operator=(const TLumoraCssTokenList&) = delete;
+  explicit TLumoraCssTextStore(std::string source) : FSource(std::move(source)) {}
+  TLumoraCssTextStore(const TLumoraCssTextStore&) = delete;
+  TLumoraCssTextStore& operator=(const TLumoraCssTextStore&) = delete;
 
-  bool OwnsObjects() const { return FOwnsObjects; }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  bool Empty() const { return FItems.empty(); }
-  TLumoraCssToken* operator[](int32_t index) const { return FItems[static_cast<size_t>(index)]; }
-  // Range-checked access: an index outside the list throws std::out_of_range.
-  TLumoraCssToken* At(int32_t index) const;
-  TLumoraCssToken* Last() const { return FItems.back(); }
-
-  // Appends a token; an owning list takes it over, a view only points at it.
-  void Add(std::unique_ptr<TLumoraCssToken> token);
-  void AddView(TLumoraCssToken* token);
-  // Removes the token at the index, freeing it when the list owns it.
-  void Delete(int32_t index);
-  void DeleteRange(int32_t index, int32_t count);
-  void Clear();
-  // Hands every token over to the caller and leaves the list empty.
-  std::vector<TLumoraCssToken*> Release();
-  void Reserve(size_t count) { FItems.reserve(count); }
-
-  auto begin() const { return FItems.begin(); }
-  auto end() const { return FItems.end(); }
+  std::string_view Source() const { return FSource; }
+  // Keeps a decoded text for as long as the store lives.
+  std::string_view Keep(std::string_view text);
 
  private:
-  void FreeItems(size_t from, size_t to);
-
-  std::vector<TLumoraCssToken*> FItems;
-  bool FOwnsObjects;
+  std::string FSource;
+  // Decoded texts in blocks that are never reallocated once written.
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  size_t FBlockUsed = 0;
+  size_t FBlockSize = 0;
 };
+
+using TLumoraCssTextRef = std::shared_ptr<const TLumoraCssTextStore>;
+
+class TLumoraCssTokenList;
 
 class TLumoraCssToken {
  public:
-  explicit TLumoraCssToken(TLumoraCssTokenKind kind);
-  TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType, std::string text);
-  TLumoraCssToken(TLumoraCssTokenKind kind, std::string text);
+  TLumoraCssToken() : TLumoraCssToken(cssTokenEof) {}
+  explicit TLumoraCssToken(TLumoraCssTokenKind kind) : Kind(kind) {
+    if (IsBlock()) MakeChildren();
+  }
+  TLumoraCssToken(TLumoraCssTokenKind kind, float value, bool isNumberType, std::string_view text);
+  TLumoraCssToken(TLumoraCssTokenKind kind, std::string_view text);
   // Frees the whole subtree without recursion, whatever its depth.
-  ~TLumoraCssToken();
+  ~TLumoraCssToken() {
+    if (Children) FreeChildren();
+  }
+  TLumoraCssToken(TLumoraCssToken&& other) noexcept = default;
+  TLumoraCssToken& operator=(TLumoraCssToken&& other) noexcept;
   TLumoraCssToken(const TLumoraCssToken&) = delete;
   TLumoraCssToken& operator=(const TLumoraCssToken&) = delete;
 
@@ -94,27 +91,179 @@ class TLumoraCssToken {
   // An identifier's text with ASCII lowered ("--" names as written); empty
   // for every other kind, so a non-identifier never matches a keyword.
   std::string GetLowerText() const;
-  std::unique_ptr<TLumoraCssToken> Clone() const;
+  // A deep copy that holds its own text, so it may go anywhere.
+  TLumoraCssToken Clone() const;
+  // A deep copy that views the same text as this token: only for a list
+  // that keeps that text alive.
+  TLumoraCssToken CopyViewing() const {
+    if (Children || FOwnedText) return CopyDeep();
+    return CopyFields();
+  }
+  // Whether the texts are this token's own rather than views.
+  bool OwnsText() const { return FOwnedText != nullptr; }
 
   TLumoraCssTokenKind Kind;
-  std::string Text;
   float Value = 0;
   bool IsNumberType = false;
   bool IsIdHash = false;
-  std::string Source;
+  std::string_view Text;
+  std::string_view Source;
   // Present exactly when the token is a function or block.
   std::unique_ptr<TLumoraCssTokenList> Children;
+
+ private:
+  void MakeChildren();
+  TLumoraCssToken CopyDeep() const;
+  // The fields and views alone, with empty children for a block.
+  TLumoraCssToken CopyFields() const {
+    TLumoraCssToken copy(Kind);
+    copy.Value = Value;
+    copy.IsNumberType = IsNumberType;
+    copy.IsIdHash = IsIdHash;
+    copy.Text = Text;
+    copy.Source = Source;
+    return copy;
+  }
+  void FreeChildren();
+  // Text and Source of a token built by hand or cloned on its own.
+  std::unique_ptr<char[]> FOwnedText;
 };
 
-// Appends clones of every token of the source; no source adds nothing.
+// Walks tokens held by value, giving a pointer to each as the consumers'
+// loops have always read them.
+template <typename Token>
+class TLumoraCssTokenIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Token*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = Token**;
+  using reference = Token*;
+
+  TLumoraCssTokenIterator() = default;
+  explicit TLumoraCssTokenIterator(Token* at) : FAt(at) {}
+  Token* operator*() const { return FAt; }
+  TLumoraCssTokenIterator& operator++() {
+    ++FAt;
+    return *this;
+  }
+  TLumoraCssTokenIterator operator++(int) { return TLumoraCssTokenIterator(FAt++); }
+  TLumoraCssTokenIterator& operator--() {
+    --FAt;
+    return *this;
+  }
+  difference_type operator-(const TLumoraCssTokenIterator& other) const { return FAt - other.FAt; }
+  TLumoraCssTokenIterator operator+(difference_type n) const {
+    return TLumoraCssTokenIterator(FAt + n);
+  }
+  bool operator==(const TLumoraCssTokenIterator& other) const = default;
+
+ private:
+  Token* FAt = nullptr;
+};
+
+// A read-only run of tokens held by a list: a whole list, a part of one
+// (the parts between commas) or the tokens after an index. It does not
+// keep the tokens alive, so it never outlives the list it was taken from.
+class TLumoraCssTokenSpan {
+ public:
+  TLumoraCssTokenSpan() = default;
+  TLumoraCssTokenSpan(const TLumoraCssToken* data, int32_t count, const TLumoraCssTextRef* text)
+      : FData(data), FCount(count), FText(text) {}
+  TLumoraCssTokenSpan(const TLumoraCssTokenList& list);  // NOLINT: every list is a span
+
+  int32_t Count() const { return FCount; }
+  bool Empty() const { return FCount == 0; }
+  const TLumoraCssToken* Data() const { return FData; }
+  const TLumoraCssToken* operator[](int32_t index) const { return FData + index; }
+  // Range-checked access: an index outside the span throws std::out_of_range.
+  const TLumoraCssToken* At(int32_t index) const;
+  const TLumoraCssToken* Last() const { return FData + FCount - 1; }
+  // The tokens from start on, up to count of them (a negative count: all).
+  TLumoraCssTokenSpan Sub(int32_t start, int32_t count = -1) const;
+  // The text the tokens view; none for tokens that hold their own.
+  const TLumoraCssTextRef* TextRef() const { return FText; }
+
+  TLumoraCssTokenIterator<const TLumoraCssToken> begin() const {
+    return TLumoraCssTokenIterator<const TLumoraCssToken>(FData);
+  }
+  TLumoraCssTokenIterator<const TLumoraCssToken> end() const {
+    return TLumoraCssTokenIterator<const TLumoraCssToken>(FData + FCount);
+  }
+
+ private:
+  const TLumoraCssToken* FData = nullptr;
+  int32_t FCount = 0;
+  const TLumoraCssTextRef* FText = nullptr;
+};
+
+// An owning list of tokens held by value, with the text they view.
+class TLumoraCssTokenList {
+ public:
+  TLumoraCssTokenList() = default;
+  explicit TLumoraCssTokenList(TLumoraCssTextRef text) : FText(std::move(text)) {}
+  TLumoraCssTokenList(TLumoraCssTokenList&&) noexcept = default;
+  TLumoraCssTokenList& operator=(TLumoraCssTokenList&&) noexcept = default;
+  TLumoraCssTokenList(const TLumoraCssTokenList&) = delete;
+  TLumoraCssTokenList& operator=(const TLumoraCssTokenList&) = delete;
+  ~TLumoraCssTokenList();
+
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  bool Empty() const { return FItems.empty(); }
+  TLumoraCssToken* operator[](int32_t index) { return &FItems[static_cast<size_t>(index)]; }
+  const TLumoraCssToken* operator[](int32_t index) const {
+    return &FItems[static_cast<size_t>(index)];
+  }
+  // Range-checked access: an index outside the list throws std::out_of_range.
+  TLumoraCssToken* At(int32_t index);
+  const TLumoraCssToken* At(int32_t index) const;
+  TLumoraCssToken* Last() { return &FItems.back(); }
+  const TLumoraCssToken* Last() const { return &FItems.back(); }
+
+  // Appends a token that holds its own text (built by hand or cloned), or
+  // one whose text this list keeps alive already.
+  TLumoraCssToken* Add(TLumoraCssToken&& token) { return &FItems.emplace_back(std::move(token)); }
+  void Delete(int32_t index);
+  void DeleteRange(int32_t index, int32_t count);
+  void Clear();
+  void Reserve(size_t count) { FItems.reserve(count); }
+
+  // The text the tokens view. A list without one adopts the text it is given;
+  // sharing text with a list is what lets it hold that list's tokens.
+  const TLumoraCssTextRef& TextRef() const { return FText; }
+  bool ShareText(const TLumoraCssTextRef& text);
+
+  std::vector<TLumoraCssToken>& Items() { return FItems; }
+  const std::vector<TLumoraCssToken>& Items() const { return FItems; }
+
+  TLumoraCssTokenIterator<TLumoraCssToken> begin() {
+    return TLumoraCssTokenIterator<TLumoraCssToken>(FItems.data());
+  }
+  TLumoraCssTokenIterator<TLumoraCssToken> end() {
+    return TLumoraCssTokenIterator<TLumoraCssToken>(FItems.data() + FItems.size());
+  }
+  TLumoraCssTokenIterator<const TLumoraCssToken> begin() const {
+    return TLumoraCssTokenIterator<const TLumoraCssToken>(FItems.data());
+  }
+  TLumoraCssTokenIterator<const TLumoraCssToken> end() const {
+    return TLumoraCssTokenIterator<const TLumoraCssToken>(FItems.data() + FItems.size());
+  }
+
+ private:
+  std::vector<TLumoraCssToken> FItems;
+  TLumoraCssTextRef FText;
+};
+
+// Appends copies of every token of the source, sharing its text where the
+// target can; no source adds nothing.
 void CloneCssTokens(const TLumoraCssTokenList* source, TLumoraCssTokenList& target);
+void CloneCssTokens(TLumoraCssTokenSpan source, TLumoraCssTokenList& target);
 
 // Writing back: plain tokens give their source text; functions and blocks
 // are rebuilt from their children with the closer always written. Spaced
 // output puts exactly one space between each two tokens, at every depth.
 std::string CssTokenToText(const TLumoraCssToken& token, bool spaced);
 // A negative count means up to the end of the list.
-std::string CssTokensToText(const TLumoraCssTokenList& list, int32_t start, int32_t count,
-                            bool spaced);
+std::string CssTokensToText(TLumoraCssTokenSpan list, int32_t start, int32_t count, bool spaced);
 
 }  // namespace lumora

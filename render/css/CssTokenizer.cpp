@@ -1,5 +1,6 @@
 #include "render/css/CssTokenizer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "render/foundation/StrUtils.h"
@@ -18,16 +19,12 @@ constexpr int MaxFractionDigits = 30;
 
 bool IsWhitespace(char32_t c) { return c == '\n' || c == '\t' || c == ' '; }
 
-bool IsNameStart(char32_t c) {
-  return IsAsciiLetter(c) || c == '_' || c >= 0x80;
-}
+bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_' || c >= 0x80; }
 
 bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-'; }
 
 // The bytes an ASCII name is made of, scanned without decoding.
-bool IsAsciiNameByte(unsigned char b) {
-  return IsAsciiAlnum(b) || b == '_' || b == '-';
-}
+bool IsAsciiNameByte(unsigned char b) { return IsAsciiAlnum(b) || b == '_' || b == '-'; }
 
 // Bytes of the UTF-8 sequence that a lead byte opens, itself included; 0 for
 // a continuation byte or a byte that opens no sequence.
@@ -55,15 +52,69 @@ double PowerOfTen(int e) {
   return result;
 }
 
-std::unique_ptr<TLumoraCssToken> MakeToken(TLumoraCssTokenKind kind) {
-  return std::make_unique<TLumoraCssToken>(kind);
-}
+// A token's value: a view of the source while it matches the source byte
+// for byte, and a decoded copy from the first escape, skipped line break or
+// replaced byte on. Most values never need the copy.
+class TValueBuilder {
+ public:
+  TValueBuilder(std::string_view text, int32_t position)
+      : FText(text), FStart(position), FEnd(position) {}
+
+  // Appends the source bytes from `from` up to `to` (1-based positions).
+  void AppendSource(int32_t from, int32_t to) {
+    if (!FDecoding && from == FEnd) {
+      FEnd = to;
+      return;
+    }
+    StartDecoding();
+    FDecoded.append(FText.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)));
+  }
+  // Appends a code point read from the source bytes from `from` up to `to`:
+  // as those bytes when they are its UTF-8 form, decoded otherwise.
+  void AppendRead(char32_t c, int32_t from, int32_t to) {
+    if (c < 0x80 && to - from == 1) {
+      AppendSource(from, to);
+      return;
+    }
+    // Replaced and overlong forms decode to something other than their bytes.
+    std::string encoded;
+    Utf8AppendCodePoint(encoded, c);
+    if (encoded == FText.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)))
+      AppendSource(from, to);
+    else
+      AppendCodePoint(c);
+  }
+  void AppendCodePoint(char32_t c) {
+    StartDecoding();
+    Utf8AppendCodePoint(FDecoded, c);
+  }
+  std::string_view Finish(TLumoraCssTextStore& store) const {
+    if (FDecoding) return store.Keep(FDecoded);
+    return FText.substr(static_cast<size_t>(FStart - 1), static_cast<size_t>(FEnd - FStart));
+  }
+
+ private:
+  void StartDecoding() {
+    if (FDecoding) return;
+    FDecoding = true;
+    FDecoded.assign(
+        FText.substr(static_cast<size_t>(FStart - 1), static_cast<size_t>(FEnd - FStart)));
+  }
+
+  std::string_view FText;
+  int32_t FStart;
+  int32_t FEnd;
+  bool FDecoding = false;
+  std::string FDecoded;
+};
 
 }  // namespace
 
 std::string PreprocessCssText(std::string_view text) {
-  if (text.find_first_of(std::string_view("\0\f\r", 3)) == std::string_view::npos)
-    return std::string(text);
+  // One pass over the bytes: find_first_of would search the set once per byte.
+  const bool plain = std::none_of(text.begin(), text.end(),
+                                  [](char c) { return c == '\0' || c == '\f' || c == '\r'; });
+  if (plain) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -151,19 +202,17 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
   // Positions are 32-bit; a text beyond that is cut rather than overflowing.
   constexpr size_t maxLength = std::numeric_limits<int32_t>::max() - 16;
   if (text.size() > maxLength) text = text.substr(0, maxLength);
-  Text = PreprocessCssText(text);
-  if (Text.size() > maxLength) Text.resize(maxLength);
-  Length = static_cast<int32_t>(Text.size());
-  Text.append(3, '\0');
+  std::string source = PreprocessCssText(text);
+  if (source.size() > maxLength) source.resize(maxLength);
+  Length = static_cast<int32_t>(source.size());
+  source.append(3, '\0');
+  FStore = std::make_shared<TLumoraCssTextStore>(std::move(source));
+  Text = FStore->Source();
 }
 
-char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
+char32_t TLumoraCssTokenizer::DecodeNonAscii(int32_t& position) const {
   if (position > Length) return 0;
   unsigned char b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
-  if (b < 0x80) {
-    ++position;
-    return b;
-  }
   // A lead byte without all of its continuation bytes is U+FFFD on its own.
   // Read leniently it would swallow the quote, bracket or newline after it,
   // so one Latin-1 "\xE9" before a closing quote would misread the whole
@@ -177,8 +226,7 @@ char32_t TLumoraCssTokenizer::DecodeAt(int32_t& position) const {
     ++position;
     return ReplacementCharacter;
   }
-  char32_t c =
-      Utf8NextCodePoint(std::string_view(Text.data(), static_cast<size_t>(Length)), position);
+  char32_t c = Utf8NextCodePoint(Text.substr(0, static_cast<size_t>(Length)), position);
   // An overlong form of an ASCII character is U+FFFD: read as 0 (C0 80) it
   // would cut off the rest of the text, and read as a digit or a quote it
   // would disagree with the byte scans that follow it. Surrogates and values
@@ -212,7 +260,7 @@ void TLumoraCssTokenizer::PeekCodePoints(char32_t& c1, char32_t& c2, char32_t& c
 void TLumoraCssTokenizer::ConsumeComments() {
   while (ByteAt(0) == '/' && ByteAt(1) == '*') {
     size_t found = Text.find("*/", static_cast<size_t>(Position - 1 + 2));
-    if (found == std::string::npos || found >= static_cast<size_t>(Length)) {
+    if (found == std::string_view::npos || found >= static_cast<size_t>(Length)) {
       Position = Length + 1;
       return;
     }
@@ -235,51 +283,57 @@ char32_t TLumoraCssTokenizer::ConsumeEscape() {
   return value;
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeString(char32_t ending) {
-  auto token = MakeToken(cssTokenString);
-  std::string& out = token->Text;
+TLumoraCssToken TLumoraCssTokenizer::ConsumeString(char32_t ending) {
+  TValueBuilder value(Text, Position);
   for (;;) {
-    // Plain ASCII runs are copied whole; only the special bytes are decoded.
+    // Plain ASCII runs are taken whole; only the special bytes are decoded.
     int32_t run = Position;
     for (unsigned char b = ByteAt(0); b != 0 && b < 0x80 && b != ending && b != '\\' && b != '\n';
          b = ByteAt(0))
       ++Position;
-    out.append(Text, static_cast<size_t>(run - 1), static_cast<size_t>(Position - run));
+    value.AppendSource(run, Position);
+    const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
-    if (c == 0) return token;
+    if (c == 0 || c == ending) {
+      TLumoraCssToken token(cssTokenString);
+      token.Text = value.Finish(*FStore);
+      return token;
+    }
     if (c == '\n') {
       Reconsume();
-      return MakeToken(cssTokenBadString);
+      return TLumoraCssToken(cssTokenBadString);
     }
-    if (c == ending) return token;
     if (c == '\\') {
       if (Position > Length) continue;
       if (ByteAt(0) == '\n') {
         ++Position;
         continue;
       }
-      Utf8AppendCodePoint(out, ConsumeEscape());
+      value.AppendCodePoint(ConsumeEscape());
       continue;
     }
-    Utf8AppendCodePoint(out, c);
+    value.AppendRead(c, before, Position);
   }
 }
 
-std::string TLumoraCssTokenizer::ConsumeName() {
+std::string_view TLumoraCssTokenizer::ConsumeName() {
   int32_t start = Position;
   while (IsAsciiNameByte(ByteAt(0))) ++Position;
   unsigned char stop = ByteAt(0);
-  std::string name(Text, static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
-  if (stop < 0x80 && stop != '\\') return name;
+  if (stop < 0x80 && stop != '\\')
+    return Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
+  TValueBuilder name(Text, start);
+  name.AppendSource(start, Position);
   for (;;) {
+    const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
     if (IsNameCodePoint(c)) {
-      Utf8AppendCodePoint(name, c);
+      name.AppendRead(c, before, Position);
     } else if (c == '\\' && ByteAt(0) != '\n') {
-      Utf8AppendCodePoint(name, ConsumeEscape());
+      name.AppendCodePoint(ConsumeEscape());
     } else {
       Reconsume();
-      return name;
+      return name.Finish(*FStore);
     }
   }
 }
@@ -308,29 +362,33 @@ double TLumoraCssTokenizer::ConsumeNumber(bool& isNumberType) {
       while (IsAsciiDigit(ByteAt(0))) ++Position;
     }
   }
-  return ParseCssNumberText(std::string_view(Text).substr(static_cast<size_t>(start - 1),
-                                                          static_cast<size_t>(Position - start)));
+  return ParseCssNumberText(
+      Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start)));
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeNumericToken() {
+TLumoraCssToken TLumoraCssTokenizer::ConsumeNumericToken() {
   bool isNumberType = false;
   float value = static_cast<float>(ConsumeNumber(isNumberType));
   char32_t c1, c2, c3;
   PeekCodePoints(c1, c2, c3);
+  TLumoraCssToken token(cssTokenNumber);
+  token.Value = value;
+  token.IsNumberType = isNumberType;
   if (StartsCssIdent(c1, c2, c3)) {
-    std::string unit = ConsumeName();
-    return std::make_unique<TLumoraCssToken>(cssTokenDimension, value, isNumberType,
-                                             std::move(unit));
-  }
-  if (ByteAt(0) == '%') {
+    token.Kind = cssTokenDimension;
+    token.Text = ConsumeName();
+  } else if (ByteAt(0) == '%') {
     ++Position;
-    return std::make_unique<TLumoraCssToken>(cssTokenPercentage, value, false, std::string());
+    token.Kind = cssTokenPercentage;
+    token.IsNumberType = false;
   }
-  return std::make_unique<TLumoraCssToken>(cssTokenNumber, value, isNumberType, std::string());
+  return token;
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeIdentLike() {
-  std::string name = ConsumeName();
+TLumoraCssToken TLumoraCssTokenizer::ConsumeIdentLike() {
+  std::string_view name = ConsumeName();
+  TLumoraCssToken token(cssTokenIdent);
+  token.Text = name;
   if ((name == "u" || name == "U") && ByteAt(0) == '+' &&
       (IsAsciiHexDigit(ByteAt(1)) || ByteAt(1) == '?')) {
     // A unicode range stays one identifier; only its source keeps the range.
@@ -340,7 +398,7 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeIdentLike() {
       ++Position;
       while (IsAsciiHexDigit(ByteAt(0))) ++Position;
     }
-    return std::make_unique<TLumoraCssToken>(cssTokenIdent, std::move(name));
+    return token;
   }
   if (ByteAt(0) == '(' && SameTextAscii(name, "url")) {
     ++Position;
@@ -348,29 +406,36 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeIdentLike() {
     if (ByteAt(0) != '"' && ByteAt(0) != '\'') return ConsumeUrl();
     // Leave one whitespace byte to become its own token before the string.
     if (IsWhitespace(ByteAt(-1))) --Position;
-    return std::make_unique<TLumoraCssToken>(cssTokenFunctionStart, std::move(name));
+    token.Kind = cssTokenFunctionStart;
+    return token;
   }
   if (ByteAt(0) == '(') {
     ++Position;
-    return std::make_unique<TLumoraCssToken>(cssTokenFunctionStart, std::move(name));
+    token.Kind = cssTokenFunctionStart;
   }
-  return std::make_unique<TLumoraCssToken>(cssTokenIdent, std::move(name));
+  return token;
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeUrl() {
-  auto token = MakeToken(cssTokenUrl);
+TLumoraCssToken TLumoraCssTokenizer::ConsumeUrl() {
   while (IsWhitespace(ByteAt(0))) ++Position;
+  TValueBuilder address(Text, Position);
+  const auto finish = [&] {
+    TLumoraCssToken token(cssTokenUrl);
+    token.Text = address.Finish(*FStore);
+    return token;
+  };
   for (;;) {
+    const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
-    if (c == ')' || c == 0) return token;
+    if (c == ')' || c == 0) return finish();
     bool bad = false;
     if (IsWhitespace(c)) {
       while (IsWhitespace(ByteAt(0))) ++Position;
       if (ByteAt(0) == ')') {
         ++Position;
-        return token;
+        return finish();
       }
-      if (Position > Length) return token;
+      if (Position > Length) return finish();
       bad = true;
     } else if (c == '"' || c == '\'' || c == '(' || IsNonPrintable(c)) {
       bad = true;
@@ -378,13 +443,13 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeUrl() {
       if (ByteAt(0) == '\n')
         bad = true;
       else
-        Utf8AppendCodePoint(token->Text, ConsumeEscape());
+        address.AppendCodePoint(ConsumeEscape());
     } else {
-      Utf8AppendCodePoint(token->Text, c);
+      address.AppendRead(c, before, Position);
     }
     if (bad) {
       ConsumeBadUrlRemnants();
-      return MakeToken(cssTokenBadUrl);
+      return TLumoraCssToken(cssTokenBadUrl);
     }
   }
 }
@@ -397,26 +462,26 @@ void TLumoraCssTokenizer::ConsumeBadUrlRemnants() {
   }
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
+TLumoraCssToken TLumoraCssTokenizer::ConsumeTokenBody() {
   char32_t c = ConsumeCodePoint();
   char32_t n1, n2, n3;
   switch (c) {
     case 0:
-      return MakeToken(cssTokenEof);
+      return TLumoraCssToken(cssTokenEof);
     case '\n':
     case '\t':
     case ' ':
       while (IsWhitespace(ByteAt(0))) ++Position;
-      return MakeToken(cssTokenWhitespace);
+      return TLumoraCssToken(cssTokenWhitespace);
     case '"':
     case '\'':
       return ConsumeString(c);
     case '#':
       PeekCodePoints(n1, n2, n3);
       if (IsNameCodePoint(n1) || NextIsValidEscape()) {
-        auto token = MakeToken(cssTokenHash);
-        token->IsIdHash = StartsCssIdent(n1, n2, n3);
-        token->Text = ConsumeName();
+        TLumoraCssToken token(cssTokenHash);
+        token.IsIdHash = StartsCssIdent(n1, n2, n3);
+        token.Text = ConsumeName();
         return token;
       }
       break;
@@ -436,7 +501,7 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
       }
       if (n1 == '-' && n2 == '>') {
         Position += 2;
-        return MakeToken(cssTokenCdc);
+        return TLumoraCssToken(cssTokenCdc);
       }
       if (StartsCssIdent(c, n1, n2)) {
         Reconsume();
@@ -446,14 +511,14 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
     case '<':
       if (ByteAt(0) == '!' && ByteAt(1) == '-' && ByteAt(2) == '-') {
         Position += 3;
-        return MakeToken(cssTokenCdo);
+        return TLumoraCssToken(cssTokenCdo);
       }
       break;
     case '@':
       PeekCodePoints(n1, n2, n3);
       if (StartsCssIdent(n1, n2, n3)) {
-        auto token = MakeToken(cssTokenAtKeyword);
-        token->Text = ConsumeName();
+        TLumoraCssToken token(cssTokenAtKeyword);
+        token.Text = ConsumeName();
         return token;
       }
       break;
@@ -472,24 +537,26 @@ std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeTokenBody() {
       }
       break;
   }
-  return MakeToken(static_cast<TLumoraCssTokenKind>(c));
+  return TLumoraCssToken(static_cast<TLumoraCssTokenKind>(c));
 }
 
-std::unique_ptr<TLumoraCssToken> TLumoraCssTokenizer::ConsumeToken() {
+TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
   ConsumeComments();
   int32_t start = Position;
-  auto token = ConsumeTokenBody();
-  if (token->Kind != cssTokenEof)
-    token->Source.assign(Text, static_cast<size_t>(start - 1),
-                         static_cast<size_t>(Position - start));
+  TLumoraCssToken token = ConsumeTokenBody();
+  if (token.Kind != cssTokenEof)
+    token.Source =
+        Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
   return token;
 }
 
 TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
-  TLumoraCssTokenList tokens;
+  TLumoraCssTokenList tokens(FStore);
+  // Real sheets average a token for every three bytes or so.
+  tokens.Reserve(static_cast<size_t>(Length - Position + 1) / 3 + 1);
   for (;;) {
-    auto token = ConsumeToken();
-    if (token->Kind == cssTokenEof) return tokens;
+    TLumoraCssToken token = ConsumeToken();
+    if (token.Kind == cssTokenEof) return tokens;
     tokens.Add(std::move(token));
   }
 }

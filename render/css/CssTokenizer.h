@@ -23,15 +23,20 @@ bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3);
 class TLumoraCssTokenizer {
  public:
   explicit TLumoraCssTokenizer(std::string_view text);
+  TLumoraCssTokenizer(const TLumoraCssTokenizer&) = delete;
+  TLumoraCssTokenizer& operator=(const TLumoraCssTokenizer&) = delete;
 
-  // The next token; cssTokenEof at the end and on every later call.
-  std::unique_ptr<TLumoraCssToken> ConsumeToken();
-  // Every token before the end.
+  // The next token; cssTokenEof at the end and on every later call. Its
+  // texts view the tokenizer's store, so it lives no longer than the
+  // tokenizer unless a list sharing the store takes it.
+  TLumoraCssToken ConsumeToken();
+  // Every token before the end, in a list that keeps their text alive.
   TLumoraCssTokenList TokenizeAll();
 
   // The preprocessed input followed by three NUL bytes, so look-ahead of up
-  // to three bytes past the end reads 0 without bounds tests.
-  std::string Text;
+  // to three bytes past the end reads 0 without bounds tests. It views the
+  // store that the tokens view too.
+  std::string_view Text;
   int32_t Length = 0;
   // 1-based index of the next unread byte.
   int32_t Position = 1;
@@ -42,7 +47,17 @@ class TLumoraCssTokenizer {
   unsigned char ByteAt(int32_t offset) const {
     return static_cast<unsigned char>(Text[static_cast<size_t>(Position - 1 + offset)]);
   }
-  char32_t DecodeAt(int32_t& position) const;
+  char32_t DecodeAt(int32_t& position) const {
+    if (position <= Length) {
+      const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
+      if (b < 0x80) {
+        ++position;
+        return b;
+      }
+    }
+    return DecodeNonAscii(position);
+  }
+  char32_t DecodeNonAscii(int32_t& position) const;
   char32_t ConsumeCodePoint();
   void Reconsume();
   char32_t PeekCodePoint() const;
@@ -51,14 +66,16 @@ class TLumoraCssTokenizer {
 
   void ConsumeComments();
   char32_t ConsumeEscape();
-  std::unique_ptr<TLumoraCssToken> ConsumeString(char32_t ending);
-  std::string ConsumeName();
+  TLumoraCssToken ConsumeString(char32_t ending);
+  std::string_view ConsumeName();
   double ConsumeNumber(bool& isNumberType);
-  std::unique_ptr<TLumoraCssToken> ConsumeNumericToken();
-  std::unique_ptr<TLumoraCssToken> ConsumeIdentLike();
-  std::unique_ptr<TLumoraCssToken> ConsumeUrl();
+  TLumoraCssToken ConsumeNumericToken();
+  TLumoraCssToken ConsumeIdentLike();
+  TLumoraCssToken ConsumeUrl();
   void ConsumeBadUrlRemnants();
-  std::unique_ptr<TLumoraCssToken> ConsumeTokenBody();
+  TLumoraCssToken ConsumeTokenBody();
+
+  std::shared_ptr<TLumoraCssTextStore> FStore;
 
   // Where the code point consumed last began, so reconsuming steps back
   // exactly over what was read, even across malformed UTF-8.

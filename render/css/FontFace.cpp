@@ -24,7 +24,7 @@ bool IsFunctionNamed(const TLumoraCssToken* token, std::string_view lowerName) {
 
 // The address of a url token or url() function; "" for anything else.
 std::string SourceAddress(const TLumoraCssToken& component) {
-  if (component.Kind == cssTokenUrl) return component.Text;
+  if (component.Kind == cssTokenUrl) return std::string(component.Text);
   if (IsFunctionNamed(&component, "url")) {
     if (const TLumoraCssToken* address = FirstArgument(component))
       return StripMatchingQuotes(address->Text);
@@ -41,7 +41,7 @@ int32_t FontWeightCandidate(const TLumoraCssToken& token) {
 }
 
 void ApplyDescriptor(TLumoraFontFaceEntry& entry, const TLumoraCssRawDeclaration& declaration) {
-  const TLumoraCssTokenList& value = *declaration.Value;
+  TLumoraCssTokenSpan value = *declaration.Value;
   const std::string& name = declaration.Name;
   if (name == "src") {
     ParseFontFaceSources(value, entry.Sources);
@@ -69,8 +69,7 @@ std::string StripMatchingQuotes(std::string_view text) {
   return std::string(text);
 }
 
-void ParseFontFaceSources(const TLumoraCssTokenList& value,
-                          std::vector<TLumoraFontFaceSrc>& sources) {
+void ParseFontFaceSources(TLumoraCssTokenSpan value, std::vector<TLumoraFontFaceSrc>& sources) {
   int32_t index = 0;
   int32_t count = value.Count();
   while (index < count) {
@@ -96,7 +95,7 @@ void ParseFontFaceSources(const TLumoraCssTokenList& value,
   }
 }
 
-std::unique_ptr<TLumoraFontFaceEntry> ParseFontFaceRule(const TLumoraCssTokenList& block,
+std::unique_ptr<TLumoraFontFaceEntry> ParseFontFaceRule(TLumoraCssTokenSpan block,
                                                         const std::string& baseUrl) {
   TLumoraCssRawDeclarationList declarations;
   TLumoraCssRawRuleList nestedRules;

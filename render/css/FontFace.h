@@ -45,11 +45,10 @@ class TLumoraFontFaceRegistry {
 
 // The block's component values; null when the rule names no family or no
 // usable source.
-std::unique_ptr<TLumoraFontFaceEntry> ParseFontFaceRule(const TLumoraCssTokenList& block,
+std::unique_ptr<TLumoraFontFaceEntry> ParseFontFaceRule(TLumoraCssTokenSpan block,
                                                         const std::string& baseUrl);
 // Appends the url() sources of a src value; local() sources are skipped.
-void ParseFontFaceSources(const TLumoraCssTokenList& value,
-                          std::vector<TLumoraFontFaceSrc>& sources);
+void ParseFontFaceSources(TLumoraCssTokenSpan value, std::vector<TLumoraFontFaceSrc>& sources);
 // Removes one enclosing pair of matching ' or " quotes.
 std::string StripMatchingQuotes(std::string_view text);
 

@@ -22,7 +22,7 @@ constexpr int32_t PositionCenter = 4;  // index of center in CssPositionKeywords
 
 // One comma-separated argument group with a read position.
 struct TGroupReader {
-  const TLumoraCssTokenList& Tokens;
+  TLumoraCssTokenSpan Tokens;
   int32_t Index = 0;
 
   const TLumoraCssToken* Token(int32_t ahead = 0) const {
@@ -97,7 +97,7 @@ bool ReadLinearDirection(TGroupReader& reader, float& angle, int32_t& sides) {
   return true;
 }
 
-bool ReadLinearPrelude(const TLumoraCssTokenList& group, TLumoraGradient& gradient) {
+bool ReadLinearPrelude(TLumoraCssTokenSpan group, TLumoraGradient& gradient) {
   TGroupReader reader{group};
   float angle = 180;
   int32_t sides = 0;
@@ -167,7 +167,7 @@ void ReadRadialShapeSizePosition(TGroupReader& reader, TRadialShape& shape) {
     reader.Index = at;
 }
 
-bool ReadRadialPrelude(const TLumoraCssTokenList& group, TLumoraGradient& gradient) {
+bool ReadRadialPrelude(TLumoraCssTokenSpan group, TLumoraGradient& gradient) {
   if (group.Empty()) return false;
   TGroupReader reader{group};
   TRadialShape shape;
@@ -209,7 +209,7 @@ void ReadConicFromAt(TGroupReader& reader, TLumoraGradient& gradient) {
     reader.Index = at;
 }
 
-bool ReadConicPrelude(const TLumoraCssTokenList& group, TLumoraGradient& gradient) {
+bool ReadConicPrelude(TLumoraCssTokenSpan group, TLumoraGradient& gradient) {
   if (group.Empty()) return false;
   TGroupReader reader{group};
   TInterpolation interpolation;
@@ -244,7 +244,7 @@ void AddStop(TLumoraGradient& gradient, const TLumoraWebColor& color, bool conic
 }
 
 // A colour with up to two positions; two positions make two stops.
-bool ReadColorStop(const TLumoraCssTokenList& group, bool conic, TLumoraGradient& gradient) {
+bool ReadColorStop(TLumoraCssTokenSpan group, bool conic, TLumoraGradient& gradient) {
   TLumoraWebColor color;
   if (group.Count() < 1 || group.Count() > 3 || !ParseCssColor(group[0], color)) return false;
   TStopPosition first, second;
@@ -259,12 +259,12 @@ bool ReadColorStop(const TLumoraCssTokenList& group, bool conic, TLumoraGradient
   return true;
 }
 
-bool ReadHint(const TLumoraCssTokenList& group, bool conic, TStopPosition& position) {
+bool ReadHint(TLumoraCssTokenSpan group, bool conic, TStopPosition& position) {
   return group.Count() == 1 && ReadStopPosition(group[0], conic, position);
 }
 
 // Stop, then any number of (optional hint, stop); the last must be a stop.
-bool ReadColorStopList(const std::vector<TLumoraCssTokenList>& groups, size_t first,
+bool ReadColorStopList(const std::vector<TLumoraCssTokenSpan>& groups, size_t first,
                        TLumoraGradient& gradient) {
   bool conic = gradient.IsConic();
   if (groups.size() < first + 2 || !ReadColorStop(groups[first], conic, gradient)) return false;
@@ -352,7 +352,7 @@ bool ParseCssGradient(const TLumoraCssToken* token, std::unique_ptr<TLumoraGradi
   if (id < psid_linear_gradient || id > psid_repeating_conic_gradient) return false;
   auto parsed = std::make_unique<TLumoraGradient>(id);
   if (!parsed->IsLinear()) parsed->PositionFlags = gpCenterX | gpCenterY;
-  std::vector<TLumoraCssTokenList> groups = SplitCssTokensAtCommas(*token->Children);
+  std::vector<TLumoraCssTokenSpan> groups = SplitCssTokensAtCommas(*token->Children);
   bool prelude = parsed->IsLinear()   ? ReadLinearPrelude(groups[0], *parsed)
                  : parsed->IsRadial() ? ReadRadialPrelude(groups[0], *parsed)
                                       : ReadConicPrelude(groups[0], *parsed);

@@ -116,12 +116,12 @@ bool ConvertMfResolution(const TMfVal& val, float& dpi) {
 }
 
 // The word of a token: an identifier's lower-cased name, else "".
-std::string WordAt(const TLumoraCssTokenList& tokens, int32_t pos) {
+std::string WordAt(TLumoraCssTokenSpan tokens, int32_t pos) {
   const TLumoraCssToken* token = CssTokenAtIndex(tokens, pos);
   return pos >= 0 && token ? token->GetLowerText() : std::string();
 }
 
-TLumoraCssTokenKind KindAt(const TLumoraCssTokenList& tokens, int32_t pos) {
+TLumoraCssTokenKind KindAt(TLumoraCssTokenSpan tokens, int32_t pos) {
   return pos >= 0 && pos < tokens.Count() ? tokens[pos]->Kind : cssTokenEof;
 }
 
@@ -130,8 +130,7 @@ bool KeepComparisonWhitespace(const TLumoraCssToken* before, const TLumoraCssTok
   return before && (before->Kind == '<' || before->Kind == '>') && after && after->Kind == '=';
 }
 
-bool ParseMfValue(const TLumoraCssTokenList& tokens, int32_t& pos, TMfVal& val,
-                  TMfVal& denominator) {
+bool ParseMfValue(TLumoraCssTokenSpan tokens, int32_t& pos, TMfVal& val, TMfVal& denominator) {
   val = TMfVal();
   denominator = TMfVal();
   TLumoraCssTokenKind kind = KindAt(tokens, pos);
@@ -157,8 +156,7 @@ bool ParseMfValue(const TLumoraCssTokenList& tokens, int32_t& pos, TMfVal& val,
 }
 
 // accept: which of "<" (1), ">" (2) and "=" (4) may start the comparison.
-bool ParseComparisonOf(const TLumoraCssTokenList& tokens, int32_t& pos, TMfComparison& op,
-                       int accept) {
+bool ParseComparisonOf(TLumoraCssTokenSpan tokens, int32_t& pos, TMfComparison& op, int accept) {
   TLumoraCssTokenKind kind = KindAt(tokens, pos);
   if (kind == '=' && (accept & 4)) {
     op = mfcEqual;
@@ -177,13 +175,13 @@ bool ParseComparisonOf(const TLumoraCssTokenList& tokens, int32_t& pos, TMfCompa
   return false;
 }
 
-bool ParseMfComparison(const TLumoraCssTokenList& tokens, int32_t& pos, TMfComparison& op) {
+bool ParseMfComparison(TLumoraCssTokenSpan tokens, int32_t& pos, TMfComparison& op) {
   return ParseComparisonOf(tokens, pos, op, 7);
 }
-bool ParseMfLt(const TLumoraCssTokenList& tokens, int32_t& pos, TMfComparison& op) {
+bool ParseMfLt(TLumoraCssTokenSpan tokens, int32_t& pos, TMfComparison& op) {
   return ParseComparisonOf(tokens, pos, op, 1);
 }
-bool ParseMfGt(const TLumoraCssTokenList& tokens, int32_t& pos, TMfComparison& op) {
+bool ParseMfGt(TLumoraCssTokenSpan tokens, int32_t& pos, TMfComparison& op) {
   return ParseComparisonOf(tokens, pos, op, 2);
 }
 
@@ -231,7 +229,7 @@ bool ResolveMediaFeature(TLumoraMediaFeature& feature, TMfContext context, TMfVa
 }
 
 // A name position of the range forms: an identifier other than "infinite".
-bool IsRangeName(const TLumoraCssTokenList& tokens, int32_t pos) {
+bool IsRangeName(TLumoraCssTokenSpan tokens, int32_t pos) {
   return KindAt(tokens, pos) == cssTokenIdent && WordAt(tokens, pos) != "infinite";
 }
 
@@ -248,7 +246,7 @@ std::unique_ptr<TLumoraMediaFeature> ResolvedRangeFeature(std::string name, TMfC
   return feature;
 }
 
-std::unique_ptr<TLumoraMediaFeature> ParseRangeFeature(const TLumoraCssTokenList& c) {
+std::unique_ptr<TLumoraMediaFeature> ParseRangeFeature(TLumoraCssTokenSpan c) {
   int32_t n = c.Count();
   TMfVal val, den, val2, den2;
   TMfComparison op = 0, op2 = 0;
@@ -282,7 +280,7 @@ std::unique_ptr<TLumoraMediaFeature> ParseRangeFeature(const TLumoraCssTokenList
 
 std::unique_ptr<TLumoraMediaFeature> ParseMediaFeature(const TLumoraCssToken& block) {
   if (block.Kind != cssTokenParenBlock || block.Children->Empty()) return nullptr;
-  const TLumoraCssTokenList& c = *block.Children;
+  TLumoraCssTokenSpan c = *block.Children;
   int32_t n = c.Count();
   TMfVal val, den, noVal, noDen;
   if (n == 1) {
@@ -304,21 +302,21 @@ std::unique_ptr<TLumoraMediaFeature> ParseMediaFeature(const TLumoraCssToken& bl
   return ParseRangeFeature(c);
 }
 
-std::unique_ptr<TLumoraMediaCondition> ParseMediaCondition(const TLumoraCssTokenList& tokens,
-                                                           int32_t& pos, bool allowOr, int depth);
+std::unique_ptr<TLumoraMediaCondition> ParseMediaCondition(TLumoraCssTokenSpan tokens, int32_t& pos,
+                                                           bool allowOr, int depth);
 
 // depth counts the parentheses around the value; past the nesting bound a
 // block is not read as a condition, so hostile nesting cannot recurse deeply.
 std::unique_ptr<TLumoraMediaInParens> ParseMediaInParens(const TLumoraCssToken* value, int depth) {
   if (!value) return nullptr;
-  auto generalEnclosed = [](const TLumoraCssTokenList& content) {
+  auto generalEnclosed = [](TLumoraCssTokenSpan content) {
     if (!content.Empty() && !CssTokensValid(content))
       return std::unique_ptr<TLumoraMediaInParens>();
     return std::make_unique<TLumoraMediaInParens>(mipGeneralEnclosed);
   };
   if (value->Kind == cssTokenFunction) return generalEnclosed(*value->Children);
   if (value->Kind != cssTokenParenBlock) return nullptr;
-  const TLumoraCssTokenList& children = *value->Children;
+  TLumoraCssTokenSpan children = *value->Children;
   if (depth < MaxCssNesting) {
     int32_t pos = 0;
     auto condition = ParseMediaCondition(children, pos, true, depth + 1);
@@ -336,8 +334,8 @@ std::unique_ptr<TLumoraMediaInParens> ParseMediaInParens(const TLumoraCssToken* 
   return generalEnclosed(children);
 }
 
-std::unique_ptr<TLumoraMediaCondition> ParseMediaCondition(const TLumoraCssTokenList& tokens,
-                                                           int32_t& pos, bool allowOr, int depth) {
+std::unique_ptr<TLumoraMediaCondition> ParseMediaCondition(TLumoraCssTokenSpan tokens, int32_t& pos,
+                                                           bool allowOr, int depth) {
   if (pos < 0 || pos >= tokens.Count()) return nullptr;
   auto condition = std::make_unique<TLumoraMediaCondition>();
   if (WordAt(tokens, pos) == "not") {
@@ -377,7 +375,7 @@ std::unique_ptr<TLumoraMediaCondition> ParseMediaCondition(const TLumoraCssToken
   return condition;
 }
 
-std::unique_ptr<TLumoraMediaQuery> ParseMediaQuery(const TLumoraCssTokenList& tokens) {
+std::unique_ptr<TLumoraMediaQuery> ParseMediaQuery(TLumoraCssTokenSpan tokens) {
   int32_t count = tokens.Count();
   if (count == 0) return nullptr;
   int32_t pos = 0;
@@ -638,15 +636,14 @@ std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryList(std::string_view text
   return ParseMediaQueryListTokens(tokens);
 }
 
-std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryListTokens(
-    const TLumoraCssTokenList& tokens) {
+std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryListTokens(TLumoraCssTokenSpan tokens) {
   auto list = std::make_unique<TLumoraMediaQueryList>();
   TLumoraCssTokenList copy;
-  CloneCssTokens(&tokens, copy);
+  CloneCssTokens(tokens, copy);
   FoldCssComponentValues(copy);
   RemoveCssWhitespace(copy, KeepComparisonWhitespace);
   if (copy.Empty()) return list;
-  for (const TLumoraCssTokenList& part : SplitCssTokensAtCommas(copy)) {
+  for (TLumoraCssTokenSpan part : SplitCssTokensAtCommas(copy)) {
     auto query = ParseMediaQuery(part);
     list->Queries.push_back(query ? std::move(query) : std::make_unique<TLumoraMediaQuery>());
   }

@@ -158,6 +158,6 @@ inline constexpr std::string_view MediaTypeNames =
 // Never null; a query that does not parse becomes "not all". The tokens may
 // be flat or folded and are left unchanged.
 std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryList(std::string_view text);
-std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryListTokens(const TLumoraCssTokenList& tokens);
+std::unique_ptr<TLumoraMediaQueryList> ParseMediaQueryListTokens(TLumoraCssTokenSpan tokens);
 
 }  // namespace lumora

@@ -110,13 +110,7 @@ TLumoraPropertyValue TLumoraPropertyValue::MakeTokens(TLumoraCssTokenList tokens
                                                       bool hasVar) {
   TLumoraPropertyValue result = MakeOfKind(pvTokens, important);
   result.HasVar = hasVar;
-  if (tokens.OwnsObjects()) {
-    result.Tokens = std::make_unique<TLumoraCssTokenList>(std::move(tokens));
-  } else {
-    // A view cannot be kept: its tokens belong to someone else.
-    result.Tokens = std::make_unique<TLumoraCssTokenList>();
-    CloneCssTokens(&tokens, *result.Tokens);
-  }
+  result.Tokens = std::make_unique<TLumoraCssTokenList>(std::move(tokens));
   return result;
 }
 
@@ -234,8 +228,7 @@ void TLumoraStyle::Parse(std::string_view text, const std::string& baseUrl) {
   ParseDeclarations(tokens, baseUrl);
 }
 
-void TLumoraStyle::ParseDeclarations(const TLumoraCssTokenList& tokens,
-                                     const std::string& baseUrl) {
+void TLumoraStyle::ParseDeclarations(TLumoraCssTokenSpan tokens, const std::string& baseUrl) {
   TLumoraCssRawDeclarationList declarations;
   TLumoraCssRawRuleList nestedRules;
   ParseCssDeclarationList(tokens, declarations, nestedRules);

@@ -151,51 +151,50 @@ class TLumoraStyle {
   // Entry points: a declaration-list text (a style attribute), the folded
   // tokens of a rule's block, and one value text for one property.
   void Parse(std::string_view text, const std::string& baseUrl);
-  void ParseDeclarations(const TLumoraCssTokenList& tokens, const std::string& baseUrl);
+  void ParseDeclarations(TLumoraCssTokenSpan tokens, const std::string& baseUrl);
   void AddProperty(int32_t id, std::string_view text, const std::string& baseUrl, bool important);
 
   // The dispatcher: stores what the tokens (component values without
   // whitespace) mean for the property, or nothing when they are invalid.
   // The tokens stay the caller's and may be this block's own stored list.
-  void AddParsedProperty(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+  void AddParsedProperty(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                          bool important);
 
   // Properties with grammars of their own.
-  void AddAlignment(int32_t id, const TLumoraCssTokenList& tokens, bool important);
-  void AddTextDecorationLine(const TLumoraCssTokenList& tokens, bool important);
-  void AddTextEmphasisPosition(const TLumoraCssTokenList& tokens, bool important);
-  void AddGridLine(int32_t id, const TLumoraCssTokenList& tokens, bool important);
-  void AddGridTemplate(int32_t id, const TLumoraCssTokenList& tokens, bool important);
-  void AddBackgroundImage(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
-                          bool important);
-  void AddBackgroundPosition(const TLumoraCssTokenList& tokens, bool important);
-  void AddBackgroundSize(const TLumoraCssTokenList& tokens, bool important);
-  void AddBackgroundLayerKeywords(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  void AddAlignment(int32_t id, TLumoraCssTokenSpan tokens, bool important);
+  void AddTextDecorationLine(TLumoraCssTokenSpan tokens, bool important);
+  void AddTextEmphasisPosition(TLumoraCssTokenSpan tokens, bool important);
+  void AddGridLine(int32_t id, TLumoraCssTokenSpan tokens, bool important);
+  void AddGridTemplate(int32_t id, TLumoraCssTokenSpan tokens, bool important);
+  void AddBackgroundImage(TLumoraCssTokenSpan tokens, const std::string& baseUrl, bool important);
+  void AddBackgroundPosition(TLumoraCssTokenSpan tokens, bool important);
+  void AddBackgroundSize(TLumoraCssTokenSpan tokens, bool important);
+  void AddBackgroundLayerKeywords(int32_t id, TLumoraCssTokenSpan tokens, bool important);
 
   // Shorthands: each stores its longhands, never its own id, and stores
   // nothing for a value that fails anywhere (text-decoration, text-emphasis
   // and the grid line shorthands store what they recognise).
-  void AddBackground(const TLumoraCssTokenList& tokens, const std::string& baseUrl, bool important);
-  void AddBorder(const TLumoraCssTokenList& tokens, bool important);
-  void AddBorderSide(int32_t sideId, const TLumoraCssTokenList& tokens, bool important);
-  void AddOutline(const TLumoraCssTokenList& tokens, bool important);
-  void AddBorderRadius(const TLumoraCssTokenList& tokens, bool important);
-  void AddListStyle(const TLumoraCssTokenList& tokens, const std::string& baseUrl, bool important);
-  void AddFont(const TLumoraCssTokenList& tokens, bool important);
-  void AddTextDecoration(const TLumoraCssTokenList& tokens, bool important);
-  void AddTextEmphasis(const TLumoraCssTokenList& tokens, bool important);
-  void AddFlex(const TLumoraCssTokenList& tokens, bool important);
-  void AddFlexFlow(const TLumoraCssTokenList& tokens, bool important);
-  void AddGridLineShorthand(int32_t shorthandId, const TLumoraCssTokenList& tokens, bool important);
+  void AddBackground(TLumoraCssTokenSpan tokens, const std::string& baseUrl, bool important);
+  void AddBorder(TLumoraCssTokenSpan tokens, bool important);
+  void AddBorderSide(int32_t sideId, TLumoraCssTokenSpan tokens, bool important);
+  void AddOutline(TLumoraCssTokenSpan tokens, bool important);
+  void AddBorderRadius(TLumoraCssTokenSpan tokens, bool important);
+  void AddListStyle(TLumoraCssTokenSpan tokens, const std::string& baseUrl, bool important);
+  void AddFont(TLumoraCssTokenSpan tokens, bool important);
+  void AddTextDecoration(TLumoraCssTokenSpan tokens, bool important);
+  void AddTextEmphasis(TLumoraCssTokenSpan tokens, bool important);
+  void AddFlex(TLumoraCssTokenSpan tokens, bool important);
+  void AddFlexFlow(TLumoraCssTokenSpan tokens, bool important);
+  void AddGridLineShorthand(int32_t shorthandId, TLumoraCssTokenSpan tokens, bool important);
 
  private:
   TLumoraPropertyValue* Find(int32_t id);
-  bool AddShorthand(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+  bool AddShorthand(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                     bool important);
-  bool AddBoxShorthand(int32_t id, const TLumoraCssTokenList& tokens, bool important);
+  bool AddBoxShorthand(int32_t id, TLumoraCssTokenSpan tokens, bool important);
   bool AddSingleTokenProperty(int32_t id, const TLumoraCssToken* token, const std::string& baseUrl,
                               bool important);
-  bool AddListProperty(int32_t id, const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+  bool AddListProperty(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                        bool important);
 
   TEntryList FEntries;

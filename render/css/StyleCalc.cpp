@@ -12,11 +12,11 @@ const TLumoraCalcContext* CurrentCalcContext = nullptr;
 
 namespace {
 
-void SkipWhitespace(const TLumoraCssTokenList& tokens, int32_t& index) {
+void SkipWhitespace(TLumoraCssTokenSpan tokens, int32_t& index) {
   while (index < tokens.Count() && tokens[index]->Kind == cssTokenWhitespace) ++index;
 }
 
-TLumoraCssTokenKind KindAt(const TLumoraCssTokenList& tokens, int32_t index) {
+TLumoraCssTokenKind KindAt(TLumoraCssTokenSpan tokens, int32_t index) {
   return index >= 0 && index < tokens.Count() ? tokens[index]->Kind : cssTokenEof;
 }
 
@@ -113,7 +113,7 @@ bool EvalCalcLeaf(const TLumoraCssToken* token, TLumoraCalcPair& result) {
   }
 }
 
-bool EvalCalcFactor(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result) {
+bool EvalCalcFactor(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result) {
   SkipWhitespace(tokens, index);
   if (index < 0 || index >= tokens.Count()) return false;
   const TLumoraCssToken* token = tokens[index];
@@ -127,7 +127,7 @@ bool EvalCalcFactor(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCa
   return true;
 }
 
-bool EvalCalcTerm(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result) {
+bool EvalCalcTerm(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result) {
   if (!EvalCalcFactor(tokens, index, result)) return false;
   for (;;) {
     SkipWhitespace(tokens, index);
@@ -143,7 +143,7 @@ bool EvalCalcTerm(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalc
   }
 }
 
-bool EvalCalcSum(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result) {
+bool EvalCalcSum(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result) {
   if (!EvalCalcTerm(tokens, index, result)) return false;
   for (;;) {
     SkipWhitespace(tokens, index);

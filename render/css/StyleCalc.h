@@ -43,9 +43,9 @@ struct TLumoraCalcPair {
 bool EvalCalcLeaf(const TLumoraCssToken* token, TLumoraCalcPair& result);
 // The index moves past what was read; a sum stops at the first token after
 // a term that is neither "+" nor "-", and what follows is ignored.
-bool EvalCalcFactor(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result);
-bool EvalCalcTerm(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result);
-bool EvalCalcSum(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCalcPair& result);
+bool EvalCalcFactor(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result);
+bool EvalCalcTerm(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result);
+bool EvalCalcSum(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCalcPair& result);
 // Evaluates the arguments of a calc(); no list or an empty one fails.
 bool CalcToLength(const TLumoraCssTokenList* arguments, TLumoraCssLength& length);
 

@@ -26,9 +26,9 @@ bool StartsWithDashes(const std::string& name, size_t minimumLength) {
   return name.size() >= minimumLength && name[0] == '-' && name[1] == '-';
 }
 
-TLumoraCssTokenList CloneTokens(const TLumoraCssTokenList& tokens) {
+TLumoraCssTokenList CloneTokens(TLumoraCssTokenSpan tokens) {
   TLumoraCssTokenList copy;
-  CloneCssTokens(&tokens, copy);
+  CloneCssTokens(tokens, copy);
   return copy;
 }
 
@@ -206,7 +206,7 @@ bool IsFunctionWithArguments(const TLumoraCssToken* token, std::string_view lowe
 
 // Index of the first comma of a function's arguments when it has arguments
 // on both sides, else -1.
-int32_t InnerComma(const TLumoraCssTokenList& arguments) {
+int32_t InnerComma(TLumoraCssTokenSpan arguments) {
   for (int32_t i = 0; i < arguments.Count(); ++i) {
     if (arguments[i]->Kind != ',') continue;
     return i > 0 && i < arguments.Count() - 1 ? i : -1;
@@ -230,7 +230,7 @@ bool ParseGridTrack(const TLumoraCssToken* token, TGridTracks& tracks) {
     ++tracks.Tracks;
     return true;
   }
-  const TLumoraCssTokenList& arguments = *token->Children;
+  TLumoraCssTokenSpan arguments = *token->Children;
   int32_t comma = InnerComma(arguments);
   TLumoraCssLength minimum, maximum;
   if (comma < 0 ||
@@ -245,7 +245,7 @@ bool ParseGridTrack(const TLumoraCssToken* token, TGridTracks& tracks) {
 }
 
 bool ParseGridRepeat(const TLumoraCssToken* token, TGridTracks& tracks) {
-  const TLumoraCssTokenList& arguments = *token->Children;
+  TLumoraCssTokenSpan arguments = *token->Children;
   int32_t comma = InnerComma(arguments);
   if (comma < 0 || !IsNumberToken(arguments[0]) || !(arguments[0]->Value >= 1)) return false;
   // Clamped while still a float: a huge count must neither overflow the
@@ -275,11 +275,13 @@ bool ParseGridRepeat(const TLumoraCssToken* token, TGridTracks& tracks) {
 
 }  // namespace
 
-void TLumoraStyle::AddParsedProperty(int32_t id, const TLumoraCssTokenList& tokens,
+void TLumoraStyle::AddParsedProperty(int32_t id, TLumoraCssTokenSpan tokens,
                                      const std::string& baseUrl, bool important) {
   // A value parsed again from the block's own list may replace the value
   // that owns the list while it is being read: read a copy instead.
-  if (const TLumoraPropertyValue* own = Find(id); own && own->Tokens.get() == &tokens) {
+  if (const TLumoraPropertyValue* own = Find(id);
+      own && own->Tokens && !tokens.Empty() && tokens.Data() >= own->Tokens->Items().data() &&
+      tokens.Data() < own->Tokens->Items().data() + own->Tokens->Items().size()) {
     TLumoraCssTokenList copy = CloneTokens(tokens);
     AddParsedProperty(id, copy, baseUrl, important);
     return;
@@ -386,7 +388,7 @@ bool TLumoraStyle::AddSingleTokenProperty(int32_t id, const TLumoraCssToken* tok
   }
 }
 
-bool TLumoraStyle::AddListProperty(int32_t id, const TLumoraCssTokenList& tokens,
+bool TLumoraStyle::AddListProperty(int32_t id, TLumoraCssTokenSpan tokens,
                                    const std::string& baseUrl, bool important) {
   if (IsTextProperty(id)) {
     StoreValue(id,
@@ -461,7 +463,7 @@ bool TLumoraStyle::AddListProperty(int32_t id, const TLumoraCssTokenList& tokens
   }
 }
 
-void TLumoraStyle::AddAlignment(int32_t id, const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddAlignment(int32_t id, TLumoraCssTokenSpan tokens, bool important) {
   if (tokens.Count() < 1 || tokens.Count() > 2 || !IsIdentifier(tokens[0]) ||
       (tokens.Count() == 2 && !IsIdentifier(tokens[1])))
     return;
@@ -482,7 +484,7 @@ void TLumoraStyle::AddAlignment(int32_t id, const TLumoraCssTokenList& tokens, b
   if (value >= 0) StoreValue(id, TLumoraPropertyValue::MakeInteger(value, important));
 }
 
-void TLumoraStyle::AddTextDecorationLine(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddTextDecorationLine(TLumoraCssTokenSpan tokens, bool important) {
   int32_t bits = 0;
   for (const TLumoraCssToken* token : tokens) {
     int32_t index = IndexInDelimitedList(CssTokenLowerText(token), DecorationLineKeywords, -1, ';');
@@ -491,7 +493,7 @@ void TLumoraStyle::AddTextDecorationLine(const TLumoraCssTokenList& tokens, bool
   StoreValue(psid_text_decoration_line, TLumoraPropertyValue::MakeInteger(bits, important));
 }
 
-void TLumoraStyle::AddTextEmphasisPosition(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddTextEmphasisPosition(TLumoraCssTokenSpan tokens, bool important) {
   uint32_t bits = 0;
   for (const TLumoraCssToken* token : tokens) {
     std::string word = CssTokenLowerText(token);
@@ -508,7 +510,7 @@ void TLumoraStyle::AddTextEmphasisPosition(const TLumoraCssTokenList& tokens, bo
              TLumoraPropertyValue::MakeInteger(static_cast<int32_t>(bits), important));
 }
 
-void TLumoraStyle::AddGridLine(int32_t id, const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddGridLine(int32_t id, TLumoraCssTokenSpan tokens, bool important) {
   TLumoraCssLength line;
   if (tokens.Count() == 1 && CssTokenLowerText(tokens[0]) == "auto") {
     line = TLumoraCssLength::CreatePredef(0);
@@ -524,7 +526,7 @@ void TLumoraStyle::AddGridLine(int32_t id, const TLumoraCssTokenList& tokens, bo
   StoreValue(id, TLumoraPropertyValue::MakeLength(line, important));
 }
 
-void TLumoraStyle::AddGridTemplate(int32_t id, const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddGridTemplate(int32_t id, TLumoraCssTokenSpan tokens, bool important) {
   if (tokens.Count() == 1 && CssTokenLowerText(tokens[0]) == "none") {
     StoreValue(id, TLumoraPropertyValue::MakeLength(TLumoraCssLength::CreatePredef(0), important));
     return;
@@ -539,21 +541,23 @@ void TLumoraStyle::AddGridTemplate(int32_t id, const TLumoraCssTokenList& tokens
     StoreValue(id, TLumoraPropertyValue::MakeLengthList(std::move(tracks.Entries), important));
 }
 
-void TLumoraStyle::AddBackgroundImage(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+void TLumoraStyle::AddBackgroundImage(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                                       bool important) {
+  // The images view the declaration's text, which the stored list keeps.
   TLumoraCssTokenList images;
-  for (const TLumoraCssTokenList& layer : SplitCssTokensAtCommas(tokens)) {
+  if (tokens.TextRef()) images.ShareText(*tokens.TextRef());
+  for (TLumoraCssTokenSpan layer : SplitCssTokensAtCommas(tokens)) {
     if (layer.Count() != 1) return;
-    images.Add(layer[0]->Clone());
+    images.Add(layer[0]->CopyViewing());
   }
   StoreValue(psid_background_image,
              TLumoraPropertyValue::MakeTokens(std::move(images), important, false));
   StoreValue(psid_background_image_baseurl, TLumoraPropertyValue::MakeString(baseUrl, important));
 }
 
-void TLumoraStyle::AddBackgroundPosition(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddBackgroundPosition(TLumoraCssTokenSpan tokens, bool important) {
   TLumoraCssLengthList xs, ys;
-  for (const TLumoraCssTokenList& layer : SplitCssTokensAtCommas(tokens)) {
+  for (TLumoraCssTokenSpan layer : SplitCssTokensAtCommas(tokens)) {
     int32_t index = 0;
     TLumoraCssLength x, y;
     if (!ParseCssPosition(layer, index, true, x, y) || index != layer.Count()) return;
@@ -566,9 +570,9 @@ void TLumoraStyle::AddBackgroundPosition(const TLumoraCssTokenList& tokens, bool
              TLumoraPropertyValue::MakeLengthList(std::move(ys), important));
 }
 
-void TLumoraStyle::AddBackgroundSize(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddBackgroundSize(TLumoraCssTokenSpan tokens, bool important) {
   TLumoraCssSizeList sizes;
-  for (const TLumoraCssTokenList& layer : SplitCssTokensAtCommas(tokens)) {
+  for (TLumoraCssTokenSpan layer : SplitCssTokensAtCommas(tokens)) {
     int32_t index = 0;
     TLumoraCssSize size;
     if (!ParseBackgroundSize(layer, index, size) || index != layer.Count()) return;
@@ -577,10 +581,10 @@ void TLumoraStyle::AddBackgroundSize(const TLumoraCssTokenList& tokens, bool imp
   StoreValue(psid_background_size, TLumoraPropertyValue::MakeSizeList(std::move(sizes), important));
 }
 
-void TLumoraStyle::AddBackgroundLayerKeywords(int32_t id, const TLumoraCssTokenList& tokens,
+void TLumoraStyle::AddBackgroundLayerKeywords(int32_t id, TLumoraCssTokenSpan tokens,
                                               bool important) {
   TLumoraIntegerList values;
-  for (const TLumoraCssTokenList& layer : SplitCssTokensAtCommas(tokens)) {
+  for (TLumoraCssTokenSpan layer : SplitCssTokensAtCommas(tokens)) {
     int32_t index = layer.Count() == 1 ? IndexInDelimitedList(CssTokenLowerText(layer[0]),
                                                               PropertyKeywordList(id), -1, ';')
                                        : -1;

@@ -35,8 +35,7 @@ void KeywordToPercent(TLumoraCssLength& length) {
 
 // Parses every token of a one-to-four-sided value with one parser.
 template <typename T, typename ParseOne>
-int ParseBox(const TLumoraCssTokenList& tokens, std::array<T, 4>& values,
-             const ParseOne& parseOne) {
+int ParseBox(TLumoraCssTokenSpan tokens, std::array<T, 4>& values, const ParseOne& parseOne) {
   int count = tokens.Count();
   if (count < 1 || count > 4) return 0;
   for (int i = 0; i < count; ++i) {
@@ -57,7 +56,7 @@ std::string QuotedFamily(const std::string& name) {
 
 // One comma-separated group: a single string, or family-name words joined
 // by single spaces.
-bool FamilyOfGroup(const TLumoraCssTokenList& group, std::string& name) {
+bool FamilyOfGroup(TLumoraCssTokenSpan group, std::string& name) {
   if (group.Count() == 1 && group[0]->Kind == cssTokenString) {
     name = group[0]->Text;
     return true;
@@ -76,7 +75,7 @@ bool FamilyOfGroup(const TLumoraCssTokenList& group, std::string& name) {
 
 }  // namespace
 
-bool ParseCssPosition(const TLumoraCssTokenList& tokens, int32_t& index, bool keywordsToPercent,
+bool ParseCssPosition(TLumoraCssTokenSpan tokens, int32_t& index, bool keywordsToPercent,
                       TLumoraCssLength& x, TLumoraCssLength& y) {
   const int options = lpoDimension | lpoPercentage;
   TLumoraCssLength a, b;
@@ -101,7 +100,7 @@ bool ParseCssPosition(const TLumoraCssTokenList& tokens, int32_t& index, bool ke
   return true;
 }
 
-bool ParseBackgroundSize(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCssSize& size) {
+bool ParseBackgroundSize(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCssSize& size) {
   const int options = lpoDimension | lpoPercentage | lpoNonNegative;
   TLumoraCssLength width, height;
   if (!ParseCssLength(CssTokenAt(tokens, index), options, CssBackgroundSizeKeywords, width))
@@ -119,9 +118,8 @@ bool ParseBackgroundSize(const TLumoraCssTokenList& tokens, int32_t& index, TLum
   return true;
 }
 
-bool ParseBackgroundPositionAndSize(const TLumoraCssTokenList& tokens, int32_t& index,
-                                    TLumoraCssLength& x, TLumoraCssLength& y,
-                                    TLumoraCssSize& size) {
+bool ParseBackgroundPositionAndSize(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCssLength& x,
+                                    TLumoraCssLength& y, TLumoraCssSize& size) {
   if (!ParseCssPosition(tokens, index, true, x, y)) return false;
   if (CssTokenDelimiter(CssTokenAt(tokens, index)) != '/') {
     TLumoraCssLength autoSize = TLumoraCssLength::CreatePredef(0);
@@ -135,7 +133,7 @@ bool ParseBackgroundPositionAndSize(const TLumoraCssTokenList& tokens, int32_t& 
   return false;
 }
 
-bool ParseBorderSide(const TLumoraCssTokenList& tokens, TLumoraCssLength& width, int32_t& style,
+bool ParseBorderSide(TLumoraCssTokenSpan tokens, TLumoraCssLength& width, int32_t& style,
                      TLumoraWebColor& color) {
   width = TLumoraCssLength::Create(3, cssUnitsPx);
   style = 0;
@@ -161,7 +159,7 @@ bool ParseBorderSide(const TLumoraCssTokenList& tokens, TLumoraCssLength& width,
   return true;
 }
 
-bool ParseLengthPair(const TLumoraCssTokenList& tokens, TLumoraLengthParseOptions options,
+bool ParseLengthPair(TLumoraCssTokenSpan tokens, TLumoraLengthParseOptions options,
                      TLumoraCssLength& first, TLumoraCssLength& second) {
   if (tokens.Count() < 1 || tokens.Count() > 2) return false;
   if (!ParseCssLength(tokens[0], options, "", first)) return false;
@@ -172,31 +170,30 @@ bool ParseLengthPair(const TLumoraCssTokenList& tokens, TLumoraLengthParseOption
   return ParseCssLength(tokens[1], options, "", second);
 }
 
-int ParseBoxLengths(const TLumoraCssTokenList& tokens, TLumoraLengthParseOptions options,
+int ParseBoxLengths(TLumoraCssTokenSpan tokens, TLumoraLengthParseOptions options,
                     std::string_view keywords, std::array<TLumoraCssLength, 4>& lengths) {
   return ParseBox(tokens, lengths, [&](const TLumoraCssToken* token, TLumoraCssLength& length) {
     return ParseCssLength(token, options, keywords, length);
   });
 }
 
-int ParseBoxKeywords(const TLumoraCssTokenList& tokens, std::string_view keywords,
+int ParseBoxKeywords(TLumoraCssTokenSpan tokens, std::string_view keywords,
                      std::array<int32_t, 4>& values) {
   return ParseBox(tokens, values, [&](const TLumoraCssToken* token, int32_t& value) {
     return ParseCssKeyword(token, keywords, 0, value);
   });
 }
 
-int ParseBoxColors(const TLumoraCssTokenList& tokens, std::array<TLumoraWebColor, 4>& colors) {
+int ParseBoxColors(TLumoraCssTokenSpan tokens, std::array<TLumoraWebColor, 4>& colors) {
   return ParseBox(tokens, colors, ParseCssColor);
 }
 
-int ParseBoxBorderWidths(const TLumoraCssTokenList& tokens,
-                         std::array<TLumoraCssLength, 4>& widths) {
+int ParseBoxBorderWidths(TLumoraCssTokenSpan tokens, std::array<TLumoraCssLength, 4>& widths) {
   return ParseBox(tokens, widths, ParseBorderWidth);
 }
 
-bool ParseFontPrefix(const TLumoraCssTokenList& tokens, int32_t& index, int32_t& style,
-                     int32_t& variant, TLumoraCssLength& weight) {
+bool ParseFontPrefix(TLumoraCssTokenSpan tokens, int32_t& index, int32_t& style, int32_t& variant,
+                     TLumoraCssLength& weight) {
   style = 0;
   variant = 0;
   weight = TLumoraCssLength::CreatePredef(0);
@@ -224,12 +221,11 @@ bool ParseFontPrefix(const TLumoraCssTokenList& tokens, int32_t& index, int32_t&
   return consumed > 0;
 }
 
-bool ParseFontFamilyList(const TLumoraCssTokenList& tokens, int32_t start, std::string& family) {
+bool ParseFontFamilyList(TLumoraCssTokenSpan tokens, int32_t start, std::string& family) {
   family.clear();
-  TLumoraCssTokenList rest(false);
-  for (int32_t i = std::max(start, 0); i < tokens.Count(); ++i) rest.AddView(tokens[i]);
+  TLumoraCssTokenSpan rest = tokens.Sub(std::max(start, 0));
   bool first = true;
-  for (const TLumoraCssTokenList& group : SplitCssTokensAtCommas(rest)) {
+  for (TLumoraCssTokenSpan group : SplitCssTokensAtCommas(rest)) {
     std::string name;
     if (!FamilyOfGroup(group, name)) {
       family.clear();

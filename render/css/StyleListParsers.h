@@ -20,37 +20,36 @@ inline constexpr std::string_view CssBackgroundSizeKeywords = "auto;cover;contai
 
 // One or two components; keywords are indexes in CssPositionKeywords, or
 // percentages when asked for.
-bool ParseCssPosition(const TLumoraCssTokenList& tokens, int32_t& index, bool keywordsToPercent,
+bool ParseCssPosition(TLumoraCssTokenSpan tokens, int32_t& index, bool keywordsToPercent,
                       TLumoraCssLength& x, TLumoraCssLength& y);
-bool ParseBackgroundSize(const TLumoraCssTokenList& tokens, int32_t& index, TLumoraCssSize& size);
+bool ParseBackgroundSize(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCssSize& size);
 // A position, then "/" and a size when present; a size that fails after the
 // "/" leaves the index on it.
-bool ParseBackgroundPositionAndSize(const TLumoraCssTokenList& tokens, int32_t& index,
-                                    TLumoraCssLength& x, TLumoraCssLength& y, TLumoraCssSize& size);
+bool ParseBackgroundPositionAndSize(TLumoraCssTokenSpan tokens, int32_t& index, TLumoraCssLength& x,
+                                    TLumoraCssLength& y, TLumoraCssSize& size);
 // Width, style and colour in any order, each at most once; starts from
 // 3px, none and currentcolor.
-bool ParseBorderSide(const TLumoraCssTokenList& tokens, TLumoraCssLength& width, int32_t& style,
+bool ParseBorderSide(TLumoraCssTokenSpan tokens, TLumoraCssLength& width, int32_t& style,
                      TLumoraWebColor& color);
 // One token sets both.
-bool ParseLengthPair(const TLumoraCssTokenList& tokens, TLumoraLengthParseOptions options,
+bool ParseLengthPair(TLumoraCssTokenSpan tokens, TLumoraLengthParseOptions options,
                      TLumoraCssLength& first, TLumoraCssLength& second);
 
 // One to four tokens fill the first entries; the result is their count, or 0
 // when there are none, more than four, or one fails.
-int ParseBoxLengths(const TLumoraCssTokenList& tokens, TLumoraLengthParseOptions options,
+int ParseBoxLengths(TLumoraCssTokenSpan tokens, TLumoraLengthParseOptions options,
                     std::string_view keywords, std::array<TLumoraCssLength, 4>& lengths);
-int ParseBoxKeywords(const TLumoraCssTokenList& tokens, std::string_view keywords,
+int ParseBoxKeywords(TLumoraCssTokenSpan tokens, std::string_view keywords,
                      std::array<int32_t, 4>& values);
-int ParseBoxColors(const TLumoraCssTokenList& tokens, std::array<TLumoraWebColor, 4>& colors);
-int ParseBoxBorderWidths(const TLumoraCssTokenList& tokens,
-                         std::array<TLumoraCssLength, 4>& widths);
+int ParseBoxColors(TLumoraCssTokenSpan tokens, std::array<TLumoraWebColor, 4>& colors);
+int ParseBoxBorderWidths(TLumoraCssTokenSpan tokens, std::array<TLumoraCssLength, 4>& widths);
 
 // The optional style, variant and weight words before a font size, at most
 // three tokens; true when any was read.
-bool ParseFontPrefix(const TLumoraCssTokenList& tokens, int32_t& index, int32_t& style,
-                     int32_t& variant, TLumoraCssLength& weight);
+bool ParseFontPrefix(TLumoraCssTokenSpan tokens, int32_t& index, int32_t& style, int32_t& variant,
+                     TLumoraCssLength& weight);
 // Families from the start index on, joined by ","; a family holding "," or a
 // double quote is quoted with inner quotes doubled.
-bool ParseFontFamilyList(const TLumoraCssTokenList& tokens, int32_t start, std::string& family);
+bool ParseFontFamilyList(TLumoraCssTokenSpan tokens, int32_t start, std::string& family);
 
 }  // namespace lumora

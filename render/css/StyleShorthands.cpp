@@ -1,6 +1,7 @@
 // Shorthand properties: each value is read whole and stored under its
 // longhands, never under the shorthand's own id.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "render/css/CssParser.h"
@@ -43,17 +44,15 @@ bool IsNonNegativeNumber(const TLumoraCssToken* token) {
 }
 
 // Views of the tokens before and after the first "/" delimiter.
-bool SplitAtSlash(const TLumoraCssTokenList& tokens, TLumoraCssTokenList& before,
-                  TLumoraCssTokenList& after) {
+bool SplitAtSlash(TLumoraCssTokenSpan tokens, TLumoraCssTokenSpan& before,
+                  TLumoraCssTokenSpan& after) {
   int32_t slash = -1;
   for (int32_t i = 0; i < tokens.Count() && slash < 0; ++i) {
     if (tokens[i]->Kind == '/') slash = i;
   }
   if (slash < 0) return false;
-  for (int32_t i = 0; i < tokens.Count(); ++i) {
-    if (i < slash) before.AddView(tokens[i]);
-    if (i > slash) after.AddView(tokens[i]);
-  }
+  before = tokens.Sub(0, slash);
+  after = tokens.Sub(slash + 1);
   return true;
 }
 
@@ -71,7 +70,7 @@ namespace {
 // One layer of the background shorthand, with what the value gave.
 struct TBackgroundLayer {
   TLumoraWebColor Color = TLumoraWebColor::Transparent();
-  std::unique_ptr<TLumoraCssToken> Image;
+  std::optional<TLumoraCssToken> Image;
   TLumoraCssLength PositionX = TLumoraCssLength::Create(0, cssUnitsPercentage);
   TLumoraCssLength PositionY = TLumoraCssLength::Create(0, cssUnitsPercentage);
   TLumoraCssSize Size = {TLumoraCssLength::CreatePredef(0), TLumoraCssLength::CreatePredef(0)};
@@ -85,14 +84,15 @@ struct TBackgroundLayer {
 
 // Takes the component at the index, each at most once; false for a token
 // that is none of them.
-bool ReadBackgroundComponent(const TLumoraCssTokenList& tokens, int32_t& index, bool lastLayer,
+bool ReadBackgroundComponent(TLumoraCssTokenSpan tokens, int32_t& index, bool lastLayer,
                              TBackgroundLayer& layer) {
   const TLumoraCssToken* token = tokens[index];
   int32_t keyword = 0;
   if (lastLayer && !layer.HasColor && ParseCssColor(token, layer.Color)) {
     layer.HasColor = true;
   } else if (!layer.Image && IsBackgroundImageToken(token)) {
-    layer.Image = token->Clone();
+    // Kept by the image list, which shares the text it views.
+    layer.Image = token->CopyViewing();
   } else if (!layer.HasPosition && ParseBackgroundPositionAndSize(tokens, index, layer.PositionX,
                                                                   layer.PositionY, layer.Size)) {
     layer.HasPosition = true;
@@ -116,7 +116,7 @@ bool ReadBackgroundComponent(const TLumoraCssTokenList& tokens, int32_t& index, 
 }
 
 // A border side or the outline: width, style and colour under their ids.
-void StoreBorderParts(TLumoraStyle& block, const TLumoraCssTokenList& tokens, int32_t widthId,
+void StoreBorderParts(TLumoraStyle& block, TLumoraCssTokenSpan tokens, int32_t widthId,
                       int32_t styleId, int32_t colorId, bool important) {
   TLumoraCssLength width;
   int32_t style = 0;
@@ -129,8 +129,8 @@ void StoreBorderParts(TLumoraStyle& block, const TLumoraCssTokenList& tokens, in
 
 }  // namespace
 
-bool TLumoraStyle::AddShorthand(int32_t id, const TLumoraCssTokenList& tokens,
-                                const std::string& baseUrl, bool important) {
+bool TLumoraStyle::AddShorthand(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
+                                bool important) {
   switch (id) {
     case psid_background:
       AddBackground(tokens, baseUrl, important);
@@ -206,7 +206,7 @@ bool TLumoraStyle::AddShorthand(int32_t id, const TLumoraCssTokenList& tokens,
   }
 }
 
-bool TLumoraStyle::AddBoxShorthand(int32_t id, const TLumoraCssTokenList& tokens, bool important) {
+bool TLumoraStyle::AddBoxShorthand(int32_t id, TLumoraCssTokenSpan tokens, bool important) {
   std::array<TLumoraCssLength, 4> lengths;
   std::array<int32_t, 4> keywords{};
   std::array<TLumoraWebColor, 4> colors;
@@ -244,12 +244,12 @@ bool TLumoraStyle::AddBoxShorthand(int32_t id, const TLumoraCssTokenList& tokens
   }
 }
 
-void TLumoraStyle::AddBackground(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+void TLumoraStyle::AddBackground(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                                  bool important) {
-  std::vector<TLumoraCssTokenList> layerTokens = SplitCssTokensAtCommas(tokens);
+  std::vector<TLumoraCssTokenSpan> layerTokens = SplitCssTokensAtCommas(tokens);
   std::vector<TBackgroundLayer> layers(layerTokens.size());
   for (size_t i = 0; i < layerTokens.size(); ++i) {
-    const TLumoraCssTokenList& part = layerTokens[i];
+    TLumoraCssTokenSpan part = layerTokens[i];
     // A comma with nothing on one side is no layer at all.
     if (part.Empty()) return;
     bool last = i + 1 == layerTokens.size();
@@ -258,15 +258,16 @@ void TLumoraStyle::AddBackground(const TLumoraCssTokenList& tokens, const std::s
     }
   }
   TLumoraCssTokenList images;
+  if (tokens.TextRef()) images.ShareText(*tokens.TextRef());
   TLumoraCssLengthList xs, ys;
   TLumoraCssSizeList sizes;
   TLumoraIntegerList repeats, attachments, origins, clips;
   for (TBackgroundLayer& layer : layers) {
     if (!layer.Image) {
-      layer.Image = std::make_unique<TLumoraCssToken>(cssTokenIdent, "none");
+      layer.Image.emplace(cssTokenIdent, "none");
       layer.Image->Source = "none";
     }
-    images.Add(std::move(layer.Image));
+    images.Add(std::move(*layer.Image));
     xs.push_back(layer.PositionX);
     ys.push_back(layer.PositionY);
     sizes.push_back(layer.Size);
@@ -295,7 +296,7 @@ void TLumoraStyle::AddBackground(const TLumoraCssTokenList& tokens, const std::s
              TLumoraPropertyValue::MakeIntegerList(std::move(clips), important));
 }
 
-void TLumoraStyle::AddBorder(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddBorder(TLumoraCssTokenSpan tokens, bool important) {
   TLumoraCssLength width;
   int32_t style = 0;
   TLumoraWebColor color;
@@ -308,21 +309,20 @@ void TLumoraStyle::AddBorder(const TLumoraCssTokenList& tokens, bool important) 
     StoreValue(psid_border_top_color + side, TLumoraPropertyValue::MakeColor(color, important));
 }
 
-void TLumoraStyle::AddBorderSide(int32_t sideId, const TLumoraCssTokenList& tokens,
-                                 bool important) {
+void TLumoraStyle::AddBorderSide(int32_t sideId, TLumoraCssTokenSpan tokens, bool important) {
   int32_t side = sideId - psid_border_top;
   StoreBorderParts(*this, tokens, psid_border_top_width + side, psid_border_top_style + side,
                    psid_border_top_color + side, important);
 }
 
-void TLumoraStyle::AddOutline(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddOutline(TLumoraCssTokenSpan tokens, bool important) {
   StoreBorderParts(*this, tokens, psid_outline_width, psid_outline_style, psid_outline_color,
                    important);
 }
 
-void TLumoraStyle::AddBorderRadius(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddBorderRadius(TLumoraCssTokenSpan tokens, bool important) {
   std::array<TLumoraCssLength, 4> horizontal, vertical;
-  TLumoraCssTokenList before(false), after(false);
+  TLumoraCssTokenSpan before, after;
   int horizontalCount = 0, verticalCount = 0;
   if (SplitAtSlash(tokens, before, after)) {
     horizontalCount = ParseBoxLengths(before, NonNegativeLengthOrPercent, {}, horizontal);
@@ -337,7 +337,7 @@ void TLumoraStyle::AddBorderRadius(const TLumoraCssTokenList& tokens, bool impor
   StoreBoxLengths(psid_border_top_left_radius_y, vertical, verticalCount, important);
 }
 
-void TLumoraStyle::AddListStyle(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+void TLumoraStyle::AddListStyle(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                                 bool important) {
   int32_t type = 2, position = 1;
   std::string image;
@@ -376,7 +376,7 @@ void TLumoraStyle::AddListStyle(const TLumoraCssTokenList& tokens, const std::st
   StoreValue(psid_list_style_image_baseurl, TLumoraPropertyValue::MakeString(baseUrl, important));
 }
 
-void TLumoraStyle::AddFont(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddFont(TLumoraCssTokenSpan tokens, bool important) {
   int32_t style = 0, variant = 0;
   TLumoraCssLength weight = TLumoraCssLength::CreatePredef(0);
   TLumoraCssLength size = TLumoraCssLength::CreatePredef(3);
@@ -410,9 +410,12 @@ void TLumoraStyle::AddFont(const TLumoraCssTokenList& tokens, bool important) {
   StoreValue(psid_font_family, TLumoraPropertyValue::MakeString(std::move(family), important));
 }
 
-void TLumoraStyle::AddTextDecoration(const TLumoraCssTokenList& tokens, bool important) {
-  TLumoraCssTokenList lineTokens(false);
-  for (TLumoraCssToken* token : tokens) {
+void TLumoraStyle::AddTextDecoration(TLumoraCssTokenSpan tokens, bool important) {
+  // The line keywords are read on their own, from copies that view the
+  // same text.
+  TLumoraCssTokenList lineTokens;
+  if (tokens.TextRef()) lineTokens.ShareText(*tokens.TextRef());
+  for (const TLumoraCssToken* token : tokens) {
     TLumoraWebColor color;
     TLumoraCssLength thickness;
     int32_t style = 0;
@@ -425,13 +428,13 @@ void TLumoraStyle::AddTextDecoration(const TLumoraCssTokenList& tokens, bool imp
     } else if (ParseCssKeyword(token, DecorationStyleKeywords, 0, style)) {
       StoreValue(psid_text_decoration_style, TLumoraPropertyValue::MakeInteger(style, important));
     } else {
-      lineTokens.AddView(token);
+      lineTokens.Add(token->CopyViewing());
     }
   }
   if (!lineTokens.Empty()) AddTextDecorationLine(lineTokens, important);
 }
 
-void TLumoraStyle::AddTextEmphasis(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddTextEmphasis(TLumoraCssTokenSpan tokens, bool important) {
   std::string styleText;
   bool anyStyle = false;
   for (const TLumoraCssToken* token : tokens) {
@@ -458,7 +461,7 @@ void TLumoraStyle::AddTextEmphasis(const TLumoraCssTokenList& tokens, bool impor
                TLumoraPropertyValue::MakeString(std::move(styleText), important));
 }
 
-void TLumoraStyle::AddFlex(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddFlex(TLumoraCssTokenSpan tokens, bool important) {
   float grow = 1, shrink = 1;
   TLumoraCssLength basis = TLumoraCssLength::Create(0, cssUnitsPx);
   const TLumoraCssToken* a = CssTokenAt(tokens, 0);
@@ -520,7 +523,7 @@ void TLumoraStyle::AddFlex(const TLumoraCssTokenList& tokens, bool important) {
   StoreValue(psid_flex_basis, TLumoraPropertyValue::MakeLength(basis, important));
 }
 
-void TLumoraStyle::AddFlexFlow(const TLumoraCssTokenList& tokens, bool important) {
+void TLumoraStyle::AddFlexFlow(TLumoraCssTokenSpan tokens, bool important) {
   int32_t direction = 0, wrap = 0;
   bool hasDirection = false, hasWrap = false;
   for (const TLumoraCssToken* token : tokens) {
@@ -536,12 +539,12 @@ void TLumoraStyle::AddFlexFlow(const TLumoraCssTokenList& tokens, bool important
   StoreValue(psid_flex_wrap, TLumoraPropertyValue::MakeInteger(wrap, important));
 }
 
-void TLumoraStyle::AddGridLineShorthand(int32_t shorthandId, const TLumoraCssTokenList& tokens,
+void TLumoraStyle::AddGridLineShorthand(int32_t shorthandId, TLumoraCssTokenSpan tokens,
                                         bool important) {
   bool columns = shorthandId == psid_grid_column;
   int32_t startId = columns ? psid_grid_column_start : psid_grid_row_start;
   int32_t endId = columns ? psid_grid_column_end : psid_grid_row_end;
-  TLumoraCssTokenList before(false), after(false);
+  TLumoraCssTokenSpan before, after;
   const std::string noBaseUrl;
   if (SplitAtSlash(tokens, before, after)) {
     if (!before.Empty()) AddParsedProperty(startId, before, noBaseUrl, important);

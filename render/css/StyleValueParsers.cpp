@@ -28,7 +28,7 @@ bool IsFunctionNamed(const TLumoraCssToken* token, std::string_view lowerName) {
 
 // True when the test holds for a token at any depth of the list.
 template <typename Test>
-bool AnyTokenDeep(const TLumoraCssTokenList& tokens, const Test& test) {
+bool AnyTokenDeep(TLumoraCssTokenSpan tokens, const Test& test) {
   for (const TLumoraCssToken* token : tokens) {
     if (test(token)) return true;
     if (token->IsBlock() && AnyTokenDeep(*token->Children, test)) return true;
@@ -54,7 +54,7 @@ bool HueDegrees(const TLumoraCssToken* token, double& hue) {
 
 }  // namespace
 
-const TLumoraCssToken* CssTokenAt(const TLumoraCssTokenList& tokens, int32_t index) {
+const TLumoraCssToken* CssTokenAt(TLumoraCssTokenSpan tokens, int32_t index) {
   if (index < 0 || index >= tokens.Count()) return nullptr;
   return tokens[index];
 }
@@ -68,18 +68,18 @@ int32_t CssTokenDelimiter(const TLumoraCssToken* token) {
   return token->Kind;
 }
 
-bool HasVarRef(const TLumoraCssTokenList& tokens) {
+bool HasVarRef(TLumoraCssTokenSpan tokens) {
   return AnyTokenDeep(tokens, [](const TLumoraCssToken* t) { return IsFunctionNamed(t, "var"); });
 }
 
-bool HasRelativeUnit(const TLumoraCssTokenList& tokens) {
+bool HasRelativeUnit(TLumoraCssTokenSpan tokens) {
   return AnyTokenDeep(tokens, [](const TLumoraCssToken* t) {
     return t->Kind == cssTokenDimension &&
            IsInDelimitedList(LowerCaseAscii(t->Text), RelativeUnits, ';');
   });
 }
 
-bool HasRelativeCalc(const TLumoraCssTokenList& tokens) {
+bool HasRelativeCalc(TLumoraCssTokenSpan tokens) {
   return AnyTokenDeep(tokens, [](const TLumoraCssToken* t) {
     return IsFunctionNamed(t, "calc") && HasRelativeUnit(*t->Children);
   });
@@ -90,7 +90,7 @@ std::string_view GetKeywordList(int32_t propertyId) { return PropertyKeywordList
 bool ParseCssUrl(const TLumoraCssToken* token, std::string& url) {
   url.clear();
   if (!token) return false;
-  const std::string* text = nullptr;
+  const std::string_view* text = nullptr;
   if (token->Kind == cssTokenUrl) {
     text = &token->Text;
   } else if ((IsFunctionNamed(token, "url") || IsFunctionNamed(token, "src")) &&
@@ -194,7 +194,7 @@ bool ParseCssColor(const TLumoraCssToken* token, TLumoraWebColor& color) {
   if (!token) return false;
   switch (token->Kind) {
     case cssTokenHash:
-      return ParseHexColor("#" + token->Text, color);
+      return ParseHexColor("#" + std::string(token->Text), color);
     case cssTokenIdent: {
       std::string word = token->GetLowerText();
       if (word == "currentcolor") {
@@ -213,7 +213,7 @@ bool ParseCssColor(const TLumoraCssToken* token, TLumoraWebColor& color) {
   }
 }
 
-bool ParseCssColorFunction(std::string_view name, const TLumoraCssTokenList& arguments,
+bool ParseCssColorFunction(std::string_view name, TLumoraCssTokenSpan arguments,
                            TLumoraWebColor& color) {
   bool hsl = name == "hsl" || name == "hsla";
   double slots[4] = {0, 0, 0, 255};

@@ -29,15 +29,15 @@ inline constexpr std::string_view CssBorderStyleKeywords =
     "none;hidden;dotted;dashed;solid;double;groove;ridge;inset;outset";
 
 // Token access: none for an index outside the list.
-const TLumoraCssToken* CssTokenAt(const TLumoraCssTokenList& tokens, int32_t index);
+const TLumoraCssToken* CssTokenAt(TLumoraCssTokenSpan tokens, int32_t index);
 std::string CssTokenLowerText(const TLumoraCssToken* token);
 // The code point of a delimiter token, else 0.
 int32_t CssTokenDelimiter(const TLumoraCssToken* token);
 // These walk every depth: a var() function; a font- or viewport-relative
 // dimension; such a dimension inside a calc().
-bool HasVarRef(const TLumoraCssTokenList& tokens);
-bool HasRelativeUnit(const TLumoraCssTokenList& tokens);
-bool HasRelativeCalc(const TLumoraCssTokenList& tokens);
+bool HasVarRef(TLumoraCssTokenSpan tokens);
+bool HasRelativeUnit(TLumoraCssTokenSpan tokens);
+bool HasRelativeCalc(TLumoraCssTokenSpan tokens);
 std::string_view GetKeywordList(int32_t propertyId);
 
 // The URL is emptied first, also on failure.
@@ -50,7 +50,7 @@ bool ParseCssKeyword(const TLumoraCssToken* token, std::string_view keywords, in
                      int32_t& value);
 bool ParseCssColor(const TLumoraCssToken* token, TLumoraWebColor& color);
 // name is the lower-cased function name: rgb, rgba, hsl or hsla.
-bool ParseCssColorFunction(std::string_view name, const TLumoraCssTokenList& arguments,
+bool ParseCssColorFunction(std::string_view name, TLumoraCssTokenSpan arguments,
                            TLumoraWebColor& color);
 bool ParseColorOrAuto(const TLumoraCssToken* token, TLumoraWebColor& color);
 // Keywords come back as pixels (thin 1, medium 3, thick 5).

@@ -23,7 +23,7 @@ void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl,
   ParseRules(tokens, baseUrl, quirks, mediaListList, topLevel);
 }
 
-void TLumoraStylesheet::ParseRules(const TLumoraCssTokenList& tokens, const std::string& baseUrl,
+void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                                    uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                    bool topLevel) {
   AdoptMediaListList(mediaListList);
@@ -51,14 +51,14 @@ namespace {
 struct TRuleView {
   bool IsAtRule = false;
   std::string Name;
-  TLumoraCssTokenList Prelude{false};
+  TLumoraCssTokenSpan Prelude;
   const TLumoraCssToken* Block = nullptr;
 };
 
 // Reads the rules of a nested block as the rule-list parser does, but in
 // place: copying each nested block again at every level would cost the
 // nesting depth times the size of the sheet, in time and in memory.
-std::vector<TRuleView> SplitBlockRules(const TLumoraCssTokenList& values) {
+std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values) {
   std::vector<TRuleView> rules;
   int32_t count = values.Count();
   int32_t i = 0;
@@ -72,19 +72,22 @@ std::vector<TRuleView> SplitBlockRules(const TLumoraCssTokenList& values) {
       rule.IsAtRule = true;
       rule.Name = values[i++]->Text;
     }
+    const int32_t preludeStart = i;
     for (; i < count; ++i) {
-      TLumoraCssToken* token = values[i];
+      const TLumoraCssToken* token = values[i];
       if (token->Kind == cssTokenBraceBlock) {
+        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
         rule.Block = token;
         ++i;
         break;
       }
       if (rule.IsAtRule && token->Kind == ';') {
+        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
         ++i;
         break;
       }
-      rule.Prelude.AddView(token);
     }
+    if (i >= count && !rule.Block) rule.Prelude = values.Sub(preludeStart, i - preludeStart);
     // A qualified rule that never reached its block is dropped.
     if (rule.IsAtRule || rule.Block) rules.push_back(std::move(rule));
   }
@@ -104,7 +107,7 @@ void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std:
 
 // depth counts the at-rule blocks around the rule.
 void TLumoraStylesheet::ParseRule(bool isAtRule, const std::string& name,
-                                  const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+                                  TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                   const std::string& baseUrl, uint8_t quirks,
                                   TLumoraMediaQueryListList* mediaListList, int depth) {
   if (!isAtRule) {
@@ -133,10 +136,9 @@ void TLumoraStylesheet::ParseMediaRule(const TLumoraCssRawRule& rule, const std:
   AddMediaRule(rule.Prelude, rule.Block.get(), baseUrl, quirks, enclosing, 0);
 }
 
-void TLumoraStylesheet::AddMediaRule(const TLumoraCssTokenList& prelude,
-                                     const TLumoraCssToken* block, const std::string& baseUrl,
-                                     uint8_t quirks, TLumoraMediaQueryListList* enclosing,
-                                     int depth) {
+void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                                     const std::string& baseUrl, uint8_t quirks,
+                                     TLumoraMediaQueryListList* enclosing, int depth) {
   if (!block || depth >= MaxCssNesting) return;
   size_t repeated = enclosing ? enclosing->Lists.size() : 0;
   if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
@@ -162,9 +164,9 @@ bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
 
 // The rule-list parser hands over preludes already folded into component
 // values, so the selector parser reads them as they are.
-bool TLumoraStylesheet::AddStyleRule(const TLumoraCssTokenList& prelude,
-                                     const TLumoraCssToken* block, const std::string& baseUrl,
-                                     uint8_t quirks, TLumoraMediaQueryListList* mediaListList) {
+bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                                     const std::string& baseUrl, uint8_t quirks,
+                                     TLumoraMediaQueryListList* mediaListList) {
   TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
   if (selectors.empty()) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());

@@ -41,7 +41,7 @@ class TLumoraStylesheet {
   // after the last Parse.
   void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
              TLumoraMediaQueryListList* mediaListList, bool topLevel);
-  void ParseRules(const TLumoraCssTokenList& tokens, const std::string& baseUrl, uint8_t quirks,
+  void ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl, uint8_t quirks,
                   TLumoraMediaQueryListList* mediaListList, bool topLevel);
   // True when the rule's selectors were added.
   bool ParseQualifiedRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
@@ -82,13 +82,13 @@ class TLumoraStylesheet {
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);
-  void ParseRule(bool isAtRule, const std::string& name, const TLumoraCssTokenList& prelude,
+  void ParseRule(bool isAtRule, const std::string& name, TLumoraCssTokenSpan prelude,
                  const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
                  TLumoraMediaQueryListList* mediaListList, int depth);
-  bool AddStyleRule(const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+  bool AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                     const std::string& baseUrl, uint8_t quirks,
                     TLumoraMediaQueryListList* mediaListList);
-  void AddMediaRule(const TLumoraCssTokenList& prelude, const TLumoraCssToken* block,
+  void AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                     const std::string& baseUrl, uint8_t quirks,
                     TLumoraMediaQueryListList* enclosing, int depth);
 

@@ -58,12 +58,8 @@ TEST(CssHostileInput, DeepNesting) {
 TEST(CssHostileInput, DeepHandBuiltTreeIsFreedWithoutRecursion) {
   auto root = std::make_unique<TLumoraCssToken>(cssTokenParenBlock);
   TLumoraCssToken* leaf = root.get();
-  for (int i = 0; i < 200000; ++i) {
-    auto child = std::make_unique<TLumoraCssToken>(cssTokenFunction, "f");
-    TLumoraCssToken* next = child.get();
-    leaf->Children->Add(std::move(child));
-    leaf = next;
-  }
+  for (int i = 0; i < 200000; ++i)
+    leaf = leaf->Children->Add(TLumoraCssToken(cssTokenFunction, "f"));
   root.reset();
 }
 

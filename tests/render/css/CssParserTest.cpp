@@ -122,10 +122,11 @@ TEST(CssDeclarationList, ErrorsAndNestedRules) {
 
 TEST(CssTokenLists, SplitAtCommas) {
   TLumoraCssTokenList tokens = TokenizeCss("a,,b");
-  std::vector<TLumoraCssTokenList> parts = SplitCssTokensAtCommas(tokens);
+  std::vector<TLumoraCssTokenSpan> parts = SplitCssTokensAtCommas(tokens);
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_TRUE(parts[1].Empty());
-  EXPECT_FALSE(parts[0].OwnsObjects());
+  // The parts view the list's own tokens.
+  EXPECT_EQ(parts[0][0], tokens[0]);
 
   TLumoraCssTokenList folded = ParseCssText("f(a,b),c", cssProcessFold);
   EXPECT_EQ(SplitCssTokensAtCommas(folded).size(), 2u);
@@ -200,11 +201,13 @@ TEST(CssTokenLists, FoldEndsUnterminatedFunctionsAtTheEnd) {
   EXPECT_EQ(DescribeTokens(stray), "ident:a delim:) delim:] delim:}");
 }
 
-TEST(CssTokenLists, FoldingAViewLeavesTheOwnersTokensAlone) {
+TEST(CssTokenLists, FoldingACopyOfAPartLeavesTheOwnersTokensAlone) {
   TLumoraCssTokenList flat = TokenizeCss("x f(a) y");
-  std::vector<TLumoraCssTokenList> parts = SplitCssTokensAtCommas(flat);
-  FoldCssComponentValues(parts[0]);
-  EXPECT_EQ(DescribeTokens(parts[0]), "ident:x ws f(ident:a) ws ident:y");
+  std::vector<TLumoraCssTokenSpan> parts = SplitCssTokensAtCommas(flat);
+  TLumoraCssTokenList part;
+  CloneCssTokens(parts[0], part);
+  FoldCssComponentValues(part);
+  EXPECT_EQ(DescribeTokens(part), "ident:x ws f(ident:a) ws ident:y");
   EXPECT_EQ(TextOf(flat), "x f(a) y");
 }
 

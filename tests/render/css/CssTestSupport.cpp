@@ -17,13 +17,14 @@ std::string FormatNumber(float value) {
 }  // namespace
 
 std::string DescribeToken(const TLumoraCssToken& token) {
+  const std::string text(token.Text);
   switch (token.Kind) {
     case cssTokenCdc:
       return "cdc";
     case cssTokenCdo:
       return "cdo";
     case cssTokenDimension:
-      return "dim:" + FormatNumber(token.Value) + "/" + token.Text;
+      return "dim:" + FormatNumber(token.Value) + "/" + text;
     case cssTokenPercentage:
       return "pct:" + FormatNumber(token.Value);
     case cssTokenNumber:
@@ -31,19 +32,19 @@ std::string DescribeToken(const TLumoraCssToken& token) {
     case cssTokenBadUrl:
       return "badurl";
     case cssTokenUrl:
-      return "url:" + token.Text;
+      return "url:" + text;
     case cssTokenBadString:
       return "badstr";
     case cssTokenString:
-      return "str:" + token.Text;
+      return "str:" + text;
     case cssTokenHash:
-      return "hash:" + token.Text;
+      return "hash:" + text;
     case cssTokenAtKeyword:
-      return "at:" + token.Text;
+      return "at:" + text;
     case cssTokenFunctionStart:
-      return "fn:" + token.Text;
+      return "fn:" + text;
     case cssTokenIdent:
-      return "ident:" + token.Text;
+      return "ident:" + text;
     case cssTokenWhitespace:
       return "ws";
     default:
@@ -51,7 +52,7 @@ std::string DescribeToken(const TLumoraCssToken& token) {
   }
   if (token.IsBlock()) {
     std::string opener = token.Kind == cssTokenFunction
-                             ? token.Text + "("
+                             ? text + "("
                              : std::string(1, static_cast<char>(-100 - token.Kind));
     char closer = static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(opener.back())));
     return opener + DescribeTokens(*token.Children) + closer;

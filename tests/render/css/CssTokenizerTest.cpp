@@ -150,9 +150,9 @@ TEST(CssTokenizer, IllFormedUtf8SwallowsNothing) {
 
 TEST(CssTokenizer, EndTokenRepeats) {
   TLumoraCssTokenizer tokenizer("a");
-  EXPECT_EQ(tokenizer.ConsumeToken()->Kind, cssTokenIdent);
-  EXPECT_EQ(tokenizer.ConsumeToken()->Kind, cssTokenEof);
-  EXPECT_EQ(tokenizer.ConsumeToken()->Kind, cssTokenEof);
+  EXPECT_EQ(tokenizer.ConsumeToken().Kind, cssTokenIdent);
+  EXPECT_EQ(tokenizer.ConsumeToken().Kind, cssTokenEof);
+  EXPECT_EQ(tokenizer.ConsumeToken().Kind, cssTokenEof);
 }
 
 TEST(CssTokenizer, PreprocessingRules) {

@@ -157,7 +157,7 @@ TEST(StyleBlock, ReparsingTheBlocksOwnTokensReplacesThemSafely) {
   // A shorthand parsed from its own list keeps the list and stores longhands.
   const TLumoraPropertyValue& margin = block.GetProperty(psid_margin);
   margin.Tokens->Delete(0);
-  margin.Tokens->Add(std::make_unique<TLumoraCssToken>(cssTokenDimension, 3.0f, false, "px"));
+  margin.Tokens->Add(TLumoraCssToken(cssTokenDimension, 3.0f, false, "px"));
   block.AddParsedProperty(psid_margin, *margin.Tokens, "", false);
   EXPECT_EQ(DescribeValue(block.GetProperty(psid_margin_left)), "3px");
 }
