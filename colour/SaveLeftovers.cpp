@@ -1,7 +1,9 @@
 #include "colour/SaveLeftovers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tintwell {
@@ -30,12 +32,14 @@ int RemoveSaveLeftovers(const std::string& folder,
   int removed = 0;
   // Links are left alone: what they point to is not ours to remove.
   const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  const QDateTime youngest = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverMinimumAgeSeconds);
   for (const QString& entry : names) {
     const std::string name = entry.toStdString();
     if (name.size() <= 1 + kRandomLength) continue;
     const std::string_view savedName =
         std::string_view(name).substr(0, name.size() - 1 - kRandomLength);
     if (!isOurs(savedName) || !IsSaveLeftoverOf(name, savedName)) continue;
+    if (QFileInfo(dir.filePath(entry)).lastModified().toUTC() > youngest) continue;
     if (QFile::remove(dir.filePath(entry))) ++removed;
   }
   return removed;

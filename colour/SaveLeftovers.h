@@ -14,8 +14,13 @@ namespace tintwell {
 // the user's ("tintwell.ini.backup") and left alone.
 bool IsSaveLeftoverOf(std::string_view name, std::string_view savedName);
 
+// A leftover younger than this may belong to a save another running copy of
+// the program is making right now, so it is left for a later start.
+inline constexpr int kLeftoverMinimumAgeSeconds = 120;
+
 // Removes from the folder every regular file that is a leftover of a file
-// name `isOurs` accepts; the number removed.
+// name `isOurs` accepts and was last written at least
+// kLeftoverMinimumAgeSeconds ago; the number removed.
 int RemoveSaveLeftovers(const std::string& folder,
                         const std::function<bool(std::string_view fileName)>& isOurs);
 

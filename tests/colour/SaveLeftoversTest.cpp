@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,13 +30,17 @@ TEST(SaveLeftovers, OnlyTheSavedNameWithTheRandomSuffixCounts) {
 TEST(SaveLeftovers, RemovesOnlyLeftoversOfAcceptedFiles) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const auto make = [&](const char* name) {
+  const auto make = [&](const char* name, int ageSeconds) {
     QFile file(dir.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
   };
   for (const char* name : {"tintwell.ini", "tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU",
                            "other.txt.EAyWad", "tintwell.ini.backup", "target"})
-    make(name);
+    make(name, 3600);
+  // Another running copy may be saving through this one just now.
+  make("twl_colors.kll.Live01", 5);
   ASSERT_TRUE(QDir(dir.path()).mkdir("mine.kll.fCVhqd"));
   ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath("tintwell.ini.LinkAa")));
   const int removed = RemoveSaveLeftovers(dir.path().toStdString(), [](std::string_view name) {
@@ -47,7 +52,7 @@ TEST(SaveLeftovers, RemovesOnlyLeftoversOfAcceptedFiles) {
   left.sort();
   EXPECT_EQ(left.join(' ').toStdString(),
             "mine.kll.fCVhqd other.txt.EAyWad target tintwell.ini tintwell.ini.LinkAa "
-            "tintwell.ini.backup");
+            "tintwell.ini.backup twl_colors.kll.Live01");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // exit writes in which order, and that a second start restores them.
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -188,8 +190,14 @@ TEST_F(MainFormTest, AStartRemovesLeftoversOfOurKilledSaves) {
   const std::string folder = Root() + "config/tintwell/";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   for (const char* name :
-       {"tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "notes.txt.EAyWad", "tintwell.ini.backup"})
+       {"tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "notes.txt.EAyWad", "tintwell.ini.backup"}) {
     WriteFile(folder + name, "x");
+    // Left by a killed save an hour ago, not by a copy of the program saving now.
+    QFile file(QString::fromStdString(folder + name));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+  }
   Start();
   EXPECT_EQ(QDir(QString::fromStdString(folder))
                 .entryList({"*.??????"}, QDir::Files, QDir::Name)
