@@ -143,6 +143,11 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainForm_(mainForm) {
   EditListForm = this;
+  // The unit's lists start empty with each editor, whatever an earlier one left.
+  EditorDuplicateList.Clear();
+  EditorDuplicatePositions.clear();
+  ImportSourceLines.Clear();
+  ImportResultList.Clear();
   setObjectName("EditListForm");
   setWindowTitle("Edit Color List");
   QFont formFont("Tahoma");
