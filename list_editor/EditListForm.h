@@ -19,7 +19,9 @@
 #include "colour/DuplicateSearch.h"
 #include "colour/ListExportSource.h"
 #include "colour/StringList.h"
+#include "list_editor/EditorDialogs.h"
 #include "list_editor/EditorDocument.h"
+#include "list_editor/EditorListView.h"
 #include "main_window/ListEditorLink.h"
 
 class QAbstractButton;
@@ -41,7 +43,6 @@ class QToolButton;
 namespace tintwell {
 
 class TEditorListModel;
-class TEditorListView;
 class TFileDialog;
 class TMainForm;
 class TfButton;
@@ -377,9 +378,9 @@ class TEditListForm : public QWidget, public TListEditorLink {
   std::string SaveImportResult();
   // The colours of the export pages as cbCreateFrom selects them.
   TExportSource ExportSource() const;
-  // Saves a memo's text through SD, which the caller has set up; the path
-  // written, or empty.
-  std::string SaveMemoText(const QPlainTextEdit& memo);
+  // Saves a memo's text through SD as the user chooses.
+  void SaveMemoText(const QPlainTextEdit& memo, const TDialogKeys& keys, const QString& filter,
+                    const QString& title);
   // Shows a message of an action that stopped: an error the user should see.
   void ShowError(const std::string& message);
 
@@ -387,12 +388,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   int rememberedPage_ = 0;
   QString rememberedName_;
   QString rememberedValue_;
-  // The row drag: the press point (x -1 for none) and the rows.
-  QPoint dragStart_{-1, -1};
-  int dragSource_ = -1;
-  // The same for the duplicate list.
-  QPoint duplicateDragStart_{-1, -1};
-  int duplicateDragSource_ = -1;
+  TRowDrag listDrag_;
+  TRowDrag duplicateDrag_;
   int editingRow_ = -1;
   // Boxes and dialogs of the editor's own open now, and whether the editor
   // lost the focus to one of them: its return is no activation from outside.

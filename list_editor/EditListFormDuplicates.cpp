@@ -4,10 +4,8 @@
 
 #include <QLabel>
 #include <QTabWidget>
-#include <cstdlib>
 
 #include "colour/ColorListFiles.h"
-#include "colour/DialogMemory.h"
 #include "list_editor/EditListForm.h"
 #include "list_editor/EditorListModel.h"
 #include "list_editor/EditorListView.h"
@@ -19,6 +17,12 @@
 #include "platform/FileDialog.h"
 
 namespace tintwell {
+
+namespace {
+
+constexpr TDialogKeys kDuplicateListKeys{nullptr, "FIss", "FnnIss"};
+
+}  // namespace
 
 void TEditListForm::ShowDuplicates() {
   EditorDuplicateList = Duplicates.Lines();
@@ -77,31 +81,16 @@ void TEditListForm::ListviewDubbelKeyUp(int key, Qt::KeyboardModifiers modifiers
 }
 
 void TEditListForm::ListviewDubbelMouseDown(Qt::MouseButton button, const QPoint& at) {
-  if (button != Qt::LeftButton || ListviewDubbel->FirstSelectedRow() < 0) return;
-  const int row = ListviewDubbel->rowAt(at.y());
-  if (row < 0) {
-    duplicateDragStart_ = QPoint(-1, -1);
-    return;
-  }
-  duplicateDragStart_ = at;
-  duplicateDragSource_ = row;
+  duplicateDrag_.Press(*ListviewDubbel, button, at);
 }
 
 bool TEditListForm::ListviewDubbelMouseMove(Qt::MouseButtons buttons, const QPoint& at) {
-  if (!(buttons & Qt::LeftButton) || ListviewDubbel->FirstSelectedRow() < 0 ||
-      duplicateDragStart_.x() == -1)
-    return false;
-  if (std::abs(at.x() - duplicateDragStart_.x()) < 2 &&
-      std::abs(at.y() - duplicateDragStart_.y()) < 2)
-    return true;
-  duplicateDragStart_ = QPoint(-1, -1);
-  if (ListviewDubbel->StartDrag) ListviewDubbel->StartDrag();
-  return true;
+  return duplicateDrag_.Move(*ListviewDubbel, buttons, at);
 }
 
 void TEditListForm::ListviewDubbelDragDrop(const QPoint& at) {
   const int target = ListviewDubbel->rowAt(at.y());
-  if (!Duplicates.Move(duplicateDragSource_, target)) return;
+  if (!Duplicates.Move(duplicateDrag_.Source(), target)) return;
   ListviewDubbel->clearSelection();
   ShowDuplicates();
 }
@@ -112,15 +101,13 @@ void TEditListForm::btnDuplicateColors1Click() {
   if (Duplicates.Empty()) return;
   SD->InitialDir = QString::fromStdString(ConfigDir);
   SD->Filter = DecodeListText(kColorListFilter);
-  SD->FilterIndex = ReadDialogFilterIndex("FIss", IniFileName);
-  SD->FileName = QString::fromStdString(ReadDialogFileName("FnnIss", IniFileName));
+  RecallDialog(*SD, kDuplicateListKeys);
   SD->Title = "Create Color List with duplicate Colors";
   SD->DefaultExt.clear();
   if (!SD->Execute()) return;
   const std::string fileName = SD->FileName.toStdString();
   if (RefuseListExtension(fileName)) return;
-  WriteDialogFilterIndex(SD->FilterIndex, "FIss", IniFileName);
-  WriteDialogFileName(fileName, "FnnIss", IniFileName);
+  RememberDialog(*SD, fileName, kDuplicateListKeys);
   SaveListReported(Duplicates.Lines(), fileName);
 }
 

@@ -7,9 +7,9 @@
 #include <QSpinBox>
 
 #include "colour/CssRootBlocks.h"
-#include "colour/DialogMemory.h"
 #include "colour/GimpPalette.h"
 #include "list_editor/EditListForm.h"
+#include "list_editor/EditorDialogs.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "platform/FileDialog.h"
@@ -32,23 +32,8 @@ std::string FirstLine(const QPlainTextEdit& memo) {
   return memo.toPlainText().section(u'\n', 0, 0).toStdString();
 }
 
-// Sets up SD for one of the page's saves from what the dialog remembers.
-void PrepareSave(TFileDialog& dialog, const char* folderKey, const char* filterKey,
-                 const char* fileKey, const QString& filter, const QString& title) {
-  dialog.InitialDir = QString::fromStdString(ReadDialogFolder(folderKey, IniFileName));
-  dialog.Filter = filter;
-  dialog.FilterIndex = ReadDialogFilterIndex(filterKey, IniFileName);
-  dialog.FileName = QString::fromStdString(ReadDialogFileName(fileKey, IniFileName));
-  dialog.Title = title;
-  dialog.DefaultExt.clear();
-}
-
-void RememberSave(const TFileDialog& dialog, const std::string& fileName, const char* folderKey,
-                  const char* filterKey, const char* fileKey) {
-  WriteDialogFolder(fileName, folderKey, IniFileName);
-  WriteDialogFilterIndex(dialog.FilterIndex, filterKey, IniFileName);
-  WriteDialogFileName(fileName, fileKey, IniFileName);
-}
+constexpr TDialogKeys kCssKeys{"LOPCSSa", "FICSSa", "FNCSSa"};
+constexpr TDialogKeys kGimpKeys{"LOPGMP", "FIGMP", "FNGMP"};
 
 }  // namespace
 
@@ -57,8 +42,13 @@ TExportSource TEditListForm::ExportSource() const {
                           mainForm_.StackColorsText());
 }
 
-std::string TEditListForm::SaveMemoText(const QPlainTextEdit& memo) {
-  if (!SD->Execute()) return {};
+void TEditListForm::SaveMemoText(const QPlainTextEdit& memo, const TDialogKeys& keys,
+                                 const QString& filter, const QString& title) {
+  RecallDialog(*SD, keys);
+  SD->Filter = filter;
+  SD->Title = title;
+  SD->DefaultExt.clear();
+  if (!SD->Execute()) return;
   const std::string fileName = SD->FileName.toStdString();
   StringList lines;
   lines.SetText(memo.toPlainText().toStdString());
@@ -66,9 +56,9 @@ std::string TEditListForm::SaveMemoText(const QPlainTextEdit& memo) {
     ThePrompter().Message("Tintwell",
                           "The file could not be saved:\r\n" + QString::fromStdString(fileName),
                           QMessageBox::Critical, QMessageBox::Ok);
-    return {};
+    return;
   }
-  return fileName;
+  RememberDialog(*SD, fileName, keys);
 }
 
 // --- CSS ":root" ---
@@ -92,10 +82,8 @@ void TEditListForm::btnSaveCSSRootClick() {
     Inform(DecodeListText(kCssRootSaveMessage));
     return;
   }
-  PrepareSave(*SD, "LOPCSSa", "FICSSa", "FNCSSa", "CSS Files|*.css|HTML Files|*.html|All Files|*.*",
-              "Save CSS Root File");
-  const std::string fileName = SaveMemoText(*CSSMemo);
-  if (!fileName.empty()) RememberSave(*SD, fileName, "LOPCSSa", "FICSSa", "FNCSSa");
+  SaveMemoText(*CSSMemo, kCssKeys, "CSS Files|*.css|HTML Files|*.html|All Files|*.*",
+               "Save CSS Root File");
 }
 
 void TEditListForm::btnClearCSSClick() { CSSMemo->clear(); }
@@ -113,10 +101,8 @@ void TEditListForm::btnSaveGIMPClick() {
     Inform(DecodeListText(kGimpSaveHeaderMessage));
     return;
   }
-  PrepareSave(*SD, "LOPGMP", "FIGMP", "FNGMP", "GIMP Palette Files|*.gpl|All Files|*.*",
-              "Save GIMP Palette File");
-  const std::string fileName = SaveMemoText(*GIMPMemo);
-  if (!fileName.empty()) RememberSave(*SD, fileName, "LOPGMP", "FIGMP", "FNGMP");
+  SaveMemoText(*GIMPMemo, kGimpKeys, "GIMP Palette Files|*.gpl|All Files|*.*",
+               "Save GIMP Palette File");
 }
 
 void TEditListForm::btnClearGIMPClick() { GIMPMemo->clear(); }

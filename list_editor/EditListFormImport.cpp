@@ -10,10 +10,10 @@
 #include <QTabWidget>
 
 #include "colour/CssRootBlocks.h"
-#include "colour/DialogMemory.h"
 #include "colour/GimpPalette.h"
 #include "colour/HexListImport.h"
 #include "list_editor/EditListForm.h"
+#include "list_editor/EditorDialogs.h"
 #include "list_editor/EditorListModel.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
@@ -23,6 +23,11 @@
 namespace tintwell {
 
 namespace {
+
+constexpr TDialogKeys kHexSourceKeys{"LOPHexF", "FIHexF", "FNHexF"};
+constexpr TDialogKeys kGimpSourceKeys{"LOPgim", "FIgim", "FNgim"};
+constexpr TDialogKeys kCssSourceKeys{"LOPokl", "FIokl", "FNokl"};
+constexpr TDialogKeys kResultKeys{nullptr, "FISHexF", "FNSHexF"};
 
 // The filter SD starts with; the result saves show it.
 constexpr char kImportSaveFilter[] =
@@ -64,17 +69,13 @@ void TEditListForm::ShowImportResults() {
 }
 
 void TEditListForm::btnOpenFileClick() {
-  OD->FilterIndex = ReadDialogFilterIndex("FIHexF", IniFileName);
-  OD->FileName = QString::fromStdString(ReadDialogFileName("FNHexF", IniFileName));
-  OD->InitialDir = QString::fromStdString(ReadDialogFolder("LOPHexF", IniFileName));
+  RecallDialog(*OD, kHexSourceKeys);
   OD->Filter = "HEX File|*.txt|All Files|*.*";
   OD->Title = "Open a hexadecimal File";
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;
-  WriteDialogFilterIndex(OD->FilterIndex, "FIHexF", IniFileName);
-  WriteDialogFileName(fileName, "FNHexF", IniFileName);
-  WriteDialogFolder(fileName, "LOPHexF", IniFileName);
+  RememberDialog(*OD, fileName, kHexSourceKeys);
   ShowImportSource(fileName);
 }
 
@@ -116,25 +117,21 @@ void TEditListForm::SwapConvert() {
 // --- GIMP palettes and CSS ":root" blocks ---
 
 void TEditListForm::btnImportGimpClick() {
-  OD->FilterIndex = ReadDialogFilterIndex("FIgim", IniFileName);
-  OD->FileName = QString::fromStdString(ReadDialogFileName("FNgim", IniFileName));
+  RecallDialog(*OD, kGimpSourceKeys);
   OD->DefaultExt = "gpl";
   OD->Filter = "GIMP Palette|*.gpl|All Files|*.*";
   OD->Title = "Open GIMP Palette";
-  OD->InitialDir = QString::fromStdString(ReadDialogFolder("LOPgim", IniFileName));
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;
   if (!StartsWithGimpHeader(ImportSourceLines)) {
     Inform(DecodeListText(kGimpOpenHeaderMessage));
-    WriteDialogFolder(fileName, "LOPgim", IniFileName);
+    RememberDialog(*OD, fileName, {kGimpSourceKeys.Folder});
     Label7->clear();
     return;
   }
   ShowImportSource(fileName);
-  WriteDialogFilterIndex(OD->FilterIndex, "FIgim", IniFileName);
-  WriteDialogFileName(fileName, "FNgim", IniFileName);
-  WriteDialogFolder(fileName, "LOPgim", IniFileName);
+  RememberDialog(*OD, fileName, kGimpSourceKeys);
   TGimpImport import = ImportGimpLines(ImportSourceLines);
   ImportResultList = std::move(import.Result);
   ImportModel->Reset();
@@ -145,19 +142,15 @@ void TEditListForm::btnImportGimpClick() {
 }
 
 void TEditListForm::btnImportOKlchClick() {
-  OD->FilterIndex = ReadDialogFilterIndex("FIokl", IniFileName);
-  OD->FileName = QString::fromStdString(ReadDialogFileName("FNokl", IniFileName));
+  RecallDialog(*OD, kCssSourceKeys);
   OD->DefaultExt = "css";
   OD->Filter = "OKlch root Files|*.css|Text File|*.txt|All Files|*.*";
   OD->Title = "Open OKLCH root files";
-  OD->InitialDir = QString::fromStdString(ReadDialogFolder("LOPokl", IniFileName));
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;
   ShowImportSource(fileName);
-  WriteDialogFilterIndex(OD->FilterIndex, "FIokl", IniFileName);
-  WriteDialogFileName(fileName, "FNokl", IniFileName);
-  WriteDialogFolder(fileName, "LOPokl", IniFileName);
+  RememberDialog(*OD, fileName, kCssSourceKeys);
   ImportResultList = ImportCssRoot(ImportSourceLines);
   ShowImportResults();
 }
@@ -167,16 +160,14 @@ void TEditListForm::btnImportOKlchClick() {
 std::string TEditListForm::SaveImportResult() {
   SD->InitialDir = QString::fromStdString(ConfigDir);
   SD->Filter = kImportSaveFilter;
-  SD->FilterIndex = ReadDialogFilterIndex("FISHexF", IniFileName);
-  SD->FileName = QString::fromStdString(ReadDialogFileName("FNSHexF", IniFileName));
+  RecallDialog(*SD, kResultKeys);
   SD->Title = "Save New List";
   SD->DefaultExt.clear();
   if (!SD->Execute()) return {};
   const std::string fileName = SD->FileName.toStdString();
   // The file is a colour list like any other, which "Save and Open" makes active.
   if (RefuseListExtension(fileName)) return {};
-  WriteDialogFilterIndex(SD->FilterIndex, "FISHexF", IniFileName);
-  WriteDialogFileName(fileName, "FNSHexF", IniFileName);
+  RememberDialog(*SD, fileName, kResultKeys);
   if (!SaveListReported(ImportResultList, fileName)) return {};
   return fileName;
 }

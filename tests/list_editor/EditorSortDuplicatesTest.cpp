@@ -48,14 +48,6 @@ class EditorDuplicatesTest : public EditorFormTest {
     Editor().btnDeleteDupColors->click();
   }
 
-  void SelectDuplicateRows(std::initializer_list<int> rows) {
-    TEditorListView& view = *Editor().ListviewDubbel;
-    view.clearSelection();
-    for (int row : rows)
-      view.selectionModel()->select(view.model()->index(row, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
-
   void ClickHeader(int column) {
     emit Editor().ListView->horizontalHeader()->sectionClicked(column);
   }
@@ -139,12 +131,12 @@ TEST_F(EditorDuplicatesTest, PrunedEntriesStayInTheWorkingCopy) {
   editor.BtnDelItems1->click();
   EXPECT_EQ(prompter.messages.back().text,
             "Select one or more Colors to remove from duplicate List");
-  SelectDuplicateRows({0, 1, 2, 3, 4});
+  SelectViewRows(*editor.ListviewDubbel, {0, 1, 2, 3, 4});
   editor.BtnDelItems1->click();
   EXPECT_EQ(prompter.messages.back().text, "You cannot remove all Colors");
   EXPECT_EQ(editor.ListviewDubbel->SelectedRows(), std::vector<int>({0}));
 
-  SelectDuplicateRows({1, 3});
+  SelectViewRows(*editor.ListviewDubbel, {1, 3});
   prompter.messageReplies.push_back(QMessageBox::Yes);
   editor.BtnDelItems1->click();
   EXPECT_EQ(prompter.messages.back().text,
