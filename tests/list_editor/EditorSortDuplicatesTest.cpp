@@ -48,8 +48,11 @@ class EditorDuplicatesTest : public EditorFormTest {
     Editor().btnDeleteDupColors->click();
   }
 
+  // A press on a header, then the click.
   void ClickHeader(int column) {
-    emit Editor().ListView->horizontalHeader()->sectionClicked(column);
+    QHeaderView* header = Editor().ListView->horizontalHeader();
+    emit header->sectionPressed(column);
+    emit header->sectionClicked(column);
   }
 
   std::string path;
@@ -120,6 +123,17 @@ TEST_F(EditorDuplicatesTest, ByColorFindsOnlyEqualColoursAndNothingFoundKeepsThe
   Search(dsColor);
   EXPECT_EQ(editor.lbFileName1->text(), "2 duplicate Colors found by Color");
   EXPECT_EQ(EditorDuplicateList, StringList({"B,0 0 128", "D,0 0 0"}));
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(EditorDuplicatesTest, MalformedLineStopsTheSearchKeepingWhatWasFound) {
+  TEditListForm& editor = OpenOn("A,1 1 1\r\nA,2 2 2\r\nB,x 0 0\r\nB,3 3 3\r\nB,4 4 4\r\n");
+  Search(dsName);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(EditorDuplicateList, StringList({"A,2 2 2"}));
+  EXPECT_EQ(editor.lbFileName1->text(), "1 duplicate Colors found by Name");
+  EXPECT_TRUE(editor.btnDeleteDupColors->isEnabled());
 }
 
 TEST_F(EditorDuplicatesTest, PrunedEntriesStayInTheWorkingCopy) {
@@ -213,7 +227,11 @@ TEST_F(EditorDuplicatesTest, DuplicateListIsSavedAsAColourListUnlessTheExtension
 TEST_F(EditorDuplicatesTest, NameHeaderSortsBothWaysWithOneUndoStepEach) {
   TEditListForm& editor = OpenOn(kEightColors, "eight.kll");
   const StringList original = editor.Document.EditorWorkList;
+  ClickRow(3);
   ClickHeader(0);
+  // The fields show the entry now at the selected place.
+  EXPECT_EQ(editor.ListView->SelectedRows(), std::vector<int>({3}));
+  EXPECT_EQ(editor.Edit1->text(), "Olive");
   EXPECT_EQ(editor.Document.EditorWorkList[0], "Coral,255 127 80");
   EXPECT_EQ(editor.Document.EditorWorkList[7], "Teal,0 128 128");
   EXPECT_EQ(editor.ListModel->SortIndicator(0), Qt::AscendingOrder);
