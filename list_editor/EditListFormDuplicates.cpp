@@ -114,7 +114,10 @@ void TEditListForm::btnDuplicateColors1Click() {
 // --- Deleting the duplicates from the working copy ---
 
 void TEditListForm::btnDeleteDupColorsClick() {
-  if (Duplicates.Empty()) return;
+  // Without a list file there is nothing to delete from.
+  if (Duplicates.Empty() || !Document.HasFile() || CurrentListFile.empty() ||
+      CurrentListFile == kNoColorList)
+    return;
   const std::string question =
       DeleteDuplicatesQuestion(Duplicates.Count(), FileNameOnly(CurrentListFile));
   if (Ask(DecodeListText(question)) != QMessageBox::Yes) return;
@@ -123,7 +126,6 @@ void TEditListForm::btnDeleteDupColorsClick() {
   TDuplicateDeletion deletion = DeleteDuplicateLines(Document.EditorWorkList, Duplicates);
   // The active list's file takes the result at once; a write that failed
   // changes nothing.
-  if (!Document.HasFile() || CurrentListFile.empty() || CurrentListFile == kNoColorList) return;
   if (!SaveListReported(deletion.Lines, CurrentListFile)) return;
   if (deletion.Deleted > 0) {
     Document.RecordSnapshot();
