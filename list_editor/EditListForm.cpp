@@ -15,12 +15,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <exception>
 
+#include "colour/HexListImport.h"
+#include "colour/ListExportSource.h"
 #include "colour/Notations.h"
 #include "list_editor/EditorListModel.h"
 #include "list_editor/EditorListView.h"
@@ -87,6 +90,30 @@ TEditorListView* MakeListView(QWidget* parent, const char* name, const QRect& ge
   return view;
 }
 
+QLabel* MakeTitle(QWidget* parent, const char* name, const QString& caption) {
+  auto* label = Make<QLabel>(parent, name, QRect(8, 10, 270, 24), caption);
+  QFont title = label->font();
+  title.setBold(true);
+  label->setFont(title);
+  return label;
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry, int pixelSize) {
+  auto* memo = Make<QPlainTextEdit>(parent, name, geometry);
+  QFont font("Consolas");
+  font.setPixelSize(pixelSize);
+  memo->setFont(font);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return memo;
+}
+
+QToolButton* MakeSaveButton(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* button = Make<QToolButton>(parent, name, geometry);
+  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+  button->setToolTip("Save");
+  return button;
+}
+
 // Wheel events never reach these boxes, so turning the wheel over them
 // changes no choice.
 class TWheelProof : public QObject {
@@ -116,6 +143,11 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainForm_(mainForm) {
   EditListForm = this;
+  // The unit's lists start empty with each editor, whatever an earlier one left.
+  EditorDuplicateList.Clear();
+  EditorDuplicatePositions.clear();
+  ImportSourceLines.Clear();
+  ImportResultList.Clear();
   setObjectName("EditListForm");
   setWindowTitle("Edit Color List");
   QFont formFont("Tahoma");
@@ -205,6 +237,7 @@ void TEditListForm::BuildEditPage() {
   ListModel = new TEditorListModel(Document.EditorWorkList, "Color Name", "Color Value", this);
   ListModel->setObjectName("ListModel");
   ListModel->SetRenamable(true);
+  for (const int column : {0, 1}) ListModel->SetSortIndicator(column, Qt::AscendingOrder);
   const int listHeight = PageControl1->height() - 40 - kHeaderHeight;
   ListView = MakeListView(tabEditColors, "ListView",
                           QRect(0, kHeaderHeight, kListWidth, listHeight), ListModel, 18);
@@ -301,11 +334,14 @@ void TEditListForm::SetSearchDuplicatesIndex(int index) {
 void TEditListForm::BuildDuplicatePage() {
   tabDuplicateColors = MakePage(PageControl1, "tabDuplicateColors", "Duplicate Colors");
   Panel6 = MakePanel(tabDuplicateColors, "Panel6", QRect(0, 0, kFormWidth, kHeaderHeight));
+  BCLabel2 = MakeTitle(Panel6, "BCLabel2", "List Duplicate Colors");
+  lbFileName1 = Make<QLabel>(Panel6, "lbFileName1", QRect(562, 12, 247, 22), "...");
   DuplicateModel = new TEditorListModel(EditorDuplicateList, "Color Name", "Color Value", this);
   ListviewDubbel =
       MakeListView(tabDuplicateColors, "ListviewDubbel",
                    QRect(0, kHeaderHeight, kListWidth, PageControl1->height() - 40 - kHeaderHeight),
                    DuplicateModel, 16);
+  ListviewDubbel->horizontalHeader()->setSectionsClickable(false);
   ListviewDubbel->setColumnWidth(0, 280);
   ListviewDubbel->setColumnWidth(1, 250);
   const int x = kListWidth + 8;
@@ -320,51 +356,96 @@ void TEditListForm::BuildDuplicatePage() {
       "Delete duplicate Colors from the current Color list, press OK or Apply button to confirm "
       "...");
   btnDeleteDupColors->setEnabled(false);
-  Label7 = Make<QLabel>(tabDuplicateColors, "Label7", QRect(x, 228, 249, 22), "...");
-  lbFileName1 = Make<QLabel>(tabDuplicateColors, "lbFileName1", QRect(x, 256, 249, 22));
 }
 
 void TEditListForm::BuildImportPage() {
   tabConvertColors = MakePage(PageControl1, "tabConvertColors", "Import Color Lists");
   Panel9 = MakePanel(tabConvertColors, "Panel9", QRect(0, 0, kFormWidth, kHeaderHeight));
+  BCLabel3 = MakeTitle(Panel9, "BCLabel3", "Import Color Lists");
   const int height = PageControl1->height() - 40 - kHeaderHeight;
-  HEXMemo = Make<QPlainTextEdit>(tabConvertColors, "HEXMemo", QRect(0, kHeaderHeight, 300, height));
+  HEXMemo = MakeMemo(tabConvertColors, "HEXMemo", QRect(0, kHeaderHeight, 300, height - 34), 15);
+  HEXMemo->setReadOnly(true);
+  Edit2 =
+      Make<QLineEdit>(tabConvertColors, "Edit2", QRect(0, kHeaderHeight + height - 30, 300, 26));
+  Edit2->setReadOnly(true);
+  const int x = 306;
+  const int width = 150;
   cbWordWrap =
-      Make<QCheckBox>(tabConvertColors, "cbWordWrap", QRect(306, 50, 150, 22), "Word Wrap");
-  cbSeparator = MakeDropDown(tabConvertColors, "cbSeparator", QRect(306, 78, 150, 24),
-                             {" - space", ", - comma", "; - semicolon", "| - pipe", ": - colon"});
+      Make<QCheckBox>(tabConvertColors, "cbWordWrap", QRect(x, 50, width, 22), "Word Wrap");
+  Label3 = Make<QLabel>(tabConvertColors, "Label3", QRect(x, 76, width, 20), "Select Separator:");
+  QStringList separators;
+  for (std::string_view item : kSeparatorItems)
+    separators << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+  cbSeparator = MakeDropDown(tabConvertColors, "cbSeparator", QRect(x, 96, width, 24), separators);
   cbSeparator->setToolTip("Select Separator");
-  btnOpenFile =
-      Make<QPushButton>(tabConvertColors, "btnOpenFile", QRect(306, 108, 150, 28), "Open File ...");
-  btnSwapConvert = Make<QPushButton>(tabConvertColors, "btnSwapConvert", QRect(306, 140, 150, 28),
-                                     "Swap and Convert ...");
-  btnConvert =
-      Make<QPushButton>(tabConvertColors, "btnConvert", QRect(306, 172, 150, 28), "Convert");
-  btnSaveNewList = Make<QPushButton>(tabConvertColors, "btnSaveNewList", QRect(306, 220, 150, 28),
-                                     "Save new List ...");
-  btnSaveLoadNewList = Make<QPushButton>(tabConvertColors, "btnSaveLoadNewList",
-                                         QRect(306, 252, 150, 28), "Save and Load ...");
+  struct ButtonSpec {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+    int top;
+  };
+  const ButtonSpec buttons[] = {
+      {&btnOpenFile, "btnOpenFile", "Open File", 128},
+      {&btnConvert, "btnConvert", "Convert to RGB", 160},
+      {&btnSwapConvert, "btnSwapConvert", "Swap/convert to RGB", 192},
+      {&btnClear1, "btnClear1", "Clear List", 224},
+      {&btnImportGimp, "btnImportGimp", "Import GIMP palette", 268},
+      {&btnImportOKlch, "btnImportOKlch", "Import from :root { }", 300},
+      {&btnSaveNewList, "btnSaveNewList", "Save New List", 348},
+      {&btnSaveLoadNewList, "btnSaveLoadNewList", "Save and Open New List", 380},
+      {&btnClear2, "btnClear2", "Clear List", 412},
+  };
+  for (const ButtonSpec& spec : buttons)
+    *spec.button =
+        Make<QPushButton>(tabConvertColors, spec.name, QRect(x, spec.top, width, 28), spec.caption);
+  btnImportOKlch->setToolTip("Import colors from :root{ } from a CSS or HTML file");
+  btnSaveNewList->setEnabled(false);
+  btnSaveLoadNewList->setEnabled(false);
+  Label7 = Make<QLabel>(tabConvertColors, "Label7", QRect(x, 448, width, 22), "...");
+
+  PC2 = Make<QTabWidget>(tabConvertColors, "PC2", QRect(462, kHeaderHeight, 347, height));
+  PC2->setToolTip("Tintwell Color File");
+  QWidget* colours = MakePage(PC2, "tabImportColors", "  Colors  ");
+  QWidget* text = MakePage(PC2, "tabImportText", "  Tintwell Color File   ");
   ImportModel = new TEditorListModel(ImportResultList, "Name", "Color", this);
-  ListView1 = MakeListView(tabConvertColors, "ListView1", QRect(462, kHeaderHeight, 347, height),
-                           ImportModel, 17);
+  ListView1 = MakeListView(colours, "ListView1", QRect(0, 0, 341, height - 34), ImportModel, 17);
+  ListView1->horizontalHeader()->setSectionsClickable(false);
   ListView1->setColumnWidth(0, 184);
   ListView1->setColumnWidth(1, 284);
+  RGBMemo = MakeMemo(text, "RGBMemo", QRect(0, 0, 341, height - 34), 15);
 }
 
 void TEditListForm::BuildOtherListsPage() {
   tabOtherLists = MakePage(PageControl1, "tabOtherLists", "Create Other Lists");
   Panel11 = MakePanel(tabOtherLists, "Panel11", QRect(0, 0, kFormWidth, kHeaderHeight));
+  BCLabel5 = MakeTitle(Panel11, "BCLabel5", "Create CSS :root{ }   GIMP gpl Files");
   PageControl2 = Make<QTabWidget>(
       tabOtherLists, "PageControl2",
       QRect(0, kHeaderHeight, kFormWidth - 6, PageControl1->height() - 40 - kHeaderHeight));
   QWidget* css = MakePage(PageControl2, "tabCSS", "CSS :root {  }");
   QWidget* gimp = MakePage(PageControl2, "tabGIMP", "GIMP Palette");
+  CSSMemo = MakeMemo(css, "CSSMemo", QRect(0, 0, kFormWidth - 10, 476), 17);
+  GIMPMemo = MakeMemo(gimp, "GIMPMemo", QRect(0, 0, kFormWidth - 10, 476), 17);
   pnRoot = MakePanel(css, "pnRoot", QRect(0, 480, kFormWidth - 10, 44));
   pnGimp = MakePanel(gimp, "pnGimp", QRect(0, 480, kFormWidth - 10, 44));
-  cbCreateFrom = MakeDropDown(pnRoot, "cbCreateFrom", QRect(8, 8, 230, 26),
-                              {"source: Current Color List", "source: Stack Colors"});
+  QStringList sources;
+  for (std::string_view item : kCreateFromItems)
+    sources << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+  cbCreateFrom = MakeDropDown(pnRoot, "cbCreateFrom", QRect(8, 8, 230, 26), sources);
   cbShowPerc = Make<QCheckBox>(pnRoot, "cbShowPerc", QRect(250, 10, 100, 22), "show %");
+  cbShowPerc->setChecked(true);
   cbShowAlpha = Make<QCheckBox>(pnRoot, "cbShowAlpha", QRect(360, 10, 120, 22), "show Alpha");
+  cbShowAlpha->setChecked(true);
+  btnCreateCSSRoot =
+      Make<QPushButton>(pnRoot, "btnCreateCSSRoot", QRect(490, 8, 140, 28), "Create CSS Root");
+  btnCreateCSSRoot->setToolTip("Create CSS :root { } file from current Color File");
+  btnSaveCSSRoot = MakeSaveButton(pnRoot, "btnSaveCSSRoot", QRect(636, 8, 32, 28));
+  btnClearCSS = Make<QPushButton>(pnRoot, "btnClearCSS", QRect(674, 8, 80, 28), "Clear");
+  btnCreateGIMPPalette = Make<QPushButton>(pnGimp, "btnCreateGIMPPalette", QRect(250, 8, 170, 28),
+                                           "Create GIMP Palette");
+  btnCreateGIMPPalette->setToolTip("Create GIMP Palette file from current Color File");
+  btnSaveGIMP = MakeSaveButton(pnGimp, "btnSaveGIMP", QRect(426, 8, 32, 28));
+  btnClearGIMP = Make<QPushButton>(pnGimp, "btnClearGIMP", QRect(464, 8, 80, 28), "Clear");
 }
 
 void TEditListForm::BuildActions() {
@@ -421,13 +502,14 @@ void TEditListForm::Run(const std::function<void()>& handler) {
   UpdateActions();
 }
 
+void TEditListForm::BindButton(QAbstractButton* button, void (TEditListForm::*handler)()) {
+  connect(button, &QAbstractButton::clicked, this,
+          [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+}
+
 void TEditListForm::ConnectHandlers() {
   auto bindAction = [this](QAction* action, void (TEditListForm::*handler)()) {
     connect(action, &QAction::triggered, this,
-            [this, handler] { Run([this, handler] { (this->*handler)(); }); });
-  };
-  auto bindButton = [this](QAbstractButton* button, void (TEditListForm::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this,
             [this, handler] { Run([this, handler] { (this->*handler)(); }); });
   };
   bindAction(act_undo, &TEditListForm::act_undoExecute);
@@ -462,14 +544,14 @@ void TEditListForm::ConnectHandlers() {
   };
   for (const auto& [button, action] : actionButtons)
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-  bindButton(BtnOK, &TEditListForm::BtnOKClick);
-  bindButton(BtnApply, &TEditListForm::BtnApplyClick);
-  bindButton(BtnCLose, &TEditListForm::BtnCLoseClick);
-  bindButton(btnUndoChanges, &TEditListForm::btnUndoChangesClick);
-  bindButton(btnFont, &TEditListForm::btnFontClick);
-  bindButton(btnFirst, &TEditListForm::btnFirstClick);
-  bindButton(btnLast, &TEditListForm::btnLastClick);
-  bindButton(cbShowColorValues, &TEditListForm::cbShowColorValuesClick);
+  BindButton(BtnOK, &TEditListForm::BtnOKClick);
+  BindButton(BtnApply, &TEditListForm::BtnApplyClick);
+  BindButton(BtnCLose, &TEditListForm::BtnCLoseClick);
+  BindButton(btnUndoChanges, &TEditListForm::btnUndoChangesClick);
+  BindButton(btnFont, &TEditListForm::btnFontClick);
+  BindButton(btnFirst, &TEditListForm::btnFirstClick);
+  BindButton(btnLast, &TEditListForm::btnLastClick);
+  BindButton(cbShowColorValues, &TEditListForm::cbShowColorValuesClick);
   connect(btnNext, &QToolButton::pressed, this, [this] { btnNextMouseDown(); });
   connect(btnNext, &QToolButton::released, this, [this] { Run([this] { btnNextMouseUp(); }); });
   connect(btnPrevious, &QToolButton::pressed, this, [this] { btnPreviousMouseDown(); });
@@ -482,9 +564,6 @@ void TEditListForm::ConnectHandlers() {
           [this] { Run([this] { PageControl1Change(); }); });
   connect(PageControl2, &QTabWidget::currentChanged, this,
           [this] { Run([this] { PageControl2Change(); }); });
-  connect(cbWordWrap, &QCheckBox::toggled, this, [this](bool wrap) {
-    HEXMemo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  });
 
   connect(ListView, &QAbstractItemView::clicked, this,
           [this] { Run([this] { ListViewClick(); }); });
@@ -510,6 +589,52 @@ void TEditListForm::ConnectHandlers() {
   connect(Edit3, &QLineEdit::textEdited, this, [this] { Edit3Change(); });
   OnKeyUp(Edit3, [this](int key) { Run([this, key] { Edit3KeyUp(key); }); });
   OnClick(NewColorPanel, [this] { Run([this] { NewColorPanelClick(); }); });
+  ConnectPageHandlers();
+}
+
+void TEditListForm::ConnectPageHandlers() {
+  // A click on a header sorts; it selects no column.
+  QHeaderView* header = ListView->horizontalHeader();
+  disconnect(header, &QHeaderView::sectionPressed, ListView, nullptr);
+  disconnect(header, &QHeaderView::sectionEntered, ListView, nullptr);
+  connect(header, &QHeaderView::sectionClicked, this,
+          [this](int column) { Run([this, column] { ListViewColumnClick(column); }); });
+
+  BindButton(btnDuplicateColors, &TEditListForm::btnDuplicateColorsClick);
+  BindButton(btnDuplicateColors1, &TEditListForm::btnDuplicateColors1Click);
+  BindButton(BtnDelItems1, &TEditListForm::BtnDelItems1Click);
+  BindButton(btnDeleteDupColors, &TEditListForm::btnDeleteDupColorsClick);
+  ListviewDubbel->KeyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+    Run([this, key, modifiers] { ListviewDubbelKeyUp(key, modifiers); });
+  };
+  ListviewDubbel->MouseDown = [this](Qt::MouseButton button, const QPoint& at) {
+    ListviewDubbelMouseDown(button, at);
+  };
+  ListviewDubbel->MouseMove = [this](Qt::MouseButtons buttons, const QPoint& at) {
+    return ListviewDubbelMouseMove(buttons, at);
+  };
+  ListviewDubbel->DragDrop = [this](const QPoint& at) {
+    Run([this, at] { ListviewDubbelDragDrop(at); });
+  };
+  ListviewDubbel->EndDrag = [this] { ListviewDubbel->viewport()->update(); };
+
+  BindButton(btnOpenFile, &TEditListForm::btnOpenFileClick);
+  BindButton(btnConvert, &TEditListForm::btnConvertClick);
+  BindButton(btnSwapConvert, &TEditListForm::btnSwapConvertClick);
+  BindButton(btnClear1, &TEditListForm::btnClear1Click);
+  BindButton(btnClear2, &TEditListForm::btnClear2Click);
+  BindButton(btnSaveNewList, &TEditListForm::btnSaveNewListClick);
+  BindButton(btnSaveLoadNewList, &TEditListForm::btnSaveLoadNewListClick);
+  BindButton(btnImportGimp, &TEditListForm::btnImportGimpClick);
+  BindButton(btnImportOKlch, &TEditListForm::btnImportOKlchClick);
+  connect(cbWordWrap, &QCheckBox::toggled, this, [this] { cbWordWrapChange(); });
+
+  BindButton(btnCreateCSSRoot, &TEditListForm::btnCreateCSSRootClick);
+  BindButton(btnSaveCSSRoot, &TEditListForm::btnSaveCSSRootClick);
+  BindButton(btnClearCSS, &TEditListForm::btnClearCSSClick);
+  BindButton(btnCreateGIMPPalette, &TEditListForm::btnCreateGIMPPaletteClick);
+  BindButton(btnSaveGIMP, &TEditListForm::btnSaveGIMPClick);
+  BindButton(btnClearGIMP, &TEditListForm::btnClearGIMPClick);
 }
 
 }  // namespace tintwell

@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "colour/ColorValue.h"
+#include "colour/DuplicateSearch.h"
+#include "colour/ListExportSource.h"
 #include "colour/StringList.h"
+#include "list_editor/EditorDialogs.h"
 #include "list_editor/EditorDocument.h"
+#include "list_editor/EditorListView.h"
 #include "main_window/ListEditorLink.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -38,7 +43,6 @@ class QToolButton;
 namespace tintwell {
 
 class TEditorListModel;
-class TEditorListView;
 class TFileDialog;
 class TMainForm;
 class TfButton;
@@ -133,7 +137,47 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void btnSaveAsClick();
   void MenuItem12Click();
 
+  // --- Sorting by a click on a column header (EditListFormSort.cpp) ---
+  void ListViewColumnClick(int column);
+
+  // --- "Duplicate Colors" (EditListFormDuplicates.cpp) ---
+  void btnDuplicateColorsClick();
+  void BtnDelItems1Click();
+  void btnDuplicateColors1Click();
+  void btnDeleteDupColorsClick();
+  void ListviewDubbelKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  void ListviewDubbelMouseDown(Qt::MouseButton button, const QPoint& at);
+  bool ListviewDubbelMouseMove(Qt::MouseButtons buttons, const QPoint& at);
+  void ListviewDubbelDragDrop(const QPoint& at);
+  // Empties the duplicate list with its positions and shows it.
+  void ClearDuplicates();
+
+  // --- "Import Color Lists" (EditListFormImport.cpp) ---
+  void btnOpenFileClick();
+  void btnConvertClick();
+  void btnSwapConvertClick();
+  void Convert();
+  void SwapConvert();
+  void btnSaveNewListClick();
+  void btnSaveLoadNewListClick();
+  void btnClear1Click();
+  void btnClear2Click();
+  void btnImportGimpClick();
+  void btnImportOKlchClick();
+  void cbWordWrapChange();
+
+  // --- "Create Other Lists" (EditListFormExport.cpp) ---
+  void btnCreateCSSRootClick();
+  void btnSaveCSSRootClick();
+  void btnClearCSSClick();
+  void btnCreateGIMPPaletteClick();
+  void btnSaveGIMPClick();
+  void btnClearGIMPClick();
+
   TEditorDocument Document;
+  // The entries of "Duplicate Colors" with the working-copy lines they stood
+  // for; EditorDuplicateList and EditorDuplicatePositions mirror it.
+  TDuplicateList Duplicates;
   // The entry the name and value fields show, or -1.
   std::int32_t EditorSelectedIndex = -1;
   // The colour of the row shown last in the fields and the swatch.
@@ -194,35 +238,54 @@ class TEditListForm : public QWidget, public TListEditorLink {
 
   // "Duplicate Colors".
   QFrame* Panel6 = nullptr;
+  QLabel* BCLabel2 = nullptr;
   TEditorListView* ListviewDubbel = nullptr;
   TEditorListModel* DuplicateModel = nullptr;
   QPushButton* btnDuplicateColors1 = nullptr;
   QPushButton* BtnDelItems1 = nullptr;
   TfButton* btnDeleteDupColors = nullptr;
-  QLabel* Label7 = nullptr;
   QLabel* lbFileName1 = nullptr;
 
   // "Import Color Lists".
   QFrame* Panel9 = nullptr;
+  QLabel* BCLabel3 = nullptr;
   QPlainTextEdit* HEXMemo = nullptr;
+  QLineEdit* Edit2 = nullptr;
   QCheckBox* cbWordWrap = nullptr;
+  QLabel* Label3 = nullptr;
   QComboBox* cbSeparator = nullptr;
   QPushButton* btnOpenFile = nullptr;
-  QPushButton* btnSwapConvert = nullptr;
   QPushButton* btnConvert = nullptr;
+  QPushButton* btnSwapConvert = nullptr;
+  QPushButton* btnClear1 = nullptr;
+  QPushButton* btnImportGimp = nullptr;
+  QPushButton* btnImportOKlch = nullptr;
+  QTabWidget* PC2 = nullptr;
   TEditorListView* ListView1 = nullptr;
   TEditorListModel* ImportModel = nullptr;
+  QPlainTextEdit* RGBMemo = nullptr;
   QPushButton* btnSaveNewList = nullptr;
   QPushButton* btnSaveLoadNewList = nullptr;
+  QPushButton* btnClear2 = nullptr;
+  QLabel* Label7 = nullptr;
 
   // "Create Other Lists".
   QFrame* Panel11 = nullptr;
+  QLabel* BCLabel5 = nullptr;
   QTabWidget* PageControl2 = nullptr;
+  QPlainTextEdit* CSSMemo = nullptr;
   QFrame* pnRoot = nullptr;
-  QFrame* pnGimp = nullptr;
   QComboBox* cbCreateFrom = nullptr;
   QCheckBox* cbShowPerc = nullptr;
   QCheckBox* cbShowAlpha = nullptr;
+  QPushButton* btnCreateCSSRoot = nullptr;
+  QToolButton* btnSaveCSSRoot = nullptr;
+  QPushButton* btnClearCSS = nullptr;
+  QPlainTextEdit* GIMPMemo = nullptr;
+  QFrame* pnGimp = nullptr;
+  QPushButton* btnCreateGIMPPalette = nullptr;
+  QToolButton* btnSaveGIMP = nullptr;
+  QPushButton* btnClearGIMP = nullptr;
 
   // Actions and the popup menu.
   QAction* act_undo = nullptr;
@@ -269,6 +332,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void BuildOtherListsPage();
   void BuildActions();
   void ConnectHandlers();
+  void ConnectPageHandlers();
+  void BindButton(QAbstractButton* button, void (TEditListForm::*handler)());
   // Runs a handler of the user's: any error becomes a message, and a box or
   // dialog it opens counts as the editor's own.
   void Run(const std::function<void()>& handler);
@@ -299,13 +364,32 @@ class TEditListForm : public QWidget, public TListEditorLink {
   // The colour for the copy action: the selected entry's, else the last row's.
   TColor CopyColor() const;
 
+  // Page helpers.
+  // Brings EditorDuplicateList and its positions, and their view, in step
+  // with Duplicates.
+  void ShowDuplicates();
+  // Shows ImportResultList in its view and text and the count of colours.
+  void ShowImportResults();
+  // Shows a loaded import source and its path.
+  void ShowImportSource(const std::string& fileName);
+  // Reads an import source into ImportSourceLines; false after a message.
+  bool LoadImportFile(const std::string& fileName);
+  // Saves ImportResultList through SD; the path written, or empty.
+  std::string SaveImportResult();
+  // The colours of the export pages as cbCreateFrom selects them.
+  TExportSource ExportSource() const;
+  // Saves a memo's text through SD as the user chooses.
+  void SaveMemoText(const QPlainTextEdit& memo, const TDialogKeys& keys, const QString& filter,
+                    const QString& title);
+  // Shows a message of an action that stopped: an error the user should see.
+  void ShowError(const std::string& message);
+
   TMainForm& mainForm_;
   int rememberedPage_ = 0;
   QString rememberedName_;
   QString rememberedValue_;
-  // The row drag: the press point (x -1 for none) and the rows.
-  QPoint dragStart_{-1, -1};
-  int dragSource_ = -1;
+  TRowDrag listDrag_;
+  TRowDrag duplicateDrag_;
   int editingRow_ = -1;
   // Boxes and dialogs of the editor's own open now, and whether the editor
   // lost the focus to one of them: its return is no activation from outside.

@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 
+#include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
 #include "colour/NotationFormatter.h"
 #include "colour/Notations.h"
 #include "list_editor/EditListForm.h"
 #include "list_editor/EditorListModel.h"
 #include "list_editor/EditorListView.h"
-#include "colour/ColorListFiles.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstdlib>
 
 #include "colour/Notations.h"
 #include "list_editor/EditListForm.h"
@@ -190,29 +189,17 @@ void TEditListForm::ListViewKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 // --- Dragging rows ---
 
 void TEditListForm::ListViewMouseDown(Qt::MouseButton button, const QPoint& at) {
-  if (button != Qt::LeftButton || ListView->FirstSelectedRow() < 0) return;
-  const int row = ListView->rowAt(at.y());
-  if (row < 0) {
-    dragStart_ = QPoint(-1, -1);
-    return;
-  }
-  dragStart_ = at;
-  dragSource_ = row;
+  listDrag_.Press(*ListView, button, at);
 }
 
 bool TEditListForm::ListViewMouseMove(Qt::MouseButtons buttons, const QPoint& at) {
-  if (!(buttons & Qt::LeftButton) || ListView->FirstSelectedRow() < 0 || dragStart_.x() == -1)
-    return false;
-  if (std::abs(at.x() - dragStart_.x()) < 2 && std::abs(at.y() - dragStart_.y()) < 2) return true;
-  dragStart_ = QPoint(-1, -1);
-  if (ListView->StartDrag) ListView->StartDrag();
-  return true;
+  return listDrag_.Move(*ListView, buttons, at);
 }
 
 void TEditListForm::ListViewDragDrop(const QPoint& at) {
   const int target = ListView->rowAt(at.y());
-  if (target < 0 || target == dragSource_) return;
-  if (!Document.MoveLine(dragSource_, target)) return;
+  if (target < 0 || target == listDrag_.Source()) return;
+  if (!Document.MoveLine(listDrag_.Source(), target)) return;
   ResetListView();
   ListView->SelectOnly(target);
   ListViewClick();

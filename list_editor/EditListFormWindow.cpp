@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "colour/ColorListFiles.h"
 #include "colour/MyIniFiles.h"
 #include "colour/Notations.h"
 #include "colour/StringUtils.h"
@@ -23,7 +24,6 @@
 #include "list_editor/EditorListView.h"
 #include "list_editor/OwnDialogScope.h"
 #include "list_editor/fButton.h"
-#include "colour/ColorListFiles.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
@@ -217,9 +217,7 @@ void TEditListForm::FormActivate() {
     EditorActive = true;
     SetChanged(false);
     ApplyRowSelectOption();
-    EditorDuplicateList.Clear();
-    EditorDuplicatePositions.clear();
-    DuplicateModel->Reset();
+    ClearDuplicates();
     lbFileName1->clear();
   }
   SkipEditorReload = false;
@@ -373,9 +371,7 @@ void TEditListForm::ReloadFromActiveList() {
   ListView->setFocus();
   ListView->SelectOnly(0);
   ListViewClick();
-  EditorDuplicateList.Clear();
-  EditorDuplicatePositions.clear();
-  DuplicateModel->Reset();
+  ClearDuplicates();
   PageControl1->setCurrentWidget(tabEditColors);
   lbFileName1->clear();
 }
@@ -432,12 +428,7 @@ void TEditListForm::FormDropFiles(const QStringList& fileNames) {
   const std::string fileName = fileNames.front().toStdString();
   const bool refused = IsRefusedListExtension(AsciiLowerText(FileExtension(fileName)));
   if (!refused && PageControl1->currentIndex() == 2) {
-    std::string bytes;
-    if (!ReadFileBytes(fileName, kMaxColorListBytes, bytes)) {
-      Inform(kNotAList);
-      return;
-    }
-    ImportSourceLines.SetText(bytes);
+    LoadImportFile(fileName);
     return;
   }
   if (!mainForm_.LoadColorList(fileName)) return;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "colour/BrightnessSort.h"
-#include "colour/NewCSV.h"
 #include "colour/ColorListFiles.h"
+#include "colour/NewCSV.h"
 
 namespace tintwell {
 

@@ -94,6 +94,9 @@ class TEditorDocument {
   // Deletes the rows (any order, duplicates ignored), highest first, so one
   // undo puts every line back at its place.
   void DeleteRows(std::vector<std::int32_t> rows);
+  // Records the whole copy as one undo step, before an action that reorders
+  // or drops lines throughout (a sort, the deletion of duplicates).
+  void RecordSnapshot() { slUndoRedoVM.RecordSnapshot(EditorWorkList, true); }
   // Moves line source to target and records it; false when nothing moved.
   bool MoveLine(std::int32_t source, std::int32_t target);
 

@@ -1,7 +1,10 @@
 #include "list_editor/EditorListModel.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QIcon>
+#include <QStyle>
 
 #include "colour/ColorTextForms.h"
 #include "colour/ListLineDisplay.h"
@@ -74,8 +77,28 @@ QVariant TEditorListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TEditorListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return section == NameColumn ? nameHeader_ : valueHeader_;
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole) return section == NameColumn ? nameHeader_ : valueHeader_;
+  // Both columns keep their indicators at once, which the header's single
+  // sort indicator cannot show.
+  if (role == Qt::DecorationRole) {
+    const std::optional<Qt::SortOrder> order = SortIndicator(section);
+    if (!order) return {};
+    return QApplication::style()->standardIcon(*order == Qt::AscendingOrder ? QStyle::SP_ArrowUp
+                                                                            : QStyle::SP_ArrowDown);
+  }
+  return {};
+}
+
+void TEditorListModel::SetSortIndicator(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= static_cast<int>(sortIndicators_.size())) return;
+  sortIndicators_[static_cast<std::size_t>(column)] = order;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::optional<Qt::SortOrder> TEditorListModel::SortIndicator(int column) const {
+  if (column < 0 || column >= static_cast<int>(sortIndicators_.size())) return std::nullopt;
+  return sortIndicators_[static_cast<std::size_t>(column)];
 }
 
 Qt::ItemFlags TEditorListModel::flags(const QModelIndex& index) const {

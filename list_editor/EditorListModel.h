@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,9 @@ class TEditorListModel : public QAbstractTableModel {
   void SetShowValues(bool show);
   // Renames in place are offered only where this is set.
   void SetRenamable(bool renamable) { renamable_ = renamable; }
+  // Each column may show the direction of its last sort beside its caption.
+  void SetSortIndicator(int column, Qt::SortOrder order);
+  std::optional<Qt::SortOrder> SortIndicator(int column) const;
 
   // The lines changed in number or order: the views start over.
   void Reset();
@@ -67,6 +72,7 @@ class TEditorListModel : public QAbstractTableModel {
   std::string decimalSeparator_ = ".";
   bool showValues_ = false;
   bool renamable_ = false;
+  std::array<std::optional<Qt::SortOrder>, 2> sortIndicators_;
 };
 
 }  // namespace tintwell

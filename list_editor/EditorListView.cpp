@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <set>
 
 namespace tintwell {
@@ -103,6 +104,25 @@ void TEditorListView::RunDrag() {
   drag->setMimeData(data);
   drag->exec(Qt::MoveAction);
   if (EndDrag) EndDrag();
+}
+
+void TRowDrag::Press(const TEditorListView& view, Qt::MouseButton button, const QPoint& at) {
+  if (button != Qt::LeftButton || view.FirstSelectedRow() < 0) return;
+  const int row = view.rowAt(at.y());
+  if (row < 0) {
+    start_ = QPoint(-1, -1);
+    return;
+  }
+  start_ = at;
+  source_ = row;
+}
+
+bool TRowDrag::Move(TEditorListView& view, Qt::MouseButtons buttons, const QPoint& at) {
+  if (!(buttons & Qt::LeftButton) || view.FirstSelectedRow() < 0 || start_.x() == -1) return false;
+  if (std::abs(at.x() - start_.x()) < 2 && std::abs(at.y() - start_.y()) < 2) return true;
+  start_ = QPoint(-1, -1);
+  if (view.StartDrag) view.StartDrag();
+  return true;
 }
 
 QWidget* TRenameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

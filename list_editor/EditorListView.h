@@ -51,6 +51,21 @@ class TEditorListView : public QTableView {
   bool AcceptsDrag(const QDropEvent& event) const;
 };
 
+// A row drag of a view: a left press on a row while some row is selected
+// arms it, and a move of 2 pixels or more from the press starts it.
+class TRowDrag {
+ public:
+  void Press(const TEditorListView& view, Qt::MouseButton button, const QPoint& at);
+  // True when the move belongs to the drag, started or still pending.
+  bool Move(TEditorListView& view, Qt::MouseButtons buttons, const QPoint& at);
+  // The row pressed last, or -1.
+  int Source() const { return source_; }
+
+ private:
+  QPoint start_{-1, -1};  // x -1: no press pending
+  int source_ = -1;
+};
+
 // Tells the form when a rename in place begins.
 class TRenameDelegate : public QStyledItemDelegate {
  public:

@@ -74,8 +74,9 @@ class EditorFormTest : public LauncherTest {
     ActivateWindow(editor_.get());
   }
 
-  void SelectRows(std::initializer_list<int> rows) {
-    TEditorListView& view = *Editor().ListView;
+  void SelectRows(std::initializer_list<int> rows) { SelectViewRows(*Editor().ListView, rows); }
+
+  static void SelectViewRows(TEditorListView& view, std::initializer_list<int> rows) {
     view.clearSelection();
     for (int row : rows)
       view.selectionModel()->select(view.model()->index(row, 0),
