@@ -171,6 +171,10 @@ void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float hei
   else
     ClipRect(TLumoraPosition{x, y, width, height}, radii);
   if (QPainter* painter = Ready()) {
+    // Antialiased neighbours would each cover part of a shared pixel and
+    // leave it translucent; aliased wedges tile exactly, and the clip keeps
+    // the box's own edges smooth.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     constexpr double step = 2 * std::numbers::pi / 360;
     for (int i = 0; i < 360; ++i) {
       const double a = (i + double(layer.FromAngle) - 90) * std::numbers::pi / 180;
@@ -180,6 +184,7 @@ void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float hei
       wedge.closeSubpath();
       painter->fillPath(wedge, WedgeColor(layer.ColorPoints, i / 360.0));
     }
+    painter->setRenderHint(QPainter::Antialiasing, true);
   }
   RestoreState();
 }
