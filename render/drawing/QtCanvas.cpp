@@ -163,13 +163,14 @@ void TLumoraQtCanvas::ApplyClips() {
   if (!painter) return;
   auto& entries = Target->Entries;
   size_t first = entries.size();
-  while (first > 0 && (entries[first - 1]->Kind == TEntry::TKind::Clip ||
-                       entries[first - 1]->Kind == TEntry::TKind::PathClip))
+  while (first > 0 && entries[first - 1]->Kind != TEntry::TKind::Opacity &&
+         entries[first - 1]->Kind != TEntry::TKind::Mask)
     --first;
   painter->setClipping(false);
   painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
   for (size_t i = first; i < entries.size(); ++i) {
     const TEntry& clip = *entries[i];
+    if (clip.Kind == TEntry::TKind::Nothing) continue;
     if (clip.IsRect)
       painter->setClipRect(clip.Bounds, Qt::IntersectClip);
     else
@@ -220,6 +221,15 @@ void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderR
 
 void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
   entry->Level = Target->Depth;
+  const auto groups = std::count_if(
+      Target->Entries.begin(), Target->Entries.end(), [](const std::unique_ptr<TEntry>& e) {
+        return e->Kind == TEntry::TKind::Opacity || e->Kind == TEntry::TKind::Mask;
+      });
+  if (groups >= MaxGroupDepth) {
+    entry->Kind = TEntry::TKind::Nothing;
+    Target->Entries.push_back(std::move(entry));
+    return;
+  }
   QPoint origin;
   const QRect bounds = ClipBounds();
   if (TopPainter(origin) && !bounds.isEmpty()) {

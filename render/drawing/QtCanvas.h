@@ -120,6 +120,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // Largest target, offscreen bitmap or image the canvas makes.
   static constexpr int32_t MaxSide = 16384;
   static constexpr int64_t MaxPixels = int64_t{64} << 20;
+  // Groups nested deeper than this paint straight into the group below, so
+  // hostile nesting cannot allocate an image per level.
+  static constexpr int32_t MaxGroupDepth = 32;
 
  protected:
   void FreeFont(TLumoraFontHandle font) override;
@@ -191,6 +194,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   bool TakePath(QPainterPath& path, bool evenOdd);
   void FillBrushedPath(const QBrush& brush, bool evenOdd, const TLumoraGradientBase& gradient);
   void StrokeBrushedPath(const QBrush& brush, float lineWidth);
+  // The rectangle (snapped) or, with any radius, its rounded outline;
+  // nothing with NoBrush.
   void FillBox(float x, float y, float width, float height, const TLumoraBorderRadii& radii,
                const QBrush& brush);
 

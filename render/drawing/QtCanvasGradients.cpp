@@ -140,17 +140,13 @@ QColor WedgeColor(const TLumoraColorPointList& points, double t) {
 void TLumoraQtCanvas::FillLinearGradient(float x, float y, float width, float height,
                                          const TLumoraBorderRadii& radii,
                                          const TLumoraLinearGradientLayer* gradient) {
-  if (!gradient) return;
-  const QBrush brush = LinearBrush(*gradient);
-  if (brush.style() != Qt::NoBrush) FillBox(x, y, width, height, radii, brush);
+  FillBox(x, y, width, height, radii, gradient ? LinearBrush(*gradient) : QBrush());
 }
 
 void TLumoraQtCanvas::FillRadialGradient(float x, float y, float width, float height,
                                          const TLumoraBorderRadii& radii,
                                          const TLumoraRadialGradientLayer* gradient) {
-  if (!gradient) return;
-  const QBrush brush = RadialBrush(*gradient);
-  if (brush.style() != Qt::NoBrush) FillBox(x, y, width, height, radii, brush);
+  FillBox(x, y, width, height, radii, gradient ? RadialBrush(*gradient) : QBrush());
 }
 
 void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float height,

@@ -144,7 +144,7 @@ void TLumoraQtCanvas::FillRoundRect(float x, float y, float width, float height,
 
 void TLumoraQtCanvas::FillBox(float x, float y, float width, float height,
                               const TLumoraBorderRadii& radii, const QBrush& brush) {
-  if (!AllFinite({x, y, width, height})) return;
+  if (brush.style() == Qt::NoBrush || !AllFinite({x, y, width, height})) return;
   if (!HasRadius(radii)) {
     QPainterPath box;
     box.addRect(SnapRect(x, y, width, height).normalized());

@@ -238,6 +238,20 @@ TEST(QtCanvasLayers, AMaskThatCannotBeMadeKeepsPushesAndPopsPaired) {
   EXPECT_EQ(frame.At(25, 5), Opaque(Red));
 }
 
+TEST(QtCanvasLayers, GroupsNestedTooDeeplyPaintIntoTheGroupBelow) {
+  TPixelFrame frame;
+  for (int i = 0; i < TLumoraQtCanvas::MaxGroupDepth; ++i) frame.Canvas.PushOpacity(1);
+  frame.Canvas.PushOpacity(0);  // one too deep: its opacity is not applied
+  frame.Canvas.FillRect(0, 0, 10, 10, Red);
+  frame.Canvas.PopOpacity();
+  frame.Canvas.PopOpacity();
+  frame.Canvas.PushOpacity(0);  // within the bound again
+  frame.Canvas.FillRect(10, 0, 10, 10, Red);
+  for (int i = 0; i < TLumoraQtCanvas::MaxGroupDepth; ++i) frame.Canvas.PopOpacity();
+  EXPECT_EQ(frame.At(5, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(15, 5), Clear);
+}
+
 TEST(QtCanvasClips, PathClipsAreAntialiased) {
   TPixelFrame frame;
   frame.Canvas.SaveState();
