@@ -22,6 +22,7 @@ std::unique_ptr<QPainter> StartPainter(QImage& image) {
 
 // Bilinear sample of an alpha map, edges extended beyond the map.
 int SampleClamped(const QImage& alpha, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
   const int width = alpha.width(), height = alpha.height();
   x = std::clamp(x - 0.5, 0.0, double(width - 1));
   y = std::clamp(y - 0.5, 0.0, double(height - 1));
