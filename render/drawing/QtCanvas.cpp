@@ -1,0 +1,392 @@
+#include "render/drawing/QtCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/drawing/QtCanvasSupport.h"
+
+namespace lumora {
+
+namespace {
+
+bool SizeAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= TLumoraQtCanvas::MaxSide &&
+         height <= TLumoraQtCanvas::MaxSide && width * height <= TLumoraQtCanvas::MaxPixels;
+}
+
+std::unique_ptr<QPainter> StartPainter(QImage& image) {
+  auto painter = std::make_unique<QPainter>(&image);
+  painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  return painter;
+}
+
+// Bilinear sample of an alpha map, edges extended beyond the map.
+int SampleClamped(const QImage& alpha, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+  const int width = alpha.width(), height = alpha.height();
+  x = std::clamp(x - 0.5, 0.0, double(width - 1));
+  y = std::clamp(y - 0.5, 0.0, double(height - 1));
+  const int x0 = int(x), y0 = int(y);
+  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  const double fx = x - x0, fy = y - y0;
+  const uchar* row0 = alpha.constScanLine(y0);
+  const uchar* row1 = alpha.constScanLine(y1);
+  const double top = row0[x0] + (row0[x1] - row0[x0]) * fx;
+  const double bottom = row1[x0] + (row1[x1] - row1[x0]) * fx;
+  return int(std::nearbyint(top + (bottom - top) * fy));
+}
+
+// Scales every premultiplied pixel of the group by the mask's alpha there.
+void ApplyMask(QImage& layer, QPoint origin, const QImage& mask, const QTransform& maskToImage) {
+  bool invertible = false;
+  const QTransform toMask = maskToImage.inverted(&invertible);
+  if (!invertible) {
+    layer.fill(0);
+    return;
+  }
+  for (int row = 0; row < layer.height(); ++row) {
+    auto* line = reinterpret_cast<QRgb*>(layer.scanLine(row));
+    for (int column = 0; column < layer.width(); ++column) {
+      if (line[column] == 0) continue;
+      const QPointF at = toMask.map(QPointF(origin.x() + column + 0.5, origin.y() + row + 0.5));
+      const int a = SampleClamped(mask, at.x(), at.y());
+      const QRgb p = line[column];
+      auto scale = [a](int c) { return (c * a + 127) / 255; };
+      line[column] = qRgba(scale(qRed(p)), scale(qGreen(p)), scale(qBlue(p)), scale(qAlpha(p)));
+    }
+  }
+}
+
+}  // namespace
+
+TLumoraQtCanvas::TLumoraQtCanvas() : Target(std::make_unique<TTarget>()) {}
+
+TLumoraQtCanvas::~TLumoraQtCanvas() {
+  while (!SavedTargets.empty()) EndOffscreen();
+  EndTarget();
+}
+
+// --- Frames ---
+
+void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
+  while (!SavedTargets.empty()) FreeImage(EndOffscreen());
+  EndTarget();
+  PaintDC = 0;
+  TTarget& target = *Target;
+  if (!SizeAllowed(target.Width, target.Height)) return;
+  if (target.Image.width() != target.Width || target.Image.height() != target.Height)
+    target.Image = QImage(target.Width, target.Height, QImage::Format_ARGB32_Premultiplied);
+  if (target.Image.isNull()) return;
+  target.Image.fill(0);
+  target.Painter = StartPainter(target.Image);
+  const qreal scale = qreal(Scale) * target.Ratio;
+  target.Matrix = QTransform::fromScale(scale, scale);
+  ApplyTransform();
+  PaintDC = dc;
+}
+
+void TLumoraQtCanvas::EndPaint() {
+  while (!SavedTargets.empty()) FreeImage(EndOffscreen());
+  const bool painted = Target->Painter != nullptr;
+  EndTarget();
+  if (painted && PaintDC != 0) {
+    auto* widgetPainter = reinterpret_cast<QPainter*>(PaintDC);
+    const TTarget& target = *Target;
+    widgetPainter->drawImage(
+        QRectF(0, 0, target.Width / target.Ratio, target.Height / target.Ratio), target.Image);
+  }
+  PaintDC = 0;
+}
+
+// Closes the target's groups onto its image and ends its painter.
+void TLumoraQtCanvas::EndTarget() {
+  PopTo(0);
+  Target->Depth = 0;
+  Target->Overflow = 0;
+  if (Target->Painter) Target->Painter->end();
+  Target->Painter.reset();
+}
+
+// --- State ---
+
+void TLumoraQtCanvas::SaveState() {
+  TTarget& target = *Target;
+  if (target.Depth == MaxStateDepth) {
+    ++target.Overflow;
+    return;
+  }
+  target.States[target.Depth] = {target.Matrix, target.Entries.size()};
+  ++target.Depth;
+}
+
+void TLumoraQtCanvas::RestoreState() {
+  TTarget& target = *Target;
+  if (target.Overflow > 0) {
+    --target.Overflow;
+    return;
+  }
+  if (target.Depth == 0) return;
+  --target.Depth;
+  const TState& state = target.States[target.Depth];
+  PopTo(state.EntryCount);
+  target.Matrix = state.Matrix;
+  ApplyTransform();
+}
+
+QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
+  for (auto it = Target->Entries.rbegin(); it != Target->Entries.rend(); ++it) {
+    const TEntry& entry = **it;
+    if (entry.Kind == TEntry::TKind::Opacity || entry.Kind == TEntry::TKind::Mask) {
+      origin = entry.Origin;
+      return entry.Painter.get();
+    }
+  }
+  origin = QPoint();
+  return Target->Painter.get();
+}
+
+QPainter* TLumoraQtCanvas::Ready() {
+  QPoint origin;
+  QPainter* painter = TopPainter(origin);
+  return painter && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
+}
+
+void TLumoraQtCanvas::ApplyTransform() {
+  QPoint origin;
+  QPainter* painter = TopPainter(origin);
+  if (!painter || !IsFiniteTransform(Target->Matrix)) return;
+  painter->setWorldTransform(Target->Matrix * QTransform::fromTranslate(-origin.x(), -origin.y()));
+}
+
+void TLumoraQtCanvas::ApplyClips() {
+  QPoint origin;
+  QPainter* painter = TopPainter(origin);
+  if (!painter) return;
+  auto& entries = Target->Entries;
+  size_t first = entries.size();
+  while (first > 0 && entries[first - 1]->Kind != TEntry::TKind::Opacity &&
+         entries[first - 1]->Kind != TEntry::TKind::Mask)
+    --first;
+  painter->setClipping(false);
+  painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+  for (size_t i = first; i < entries.size(); ++i) {
+    const TEntry& clip = *entries[i];
+    if (clip.Kind == TEntry::TKind::Nothing) continue;
+    if (clip.IsRect)
+      painter->setClipRect(clip.Bounds, Qt::IntersectClip);
+    else
+      painter->setClipPath(clip.Outline, Qt::IntersectClip);
+  }
+  ApplyTransform();
+}
+
+QRect TLumoraQtCanvas::ClipBounds() const {
+  QRectF bounds(0, 0, Target->Image.width(), Target->Image.height());
+  for (const auto& entry : Target->Entries) {
+    if (entry->Kind == TEntry::TKind::Clip || entry->Kind == TEntry::TKind::PathClip)
+      bounds = bounds.intersected(entry->Bounds);
+    else if (entry->Kind != TEntry::TKind::Nothing)
+      bounds = bounds.intersected(QRectF(entry->Origin, entry->Layer.size()));
+  }
+  return bounds.isEmpty() ? QRect() : bounds.toAlignedRect();
+}
+
+void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind) {
+  auto entry = std::make_unique<TEntry>();
+  entry->Kind = kind;
+  entry->Level = Target->Depth;
+  entry->Outline = deviceOutline;
+  entry->Bounds = deviceOutline.boundingRect();
+  entry->IsRect = isRect;
+  Target->Entries.push_back(std::move(entry));
+  QPoint origin;
+  if (QPainter* painter = TopPainter(origin)) {
+    painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+    if (isRect)
+      painter->setClipRect(deviceOutline.boundingRect(), Qt::IntersectClip);
+    else
+      painter->setClipPath(deviceOutline, Qt::IntersectClip);
+    ApplyTransform();
+  }
+}
+
+void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderRadii&) {
+  QPainterPath outline;
+  if (IsFiniteTransform(Target->Matrix) && AllFinite({rect.X, rect.Y, rect.Width, rect.Height}))
+    outline.addRect(SnapRect(rect.X, rect.Y, rect.Width, rect.Height).normalized());
+  const bool axisAligned = Target->Matrix.type() <= QTransform::TxScale;
+  PushClip(Target->Matrix.map(outline), axisAligned, TEntry::TKind::Clip);
+}
+
+// --- Groups ---
+
+void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
+  entry->Level = Target->Depth;
+  const auto groups = std::count_if(
+      Target->Entries.begin(), Target->Entries.end(), [](const std::unique_ptr<TEntry>& e) {
+        return e->Kind == TEntry::TKind::Opacity || e->Kind == TEntry::TKind::Mask;
+      });
+  if (groups >= MaxGroupDepth) {
+    entry->Kind = TEntry::TKind::Nothing;
+    Target->Entries.push_back(std::move(entry));
+    return;
+  }
+  QPoint origin;
+  const QRect bounds = ClipBounds();
+  if (TopPainter(origin) && !bounds.isEmpty()) {
+    entry->Origin = bounds.topLeft();
+    entry->Layer = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!entry->Layer.isNull()) {
+      entry->Layer.fill(0);
+      entry->Painter = StartPainter(entry->Layer);
+    }
+  }
+  Target->Entries.push_back(std::move(entry));
+  ApplyTransform();
+}
+
+void TLumoraQtCanvas::PushOpacity(float opacity) {
+  auto entry = std::make_unique<TEntry>();
+  entry->Kind = TEntry::TKind::Opacity;
+  entry->Opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 0.0f;
+  PushGroup(std::move(entry));
+}
+
+void TLumoraQtCanvas::PopOpacity() { PopGroup(); }
+
+void TLumoraQtCanvas::PushMask(TLumoraImageHandle image, float x, float y, float width,
+                               float height) {
+  auto entry = std::make_unique<TEntry>();
+  const QImage* source = ImagePixels(image);
+  if (source && !source->isNull() && width > 0 && height > 0 && AllFinite({x, y, width, height}) &&
+      IsFiniteTransform(Target->Matrix)) {
+    // The mask's coverage is the red channel, as a luminance mask renders it.
+    QImage alpha(source->size(), QImage::Format_Alpha8);
+    for (int row = 0; row < source->height(); ++row) {
+      const auto* in = reinterpret_cast<const QRgb*>(source->constScanLine(row));
+      uchar* out = alpha.scanLine(row);
+      for (int column = 0; column < source->width(); ++column) out[column] = qRed(in[column]);
+    }
+    entry->Kind = TEntry::TKind::Mask;
+    entry->MaskAlpha = std::move(alpha);
+    entry->MaskToImage =
+        QTransform(width / source->width(), 0, 0, height / source->height(), x, y) * Target->Matrix;
+    PushGroup(std::move(entry));
+    return;
+  }
+  // Marks the push so that the matching PopMask has something to pop.
+  entry->Level = Target->Depth;
+  Target->Entries.push_back(std::move(entry));
+}
+
+void TLumoraQtCanvas::PopMask() { PopGroup(); }
+
+void TLumoraQtCanvas::PopGroup() {
+  auto& entries = Target->Entries;
+  const size_t floor = Target->Depth > 0 ? Target->States[Target->Depth - 1].EntryCount : 0;
+  for (size_t i = entries.size(); i > floor; --i) {
+    const TEntry::TKind kind = entries[i - 1]->Kind;
+    if (kind == TEntry::TKind::Opacity || kind == TEntry::TKind::Mask ||
+        kind == TEntry::TKind::Nothing) {
+      PopTo(i - 1);
+      return;
+    }
+  }
+}
+
+void TLumoraQtCanvas::PopTo(size_t count) {
+  while (Target->Entries.size() > count) PopEntry();
+}
+
+void TLumoraQtCanvas::PopEntry() {
+  std::unique_ptr<TEntry> entry = std::move(Target->Entries.back());
+  Target->Entries.pop_back();
+  switch (entry->Kind) {
+    case TEntry::TKind::Clip:
+    case TEntry::TKind::PathClip:
+      ApplyClips();
+      break;
+    case TEntry::TKind::Opacity:
+    case TEntry::TKind::Mask:
+      ComposeGroup(*entry);
+      break;
+    case TEntry::TKind::Nothing:
+      break;
+  }
+}
+
+void TLumoraQtCanvas::ComposeGroup(TEntry& group) {
+  if (!group.Painter) return;
+  group.Painter->end();
+  group.Painter.reset();
+  QPoint origin;
+  QPainter* painter = TopPainter(origin);
+  if (!painter) return;
+  if (group.Kind == TEntry::TKind::Mask)
+    ApplyMask(group.Layer, group.Origin, group.MaskAlpha, group.MaskToImage);
+  painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+  painter->setOpacity(group.Opacity);
+  painter->drawImage(group.Origin, group.Layer);
+  painter->setOpacity(1);
+  ApplyTransform();
+}
+
+// --- Offscreen drawing ---
+
+bool TLumoraQtCanvas::BeginOffscreen(int32_t width, int32_t height) {
+  if (!SizeAllowed(width, height)) return false;
+  auto target = std::make_unique<TTarget>();
+  target->Image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (target->Image.isNull()) return false;
+  target->Image.fill(0);
+  target->Width = width;
+  target->Height = height;
+  target->Painter = StartPainter(target->Image);
+  SavedTargets.push_back(std::move(Target));
+  Target = std::move(target);
+  ApplyTransform();
+  return true;
+}
+
+TLumoraImageHandle TLumoraQtCanvas::EndOffscreen() {
+  if (SavedTargets.empty()) return 0;
+  EndTarget();
+  const QImage image = std::move(Target->Image);
+  Target = std::move(SavedTargets.back());
+  SavedTargets.pop_back();
+  return CreateImage(image.width(), image.height(), image.constBits(),
+                     int32_t(image.bytesPerLine()));
+}
+
+// --- Transform and size ---
+
+void TLumoraQtCanvas::Transform(float a, float b, float c, float d, float e, float f) {
+  Target->Matrix = QTransform(a, b, c, d, e, f) * Target->Matrix;
+  ApplyTransform();
+}
+
+void TLumoraQtCanvas::GetScale(float& scaleX, float& scaleY) {
+  if (!Target->Painter) {
+    scaleX = scaleY = 1;
+    return;
+  }
+  const QTransform& m = Target->Matrix;
+  scaleX = float(std::hypot(m.m11(), m.m21()));
+  scaleY = float(std::hypot(m.m12(), m.m22()));
+}
+
+void TLumoraQtCanvas::SetSize(int32_t width, int32_t height, float scaleFactor) {
+  Target->Width = width;
+  Target->Height = height;
+  Target->Ratio = std::isfinite(scaleFactor) && scaleFactor > 0 ? scaleFactor : 1.0f;
+}
+
+QRectF TLumoraQtCanvas::SnapRect(float x, float y, float width, float height) const {
+  const double scale = double(Scale) * Target->Ratio;
+  if (!(scale > 0) || !std::isfinite(scale)) return QRectF(x, y, width, height);
+  auto snap = [scale](double value) { return std::nearbyint(value * scale) / scale; };
+  const double left = snap(x), top = snap(y);
+  return QRectF(QPointF(left, top), QPointF(snap(double(x) + width), snap(double(y) + height)));
+}
+
+}  // namespace lumora

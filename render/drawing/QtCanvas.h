@@ -1,0 +1,218 @@
+// The canvas on Qt: every frame paints into an image of its own, so it runs
+// without a window (tests read its pixels) and a control copies the image to
+// the screen at EndPaint. Clips, opacity groups and masks live on a stack of
+// our own over QPainter: a group paints into an offscreen image the size of
+// the clip's bounding box and is composed onto what lies below when popped.
+//
+// Coordinates: the base transform maps CSS pixels to image pixels by Scale
+// times the device-pixel ratio given to SetSize, so Qt's ratio is applied
+// here and nowhere else.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/paint/Canvas.h"
+
+namespace lumora {
+
+// What stands behind an image handle.
+struct TLumoraQtImage {
+  QImage Pixels;  // Format_ARGB32_Premultiplied
+};
+
+class TLumoraQtCanvas : public TLumoraCanvas {
+ public:
+  TLumoraQtCanvas();
+  ~TLumoraQtCanvas() override;
+
+  // The image of the last frame; valid until the next BeginPaint.
+  const QImage& Image() const { return Target->Image; }
+
+  // --- Frames, state and layers ---
+  // dc is 0 or a QPainter* of the widget being painted, onto which EndPaint
+  // copies the frame.
+  void BeginPaint(TLumoraDeviceContext dc) override;
+  void EndPaint() override;
+  void SaveState() override;
+  void RestoreState() override;
+  void PushOpacity(float opacity) override;
+  void PopOpacity() override;
+  void PushMask(TLumoraImageHandle image, float x, float y, float width, float height) override;
+  void PopMask() override;
+  void ClipRect(const TLumoraPosition& rect, const TLumoraBorderRadii& radii) override;
+  bool BeginOffscreen(int32_t width, int32_t height) override;
+  TLumoraImageHandle EndOffscreen() override;
+  void GetScale(float& scaleX, float& scaleY) override;
+  void Transform(float a, float b, float c, float d, float e, float f) override;
+  // Width and height in device pixels; scaleFactor is the device-pixel ratio
+  // of the widget (1 without one).
+  void SetSize(int32_t width, int32_t height, float scaleFactor) override;
+
+  // --- Shapes and borders ---
+  void FillRect(float x, float y, float width, float height, const TLumoraWebColor& color) override;
+  void FillRoundRect(float x, float y, float width, float height, const TLumoraBorderRadii& radii,
+                     const TLumoraWebColor& color) override;
+  void DrawBorders(const TLumoraBorders& borders, const TLumoraPosition& box, bool isRoot) override;
+  void FillEllipse(float x, float y, float width, float height,
+                   const TLumoraWebColor& color) override;
+  void StrokeEllipse(float x, float y, float width, float height, const TLumoraWebColor& color,
+                     float lineWidth) override;
+  void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
+                  float lineWidth) override;
+  void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
+                float lineWidth, uint8_t style) override;
+  void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
+                    float lineWidth) override;
+
+  // --- The current path ---
+  void BeginPath() override;
+  void MoveTo(float x, float y) override;
+  void LineTo(float x, float y) override;
+  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override;
+  void ClosePath() override;
+  void FillPath(const TLumoraWebColor& color, bool evenOdd) override;
+  void StrokePath(const TLumoraWebColor& color, float lineWidth) override;
+  void FillStrokePath(const TLumoraWebColor& fillColor, const TLumoraWebColor& strokeColor,
+                      float lineWidth, bool evenOdd) override;
+  void DiscardPath() override;
+  void ClipPath(bool evenOdd) override;
+
+  // --- Gradients ---
+  void FillLinearGradient(float x, float y, float width, float height,
+                          const TLumoraBorderRadii& radii,
+                          const TLumoraLinearGradientLayer* gradient) override;
+  void FillRadialGradient(float x, float y, float width, float height,
+                          const TLumoraBorderRadii& radii,
+                          const TLumoraRadialGradientLayer* gradient) override;
+  void FillConicGradient(float x, float y, float width, float height,
+                         const TLumoraBorderRadii& radii,
+                         const TLumoraConicGradientLayer* gradient) override;
+  void FillPathLinearGradient(const TLumoraLinearGradientLayer* gradient, bool evenOdd) override;
+  void FillPathRadialGradient(const TLumoraRadialGradientLayer* gradient, bool evenOdd) override;
+  void StrokePathLinearGradient(const TLumoraLinearGradientLayer* gradient,
+                                float lineWidth) override;
+  void StrokePathRadialGradient(const TLumoraRadialGradientLayer* gradient,
+                                float lineWidth) override;
+
+  // --- Fonts and text ---
+  float MeasureText(std::string_view text, TLumoraFontHandle font) override;
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                               TLumoraFontMetrics& metrics) override;
+  void DrawText(std::string_view text, TLumoraFontHandle font, const TLumoraWebColor& color,
+                float x, float y, float width, float height) override;
+  float PtToPx(float points) override;
+
+  // --- Images ---
+  TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
+  TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
+                                 int32_t stride) override;
+  void FreeImage(TLumoraImageHandle image) override;
+  void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
+  void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
+
+  // Largest target, offscreen bitmap or image the canvas makes.
+  static constexpr int32_t MaxSide = 16384;
+  static constexpr int64_t MaxPixels = int64_t{64} << 20;
+  // Groups nested deeper than this paint straight into the group below, so
+  // hostile nesting cannot allocate an image per level.
+  static constexpr int32_t MaxGroupDepth = 32;
+
+ protected:
+  void FreeFont(TLumoraFontHandle font) override;
+
+ private:
+  // One clip or group on the stack. Clips hold their outline in image pixels;
+  // groups own the image they paint into.
+  struct TEntry {
+    enum class TKind : uint8_t { Clip, PathClip, Opacity, Mask, Nothing };
+    TKind Kind = TKind::Nothing;
+    int32_t Level = 0;  // the state depth it was pushed at
+    QPainterPath Outline;
+    QRectF Bounds;
+    bool IsRect = false;
+    // Groups (Opacity and Mask).
+    QImage Layer;
+    std::unique_ptr<QPainter> Painter;  // null for an empty group
+    QPoint Origin;                      // of Layer in image pixels
+    float Opacity = 1;
+    QImage MaskAlpha;        // Format_Alpha8, taken from the red channel
+    QTransform MaskToImage;  // mask pixels to image pixels
+  };
+
+  struct TState {
+    QTransform Matrix;
+    size_t EntryCount = 0;  // entries that stay when the state is restored
+  };
+
+  // Everything one drawing target owns; offscreen drawing stacks these.
+  struct TTarget {
+    QImage Image;
+    std::unique_ptr<QPainter> Painter;
+    std::vector<std::unique_ptr<TEntry>> Entries;
+    std::array<TState, MaxStateDepth> States;
+    int32_t Depth = 0;
+    int32_t Overflow = 0;  // saves past MaxStateDepth, undone by restores
+    QTransform Matrix;
+    int32_t Width = 800, Height = 600;
+    float Ratio = 1;
+  };
+
+  // The painter drawing goes to (the top group's or the target's) with the
+  // current transform; null outside a frame, inside an empty group or while
+  // the transform is not finite.
+  QPainter* Ready();
+  // The painter of the top group or the target, and where its image lies.
+  QPainter* TopPainter(QPoint& origin) const;
+  void ApplyTransform();
+  // Sets the top painter's clip from the entries that apply to it.
+  void ApplyClips();
+  void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
+  // Bounding box of the current clip in image pixels.
+  QRect ClipBounds() const;
+  void PushGroup(std::unique_ptr<TEntry> entry);
+  // Pops the top entry, composing a group onto what lies below it.
+  void PopEntry();
+  // Pops the top group of the current level with what lies above it.
+  void PopGroup();
+  void PopTo(size_t count);
+  void ComposeGroup(TEntry& group);
+  void EndTarget();
+
+  // Snaps to image pixels of the base scale (transforms are not looked at).
+  QRectF SnapRect(float x, float y, float width, float height) const;
+  void FillShape(const QPainterPath& path, const QBrush& brush);
+  void StrokeShape(const QPainterPath& path, const QPen& pen);
+  QPen PathPen(const QBrush& brush, float lineWidth) const;
+  // Takes the current path for a consuming operation, leaving none.
+  bool TakePath(QPainterPath& path, bool evenOdd);
+  void FillBrushedPath(const QBrush& brush, bool evenOdd, const TLumoraGradientBase& gradient);
+  void StrokeBrushedPath(const QBrush& brush, float lineWidth);
+  // The rectangle (snapped) or, with any radius, its rounded outline;
+  // nothing with NoBrush.
+  void FillBox(float x, float y, float width, float height, const TLumoraBorderRadii& radii,
+               const QBrush& brush);
+
+  const QImage* ImagePixels(TLumoraImageHandle image) const;
+
+  // Held by pointer: painters keep the address of the image they paint on.
+  std::unique_ptr<TTarget> Target;
+  std::vector<std::unique_ptr<TTarget>> SavedTargets;  // targets behind running offscreen drawings
+  TLumoraDeviceContext PaintDC = 0;
+
+  QPainterPath Path;
+  bool HasPath = false;
+  bool FigureOpen = false;
+  bool PathValid = true;  // false once a coordinate was not finite
+
+  std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
+  TLumoraImageHandle NextImage = 1;
+};
+
+}  // namespace lumora

@@ -1,0 +1,378 @@
+// Rectangles, ellipses, lines, CSS borders and the current path.
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "render/drawing/QtCanvas.h"
+#include "render/drawing/QtCanvasSupport.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr uint8_t BorderNone = 0, BorderHidden = 1, BorderDotted = 2, BorderDashed = 3,
+                  BorderDouble = 5, BorderInset = 8, BorderOutset = 9;
+
+// Qt draws nothing for a dash of length 0, where a round cap should leave a dot.
+constexpr qreal ShortestDash = 0.001;
+// Dash patterns in line widths: a dot every two widths, and dashes as long
+// as their gaps.
+const QList<qreal> DotPattern{ShortestDash, 2 - ShortestDash};
+const QList<qreal> DashPattern{2, 2};
+
+// Shapes stroked without a style of their own.
+QPen PlainPen(const QColor& color, float width) {
+  QPen pen(QBrush(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  pen.setMiterLimit(10);
+  return pen;
+}
+
+QPen PatternPen(const QColor& color, float width, const QList<qreal>& pattern, Qt::PenCapStyle cap,
+                Qt::PenJoinStyle join, qreal miterLimit) {
+  QPen pen(QBrush(color), width, Qt::SolidLine, cap, join);
+  pen.setMiterLimit(miterLimit);
+  pen.setDashPattern(pattern);
+  return pen;
+}
+
+QPainterPath LinePath(qreal x1, qreal y1, qreal x2, qreal y2) {
+  QPainterPath path(QPointF(x1, y1));
+  path.lineTo(x2, y2);
+  return path;
+}
+
+bool StrokeWidthValid(float width) { return std::isfinite(width) && width > 0; }
+
+uint8_t Darker(uint8_t c) { return uint8_t(c / 2); }
+uint8_t Lighter(uint8_t c) { return uint8_t(c + 127 - c / 2); }
+
+// Inset and outset sides become solid sides in a shade of their colour:
+// darker where light would not reach (inset top and left, outset bottom
+// and right), lighter elsewhere.
+void ResolveInsetOutset(TLumoraBorder& side, bool topOrLeft) {
+  if (side.Style != BorderInset && side.Style != BorderOutset) return;
+  const bool darker = (side.Style == BorderInset) == topOrLeft;
+  uint8_t (*shade)(uint8_t) = darker ? Darker : Lighter;
+  side.Color.Red = shade(side.Color.Red);
+  side.Color.Green = shade(side.Color.Green);
+  side.Color.Blue = shade(side.Color.Blue);
+  side.Color.IsCurrentColor = false;
+  side.Style = 4;  // solid
+}
+
+bool SideVisible(const TLumoraBorder& side) {
+  return side.Width > 0 && side.Style != BorderNone && side.Style != BorderHidden;
+}
+
+// Canvas dashes in CSS pixels as Qt's dashes in line widths; empty for a
+// solid line. Negative or non-finite lengths or a zero total make the line
+// solid; an odd list is repeated to pair every dash with a gap.
+QList<qreal> PathDashes(const std::vector<float>& dashes, float width, qreal& offset) {
+  QList<qreal> pattern;
+  if (dashes.empty() || !(width > 0)) return pattern;
+  double total = 0;
+  for (float dash : dashes) {
+    if (!std::isfinite(dash) || dash < 0) return pattern;
+    total += dash;
+  }
+  if (!(total > 0) || !std::isfinite(total)) return pattern;
+  const int repeat = dashes.size() % 2 == 1 ? 2 : 1;
+  for (int round = 0; round < repeat; ++round)
+    for (float dash : dashes) pattern.push_back(std::max(qreal(dash) / width, ShortestDash));
+  const double length = total * repeat;
+  double start = std::isfinite(offset) ? std::fmod(double(offset), length) : 0;
+  if (start < 0) start += length;
+  offset = start / width;
+  return pattern;
+}
+
+}  // namespace
+
+QPainterPath RoundRectPath(float x, float y, float width, float height,
+                           const TLumoraBorderRadii& r) {
+  const qreal right = qreal(x) + width, bottom = qreal(y) + height;
+  QPainterPath path(QPointF(x, y + r.TopLeftY));
+  if (r.TopLeftX > 0 && r.TopLeftY > 0)
+    path.arcTo(QRectF(x, y, 2 * r.TopLeftX, 2 * r.TopLeftY), 180, -90);
+  else
+    path.lineTo(x, y);
+  path.lineTo(right - r.TopRightX, y);
+  if (r.TopRightX > 0 && r.TopRightY > 0)
+    path.arcTo(QRectF(right - 2 * r.TopRightX, y, 2 * r.TopRightX, 2 * r.TopRightY), 90, -90);
+  else
+    path.lineTo(right, y);
+  path.lineTo(right, bottom - r.BottomRightY);
+  if (r.BottomRightX > 0 && r.BottomRightY > 0)
+    path.arcTo(QRectF(right - 2 * r.BottomRightX, bottom - 2 * r.BottomRightY, 2 * r.BottomRightX,
+                      2 * r.BottomRightY),
+               0, -90);
+  else
+    path.lineTo(right, bottom);
+  path.lineTo(x + r.BottomLeftX, bottom);
+  if (r.BottomLeftX > 0 && r.BottomLeftY > 0)
+    path.arcTo(QRectF(x, bottom - 2 * r.BottomLeftY, 2 * r.BottomLeftX, 2 * r.BottomLeftY), 270,
+               -90);
+  else
+    path.lineTo(x, bottom);
+  path.closeSubpath();
+  return path;
+}
+
+void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
+  if (QPainter* painter = Ready()) painter->fillPath(path, brush);
+}
+
+void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
+  if (QPainter* painter = Ready()) painter->strokePath(path, pen);
+}
+
+// --- Rectangles and ellipses ---
+
+void TLumoraQtCanvas::FillRect(float x, float y, float width, float height,
+                               const TLumoraWebColor& color) {
+  if (color.Alpha == 0 || !AllFinite({x, y, width, height})) return;
+  if (QPainter* painter = Ready())
+    painter->fillRect(SnapRect(x, y, width, height).normalized(), ToQColor(color));
+}
+
+void TLumoraQtCanvas::FillRoundRect(float x, float y, float width, float height,
+                                    const TLumoraBorderRadii& radii, const TLumoraWebColor& color) {
+  if (color.Alpha == 0) return;
+  FillBox(x, y, width, height, radii, ToQColor(color));
+}
+
+void TLumoraQtCanvas::FillBox(float x, float y, float width, float height,
+                              const TLumoraBorderRadii& radii, const QBrush& brush) {
+  if (brush.style() == Qt::NoBrush || !AllFinite({x, y, width, height})) return;
+  if (!HasRadius(radii)) {
+    QPainterPath box;
+    box.addRect(SnapRect(x, y, width, height).normalized());
+    return FillShape(box, brush);
+  }
+  const TLumoraBorderRadii& r = radii;
+  if (!AllFinite({r.TopLeftX, r.TopLeftY, r.TopRightX, r.TopRightY, r.BottomRightX, r.BottomRightY,
+                  r.BottomLeftX, r.BottomLeftY}))
+    return;
+  FillShape(RoundRectPath(x, y, width, height, radii), brush);
+}
+
+void TLumoraQtCanvas::FillEllipse(float x, float y, float width, float height,
+                                  const TLumoraWebColor& color) {
+  if (color.Alpha == 0 || !AllFinite({x, y, width, height})) return;
+  QPainterPath ellipse;
+  ellipse.addEllipse(QRectF(x, y, width, height));
+  FillShape(ellipse, ToQColor(color));
+}
+
+void TLumoraQtCanvas::StrokeEllipse(float x, float y, float width, float height,
+                                    const TLumoraWebColor& color, float lineWidth) {
+  if (color.Alpha == 0 || !StrokeWidthValid(lineWidth) || !AllFinite({x, y, width, height})) return;
+  QPainterPath ellipse;
+  ellipse.addEllipse(QRectF(x, y, width, height));
+  StrokeShape(ellipse, PlainPen(ToQColor(color), lineWidth));
+}
+
+void TLumoraQtCanvas::StrokeRect(float x, float y, float width, float height,
+                                 const TLumoraWebColor& color, float lineWidth) {
+  if (color.Alpha == 0 || !StrokeWidthValid(lineWidth) || !AllFinite({x, y, width, height})) return;
+  QPainterPath box;
+  box.addRect(SnapRect(x, y, width, height));
+  StrokeShape(box, PlainPen(ToQColor(color), lineWidth));
+}
+
+// --- Lines ---
+
+void TLumoraQtCanvas::DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
+                               float lineWidth, uint8_t style) {
+  if (color.Alpha == 0 || !StrokeWidthValid(lineWidth) || !AllFinite({x1, y1, x2, y2})) return;
+  const QColor qcolor = ToQColor(color);
+  QPen pen = PlainPen(qcolor, lineWidth);
+  if (style == lsDotted || style == lsDashed)
+    pen = PatternPen(qcolor, lineWidth, style == lsDotted ? DotPattern : DashPattern, Qt::RoundCap,
+                     Qt::RoundJoin, 1);
+  StrokeShape(LinePath(x1, y1, x2, y2), pen);
+}
+
+void TLumoraQtCanvas::DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
+                                   float lineWidth) {
+  const size_t count = points.size() / 2;
+  if (color.Alpha == 0 || count < 2 || !StrokeWidthValid(lineWidth)) return;
+  for (size_t i = 0; i < count * 2; ++i)
+    if (!std::isfinite(points[i])) return;
+  QPainterPath line(QPointF(points[0], points[1]));
+  for (size_t i = 1; i < count; ++i) line.lineTo(points[2 * i], points[2 * i + 1]);
+  QPen pen(QBrush(ToQColor(color)), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  pen.setMiterLimit(10);
+  StrokeShape(line, pen);
+}
+
+// --- Borders ---
+
+namespace {
+
+// One side as a line along the inside of the box.
+void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qreal y1, qreal x2,
+                    qreal y2) {
+  if (!(side.Width > 0) || !std::isfinite(side.Width) || side.Style == BorderNone ||
+      side.Style == BorderHidden || side.Color.Alpha == 0)
+    return;
+  const QColor color = ToQColor(side.Color);
+  const qreal width = side.Width;
+  switch (side.Style) {
+    case BorderDouble: {
+      const qreal thin = std::max(width / 3, qreal(1));
+      const qreal dx = x2 - x1, dy = y2 - y1;
+      const qreal length = std::hypot(dx, dy);
+      if (length < 0.001) return;
+      const qreal offset = width / 2 - thin / 2;
+      const qreal nx = -dy / length * offset, ny = dx / length * offset;
+      const QPen pen = PlainPen(color, float(thin));
+      painter.strokePath(LinePath(x1 - nx, y1 - ny, x2 - nx, y2 - ny), pen);
+      painter.strokePath(LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
+      return;
+    }
+    case BorderDotted:
+      painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DotPattern,
+                                                              Qt::RoundCap, Qt::MiterJoin, 10));
+      return;
+    case BorderDashed:
+      painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DashPattern,
+                                                              Qt::FlatCap, Qt::MiterJoin, 10));
+      return;
+    default:  // solid, groove, ridge and the resolved inset and outset
+      painter.strokePath(LinePath(x1, y1, x2, y2), PlainPen(color, float(width)));
+  }
+}
+
+}  // namespace
+
+void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPosition& box, bool) {
+  TLumoraBorders b = borders;
+  if (b.Left.Width == 0 && b.Top.Width == 0 && b.Right.Width == 0 && b.Bottom.Width == 0) return;
+  if (!AllFinite({box.X, box.Y, box.Width, box.Height})) return;
+  QPainter* painter = Ready();
+  if (!painter) return;
+  ResolveInsetOutset(b.Left, true);
+  ResolveInsetOutset(b.Top, true);
+  ResolveInsetOutset(b.Right, false);
+  ResolveInsetOutset(b.Bottom, false);
+  // A rounded border is one stroke of the top side along the outline.
+  if (HasRadius(b.Radii) && SideVisible(b.Top)) {
+    if (b.Top.Color.Alpha != 0 && std::isfinite(b.Top.Width))
+      painter->strokePath(RoundRectPath(box.X, box.Y, box.Width, box.Height, b.Radii),
+                          PlainPen(ToQColor(b.Top.Color), b.Top.Width));
+    return;
+  }
+  const qreal x = box.X, y = box.Y, right = qreal(box.X) + box.Width,
+              bottom = qreal(box.Y) + box.Height;
+  const qreal top = b.Top.Width / 2.0, rightHalf = b.Right.Width / 2.0,
+              bottomHalf = b.Bottom.Width / 2.0, left = b.Left.Width / 2.0;
+  DrawBorderSide(*painter, b.Top, x, y + top, right, y + top);
+  DrawBorderSide(*painter, b.Right, right - rightHalf, y, right - rightHalf, bottom);
+  DrawBorderSide(*painter, b.Bottom, x, bottom - bottomHalf, right, bottom - bottomHalf);
+  DrawBorderSide(*painter, b.Left, x + left, y, x + left, bottom);
+}
+
+// --- The current path ---
+
+void TLumoraQtCanvas::BeginPath() {
+  Path = QPainterPath();
+  HasPath = true;
+  FigureOpen = false;
+  PathValid = true;
+}
+
+void TLumoraQtCanvas::MoveTo(float x, float y) {
+  if (!HasPath) BeginPath();
+  if (!AllFinite({x, y})) PathValid = false;
+  Path.moveTo(x, y);
+  FigureOpen = true;
+}
+
+void TLumoraQtCanvas::LineTo(float x, float y) {
+  if (!HasPath || !FigureOpen) return;
+  if (!AllFinite({x, y})) PathValid = false;
+  Path.lineTo(x, y);
+}
+
+void TLumoraQtCanvas::CubicTo(float x1, float y1, float x2, float y2, float x, float y) {
+  if (!HasPath || !FigureOpen) return;
+  if (!AllFinite({x1, y1, x2, y2, x, y})) PathValid = false;
+  Path.cubicTo(x1, y1, x2, y2, x, y);
+}
+
+void TLumoraQtCanvas::ClosePath() {
+  if (!HasPath || !FigureOpen) return;
+  Path.closeSubpath();
+  FigureOpen = false;
+}
+
+bool TLumoraQtCanvas::TakePath(QPainterPath& path, bool evenOdd) {
+  const bool had = HasPath;
+  path = PathValid ? std::move(Path) : QPainterPath();
+  path.setFillRule(evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  Path = QPainterPath();
+  HasPath = false;
+  FigureOpen = false;
+  PathValid = true;
+  return had;
+}
+
+void TLumoraQtCanvas::DiscardPath() {
+  QPainterPath dropped;
+  TakePath(dropped, false);
+}
+
+QPen TLumoraQtCanvas::PathPen(const QBrush& brush, float lineWidth) const {
+  static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+  static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin,
+                                               Qt::MiterJoin};
+  QPen pen(brush, lineWidth, Qt::SolidLine, LineCap < 3 ? Caps[LineCap] : Qt::FlatCap,
+           LineJoin < 4 ? Joins[LineJoin] : Qt::SvgMiterJoin);
+  pen.setMiterLimit(4);
+  qreal offset = DashOffset;
+  const QList<qreal> dashes = PathDashes(DashArray, lineWidth, offset);
+  if (!dashes.isEmpty()) {
+    pen.setDashPattern(dashes);
+    pen.setDashOffset(offset);
+  }
+  return pen;
+}
+
+void TLumoraQtCanvas::FillPath(const TLumoraWebColor& color, bool evenOdd) {
+  QPainterPath path;
+  if (TakePath(path, evenOdd) && color.Alpha != 0) FillShape(path, ToQColor(color));
+}
+
+void TLumoraQtCanvas::StrokePath(const TLumoraWebColor& color, float lineWidth) {
+  StrokeBrushedPath(color.Alpha != 0 ? QBrush(ToQColor(color)) : QBrush(), lineWidth);
+}
+
+void TLumoraQtCanvas::StrokeBrushedPath(const QBrush& brush, float lineWidth) {
+  QPainterPath path;
+  if (!TakePath(path, false) || brush.style() == Qt::NoBrush || !StrokeWidthValid(lineWidth))
+    return;
+  StrokeShape(path, PathPen(brush, lineWidth));
+}
+
+void TLumoraQtCanvas::FillStrokePath(const TLumoraWebColor& fillColor,
+                                     const TLumoraWebColor& strokeColor, float lineWidth,
+                                     bool evenOdd) {
+  QPainterPath path;
+  if (!TakePath(path, evenOdd)) return;
+  if (fillColor.Alpha != 0) FillShape(path, ToQColor(fillColor));
+  if (strokeColor.Alpha != 0 && StrokeWidthValid(lineWidth))
+    StrokeShape(path, PathPen(ToQColor(strokeColor), lineWidth));
+}
+
+void TLumoraQtCanvas::ClipPath(bool evenOdd) {
+  QPainterPath path;
+  if (!TakePath(path, evenOdd)) return;
+  // A transform that is not finite leaves nothing visible.
+  const QPainterPath outline =
+      IsFiniteTransform(Target->Matrix) ? Target->Matrix.map(path) : QPainterPath();
+  PushClip(outline, false, TEntry::TKind::PathClip);
+}
+
+}  // namespace lumora

@@ -1,0 +1,290 @@
+// Rectangles, lines, CSS borders and the current path of the Qt canvas.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/render/drawing/PixelTestSupport.h"
+
+namespace lumora::testing {
+namespace {
+
+constexpr uint8_t None = 0, Hidden = 1, Dotted = 2, Dashed = 3, Solid = 4, Double = 5, Groove = 6,
+                  Ridge = 7, Inset = 8, Outset = 9;
+
+TLumoraBorderRadii Radii(float r) { return TLumoraBorderRadii{r, r, r, r, r, r, r, r}; }
+
+TLumoraBorders AllSides(float width, uint8_t style, const TLumoraWebColor& color) {
+  TLumoraBorders borders;
+  for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
+    *side = TLumoraBorder{width, style, color};
+  return borders;
+}
+
+TEST(QtCanvasShapes, RoundRectsSnapOnlyWithoutRadii) {
+  TPixelFrame frame;
+  frame.Canvas.FillRoundRect(0.5f, 0.5f, 10, 10, TLumoraBorderRadii(), Red);
+  TLumoraBorderRadii tiny;
+  tiny.TopRightX = tiny.TopRightY = 0.5f;
+  frame.Canvas.FillRoundRect(20.5f, 0.5f, 10, 10, tiny, Red);
+  EXPECT_EQ(frame.At(0, 5), Opaque(Red));  // Round(0.5) = 0
+  EXPECT_EQ(frame.At(10, 5), Clear);
+  EXPECT_NEAR(frame.At(20, 5).A, 128, 2);  // unsnapped: half a pixel
+  EXPECT_NEAR(frame.At(30, 5).A, 128, 2);
+}
+
+TEST(QtCanvasShapes, RoundRectsCutTheirCorners) {
+  TPixelFrame frame;
+  frame.Canvas.FillRoundRect(0, 0, 40, 40, Radii(10), Blue);
+  EXPECT_EQ(frame.At(0, 0), Clear);
+  EXPECT_EQ(frame.At(39, 39), Clear);
+  EXPECT_EQ(frame.At(4, 4), Opaque(Blue));
+  EXPECT_EQ(frame.At(20, 0), Opaque(Blue));
+}
+
+TEST(QtCanvasShapes, EllipsesAndRectangleStrokes) {
+  TPixelFrame frame;
+  frame.Canvas.FillEllipse(0, 0, 20, 10, Red);
+  frame.Canvas.StrokeRect(26, 20, 10, 10, Blue, 2);
+  frame.Canvas.StrokeEllipse(0, 20, 20, 20, Green, 2);
+  EXPECT_EQ(frame.At(10, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(1, 1), Clear);
+  EXPECT_EQ(frame.At(26, 25), Opaque(Blue));  // the stroke straddles the outline
+  EXPECT_EQ(frame.At(25, 25), Opaque(Blue));
+  EXPECT_EQ(frame.At(31, 25), Clear);
+  EXPECT_EQ(frame.At(10, 20), Opaque(Green));
+  EXPECT_EQ(frame.At(10, 30), Clear);
+}
+
+TEST(QtCanvasShapes, InvalidInputDrawsNothing) {
+  TPixelFrame frame;
+  frame.Canvas.FillRect(NAN, 0, 10, 10, Red);
+  frame.Canvas.FillRect(0, 0, INFINITY, 10, Red);
+  frame.Canvas.FillRect(0, 0, 10, 10, Rgba(255, 0, 0, 0));
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, 0, lsSolid);
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, -2, lsSolid);
+  frame.Canvas.StrokeRect(0, 0, 20, 20, Red, 0);
+  const std::vector<float> halfPoint{0, 5, 40};
+  frame.Canvas.DrawPolyline(halfPoint, Red, 4);
+  EXPECT_EQ(frame.At(0, 0), Clear);
+  EXPECT_EQ(frame.At(5, 5), Clear);
+}
+
+TEST(QtCanvasShapes, PolylinesNeedTwoPoints) {
+  TPixelFrame frame;
+  const std::vector<float> segment{0, 5, 30, 5};
+  frame.Canvas.DrawPolyline(segment, Red, 2);
+  EXPECT_EQ(frame.At(15, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(15, 7), Clear);
+}
+
+// Dotted: round dots one width across, two widths apart. Dashed: dashes and
+// gaps two widths long, so with round caps three widths show, then one gap.
+TEST(QtCanvasShapes, DottedAndDashedLines) {
+  TPixelFrame frame(48, 40);
+  frame.Canvas.DrawLine(0, 4, 48, 4, Red, 4, lsDotted);
+  frame.Canvas.DrawLine(0, 20, 48, 20, Red, 4, lsDashed);
+  frame.Canvas.DrawLine(0, 32, 48, 32, Red, 4, 4 /* wavy: solid */);
+  EXPECT_EQ(frame.At(8, 4), Opaque(Red));
+  EXPECT_EQ(frame.At(4, 4), Clear);
+  EXPECT_EQ(frame.At(16, 4), Opaque(Red));
+  EXPECT_EQ(frame.At(8, 20), Opaque(Red));
+  EXPECT_EQ(frame.At(11, 20), Clear);
+  EXPECT_EQ(frame.At(15, 20), Opaque(Red));
+  EXPECT_EQ(frame.At(11, 32), Opaque(Red));
+}
+
+TEST(QtCanvasBorders, ASolidTopSideIsALineAlongTheInside) {
+  TPixelFrame frame(100, 50);
+  TLumoraBorders borders;
+  borders.Top = TLumoraBorder{3, Solid, Red};
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{0, 0, 100, 50}, false);
+  EXPECT_EQ(frame.At(0, 0), Opaque(Red));
+  EXPECT_EQ(frame.At(99, 2), Opaque(Red));
+  EXPECT_EQ(frame.At(50, 3), Clear);
+  EXPECT_EQ(frame.At(0, 25), Clear);
+}
+
+// Every style on all four sides of a 6-pixel border around a 60 x 40 box,
+// read in the middle of the top and bottom sides.
+TEST(QtCanvasBorders, TheTenStyles) {
+  const TLumoraWebColor color = Rgba(200, 100, 50);
+  const TPixel plain = Opaque(color), dark{100, 50, 25, 255}, light{227, 177, 152, 255};
+  struct TCase {
+    uint8_t Style;
+    std::vector<std::pair<int, int>> Painted, Empty;  // points on the top side
+    TPixel Top, Bottom;
+  };
+  const std::vector<TCase> cases = {
+      {None, {}, {{30, 3}}, Clear, Clear},
+      {Hidden, {}, {{30, 3}}, Clear, Clear},
+      {Solid, {{30, 0}, {30, 5}}, {{30, 6}}, plain, plain},
+      {Groove, {{30, 5}}, {{30, 6}}, plain, plain},
+      {Ridge, {{30, 5}}, {{30, 6}}, plain, plain},
+      // Lines of width 2 at 1 and 5.
+      {Double, {{30, 0}, {30, 1}, {30, 4}, {30, 5}}, {{30, 2}, {30, 6}}, Clear, Clear},
+      // Dots 6 across every 12 pixels from the left edge.
+      {Dotted, {{12, 3}, {24, 3}}, {{18, 3}, {30, 0}}, Clear, Clear},
+      // Dashes 12 long from the left edge, 12 apart.
+      {Dashed, {{30, 3}, {8, 3}}, {{18, 3}, {42, 3}}, plain, plain},
+      {Inset, {{30, 3}}, {}, dark, light},
+      {Outset, {{30, 3}}, {}, light, dark},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Style));
+    TPixelFrame frame(60, 40);
+    frame.Canvas.DrawBorders(AllSides(6, c.Style, color), TLumoraPosition{0, 0, 60, 40}, false);
+    for (auto [x, y] : c.Painted) EXPECT_EQ(frame.At(x, y).A, 255) << x << "," << y;
+    for (auto [x, y] : c.Empty) EXPECT_EQ(frame.At(x, y), Clear) << x << "," << y;
+    if (c.Style != Dotted) {
+      EXPECT_EQ(frame.At(30, 3), c.Top);
+      EXPECT_EQ(frame.At(30, 37), c.Bottom);
+    }
+    EXPECT_EQ(frame.At(30, 20), Clear);
+  }
+}
+
+TEST(QtCanvasBorders, DoubleLinesAreAtLeastOnePixelWide) {
+  TPixelFrame frame;
+  TLumoraBorders borders;
+  borders.Top = TLumoraBorder{2, Double, Red};  // two lines of width 1 at 0.5 and 1.5
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{0, 0, 40, 40}, false);
+  EXPECT_EQ(frame.At(20, 0), Opaque(Red));
+  EXPECT_EQ(frame.At(20, 1), Opaque(Red));
+  EXPECT_EQ(frame.At(20, 2), Clear);
+}
+
+TEST(QtCanvasBorders, RoundedBordersAreOneStrokeInTheTopSidesColour) {
+  TPixelFrame frame(100, 50);
+  TLumoraBorders borders = AllSides(4, Solid, Blue);
+  borders.Top.Color = Red;
+  borders.Radii = Radii(10);
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{0, 0, 100, 50}, false);
+  EXPECT_EQ(frame.At(50, 0), Opaque(Red));  // centred on the outline
+  EXPECT_EQ(frame.At(50, 1), Opaque(Red));
+  EXPECT_EQ(frame.At(50, 2), Clear);
+  EXPECT_EQ(frame.At(50, 49), Opaque(Red));
+  EXPECT_EQ(frame.At(0, 25), Opaque(Red));
+  EXPECT_EQ(frame.At(0, 0), Clear);
+}
+
+TEST(QtCanvasBorders, AHiddenTopSideKeepsRoundedBordersStraight) {
+  TPixelFrame frame(100, 50);
+  TLumoraBorders borders = AllSides(4, Solid, Blue);
+  borders.Top.Style = Hidden;
+  borders.Radii = Radii(10);
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{0, 0, 100, 50}, false);
+  EXPECT_EQ(frame.At(50, 1), Clear);
+  EXPECT_EQ(frame.At(0, 0), Opaque(Blue));
+  EXPECT_EQ(frame.At(3, 25), Opaque(Blue));
+  EXPECT_EQ(frame.At(4, 25), Clear);
+}
+
+// --- The current path ---
+
+void Square(TLumoraCanvas& canvas, float x, float y, float size) {
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + size, y);
+  canvas.LineTo(x + size, y + size);
+  canvas.LineTo(x, y + size);
+  canvas.ClosePath();
+}
+
+TEST(QtCanvasPath, MoveToStartsAPathAndConsumingEndsIt) {
+  TPixelFrame frame;
+  TLumoraQtCanvas& canvas = frame.Canvas;
+  canvas.LineTo(40, 40);  // no figure: ignored
+  Square(canvas, 0, 0, 10);
+  canvas.FillPath(Red, false);
+  canvas.LineTo(40, 0);  // the path was consumed
+  canvas.FillPath(Blue, false);
+  canvas.StrokePath(Blue, 4);
+  EXPECT_EQ(frame.At(5, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(30, 30), Clear);
+  EXPECT_EQ(frame.At(11, 5), Clear);
+}
+
+TEST(QtCanvasPath, FillRules) {
+  TPixelFrame frame;
+  for (bool evenOdd : {false, true}) {
+    const float x = evenOdd ? 20 : 0;
+    Square(frame.Canvas, x, 0, 20);
+    Square(frame.Canvas, x + 5, 5, 10);
+    frame.Canvas.FillPath(Red, evenOdd);
+  }
+  EXPECT_EQ(frame.At(10, 10), Opaque(Red));
+  EXPECT_EQ(frame.At(30, 10), Clear);
+  EXPECT_EQ(frame.At(22, 10), Opaque(Red));
+}
+
+TEST(QtCanvasPath, FillStrokeSkipsTransparentParts) {
+  TPixelFrame frame;
+  Square(frame.Canvas, 10, 10, 20);
+  frame.Canvas.FillStrokePath(Rgba(0, 0, 0, 0), Blue, 2, false);
+  EXPECT_EQ(frame.At(20, 20), Clear);
+  EXPECT_EQ(frame.At(10, 20), Opaque(Blue));
+}
+
+// Dash lengths are CSS pixels; the list repeats when odd, a list summing to
+// 0 or holding a negative length is solid.
+TEST(QtCanvasPath, DashedStrokes) {
+  struct TCase {
+    std::vector<float> Dashes;
+    float Offset;
+    std::vector<int> Painted, Empty;
+  };
+  const std::vector<TCase> cases = {
+      {{4, 2}, 0, {0, 3, 6, 9}, {4, 5, 10}},
+      {{4, 2}, 2, {0, 1, 4, 7}, {2, 3, 8}},
+      {{4, 2, 1}, 0, {0, 6, 11, 12}, {4, 5, 8, 13}},  // 4 2 1 4 2 1
+      {{0, 0}, 0, {0, 5, 10}, {}},
+      {{4, -2}, 0, {0, 5, 10}, {}},
+  };
+  for (const TCase& c : cases) {
+    TPixelFrame frame;
+    frame.Canvas.SetDashPattern(c.Dashes, c.Offset);
+    frame.Canvas.MoveTo(0, 5);
+    frame.Canvas.LineTo(40, 5);
+    frame.Canvas.StrokePath(Red, 2);
+    SCOPED_TRACE(c.Offset);
+    for (int x : c.Painted) EXPECT_EQ(frame.At(x, 5), Opaque(Red)) << x;
+    for (int x : c.Empty) EXPECT_EQ(frame.At(x, 5), Clear) << x;
+  }
+}
+
+TEST(QtCanvasPath, CapsAndJoinsOfPathStrokes) {
+  TPixelFrame frame;
+  frame.Canvas.SetLineStyle(lcSquare, ljMiter);
+  frame.Canvas.MoveTo(10, 5);
+  frame.Canvas.LineTo(30, 5);
+  frame.Canvas.StrokePath(Red, 4);
+  // A sharp turn beyond the miter limit of 4 is bevelled.
+  frame.Canvas.MoveTo(0, 20);
+  frame.Canvas.LineTo(30, 25);
+  frame.Canvas.LineTo(0, 30);
+  frame.Canvas.StrokePath(Blue, 2);
+  EXPECT_EQ(frame.At(9, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(7, 5), Clear);
+  EXPECT_EQ(frame.At(29, 25), Opaque(Blue));
+  EXPECT_EQ(frame.At(33, 25), Clear);
+}
+
+TEST(QtCanvasPath, NonFiniteCoordinatesDrawNothing) {
+  TPixelFrame frame;
+  frame.Canvas.MoveTo(0, 0);
+  frame.Canvas.LineTo(NAN, 10);
+  frame.Canvas.LineTo(20, 20);
+  frame.Canvas.FillPath(Red, false);
+  frame.Canvas.SaveState();
+  frame.Canvas.MoveTo(0, 0);
+  frame.Canvas.LineTo(INFINITY, 0);
+  frame.Canvas.LineTo(0, 40);
+  frame.Canvas.ClipPath(false);  // clips everything away
+  frame.Canvas.FillRect(0, 0, 40, 40, Blue);
+  frame.Canvas.RestoreState();
+  frame.Canvas.FillRect(30, 0, 10, 10, Blue);
+  EXPECT_EQ(frame.At(5, 10), Clear);
+  EXPECT_EQ(frame.At(35, 5), Opaque(Blue));
+}
+
+}  // namespace
+}  // namespace lumora::testing
