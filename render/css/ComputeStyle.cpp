@@ -99,10 +99,10 @@ uint8_t ItemBlockified(uint8_t display, bool gridToo) {
 }
 
 // Legacy keyword sizes for a base of 9 to 16 px, xx-small to xx-large.
-constexpr float LegacyFontSizes[8][7] = {
-    {9, 9, 9, 9, 11, 14, 18},  {9, 9, 9, 10, 12, 15, 20},  {9, 9, 9, 11, 13, 17, 22},
-    {9, 9, 10, 12, 14, 18, 24}, {9, 9, 10, 13, 16, 20, 26}, {9, 9, 11, 14, 17, 21, 28},
-    {9, 10, 12, 15, 17, 23, 30}, {9, 10, 13, 16, 18, 24, 32}};
+constexpr float LegacyFontSizes[8][7] = {{9, 9, 9, 9, 11, 14, 18},    {9, 9, 9, 10, 12, 15, 20},
+                                         {9, 9, 9, 11, 13, 17, 22},   {9, 9, 10, 12, 14, 18, 24},
+                                         {9, 9, 10, 13, 16, 20, 26},  {9, 9, 11, 14, 17, 21, 28},
+                                         {9, 10, 12, 15, 17, 23, 30}, {9, 10, 13, 16, 18, 24, 32}};
 constexpr float KeywordFontScale[7] = {3.0f / 5, 3.0f / 4, 8.0f / 9, 1, 6.0f / 5, 3.0f / 2, 2};
 
 float KeywordFontSize(int32_t keyword, float base, float parentSize) {
@@ -264,15 +264,13 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
   TLumoraStyleEnvironment* container = context.Container;
   const TProps* parent = element.GetParentCss();
 
-  css.FontFamily =
-      element.GetStyleString(psid_font_family, true,
-                             container ? container->GetDefaultFontName() : std::string("serif"),
-                             StringOf<&TProps::FontFamily>);
+  css.FontFamily = element.GetStyleString(
+      psid_font_family, true, container ? container->GetDefaultFontName() : std::string("serif"),
+      StringOf<&TProps::FontFamily>);
   const float defaultSize = container ? container->GetDefaultFontSize() : 16;
   const float parentSize = parent ? parent->GetFontSize() : defaultSize;
 
-  ReparseViewportCalc(element.GetStyle(), psid_font_size,
-                      CalcContext(parentSize, 0, 0, context));
+  ReparseViewportCalc(element.GetStyle(), psid_font_size, CalcContext(parentSize, 0, 0, context));
   const TLumoraCssLength declared =
       element.GetStyleLength(psid_font_size, true, TLumoraCssLength::CreatePredef(FontSizeMedium),
                              LengthOf<&TProps::FontSize>);
@@ -302,8 +300,8 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
   }
   css.SetFontSize(size);
 
-  TLumoraCssLength weight = element.GetStyleLength(psid_font_weight, true, Auto,
-                                                   LengthOf<&TProps::FontWeight>);
+  TLumoraCssLength weight =
+      element.GetStyleLength(psid_font_weight, true, Auto, LengthOf<&TProps::FontWeight>);
   if (weight.IsPredefined())
     weight = TLumoraCssLength::Create(
         static_cast<float>(WeightFromKeyword(weight.PredefIndex(), parent)), cssUnitsNone);
@@ -323,8 +321,8 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
     css.TextDecorationThickness =
         element.GetStyleLength(psid_text_decoration_thickness, propagate, Auto,
                                LengthOf<&TProps::TextDecorationThickness>);
-    css.TextDecorationStyle = Byte(element.GetStyleEnum(
-        psid_text_decoration_style, propagate, 0, EnumOf<&TProps::TextDecorationStyle>));
+    css.TextDecorationStyle = Byte(element.GetStyleEnum(psid_text_decoration_style, propagate, 0,
+                                                        EnumOf<&TProps::TextDecorationStyle>));
     css.TextDecorationColor =
         ComputeColor(css, element, psid_text_decoration_color, propagate,
                      TLumoraWebColor::CurrentColor(), ColorOf<&TProps::TextDecorationColor>);
@@ -450,8 +448,8 @@ void ComputeFlex(TProps& css, TLumoraStyledElement& element) {
     css.FlexWrap = Byte(element.GetStyleEnum(psid_flex_wrap, false, 0, EnumOf<&TProps::FlexWrap>));
     css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
                                                    EnumOf<&TProps::JustifyContent>));
-    css.AlignItems = Byte(
-        element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
+    css.AlignItems =
+        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
     css.AlignContent = Byte(
         element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
     css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
@@ -488,8 +486,8 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
       css.GridTemplateRows = ResolvedTracks(*rows, css, context);
     css.JustifyItems = Byte(
         element.GetStyleEnum(psid_justify_items, false, caNormal, EnumOf<&TProps::JustifyItems>));
-    css.AlignItems = Byte(
-        element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
+    css.AlignItems =
+        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
     css.AlignContent = Byte(
         element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
     css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
@@ -503,16 +501,16 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
   if (parent && IsGridDisplay(parent->Display)) {
     css.GridColumnStart = element.GetStyleLength(psid_grid_column_start, false, Auto,
                                                  LengthOf<&TProps::GridColumnStart>);
-    css.GridColumnEnd = element.GetStyleLength(psid_grid_column_end, false, Auto,
-                                               LengthOf<&TProps::GridColumnEnd>);
-    css.GridRowStart = element.GetStyleLength(psid_grid_row_start, false, Auto,
-                                              LengthOf<&TProps::GridRowStart>);
+    css.GridColumnEnd =
+        element.GetStyleLength(psid_grid_column_end, false, Auto, LengthOf<&TProps::GridColumnEnd>);
+    css.GridRowStart =
+        element.GetStyleLength(psid_grid_row_start, false, Auto, LengthOf<&TProps::GridRowStart>);
     css.GridRowEnd =
         element.GetStyleLength(psid_grid_row_end, false, Auto, LengthOf<&TProps::GridRowEnd>);
     css.AlignSelf =
         Byte(element.GetStyleEnum(psid_align_self, false, caAuto, EnumOf<&TProps::AlignSelf>));
-    css.JustifySelf = Byte(
-        element.GetStyleEnum(psid_justify_self, false, caAuto, EnumOf<&TProps::JustifySelf>));
+    css.JustifySelf =
+        Byte(element.GetStyleEnum(psid_justify_self, false, caAuto, EnumOf<&TProps::JustifySelf>));
     css.Display = ItemBlockified(css.Display, true);
   }
 }
@@ -524,7 +522,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   const TProps* parent = element.GetParentCss();
   ResetConditionalFields(*this);
 
-  Color = element.GetStyleColor(psid_color, true, TLumoraWebColor::Black(), ColorOf<&TProps::Color>);
+  Color =
+      element.GetStyleColor(psid_color, true, TLumoraWebColor::Black(), ColorOf<&TProps::Color>);
 
   auto keyword = [&element](int32_t id, bool inherited, int32_t defaultValue,
                             TLumoraStyledElement::TEnumField field) {
@@ -646,8 +645,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
         element.GetStyleLength(psid_outline_width, false, medium, LengthOf<&TProps::Width>);
     OutlineWidthPx = CssLengthToPx(width, FontMetrics, context);
   }
-  OutlineColor =
-      ComputeColor(*this, element, psid_outline_color, false, Color, ColorOf<&TProps::OutlineColor>);
+  OutlineColor = ComputeColor(*this, element, psid_outline_color, false, Color,
+                              ColorOf<&TProps::OutlineColor>);
 
   BorderCollapse =
       keyword(psid_border_collapse, true, cbcSeparate, EnumOf<&TProps::BorderCollapse>);
@@ -686,10 +685,11 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   ListStyleImage = element.GetStyleString(psid_list_style_image, true, std::string(),
                                           StringOf<&TProps::ListStyleImage>);
   if (!ListStyleImage.empty()) {
-    ListStyleImageBaseUrl = element.GetStyleString(psid_list_style_image_baseurl, true,
-                                                   std::string(),
-                                                   StringOf<&TProps::ListStyleImageBaseUrl>);
-    if (context.Container) context.Container->LoadImage(ListStyleImage, ListStyleImageBaseUrl, true);
+    ListStyleImageBaseUrl =
+        element.GetStyleString(psid_list_style_image_baseurl, true, std::string(),
+                               StringOf<&TProps::ListStyleImageBaseUrl>);
+    if (context.Container)
+      context.Container->LoadImage(ListStyleImage, ListStyleImageBaseUrl, true);
   }
 
   Order = element.GetStyleEnum(psid_order, false, 0, EnumOf<&TProps::Order>);

@@ -45,8 +45,7 @@ class TLumoraStyledElement {
                                           TLengthField field) = 0;
   // A declared currentcolor comes back as the marker.
   virtual TLumoraWebColor GetStyleColor(int32_t id, bool inherited,
-                                        const TLumoraWebColor& defaultValue,
-                                        TColorField field) = 0;
+                                        const TLumoraWebColor& defaultValue, TColorField field) = 0;
   virtual std::string GetStyleString(int32_t id, bool inherited, const std::string& defaultValue,
                                      TStringField field) = 0;
   virtual float GetStyleNumber(int32_t id, bool inherited, float defaultValue,

@@ -206,7 +206,7 @@ class TLumoraCssProperties {
   float Opacity = 1;
   float FlexGrow = 0;
   float FlexShrink = 1;
-  float AspectRatio = 0;       // width / height; 0 is none
+  float AspectRatio = 0;           // width / height; 0 is none
   int32_t TextDecorationLine = 0;  // bits: 1 underline, 2 overline, 4 line-through
   int32_t Order = 0;
   uint64_t FontHandle = 0;

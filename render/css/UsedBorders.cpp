@@ -43,8 +43,8 @@ void ResolveSide(TLumoraBorder& side, bool darkerWhenInset) {
 }  // namespace
 
 void TLumoraBorderRadii::ClampNegative() {
-  for (float* radius : {&TopLeftX, &TopLeftY, &TopRightX, &TopRightY, &BottomRightX,
-                        &BottomRightY, &BottomLeftX, &BottomLeftY})
+  for (float* radius : {&TopLeftX, &TopLeftY, &TopRightX, &TopRightY, &BottomRightX, &BottomRightY,
+                        &BottomLeftX, &BottomLeftY})
     ClampRadius(*radius);
 }
 

@@ -53,8 +53,7 @@ class TLumoraDocument : public TLumoraFontSource {
 
   // The cached font of the description, made on the first request; a size
   // of 0 gives no font and zeroed metrics without touching the cache.
-  uint64_t GetFont(const TLumoraFontDescription& description,
-                   TLumoraFontMetrics& metrics) override;
+  uint64_t GetFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics) override;
   // Makes the font through the container and caches it, also when the
   // container makes none, so it is not asked again.
   uint64_t CreateFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics);

@@ -147,16 +147,14 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
 
   // --- The styled element ---
 
-  int32_t GetStyleEnum(int32_t id, bool inherited, int32_t defaultValue,
-                       TEnumField field) override;
+  int32_t GetStyleEnum(int32_t id, bool inherited, int32_t defaultValue, TEnumField field) override;
   TLumoraCssLength GetStyleLength(int32_t id, bool inherited, const TLumoraCssLength& defaultValue,
                                   TLengthField field) override;
   TLumoraWebColor GetStyleColor(int32_t id, bool inherited, const TLumoraWebColor& defaultValue,
                                 TColorField field) override;
   std::string GetStyleString(int32_t id, bool inherited, const std::string& defaultValue,
                              TStringField field) override;
-  float GetStyleNumber(int32_t id, bool inherited, float defaultValue,
-                       TNumberField field) override;
+  float GetStyleNumber(int32_t id, bool inherited, float defaultValue, TNumberField field) override;
   const TLumoraCssLengthList* GetStyleLengthList(int32_t id, bool inherited,
                                                  const TLumoraCssLengthList* defaultValue) override;
   bool GetCustomProperty(int32_t id, const TLumoraCssTokenList*& tokens) override;

@@ -113,8 +113,8 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
       const bool remove = content.Kind == pvString && content.StrValue == "none";
       // A bare ::before or ::after rule styles an element but never makes one.
       const TLumoraCompoundSelector* subject = selector.Right.get();
-      const bool create = !remove && subject &&
-                          (subject->Attrs.size() >= 2 || subject->TagId != StarStringId);
+      const bool create =
+          !remove && subject && (subject->Attrs.size() >= 2 || subject->TagId != StarStringId);
       TLumoraElement* generated =
           (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {
@@ -217,8 +217,7 @@ bool TLumoraHtmlTag::ParseHtmlDimension(std::string_view text, float& value, boo
   return true;
 }
 
-bool TLumoraHtmlTag::ParseHtmlNonZeroDimension(std::string_view text, float& value,
-                                               bool& percent) {
+bool TLumoraHtmlTag::ParseHtmlNonZeroDimension(std::string_view text, float& value, bool& percent) {
   return ParseHtmlDimension(text, value, percent) && value != 0;
 }
 

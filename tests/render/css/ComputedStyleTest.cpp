@@ -46,25 +46,16 @@ TEST(ComputedStyleTest, LengthsConvertByUnit) {
     float Expected;
   };
   const TCase cases[] = {
-      {1, cssUnitsIn, &plain, 96},
-      {2.54f, cssUnitsCm, &plain, 96},
-      {25.4f, cssUnitsMm, &plain, 96},
-      {12, cssUnitsPt, &plain, 16},
-      {1, cssUnitsPc, &plain, 16},
-      {0.5f, cssUnitsIn, &withContainer, 48},
+      {1, cssUnitsIn, &plain, 96},          {2.54f, cssUnitsCm, &plain, 96},
+      {25.4f, cssUnitsMm, &plain, 96},      {12, cssUnitsPt, &plain, 16},
+      {1, cssUnitsPc, &plain, 16},          {0.5f, cssUnitsIn, &withContainer, 48},
       {1, cssUnitsPt, &withContainer, 1},  // whole pixels from the container
-      {2, cssUnitsEm, &plain, 20},
-      {2, cssUnitsEx, &plain, 8},
-      {2, cssUnitsCh, &plain, 12},
-      {3, cssUnitsRem, &plain, 60},
-      {10, cssUnitsVw, &plain, 80},
-      {10, cssUnitsVh, &plain, 60},
-      {50, cssUnitsVmin, &plain, 300},
-      {10, cssUnitsVmax, &plain, 80},
-      {10, cssUnitsCqw, &plain, 80},
-      {20, cssUnitsVmin, &square, 100},
-      {50, cssUnitsPercentage, &plain, 50},
-      {7, cssUnitsPx, &plain, 7},
+      {2, cssUnitsEm, &plain, 20},          {2, cssUnitsEx, &plain, 8},
+      {2, cssUnitsCh, &plain, 12},          {3, cssUnitsRem, &plain, 60},
+      {10, cssUnitsVw, &plain, 80},         {10, cssUnitsVh, &plain, 60},
+      {50, cssUnitsVmin, &plain, 300},      {10, cssUnitsVmax, &plain, 80},
+      {10, cssUnitsCqw, &plain, 80},        {20, cssUnitsVmin, &square, 100},
+      {50, cssUnitsPercentage, &plain, 50}, {7, cssUnitsPx, &plain, 7},
       {7, cssUnitsNone, &plain, 7},
   };
   for (const TCase& c : cases) {
@@ -98,8 +89,8 @@ TEST(ComputedStyleTest, ZIndexClampsAndRoundsHalfToEven) {
     float Value;
     int32_t Expected;
   };
-  const TCase cases[] = {{1e10f, 2147483647}, {-1e10f, -2147483647}, {2.5f, 2},
-                         {3.5f, 4},           {-7, -7},              {std::nanf(""), 0}};
+  const TCase cases[] = {{1e10f, 2147483647}, {-1e10f, -2147483647}, {2.5f, 2}, {3.5f, 4}, {-7, -7},
+                         {std::nanf(""), 0}};
   TLumoraCssProperties css;
   for (const TCase& c : cases) {
     css.ZIndex = TLumoraCssLength::Create(c.Value, cssUnitsNone);

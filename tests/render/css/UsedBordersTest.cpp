@@ -14,9 +14,9 @@ TLumoraCssLength Percent(float value) {
 
 TEST(UsedBordersTest, CalcResolvesPercentagesAgainstTheBox) {
   TLumoraCssBorderRadii css;
-  for (TLumoraCssLength* radius : {&css.TopLeftX, &css.TopRightX, &css.BottomRightX,
-                                   &css.BottomLeftX, &css.TopLeftY, &css.TopRightY,
-                                   &css.BottomRightY, &css.BottomLeftY})
+  for (TLumoraCssLength* radius :
+       {&css.TopLeftX, &css.TopRightX, &css.BottomRightX, &css.BottomLeftX, &css.TopLeftY,
+        &css.TopRightY, &css.BottomRightY, &css.BottomLeftY})
     *radius = Percent(50);
   css.BottomLeftY = TLumoraCssLength::CreateCalc(4, 25);
   css.TopRightY = TLumoraCssLength::CreatePredef(0);

@@ -60,8 +60,8 @@ TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html,
     for (const auto& attribute : node.Attributes)
       attributes.emplace_back(attribute.Name, attribute.Value);
     TLumoraHtmlTag* element =
-        factory ? AddMadeTag(document, next.Parent, factory(&document, node.TagName),
-                             node.TagName, attributes)
+        factory ? AddMadeTag(document, next.Parent, factory(&document, node.TagName), node.TagName,
+                             attributes)
                 : AddTag(document, next.Parent, node.TagName, attributes);
     if (!next.Parent && !root) {
       root = element;

@@ -38,7 +38,7 @@ TTestTextRun* AddText(TLumoraDocument& document, TLumoraElement* parent, std::st
 
 // Makes the tagged element for a tag name, as the document's factory will.
 using TTestTagFactory = std::unique_ptr<TLumoraHtmlTag> (*)(TLumoraDocument* document,
-                                                           std::string_view tag);
+                                                            std::string_view tag);
 
 // Parses the HTML and builds its element tree: tagged elements for element
 // nodes (from the factory when one is given), text runs for text, nothing

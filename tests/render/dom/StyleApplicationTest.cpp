@@ -38,10 +38,6 @@ class TPresentationalTag : public TLumoraHtmlTag {
   }
 };
 
-std::unique_ptr<TLumoraHtmlTag> MakePresentational(TLumoraDocument* document, std::string_view) {
-  return std::make_unique<TPresentationalTag>(document);
-}
-
 TEST(StyleApplicationTest, CascadeOrderAndImportance) {
   TStyledPage page(
       "<p id=later class=x></p><p id=important class=x style='width: 9px'></p>"
@@ -79,12 +75,13 @@ TEST(StyleApplicationTest, PresentationalAttributes) {
     const char* Height;
   };
   const TCase cases[] = {
-      {"width=50%", "50%", "kw0"},    {"width=' 100 '", "100px", "kw0"},
-      {"width=-5", "kw0", "kw0"},     {"width=0 height=0", "0px", "kw0"},
-      {"width=1.5.2", "kw0", "kw0"},  {"width=12abc height=7%", "12px", "7%"},
+      {"width=50%", "50%", "kw0"},   {"width=' 100 '", "100px", "kw0"},
+      {"width=-5", "kw0", "kw0"},    {"width=0 height=0", "0px", "kw0"},
+      {"width=1.5.2", "kw0", "kw0"}, {"width=12abc height=7%", "12px", "7%"},
   };
   for (const TCase& c : cases) {
-    TStyledPage page(std::string("<p id=t ") + c.Attributes + "></p>", "", MakePresentational);
+    TStyledPage page(std::string("<p id=t ") + c.Attributes + "></p>", "",
+                     testing::MakeTestTag<TPresentationalTag>);
     EXPECT_EQ(Describe(page.Css("t").Width), c.Width) << c.Attributes;
     EXPECT_EQ(Describe(page.Css("t").Height), c.Height) << c.Attributes;
   }
@@ -93,14 +90,15 @@ TEST(StyleApplicationTest, PresentationalAttributes) {
   EXPECT_TRUE(TLumoraHtmlTag::ParseHtmlInteger(" 42px", value));
   EXPECT_EQ(value, 42);
 
-  TStyledPage aligned("<p id=t align=CENTER border=x></p>", "", MakePresentational);
+  TStyledPage aligned("<p id=t align=CENTER border=x></p>", "",
+                      testing::MakeTestTag<TPresentationalTag>);
   EXPECT_EQ(aligned.Css("t").TextAlign, 4);  // -webkit-center
   EXPECT_EQ(aligned.Tag("t").GetStyle().GetProperty(psid_border_top_width).Length.Value(), 1);
 }
 
 TEST(StyleApplicationTest, RebuildPutsPresentationalAttributesBelowRules) {
   TStyledPage page("<p id=t width=30 class=w></p>", "p { width: 10px } a:hover { color: red }",
-                   MakePresentational);
+                   testing::MakeTestTag<TPresentationalTag>);
   EXPECT_EQ(Describe(page.Css("t").Width), "30px");
   TLumoraCounterFreeze freeze;
   page.Tag("t").ReapplyStyles();
@@ -131,8 +129,9 @@ TEST(StyleApplicationTest, GeneratedElements) {
 }
 
 TEST(StyleApplicationTest, RootTakesTheBodysBackground) {
-  TStyledPage page("<html><body id=b style='background: rgb(0, 128, 0)'><p id=p></p></body>"
-                   "</html>");
+  TStyledPage page(
+      "<html><body id=b style='background: rgb(0, 128, 0)'><p id=p></p></body>"
+      "</html>");
   TLumoraBackground* body = page.Tag("b").GetBackground(true);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(page.Root->GetBackground(false), nullptr);
@@ -191,7 +190,8 @@ TEST(StyleApplicationTest, FixturePage) {
   testing::TFakeContainer container;
   container.AddStyleSheet("site.css", linked);
   TLumoraDocument document(&container);
-  TLumoraHtmlTag* root = testing::BuildPage(document, html, MakePresentational);
+  TLumoraHtmlTag* root =
+      testing::BuildPage(document, html, testing::MakeTestTag<TPresentationalTag>);
   document.RootElement = root;
   container.GetMediaFeatures(document.Media);
   // The author sheet: the linked sheet, then the style element, in
@@ -201,7 +201,8 @@ TEST(StyleApplicationTest, FixturePage) {
   TLumoraStylesheet author;
   author.Parse(text, baseUrl, 0, nullptr, true);
   for (TLumoraElement* element : document.GetElements())
-    if (element->GetTagName() == "style") author.Parse(element->GetInnerText(), "", 0, nullptr, true);
+    if (element->GetTagName() == "style")
+      author.Parse(element->GetInnerText(), "", 0, nullptr, true);
   author.SortSelectors();
   root->ParseAttributes();
   root->ApplyStylesheet(author);
@@ -218,9 +219,8 @@ TEST(StyleApplicationTest, FixturePage) {
   };
   const TCase cases[] = {
       {"title", "color", Rgb(css("title").Color), "200,0,0"},
-      {"title", "font-size", Describe(TLumoraCssLength::Create(css("title").GetFontSize(),
-                                                               cssUnitsNone)),
-       "40"},
+      {"title", "font-size",
+       Describe(TLumoraCssLength::Create(css("title").GetFontSize(), cssUnitsNone)), "40"},
       {"title", "border-bottom-color", Rgb(css("title").CssBorders.Bottom.Color), "200,0,0"},
       {"title", "border-bottom-width", Describe(css("title").CssBorders.Bottom.Width), "2px"},
       {"main", "padding-left", Describe(css("main").PaddingLeft), "10px"},
@@ -228,8 +228,7 @@ TEST(StyleApplicationTest, FixturePage) {
       {"first", "font-weight", Describe(css("first").FontWeight), "700"},
       {"first", "margin-top", Describe(css("first").MarginTop), "4px"},
       {"first", "color", Rgb(css("first").Color), "0,0,128"},
-      {"em", "font-size", Describe(TLumoraCssLength::Create(css("em").GetFontSize(),
-                                                            cssUnitsNone)),
+      {"em", "font-size", Describe(TLumoraCssLength::Create(css("em").GetFontSize(), cssUnitsNone)),
        "15"},
       {"em", "text-decoration-line", std::to_string(css("em").TextDecorationLine), "1"},
       {"em", "font-weight", Describe(css("em").FontWeight), "700"},

@@ -82,8 +82,7 @@ TEST(StyleComputeTest, DeferredCalcResolvesWithTheElementsSizes) {
   };
   const TCase cases[] = {
       {"width: calc(50vw - 10px)", "390px"},  // viewport 800 x 600
-      {"width: calc(10vh + 1em)", "80px"},
-      {"width: 2em", "40px"},
+      {"width: calc(10vh + 1em)", "80px"},           {"width: 2em", "40px"},
       {"font-size: calc(2em); width: 1em", "40px"},  // em of the parent's 20px
       {"width: calc(1rem + 50%)", "calc(16px+50%)"},
   };
@@ -131,8 +130,9 @@ TEST(StyleComputeTest, KeywordSizesScaleADefaultOutsideTheLegacyTable) {
   TLargeDefaultContainer container;
   TLumoraDocument document(&container);
   TLumoraHtmlTag* root = testing::BuildPage(
-      document, "<p id=a style='font-size: x-small'></p><p id=b style='font-size: xx-large'></p>"
-                "<p id=c style='font-size: medium'></p>");
+      document,
+      "<p id=a style='font-size: x-small'></p><p id=b style='font-size: xx-large'></p>"
+      "<p id=c style='font-size: medium'></p>");
   root->ComputeStyles(true);
   EXPECT_FLOAT_EQ(testing::ById(document, "a")->GetCss().GetFontSize(), 15);
   EXPECT_FLOAT_EQ(testing::ById(document, "b")->GetCss().GetFontSize(), 40);
@@ -166,8 +166,8 @@ TEST(StyleComputeTest, UsedBorderWidthsAndColours) {
     const char* Top;
   };
   const TCase cases[] = {
-      {"border: 0.5px solid", "1px"}, {"border: 2.7px solid", "2px"},
-      {"border: 5px none", "0px"},    {"border-top-style: solid", "3px"},
+      {"border: 0.5px solid", "1px"},  {"border: 2.7px solid", "2px"},
+      {"border: 5px none", "0px"},     {"border-top-style: solid", "3px"},
       {"border: thick double", "5px"}, {"border: 1pt solid", "1px"},
       {"border: 0.1em solid", "1px"},
   };
@@ -199,10 +199,6 @@ class TReplacedTag : public TLumoraHtmlTag {
   bool IsReplaced() const override { return GetTagName() == "img"; }
 };
 
-std::unique_ptr<TLumoraHtmlTag> MakeTag(TLumoraDocument* document, std::string_view) {
-  return std::make_unique<TReplacedTag>(document);
-}
-
 TEST(StyleComputeTest, DisplayFixUps) {
   TStyledPage page(
       "<html id=root style='display: list-item'><body>"
@@ -214,14 +210,14 @@ TEST(StyleComputeTest, DisplayFixUps) {
       "<div style='display: grid'><b id=griditem style='display: inline-grid'></b></div>"
       "<div style='display: none; float: left' id=none></div>"
       "</body></html>",
-      "", MakeTag);
+      "", testing::MakeTestTag<TReplacedTag>);
   struct TCase {
     const char* Id;
     uint8_t Display;
   };
-  const TCase cases[] = {{"root", cdBlock},     {"float", cdBlock},    {"abs", cdTable},
-                         {"img", cdInlineBlock}, {"blockimg", cdBlock}, {"flexitem", cdBlock},
-                         {"flexgrid", cdInlineGrid}, {"griditem", cdGrid}, {"none", cdNone}};
+  const TCase cases[] = {{"root", cdBlock},          {"float", cdBlock},    {"abs", cdTable},
+                         {"img", cdInlineBlock},     {"blockimg", cdBlock}, {"flexitem", cdBlock},
+                         {"flexgrid", cdInlineGrid}, {"griditem", cdGrid},  {"none", cdNone}};
   for (const TCase& c : cases) EXPECT_EQ(page.Css(c.Id).Display, c.Display) << c.Id;
   EXPECT_EQ(page.Css("abs").Float, efNone);
   EXPECT_EQ(page.Css("none").Float, efNone);
@@ -269,8 +265,9 @@ TEST(StyleComputeTest, BackgroundLayersAndImageLoads) {
 }
 
 TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
-  TStyledPage page("<div id=g style='display: grid; grid-template-columns: 1fr 2em; "
-                   "justify-content: center'><p id=i style='grid-column-start: 2'></p></div>");
+  TStyledPage page(
+      "<div id=g style='display: grid; grid-template-columns: 1fr 2em; "
+      "justify-content: center'><p id=i style='grid-column-start: 2'></p></div>");
   TLumoraHtmlTag& grid = page.Tag("g");
   ASSERT_TRUE(grid.GetCss().GridTemplateColumns);
   EXPECT_EQ(Describe(grid.GetCss().GridTemplateColumns->at(1)), "32px");
@@ -286,8 +283,9 @@ TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
 }
 
 TEST(StyleComputeTest, FontsComeFromTheDocumentsCache) {
-  TStyledPage page("<p id=a style='font-size: 12px'></p><p id=b style='font-size: 12px'></p>"
-                   "<p id=c style='font-size: 14px'></p>");
+  TStyledPage page(
+      "<p id=a style='font-size: 12px'></p><p id=b style='font-size: 12px'></p>"
+      "<p id=c style='font-size: 14px'></p>");
   EXPECT_NE(page.Css("a").FontHandle, 0u);
   EXPECT_EQ(page.Css("a").FontHandle, page.Css("b").FontHandle);
   EXPECT_NE(page.Css("a").FontHandle, page.Css("c").FontHandle);

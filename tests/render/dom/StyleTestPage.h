@@ -4,6 +4,7 @@
 #pragma once
 
 #include <charconv>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 #include "render/support/FakeContainer.h"
 
 namespace lumora::testing {
+
+// A factory of TTestTagFactory's type that makes elements of one class.
+template <typename Tag>
+std::unique_ptr<TLumoraHtmlTag> MakeTestTag(TLumoraDocument* document, std::string_view) {
+  return std::make_unique<Tag>(document);
+}
 
 class TStyledPage {
  public:
