@@ -66,6 +66,14 @@ void AddToken(TLumoraStyle& style, int32_t propertyId, TLumoraCssToken token) {
   style.AddParsedProperty(propertyId, tokens, std::string(), false);
 }
 
+// Where a typed getter's result comes from when the declared value is not of
+// its kind: the parent's computed style for an inherited property or a
+// declared inherit; null for the default.
+const TLumoraCssProperties* InheritSource(const TLumoraPropertyValue& value, bool inherited,
+                                          const TLumoraElement* parent) {
+  return (inherited || value.Kind == pvInherit) && parent ? &parent->GetCss() : nullptr;
+}
+
 }  // namespace
 
 void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
@@ -271,8 +279,8 @@ int32_t TLumoraHtmlTag::GetStyleEnum(int32_t id, bool inherited, int32_t default
                                      TEnumField field) {
   const TLumoraPropertyValue& value = Style.GetProperty(id);
   if (value.Kind == pvInteger) return value.IntValue;
-  if (inherited || value.Kind == pvInherit) return Parent ? field(Parent->GetCss()) : defaultValue;
-  return defaultValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
 }
 
 TLumoraCssLength TLumoraHtmlTag::GetStyleLength(int32_t id, bool inherited,
@@ -280,8 +288,8 @@ TLumoraCssLength TLumoraHtmlTag::GetStyleLength(int32_t id, bool inherited,
                                                 TLengthField field) {
   const TLumoraPropertyValue& value = Style.GetProperty(id);
   if (value.Kind == pvLength) return value.Length;
-  if (inherited || value.Kind == pvInherit) return Parent ? field(Parent->GetCss()) : defaultValue;
-  return defaultValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
 }
 
 TLumoraWebColor TLumoraHtmlTag::GetStyleColor(int32_t id, bool inherited,
@@ -292,24 +300,24 @@ TLumoraWebColor TLumoraHtmlTag::GetStyleColor(int32_t id, bool inherited,
     if (value.Color.IsCurrentColor) return TLumoraWebColor::CurrentColor();
     return value.Color;
   }
-  if (inherited || value.Kind == pvInherit) return Parent ? field(Parent->GetCss()) : defaultValue;
-  return defaultValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
 }
 
 std::string TLumoraHtmlTag::GetStyleString(int32_t id, bool inherited,
                                            const std::string& defaultValue, TStringField field) {
   const TLumoraPropertyValue& value = Style.GetProperty(id);
   if (value.Kind == pvString) return value.StrValue;
-  if (inherited || value.Kind == pvInherit) return Parent ? field(Parent->GetCss()) : defaultValue;
-  return defaultValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
 }
 
 float TLumoraHtmlTag::GetStyleNumber(int32_t id, bool inherited, float defaultValue,
                                      TNumberField field) {
   const TLumoraPropertyValue& value = Style.GetProperty(id);
   if (value.Kind == pvNumber) return value.NumValue;
-  if (inherited || value.Kind == pvInherit) return Parent ? field(Parent->GetCss()) : defaultValue;
-  return defaultValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
 }
 
 const TLumoraCssLengthList* TLumoraHtmlTag::GetStyleLengthList(
