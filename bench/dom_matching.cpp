@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SamplePage.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
@@ -15,80 +16,11 @@ namespace {
 
 using namespace lumora;
 
-// 20 rule shapes, each repeated 25 times over different class numbers.
-const char* const RuleShapes[] = {
-    "div",
-    ".c$",
-    "#e$",
-    "li.c$",
-    "ul > li.c$",
-    "section .c$ p",
-    ".c$ + .c$",
-    "li:nth-child(2n+1).c$",
-    "a:hover.c$",
-    "[data-k=v$]",
-    ".c$ ~ p",
-    "div.c$ > ul li",
-    ":is(p, li).c$",
-    ".c$:not(.c0)",
-    "section:first-child .c$",
-    "a[href^=\"/x$\"]",
-    "main section div.c$ > p:last-child",
-    "li:nth-last-child(3).c$",
-    "div.c$ a",
-    "*.c$",
-};
-
 std::string MakeSheetText() {
-  std::string text;
-  for (int i = 0; i < 25; ++i) {
-    for (const char* shape : RuleShapes) {
-      for (const char* c = shape; *c; ++c) {
-        if (*c == '$')
-          text += std::to_string(i * 4 + 1);
-        else
-          text += *c;
-      }
-      text += " { color: red }\n";
-    }
-  }
-  return text;
+  return bench_sample::MakeSheetText([](int) { return std::string("color: red"); });
 }
 
-// main > 100 sections > div > (ul > 20 li > a) and 5 p: about 10,000 elements.
-struct TPage {
-  TLumoraDocument Document;
-  TLumoraHtmlTag* Root = nullptr;
-  int Serial = 0;
-
-  TLumoraHtmlTag* Add(TLumoraElement* parent, const char* tag) {
-    auto element = std::make_unique<TLumoraHtmlTag>(&Document);
-    element->SetTagName(tag);
-    int n = Serial++;
-    element->SetAttribute("class", "c" + std::to_string(n % 100) + " c" + std::to_string(n % 7));
-    if (n % 10 == 0) element->SetAttribute("id", "e" + std::to_string(n % 200));
-    if (n % 3 == 0) element->SetAttribute("data-k", "v" + std::to_string(n % 50));
-    auto* raw = static_cast<TLumoraHtmlTag*>(Document.AddElement(std::move(element)));
-    if (parent) parent->AppendChild(raw);
-    return raw;
-  }
-
-  TPage() {
-    Root = Add(nullptr, "main");
-    for (int s = 0; s < 100; ++s) {
-      TLumoraHtmlTag* section = Add(Root, "section");
-      TLumoraHtmlTag* div = Add(section, "div");
-      for (int u = 0; u < 3; ++u) {
-        TLumoraHtmlTag* ul = Add(div, "ul");
-        for (int l = 0; l < 20; ++l) {
-          TLumoraHtmlTag* a = Add(Add(ul, "li"), "a");
-          a->SetAttribute("href", "/x" + std::to_string(l));
-        }
-      }
-      for (int p = 0; p < 5; ++p) Add(div, "p");
-    }
-  }
-};
+using bench_sample::TPage;
 
 void AddCandidates(const TLumoraSelectorRefs* refs, std::vector<TLumoraCssSelector*>& list) {
   if (refs) list.insert(list.end(), refs->begin(), refs->end());

@@ -15,6 +15,7 @@ TLumoraDocument::~TLumoraDocument() {
     FElements.back().reset();
     FElements.pop_back();
   }
+  ReleaseFonts();
 }
 
 TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> element) {

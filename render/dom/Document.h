@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/ComputeStyle.h"
 #include "render/dom/Element.h"
 #include "render/html/HtmlNode.h"
 
@@ -18,12 +19,18 @@ namespace lumora {
 
 class TLumoraContainer;
 
-class TLumoraDocument {
+// A font of the document's cache, with the metrics it was made with.
+struct TLumoraFontItem {
+  uint64_t Font = 0;
+  TLumoraFontMetrics Metrics;
+};
+
+class TLumoraDocument : public TLumoraFontSource {
  public:
   explicit TLumoraDocument(TLumoraContainer* container = nullptr);
   // Elements never free their children, so releasing the flat list in
   // reverse order tears down a tree of any depth without recursion.
-  ~TLumoraDocument();
+  ~TLumoraDocument() override;
   TLumoraDocument(const TLumoraDocument&) = delete;
   TLumoraDocument& operator=(const TLumoraDocument&) = delete;
 
@@ -42,6 +49,21 @@ class TLumoraDocument {
 
   void AddTabular(TLumoraRenderItem* item) { TabularItems.push_back(item); }
 
+  // --- Fonts and lengths (DocumentServices.cpp) ---
+
+  // The cached font of the description, made on the first request; a size
+  // of 0 gives no font and zeroed metrics without touching the cache.
+  uint64_t GetFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics) override;
+  // Makes the font through the container and caches it, also when the
+  // container makes none, so it is not asked again.
+  uint64_t CreateFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics);
+  int32_t FontCount() const { return static_cast<int32_t>(FontCache.size()); }
+  // A length in CSS px for layout: percentages of base, the pixel part of a
+  // calc length, rem against the root element's font size, viewport units
+  // against Media.
+  float ToPixels(const TLumoraCssLength& length, const TLumoraFontMetrics& fontMetrics,
+                 float base) const;
+
   // :lang(): ASCII case ignored; a language without region matches the same
   // language with one; else the culture must equal it.
   bool MatchLang(std::string_view lang) const;
@@ -54,14 +76,19 @@ class TLumoraDocument {
   std::string Language;
   std::string Culture;
   std::vector<TLumoraRenderItem*> TabularItems;  // not owning
+  TLumoraElement* RootElement = nullptr;         // not owning
+  // The media environment that viewport units and media queries read.
+  TLumoraMediaFeatures Media;
 
  private:
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
+  std::unordered_map<std::string, TLumoraFontItem> FontCache;
 
   void Compact();
+  void ReleaseFonts();
 };
 
 }  // namespace lumora

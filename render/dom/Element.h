@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/css/CssProperties.h"
+#include "render/css/ComputedStyle.h"
 #include "render/css/CssSelector.h"
 #include "render/foundation/Types.h"
 

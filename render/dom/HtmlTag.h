@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/css/ComputeStyle.h"
 #include "render/css/Style.h"
 #include "render/dom/Element.h"
 
@@ -51,7 +52,9 @@ class TLumoraAttributeList {
   std::unique_ptr<std::unordered_map<std::string, size_t>> FIndex;
 };
 
-class TLumoraHtmlTag : public TLumoraElement {
+// The tagged element is what style computation sees as the styled element
+// (StyleApplication.cpp).
+class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
  public:
   explicit TLumoraHtmlTag(TLumoraDocument* document);
   ~TLumoraHtmlTag() override;
@@ -83,7 +86,7 @@ class TLumoraHtmlTag : public TLumoraElement {
   const std::vector<int32_t>& GetClassIds() const { return ClassIds; }
   const std::vector<int32_t>& GetPseudoClasses() const { return PseudoClasses; }
   const TLumoraAttributeList& GetAttributes() const { return Attributes; }
-  TLumoraStyle& GetStyle() { return Style; }
+  TLumoraStyle& GetStyle() override { return Style; }
 
   // --- Tree, attributes and interaction ---
 
@@ -110,6 +113,57 @@ class TLumoraHtmlTag : public TLumoraElement {
   void AddStyle(const TLumoraStyle& style) override;
   void ResetStyle() override;
   std::string DumpGetName() const override;
+
+  // --- Style application (StyleApplication.cpp) ---
+
+  // Matches the sheet's rules against this element and merges them, then
+  // does the same for the subtree.
+  void ApplyStylesheet(TLumoraStylesheet& sheet) override;
+  // Rebuilds the declaration blocks of the subtree from the presentational
+  // attributes and the remembered selectors, children first.
+  void ReapplyStyles() override;
+  // Merges the style attribute, resolves var() and computes the style; with
+  // recursive, for the subtree too, parents first.
+  void ComputeStyles(bool recursive) override;
+  // ParseOwnAttributes, then the children's ParseAttributes in order.
+  void ParseAttributes() override;
+  // An element class's own presentational declarations, the part that a
+  // rebuild adds again; nothing here.
+  virtual void ParseOwnAttributes();
+  void ApplySelector(TLumoraCssSelector& selector);
+  TLumoraBackground* GetBackground(bool ownOnly) override;
+
+  // Presentational attributes: the text is trimmed of HTML white space
+  // first, and declarations are stored without !important.
+  static bool ParseHtmlInteger(std::string_view text, int32_t& value);
+  static bool ParseHtmlDimension(std::string_view text, float& value, bool& percent);
+  static bool ParseHtmlNonZeroDimension(std::string_view text, float& value, bool& percent);
+  void SetPixelsFromAttr(int32_t propertyId, std::string_view text);
+  void SetPixelsFromAttrDefault(int32_t propertyId, std::string_view text, int32_t defaultValue);
+  void SetDimensionFromAttr(int32_t propertyId, std::string_view text);
+  void SetNonZeroDimensionFromAttr(int32_t propertyId, std::string_view text);
+  // center, left and right (ASCII case ignored) become their -webkit- forms.
+  void HtmlAlignToCss(std::string_view align);
+
+  // --- The styled element ---
+
+  int32_t GetStyleEnum(int32_t id, bool inherited, int32_t defaultValue, TEnumField field) override;
+  TLumoraCssLength GetStyleLength(int32_t id, bool inherited, const TLumoraCssLength& defaultValue,
+                                  TLengthField field) override;
+  TLumoraWebColor GetStyleColor(int32_t id, bool inherited, const TLumoraWebColor& defaultValue,
+                                TColorField field) override;
+  std::string GetStyleString(int32_t id, bool inherited, const std::string& defaultValue,
+                             TStringField field) override;
+  float GetStyleNumber(int32_t id, bool inherited, float defaultValue, TNumberField field) override;
+  const TLumoraCssLengthList* GetStyleLengthList(int32_t id, bool inherited,
+                                                 const TLumoraCssLengthList* defaultValue) override;
+  bool GetCustomProperty(int32_t id, const TLumoraCssTokenList*& tokens) override;
+  const TLumoraCssProperties* GetParentCss() const override;
+  const TLumoraCssProperties* GetRootCss() const override;
+  bool VisitAncestorCss(
+      const std::function<bool(const TLumoraCssProperties&)>& visit) const override;
+  bool IsReplacedContent() const override { return IsReplaced(); }
+  TLumoraStyleEnvironment* GetStyleEnvironment() const override;
 
   // --- Selector matching (SelectorMatching.cpp) ---
 

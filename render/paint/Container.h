@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/css/ComputedStyle.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/FontDescription.h"
 #include "render/foundation/Types.h"
@@ -52,12 +53,13 @@ inline constexpr uint8_t ttNone = 0, ttCapitalize = 1, ttUppercase = 2, ttLowerc
 // Receives the words and white-space characters of SplitText in order.
 using TLumoraSplitTextCallback = void (*)(std::string_view token, bool isSpace, void* userData);
 
-class TLumoraContainer {
+// Style computation reaches the container through TLumoraStyleEnvironment.
+class TLumoraContainer : public TLumoraStyleEnvironment {
  public:
   TLumoraContainer() = default;
   TLumoraContainer(const TLumoraContainer&) = delete;
   TLumoraContainer& operator=(const TLumoraContainer&) = delete;
-  virtual ~TLumoraContainer() = default;
+  ~TLumoraContainer() override = default;
 
   // --- Fonts and text ---
 
@@ -71,16 +73,16 @@ class TLumoraContainer {
   virtual float TextWidth(std::string_view text, TLumoraFontHandle font) = 0;
   virtual void DrawText(uint64_t hdc, std::string_view text, TLumoraFontHandle font,
                         const TLumoraWebColor& color, const TLumoraPosition& box) = 0;
-  virtual float PtToPx(float points) = 0;
-  virtual float GetDefaultFontSize() = 0;
-  virtual std::string GetDefaultFontName() = 0;
+  float PtToPx(float points) override = 0;
+  float GetDefaultFontSize() override = 0;
+  std::string GetDefaultFontName() override = 0;
   virtual void DrawListMarker(uint64_t hdc, const TLumoraListMarker& marker) = 0;
 
   // --- Images ---
 
   // Starts loading so that later size and draw requests find the image.
-  virtual void LoadImage(const std::string& src, const std::string& baseUrl,
-                         bool redrawOnReady) = 0;
+  void LoadImage(const std::string& src, const std::string& baseUrl,
+                 bool redrawOnReady) override = 0;
   // 0 x 0 when the image cannot be loaded.
   virtual void GetImageSize(const std::string& src, const std::string& baseUrl,
                             TLumoraSize& size) = 0;
@@ -152,7 +154,7 @@ class TLumoraContainer {
 
   // The visible area in CSS pixels.
   virtual void GetViewport(TLumoraPosition& viewport) = 0;
-  virtual void GetMediaFeatures(TLumoraMediaFeatures& media) = 0;
+  void GetMediaFeatures(TLumoraMediaFeatures& media) override = 0;
   virtual void GetLanguage(std::string& language, std::string& culture) = 0;
   // Lets the host supply its own element for a tag; the document takes over
   // a returned element. Null: the document builds its standard element.

@@ -4,6 +4,20 @@
 
 namespace lumora::testing {
 
+namespace {
+
+TLumoraHtmlTag* AddMadeTag(TLumoraDocument& document, TLumoraElement* parent,
+                           std::unique_ptr<TLumoraHtmlTag> element, std::string_view tag,
+                           const std::vector<std::pair<std::string, std::string>>& attributes) {
+  element->SetTagName(tag);
+  for (const auto& [name, value] : attributes) element->SetAttribute(name, value);
+  auto* raw = static_cast<TLumoraHtmlTag*>(document.AddElement(std::move(element)));
+  if (parent) parent->AppendChild(raw);
+  return raw;
+}
+
+}  // namespace
+
 TLumoraHtmlTag* AddTag(TLumoraDocument& document, TLumoraElement* parent, std::string_view tag,
                        const std::vector<std::pair<std::string, std::string>>& attributes) {
   auto element = std::make_unique<TLumoraHtmlTag>(&document);
@@ -21,7 +35,8 @@ TTestTextRun* AddText(TLumoraDocument& document, TLumoraElement* parent, std::st
   return run;
 }
 
-TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html) {
+TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html,
+                          TTestTagFactory factory) {
   std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
   document.QuirksMode = tree->QuirksMode;
   TLumoraHtmlTag* root = nullptr;
@@ -44,7 +59,10 @@ TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html) {
     std::vector<std::pair<std::string, std::string>> attributes;
     for (const auto& attribute : node.Attributes)
       attributes.emplace_back(attribute.Name, attribute.Value);
-    TLumoraHtmlTag* element = AddTag(document, next.Parent, node.TagName, attributes);
+    TLumoraHtmlTag* element =
+        factory ? AddMadeTag(document, next.Parent, factory(&document, node.TagName), node.TagName,
+                             attributes)
+                : AddTag(document, next.Parent, node.TagName, attributes);
     if (!next.Parent && !root) {
       root = element;
       root->SetPseudoClass(psid_root, true);

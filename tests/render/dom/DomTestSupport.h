@@ -36,9 +36,15 @@ TLumoraHtmlTag* AddTag(TLumoraDocument& document, TLumoraElement* parent, std::s
                        const std::vector<std::pair<std::string, std::string>>& attributes = {});
 TTestTextRun* AddText(TLumoraDocument& document, TLumoraElement* parent, std::string_view text);
 
+// Makes the tagged element for a tag name, as the document's factory will.
+using TTestTagFactory = std::unique_ptr<TLumoraHtmlTag> (*)(TLumoraDocument* document,
+                                                            std::string_view tag);
+
 // Parses the HTML and builds its element tree: tagged elements for element
-// nodes, text runs for text, nothing for comments. The root carries :root.
-TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html);
+// nodes (from the factory when one is given), text runs for text, nothing
+// for comments. The root carries :root.
+TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html,
+                          TTestTagFactory factory = nullptr);
 
 // The first element (registration order) with the id attribute.
 TLumoraElement* ById(TLumoraDocument& document, std::string_view id);

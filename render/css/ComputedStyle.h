@@ -1,0 +1,231 @@
+// The computed style of one element, owned by the element: its fields are
+// what the document model, layout, painting and the SVG renderer read.
+// Keyword fields hold the 0-based index of the keyword in the property's
+// keyword list, so the constants below follow those lists' order.
+//
+// After Compute every length is a keyword, a percentage, a calc length, fr,
+// a plain number or px; the other units have been converted to px. FontSize
+// and FontWeight are plain numbers, and TextDecorationThickness, ZIndex and
+// the grid lines stay as declared.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "render/css/CssBackground.h"
+#include "render/css/UsedBorders.h"
+#include "render/foundation/CssLength.h"
+#include "render/foundation/Types.h"
+#include "render/foundation/WebColor.h"
+
+namespace lumora {
+
+class TLumoraFontSource;
+class TLumoraStyledElement;
+
+// "none;block;inline;inline-block;inline-table;list-item;table;table-caption;
+// table-cell;table-column;table-column-group;table-footer-group;
+// table-header-group;table-row;table-row-group;inline-text;flex;inline-flex;
+// grid;inline-grid;flow-root"
+enum TLumoraDisplay : uint8_t {
+  cdNone,
+  cdBlock,
+  cdInline,
+  cdInlineBlock,
+  cdInlineTable,
+  cdListItem,
+  cdTable,
+  cdTableCaption,
+  cdTableCell,
+  cdTableColumn,
+  cdTableColumnGroup,
+  cdTableFooterGroup,
+  cdTableHeaderGroup,
+  cdTableRow,
+  cdTableRowGroup,
+  cdInlineText,  // text runs
+  cdFlex,
+  cdInlineFlex,
+  cdGrid,
+  cdInlineGrid,
+  cdFlowRoot,
+};
+
+// "static;relative;absolute;fixed"
+enum TLumoraCssPosition : uint8_t { cpStatic, cpRelative, cpAbsolute, cpFixed };
+
+// "visible;hidden;scroll;auto;no-display;no-content"
+enum TLumoraCssOverflow : uint8_t {
+  coVisible,
+  coHidden,
+  coScroll,
+  coAuto,
+  coNoDisplay,
+  coNoContent,
+};
+
+// Self-alignment: "auto;normal;stretch;baseline;center;start;end;self-start;
+// self-end;flex-start;flex-end".
+inline constexpr uint8_t caAuto = 0, caNormal = 1, caStretch = 2;
+// justify-content: "normal;flex-start;..."; align-content: "...;stretch".
+inline constexpr uint8_t cjFlexStart = 1;
+inline constexpr uint8_t ccStretch = 7;
+// list-style-type disc, list-style-position outside.
+inline constexpr uint8_t clsDisc = 2;
+inline constexpr uint8_t clpOutside = 1;
+// border-collapse separate.
+inline constexpr uint8_t cbcSeparate = 1;
+// Keyword 0 of the length properties: auto, none or normal by property.
+inline constexpr int32_t KeywordAuto = 0;
+
+// The container's services that computing a style needs. The document
+// container implements them.
+class TLumoraStyleEnvironment {
+ public:
+  virtual ~TLumoraStyleEnvironment() = default;
+  virtual float PtToPx(float points) = 0;
+  virtual float GetDefaultFontSize() = 0;
+  virtual std::string GetDefaultFontName() = 0;
+  virtual void GetMediaFeatures(TLumoraMediaFeatures& media) = 0;
+  virtual void LoadImage(const std::string& src, const std::string& baseUrl,
+                         bool redrawOnReady) = 0;
+};
+
+// The environment of one style computation.
+struct TLumoraComputeContext {
+  TLumoraStyleEnvironment* Container = nullptr;
+  float RootFontSize = 0;      // what rem refers to
+  TLumoraMediaFeatures Media;  // Width and Height: the viewport of vw and vh
+
+  // The root's font size when the root has been computed, else the
+  // container's default (16 without a container).
+  static void Init(TLumoraStyledElement& element, TLumoraComputeContext& context);
+};
+
+// A keyword gives 0; a percentage comes back as its bare number, for the
+// caller to resolve against its base.
+float CssLengthToPx(const TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
+                    const TLumoraComputeContext& context);
+// Converts every unit but none, %, px, fr and calc to px in place.
+void ResolveCssLengthToPx(TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
+                          const TLumoraComputeContext& context);
+
+class TLumoraCssProperties {
+ public:
+  TLumoraCssProperties();
+  ~TLumoraCssProperties();
+  TLumoraCssProperties(const TLumoraCssProperties&) = delete;
+  TLumoraCssProperties& operator=(const TLumoraCssProperties&) = delete;
+
+  // Fills every field from the element's declarations, its parent's
+  // computed style and the defaults (ComputeStyle.cpp). The parent must
+  // have been computed; document may be null.
+  void Compute(TLumoraStyledElement& element, TLumoraFontSource* document);
+
+  // 0 while FontSize is a keyword.
+  float GetFontSize() const { return FontSize.Value(); }
+  void SetFontSize(float size) { FontSize.SetValue(size, cssUnitsNone); }
+  // The larger of the font height and LineHeightPx; the font height on a
+  // tie or when either is not a number.
+  float GetLineHeight() const;
+  // Clamped to the 32-bit range without its lowest value; auto is 0.
+  int32_t GetZIndex() const;
+
+  uint8_t Position = cpStatic;
+  uint8_t Display = cdInline;
+  uint8_t Visibility = 0;  // visible;hidden;collapse
+  // left;right;center;justify;-webkit-center;-webkit-left;-webkit-right
+  uint8_t TextAlign = 0;
+  uint8_t Overflow = coVisible;
+  uint8_t WhiteSpace = 0;  // normal;nowrap;pre;pre-line;pre-wrap
+  uint8_t Appearance = 0;
+  uint8_t BoxSizing = 0;      // content-box;border-box
+  uint8_t VerticalAlign = 0;  // baseline;sub;super;top;text-top;middle;bottom;text-bottom
+  uint8_t Float = efNone;
+  uint8_t Clear = ecNone;
+  uint8_t TextTransform = 0;  // none;capitalize;uppercase;lowercase
+  uint8_t OverflowWrap = 0;   // normal;break-word;anywhere
+  uint8_t BorderCollapse = cbcSeparate;
+  uint8_t TableLayout = 0;  // auto;fixed
+  uint8_t CaptionSide = 0;  // top;bottom
+  uint8_t ListStyleType = 0;
+  uint8_t ListStylePosition = clpOutside;  // inside;outside
+  uint8_t FontStyle = 0;                   // normal;italic
+  uint8_t FontVariant = 0;
+  uint8_t FlexDirection = 0;  // row;row-reverse;column;column-reverse
+  uint8_t FlexWrap = 0;       // nowrap;wrap;wrap-reverse
+  uint8_t JustifyContent = cjFlexStart;
+  uint8_t AlignItems = caStretch;
+  uint8_t AlignSelf = caAuto;
+  uint8_t AlignContent = ccStretch;
+  uint8_t JustifyItems = caNormal;
+  uint8_t JustifySelf = caAuto;
+  TLumoraCssLength Width;
+  TLumoraCssLength Height;
+  TLumoraCssLength MinWidth;
+  TLumoraCssLength MinHeight;
+  TLumoraCssLength MaxWidth;
+  TLumoraCssLength MaxHeight;
+  TLumoraCssLength TextIndent;
+  TLumoraCssLength BorderSpacingX;
+  TLumoraCssLength BorderSpacingY;
+  TLumoraCssLength FontSize;
+  TLumoraCssLength FontWeight;
+  TLumoraCssLength TextDecorationThickness;  // auto;from-font
+  TLumoraCssLength ZIndex;
+  TLumoraCssLength FlexBasis;
+  TLumoraCssLength RowGap;
+  TLumoraCssLength ColumnGap;
+  std::unique_ptr<TLumoraCssLengthList> GridTemplateColumns;
+  std::unique_ptr<TLumoraCssLengthList> GridTemplateRows;
+  TLumoraCssLength GridColumnStart;
+  TLumoraCssLength GridColumnEnd;
+  TLumoraCssLength GridRowStart;
+  TLumoraCssLength GridRowEnd;
+  TLumoraCssLength MarginLeft;
+  TLumoraCssLength MarginRight;
+  TLumoraCssLength MarginTop;
+  TLumoraCssLength MarginBottom;
+  TLumoraCssLength PaddingLeft;
+  TLumoraCssLength PaddingRight;
+  TLumoraCssLength PaddingTop;
+  TLumoraCssLength PaddingBottom;
+  TLumoraCssBorders CssBorders;
+  TLumoraCssBorderRadii CssBorderRadii;
+  TLumoraCssLength Left;
+  TLumoraCssLength Top;
+  TLumoraCssLength Right;
+  TLumoraCssLength Bottom;
+  float OutlineWidthPx = 0;
+  uint8_t OutlineStyle = bsNone;
+  TLumoraWebColor OutlineColor;
+  TLumoraWebColor Color;
+  TLumoraWebColor TextDecorationColor;
+  TLumoraWebColor TextEmphasisColor;
+  float Opacity = 1;
+  float FlexGrow = 0;
+  float FlexShrink = 1;
+  float AspectRatio = 0;           // width / height; 0 is none
+  int32_t TextDecorationLine = 0;  // bits: 1 underline, 2 overline, 4 line-through
+  int32_t Order = 0;
+  uint64_t FontHandle = 0;
+  std::string FontFamily;
+  TLumoraFontMetrics FontMetrics;
+  uint8_t TextDecorationStyle = 0;  // solid;double;dotted;dashed;wavy
+  std::string TextEmphasisStyle;
+  int32_t TextEmphasisPosition = 0;
+  std::unique_ptr<TLumoraBackground> Background;
+  std::string ListStyleImage;
+  std::string ListStyleImageBaseUrl;
+  std::string Content;
+  std::string Cursor;
+  // normal is keyword 0; a plain number stays a factor that children
+  // inherit; anything else is px.
+  TLumoraCssLength LineHeight;
+  float LineHeightPx = 0;
+  // Set only while Compute runs.
+  const TLumoraComputeContext* ComputeContext = nullptr;
+};
+
+}  // namespace lumora

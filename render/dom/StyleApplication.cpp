@@ -1,0 +1,365 @@
+#include "render/dom/StyleApplication.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "render/css/CustomProperties.h"
+#include "render/css/MediaQuery.h"
+#include "render/css/Stylesheet.h"
+#include "render/dom/Document.h"
+#include "render/dom/HtmlTag.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+#include "render/html/HtmlNode.h"
+#include "render/paint/Background.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view HtmlSpaces = " \n\r\t\f";
+
+// Nesting of the subtree walks; past the parser's bound a hand-built tree
+// is left unstyled instead of exhausting the stack.
+thread_local int StyleDepth = 0;
+
+class TStyleDepth {
+ public:
+  TStyleDepth() { ++StyleDepth; }
+  ~TStyleDepth() { --StyleDepth; }
+  TStyleDepth(const TStyleDepth&) = delete;
+  TStyleDepth& operator=(const TStyleDepth&) = delete;
+  bool Exceeded() const { return StyleDepth > kMaxHtmlNesting; }
+};
+
+void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
+  if (refs) list.insert(list.end(), refs->begin(), refs->end());
+}
+
+// The prefilter of an unindexed sheet: the subject's tag, and its first
+// class when it starts with one.
+bool MayMatch(const TLumoraCssSelector& selector, int32_t tagId,
+              const std::vector<int32_t>& classIds) {
+  const TLumoraCompoundSelector* subject = selector.Right.get();
+  if (!subject) return false;
+  if (subject->TagId != StarStringId && subject->TagId != tagId) return false;
+  if (subject->Attrs.empty() || subject->Attrs.front()->Kind != askClass) return true;
+  return SortedIntListContains(classIds, subject->Attrs.front()->NameId);
+}
+
+bool MediaMatches(const TLumoraCssSelector& selector) {
+  return !selector.MediaList || selector.MediaList->Matches();
+}
+
+bool ParseFloatText(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end && std::isfinite(value);
+}
+
+void AddToken(TLumoraStyle& style, int32_t propertyId, TLumoraCssToken token) {
+  TLumoraCssTokenList tokens;
+  tokens.Add(std::move(token));
+  style.AddParsedProperty(propertyId, tokens, std::string(), false);
+}
+
+// Where a typed getter's result comes from when the declared value is not of
+// its kind: the parent's computed style for an inherited property or a
+// declared inherit; null for the default.
+const TLumoraCssProperties* InheritSource(const TLumoraPropertyValue& value, bool inherited,
+                                          const TLumoraElement* parent) {
+  return (inherited || value.Kind == pvInherit) && parent ? &parent->GetCss() : nullptr;
+}
+
+}  // namespace
+
+void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
+  std::stable_sort(selectors.begin(), selectors.end(),
+                   [](const TLumoraCssSelector* a, const TLumoraCssSelector* b) {
+                     int32_t order = CompareSpecificity(a->Specificity, b->Specificity);
+                     return order != 0 ? order < 0 : a->Order < b->Order;
+                   });
+}
+
+// --- Application ---
+
+void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
+  TStyleDepth depth;
+  if (depth.Exceeded()) return;
+  if (sheet.IndexBuilt) {
+    std::vector<TLumoraCssSelector*> candidates;
+    AppendRefs(candidates, sheet.GetTagSelectors(TagId));
+    for (int32_t classId : ClassIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
+    if (IdId != -1) AppendRefs(candidates, sheet.GetIdSelectors(IdId));
+    AppendRefs(candidates, sheet.GetUnindexedSelectors());
+    SortSelectorsBySpecificity(candidates);
+    for (TLumoraCssSelector* selector : candidates) ApplySelector(*selector);
+  } else {
+    for (const auto& selector : sheet.Selectors)
+      if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
+  }
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ApplyStylesheet(sheet);
+}
+
+void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
+  const int32_t flags = Select(selector, false);
+  if (flags == 0) return;
+  TLumoraUsedSelector used(&selector, false);
+  if (MediaMatches(selector) && selector.Style) {
+    const bool pseudoClass = (flags & mrPseudoClass) != 0;
+    if ((flags & (mrBefore | mrAfter)) == 0) {
+      if (!pseudoClass || Select(selector, true) != 0) {
+        AddStyle(*selector.Style);
+        used.Used = true;
+      }
+    } else if (!pseudoClass || Select(selector, true) != 0) {
+      const TLumoraPropertyValue& content = selector.Style->GetProperty(psid_content);
+      const bool remove = content.Kind == pvString && content.StrValue == "none";
+      // A bare ::before or ::after rule styles an element but never makes one.
+      const TLumoraCompoundSelector* subject = selector.Right.get();
+      const bool create =
+          !remove && subject && (subject->Attrs.size() >= 2 || subject->TagId != StarStringId);
+      TLumoraElement* generated =
+          (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
+      if (generated) {
+        if (remove) {
+          if (TLumoraElement* parent = generated->GetParent()) parent->RemoveChild(generated);
+        } else {
+          generated->AddStyle(*selector.Style);
+        }
+      }
+      used.Used = true;
+    }
+  }
+  UsedSelectors.push_back(used);
+}
+
+void TLumoraHtmlTag::ReapplyStyles() {
+  TStyleDepth depth;
+  if (depth.Exceeded()) return;
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ReapplyStyles();
+  Style.Clear();
+  ParseOwnAttributes();
+  for (TLumoraUsedSelector& used : UsedSelectors) {
+    used.Used = false;
+    const TLumoraCssSelector& selector = *used.Selector;
+    if (!selector.Style || !MediaMatches(selector)) continue;
+    const int32_t flags = Select(selector, false);
+    if (flags == 0) continue;
+    if ((flags & mrPseudoClass) != 0 && Select(selector, true) == 0) continue;
+    // A rebuild styles generated elements that exist but never makes or
+    // removes one.
+    if ((flags & mrAfter) != 0) {
+      if (TLumoraElement* after = GetAfterElement(false)) after->AddStyle(*selector.Style);
+    } else if ((flags & mrBefore) != 0) {
+      if (TLumoraElement* before = GetBeforeElement(false)) before->AddStyle(*selector.Style);
+    } else {
+      AddStyle(*selector.Style);
+      used.Used = true;
+    }
+  }
+}
+
+void TLumoraHtmlTag::ComputeStyles(bool recursive) {
+  TStyleDepth depth;
+  if (depth.Exceeded()) return;
+  if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
+    Style.Parse(*styleText, std::string());
+  SubstituteVars(Style, *this);
+  Css->Compute(*this, Document);
+  if (!recursive) return;
+  for (size_t i = 0; i < Children.size(); ++i) Children[i]->ComputeStyles(true);
+}
+
+void TLumoraHtmlTag::ParseAttributes() {
+  TStyleDepth depth;
+  if (depth.Exceeded()) return;
+  ParseOwnAttributes();
+  for (size_t i = 0; i < Children.size(); ++i) Children[i]->ParseAttributes();
+}
+
+void TLumoraHtmlTag::ParseOwnAttributes() {}
+
+TLumoraBackground* TLumoraHtmlTag::GetBackground(bool ownOnly) {
+  TLumoraBackground* own = Css->Background.get();
+  const bool empty = !own || own->IsEmpty();
+  if (ownOnly) return empty ? nullptr : own;
+  if (empty) {
+    // The root paints the body's background when it has none of its own.
+    if (Parent) return nullptr;
+    for (TLumoraElement* child : Children)
+      if (child->IsBody()) return child->GetBackground(true);
+    return nullptr;
+  }
+  if (IsBody() && Parent && !Parent->GetBackground(true)) return nullptr;
+  return own;
+}
+
+// --- Presentational attributes ---
+
+bool TLumoraHtmlTag::ParseHtmlInteger(std::string_view text, int32_t& value) {
+  const std::string digits = LeadingDigits(TrimChars(text, HtmlSpaces));
+  if (digits.empty()) return false;
+  int32_t parsed = 0;
+  const char* end = digits.data() + digits.size();
+  auto [at, error] = std::from_chars(digits.data(), end, parsed);
+  if (error != std::errc() || at != end) return false;
+  value = parsed;
+  return true;
+}
+
+bool TLumoraHtmlTag::ParseHtmlDimension(std::string_view text, float& value, bool& percent) {
+  std::string trimmed = TrimChars(text, HtmlSpaces);
+  percent = !trimmed.empty() && trimmed.back() == '%';
+  if (percent) trimmed.pop_back();
+  const std::string number = LeadingDigitsAndDots(trimmed);
+  if (number.empty()) return false;
+  float parsed = 0;
+  if (!ParseFloatText(number, parsed) || parsed < 0) return false;
+  value = parsed;
+  return true;
+}
+
+bool TLumoraHtmlTag::ParseHtmlNonZeroDimension(std::string_view text, float& value, bool& percent) {
+  return ParseHtmlDimension(text, value, percent) && value != 0;
+}
+
+void TLumoraHtmlTag::SetPixelsFromAttr(int32_t propertyId, std::string_view text) {
+  int32_t pixels = 0;
+  if (ParseHtmlInteger(text, pixels))
+    AddToken(Style, propertyId,
+             TLumoraCssToken(cssTokenDimension, static_cast<float>(pixels), false, "px"));
+}
+
+void TLumoraHtmlTag::SetPixelsFromAttrDefault(int32_t propertyId, std::string_view text,
+                                              int32_t defaultValue) {
+  int32_t pixels = defaultValue;
+  ParseHtmlInteger(text, pixels);
+  AddToken(Style, propertyId,
+           TLumoraCssToken(cssTokenDimension, static_cast<float>(pixels), false, "px"));
+}
+
+void TLumoraHtmlTag::SetDimensionFromAttr(int32_t propertyId, std::string_view text) {
+  float value = 0;
+  bool percent = false;
+  if (!ParseHtmlDimension(text, value, percent)) return;
+  AddToken(Style, propertyId,
+           percent ? TLumoraCssToken(cssTokenPercentage, value, true, std::string_view())
+                   : TLumoraCssToken(cssTokenDimension, value, true, "px"));
+}
+
+void TLumoraHtmlTag::SetNonZeroDimensionFromAttr(int32_t propertyId, std::string_view text) {
+  float value = 0;
+  bool percent = false;
+  if (!ParseHtmlNonZeroDimension(text, value, percent)) return;
+  AddToken(Style, propertyId,
+           percent ? TLumoraCssToken(cssTokenPercentage, value, true, std::string_view())
+                   : TLumoraCssToken(cssTokenDimension, value, true, "px"));
+}
+
+void TLumoraHtmlTag::HtmlAlignToCss(std::string_view align) {
+  std::string value(align);
+  if (SameTextAscii(align, "center"))
+    value = "-webkit-center";
+  else if (SameTextAscii(align, "left"))
+    value = "-webkit-left";
+  else if (SameTextAscii(align, "right"))
+    value = "-webkit-right";
+  Style.AddProperty(psid_text_align, value, std::string(), false);
+}
+
+// --- The styled element ---
+
+int32_t TLumoraHtmlTag::GetStyleEnum(int32_t id, bool inherited, int32_t defaultValue,
+                                     TEnumField field) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  if (value.Kind == pvInteger) return value.IntValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
+}
+
+TLumoraCssLength TLumoraHtmlTag::GetStyleLength(int32_t id, bool inherited,
+                                                const TLumoraCssLength& defaultValue,
+                                                TLengthField field) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  if (value.Kind == pvLength) return value.Length;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
+}
+
+TLumoraWebColor TLumoraHtmlTag::GetStyleColor(int32_t id, bool inherited,
+                                              const TLumoraWebColor& defaultValue,
+                                              TColorField field) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  if (value.Kind == pvColor) {
+    if (value.Color.IsCurrentColor) return TLumoraWebColor::CurrentColor();
+    return value.Color;
+  }
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
+}
+
+std::string TLumoraHtmlTag::GetStyleString(int32_t id, bool inherited,
+                                           const std::string& defaultValue, TStringField field) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  if (value.Kind == pvString) return value.StrValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
+}
+
+float TLumoraHtmlTag::GetStyleNumber(int32_t id, bool inherited, float defaultValue,
+                                     TNumberField field) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  if (value.Kind == pvNumber) return value.NumValue;
+  const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
+  return source ? field(*source) : defaultValue;
+}
+
+const TLumoraCssLengthList* TLumoraHtmlTag::GetStyleLengthList(
+    int32_t id, bool, const TLumoraCssLengthList* defaultValue) {
+  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  return value.Kind == pvLengthList && value.LengthList ? value.LengthList.get() : defaultValue;
+}
+
+bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& tokens) {
+  tokens = nullptr;
+  // Custom properties always inherit: the nearest tagged element up the
+  // tree that defines the name answers.
+  for (const TLumoraElement* element = this; element; element = element->GetParent()) {
+    const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(element);
+    if (!tag) return false;
+    const TLumoraPropertyValue& value = tag->Style.GetProperty(id);
+    if (value.Kind == pvTokens && value.Tokens) {
+      tokens = value.Tokens.get();
+      return true;
+    }
+  }
+  return false;
+}
+
+const TLumoraCssProperties* TLumoraHtmlTag::GetParentCss() const {
+  return Parent ? &Parent->GetCss() : nullptr;
+}
+
+const TLumoraCssProperties* TLumoraHtmlTag::GetRootCss() const {
+  if (!Parent) return nullptr;
+  const TLumoraElement* root = Parent;
+  while (root->GetParent()) root = root->GetParent();
+  return &root->GetCss();
+}
+
+bool TLumoraHtmlTag::VisitAncestorCss(
+    const std::function<bool(const TLumoraCssProperties&)>& visit) const {
+  for (const TLumoraElement* element = Parent; element; element = element->GetParent())
+    if (visit(element->GetCss())) return true;
+  return false;
+}
+
+TLumoraStyleEnvironment* TLumoraHtmlTag::GetStyleEnvironment() const { return GetContainer(); }
+
+}  // namespace lumora

@@ -1,0 +1,246 @@
+// The cascade: rules merged by specificity and order, !important, the style
+// attribute, presentational attributes, remembered selectors and rebuilds,
+// inheritance through the typed getters, and a whole fixture page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StyleTestPage.h"
+#include "render/dom/ElementCounters.h"
+#include "render/paint/Background.h"
+
+namespace lumora {
+namespace {
+
+using testing::Describe;
+using testing::TStyledPage;
+
+std::string Rgb(const TLumoraWebColor& color) {
+  return std::to_string(color.Red) + "," + std::to_string(color.Green) + "," +
+         std::to_string(color.Blue);
+}
+
+// Presentational attributes as the element classes will read them.
+class TPresentationalTag : public TLumoraHtmlTag {
+ public:
+  using TLumoraHtmlTag::TLumoraHtmlTag;
+  void ParseOwnAttributes() override {
+    const std::string none = "\x01";
+    if (std::string width = GetAttribute("width", none); width != none)
+      SetDimensionFromAttr(psid_width, width);
+    if (std::string height = GetAttribute("height", none); height != none)
+      SetNonZeroDimensionFromAttr(psid_height, height);
+    if (std::string align = GetAttribute("align", none); align != none) HtmlAlignToCss(align);
+    if (std::string color = GetAttribute("bgcolor", none); color != none)
+      Style.AddProperty(psid_background_color, color, std::string(), false);
+    if (std::string border = GetAttribute("border", none); border != none)
+      SetPixelsFromAttrDefault(psid_border_top_width, border, 1);
+  }
+};
+
+TEST(StyleApplicationTest, CascadeOrderAndImportance) {
+  TStyledPage page(
+      "<p id=later class=x></p><p id=important class=x style='width: 9px'></p>"
+      "<p id=attrimportant class=y style='width: 8px !important'></p>"
+      "<p id=attr class=x style='height: 3px'></p>",
+      "p.x { width: 1px } p.x { width: 2px } p#important { width: 5px !important } "
+      "#important.x { width: 6px } .y { width: 7px !important } p.x { height: 4px }");
+  EXPECT_EQ(Describe(page.Css("later").Width), "2px");
+  EXPECT_EQ(Describe(page.Css("important").Width), "5px");
+  EXPECT_EQ(Describe(page.Css("attrimportant").Width), "8px");
+  EXPECT_EQ(Describe(page.Css("attr").Height), "3px");
+}
+
+TEST(StyleApplicationTest, InheritanceThroughTheGetters) {
+  TStyledPage page(
+      "<div id=g style='color: rgb(1, 2, 3); --gap: 4px; background-position: 5px 6px'>"
+      "<div id=p style='color: inherit; width: 10px'><span id=c style='width: inherit; "
+      "margin-left: var(--gap)'></span></div></div>");
+  EXPECT_EQ(Rgb(page.Root->GetCss().Color), "0,0,0");
+  EXPECT_EQ(Rgb(page.Css("p").Color), "1,2,3");
+  EXPECT_EQ(Rgb(page.Css("c").Color), "1,2,3");
+  EXPECT_EQ(Describe(page.Css("c").Width), "10px");
+  EXPECT_EQ(Describe(page.Css("c").MarginLeft), "4px");
+  TLumoraHtmlTag& child = page.Tag("c");
+  EXPECT_EQ(child.GetStyleLengthList(psid_background_position_x, true, nullptr), nullptr);
+  const TLumoraCssTokenList* tokens = nullptr;
+  EXPECT_TRUE(child.GetCustomProperty(StrToStringId("--GAP"), tokens));
+  EXPECT_FALSE(child.GetCustomProperty(StrToStringId("--none"), tokens));
+}
+
+TEST(StyleApplicationTest, PresentationalAttributes) {
+  struct TCase {
+    const char* Attributes;
+    const char* Width;
+    const char* Height;
+  };
+  const TCase cases[] = {
+      {"width=50%", "50%", "kw0"},   {"width=' 100 '", "100px", "kw0"},
+      {"width=-5", "kw0", "kw0"},    {"width=0 height=0", "0px", "kw0"},
+      {"width=1.5.2", "kw0", "kw0"}, {"width=12abc height=7%", "12px", "7%"},
+  };
+  for (const TCase& c : cases) {
+    TStyledPage page(std::string("<p id=t ") + c.Attributes + "></p>", "",
+                     testing::MakeTestTag<TPresentationalTag>);
+    EXPECT_EQ(Describe(page.Css("t").Width), c.Width) << c.Attributes;
+    EXPECT_EQ(Describe(page.Css("t").Height), c.Height) << c.Attributes;
+  }
+  int32_t value = 0;
+  EXPECT_FALSE(TLumoraHtmlTag::ParseHtmlInteger("99999999999", value));
+  EXPECT_TRUE(TLumoraHtmlTag::ParseHtmlInteger(" 42px", value));
+  EXPECT_EQ(value, 42);
+
+  TStyledPage aligned("<p id=t align=CENTER border=x></p>", "",
+                      testing::MakeTestTag<TPresentationalTag>);
+  EXPECT_EQ(aligned.Css("t").TextAlign, 4);  // -webkit-center
+  EXPECT_EQ(aligned.Tag("t").GetStyle().GetProperty(psid_border_top_width).Length.Value(), 1);
+}
+
+TEST(StyleApplicationTest, RebuildPutsPresentationalAttributesBelowRules) {
+  TStyledPage page("<p id=t width=30 class=w></p>", "p { width: 10px } a:hover { color: red }",
+                   testing::MakeTestTag<TPresentationalTag>);
+  EXPECT_EQ(Describe(page.Css("t").Width), "30px");
+  TLumoraCounterFreeze freeze;
+  page.Tag("t").ReapplyStyles();
+  page.Tag("t").ComputeStyles(true);
+  EXPECT_EQ(Describe(page.Css("t").Width), "10px");
+}
+
+TEST(StyleApplicationTest, RememberedSelectorsAndHover) {
+  TStyledPage page("<p id=t class='k k'><a id=a>x</a></p>",
+                   ".k { width: 1px } a:hover { color: rgb(9, 9, 9) } "
+                   "@media print { a { height: 2px } }");
+  EXPECT_EQ(page.Tag("t").GetUsedSelectors().size(), 2u);
+  auto& used = page.Tag("a").GetUsedSelectors();
+  ASSERT_EQ(used.size(), 2u);
+  EXPECT_FALSE(used[0].Used);
+  EXPECT_FALSE(used[1].Used);
+  EXPECT_EQ(Describe(page.Css("a").Height), "kw0");
+  page.Tag("a").OnMouseOver();
+  EXPECT_TRUE(page.Root->RefreshStyles());
+  EXPECT_EQ(Rgb(page.Css("a").Color), "9,9,9");
+}
+
+TEST(StyleApplicationTest, GeneratedElements) {
+  testing::TStyledPage none("<p id=t></p>", "p::before { content: none }");
+  EXPECT_EQ(none.Tag("t").GetBeforeElement(false), nullptr);
+  testing::TStyledPage bare("<p id=t></p>", "::before { color: red }");
+  EXPECT_EQ(bare.Tag("t").GetBeforeElement(false), nullptr);
+}
+
+TEST(StyleApplicationTest, RootTakesTheBodysBackground) {
+  TStyledPage page(
+      "<html><body id=b style='background: rgb(0, 128, 0)'><p id=p></p></body>"
+      "</html>");
+  TLumoraBackground* body = page.Tag("b").GetBackground(true);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(page.Root->GetBackground(false), nullptr);
+  EXPECT_EQ(page.Tag("p").GetBackground(false), nullptr);
+}
+
+TEST(StyleApplicationTest, DocumentToPixels) {
+  TStyledPage page("<html style='font-size: 20px'></html>");
+  TLumoraFontMetrics metrics;
+  metrics.FontSize = 10;
+  struct TCase {
+    TLumoraCssLength Length;
+    float Expected;
+  };
+  const TCase cases[] = {
+      {TLumoraCssLength::Create(1, cssUnitsIn), 96},
+      {TLumoraCssLength::Create(12, cssUnitsPt), 16},
+      {TLumoraCssLength::Create(2, cssUnitsRem), 40},
+      {TLumoraCssLength::Create(50, cssUnitsVmin), 300},
+      {TLumoraCssLength::Create(3, cssUnitsEm), 30},
+      {TLumoraCssLength::Create(25, cssUnitsPercentage), 50},
+      {TLumoraCssLength::CreateCalc(10, 50), 10},
+      {TLumoraCssLength::CreatePredef(0), 0},
+  };
+  for (const TCase& c : cases)
+    EXPECT_FLOAT_EQ(page.Document.ToPixels(c.Length, metrics, 200), c.Expected)
+        << Describe(c.Length);
+  TLumoraDocument empty;
+  EXPECT_FLOAT_EQ(empty.ToPixels(TLumoraCssLength::Create(2, cssUnitsRem), metrics, 0), 32);
+}
+
+// A page with a style element, a linked sheet given as text, inline styles
+// and presentational attributes.
+TEST(StyleApplicationTest, FixturePage) {
+  const std::string html = R"(<!DOCTYPE html>
+<html><head>
+<link rel=stylesheet href="site.css">
+<style>
+  :root { --accent: rgb(200, 0, 0); --pad: 0.5em }
+  body { font-size: 20px; margin: 8px }
+  h1 { font-size: 2em; color: var(--accent); border-bottom: 2px solid }
+  .note { padding: var(--pad); background-color: rgb(255, 255, 224) !important }
+  td { text-align: left }
+  #main p:first-child { font-weight: bold }
+</style></head>
+<body>
+<h1 id=title>Title</h1>
+<div id=main class=note bgcolor=blue>
+  <p id=first>One <span id=em style="font-size: 75%; text-decoration: underline">two</span></p>
+  <p id=second style="color: inherit; margin: 1em 2em !important">Three</p>
+</div>
+<table><tr><td id=cell align=center width=40% style="line-height: 1.5">x</td></tr></table>
+</body></html>)";
+  const std::string linked = "p { margin: 4px; color: rgb(0, 0, 128) } h1 { color: green }";
+
+  testing::TFakeContainer container;
+  container.AddStyleSheet("site.css", linked);
+  TLumoraDocument document(&container);
+  TLumoraHtmlTag* root =
+      testing::BuildPage(document, html, testing::MakeTestTag<TPresentationalTag>);
+  document.RootElement = root;
+  container.GetMediaFeatures(document.Media);
+  // The author sheet: the linked sheet, then the style element, in
+  // document order.
+  std::string text, baseUrl;
+  container.ImportCss(text, "site.css", baseUrl);
+  TLumoraStylesheet author;
+  author.Parse(text, baseUrl, 0, nullptr, true);
+  for (TLumoraElement* element : document.GetElements())
+    if (element->GetTagName() == "style")
+      author.Parse(element->GetInnerText(), "", 0, nullptr, true);
+  author.SortSelectors();
+  root->ParseAttributes();
+  root->ApplyStylesheet(author);
+  root->ComputeStyles(true);
+
+  auto css = [&document](const char* id) -> const TLumoraCssProperties& {
+    return testing::ById(document, id)->GetCss();
+  };
+  struct TCase {
+    const char* Id;
+    const char* Property;
+    std::string Actual;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"title", "color", Rgb(css("title").Color), "200,0,0"},
+      {"title", "font-size",
+       Describe(TLumoraCssLength::Create(css("title").GetFontSize(), cssUnitsNone)), "40"},
+      {"title", "border-bottom-color", Rgb(css("title").CssBorders.Bottom.Color), "200,0,0"},
+      {"title", "border-bottom-width", Describe(css("title").CssBorders.Bottom.Width), "2px"},
+      {"main", "padding-left", Describe(css("main").PaddingLeft), "10px"},
+      {"main", "background-color", Rgb(css("main").Background->Color), "255,255,224"},
+      {"first", "font-weight", Describe(css("first").FontWeight), "700"},
+      {"first", "margin-top", Describe(css("first").MarginTop), "4px"},
+      {"first", "color", Rgb(css("first").Color), "0,0,128"},
+      {"em", "font-size", Describe(TLumoraCssLength::Create(css("em").GetFontSize(), cssUnitsNone)),
+       "15"},
+      {"em", "text-decoration-line", std::to_string(css("em").TextDecorationLine), "1"},
+      {"em", "font-weight", Describe(css("em").FontWeight), "700"},
+      {"second", "color", Rgb(css("second").Color), "0,0,0"},
+      {"second", "font-weight", Describe(css("second").FontWeight), "400"},
+      {"second", "margin-left", Describe(css("second").MarginLeft), "40px"},
+      {"cell", "text-align", std::to_string(css("cell").TextAlign), "0"},
+      {"cell", "width", Describe(css("cell").Width), "40%"},
+      {"cell", "line-height", std::to_string(css("cell").LineHeightPx), "30.000000"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Id << " " << c.Property;
+}
+
+}  // namespace
+}  // namespace lumora
