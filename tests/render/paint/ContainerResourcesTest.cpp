@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <map>
@@ -292,6 +293,7 @@ TEST_F(ContainerResources, UndecodableStreamsTryTheFallbackReader) {
   Served["https://a.example/webp"] = std::string("RIFF\x10\0\0\0WEBPVP8 junk", 20);
   EXPECT_EQ(SizeOf("https://a.example/odd.bin").Width, 0);
   EXPECT_EQ(SizeOf("https://a.example/webp").Width, 0);
+  EXPECT_EQ(CallCount("CreateImage"), 0u);
 
   FallbackImageReader = [](TLumoraStream& stream) -> std::unique_ptr<TLumoraDecodedImage> {
     char first = 0;
@@ -303,6 +305,18 @@ TEST_F(ContainerResources, UndecodableStreamsTryTheFallbackReader) {
   FallbackImageReader = nullptr;
   EXPECT_EQ(size.Width, 2);
   EXPECT_EQ(Canvas.Log.Named({"CreateImage"}), std::vector<std::string>{"CreateImage 2 1 8"});
+}
+
+TEST_F(ContainerResources, WebPStreamsDecodeWhenTheCanvasCannot) {
+  const uint8_t bgra[] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessBGRA(bgra, 3, 1, 12, &encoded);
+  ASSERT_GT(size, 0u);
+  Served["https://a.example/x.webp"].assign(reinterpret_cast<const char*>(encoded), size);
+  WebPFree(encoded);
+  EXPECT_EQ(SizeOf("https://a.example/x.webp").Width, 3);
+  EXPECT_EQ(Canvas.Log.Named({"LoadImageStream", "CreateImage"}),
+            (std::vector<std::string>{"LoadImageStream", "CreateImage 3 1 12"}));
 }
 
 TEST_F(ContainerResources, FailedLoadsAreRememberedUntilNewHtml) {
