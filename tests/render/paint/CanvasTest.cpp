@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PaintTestSupport.h"
-#include "ResourceFixtures.h"
+#include "render/support/ResourceFixtures.h"
 #include "render/image/AnimatedImage.h"
 #include "render/paint/Canvas.h"
 #include "render/support/RecordingCanvas.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceFixtures.h"
+#include "render/support/ResourceFixtures.h"
 #include "render/paint/LocalFile.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"

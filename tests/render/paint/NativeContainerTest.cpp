@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceFixtures.h"
+#include "render/support/ResourceFixtures.h"
 #include "render/support/RecordingCanvas.h"
 
 namespace lumora {
