@@ -126,8 +126,7 @@ std::string TLumoraNativeContainer::GetAbsoluteUrl(const std::string& url,
                                                    const std::string& base) {
   if (url.find("://") != std::string::npos) return url;
   const std::string& useBase = base.empty() ? BaseUrl : base;
-  if (IsHttpUrl(useBase))
-    return ResolveUrl(TLumoraUrl::Parse(useBase), TLumoraUrl::Parse(url)).Url;
+  if (IsHttpUrl(useBase)) return ResolveUrl(TLumoraUrl::Parse(useBase), TLumoraUrl::Parse(url)).Url;
   if (StartsWith(url, "//")) return "https:" + url;
   if (StartsWith(url, "/") || useBase.empty()) return PercentDecode(url);
   std::string path = useBase;
@@ -375,8 +374,8 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
     if (Fetch(key, stream)) text = LinesToText(stream.View());
     if (text.empty()) return;
     const TLumoraUrl parsed = TLumoraUrl::Parse(key);
-    baseUrl = TLumoraUrl::Build(parsed.Scheme, parsed.Authority, UrlDirectory(parsed.Path), "", "")
-                  .Url;
+    baseUrl =
+        TLumoraUrl::Build(parsed.Scheme, parsed.Authority, UrlDirectory(parsed.Path), "", "").Url;
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
     return;
   }

@@ -52,9 +52,8 @@ using TLumoraElementClickEvent =
     std::function<bool(TLumoraNativeContainer* sender, TLumoraElement* element)>;
 // The host fills the empty stream with the resource's bytes and sets success
 // (false on entry). The container owns the stream.
-using TLumoraFetchUrlEvent = std::function<void(TLumoraNativeContainer* sender,
-                                                const std::string& url, TMemoryStream& stream,
-                                                bool& success)>;
+using TLumoraFetchUrlEvent = std::function<void(
+    TLumoraNativeContainer* sender, const std::string& url, TMemoryStream& stream, bool& success)>;
 using TLumoraImageAnimatedEvent = std::function<void(
     TLumoraNativeContainer* sender, const std::string& url, TLumoraAnimatedImage* animation)>;
 using TLumoraStartAnimationEvent = std::function<TLumoraAnimationCursor*(
@@ -85,8 +84,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void DrawListMarker(uint64_t hdc, const TLumoraListMarker& marker) override;
   // Loads at once; there is no later redraw to ask for.
   void LoadImage(const std::string& src, const std::string& baseUrl, bool redrawOnReady) override;
-  void GetImageSize(const std::string& src, const std::string& baseUrl,
-                    TLumoraSize& size) override;
+  void GetImageSize(const std::string& src, const std::string& baseUrl, TLumoraSize& size) override;
   void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
                       bool& hasRatio, float& ratio) override;
   void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,

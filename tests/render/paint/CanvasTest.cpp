@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "PaintTestSupport.h"
-#include "render/support/ResourceFixtures.h"
 #include "render/image/AnimatedImage.h"
 #include "render/paint/Canvas.h"
 #include "render/support/RecordingCanvas.h"
+#include "render/support/ResourceFixtures.h"
 
 namespace lumora {
 namespace {

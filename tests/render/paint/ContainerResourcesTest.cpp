@@ -1,5 +1,3 @@
-#include "render/paint/ContainerResources.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <webp/encode.h>
@@ -10,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "render/support/ResourceFixtures.h"
+#include "render/paint/ContainerResources.h"
 #include "render/paint/LocalFile.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
+#include "render/support/ResourceFixtures.h"
 
 namespace lumora {
 namespace {
@@ -30,8 +29,7 @@ std::string Base64(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const size_t count = std::min<size_t>(3, bytes.size() - i);
     uint32_t group = 0;
-    for (size_t k = 0; k < 3; ++k)
-      group = group << 8 | (k < count ? uint8_t(bytes[i + k]) : 0u);
+    for (size_t k = 0; k < 3; ++k) group = group << 8 | (k < count ? uint8_t(bytes[i + k]) : 0u);
     for (size_t k = 0; k < 4; ++k) out += k <= count ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
   }
   return out;
@@ -145,7 +143,9 @@ TEST(ContainerStreams, StyleSheetTextHasOneLineFeedPerLine) {
   EXPECT_EQ(LinesToText(""), "");
   EXPECT_EQ(LinesToText("a"), "a\n");
   EXPECT_EQ(LinesToText("a\r\nb\rc\n"), "a\nb\nc\n");
-  EXPECT_EQ(LinesToText("\xEF\xBB\xBF" "p{}"), "p{}\n");
+  EXPECT_EQ(LinesToText("\xEF\xBB\xBF"
+                        "p{}"),
+            "p{}\n");
   EXPECT_EQ(LinesToText("\n\n"), "\n\n");
 }
 
@@ -382,8 +382,7 @@ class ContainerWebFonts : public ContainerResources {
   }
   ~ContainerWebFonts() override { DocumentFontFaces = nullptr; }
 
-  TLumoraFontFaceEntry& Face(const std::string& family,
-                             std::vector<TLumoraFontFaceSrc> sources,
+  TLumoraFontFaceEntry& Face(const std::string& family, std::vector<TLumoraFontFaceSrc> sources,
                              const std::string& base = "") {
     auto entry = std::make_unique<TLumoraFontFaceEntry>();
     entry->Family = family;
@@ -454,10 +453,12 @@ TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
   folder.Write("f.woff2", TrueTypeBytes("Woff Face"));
   folder.Write("junk.ttf", "not a font");
   folder.Write("good.ttf", TrueTypeBytes("Good Face"));
-  TLumoraFontFaceEntry& failing = Face(
-      "Gone", {{"f.woff2", "woff2"}, {"junk.ttf", ""}, {"missing.ttf", ""},
-               {"https://fonts.example/nothing.ttf", "truetype"}},
-      folder.Path);
+  TLumoraFontFaceEntry& failing = Face("Gone",
+                                       {{"f.woff2", "woff2"},
+                                        {"junk.ttf", ""},
+                                        {"missing.ttf", ""},
+                                        {"https://fonts.example/nothing.ttf", "truetype"}},
+                                       folder.Path);
   TLumoraFontFaceEntry& later = Face("gone", {{"good.ttf", "truetype"}}, folder.Path);
 
   // The second face of the same family is tried after the first fails.
@@ -465,9 +466,10 @@ TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
   EXPECT_TRUE(failing.LoadFailed);
   EXPECT_FALSE(failing.Loaded);
   EXPECT_TRUE(later.Loaded);
-  EXPECT_EQ(Canvas.Log.Named({"LoadFontData"}),
-            (std::vector<std::string>{"LoadFontData 10", "LoadFontData " +
-                                          std::to_string(TrueTypeBytes("Good Face").size())}));
+  EXPECT_EQ(
+      Canvas.Log.Named({"LoadFontData"}),
+      (std::vector<std::string>{
+          "LoadFontData 10", "LoadFontData " + std::to_string(TrueTypeBytes("Good Face").size())}));
 
   later.Loaded = false;
   later.LoadFailed = true;

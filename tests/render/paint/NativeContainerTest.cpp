@@ -1,15 +1,14 @@
-#include "render/paint/NativeContainer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "render/support/ResourceFixtures.h"
+#include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
+#include "render/support/ResourceFixtures.h"
 
 namespace lumora {
 namespace {
@@ -95,9 +94,9 @@ TEST_F(NativeContainer, BackgroundLayersClipAndRestore) {
   layer.ClipBox = Box(1, 1, 18, 8);
   layer.OriginBox = Box(2, 2, 16, 6);
   Container.DrawSolidFill(0, layer, Red());
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"SaveState", "ClipRect 1,1,18,8 r0",
-                                               "FillRoundRect 0 0 20 10 r0 #FF0000FF",
-                                               "RestoreState"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"SaveState", "ClipRect 1,1,18,8 r0",
+                                      "FillRoundRect 0 0 20 10 r0 #FF0000FF", "RestoreState"}));
   Container.DrawSolidFill(0, layer, TLumoraWebColor::Create(255, 0, 0, 0));
   EXPECT_EQ(Calls(), std::vector<std::string>{});
 
@@ -199,7 +198,11 @@ TEST_F(NativeContainer, TextTransforms) {
     uint8_t Transform;
     std::string Text, Expected;
   } cases[] = {
-      {ttUppercase, "caf\xC3\xA9 stra\xC3\x9F" "e", "CAF\xC3\x89 STRA\xC3\x9F" "E"},
+      {ttUppercase,
+       "caf\xC3\xA9 stra\xC3\x9F"
+       "e",
+       "CAF\xC3\x89 STRA\xC3\x9F"
+       "E"},
       {ttLowercase, "\xC3\x89T\xC3\x89 \xCE\xA3", "\xC3\xA9t\xC3\xA9 \xCF\x83"},
       {ttCapitalize, "hello  world", "Hello  World"},
       {ttCapitalize, "\xC3\xA9t\xC3\xA9 x\ty\nz", "\xC3\x89t\xC3\xA9 X\tY\nZ"},
@@ -208,7 +211,11 @@ TEST_F(NativeContainer, TextTransforms) {
       {ttNone, "Mixed", "Mixed"},
       {9, "Mixed", "Mixed"},
       // Bytes that are not UTF-8 pass through.
-      {ttUppercase, "a\xFF" "b", "A\xFF" "B"},
+      {ttUppercase,
+       "a\xFF"
+       "b",
+       "A\xFF"
+       "B"},
   };
   for (const auto& c : cases) {
     std::string text = c.Text;

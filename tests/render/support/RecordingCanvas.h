@@ -8,8 +8,8 @@
 // the base canvas.
 #pragma once
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 #include <span>
