@@ -28,11 +28,12 @@ class TLumoraFontFaceEntry {
   std::vector<TLumoraFontFaceSrc> Sources;
   // The stylesheet's address; sources resolve against it.
   std::string BaseUrl;
-  // The four below belong to the document container's loader.
+  // The four below belong to the document container's loader: a face is
+  // tried once and then stays loaded or failed.
   bool Loaded = false;
-  bool LoadTried = false;
-  void* FontHandle = nullptr;
-  std::string LoadedFamily;
+  bool LoadFailed = false;
+  uint64_t FontDataHandle = 0;  // the canvas's registration of the font data
+  std::string LoadedFamily;     // as the font file names it
 };
 
 using TLumoraFontFaceEntryList = std::vector<std::unique_ptr<TLumoraFontFaceEntry>>;

@@ -1,6 +1,14 @@
 #include "render/paint/Canvas.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+
+#include "render/image/AnimatedImage.h"
+#include "render/image/ApngDecode.h"
+#include "render/image/GifDecode.h"
+#include "render/image/WebPDecode.h"
+#include "render/paint/LocalFile.h"
 
 namespace lumora {
 
@@ -116,12 +124,48 @@ void TLumoraCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, f
 
 TLumoraImageHandle TLumoraCanvas::LoadImageStream(TLumoraStream*) { return 0; }
 
-// WebP files reach the canvases through LoadImageFile, which sniffs them.
-TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string&) { return 0; }
+TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
+  std::string bytes;
+  if (!ReadLocalFile(fileName, bytes) || bytes.empty() || bytes.size() > size_t(INT32_MAX))
+    return 0;
+  int32_t width = 0, height = 0;
+  uint8_t* pixels = nullptr;
+  if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), width,
+                  height, pixels))
+    return 0;
+  const TLumoraImageHandle image = CreateImage(width, height, pixels, width * 4);
+  FreeWebP(pixels);
+  return image;
+}
 
 TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }
 
-TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream*) { return nullptr; }
+TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
+  if (!stream) return nullptr;
+  TLumoraRawAnimation raw;
+  bool decoded = false;
+  if (IsGifStream(stream))
+    decoded = DecodeGif(stream, raw);
+  else if (IsApngStream(stream))
+    decoded = DecodeApng(stream, raw);
+  if (!decoded || raw.Frames.empty()) return nullptr;
+  auto animation = std::make_unique<TLumoraAnimatedImage>();
+  animation->Width = raw.Width;
+  animation->Height = raw.Height;
+  animation->LoopCount = raw.LoopCount;
+  for (TLumoraRawAnimFrame& frame : raw.Frames) {
+    const TLumoraImageHandle image =
+        CreateImage(raw.Width, raw.Height, frame.Pixels.data(), raw.Width * 4);
+    // The decoded pixels go as soon as the canvas has its copy.
+    std::vector<uint8_t>().swap(frame.Pixels);
+    if (image == 0) {
+      for (const TLumoraAnimFrame& made : animation->Frames) FreeImage(made.Image);
+      return nullptr;
+    }
+    animation->AddFrame(image, frame.Delay);
+  }
+  return animation.release();
+}
 
 bool TLumoraCanvas::BeginOffscreen(int32_t, int32_t) { return false; }
 

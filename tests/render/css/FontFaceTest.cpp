@@ -37,8 +37,8 @@ TEST(FontFaceRule, NeedsFamilyAndSource) {
   EXPECT_EQ(entry->Weight, 400);
   EXPECT_EQ(entry->Style, 0);
   EXPECT_FALSE(entry->Loaded);
-  EXPECT_FALSE(entry->LoadTried);
-  EXPECT_EQ(entry->FontHandle, nullptr);
+  EXPECT_FALSE(entry->LoadFailed);
+  EXPECT_EQ(entry->FontDataHandle, 0u);
 }
 
 TEST(FontFaceRule, Family) {

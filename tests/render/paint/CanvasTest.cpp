@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <webp/encode.h>
 
 #include <string>
 #include <vector>
 
 #include "PaintTestSupport.h"
+#include "render/image/AnimatedImage.h"
 #include "render/paint/Canvas.h"
 #include "render/support/RecordingCanvas.h"
+#include "render/support/ResourceFixtures.h"
 
 namespace lumora {
 namespace {
@@ -178,6 +182,64 @@ TEST(Canvas, RecordingCanvasFollowsTheTransformAndMaskContracts) {
   canvas.PopMask();
   EXPECT_EQ(canvas.Log.Named({"PushMask", "PopMask"}),
             (Calls{"PushMask #0 0 0 10 10 skipped", "PopMask skipped"}));
+}
+
+TEST(Canvas, AnimatedImagesBecomeOneCanvasImageAFrame) {
+  TRecordingCanvas canvas;
+  TMemoryStream gif(testing::GifBytes(3));
+  std::unique_ptr<TLumoraAnimatedImage> animation(canvas.LoadAnimatedImage(&gif));
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->FrameCount(), 3);
+  EXPECT_EQ(animation->Width, 1);
+  EXPECT_EQ(animation->Frames[2].Delay, 100);
+  EXPECT_EQ(canvas.Log.Named({"CreateImage"}), Calls(3, "CreateImage 1 1 4"));
+  EXPECT_EQ(canvas.LiveImageCount(), 3u);
+
+  TMemoryStream png(std::string("\x89PNG\r\n\x1A\n", 8));
+  EXPECT_EQ(canvas.LoadAnimatedImage(&png), nullptr);
+  EXPECT_EQ(canvas.LiveImageCount(), 3u);
+}
+
+// Runs out of images after the given number.
+class TLimitedCanvas : public TRecordingCanvas {
+ public:
+  TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
+                                 int32_t stride) override {
+    if (Left-- <= 0) return 0;
+    return TRecordingCanvas::CreateImage(width, height, pixels, stride);
+  }
+  int Left = 2;
+};
+
+TEST(Canvas, AnimationFailingHalfwayLeavesNoImage) {
+  TLimitedCanvas canvas;
+  TMemoryStream gif(testing::GifBytes(3));
+  EXPECT_EQ(canvas.LoadAnimatedImage(&gif), nullptr);
+  EXPECT_EQ(canvas.LiveImageCount(), 0u);
+}
+
+TEST(Canvas, WebPFilesDecodeThroughCreateImage) {
+  testing::TTempFolder folder;
+  const uint8_t bgra[] = {0, 0, 255, 255, 0, 255, 0, 255};
+  uint8_t* encoded = nullptr;
+  const size_t size = WebPEncodeLosslessBGRA(bgra, 2, 1, 8, &encoded);
+  ASSERT_GT(size, 0u);
+  const std::string path =
+      folder.Write("a.webp", std::string(reinterpret_cast<const char*>(encoded), size));
+  WebPFree(encoded);
+  const std::string junk = folder.Write("junk.webp", "RIFF0000WEBPjunk");
+  const std::string fifo = folder.Path + "/fifo.webp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  TRecordingCanvas canvas;
+  const TLumoraImageHandle image = canvas.LoadWebPFile(path);
+  float width = 0, height = 0;
+  canvas.GetImageSize(image, width, height);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+  for (const std::string& bad : {junk, fifo, folder.Path + "/missing.webp"})
+    EXPECT_EQ(canvas.LoadWebPFile(bad), 0u) << bad;
+  EXPECT_EQ(canvas.LiveImageCount(), 1u);
 }
 
 }  // namespace

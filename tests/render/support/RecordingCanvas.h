@@ -3,11 +3,15 @@
 // drawing calls. Operations with a base behaviour log themselves and then
 // run it, so the log also shows what the base did (DrawTextAtBaseline is
 // followed by its DrawText). Fonts use the fake metrics of FakeMetrics.h;
-// images exist as sizes only: register files with AddImageFile.
+// images exist as sizes only: register files with AddImageFile; streams
+// decode the fake raster format of FakeRasterBytes, GIF and APNG through
+// the base canvas.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -158,6 +162,44 @@ class TRecordingCanvas : public TLumoraCanvas {
     if (!pixels || width <= 0 || height <= 0) return 0;
     return NewImage(TImage{float(width), float(height)});
   }
+  // Streams hold the fake raster format of FakeRasterBytes; anything else
+  // is no image.
+  TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override {
+    Log.Add({"LoadImageStream"});
+    char bytes[64] = {};
+    const size_t got = stream ? stream->Read(bytes, sizeof bytes - 1) : 0;
+    int width = 0, height = 0;
+    if (got < 4 || std::string_view(bytes, 4) != "IMG ") return 0;
+    const char* end = bytes + got;
+    auto parsed = std::from_chars(bytes + 4, end, width);
+    if (parsed.ec != std::errc() || parsed.ptr == end || *parsed.ptr != 'x') return 0;
+    parsed = std::from_chars(parsed.ptr + 1, end, height);
+    if (parsed.ec != std::errc() || width <= 0 || height <= 0) return 0;
+    return NewImage(TImage{float(width), float(height)});
+  }
+  // A document holding "</svg>" is a 30 x 20 vector image; others fail.
+  TLumoraImageHandle LoadSvgImage(std::string_view text) override {
+    Log.Add({"LoadSvgImage"});
+    return text.find("</svg>") == std::string_view::npos ? 0 : NewImage(TImage{30, 20});
+  }
+  // Data that starts like a TrueType or OpenType file registers.
+  bool LoadFontData(const void* data, uint32_t size, uint64_t& handle) override {
+    Log.Add({"LoadFontData", std::to_string(size)});
+    handle = 0;
+    const std::string_view head(static_cast<const char*>(data), size < 4 ? size : 4);
+    if (head != std::string_view("\0\1\0\0", 4) && head != "OTTO") return false;
+    handle = ++LastHandle;
+    FontData.insert(handle);
+    return true;
+  }
+  void UnloadFontData(uint64_t handle) override {
+    Log.Add({"UnloadFontData", Handle(handle)});
+    FontData.erase(handle);
+  }
+  size_t LiveFontDataCount() const { return FontData.size(); }
+  static std::string FakeRasterBytes(int width, int height) {
+    return "IMG " + std::to_string(width) + "x" + std::to_string(height);
+  }
   void FreeImage(TLumoraImageHandle image) override {
     Log.Add({"FreeImage", Handle(image)});
     Images.erase(image);
@@ -300,6 +342,7 @@ class TRecordingCanvas : public TLumoraCanvas {
   uint64_t LastHandle = 0;  // fonts and images share one counter
   std::map<TLumoraFontHandle, float> FontSizes;
   std::map<TLumoraImageHandle, TImage> Images;
+  std::set<uint64_t> FontData;
   std::map<std::string, TImage> Files;
   std::vector<TImage> Offscreens;
   std::vector<bool> MaskPushed;

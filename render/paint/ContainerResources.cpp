@@ -1,0 +1,392 @@
+// How the native container turns names into images, fonts and style sheets:
+// resolving against a base, reading data: URIs, named streams, program
+// resources, local files and the host's fetch callback, decoding, and the
+// caches that make every URL load once.
+#include "render/paint/ContainerResources.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/Url.h"
+#include "render/image/ApngDecode.h"
+#include "render/image/GifDecode.h"
+#include "render/image/WebPDecode.h"
+#include "render/paint/LocalFile.h"
+#include "render/paint/NativeContainer.h"
+
+namespace lumora {
+
+TLumoraDocumentFontFaces DocumentFontFaces = nullptr;
+TLumoraImageReader FallbackImageReader = nullptr;
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsNamedImage(std::string_view src) { return src.size() >= 2 && src[0] == '#'; }
+bool IsResourceImage(std::string_view src) { return src.size() >= 2 && src[0] == '@'; }
+bool IsDataUri(std::string_view src) { return src.size() >= 6 && StartsWith(src, "data:"); }
+
+// The signatures of the two animated formats; the decoders' own tests then
+// read the whole file.
+bool MayBeAnimated(const uint8_t* head, size_t size) {
+  static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return (size >= 4 && std::memcmp(head, "GIF8", 4) == 0) ||
+         (size >= sizeof png && std::memcmp(head, png, sizeof png) == 0);
+}
+
+// The folder part of a local path with its trailing separator.
+std::string LocalFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The whole stream from its start, in memory.
+std::unique_ptr<TMemoryStream> CopyToMemory(TLumoraStream& stream) {
+  auto memory = std::make_unique<TMemoryStream>();
+  stream.Seek(0);
+  std::vector<uint8_t> block(64 * 1024);
+  while (size_t got = stream.Read(block.data(), block.size())) memory->Write(block.data(), got);
+  memory->Seek(0);
+  return memory;
+}
+
+}  // namespace
+
+bool IsHttpUrl(std::string_view url) {
+  return url.size() > 7 && (StartsWith(url, "http://") || StartsWith(url, "https://"));
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && IsAsciiHexDigit(text[i + 1]) &&
+        IsAsciiHexDigit(text[i + 2])) {
+      out += char(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+TLumoraSniffedImage SniffImageFormat(TLumoraStream& stream) {
+  const size_t position = stream.Position();
+  uint8_t head[12] = {};
+  const size_t got = stream.Read(head, sizeof head);
+  stream.Seek(position);
+  if (got < 4) return sniOther;
+  const std::string_view bytes(reinterpret_cast<const char*>(head), got);
+  if (StartsWith(bytes, "<svg") || StartsWith(bytes, "<?xm") || StartsWith(bytes, "\xEF\xBB\xBF<"))
+    return sniSvg;
+  if (got == 12 && StartsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") return sniWebP;
+  return sniOther;
+}
+
+std::string LinesToText(std::string_view bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::string text;
+  text.reserve(bytes.size() + 1);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text += '\n';
+    } else {
+      text += bytes[i];
+    }
+  }
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+void TLumoraNativeContainer::AddNamedImage(const std::string& name,
+                                           std::unique_ptr<TLumoraStream> stream) {
+  if (!stream) return;
+  NamedImages[name].Stream = std::move(stream);
+  FailedImages.erase(name);
+}
+
+void TLumoraNativeContainer::AddResource(const std::string& name, std::string bytes) {
+  Resources[name] = std::move(bytes);
+  FailedImages.erase("@" + name);
+}
+
+void TLumoraNativeContainer::ClearCssCache() {
+  CssCache.clear();
+  FailedImages.clear();
+}
+
+std::string TLumoraNativeContainer::GetAbsoluteUrl(const std::string& url,
+                                                   const std::string& base) {
+  if (url.find("://") != std::string::npos) return url;
+  const std::string& useBase = base.empty() ? BaseUrl : base;
+  if (IsHttpUrl(useBase)) return ResolveUrl(TLumoraUrl::Parse(useBase), TLumoraUrl::Parse(url)).Url;
+  if (StartsWith(url, "//")) return "https:" + url;
+  if (StartsWith(url, "/") || useBase.empty()) return PercentDecode(url);
+  std::string path = useBase;
+  if (path.back() != '/') path += '/';
+  return path + PercentDecode(url);
+}
+
+std::string TLumoraNativeContainer::GetAbsoluteImageUrl(const std::string& src,
+                                                        const std::string& base) {
+  if (IsNamedImage(src) || IsResourceImage(src) || IsDataUri(src)) return src;
+  return GetAbsoluteUrl(src, base);
+}
+
+bool TLumoraNativeContainer::FindCachedImage(const std::string& url,
+                                             TLumoraImageHandle& image) const {
+  if (auto found = AnimationCache.find(url);
+      found != AnimationCache.end() && found->second->FrameCount() > 0) {
+    image = found->second->Frames[0].Image;
+    return true;
+  }
+  if (auto found = ImageCache.find(url); found != ImageCache.end()) {
+    image = found->second;
+    return true;
+  }
+  return false;
+}
+
+TLumoraImageHandle TLumoraNativeContainer::LoadImageCore(const std::string& src,
+                                                         const std::string& base) {
+  const std::string resolved = GetAbsoluteImageUrl(src, base);
+  TLumoraImageHandle image = 0;
+  if (FindCachedImage(resolved, image)) return image;
+  if (FailedImages.count(resolved)) return 0;
+  image = LoadUncachedImage(src, resolved);
+  if (image == 0) {
+    FailedImages.insert(resolved);
+    return 0;
+  }
+  if (!AnimationCache.count(resolved)) {
+    TLumoraImageHandle& cached = ImageCache[resolved];
+    if (cached != 0 && cached != image) Canvas->FreeImage(cached);
+    cached = image;
+  }
+  return image;
+}
+
+TLumoraImageHandle TLumoraNativeContainer::LoadUncachedImage(const std::string& src,
+                                                             const std::string& resolved) {
+  if (IsNamedImage(src)) return LoadNamedImage(src);
+  if (IsResourceImage(src)) return LoadResourceImage(src.substr(1));
+  if (IsDataUri(src)) {
+    std::unique_ptr<TMemoryStream> stream;
+    if (!DecodeDataUri(src, stream) || !stream) return 0;
+    return DecodeImageStream(*stream, resolved);
+  }
+  if (IsHttpUrl(resolved)) {
+    TMemoryStream stream;
+    if (!Fetch(resolved, stream)) return 0;
+    return DecodeImageStream(stream, resolved);
+  }
+  return LoadLocalImage(resolved);
+}
+
+TLumoraImageHandle TLumoraNativeContainer::LoadLocalImage(const std::string& path) {
+  TLumoraLocalFile file;
+  // Whatever is not a readable regular file is not handed to the canvas
+  // either, so a page naming a FIFO or a device cannot make it block.
+  if (!file.Open(path)) return 0;
+  uint8_t head[8];
+  const size_t got = file.ReadPrefix(head, sizeof head);
+  if (MayBeAnimated(head, got)) {
+    std::string bytes;
+    if (file.ReadAll(bytes)) {
+      TReadOnlyStream stream(bytes.data(), bytes.size());
+      TLumoraImageHandle image = 0;
+      if (IsGifStream(&stream) || IsApngStream(&stream)) LoadAnimation(stream, path, image);
+      if (image != 0) return image;
+    }
+  }
+  return Canvas->LoadImageFile(path);
+}
+
+// True with at least one byte in the stream, rewound.
+bool TLumoraNativeContainer::Fetch(const std::string& url, TMemoryStream& stream) {
+  if (!OnFetchUrl) return false;
+  bool success = false;
+  OnFetchUrl(this, url, stream, success);
+  if (!success || stream.Size() == 0) return false;
+  stream.Seek(0);
+  return true;
+}
+
+TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stream,
+                                                             const std::string& url) {
+  if (stream.Size() == 0) return 0;
+  const TLumoraSniffedImage format = SniffImageFormat(stream);
+  if (format == sniSvg) {
+    // The SVG path decides alone: a broken document is no raster image.
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream))
+      return Canvas->LoadSvgImage(memory->View());
+    return Canvas->LoadSvgImage(CopyToMemory(stream)->View());
+  }
+  if (IsGifStream(&stream) || IsApngStream(&stream)) {
+    TLumoraImageHandle image = 0;
+    LoadAnimation(stream, url, image);
+    if (image != 0) return image;
+  }
+  stream.Seek(0);
+  if (const TLumoraImageHandle image = Canvas->LoadImageStream(&stream)) return image;
+  if (format == sniWebP && IsWebPAvailable()) {
+    const std::unique_ptr<TMemoryStream> memory = CopyToMemory(stream);
+    const std::vector<uint8_t>& bytes = memory->Bytes();
+    int32_t width = 0, height = 0;
+    uint8_t* pixels = nullptr;
+    if (!bytes.empty() && bytes.size() <= size_t(std::numeric_limits<int32_t>::max()) &&
+        DecodeWebP(bytes.data(), int32_t(bytes.size()), width, height, pixels)) {
+      const TLumoraImageHandle image = Canvas->CreateImage(width, height, pixels, width * 4);
+      FreeWebP(pixels);
+      if (image != 0) return image;
+    }
+  }
+  if (!FallbackImageReader) return 0;
+  stream.Seek(0);
+  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackImageReader(stream);
+  if (!picture) return 0;
+  std::vector<uint8_t> pixels;
+  int32_t width = 0, height = 0, stride = 0;
+  ImageToPremultipliedBgra(*picture, pixels, width, height, stride);
+  if (pixels.empty()) return 0;
+  return Canvas->CreateImage(width, height, pixels.data(), stride);
+}
+
+bool TLumoraNativeContainer::LoadAnimation(TLumoraStream& stream, const std::string& url,
+                                           TLumoraImageHandle& image) {
+  image = 0;
+  const size_t position = stream.Position();
+  std::unique_ptr<TLumoraAnimatedImage> animation(Canvas->LoadAnimatedImage(&stream));
+  if (!animation) {
+    stream.Seek(position);
+    return false;
+  }
+  if (animation->FrameCount() > 1 && !url.empty()) {
+    image = animation->Frames[0].Image;
+    TLumoraAnimatedImage* kept = animation.get();
+    std::unique_ptr<TLumoraAnimatedImage>& slot = AnimationCache[url];
+    if (slot) FreeAnimationImages(*slot);
+    slot = std::move(animation);
+    if (OnImageAnimated) OnImageAnimated(this, url, kept);
+    return true;
+  }
+  // Only a still image is kept: the first frame.
+  if (animation->FrameCount() > 0) image = animation->Frames[0].Image;
+  for (int32_t i = 1; i < animation->FrameCount(); ++i)
+    Canvas->FreeImage(animation->Frames[size_t(i)].Image);
+  animation->Clear();
+  return false;
+}
+
+void TLumoraNativeContainer::FreeAnimationImages(TLumoraAnimatedImage& animation) {
+  for (const TLumoraAnimFrame& frame : animation.Frames) Canvas->FreeImage(frame.Image);
+  animation.Clear();
+}
+
+TLumoraImageHandle TLumoraNativeContainer::LoadResourceImage(const std::string& name) {
+  auto found = Resources.find(name);
+  if (found == Resources.end()) return 0;
+  TReadOnlyStream stream(found->second.data(), found->second.size());
+  return DecodeImageStream(stream, std::string());
+}
+
+TLumoraImageHandle TLumoraNativeContainer::LoadNamedImage(const std::string& name) {
+  auto found = NamedImages.find(name);
+  if (found == NamedImages.end()) return 0;
+  // The entry goes whatever the outcome: a named stream is decoded once.
+  const std::unique_ptr<TLumoraStream> stream = std::move(found->second.Stream);
+  NamedImages.erase(found);
+  if (!stream) return 0;
+  stream->Seek(0);
+  return DecodeImageStream(*stream, name);
+}
+
+void TLumoraNativeContainer::SubstituteWebFont(TLumoraFontDescription& description,
+                                               TLumoraFontFaceRegistry& faces) {
+  std::string_view list = description.Family;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    std::string item = TrimChars(list.substr(0, comma), " \t\n\r\f");
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    if (item.size() > 1 && (item[0] == '"' || item[0] == '\''))
+      item = item.substr(1, item.size() - 2);
+    if (item.empty()) continue;
+    for (const std::unique_ptr<TLumoraFontFaceEntry>& entry : faces.Entries) {
+      if (!entry || !SameTextAscii(entry->Family, item)) continue;
+      if (!entry->Loaded && !entry->LoadFailed) LoadWebFont(*entry);
+      if (entry->Loaded && !entry->LoadedFamily.empty()) {
+        description.Family = entry->LoadedFamily;
+        return;
+      }
+    }
+  }
+}
+
+void TLumoraNativeContainer::LoadWebFont(TLumoraFontFaceEntry& entry) {
+  for (const TLumoraFontFaceSrc& source : entry.Sources) {
+    // WOFF and WOFF2 need decompressing, which the platform's font
+    // registration cannot do.
+    if (!source.Format.empty() && source.Format != "truetype") continue;
+    std::string bytes;
+    if (!ReadFontSource(GetAbsoluteUrl(source.Url, entry.BaseUrl), bytes) || bytes.empty() ||
+        bytes.size() > std::numeric_limits<uint32_t>::max())
+      continue;
+    uint64_t handle = 0;
+    if (Canvas->LoadFontData(bytes.data(), uint32_t(bytes.size()), handle)) {
+      entry.Loaded = true;
+      entry.FontDataHandle = handle;
+      entry.LoadedFamily =
+          ReadFontFamilyName(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      return;
+    }
+  }
+  entry.LoadFailed = true;
+}
+
+bool TLumoraNativeContainer::ReadFontSource(const std::string& url, std::string& bytes) {
+  if (IsHttpUrl(url) && OnFetchUrl) {
+    TMemoryStream stream;
+    if (!Fetch(url, stream)) return false;
+    bytes.assign(stream.View());
+    return true;
+  }
+  return ReadLocalFile(url, bytes);
+}
+
+void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url,
+                                       std::string& baseUrl) {
+  const std::string key = GetAbsoluteUrl(url, baseUrl);
+  if (auto found = CssCache.find(key); found != CssCache.end()) {
+    text = found->second.Text;
+    baseUrl = found->second.BaseUrl;
+    return;
+  }
+  if (IsHttpUrl(key) && OnFetchUrl) {
+    text.clear();
+    TMemoryStream stream;
+    if (Fetch(key, stream)) text = LinesToText(stream.View());
+    if (text.empty()) return;
+    const TLumoraUrl parsed = TLumoraUrl::Parse(key);
+    baseUrl =
+        TLumoraUrl::Build(parsed.Scheme, parsed.Authority, UrlDirectory(parsed.Path), "", "").Url;
+    CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
+    return;
+  }
+  std::string bytes;
+  if (ReadLocalFile(key, bytes)) {
+    text = LinesToText(bytes);
+    baseUrl = LocalFolder(key);
+    CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
+    return;
+  }
+  text.clear();
+}
+
+}  // namespace lumora

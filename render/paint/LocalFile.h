@@ -1,0 +1,40 @@
+// Reading files that a page names. Only regular files are read, opened
+// without blocking and up to a size cap, so a FIFO, a device or a huge file
+// named by a page never hangs or exhausts the view.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lumora {
+
+inline constexpr uint64_t kMaxLocalFileBytes = uint64_t{256} * 1024 * 1024;
+
+class TLumoraLocalFile {
+ public:
+  TLumoraLocalFile() = default;
+  TLumoraLocalFile(const TLumoraLocalFile&) = delete;
+  TLumoraLocalFile& operator=(const TLumoraLocalFile&) = delete;
+  ~TLumoraLocalFile();
+
+  // False for an empty path, a path with a NUL byte, anything but a regular
+  // file, and a file larger than maxBytes.
+  bool Open(const std::string& path, uint64_t maxBytes = kMaxLocalFileBytes);
+  uint64_t Size() const { return FSize; }
+  // Up to count bytes from the start; the number read.
+  size_t ReadPrefix(void* buffer, size_t count);
+  // The whole file from the start, never more than the cap given to Open.
+  bool ReadAll(std::string& bytes);
+
+ private:
+  int FHandle = -1;
+  uint64_t FSize = 0;
+  uint64_t FMaxBytes = 0;
+};
+
+// The whole regular file, or false.
+bool ReadLocalFile(const std::string& path, std::string& bytes,
+                   uint64_t maxBytes = kMaxLocalFileBytes);
+
+}  // namespace lumora

@@ -1,0 +1,197 @@
+// The document container of the HTML view: every container operation on a
+// canvas, plus the loading and caching of images, web fonts and imported
+// style sheets (ContainerResources.cpp). Viewport, media and default fonts
+// come from fields the view sets; navigation, clicks, the caption and
+// animations go to the view through the callbacks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "render/css/FontFace.h"
+#include "render/foundation/DataUri.h"
+#include "render/foundation/Streams.h"
+#include "render/image/AnimatedImage.h"
+#include "render/paint/Canvas.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+class TLumoraNativeContainer;
+
+// The @font-face registry of a document. Documents live above this folder,
+// so the document's unit sets the hook at start-up; while it is unset no web
+// font is substituted.
+using TLumoraDocumentFontFaces = TLumoraFontFaceRegistry* (*)(TLumoraDocument* document);
+extern TLumoraDocumentFontFaces DocumentFontFaces;
+
+// The last image reader tried for a stream no decoder took (the platform's
+// general reader); unset, such a stream yields no image.
+using TLumoraImageReader = std::unique_ptr<TLumoraDecodedImage> (*)(TLumoraStream& stream);
+extern TLumoraImageReader FallbackImageReader;
+
+// An image stream the host supplied under a name, not decoded yet.
+struct TLumoraPendingImage {
+  std::unique_ptr<TLumoraStream> Stream;
+};
+
+// One imported style sheet.
+struct TLumoraCssCacheEntry {
+  std::string Text;
+  std::string BaseUrl;  // URLs inside the sheet resolve against it
+};
+
+using TLumoraAnchorClickEvent =
+    std::function<void(TLumoraNativeContainer* sender, const std::string& url)>;
+using TLumoraElementClickEvent =
+    std::function<bool(TLumoraNativeContainer* sender, TLumoraElement* element)>;
+// The host fills the empty stream with the resource's bytes and sets success
+// (false on entry). The container owns the stream.
+using TLumoraFetchUrlEvent = std::function<void(
+    TLumoraNativeContainer* sender, const std::string& url, TMemoryStream& stream, bool& success)>;
+using TLumoraImageAnimatedEvent = std::function<void(
+    TLumoraNativeContainer* sender, const std::string& url, TLumoraAnimatedImage* animation)>;
+using TLumoraStartAnimationEvent = std::function<TLumoraAnimationCursor*(
+    TLumoraNativeContainer* sender, TLumoraElement* element, TLumoraAnimatedImage* animation)>;
+using TLumoraStopAnimationEvent =
+    std::function<void(TLumoraNativeContainer* sender, TLumoraAnimationCursor* cursor)>;
+using TLumoraNotifyEvent = std::function<void(TLumoraNativeContainer* sender)>;
+
+class TLumoraNativeContainer : public TLumoraContainer {
+ public:
+  // The canvas is not owned and must outlive the container.
+  explicit TLumoraNativeContainer(TLumoraCanvas& canvas);
+  // Frees every image and animation frame it loaded through the canvas.
+  ~TLumoraNativeContainer() override;
+
+  // --- Container operations ---
+
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument* document,
+                               TLumoraFontMetrics& metrics) override;
+  void DeleteFont(TLumoraFontHandle font) override;
+  void UnloadFontFace(uint64_t handle) override;
+  float TextWidth(std::string_view text, TLumoraFontHandle font) override;
+  void DrawText(uint64_t hdc, std::string_view text, TLumoraFontHandle font,
+                const TLumoraWebColor& color, const TLumoraPosition& box) override;
+  float PtToPx(float points) override;
+  float GetDefaultFontSize() override;
+  std::string GetDefaultFontName() override;
+  void DrawListMarker(uint64_t hdc, const TLumoraListMarker& marker) override;
+  // Loads at once; there is no later redraw to ask for.
+  void LoadImage(const std::string& src, const std::string& baseUrl, bool redrawOnReady) override;
+  void GetImageSize(const std::string& src, const std::string& baseUrl, TLumoraSize& size) override;
+  void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
+                      bool& hasRatio, float& ratio) override;
+  void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
+                 const std::string& baseUrl, TLumoraImageHandle image) override;
+  TLumoraAnimatedImage* GetAnimatedImage(const std::string& src,
+                                         const std::string& baseUrl) override;
+  TLumoraAnimationCursor* StartAnimation(TLumoraElement* element,
+                                         TLumoraAnimatedImage* animation) override;
+  void StopAnimation(TLumoraAnimationCursor* cursor) override;
+  void DrawSolidFill(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                     const TLumoraWebColor& color) override;
+  void DrawLinearGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                          const TLumoraLinearGradientLayer* gradient) override;
+  void DrawRadialGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                          const TLumoraRadialGradientLayer* gradient) override;
+  void DrawConicGradient(uint64_t hdc, const TLumoraBackgroundLayer& layer,
+                         const TLumoraConicGradientLayer* gradient) override;
+  void DrawBorders(uint64_t hdc, const TLumoraBorders& borders, const TLumoraPosition& box,
+                   bool isRoot) override;
+  void SetCaption(const std::string& caption) override;
+  void SetBaseUrl(const std::string& url) override;
+  void Link(TLumoraDocument* document, TLumoraElement* element) override;
+  void OnAnchorClick(const std::string& url, TLumoraElement* element) override;
+  bool OnElementClick(TLumoraElement* element) override;
+  void OnMouseEvent(TLumoraElement* element, uint8_t event) override;
+  void SetCursor(const std::string& cursor) override;
+  void TransformText(std::string& text, uint8_t transform) override;
+  void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
+  void BeginOpacity(float opacity) override;
+  void EndOpacity() override;
+  void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) override;
+  void DelClip() override;
+  void GetViewport(TLumoraPosition& viewport) override;
+  void GetMediaFeatures(TLumoraMediaFeatures& media) override;
+  void GetLanguage(std::string& language, std::string& culture) override;
+  TLumoraElement* CreateElement(const std::string& tagName, const TLumoraStringMap* attributes,
+                                TLumoraDocument* document) override;
+  void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
+  void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
+                float lineWidth, uint8_t style) override;
+
+  // --- Resources (ContainerResources.cpp) ---
+
+  // A stream a page can name as "#name" (name given with its "#"); it is
+  // decoded on first use and then found in the caches under the name.
+  void AddNamedImage(const std::string& name, std::unique_ptr<TLumoraStream> stream);
+  // Bytes of the program a page can name as "@name" (name given without
+  // the "@").
+  void AddResource(const std::string& name, std::string bytes);
+  // Forgets the imported style sheets and the images that failed to load;
+  // the view calls it whenever new HTML is set.
+  void ClearCssCache();
+  // The reference resolved against base, or against BaseUrl when base is
+  // empty. A local base names a folder.
+  std::string GetAbsoluteUrl(const std::string& url, const std::string& base);
+  // As GetAbsoluteUrl, but "#name", "@name" and data: URIs stay as they are.
+  std::string GetAbsoluteImageUrl(const std::string& src, const std::string& base);
+  // The image behind every image operation: loaded once, then cached; 0
+  // when none can be had.
+  TLumoraImageHandle LoadImageCore(const std::string& src, const std::string& base);
+
+  // --- State ---
+
+  TLumoraCanvas* const Canvas;
+  // Still images by resolved URL; owned.
+  std::unordered_map<std::string, TLumoraImageHandle> ImageCache;
+  // Animations by resolved URL; the frames' images belong to them.
+  TLumoraAnimatedImageCache AnimationCache;
+  std::unordered_map<std::string, TLumoraPendingImage> NamedImages;
+  std::unordered_map<std::string, std::string> Resources;
+  std::unordered_map<std::string, TLumoraCssCacheEntry> CssCache;
+  // Resolved image URLs that gave no image, so a page's missing image is not
+  // looked for again on every paint.
+  std::unordered_set<std::string> FailedImages;
+  std::string BaseUrl;
+  float DefaultFontSize = 16.0f;
+  std::string DefaultFontName = "serif";
+  float ViewportWidth = 1024.0f;  // CSS px; the view sets both before layout
+  float ViewportHeight = 768.0f;
+  TLumoraAnchorClickEvent OnAnchorClickHandler;
+  TLumoraElementClickEvent OnElementClickHandler;
+  TLumoraFetchUrlEvent OnFetchUrl;
+  TLumoraImageAnimatedEvent OnImageAnimated;
+  TLumoraStartAnimationEvent OnStartAnimation;
+  TLumoraStopAnimationEvent OnStopAnimation;
+  TLumoraNotifyEvent OnCaptionChange;
+  std::string Caption;
+  std::string Cursor;
+  // The caret's blink phase: text inputs draw their caret only while set.
+  bool CaretVisible = false;
+  uint8_t MediaType = 3;  // screen
+
+ private:
+  bool FindCachedImage(const std::string& url, TLumoraImageHandle& image) const;
+  TLumoraImageHandle LoadUncachedImage(const std::string& src, const std::string& resolved);
+  TLumoraImageHandle LoadLocalImage(const std::string& path);
+  bool Fetch(const std::string& url, TMemoryStream& stream);
+  TLumoraImageHandle DecodeImageStream(TLumoraStream& stream, const std::string& url);
+  // True when an animation was kept; image is its first frame, or the still
+  // image left of a single-frame one.
+  bool LoadAnimation(TLumoraStream& stream, const std::string& url, TLumoraImageHandle& image);
+  void FreeAnimationImages(TLumoraAnimatedImage& animation);
+  TLumoraImageHandle LoadResourceImage(const std::string& name);
+  TLumoraImageHandle LoadNamedImage(const std::string& name);
+  void SubstituteWebFont(TLumoraFontDescription& description, TLumoraFontFaceRegistry& faces);
+  void LoadWebFont(TLumoraFontFaceEntry& entry);
+  bool ReadFontSource(const std::string& url, std::string& bytes);
+};
+
+}  // namespace lumora
