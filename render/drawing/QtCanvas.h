@@ -38,7 +38,7 @@ struct TLumoraQtImage {
 // text is laid out in a font of a whole pixel size near the one asked for and
 // scaled to it.
 struct TLumoraQtFont {
-  QFont Font;  // sized in pixels
+  QFont Font;       // sized in pixels
   qreal Scale = 1;  // the size asked for over the font's pixel size
   TLumoraFontMetrics Metrics;
   bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
@@ -165,9 +165,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
   // A bitmap fills the clip with one brush of the image repeated from the
   // anchor; an SVG image is drawn tile by tile.
-  void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
-                      float tileHeight, float clipX, float clipY, float clipWidth,
-                      float clipHeight) override;
+  void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth, float tileHeight,
+                      float clipX, float clipY, float clipWidth, float clipHeight) override;
 
   // Largest target, offscreen bitmap or image the canvas makes.
   static constexpr int32_t MaxSide = 16384;

@@ -33,8 +33,8 @@ QImage DecodeWebPImage(const QByteArray& bytes) {
   if (!IsWebPAvailable() || bytes.size() > std::numeric_limits<int32_t>::max()) return {};
   int32_t width = 0, height = 0;
   uint8_t* pixels = nullptr;
-  if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.constData()), int32_t(bytes.size()),
-                  width, height, pixels))
+  if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.constData()), int32_t(bytes.size()), width,
+                  height, pixels))
     return {};
   const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(pixels, &FreeWebP);
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a
@@ -206,7 +206,8 @@ void TLumoraQtCanvas::DrawImage(TLumoraImageHandle image, float x, float y, floa
   if (!record || !AllFinite({x, y, width, height})) return;
   if (record->Svg) return record->Svg->Draw(x, y, width, height);
   if (record->Pixels.isNull()) return;
-  if (QPainter* painter = Ready()) painter->drawImage(SnapRect(x, y, width, height), record->Pixels);
+  if (QPainter* painter = Ready())
+    painter->drawImage(SnapRect(x, y, width, height), record->Pixels);
 }
 
 void TLumoraQtCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,

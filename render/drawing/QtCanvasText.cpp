@@ -8,7 +8,6 @@
 // where the metrics handed to layout say.
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -202,8 +201,7 @@ TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& desc
                                               TLumoraFontMetrics& metrics) {
   metrics = TLumoraFontMetrics();
   // Qt's font database needs a GUI application.
-  if (!HasGuiApplication() || !(description.Size > 0) || !std::isfinite(description.Size))
-    return 0;
+  if (!HasGuiApplication() || !(description.Size > 0) || !std::isfinite(description.Size)) return 0;
   const float size = std::min(description.Size, MaxFontSize);
   const std::string family = ResolveFontFamily(
       description.Family, [this](const std::string& name) { return FontExists(name); });

@@ -16,7 +16,7 @@ bool ReadFileBytes(const std::string& fileName, size_t maxBytes, std::string& by
   const std::uintmax_t size = std::filesystem::file_size(fileName, error);
   if (error || size > maxBytes) return false;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                            &std::fclose);
+                                                             &std::fclose);
   if (!file) return false;
   // The file may have changed since its size was read: read in blocks and
   // stop one byte past the cap.

@@ -101,8 +101,8 @@ bool TLumoraCanvas::GetImageRatio(TLumoraImageHandle, float& ratio) {
   return false;
 }
 
-bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileHeight,
-                                  float clipX, float clipY, float clipWidth, float clipHeight,
+bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
+                                  float clipY, float clipWidth, float clipHeight,
                                   TLumoraTileGrid& grid) {
   grid = TLumoraTileGrid();
   if (!(tileWidth > 0) || !(tileHeight > 0)) return false;
@@ -122,8 +122,8 @@ void TLumoraCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, f
                                    float tileHeight, float clipX, float clipY, float clipWidth,
                                    float clipHeight) {
   TLumoraTileGrid grid;
-  if (image == 0 || !ImageTileGrid(x, y, tileWidth, tileHeight, clipX, clipY, clipWidth,
-                                   clipHeight, grid))
+  if (image == 0 ||
+      !ImageTileGrid(x, y, tileWidth, tileHeight, clipX, clipY, clipWidth, clipHeight, grid))
     return;
   for (int64_t row = grid.FirstRow; row <= grid.LastRow; ++row)
     for (int64_t column = grid.FirstColumn; column <= grid.LastColumn; ++column)

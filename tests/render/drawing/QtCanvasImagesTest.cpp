@@ -144,8 +144,8 @@ TEST_F(QtCanvasImages, WebPFilesDecodePremultipliedThroughLibwebp) {
   const std::string file = Write("picture.webp", webp);
   // LoadImageFile tells WebP by its bytes, whatever the name says.
   const std::string misnamed = Write("picture.png", webp);
-  for (TLumoraImageHandle image : {Canvas.LoadImageFile(file), Canvas.LoadWebPFile(file),
-                                   Canvas.LoadImageFile(misnamed)}) {
+  for (TLumoraImageHandle image :
+       {Canvas.LoadImageFile(file), Canvas.LoadWebPFile(file), Canvas.LoadImageFile(misnamed)}) {
     ASSERT_NE(image, 0u);
     float width = 0, height = 0;
     Canvas.GetImageSize(image, width, height);
@@ -199,8 +199,8 @@ QByteArray PngClaiming(uint32_t width, uint32_t height) {
   compress(reinterpret_cast<Bytef*>(packed.data()), &size,
            reinterpret_cast<const Bytef*>(row.constData()), uLong(row.size()));
   packed.resize(qsizetype(size));
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
-         PngChunk("IDAT", packed) + PngChunk("IEND", {});
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
+         PngChunk("IEND", {});
 }
 
 QByteArray LittleEndian(uint32_t value, int count) {
@@ -220,9 +220,9 @@ QByteArray WebPClaiming(uint32_t width, uint32_t height) {
 // Refused from the header alone: a sanitizer build would abort on an
 // allocation of the declared size.
 TEST_F(QtCanvasImages, DecoderBombsAreRefusedFromTheirHeaders) {
-  const std::vector<QByteArray> bombs = {
-      PngClaiming(100000, 100000), PngClaiming(20000, 1), PngClaiming(16384, 16384),
-      WebPClaiming(100000, 100000), WebPClaiming(16385, 1)};
+  const std::vector<QByteArray> bombs = {PngClaiming(100000, 100000), PngClaiming(20000, 1),
+                                         PngClaiming(16384, 16384), WebPClaiming(100000, 100000),
+                                         WebPClaiming(16385, 1)};
   int index = 0;
   for (const QByteArray& bomb : bombs) {
     SCOPED_TRACE(index);

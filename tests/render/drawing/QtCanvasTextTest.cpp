@@ -40,8 +40,8 @@ struct TFontOnCanvas {
 
 TEST(QtCanvasFonts, WeightsClampToTheRangeFontsHave) {
   TLumoraQtCanvas canvas;
-  for (auto [asked, made] : {std::pair{0, 1}, {-5, 1}, {1, 1}, {700, 700}, {950, 950},
-                             {1000, 950}}) {
+  for (auto [asked, made] :
+       {std::pair{0, 1}, {-5, 1}, {1, 1}, {700, 700}, {950, 950}, {1000, 950}}) {
     TFontOnCanvas font(canvas, Font("DejaVu Sans", 16, asked));
     ASSERT_NE(font.Handle, 0u);
     EXPECT_EQ(canvas.FontOf(font.Handle).weight(), made) << asked;
@@ -138,8 +138,7 @@ TEST(QtCanvasText, SmallCapitalsSetLowerCaseAsCapitalsAtFourFifths) {
     EXPECT_NEAR(caps.Width("Hello"), full.Width("H") + reduced.Width("ELLO"), 0.05);
     EXPECT_NEAR(caps.Width("ABC"), full.Width("ABC"), 0.05);
     // Units without a capital of their own, such as digits, keep the full size.
-    EXPECT_NEAR(caps.Width("a1b"), reduced.Width("A") + full.Width("1") + reduced.Width("B"),
-                0.05);
+    EXPECT_NEAR(caps.Width("a1b"), reduced.Width("A") + full.Width("1") + reduced.Width("B"), 0.05);
     EXPECT_FLOAT_EQ(caps.Metrics.Ascent, full.Metrics.Ascent);
   }
 }
