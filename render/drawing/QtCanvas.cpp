@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "render/drawing/QtCanvasSupport.h"
 
@@ -64,6 +65,9 @@ TLumoraQtCanvas::TLumoraQtCanvas() : Target(std::make_unique<TTarget>()) {}
 TLumoraQtCanvas::~TLumoraQtCanvas() {
   while (!SavedTargets.empty()) EndOffscreen();
   EndTarget();
+  // SVG images draw on this canvas and may free images of their own: they go
+  // while the canvas is whole.
+  std::exchange(Images, {}).clear();
 }
 
 // --- Frames ---

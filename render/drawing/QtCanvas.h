@@ -9,6 +9,7 @@
 // here and nowhere else.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,13 +20,37 @@
 #include <vector>
 
 #include "render/paint/Canvas.h"
+#include "render/paint/SvgImage.h"
 
 namespace lumora {
 
-// What stands behind an image handle.
+// What stands behind an image handle: decoded pixels, or an SVG document
+// drawn anew at every size.
 struct TLumoraQtImage {
-  QImage Pixels;  // Format_ARGB32_Premultiplied
+  QImage Pixels;  // Format_ARGB32_Premultiplied; null for an SVG image
+  std::unique_ptr<TLumoraSvgImage> Svg;
+  int32_t Width = 0, Height = 0;
+  bool RatioOnly = false;  // an SVG image without an intrinsic size
+  float Ratio = 0;
 };
+
+// What stands behind a font handle. Qt makes fonts in whole pixels only, so
+// text is laid out in a font of a whole pixel size near the one asked for and
+// scaled to it.
+struct TLumoraQtFont {
+  QFont Font;       // sized in pixels
+  qreal Scale = 1;  // the size asked for over the font's pixel size
+  TLumoraFontMetrics Metrics;
+  bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
+};
+
+// The metrics given to a font of that size whose file has none.
+TLumoraFontMetrics EstimatedFontMetrics(float size);
+
+// Whether the text starts like an SVG document: after blanks, processing
+// instructions, comments and a document type, "<svg" in any case. A byte
+// order mark is not skipped.
+bool IsSvgText(std::string_view text);
 
 class TLumoraQtCanvas : public TLumoraCanvas {
  public:
@@ -102,20 +127,46 @@ class TLumoraQtCanvas : public TLumoraCanvas {
                                 float lineWidth) override;
 
   // --- Fonts and text ---
+  // Text is laid out on one line per line break, with the font's line height.
   float MeasureText(std::string_view text, TLumoraFontHandle font) override;
   TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
                                TLumoraFontMetrics& metrics) override;
+  // The handle is the application-font id plus one.
+  bool LoadFontData(const void* data, uint32_t size, uint64_t& handle) override;
+  void UnloadFontData(uint64_t handle) override;
   void DrawText(std::string_view text, TLumoraFontHandle font, const TLumoraWebColor& color,
                 float x, float y, float width, float height) override;
+  void DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
+                          const TLumoraFontMetrics& metrics, const TLumoraWebColor& color, float x,
+                          float baselineY) override;
+  void StrokeText(std::string_view text, TLumoraFontHandle font, const TLumoraFontMetrics& metrics,
+                  const TLumoraWebColor& color, float strokeWidth, float x,
+                  float baselineY) override;
   float PtToPx(float points) override;
+  // Whether the system has the family, or it is a Windows family that stands
+  // for an installed generic one.
+  bool FontExists(const std::string& family) const;
+  // The Qt font behind a handle; a default font for none.
+  QFont FontOf(TLumoraFontHandle font) const;
+
+  // Fonts larger than this are made at this size.
+  static constexpr float MaxFontSize = 4096;
 
   // --- Images ---
+  // PNG, JPEG, BMP and GIF (first frame), WebP, and SVG by the extension.
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
+  TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
+  TLumoraImageHandle LoadSvgImage(std::string_view text) override;
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                  int32_t stride) override;
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
+  bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
   void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
+  // A bitmap fills the clip with one brush of the image repeated from the
+  // anchor; an SVG image is drawn tile by tile.
+  void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth, float tileHeight,
+                      float clipX, float clipY, float clipWidth, float clipHeight) override;
 
   // Largest target, offscreen bitmap or image the canvas makes.
   static constexpr int32_t MaxSide = 16384;
@@ -200,6 +251,15 @@ class TLumoraQtCanvas : public TLumoraCanvas {
                const QBrush& brush);
 
   const QImage* ImagePixels(TLumoraImageHandle image) const;
+  const TLumoraQtImage* FindImage(TLumoraImageHandle image) const;
+  TLumoraImageHandle AddImage(std::unique_ptr<TLumoraQtImage> image);
+  // Raster or WebP bytes; 0 when they decode to nothing within the bounds.
+  TLumoraImageHandle DecodeImageBytes(const QByteArray& bytes);
+  TLumoraImageHandle LoadSvgFile(const std::string& fileName);
+  const TLumoraQtFont* FindFont(TLumoraFontHandle font) const;
+  // The text with the top of its first line at (x, y).
+  void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
+                 float x, float y);
 
   // Held by pointer: painters keep the address of the image they paint on.
   std::unique_ptr<TTarget> Target;
@@ -213,6 +273,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
 
   std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
   TLumoraImageHandle NextImage = 1;
+  std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
+  TLumoraFontHandle NextFont = 1;
 };
 
 }  // namespace lumora

@@ -1,14 +1,169 @@
-// Images on the Qt canvas, reduced for now to pixels handed over by the
-// caller (CreateImage) and the bitmaps of offscreen drawing; files are not
-// decoded yet.
+// Images on the Qt canvas: raster files through QImageReader, WebP through
+// libwebp, SVG documents through the SVG renderer's hook, and pixels handed
+// over by the caller. Every decoder's declared size is checked against the
+// image bounds before a pixel buffer is made.
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
+#include "render/foundation/LocalFile.h"
+#include "render/image/ImageLimits.h"
+#include "render/image/WebPDecode.h"
 
 namespace lumora {
 
-TLumoraImageHandle TLumoraQtCanvas::LoadImageFile(const std::string&) { return 0; }
+namespace {
+
+// The formats QImageReader may decode for us; whatever other plugins are
+// installed stay unused.
+bool RasterFormatAllowed(const QByteArray& format) {
+  return format == "png" || format == "jpeg" || format == "bmp" || format == "gif";
+}
+
+bool IsWebPData(const QByteArray& bytes) {
+  return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+}
+
+QImage DecodeWebPImage(const QByteArray& bytes) {
+  if (!IsWebPAvailable() || bytes.size() > std::numeric_limits<int32_t>::max()) return {};
+  int32_t width = 0, height = 0;
+  uint8_t* pixels = nullptr;
+  if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.constData()), int32_t(bytes.size()), width,
+                  height, pixels))
+    return {};
+  const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(pixels, &FreeWebP);
+  // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a
+  // little-endian machine; the copy detaches them from libwebp's buffer.
+  return QImage(pixels, width, height, width * 4, QImage::Format_ARGB32_Premultiplied).copy();
+}
+
+QImage DecodeRasterImage(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  if (!RasterFormatAllowed(reader.format())) return {};
+  // Qt's own cap, in MiB, must not fall below the largest image we allow.
+  reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
+  // The header's size decides before any pixel is decoded.
+  const QSize declared = reader.size();
+  if (!ImageSizeAllowed(declared.width(), declared.height())) return {};
+  QImage image = reader.read();
+  if (image.isNull() || !ImageSizeAllowed(image.width(), image.height())) return {};
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool HasSvgExtension(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  const size_t dot = fileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const std::string_view extension = std::string_view(fileName).substr(dot);
+  return extension.size() == 4 && std::equal(extension.begin(), extension.end(), ".svg",
+                                             [](char a, char b) { return (a | 0x20) == b; });
+}
+
+// A size in whole pixels, ties to even; 0 for what is no size.
+int32_t WholePixels(float value) {
+  if (!std::isfinite(value) || value <= 0) return 0;
+  return int32_t(std::min(double(std::nearbyint(value)), double(kMaxImageSide)));
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+}  // namespace
+
+bool IsSvgText(std::string_view text) {
+  if (text.size() < 4) return false;
+  size_t at = 0;
+  auto next = [&](std::string_view s) { return text.substr(at, s.size()) == s; };
+  for (;;) {
+    while (at < text.size() && uint8_t(text[at]) < 33) ++at;
+    if (text.size() - at >= 4 && text[at] == '<' && LowerAscii(text[at + 1]) == 's' &&
+        LowerAscii(text[at + 2]) == 'v' && LowerAscii(text[at + 3]) == 'g')
+      return true;
+    if (at >= text.size() || text[at] != '<') return false;
+    std::string_view close;
+    if (next("<?"))
+      close = "?>";
+    else if (next("<!--"))
+      close = "-->";
+    else if (next("<!"))
+      close = ">";
+    else
+      return false;
+    const size_t end = text.find(close, at + 2);
+    if (end == std::string_view::npos) return false;
+    at = end + close.size();
+  }
+}
+
+TLumoraImageHandle TLumoraQtCanvas::AddImage(std::unique_ptr<TLumoraQtImage> image) {
+  const TLumoraImageHandle handle = NextImage++;
+  Images.emplace(handle, std::move(image));
+  return handle;
+}
+
+const TLumoraQtImage* TLumoraQtCanvas::FindImage(TLumoraImageHandle image) const {
+  const auto found = Images.find(image);
+  return found == Images.end() ? nullptr : found->second.get();
+}
+
+const QImage* TLumoraQtCanvas::ImagePixels(TLumoraImageHandle image) const {
+  const TLumoraQtImage* record = FindImage(image);
+  return record ? &record->Pixels : nullptr;
+}
+
+TLumoraImageHandle TLumoraQtCanvas::DecodeImageBytes(const QByteArray& bytes) {
+  QImage pixels = IsWebPData(bytes) ? DecodeWebPImage(bytes) : DecodeRasterImage(bytes);
+  if (pixels.isNull()) return 0;
+  auto image = std::make_unique<TLumoraQtImage>();
+  image->Width = pixels.width();
+  image->Height = pixels.height();
+  image->Pixels = std::move(pixels);
+  return AddImage(std::move(image));
+}
+
+TLumoraImageHandle TLumoraQtCanvas::LoadImageFile(const std::string& fileName) {
+  if (HasSvgExtension(fileName)) return LoadSvgFile(fileName);
+  std::string bytes;
+  // Nothing shorter is an image any decoder takes.
+  constexpr size_t MinImageBytes = 12;
+  if (!ReadLocalFile(fileName, bytes, kMaxImageFileBytes) || bytes.size() < MinImageBytes) return 0;
+  return DecodeImageBytes(QByteArray::fromStdString(bytes));
+}
+
+TLumoraImageHandle TLumoraQtCanvas::LoadSvgFile(const std::string& fileName) {
+  std::string text;
+  if (!ReadLocalFile(fileName, text, kMaxImageFileBytes)) return 0;
+  return LoadSvgImage(text);
+}
+
+TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
+  if (!stream || stream->Position() >= stream->Size()) return 0;
+  const size_t size = stream->Size() - stream->Position();
+  if (size > kMaxImageFileBytes) return 0;
+  QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+  bytes.resize(qsizetype(stream->Read(bytes.data(), size)));
+  return DecodeImageBytes(bytes);
+}
+
+TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
+  if (text.empty() || !SvgImageLoader) return 0;
+  std::unique_ptr<TLumoraSvgImage> svg = SvgImageLoader(*this, text);
+  if (!svg) return 0;
+  auto image = std::make_unique<TLumoraQtImage>();
+  image->Width = WholePixels(svg->Width);
+  image->Height = WholePixels(svg->Height);
+  image->RatioOnly = !svg->HasIntrinsicSize;
+  image->Ratio = svg->Ratio;
+  image->Svg = std::move(svg);
+  return AddImage(std::move(image));
+}
 
 TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, const void* pixels,
                                                 int32_t stride) {
@@ -17,37 +172,63 @@ TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, c
     return 0;
   QImage copy(width, height, QImage::Format_ARGB32_Premultiplied);
   if (copy.isNull()) return 0;
-  // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a
-  // little-endian machine.
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
   for (int32_t row = 0; row < height; ++row)
     std::memcpy(copy.scanLine(row), static_cast<const uchar*>(pixels) + int64_t{row} * stride,
                 size_t(width) * 4);
   auto image = std::make_unique<TLumoraQtImage>();
+  image->Width = width;
+  image->Height = height;
   image->Pixels = std::move(copy);
-  const TLumoraImageHandle handle = NextImage++;
-  Images.emplace(handle, std::move(image));
-  return handle;
+  return AddImage(std::move(image));
 }
 
-void TLumoraQtCanvas::FreeImage(TLumoraImageHandle image) { Images.erase(image); }
-
-const QImage* TLumoraQtCanvas::ImagePixels(TLumoraImageHandle image) const {
-  const auto found = Images.find(image);
-  return found == Images.end() ? nullptr : &found->second->Pixels;
+void TLumoraQtCanvas::FreeImage(TLumoraImageHandle image) {
+  // Taken out of the list first: an SVG image may free images of its own.
+  auto node = Images.extract(image);
 }
 
 void TLumoraQtCanvas::GetImageSize(TLumoraImageHandle image, float& width, float& height) {
-  const QImage* pixels = ImagePixels(image);
-  width = pixels ? float(pixels->width()) : 0;
-  height = pixels ? float(pixels->height()) : 0;
+  const TLumoraQtImage* record = FindImage(image);
+  width = record ? float(record->Width) : 0;
+  height = record ? float(record->Height) : 0;
+}
+
+bool TLumoraQtCanvas::GetImageRatio(TLumoraImageHandle image, float& ratio) {
+  const TLumoraQtImage* record = FindImage(image);
+  ratio = record && record->RatioOnly ? record->Ratio : 0;
+  return record && record->RatioOnly;
 }
 
 void TLumoraQtCanvas::DrawImage(TLumoraImageHandle image, float x, float y, float width,
                                 float height) {
-  const QImage* pixels = ImagePixels(image);
-  if (!pixels || !AllFinite({x, y, width, height})) return;
-  if (QPainter* painter = Ready()) painter->drawImage(SnapRect(x, y, width, height), *pixels);
+  const TLumoraQtImage* record = FindImage(image);
+  if (!record || !AllFinite({x, y, width, height})) return;
+  if (record->Svg) return record->Svg->Draw(x, y, width, height);
+  if (record->Pixels.isNull()) return;
+  if (QPainter* painter = Ready())
+    painter->drawImage(SnapRect(x, y, width, height), record->Pixels);
+}
+
+void TLumoraQtCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
+                                     float tileHeight, float clipX, float clipY, float clipWidth,
+                                     float clipHeight) {
+  const TLumoraQtImage* record = FindImage(image);
+  if (!record) return;
+  if (record->Svg)
+    return TLumoraCanvas::DrawImageTiled(image, x, y, tileWidth, tileHeight, clipX, clipY,
+                                         clipWidth, clipHeight);
+  const QImage& pixels = record->Pixels;
+  TLumoraTileGrid grid;
+  if (pixels.isNull() || !AllFinite({x, y, clipX, clipY, clipWidth, clipHeight}) ||
+      !ImageTileGrid(x, y, tileWidth, tileHeight, clipX, clipY, clipWidth, clipHeight, grid))
+    return;
+  QPainter* painter = Ready();
+  if (!painter) return;
+  QBrush brush(pixels);
+  brush.setTransform(
+      QTransform(tileWidth / pixels.width(), 0, 0, tileHeight / pixels.height(), x, y));
+  painter->fillRect(SnapRect(clipX, clipY, clipWidth, clipHeight), brush);
 }
 
 }  // namespace lumora

@@ -1,23 +1,325 @@
-// Text on the Qt canvas, reduced for now: no font can be made, so text
-// measures 0 and draws nothing.
+// Fonts and text on the Qt canvas. Fonts are sized in pixels, which Qt
+// keeps whole: a font is made at a whole size near the one asked for and its
+// layouts are scaled by their ratio, with unhinted, unrounded advances, so
+// widths follow fractional sizes exactly.
+//
+// Lines are placed by the font's own metrics, not Qt's line spacing: line n
+// has its baseline at n times Height plus Ascent below the top, so text lands
+// where the metrics handed to layout say.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "render/drawing/QtCanvas.h"
+#include "render/drawing/QtCanvasSupport.h"
+#include "render/foundation/FontDescription.h"
 
 namespace lumora {
 
-float TLumoraQtCanvas::MeasureText(std::string_view, TLumoraFontHandle) { return 0; }
+namespace {
 
-TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription&,
-                                              TLumoraFontMetrics& metrics) {
-  metrics = TLumoraFontMetrics();
-  return 0;
+constexpr int32_t MinWeight = 1;
+constexpr int32_t MaxWeight = 950;
+// Small-capital fonts are made at a multiple of 5 pixels, so that the 80 %
+// runs have a whole size too.
+constexpr int SmallCapsNumerator = 4, SmallCapsDenominator = 5;
+// A line wider than this is laid out still, only not wrapped.
+constexpr qreal MaxLineWidth = 1000000;
+
+// Families that pages name after Windows fonts, and the generic family with
+// which fontconfig finds what Debian has in their place.
+struct TFamilyAlias {
+  const char* Name;
+  const char* Generic;
+  QFont::StyleHint Hint;
+};
+
+constexpr TFamilyAlias FamilyAliases[] = {
+    {"Consolas", "monospace", QFont::Monospace},
+    {"Courier New", "monospace", QFont::Monospace},
+    {"Segoe UI", "sans-serif", QFont::SansSerif},
+    {"Arial", "sans-serif", QFont::SansSerif},
+    {"Microsoft Sans Serif", "sans-serif", QFont::SansSerif},
+    {"Times New Roman", "serif", QFont::Serif},
+};
+
+const TFamilyAlias* FindAlias(const QString& family) {
+  for (const TFamilyAlias& alias : FamilyAliases)
+    if (family.compare(QLatin1String(alias.Name), Qt::CaseInsensitive) == 0) return &alias;
+  return nullptr;
 }
 
-void TLumoraQtCanvas::FreeFont(TLumoraFontHandle) {}
+bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-void TLumoraQtCanvas::DrawText(std::string_view, TLumoraFontHandle, const TLumoraWebColor&, float,
-                               float, float, float) {}
+// The family Qt draws a resolved name with: itself when installed, else what
+// its generic family matches.
+QString InstalledFamily(const QString& family) {
+  if (QFontDatabase::hasFamily(family)) return family;
+  const TFamilyAlias* alias = FindAlias(family);
+  if (!alias) return family;
+  QFont generic(QString::fromLatin1(alias->Generic));
+  generic.setStyleHint(alias->Hint);
+  return QFontInfo(generic).family();
+}
+
+// --- Design metrics from the font's tables ---
+
+int ReadU16(const QByteArray& table, int offset) {
+  if (offset < 0 || offset + 2 > table.size()) return 0;
+  return (uint8_t(table[offset]) << 8) | uint8_t(table[offset + 1]);
+}
+
+int ReadS16(const QByteArray& table, int offset) { return int16_t(ReadU16(table, offset)); }
+
+struct TDesignMetrics {
+  int UnitsPerEm = 0;
+  int Ascent = 0, Descent = 0, LineGap = 0;
+  int XHeight = 0;  // 0 when the font does not give it
+};
+
+// The vertical metrics FreeType and so Qt lay lines out with: the typographic
+// ones when the font asks for them, else hhea's, else the Windows ones.
+bool ReadDesignMetrics(const QRawFont& raw, TDesignMetrics& design) {
+  const QByteArray head = raw.fontTable("head");
+  const QByteArray hhea = raw.fontTable("hhea");
+  const QByteArray os2 = raw.fontTable("OS/2");
+  design.UnitsPerEm = ReadU16(head, 18);
+  if (design.UnitsPerEm == 0) return false;
+  constexpr int UseTypoMetrics = 1 << 7;
+  if (os2.size() >= 78 && (ReadU16(os2, 62) & UseTypoMetrics)) {
+    design.Ascent = ReadS16(os2, 68);
+    design.Descent = -ReadS16(os2, 70);
+    design.LineGap = ReadS16(os2, 72);
+  } else if (hhea.size() >= 10 && (ReadS16(hhea, 4) != 0 || ReadS16(hhea, 6) != 0)) {
+    design.Ascent = ReadS16(hhea, 4);
+    design.Descent = -ReadS16(hhea, 6);
+    design.LineGap = ReadS16(hhea, 8);
+  } else if (os2.size() >= 78) {
+    design.Ascent = ReadU16(os2, 74);
+    design.Descent = ReadU16(os2, 76);
+  } else {
+    return false;
+  }
+  if (os2.size() >= 88 && ReadU16(os2, 0) >= 2) design.XHeight = ReadS16(os2, 86);
+  return true;
+}
+
+void FillMetrics(const TLumoraQtFont& font, float size, TLumoraFontMetrics& metrics) {
+  metrics = EstimatedFontMetrics(size);
+  const QRawFont raw = QRawFont::fromFont(font.Font);
+  TDesignMetrics design;
+  if (!raw.isValid() || !ReadDesignMetrics(raw, design)) return;
+  const float scale = size / float(design.UnitsPerEm);
+  metrics.Ascent = float(design.Ascent) * scale;
+  metrics.Descent = float(design.Descent) * scale;
+  metrics.Height = float(design.Ascent + design.Descent + std::max(design.LineGap, 0)) * scale;
+  if (design.XHeight > 0) {
+    metrics.XHeight = float(design.XHeight) * scale;
+  } else {
+    // Fonts that do not give it have it as the top of their x.
+    const QList<quint32> x = raw.glyphIndexesForString(QStringLiteral("x"));
+    const qreal top = x.isEmpty() || x[0] == 0 ? 0 : -raw.pathForGlyph(x[0]).boundingRect().top();
+    if (top > 0) metrics.XHeight = float(top * font.Scale);
+  }
+  metrics.DeriveScriptShifts();
+}
+
+// --- Layout ---
+
+// Lays the text out in the font's own pixels, capitalised for small
+// capitals, one line per line break; the lines sit on the font's baselines
+// from a top at 0.
+void LayOut(QTextLayout& layout, std::string_view text, const TLumoraQtFont& font) {
+  QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QList<QTextLayout::FormatRange> smaller;
+  if (font.UpperCase) {
+    // Unit by unit, as the capitals keep the text's length: a unit whose
+    // capital differs was lower case and is set smaller.
+    QFont reduced = font.Font;
+    reduced.setPixelSize(font.Font.pixelSize() * SmallCapsNumerator / SmallCapsDenominator);
+    QTextCharFormat format;
+    format.setFont(reduced);
+    for (qsizetype i = 0; i < shown.size();) {
+      if (shown[i].toUpper() == shown[i]) {
+        ++i;
+        continue;
+      }
+      const qsizetype start = i;
+      for (; i < shown.size() && shown[i].toUpper() != shown[i]; ++i) shown[i] = shown[i].toUpper();
+      smaller.append({int(start), int(i - start), format});
+    }
+  }
+  layout.setText(shown);
+  layout.setFont(font.Font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  // Advances unrounded, so widths scale with the size.
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.setFormats(smaller);
+  layout.beginLayout();
+  for (int index = 0;; ++index) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(MaxLineWidth);
+    const qreal baseline = (qreal(index) * font.Metrics.Height + font.Metrics.Ascent) / font.Scale;
+    line.setPosition(QPointF(0, baseline - line.ascent()));
+  }
+  layout.endLayout();
+}
+
+}  // namespace
+
+TLumoraFontMetrics EstimatedFontMetrics(float size) {
+  TLumoraFontMetrics metrics;
+  metrics.Height = 1.2f * size;
+  metrics.Ascent = 0.8f * size;
+  metrics.Descent = metrics.Height - metrics.Ascent;
+  metrics.XHeight = 0.5f * size;
+  metrics.FontSize = size;
+  metrics.ChWidth = 0.6f * size;
+  metrics.DrawSpaces = true;
+  metrics.DeriveScriptShifts();
+  return metrics;
+}
+
+bool TLumoraQtCanvas::FontExists(const std::string& family) const {
+  if (!HasGuiApplication()) return false;
+  const QString name = QString::fromStdString(family);
+  return FindAlias(name) || QFontDatabase::hasFamily(name);
+}
+
+TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& description,
+                                              TLumoraFontMetrics& metrics) {
+  metrics = TLumoraFontMetrics();
+  // Qt's font database needs a GUI application.
+  if (!HasGuiApplication() || !(description.Size > 0) || !std::isfinite(description.Size)) return 0;
+  const float size = std::min(description.Size, MaxFontSize);
+  const std::string family = ResolveFontFamily(
+      description.Family, [this](const std::string& name) { return FontExists(name); });
+
+  auto font = std::make_unique<TLumoraQtFont>();
+  font->UpperCase = description.Variant == 1;
+  const int step = font->UpperCase ? SmallCapsDenominator : 1;
+  const int pixels = std::max(step, int(std::nearbyint(size / float(step))) * step);
+  font->Scale = qreal(size) / pixels;
+  font->Font.setFamilies({InstalledFamily(QString::fromStdString(family))});
+  font->Font.setPixelSize(pixels);
+  font->Font.setWeight(QFont::Weight(std::clamp(description.Weight, MinWeight, MaxWeight)));
+  font->Font.setItalic(description.Style == 1);
+  // Unhinted outlines keep advances proportional to the size, as layout
+  // expects at every zoom.
+  font->Font.setHintingPreference(QFont::PreferNoHinting);
+  FillMetrics(*font, size, font->Metrics);
+  metrics = font->Metrics;
+  const TLumoraFontHandle handle = NextFont++;
+  Fonts.emplace(handle, std::move(font));
+  return handle;
+}
+
+const TLumoraQtFont* TLumoraQtCanvas::FindFont(TLumoraFontHandle font) const {
+  const auto found = Fonts.find(font);
+  return found == Fonts.end() ? nullptr : found->second.get();
+}
+
+QFont TLumoraQtCanvas::FontOf(TLumoraFontHandle font) const {
+  const TLumoraQtFont* record = FindFont(font);
+  return record ? record->Font : QFont();
+}
+
+void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) { Fonts.erase(font); }
+
+bool TLumoraQtCanvas::LoadFontData(const void* data, uint32_t size, uint64_t& handle) {
+  handle = 0;
+  if (!data || size == 0 || size > uint32_t(std::numeric_limits<int32_t>::max()) ||
+      !HasGuiApplication())
+    return false;
+  const int id = QFontDatabase::addApplicationFontFromData(
+      QByteArray(static_cast<const char*>(data), qsizetype(size)));
+  if (id < 0) return false;
+  handle = uint64_t(id) + 1;
+  return true;
+}
+
+void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
+  if (handle == 0 || handle > uint64_t(std::numeric_limits<int>::max()) || !HasGuiApplication())
+    return;
+  QFontDatabase::removeApplicationFont(int(handle - 1));
+}
+
+float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font) {
+  const TLumoraQtFont* record = FindFont(font);
+  if (!record) return 0;
+  QTextLayout layout;
+  LayOut(layout, text, *record);
+  qreal width = 0;
+  for (int i = 0; i < layout.lineCount(); ++i)
+    width = std::max(width, layout.lineAt(i).naturalTextWidth());
+  return float(width * record->Scale);
+}
+
+void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font,
+                                const TLumoraWebColor& color, float x, float y) {
+  if (color.Alpha == 0 || text.empty() || !AllFinite({x, y})) return;
+  QPainter* painter = Ready();
+  if (!painter) return;
+  QTextLayout layout;
+  LayOut(layout, text, font);
+  const QTransform saved = painter->worldTransform();
+  painter->setWorldTransform(QTransform(font.Scale, 0, 0, font.Scale, x, y) * saved);
+  painter->setPen(ToQColor(color));
+  layout.draw(painter, QPointF());
+  painter->setWorldTransform(saved);
+}
+
+// The box's width and height bound nothing: lines are not wrapped and text
+// past the box is not clipped.
+void TLumoraQtCanvas::DrawText(std::string_view text, TLumoraFontHandle font,
+                               const TLumoraWebColor& color, float x, float y, float, float) {
+  if (const TLumoraQtFont* record = FindFont(font)) PaintText(text, *record, color, x, y);
+}
+
+// Small capitals apply here as in MeasureText, so the text fills the width
+// that was measured for it.
+void TLumoraQtCanvas::DrawTextAtBaseline(std::string_view text, TLumoraFontHandle font,
+                                         const TLumoraFontMetrics&, const TLumoraWebColor& color,
+                                         float x, float baselineY) {
+  if (const TLumoraQtFont* record = FindFont(font))
+    PaintText(text, *record, color, x, baselineY - record->Metrics.Ascent);
+}
+
+void TLumoraQtCanvas::StrokeText(std::string_view text, TLumoraFontHandle font,
+                                 const TLumoraFontMetrics&, const TLumoraWebColor& color,
+                                 float strokeWidth, float x, float baselineY) {
+  const TLumoraQtFont* record = FindFont(font);
+  if (!record || text.empty() || !(strokeWidth > 0) || color.Alpha == 0 ||
+      !AllFinite({strokeWidth, x, baselineY}))
+    return;
+  QTextLayout layout;
+  LayOut(layout, text, *record);
+  // The glyphs' own outlines, shaped as drawn text is.
+  QPainterPath outline;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      outline.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+  }
+  outline = QTransform(record->Scale, 0, 0, record->Scale, x, baselineY - record->Metrics.Ascent)
+                .map(outline);
+  QPen pen(QBrush(ToQColor(color)), strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  pen.setMiterLimit(10);
+  StrokeShape(outline, pen);
+}
 
 // Whole CSS pixels, cut toward zero.
 float TLumoraQtCanvas::PtToPx(float points) {

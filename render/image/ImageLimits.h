@@ -13,6 +13,9 @@ inline constexpr size_t kMaxAnimationFrames = 4096;
 // Pixels of all the frames of one animation together.
 inline constexpr uint64_t kMaxAnimationBytes = uint64_t{512} * 1024 * 1024;
 
+// Largest image file or stream a canvas reads in order to decode it.
+inline constexpr size_t kMaxImageFileBytes = size_t{256} * 1024 * 1024;
+
 // True for a positive size within the side and area bounds.
 constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "render/foundation/LocalFile.h"
 #include "render/image/AnimatedImage.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
+#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
-#include "render/paint/LocalFile.h"
 
 namespace lumora {
 
@@ -104,20 +105,32 @@ bool TLumoraCanvas::GetImageRatio(TLumoraImageHandle, float& ratio) {
   return false;
 }
 
+bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
+                                  float clipY, float clipWidth, float clipHeight,
+                                  TLumoraTileGrid& grid) {
+  grid = TLumoraTileGrid();
+  if (!(tileWidth > 0) || !(tileHeight > 0)) return false;
+  TLumoraTileGrid range;
+  if (!TileRange(x, tileWidth, clipX, clipWidth, range.FirstColumn, range.LastColumn) ||
+      !TileRange(y, tileHeight, clipY, clipHeight, range.FirstRow, range.LastRow))
+    return false;
+  if (range.LastColumn < range.FirstColumn || range.LastRow < range.FirstRow) return false;
+  const int64_t columns = range.LastColumn - range.FirstColumn + 1;
+  const int64_t rows = range.LastRow - range.FirstRow + 1;
+  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return false;
+  grid = range;
+  return true;
+}
+
 void TLumoraCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
                                    float tileHeight, float clipX, float clipY, float clipWidth,
                                    float clipHeight) {
-  if (image == 0 || !(tileWidth > 0) || !(tileHeight > 0)) return;
-  int64_t firstColumn, lastColumn, firstRow, lastRow;
-  if (!TileRange(x, tileWidth, clipX, clipWidth, firstColumn, lastColumn) ||
-      !TileRange(y, tileHeight, clipY, clipHeight, firstRow, lastRow))
+  TLumoraTileGrid grid;
+  if (image == 0 ||
+      !ImageTileGrid(x, y, tileWidth, tileHeight, clipX, clipY, clipWidth, clipHeight, grid))
     return;
-  if (lastColumn < firstColumn || lastRow < firstRow) return;
-  const int64_t columns = lastColumn - firstColumn + 1;
-  const int64_t rows = lastRow - firstRow + 1;
-  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return;
-  for (int64_t row = firstRow; row <= lastRow; ++row)
-    for (int64_t column = firstColumn; column <= lastColumn; ++column)
+  for (int64_t row = grid.FirstRow; row <= grid.LastRow; ++row)
+    for (int64_t column = grid.FirstColumn; column <= grid.LastColumn; ++column)
       DrawImage(image, float(x + double(column) * tileWidth), float(y + double(row) * tileHeight),
                 tileWidth, tileHeight);
 }
@@ -126,16 +139,14 @@ TLumoraImageHandle TLumoraCanvas::LoadImageStream(TLumoraStream*) { return 0; }
 
 TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
   std::string bytes;
-  if (!ReadLocalFile(fileName, bytes) || bytes.empty() || bytes.size() > size_t(INT32_MAX))
-    return 0;
+  if (!ReadLocalFile(fileName, bytes, kMaxImageFileBytes) || bytes.empty()) return 0;
   int32_t width = 0, height = 0;
   uint8_t* pixels = nullptr;
   if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), width,
                   height, pixels))
     return 0;
-  const TLumoraImageHandle image = CreateImage(width, height, pixels, width * 4);
-  FreeWebP(pixels);
-  return image;
+  const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(pixels, &FreeWebP);
+  return CreateImage(width, height, pixels, width * 4);
 }
 
 TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }

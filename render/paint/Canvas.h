@@ -43,6 +43,13 @@ inline constexpr uint8_t ljMiter = 0, ljRound = 1, ljBevel = 2;
 // other than dotted and dashed draws solid.
 inline constexpr uint8_t lsSolid = 0, lsDotted = 2, lsDashed = 3;
 
+// The tiles of DrawImageTiled that meet the clip, as column and row indices
+// counted from the anchor.
+struct TLumoraTileGrid {
+  int64_t FirstColumn = 0, LastColumn = -1;
+  int64_t FirstRow = 0, LastRow = -1;
+};
+
 class TLumoraCanvas {
  public:
   TLumoraCanvas() = default;
@@ -166,6 +173,7 @@ class TLumoraCanvas {
                               float clipHeight);
   // Decodes a raster image from the stream's position; 0 when it cannot.
   virtual TLumoraImageHandle LoadImageStream(TLumoraStream* stream);
+  // Decodes a WebP file through CreateImage; 0 when it cannot.
   virtual TLumoraImageHandle LoadWebPFile(const std::string& fileName);
   // A vector image from an SVG document; 0 for an empty or unreadable one.
   virtual TLumoraImageHandle LoadSvgImage(std::string_view text);
@@ -245,6 +253,11 @@ class TLumoraCanvas {
   // Forgets the font's cached widths, then releases it with FreeFont.
   void DeleteFont(TLumoraFontHandle font);
   void ClearWidthCache();
+
+  // The tiles that meet the clip; false when there are none, the sizes are
+  // not positive and finite, or there are more than MaxImageTiles.
+  static bool ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
+                            float clipY, float clipWidth, float clipHeight, TLumoraTileGrid& grid);
 
   static constexpr int32_t MaxStateDepth = 64;
   // Larger tile grids in DrawImageTiled are not drawn.

@@ -13,7 +13,7 @@
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
 #include "render/image/WebPDecode.h"
-#include "render/paint/LocalFile.h"
+#include "render/foundation/LocalFile.h"
 #include "render/paint/NativeContainer.h"
 
 namespace lumora {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/paint/ContainerResources.h"
-#include "render/paint/LocalFile.h"
+#include "render/foundation/LocalFile.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
 #include "render/support/ResourceFixtures.h"

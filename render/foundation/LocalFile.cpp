@@ -1,4 +1,4 @@
-#include "render/paint/LocalFile.h"
+#include "render/foundation/LocalFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

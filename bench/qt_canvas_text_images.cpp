@@ -1,0 +1,129 @@
+// Text and images on the Qt canvas: measuring and drawing 10,000 words in a
+// full-HD frame, and decoding a 4-megapixel PNG and WebP from memory.
+
+#include <benchmark/benchmark.h>
+#include <webp/encode.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "bench/BenchApplication.h"
+#include "render/drawing/QtCanvas.h"
+#include "render/foundation/Streams.h"
+
+namespace {
+
+using namespace lumora;
+
+constexpr int kWords = 10000;
+
+std::vector<std::string> Words() {
+  static const char* const stems[] = {"colour",     "picker", "Lumora", "gradient", "hue",
+                                      "saturation", "value",  "wheel",  "swatch",   "alpha"};
+  std::vector<std::string> words;
+  for (int i = 0; i < kWords; ++i) words.push_back(stems[i % 10] + std::to_string(i));
+  return words;
+}
+
+TLumoraFontHandle BenchFont(TLumoraQtCanvas& canvas, TLumoraFontMetrics& metrics) {
+  TLumoraFontDescription description;
+  description.Family = "sans-serif";
+  description.Size = 14;
+  return canvas.CreateFont(description, metrics);
+}
+
+// Uncached: every call lays the word out.
+void BM_MeasureWords(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = BenchFont(canvas, metrics);
+  const std::vector<std::string> words = Words();
+  for (auto _ : state) {
+    float total = 0;
+    for (const std::string& word : words) total += canvas.MeasureText(word, font);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_MeasureWords)->Unit(benchmark::kMillisecond);
+
+void BM_DrawWords(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = BenchFont(canvas, metrics);
+  const std::vector<std::string> words = Words();
+  const TLumoraWebColor ink = TLumoraWebColor::Create(20, 20, 20, 255);
+  canvas.SetSize(1920, 1080, 1);
+  for (auto _ : state) {
+    canvas.BeginPaint(0);
+    float x = 0, y = 0;
+    for (const std::string& word : words) {
+      const float width = canvas.TextWidth(word, font);
+      if (x + width > 1920) {
+        x = 0;
+        y = y + metrics.Height > 1080 - metrics.Height ? 0 : y + metrics.Height;
+      }
+      canvas.DrawTextAtBaseline(word, font, metrics, ink, x, y + metrics.Ascent);
+      x += width + 4;
+    }
+    canvas.EndPaint();
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_DrawWords)->Unit(benchmark::kMillisecond);
+
+// 2048 x 2048 pixels of smooth colour with some noise, so that neither
+// encoder finds it trivial.
+std::vector<uint8_t> FourMegapixels() {
+  constexpr int side = 2048;
+  std::vector<uint8_t> bgra(size_t(side) * side * 4);
+  uint32_t noise = 12345;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      noise = noise * 1103515245 + 12345;
+      uint8_t* p = &bgra[(size_t(y) * side + x) * 4];
+      p[0] = uint8_t(x / 8 + (noise >> 28));
+      p[1] = uint8_t(y / 8);
+      p[2] = uint8_t((x + y) / 16);
+      p[3] = 255;
+    }
+  return bgra;
+}
+
+void DecodeLoop(benchmark::State& state, const QByteArray& file) {
+  TLumoraQtCanvas canvas;
+  for (auto _ : state) {
+    TReadOnlyStream stream(file.constData(), size_t(file.size()));
+    const TLumoraImageHandle image = canvas.LoadImageStream(&stream);
+    if (image == 0) state.SkipWithError("not decoded");
+    canvas.FreeImage(image);
+  }
+  state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
+}
+
+void BM_DecodePng4Mpx(benchmark::State& state) {
+  std::vector<uint8_t> pixels = FourMegapixels();
+  const QImage image(pixels.data(), 2048, 2048, 2048 * 4, QImage::Format_ARGB32);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "png");
+  DecodeLoop(state, png);
+}
+BENCHMARK(BM_DecodePng4Mpx)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeWebP4Mpx(benchmark::State& state) {
+  const std::vector<uint8_t> pixels = FourMegapixels();
+  uint8_t* output = nullptr;
+  const size_t size = WebPEncodeBGRA(pixels.data(), 2048, 2048, 2048 * 4, 80, &output);
+  const QByteArray webp(reinterpret_cast<const char*>(output), qsizetype(size));
+  WebPFree(output);
+  DecodeLoop(state, webp);
+}
+BENCHMARK(BM_DecodeWebP4Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "render/paint/SvgImage.h"
+
+namespace lumora {
+
+TLumoraSvgImageLoader SvgImageLoader = nullptr;
+
+}  // namespace lumora

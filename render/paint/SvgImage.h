@@ -1,0 +1,32 @@
+// A vector image behind a canvas image handle: an SVG document loaded to draw
+// on one canvas. The SVG renderer lies above the canvas, so it makes these
+// through a hook it sets at start-up; until then no canvas loads SVG images.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace lumora {
+
+class TLumoraCanvas;
+
+class TLumoraSvgImage {
+ public:
+  virtual ~TLumoraSvgImage() = default;
+  // Fits and centres the document's view box in the rectangle, drawing on
+  // the canvas the image was loaded for.
+  virtual void Draw(float x, float y, float width, float height) = 0;
+
+  float Width = 0;  // the document's size in CSS pixels
+  float Height = 0;
+  bool HasIntrinsicSize = true;
+  float Ratio = 0;  // width over height, for a document without a size
+};
+
+// Null when the text is no SVG document the renderer can load.
+using TLumoraSvgImageLoader = std::unique_ptr<TLumoraSvgImage> (*)(TLumoraCanvas& canvas,
+                                                                   std::string_view text);
+
+extern TLumoraSvgImageLoader SvgImageLoader;
+
+}  // namespace lumora

@@ -1,0 +1,289 @@
+// Fonts and text on the Qt canvas: font records and their metrics, family
+// resolution, memory fonts, measuring, and where drawn text lands.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <algorithm>
+#include <string>
+
+#include "tests/render/drawing/PixelTestSupport.h"
+
+namespace lumora::testing {
+namespace {
+
+// DejaVu comes with the system's font package, so these figures are its own:
+// 2048 units a em, ascent 1901, descent 483, no line gap, x-height 1120.
+const char* const DejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TLumoraFontDescription Font(const std::string& family, float size, int32_t weight = 400,
+                            uint8_t variant = 0) {
+  TLumoraFontDescription description;
+  description.Family = family;
+  description.Size = size;
+  description.Weight = weight;
+  description.Variant = variant;
+  return description;
+}
+
+struct TFontOnCanvas {
+  TFontOnCanvas(TLumoraCanvas& canvas, const TLumoraFontDescription& description)
+      : Canvas(canvas), Handle(canvas.CreateFont(description, Metrics)) {}
+  ~TFontOnCanvas() { Canvas.DeleteFont(Handle); }
+  float Width(std::string_view text) { return Canvas.MeasureText(text, Handle); }
+
+  TLumoraCanvas& Canvas;
+  TLumoraFontMetrics Metrics;
+  TLumoraFontHandle Handle;
+};
+
+TEST(QtCanvasFonts, WeightsClampToTheRangeFontsHave) {
+  TLumoraQtCanvas canvas;
+  for (auto [asked, made] :
+       {std::pair{0, 1}, {-5, 1}, {1, 1}, {700, 700}, {950, 950}, {1000, 950}}) {
+    TFontOnCanvas font(canvas, Font("DejaVu Sans", 16, asked));
+    ASSERT_NE(font.Handle, 0u);
+    EXPECT_EQ(canvas.FontOf(font.Handle).weight(), made) << asked;
+  }
+}
+
+TEST(QtCanvasFonts, MetricsComeFromTheFontsDesignUnits) {
+  TLumoraQtCanvas canvas;
+  TFontOnCanvas font(canvas, Font("DejaVu Sans", 20));
+  ASSERT_NE(font.Handle, 0u);
+  const TLumoraFontMetrics& m = font.Metrics;
+  EXPECT_FLOAT_EQ(m.FontSize, 20);
+  EXPECT_NEAR(m.Ascent, 1901 * 20 / 2048.0, 1e-4);
+  EXPECT_NEAR(m.Descent, 483 * 20 / 2048.0, 1e-4);
+  EXPECT_NEAR(m.Height, (1901 + 483) * 20 / 2048.0, 1e-4);
+  EXPECT_NEAR(m.XHeight, 1120 * 20 / 2048.0, 1e-4);
+  EXPECT_FLOAT_EQ(m.ChWidth, 12);
+  EXPECT_TRUE(m.DrawSpaces);
+  EXPECT_FLOAT_EQ(m.SuperShift, 0.35f * m.Ascent);
+}
+
+TEST(QtCanvasFonts, AFontWithoutDesignMetricsGetsTheEstimate) {
+  const TLumoraFontMetrics m = EstimatedFontMetrics(20);
+  EXPECT_FLOAT_EQ(m.Height, 24);
+  EXPECT_FLOAT_EQ(m.Ascent, 16);
+  EXPECT_FLOAT_EQ(m.Descent, 8);
+  EXPECT_FLOAT_EQ(m.XHeight, 10);
+  EXPECT_FLOAT_EQ(m.ChWidth, 12);
+  EXPECT_FLOAT_EQ(m.FontSize, 20);
+}
+
+TEST(QtCanvasFonts, SizesWithoutAFontMakeNone) {
+  TLumoraQtCanvas canvas;
+  for (float size : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(),
+                     std::numeric_limits<float>::infinity()}) {
+    TLumoraFontMetrics metrics;
+    metrics.Ascent = 5;
+    EXPECT_EQ(canvas.CreateFont(Font("DejaVu Sans", size), metrics), 0u) << size;
+    EXPECT_EQ(metrics.Ascent, 0);
+  }
+  EXPECT_EQ(canvas.MeasureText("text", 0), 0);
+  EXPECT_EQ(canvas.MeasureText("text", 12345), 0);
+}
+
+TEST(QtCanvasFonts, FractionalSizesKeepTheirValue) {
+  TLumoraQtCanvas canvas;
+  TFontOnCanvas small(canvas, Font("DejaVu Sans", 10.5f));
+  TFontOnCanvas large(canvas, Font("DejaVu Sans", 21));
+  const float smallWidth = small.Width("Fractional sizes");
+  EXPECT_GT(smallWidth, 0);
+  EXPECT_NEAR(large.Width("Fractional sizes") / smallWidth, 2.0, 0.005);
+}
+
+TEST(QtCanvasFonts, GenericAndWindowsFamiliesResolveToInstalledFonts) {
+  TLumoraQtCanvas canvas;
+  EXPECT_TRUE(canvas.FontExists("DejaVu Sans"));
+  EXPECT_TRUE(canvas.FontExists("Consolas"));  // stands for the monospace font
+  EXPECT_FALSE(canvas.FontExists("No Such Family"));
+
+  // Every character of a monospace font has one advance.
+  TFontOnCanvas mono(canvas, Font("No Such Family, monospace", 20));
+  EXPECT_FLOAT_EQ(mono.Width("iiii"), mono.Width("MMMM"));
+  // Arial and an unknown list end on the sans-serif font.
+  TFontOnCanvas sans(canvas, Font("sans-serif", 20));
+  TFontOnCanvas arial(canvas, Font("Arial", 20));
+  TFontOnCanvas unknown(canvas, Font("'No Such Family'", 20));
+  TFontOnCanvas serif(canvas, Font("serif", 20));
+  const std::string text = "Resolved families";
+  EXPECT_FLOAT_EQ(arial.Width(text), sans.Width(text));
+  EXPECT_FLOAT_EQ(unknown.Width(text), sans.Width(text));
+  EXPECT_NE(serif.Width(text), sans.Width(text));
+  EXPECT_NE(mono.Width(text), sans.Width(text));
+}
+
+TEST(QtCanvasText, MeasuredWidthsIncludeTrailingSpaces) {
+  TLumoraQtCanvas canvas;
+  TFontOnCanvas font(canvas, Font("DejaVu Sans", 20));
+  const float word = font.Width("word");
+  const float space = font.Width(" ");
+  EXPECT_GT(space, 0);
+  EXPECT_NEAR(font.Width("word  "), word + 2 * space, 0.01);
+  EXPECT_EQ(font.Width(""), 0);
+  // Lines measure as the widest of them.
+  EXPECT_NEAR(font.Width("word\nword word"), font.Width("word word"), 0.01);
+}
+
+TEST(QtCanvasText, SmallCapitalsSetLowerCaseAsCapitalsAtFourFifths) {
+  TLumoraQtCanvas canvas;
+  for (float size : {20.0f, 13.0f}) {
+    SCOPED_TRACE(size);
+    TFontOnCanvas caps(canvas, Font("DejaVu Sans", size, 400, 1));
+    TFontOnCanvas full(canvas, Font("DejaVu Sans", size));
+    TFontOnCanvas reduced(canvas, Font("DejaVu Sans", size * 0.8f));
+    EXPECT_NEAR(caps.Width("Hello"), full.Width("H") + reduced.Width("ELLO"), 0.05);
+    EXPECT_NEAR(caps.Width("ABC"), full.Width("ABC"), 0.05);
+    // Units without a capital of their own, such as digits, keep the full size.
+    EXPECT_NEAR(caps.Width("a1b"), reduced.Width("A") + full.Width("1") + reduced.Width("B"), 0.05);
+    EXPECT_FLOAT_EQ(caps.Metrics.Ascent, full.Metrics.Ascent);
+  }
+}
+
+TEST(QtCanvasText, PointsConvertToWholePixels) {
+  TLumoraQtCanvas canvas;
+  EXPECT_EQ(canvas.PtToPx(12), 16);
+  EXPECT_EQ(canvas.PtToPx(10), 13);
+  EXPECT_EQ(canvas.PtToPx(std::numeric_limits<float>::infinity()), 0);
+}
+
+// Rows and columns holding a pixel more than half covered.
+struct TInk {
+  int Top = -1, Bottom = -1, Left = -1, Right = -1;
+  bool Empty() const { return Top < 0; }
+};
+
+TInk InkOf(const QImage& image) {
+  TInk ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) <= 128) continue;
+      if (ink.Empty()) ink = {y, y, x, x};
+      ink.Top = std::min(ink.Top, y);
+      ink.Bottom = std::max(ink.Bottom, y);
+      ink.Left = std::min(ink.Left, x);
+      ink.Right = std::max(ink.Right, x);
+    }
+  return ink;
+}
+
+TEST(QtCanvasText, TextLandsOnTheBaselineItsMetricsGive) {
+  // H stands on the baseline and reaches the cap height, 1493 of 2048 units.
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    TPixelFrame atBaseline(int(100 * scale), int(80 * scale), scale);
+    TFontOnCanvas font(atBaseline.Canvas, Font("DejaVu Sans", 40));
+    atBaseline.Canvas.DrawTextAtBaseline("H", font.Handle, font.Metrics, Red, 10, 60);
+    const TInk ink = InkOf(atBaseline.Finish());
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Bottom, int(60 * scale) - 1);
+    EXPECT_NEAR(ink.Top, (60 - 1493 * 40 / 2048.0) * scale, 1.0);
+    EXPECT_NEAR(ink.Left, 10 * scale + 201 * 40 / 2048.0 * scale, 1.5);  // H's left bearing
+
+    // DrawText puts the first line's top at y, its baseline an ascent lower;
+    // a second line lies one line height below.
+    TPixelFrame atTop(int(100 * scale), int(80 * scale), scale);
+    TFontOnCanvas same(atTop.Canvas, Font("DejaVu Sans", 40));
+    atTop.Canvas.DrawText("H", same.Handle, Red, 10, 60 - same.Metrics.Ascent, 100, 100);
+    EXPECT_EQ(atTop.Finish(), atBaseline.Finish());
+  }
+}
+
+TEST(QtCanvasText, LinesFollowOneAnotherByTheLineHeight) {
+  TPixelFrame frame(100, 120);
+  TFontOnCanvas font(frame.Canvas, Font("DejaVu Sans", 20));
+  frame.Canvas.DrawText("H\nH", font.Handle, Red, 10, 10, 100, 100);
+  const TInk ink = InkOf(frame.Finish());
+  EXPECT_EQ(ink.Bottom, int(10 + font.Metrics.Ascent + font.Metrics.Height));
+}
+
+TEST(QtCanvasText, TransparentTextAndTextWithoutAFontDrawNothing) {
+  TPixelFrame frame(60, 40);
+  TFontOnCanvas font(frame.Canvas, Font("DejaVu Sans", 20));
+  frame.Canvas.DrawText("H", font.Handle, Rgba(255, 0, 0, 0), 5, 5, 50, 30);
+  frame.Canvas.DrawText("H", 0, Red, 5, 5, 50, 30);
+  frame.Canvas.DrawTextAtBaseline("H", 999, font.Metrics, Red, 5, 30);
+  EXPECT_TRUE(InkOf(frame.Finish()).Empty());
+}
+
+TEST(QtCanvasText, StrokedOutlinesFollowTheGlyphs) {
+  TPixelFrame filled(120, 100);
+  TFontOnCanvas fillFont(filled.Canvas, Font("DejaVu Sans", 60));
+  filled.Canvas.DrawTextAtBaseline("O", fillFont.Handle, fillFont.Metrics, Red, 10, 70);
+  const TInk glyph = InkOf(filled.Finish());
+
+  TPixelFrame stroked(120, 100);
+  TFontOnCanvas font(stroked.Canvas, Font("DejaVu Sans", 60));
+  stroked.Canvas.StrokeText("O", font.Handle, font.Metrics, Red, 2, 10, 70);
+  const TInk outline = InkOf(stroked.Finish());
+  ASSERT_FALSE(outline.Empty());
+  EXPECT_NEAR(outline.Top, glyph.Top, 1.5);
+  EXPECT_NEAR(outline.Bottom, glyph.Bottom, 1.5);
+  EXPECT_NEAR(outline.Left, glyph.Left, 1.5);
+  EXPECT_NEAR(outline.Right, glyph.Right, 1.5);
+  // The counter of the O stays empty; the outline has ink on the ring.
+  const int middleY = (glyph.Top + glyph.Bottom) / 2, middleX = (glyph.Left + glyph.Right) / 2;
+  EXPECT_EQ(stroked.At(middleX, middleY), Clear);
+  EXPECT_EQ(filled.At(middleX, middleY), Clear);
+
+  TPixelFrame nothing(120, 100);
+  TFontOnCanvas other(nothing.Canvas, Font("DejaVu Sans", 60));
+  nothing.Canvas.StrokeText("O", other.Handle, other.Metrics, Red, 0, 10, 70);
+  nothing.Canvas.StrokeText("", other.Handle, other.Metrics, Red, 2, 10, 70);
+  EXPECT_TRUE(InkOf(nothing.Finish()).Empty());
+}
+
+// The DejaVu Sans file with its family renamed "DejaVu Test", so that only
+// loading the bytes makes the family known.
+QByteArray RenamedDejaVu() {
+  QFile file(DejaVuSansFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray font = file.readAll();
+  auto u16 = [&](qsizetype at) { return (uint8_t(font[at]) << 8) | uint8_t(font[at + 1]); };
+  auto u32 = [&](qsizetype at) { return (uint32_t(u16(at)) << 16) | u16(at + 2); };
+  const int tables = u16(4);
+  for (int i = 0; i < tables; ++i) {
+    const qsizetype record = 12 + 16 * i;
+    if (font.mid(record, 4) != "name") continue;
+    const qsizetype start = u32(record + 8), length = u32(record + 12);
+    QByteArray names = font.mid(start, length);
+    names.replace("DejaVu Sans", "DejaVu Test");
+    const QByteArray wide("\0D\0e\0j\0a\0V\0u\0 \0S\0a\0n\0s", 22);
+    names.replace(wide, QByteArray("\0D\0e\0j\0a\0V\0u\0 \0T\0e\0s\0t", 22));
+    font.replace(start, length, names);
+  }
+  return font;
+}
+
+TEST(QtCanvasFonts, MemoryFontsLoadAndUnload) {
+  const QByteArray bytes = RenamedDejaVu();
+  ASSERT_FALSE(bytes.isEmpty()) << "the fixture needs " << DejaVuSansFile;
+  TLumoraQtCanvas canvas;
+  ASSERT_FALSE(canvas.FontExists("DejaVu Test"));
+
+  uint64_t handle = 99;
+  ASSERT_TRUE(canvas.LoadFontData(bytes.constData(), uint32_t(bytes.size()), handle));
+  EXPECT_GT(handle, 0u);
+  EXPECT_TRUE(canvas.FontExists("DejaVu Test"));
+  {
+    TFontOnCanvas loaded(canvas, Font("'DejaVu Test', monospace", 20));
+    TFontOnCanvas system(canvas, Font("DejaVu Sans", 20));
+    EXPECT_EQ(canvas.FontOf(loaded.Handle).family(), "DejaVu Test");
+    EXPECT_FLOAT_EQ(loaded.Width("Memory font"), system.Width("Memory font"));
+    EXPECT_NEAR(loaded.Metrics.Ascent, 1901 * 20 / 2048.0, 1e-4);
+  }
+  canvas.UnloadFontData(handle);
+  EXPECT_FALSE(canvas.FontExists("DejaVu Test"));
+  canvas.UnloadFontData(0);
+
+  const char garbage[] = "not a font at all";
+  EXPECT_FALSE(canvas.LoadFontData(garbage, sizeof garbage, handle));
+  EXPECT_EQ(handle, 0u);
+  EXPECT_FALSE(canvas.LoadFontData(nullptr, 10, handle));
+}
+
+}  // namespace
+}  // namespace lumora::testing
