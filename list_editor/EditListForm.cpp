@@ -32,6 +32,7 @@
 #include "main_window/MainForm.h"
 #include "platform/EventHooks.h"
 #include "platform/FileDialog.h"
+#include "platform/MakeWidget.h"
 #include "platform/Prompter.h"
 
 namespace tintwell {
@@ -50,15 +51,6 @@ constexpr int kFormHeight = 692;
 constexpr int kBottomBarHeight = 50;
 constexpr int kListWidth = 530;
 constexpr int kHeaderHeight = 44;
-
-template <class W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  widget->setGeometry(geometry);
-  if constexpr (requires { widget->setText(caption); }) widget->setText(caption);
-  return widget;
-}
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
   auto* panel = Make<QFrame>(parent, name, geometry);

@@ -24,6 +24,7 @@
 #include "platform/ButtonImages.h"
 #include "platform/ColorPickers.h"
 #include "platform/ColorSpeedButton.h"
+#include "platform/MakeWidget.h"
 #include "platform/uScreenColorPicker.h"
 #include "platform/vrlColorComboBoxEX.h"
 
@@ -46,14 +47,6 @@ constexpr int kAllValuesLeft = 568;
 constexpr int kAllValuesWidth = 261;
 constexpr int kAllValuesHeight = 404;
 constexpr int kDesignWidth = 835;
-
-template <class W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  widget->setGeometry(geometry);
-  return widget;
-}
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
   auto* panel = Make<QFrame>(parent, name, geometry);

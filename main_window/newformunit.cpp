@@ -16,6 +16,7 @@
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "platform/FileDialog.h"
+#include "platform/MakeWidget.h"
 #include "platform/Prompter.h"
 
 namespace tintwell {
@@ -29,15 +30,6 @@ constexpr char kPlaceholderLine[] = "color,1 1 1";
 constexpr char kExtensionsHint[] =
     "Unauthorized extensions: .exe .dll .jpg .bmp .gif .png .jpeg .doc .docx .xlm .chm .htm "
     ".html .css .zip .ini";
-
-template <class W>
-W* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  widget->setGeometry(geometry);
-  if constexpr (requires { widget->setText(caption); }) widget->setText(caption);
-  return widget;
-}
 
 // A framed panel holding a caption above a label that shows a file name.
 QLabel* MakeNamePanel(QWidget* parent, const char* panelName, int top, const QString& caption,
