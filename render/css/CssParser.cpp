@@ -140,6 +140,14 @@ bool TLumoraCssParser::PushComponentValue() {
       function.Source = source;
       FScratch.push_back(std::move(function));
     }
+  } else if (!token->Children && !token->OwnsText()) {
+    // The usual token: its fields copied straight into place.
+    TLumoraCssToken& copy = FScratch.emplace_back(token->Kind);
+    copy.Value = token->Value;
+    copy.IsNumberType = token->IsNumberType;
+    copy.IsIdHash = token->IsIdHash;
+    copy.Text = token->Text;
+    copy.Source = token->Source;
   } else {
     FScratch.push_back(token->CopyViewing());
   }
@@ -336,20 +344,31 @@ void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclaratio
 void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
   // The list is consumed, so its tokens move into the result; a function
   // start or an opener becomes the container itself (a block without its
-  // source). The open containers live on an explicit stack rather than the
-  // call stack.
+  // source). Values wait on one stack until their container closes, so each
+  // list of children is allocated once at its final size; the open
+  // containers are on an explicit stack rather than the call stack.
   struct OpenContainer {
-    TLumoraCssTokenList* children;
+    // Where the container's values start on the stack, just past itself.
+    size_t mark;
     TLumoraCssTokenKind closer;
   };
   std::vector<TLumoraCssToken> items = std::move(tokens.Items());
   tokens.Items().clear();
   const TLumoraCssTextRef text = tokens.TextRef();
 
-  TLumoraCssTokenList folded(text);
+  std::vector<TLumoraCssToken> values;
+  values.reserve(items.size() / 4 + 16);
   std::vector<OpenContainer> open;
   // Closers awaited inside a container opened past the nesting limit.
   std::vector<TLumoraCssTokenKind> skipped;
+  const auto close = [&] {
+    const size_t mark = open.back().mark;
+    open.pop_back();
+    std::vector<TLumoraCssToken>& children = values[mark - 1].Children->Items();
+    children.reserve(values.size() - mark);
+    for (size_t i = mark; i < values.size(); ++i) children.push_back(std::move(values[i]));
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(mark), values.end());
+  };
   for (TLumoraCssToken& token : items) {
     TLumoraCssTokenKind kind = token.Kind;
     TLumoraCssTokenKind closer = kind == cssTokenFunctionStart ? ')' : cssTokenEof;
@@ -363,12 +382,11 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       continue;
     }
     if (!open.empty() && kind == open.back().closer) {
-      open.pop_back();
+      close();
       continue;
     }
-    TLumoraCssTokenList& target = open.empty() ? folded : *open.back().children;
     if (closer == cssTokenEof) {
-      target.Add(std::move(token));
+      values.push_back(std::move(token));
       continue;
     }
     if (kind == cssTokenFunctionStart) {
@@ -378,13 +396,16 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       token.Source = {};
     }
     token.Children = std::make_unique<TLumoraCssTokenList>(text);
-    TLumoraCssTokenList* children = token.Children.get();
-    target.Add(std::move(token));
+    values.push_back(std::move(token));
     if (static_cast<int>(open.size()) < MaxCssNesting)
-      open.push_back({children, closer});
+      open.push_back({values.size(), closer});
     else
       skipped.push_back(closer);
   }
+  while (!open.empty()) close();
+  items.clear();
+  TLumoraCssTokenList folded(text);
+  folded.Items() = std::move(values);
   tokens = std::move(folded);
 }
 

@@ -19,8 +19,13 @@ TLumoraStylesheet::~TLumoraStylesheet() {
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
                               TLumoraMediaQueryListList* mediaListList, bool topLevel) {
+  // Folded in place, the rules are read where they stand: the rule-list
+  // parser would copy every token into rule objects that live only as long
+  // as this call.
   TLumoraCssTokenList tokens = TokenizeCss(text);
-  ParseRules(tokens, baseUrl, quirks, mediaListList, topLevel);
+  FoldCssComponentValues(tokens);
+  AdoptMediaListList(mediaListList);
+  ParseFoldedRules(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
@@ -55,15 +60,16 @@ struct TRuleView {
   const TLumoraCssToken* Block = nullptr;
 };
 
-// Reads the rules of a nested block as the rule-list parser does, but in
-// place: copying each nested block again at every level would cost the
-// nesting depth times the size of the sheet, in time and in memory.
-std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values) {
+// Reads the rules of folded component values as the rule-list parser does,
+// but in place: copying each nested block again at every level would cost
+// the nesting depth times the size of the sheet, in time and in memory.
+std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values, bool topLevel) {
   std::vector<TRuleView> rules;
   int32_t count = values.Count();
   int32_t i = 0;
   while (i < count) {
-    if (values[i]->Kind == cssTokenWhitespace) {
+    const TLumoraCssTokenKind kind = values[i]->Kind;
+    if (kind == cssTokenWhitespace || (topLevel && (kind == cssTokenCdo || kind == cssTokenCdc))) {
       ++i;
       continue;
     }
@@ -99,8 +105,14 @@ std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values) {
 void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                         int depth) {
+  ParseFoldedRules(*block.Children, baseUrl, quirks, mediaListList, false, depth);
+}
+
+void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
+                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                         bool topLevel, int depth) {
   if (depth > MaxCssNesting) return;
-  for (const TRuleView& rule : SplitBlockRules(*block.Children))
+  for (const TRuleView& rule : SplitBlockRules(values, topLevel))
     ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks, mediaListList,
               depth);
 }

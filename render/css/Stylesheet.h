@@ -82,6 +82,10 @@ class TLumoraStylesheet {
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);
+  // The rules of folded component values, read in place; at the top level
+  // "<!--" and "-->" between rules are skipped.
+  void ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl, uint8_t quirks,
+                        TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
   void ParseRule(bool isAtRule, const std::string& name, TLumoraCssTokenSpan prelude,
                  const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
                  TLumoraMediaQueryListList* mediaListList, int depth);
