@@ -280,21 +280,59 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   return nullptr;
 }
 
+bool TLumoraCssParser::ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value,
+                                             bool& important) {
+  const size_t mark = FScratch.size();
+  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
+       next = PeekToken())
+    PushComponentValue();
+  MoveValuesInto(mark, value);
+  return FinishDeclarationValue(value, important);
+}
+
 TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumoraCssToken& name,
                                                                    bool toSemicolon) {
   TLumoraCssRawDeclaration declaration;
   declaration.Name = LowerCaseAscii(name.Text);
   auto value = std::make_unique<TLumoraCssTokenList>(FText);
-  const size_t mark = FScratch.size();
-  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
-       next = PeekToken())
-    PushComponentValue();
-  MoveValuesInto(mark, *value);
-  if (FinishDeclarationValue(*value, declaration.Important))
+  if (ConsumeValueAfterName(toSemicolon, *value, declaration.Important))
     declaration.Value = std::move(value);
   else
     declaration.Name.clear();
   return declaration;
+}
+
+bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,
+                                       bool& important) {
+  // The value views this list's text, which the list must keep alive.
+  if (!value.ShareText(FText)) value = NewList();
+  while (const TLumoraCssToken* token = NextToken()) {
+    if (IsWhitespaceToken(token) || token->Kind == ';') continue;
+    if (token->Kind == '&') {
+      Reconsume();
+      ConsumeQualifiedRule();
+    } else if (token->Kind == cssTokenAtKeyword) {
+      Reconsume();
+      ConsumeAtRule();
+    } else if (token->Kind == cssTokenIdent) {
+      value.Clear();
+      important = false;
+      // An empty name (an escaped nothing) fails as the list's reader drops it.
+      if (ConsumeValueAfterName(true, value, important) && !token->Text.empty()) {
+        name = token->Text;
+        return true;
+      }
+    } else {
+      // A parse error: everything up to the next ";" is discarded.
+      Reconsume();
+      for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
+           next = PeekToken()) {
+        PushComponentValue();
+        FScratch.pop_back();
+      }
+    }
+  }
+  return false;
 }
 
 void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,

@@ -197,8 +197,20 @@ class TLumoraStyle {
   bool AddListProperty(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                        bool important);
 
+  // Where each stored property's entry is: searched in order while a block
+  // is small, as rule blocks almost always are, and hashed past that.
+  struct TIndexEntry {
+    int32_t Id;
+    TEntryList::iterator Entry;
+  };
+  static constexpr size_t SmallIndexLimit = 24;
+  // The index's record of the id's entry, or null.
+  const TEntryList::iterator* FindEntry(int32_t id) const;
+  void AddToIndex(int32_t id, TEntryList::iterator entry);
+
   TEntryList FEntries;
-  std::unordered_map<int32_t, TEntryList::iterator> FIndex;
+  std::vector<TIndexEntry> FSmallIndex;
+  std::unique_ptr<std::unordered_map<int32_t, TEntryList::iterator>> FLargeIndex;
 };
 
 }  // namespace lumora
