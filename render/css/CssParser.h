@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 
 namespace lumora {
 
 class TLumoraCssRawRule {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssRawRule(bool isAtRule, std::string name) : IsAtRule(isAtRule), Name(std::move(name)) {}
 
   bool IsAtRule;

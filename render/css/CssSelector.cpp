@@ -337,8 +337,11 @@ TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
                                            TLumoraSelectorParseOptions options, uint8_t quirks,
                                            int depth) {
   TLumoraCssSelectorList result;
-  for (TLumoraCssTokenSpan piece : SplitCssTokensAtCommas(tokens)) {
-    TSelectorParser parser(piece, quirks, depth);
+  // The parts between top-level commas, without a list of them.
+  for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
+    end = start;
+    while (end < tokens.Count() && tokens[end]->Kind != ',') ++end;
+    TSelectorParser parser(tokens.Sub(start, end - start), quirks, depth);
     auto selector = parser.ParseComplexSelector();
     bool valid = selector != nullptr;
     if (valid && (options & spoNoPseudoElements))
@@ -391,23 +394,29 @@ TLumoraCssSelector::~TLumoraCssSelector() {
 }
 
 void TLumoraCssSelector::CalcSpecificity() {
-  // Leftmost link first, so each link adds the finished total of its left.
-  std::vector<TLumoraCssSelector*> chain;
-  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) chain.push_back(link);
-  const TLumoraSpecificity* leftTotal = nullptr;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    TLumoraCssSelector& link = **it;
+  // Each link's total is its own count plus every count to its left: one
+  // walk stores the own counts and sums them, a second turns them into
+  // totals from the right, taking each link's own count off for the next.
+  TLumoraSpecificity total;
+  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) {
     TLumoraSpecificity own;
-    if (link.Right->TagId != StarStringId) own.D = 1;
-    for (const auto& simple : link.Right->Attrs) {
+    if (link->Right->TagId != StarStringId) own.D = 1;
+    for (const auto& simple : link->Right->Attrs) {
       if (simple->Kind == askId)
         ++own.B;
       else
         ++own.C;
     }
-    if (leftTotal) AddSpecificity(own, *leftTotal);
-    link.Specificity = own;
-    leftTotal = &link.Specificity;
+    link->Specificity = own;
+    AddSpecificity(total, own);
+  }
+  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) {
+    const TLumoraSpecificity own = link->Specificity;
+    link->Specificity = total;
+    total.A -= own.A;
+    total.B -= own.B;
+    total.C -= own.C;
+    total.D -= own.D;
   }
 }
 

@@ -165,6 +165,8 @@ void TLumoraStyle::AddToIndex(int32_t id, TEntryList::iterator entry) {
     FLargeIndex->emplace(id, entry);
     return;
   }
+  // Rule blocks hold a few properties: one allocation rather than growth.
+  if (FSmallIndex.empty()) FSmallIndex.reserve(8);
   FSmallIndex.push_back({id, entry});
   if (FSmallIndex.size() <= SmallIndexLimit) return;
   FLargeIndex = std::make_unique<std::unordered_map<int32_t, TEntryList::iterator>>();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 #include "render/css/StyleValueParsers.h"
 #include "render/foundation/CssLength.h"
@@ -107,6 +108,7 @@ bool IsBackgroundImageToken(const TLumoraCssToken* token);
 
 class TLumoraStyle {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   struct TEntry {
     int32_t Id;
     TLumoraPropertyValue Value;
