@@ -98,6 +98,9 @@ void* AllocatePooledCell(size_t size) {
   TFreeCell* cell = ThreadCells[c];
   if (!cell) cell = Refill(c);
   ThreadCells[c] = cell->Next;
+  // Freed cells are cold: fetching the next one now hides its miss behind
+  // the work on this one.
+  if (cell->Next) __builtin_prefetch(cell->Next);
   return cell;
 }
 

@@ -382,30 +382,34 @@ void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclaratio
 void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
   // The list is consumed, so its tokens move into the result; a function
   // start or an opener becomes the container itself (a block without its
-  // source). Values wait on one stack until their container closes, so each
-  // list of children is allocated once at its final size; the open
-  // containers are on an explicit stack rather than the call stack.
+  // source). Values wait on a stack until their container closes, so each
+  // list of children is allocated once at its final size. The stack is the
+  // front of the list itself: it never holds more tokens than were read, so
+  // it only ever writes over tokens already taken, and what remains on it
+  // at the end is the top level. The open containers are on an explicit
+  // stack rather than the call stack.
   struct OpenContainer {
     // Where the container's values start on the stack, just past itself.
     size_t mark;
     TLumoraCssTokenKind closer;
   };
-  std::vector<TLumoraCssToken> items = std::move(tokens.Items());
-  tokens.Items().clear();
-  const TLumoraCssTextRef text = tokens.TextRef();
-
-  std::vector<TLumoraCssToken> values;
-  values.reserve(items.size() / 4 + 16);
+  std::vector<TLumoraCssToken>& items = tokens.Items();
+  const TLumoraCssTextRef& text = tokens.TextRef();
+  size_t top = 0;
   std::vector<OpenContainer> open;
   // Closers awaited inside a container opened past the nesting limit.
   std::vector<TLumoraCssTokenKind> skipped;
   const auto close = [&] {
     const size_t mark = open.back().mark;
     open.pop_back();
-    std::vector<TLumoraCssToken>& children = values[mark - 1].Children->Items();
-    children.reserve(values.size() - mark);
-    for (size_t i = mark; i < values.size(); ++i) children.push_back(std::move(values[i]));
-    values.erase(values.begin() + static_cast<std::ptrdiff_t>(mark), values.end());
+    std::vector<TLumoraCssToken>& children = items[mark - 1].Children->Items();
+    children.reserve(top - mark);
+    for (size_t i = mark; i < top; ++i) children.push_back(std::move(items[i]));
+    top = mark;
+  };
+  const auto push = [&](TLumoraCssToken& token) {
+    if (&items[top] != &token) items[top] = std::move(token);
+    ++top;
   };
   for (TLumoraCssToken& token : items) {
     TLumoraCssTokenKind kind = token.Kind;
@@ -424,7 +428,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       continue;
     }
     if (closer == cssTokenEof) {
-      values.push_back(std::move(token));
+      push(token);
       continue;
     }
     if (kind == cssTokenFunctionStart) {
@@ -434,17 +438,14 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       token.Source = {};
     }
     token.Children = std::make_unique<TLumoraCssTokenList>(text);
-    values.push_back(std::move(token));
+    push(token);
     if (static_cast<int>(open.size()) < MaxCssNesting)
-      open.push_back({values.size(), closer});
+      open.push_back({top, closer});
     else
       skipped.push_back(closer);
   }
   while (!open.empty()) close();
-  items.clear();
-  TLumoraCssTokenList folded(text);
-  folded.Items() = std::move(values);
-  tokens = std::move(folded);
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(top), items.end());
 }
 
 void RemoveCssWhitespace(TLumoraCssTokenList& tokens, TLumoraCssKeepWhitespace keep) {
