@@ -96,6 +96,17 @@ class TLumoraStylesheet {
                     const std::string& baseUrl, uint8_t quirks,
                     TLumoraMediaQueryListList* enclosing, int depth);
 
+  // The index list a selector is filed under: its subject's first id, else
+  // its first class, else its tag, else none.
+  enum TIndexKind : uint8_t { ikId, ikClass, ikTag, ikNone };
+  struct TIndexPlace {
+    TIndexKind Kind;
+    int32_t Id;
+  };
+  static TIndexPlace IndexPlaceOf(const TLumoraCssSelector& selector);
+  // Fills the index from each selector's place, one per selector in order.
+  void FillIndex(const std::vector<TIndexPlace>& places);
+
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
 };
