@@ -302,6 +302,14 @@ TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumora
   return declaration;
 }
 
+void TLumoraCssParser::DiscardToSemicolon() {
+  // A parse error: everything up to the next ";" is discarded.
+  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken()) {
+    PushComponentValue();
+    FScratch.pop_back();
+  }
+}
+
 bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,
                                        bool& important) {
   // The value views this list's text, which the list must keep alive.
@@ -323,13 +331,8 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenLi
         return true;
       }
     } else {
-      // A parse error: everything up to the next ";" is discarded.
       Reconsume();
-      for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
-           next = PeekToken()) {
-        PushComponentValue();
-        FScratch.pop_back();
-      }
+      DiscardToSemicolon();
     }
   }
   return false;
@@ -349,13 +352,8 @@ void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& decl
       TLumoraCssRawDeclaration declaration = ConsumeDeclarationAfter(*token, true);
       if (!declaration.Name.empty()) declarations.push_back(std::move(declaration));
     } else {
-      // A parse error: everything up to the next ";" is discarded.
       Reconsume();
-      for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
-           next = PeekToken()) {
-        PushComponentValue();
-        FScratch.pop_back();
-      }
+      DiscardToSemicolon();
     }
   }
 }

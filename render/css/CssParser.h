@@ -86,6 +86,7 @@ class TLumoraCssParser {
   // The declaration of an identifier whose component values follow in the
   // list, up to ";" or the end.
   TLumoraCssRawDeclaration ConsumeDeclarationAfter(const TLumoraCssToken& name, bool toSemicolon);
+  void DiscardToSemicolon();
   // The value of such a declaration, appended to the list; false when the
   // declaration failed.
   bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
