@@ -214,7 +214,7 @@ bool IsNumeric(TLumoraCssTokenKind kind) {
 // tokenizer joins ("--" ">", "1" "%", "u" "+" "a", "<" "!" "--"). The
 // table is wider than needed ("2n" then "+1" reads back as the same two),
 // so it only chooses which pairs are tried.
-bool MayRunTogether(TLumoraCssTokenKind a, TLumoraCssTokenKind b) {
+inline bool MayRunTogether(TLumoraCssTokenKind a, TLumoraCssTokenKind b) {
   switch (a) {
     case cssTokenIdent:
       if (b == '(' || b == cssTokenParenBlock || b == cssTokenCdc || b == '>' || b == '+')
@@ -269,13 +269,12 @@ void AppendHead(std::string& out, const TLumoraCssToken& token) {
     out += token.Source;
 }
 
-// Whether two tokens written side by side, with what the token after them
-// begins with, would read back with the first of them changed, so that an
-// empty comment must keep them apart.
+// Whether two tokens that may run together, written side by side with what
+// the token after them begins with, would read back with the first of them
+// changed, so that an empty comment must keep them apart.
 bool NeedsSeparator(const TLumoraCssToken& before, const TLumoraCssToken& after,
                     const TLumoraCssToken* following) {
-  if (before.IsBlock() || before.Source.empty() || !MayRunTogether(before.Kind, after.Kind))
-    return false;
+  if (before.IsBlock() || before.Source.empty()) return false;
   std::string joined(before.Source);
   const size_t head = joined.size();
   AppendHead(joined, after);
@@ -293,7 +292,7 @@ void AppendTokensText(std::string& out, TLumoraCssTokenSpan list, int32_t start,
   for (int32_t i = start; i < end; ++i) {
     if (spaced && i > start)
       out += ' ';
-    else if (i > start &&
+    else if (i > start && MayRunTogether(list[i - 1]->Kind, list[i]->Kind) &&
              NeedsSeparator(*list[i - 1], *list[i], i + 1 < end ? list[i + 1] : nullptr))
       out += "/**/";
     AppendTokenText(out, *list[i], spaced);
