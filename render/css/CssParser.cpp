@@ -156,9 +156,9 @@ bool TLumoraCssParser::PushComponentValue() {
 
 void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
   std::vector<TLumoraCssToken>& items = list.Items();
-  items.reserve(items.size() + (FScratch.size() - mark));
-  for (size_t i = mark; i < FScratch.size(); ++i) items.push_back(std::move(FScratch[i]));
-  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
+  const auto from = FScratch.begin() + static_cast<std::ptrdiff_t>(mark);
+  items.insert(items.end(), std::make_move_iterator(from), std::make_move_iterator(FScratch.end()));
+  FScratch.erase(from, FScratch.end());
 }
 
 bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
