@@ -140,6 +140,14 @@ bool TLumoraCssParser::PushComponentValue() {
       function.Source = source;
       FScratch.push_back(std::move(function));
     }
+  } else if (!token->Children && !token->OwnsText()) {
+    // The usual token: its fields copied straight into place.
+    TLumoraCssToken& copy = FScratch.emplace_back(token->Kind);
+    copy.Value = token->Value;
+    copy.IsNumberType = token->IsNumberType;
+    copy.IsIdHash = token->IsIdHash;
+    copy.Text = token->Text;
+    copy.Source = token->Source;
   } else {
     FScratch.push_back(token->CopyViewing());
   }
@@ -148,9 +156,9 @@ bool TLumoraCssParser::PushComponentValue() {
 
 void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
   std::vector<TLumoraCssToken>& items = list.Items();
-  items.reserve(items.size() + (FScratch.size() - mark));
-  for (size_t i = mark; i < FScratch.size(); ++i) items.push_back(std::move(FScratch[i]));
-  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
+  const auto from = FScratch.begin() + static_cast<std::ptrdiff_t>(mark);
+  items.insert(items.end(), std::make_move_iterator(from), std::make_move_iterator(FScratch.end()));
+  FScratch.erase(from, FScratch.end());
 }
 
 bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
@@ -272,21 +280,62 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   return nullptr;
 }
 
+bool TLumoraCssParser::ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value,
+                                             bool& important) {
+  const size_t mark = FScratch.size();
+  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
+       next = PeekToken())
+    PushComponentValue();
+  MoveValuesInto(mark, value);
+  return FinishDeclarationValue(value, important);
+}
+
 TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumoraCssToken& name,
                                                                    bool toSemicolon) {
   TLumoraCssRawDeclaration declaration;
   declaration.Name = LowerCaseAscii(name.Text);
   auto value = std::make_unique<TLumoraCssTokenList>(FText);
-  const size_t mark = FScratch.size();
-  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
-       next = PeekToken())
-    PushComponentValue();
-  MoveValuesInto(mark, *value);
-  if (FinishDeclarationValue(*value, declaration.Important))
+  if (ConsumeValueAfterName(toSemicolon, *value, declaration.Important))
     declaration.Value = std::move(value);
   else
     declaration.Name.clear();
   return declaration;
+}
+
+void TLumoraCssParser::DiscardToSemicolon() {
+  // A parse error: everything up to the next ";" is discarded.
+  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken()) {
+    PushComponentValue();
+    FScratch.pop_back();
+  }
+}
+
+bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,
+                                       bool& important) {
+  // The value views this list's text, which the list must keep alive.
+  if (!value.ShareText(FText)) value = NewList();
+  while (const TLumoraCssToken* token = NextToken()) {
+    if (IsWhitespaceToken(token) || token->Kind == ';') continue;
+    if (token->Kind == '&') {
+      Reconsume();
+      ConsumeQualifiedRule();
+    } else if (token->Kind == cssTokenAtKeyword) {
+      Reconsume();
+      ConsumeAtRule();
+    } else if (token->Kind == cssTokenIdent) {
+      value.Clear();
+      important = false;
+      // An empty name (an escaped nothing) fails as the list's reader drops it.
+      if (ConsumeValueAfterName(true, value, important) && !token->Text.empty()) {
+        name = token->Text;
+        return true;
+      }
+    } else {
+      Reconsume();
+      DiscardToSemicolon();
+    }
+  }
+  return false;
 }
 
 void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
@@ -303,13 +352,8 @@ void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& decl
       TLumoraCssRawDeclaration declaration = ConsumeDeclarationAfter(*token, true);
       if (!declaration.Name.empty()) declarations.push_back(std::move(declaration));
     } else {
-      // A parse error: everything up to the next ";" is discarded.
       Reconsume();
-      for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';';
-           next = PeekToken()) {
-        PushComponentValue();
-        FScratch.pop_back();
-      }
+      DiscardToSemicolon();
     }
   }
 }
@@ -336,20 +380,35 @@ void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclaratio
 void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
   // The list is consumed, so its tokens move into the result; a function
   // start or an opener becomes the container itself (a block without its
-  // source). The open containers live on an explicit stack rather than the
-  // call stack.
+  // source). Values wait on a stack until their container closes, so each
+  // list of children is allocated once at its final size. The stack is the
+  // front of the list itself: it never holds more tokens than were read, so
+  // it only ever writes over tokens already taken, and what remains on it
+  // at the end is the top level. The open containers are on an explicit
+  // stack rather than the call stack.
   struct OpenContainer {
-    TLumoraCssTokenList* children;
+    // Where the container's values start on the stack, just past itself.
+    size_t mark;
     TLumoraCssTokenKind closer;
   };
-  std::vector<TLumoraCssToken> items = std::move(tokens.Items());
-  tokens.Items().clear();
-  const TLumoraCssTextRef text = tokens.TextRef();
-
-  TLumoraCssTokenList folded(text);
+  std::vector<TLumoraCssToken>& items = tokens.Items();
+  const TLumoraCssTextRef& text = tokens.TextRef();
+  size_t top = 0;
   std::vector<OpenContainer> open;
   // Closers awaited inside a container opened past the nesting limit.
   std::vector<TLumoraCssTokenKind> skipped;
+  const auto close = [&] {
+    const size_t mark = open.back().mark;
+    open.pop_back();
+    std::vector<TLumoraCssToken>& children = items[mark - 1].Children->Items();
+    children.reserve(top - mark);
+    for (size_t i = mark; i < top; ++i) children.push_back(std::move(items[i]));
+    top = mark;
+  };
+  const auto push = [&](TLumoraCssToken& token) {
+    if (&items[top] != &token) items[top] = std::move(token);
+    ++top;
+  };
   for (TLumoraCssToken& token : items) {
     TLumoraCssTokenKind kind = token.Kind;
     TLumoraCssTokenKind closer = kind == cssTokenFunctionStart ? ')' : cssTokenEof;
@@ -363,12 +422,11 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       continue;
     }
     if (!open.empty() && kind == open.back().closer) {
-      open.pop_back();
+      close();
       continue;
     }
-    TLumoraCssTokenList& target = open.empty() ? folded : *open.back().children;
     if (closer == cssTokenEof) {
-      target.Add(std::move(token));
+      push(token);
       continue;
     }
     if (kind == cssTokenFunctionStart) {
@@ -378,14 +436,14 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
       token.Source = {};
     }
     token.Children = std::make_unique<TLumoraCssTokenList>(text);
-    TLumoraCssTokenList* children = token.Children.get();
-    target.Add(std::move(token));
+    push(token);
     if (static_cast<int>(open.size()) < MaxCssNesting)
-      open.push_back({children, closer});
+      open.push_back({top, closer});
     else
       skipped.push_back(closer);
   }
-  tokens = std::move(folded);
+  while (!open.empty()) close();
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(top), items.end());
 }
 
 void RemoveCssWhitespace(TLumoraCssTokenList& tokens, TLumoraCssKeepWhitespace keep) {

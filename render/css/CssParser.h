@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 
 namespace lumora {
 
 class TLumoraCssRawRule {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssRawRule(bool isAtRule, std::string name) : IsAtRule(isAtRule), Name(std::move(name)) {}
 
   bool IsAtRule;
@@ -58,6 +60,11 @@ class TLumoraCssParser {
   void ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
                               TLumoraCssRawRuleList& rules);
   TLumoraCssRawDeclaration ConsumeDeclaration();
+  // The next declaration of a declaration list, for readers done with each
+  // before the next: its name as written and its value, read into the given
+  // list (emptied first, so one list serves them all). Nested rules and
+  // failed declarations are passed over; false at the end.
+  bool NextDeclaration(std::string_view& name, TLumoraCssTokenList& value, bool& important);
   // Appends the next component value to the list; false at the end.
   bool ConsumeComponentValue(TLumoraCssTokenList& into);
   TLumoraCssToken ConsumeSimpleBlock(char32_t opener);
@@ -79,6 +86,10 @@ class TLumoraCssParser {
   // The declaration of an identifier whose component values follow in the
   // list, up to ";" or the end.
   TLumoraCssRawDeclaration ConsumeDeclarationAfter(const TLumoraCssToken& name, bool toSemicolon);
+  void DiscardToSemicolon();
+  // The value of such a declaration, appended to the list; false when the
+  // declaration failed.
+  bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
 
   // The text of the list read, which every list built here shares.
   TLumoraCssTextRef FText;

@@ -49,18 +49,18 @@ const TLumoraCssToken& SelectorTokenAt(TLumoraCssTokenSpan tokens, int32_t index
 }
 
 // "|", "ns|" or "*|"; consumes nothing and gives "" for anything else.
-std::string ParseNamespacePrefix(TLumoraCssTokenSpan tokens, int32_t& pos) {
+std::string_view ParseNamespacePrefix(TLumoraCssTokenSpan tokens, int32_t& pos) {
   const TLumoraCssToken& first = SelectorTokenAt(tokens, pos);
   if (first.Kind == '|') {
     ++pos;
-    return std::string();
+    return {};
   }
   if ((first.Kind == cssTokenIdent || first.Kind == '*') &&
       SelectorTokenAt(tokens, pos + 1).Kind == '|') {
     pos += 2;
-    return first.Kind == '*' ? std::string("*") : std::string(first.Text);
+    return first.Kind == '*' ? std::string_view("*") : first.Text;
   }
-  return std::string();
+  return {};
 }
 
 class TSelectorParser {
@@ -81,8 +81,10 @@ class TSelectorParser {
   }
 
   int32_t ParseCombinator();
-  std::unique_ptr<TLumoraCompoundSelector> ParseCompoundSelector();
-  void ParseTypeSelector(std::string& prefix, std::string& name);
+  // Fills a compound as the selector built it; false when there is none.
+  bool ParseCompoundSelector(TLumoraCompoundSelector& compound);
+  // The ids of the namespace prefix and type name, both empty without one.
+  void ParseTypeSelector(int32_t& prefixId, int32_t& nameId);
   std::unique_ptr<TLumoraAttrSelector> ParseSubclassSelector();
   std::unique_ptr<TLumoraAttrSelector> ParsePseudoClass();
   std::unique_ptr<TLumoraAttrSelector> ParseFunctionalPseudoClass(const TLumoraCssToken& function);
@@ -124,55 +126,48 @@ int32_t TSelectorParser::ParseCombinator() {
 std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector() {
   FPos = 0;
   SkipWhitespace();
-  auto compound = ParseCompoundSelector();
-  if (!compound) return nullptr;
   auto current = std::make_unique<TLumoraCssSelector>();
-  current->Right = std::move(compound);
+  if (!ParseCompoundSelector(*current->Right)) return nullptr;
   for (;;) {
     int32_t combinator = ParseCombinator();
     if (AtEnd()) return combinator == 0 || combinator == 32 ? std::move(current) : nullptr;
     if (combinator == 0) return nullptr;
-    compound = ParseCompoundSelector();
-    if (!compound) return nullptr;
     auto link = std::make_unique<TLumoraCssSelector>();
+    if (!ParseCompoundSelector(*link->Right)) return nullptr;
     link->Left = std::move(current);
-    link->Right = std::move(compound);
     link->Combinator = combinator;
     current = std::move(link);
   }
 }
 
-std::unique_ptr<TLumoraCompoundSelector> TSelectorParser::ParseCompoundSelector() {
-  auto compound = std::make_unique<TLumoraCompoundSelector>();
-  std::string prefix, name;
-  ParseTypeSelector(prefix, name);
-  compound->NamespaceId = StrToStringId(prefix);
-  compound->TagId = StrToStringId(name);
-  while (auto simple = ParseSubclassSelector()) compound->Attrs.push_back(std::move(simple));
+bool TSelectorParser::ParseCompoundSelector(TLumoraCompoundSelector& compound) {
+  ParseTypeSelector(compound.NamespaceId, compound.TagId);
+  while (auto simple = ParseSubclassSelector()) compound.Attrs.push_back(std::move(simple));
   while (auto pseudoElement = ParsePseudoElement()) {
-    compound->Attrs.push_back(std::move(pseudoElement));
-    while (auto pseudoClass = ParsePseudoClass()) compound->Attrs.push_back(std::move(pseudoClass));
+    compound.Attrs.push_back(std::move(pseudoElement));
+    while (auto pseudoClass = ParsePseudoClass()) compound.Attrs.push_back(std::move(pseudoClass));
   }
-  if (compound->TagId == EmptyStringId) {
-    if (compound->Attrs.empty()) return nullptr;
-    compound->TagId = StarStringId;
+  if (compound.TagId == EmptyStringId) {
+    if (compound.Attrs.empty()) return false;
+    compound.TagId = StarStringId;
   }
-  return compound;
+  return true;
 }
 
-void TSelectorParser::ParseTypeSelector(std::string& prefix, std::string& name) {
+// String ids fold ASCII case, so the names go in as written.
+void TSelectorParser::ParseTypeSelector(int32_t& prefixId, int32_t& nameId) {
   int32_t start = FPos;
-  std::string readPrefix = ParseNamespacePrefix(FTokens, FPos);
+  std::string_view prefix = ParseNamespacePrefix(FTokens, FPos);
   const TLumoraCssToken& token = At(0);
   if (token.Kind == cssTokenIdent || token.Kind == '*') {
     ++FPos;
-    prefix = LowerCaseAscii(readPrefix);
-    name = LowerCaseAscii(token.Kind == '*' ? std::string("*") : token.Text);
+    prefixId = StrToStringId(prefix);
+    nameId = token.Kind == '*' ? StarStringId : StrToStringId(token.Text);
     return;
   }
   FPos = start;
-  prefix.clear();
-  name.clear();
+  prefixId = EmptyStringId;
+  nameId = EmptyStringId;
 }
 
 // The [...] block's children: [ns|name op value flag].
@@ -185,7 +180,7 @@ std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan 
 
   std::string name;
   int32_t start = j;
-  std::string prefix = ParseNamespacePrefix(children, j);
+  std::string prefix(ParseNamespacePrefix(children, j));
   if (at(0).Kind == cssTokenIdent) {
     name = at(0).Text;
     ++j;
@@ -342,8 +337,11 @@ TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
                                            TLumoraSelectorParseOptions options, uint8_t quirks,
                                            int depth) {
   TLumoraCssSelectorList result;
-  for (TLumoraCssTokenSpan piece : SplitCssTokensAtCommas(tokens)) {
-    TSelectorParser parser(piece, quirks, depth);
+  // The parts between top-level commas, without a list of them.
+  for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
+    end = start;
+    while (end < tokens.Count() && tokens[end]->Kind != ',') ++end;
+    TSelectorParser parser(tokens.Sub(start, end - start), quirks, depth);
     auto selector = parser.ParseComplexSelector();
     bool valid = selector != nullptr;
     if (valid && (options & spoNoPseudoElements))
@@ -396,23 +394,29 @@ TLumoraCssSelector::~TLumoraCssSelector() {
 }
 
 void TLumoraCssSelector::CalcSpecificity() {
-  // Leftmost link first, so each link adds the finished total of its left.
-  std::vector<TLumoraCssSelector*> chain;
-  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) chain.push_back(link);
-  const TLumoraSpecificity* leftTotal = nullptr;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    TLumoraCssSelector& link = **it;
+  // Each link's total is its own count plus every count to its left: one
+  // walk stores the own counts and sums them, a second turns them into
+  // totals from the right, taking each link's own count off for the next.
+  TLumoraSpecificity total;
+  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) {
     TLumoraSpecificity own;
-    if (link.Right->TagId != StarStringId) own.D = 1;
-    for (const auto& simple : link.Right->Attrs) {
+    if (link->Right->TagId != StarStringId) own.D = 1;
+    for (const auto& simple : link->Right->Attrs) {
       if (simple->Kind == askId)
         ++own.B;
       else
         ++own.C;
     }
-    if (leftTotal) AddSpecificity(own, *leftTotal);
-    link.Specificity = own;
-    leftTotal = &link.Specificity;
+    link->Specificity = own;
+    AddSpecificity(total, own);
+  }
+  for (TLumoraCssSelector* link = this; link; link = link->Left.get()) {
+    const TLumoraSpecificity own = link->Specificity;
+    link->Specificity = total;
+    total.A -= own.A;
+    total.B -= own.B;
+    total.C -= own.C;
+    total.D -= own.D;
   }
 }
 

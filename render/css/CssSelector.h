@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 
 namespace lumora {
@@ -43,6 +44,7 @@ void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b);
 // One simple selector other than a type selector.
 class TLumoraAttrSelector {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);
 
   TLumoraAttrSelectorKind Kind;
@@ -65,6 +67,7 @@ class TLumoraAttrSelector {
 
 class TLumoraCompoundSelector {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   int32_t NamespaceId;
   // StarStringId for "*" and for a compound that names no element.
   int32_t TagId;
@@ -79,6 +82,7 @@ class TLumoraCompoundSelector {
 // parser returns holds the subject compound in Right.
 class TLumoraCssSelector {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssSelector();
   // Unlinks the left chain one link at a time, so a selector of any length
   // is freed without deep recursion.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "render/css/CssTokenizer.h"
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
@@ -195,12 +196,105 @@ void CloneCssTokens(TLumoraCssTokenSpan source, TLumoraCssTokenList& target) {
 
 namespace {
 
+bool IsFunctionKind(TLumoraCssTokenKind kind) {
+  return kind == cssTokenFunction || kind == cssTokenFunctionStart;
+}
+
+bool IsIdentLike(TLumoraCssTokenKind kind) {
+  return kind == cssTokenIdent || IsFunctionKind(kind) || kind == cssTokenUrl ||
+         kind == cssTokenBadUrl;
+}
+
+bool IsNumeric(TLumoraCssTokenKind kind) {
+  return kind == cssTokenNumber || kind == cssTokenPercentage || kind == cssTokenDimension;
+}
+
+// The pairs that may read as other tokens when written side by side: the
+// serialization table of CSS syntax, with the pairs it leaves out that our
+// tokenizer joins ("--" ">", "1" "%", "u" "+" "a", "<" "!" "--"). The
+// table is wider than needed ("2n" then "+1" reads back as the same two),
+// so it only chooses which pairs are tried.
+inline bool MayRunTogether(TLumoraCssTokenKind a, TLumoraCssTokenKind b) {
+  switch (a) {
+    case cssTokenIdent:
+      if (b == '(' || b == cssTokenParenBlock || b == cssTokenCdc || b == '>' || b == '+')
+        return true;
+      return IsIdentLike(b) || b == '-' || IsNumeric(b);
+    case cssTokenAtKeyword:
+    case cssTokenHash:
+    case cssTokenDimension:
+      return IsIdentLike(b) || b == '-' || IsNumeric(b) || b == cssTokenCdc;
+    case '#':
+    case '-':
+      return IsIdentLike(b) || b == '-' || IsNumeric(b);
+    case cssTokenNumber:
+      return IsIdentLike(b) || IsNumeric(b) || b == '%';
+    case '@':
+      return IsIdentLike(b) || b == '-';
+    case '.':
+    case '+':
+      return IsNumeric(b);
+    case '/':
+      return b == '*';
+    case '<':
+      return b == '!';
+    default:
+      return false;
+  }
+}
+
+// Writes what opens a function or block and gives its closing bracket.
+char AppendOpener(std::string& out, const TLumoraCssToken& token) {
+  if (token.Kind != cssTokenFunction) {
+    const char opener = static_cast<char>(-100 - token.Kind);
+    out += opener;
+    return static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(opener)));
+  }
+  // The name as written, "(" included: an escaped name such as "\31 a("
+  // written unescaped would read back as other tokens. The blanks that
+  // url( may keep before a quoted address are left to the children.
+  if (token.Source.empty()) {
+    out += token.Text;
+    out += '(';
+  } else {
+    out += token.Source.substr(0, token.Source.find_last_not_of(" \t\n") + 1);
+  }
+  return ')';
+}
+
+void AppendHead(std::string& out, const TLumoraCssToken& token) {
+  if (token.IsBlock())
+    AppendOpener(out, token);
+  else
+    out += token.Source;
+}
+
+// Whether two tokens that may run together, written side by side with what
+// the token after them begins with, would read back with the first of them
+// changed, so that an empty comment must keep them apart.
+bool NeedsSeparator(const TLumoraCssToken& before, const TLumoraCssToken& after,
+                    const TLumoraCssToken* following) {
+  if (before.IsBlock() || before.Source.empty()) return false;
+  std::string joined(before.Source);
+  const size_t head = joined.size();
+  AppendHead(joined, after);
+  if (joined.size() == head) return false;
+  if (following) AppendHead(joined, *following);
+  TLumoraCssTokenizer tokenizer(joined);
+  const TLumoraCssToken first = tokenizer.ConsumeToken();
+  return first.Kind != before.Kind || first.Source.size() != head;
+}
+
 void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced);
 
 void AppendTokensText(std::string& out, TLumoraCssTokenSpan list, int32_t start, int32_t end,
                       bool spaced) {
   for (int32_t i = start; i < end; ++i) {
-    if (spaced && i > start) out += ' ';
+    if (spaced && i > start)
+      out += ' ';
+    else if (i > start && MayRunTogether(list[i - 1]->Kind, list[i]->Kind) &&
+             NeedsSeparator(*list[i - 1], *list[i], i + 1 < end ? list[i + 1] : nullptr))
+      out += "/**/";
     AppendTokenText(out, *list[i], spaced);
   }
 }
@@ -213,23 +307,9 @@ void AppendTokenText(std::string& out, const TLumoraCssToken& token, bool spaced
     if (spaced && token.Kind == '\\') out += '\n';
     return;
   }
-  char opener = '(';
-  if (token.Kind == cssTokenFunction) {
-    // The name as written, "(" included: an escaped name such as "\31 a("
-    // written unescaped would read back as other tokens. The blanks that
-    // url( may keep before a quoted address are left to the children.
-    if (token.Source.empty()) {
-      out += token.Text;
-      out += opener;
-    } else {
-      out += token.Source.substr(0, token.Source.find_last_not_of(" \t\n") + 1);
-    }
-  } else {
-    opener = static_cast<char>(-100 - token.Kind);
-    out += opener;
-  }
+  const char closer = AppendOpener(out, token);
   if (token.Children) AppendTokensText(out, *token.Children, 0, token.Children->Count(), spaced);
-  out += static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(opener)));
+  out += closer;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
+
 namespace lumora {
 
 // Named kinds are negative, whitespace is 32, any other delimiter is its
@@ -72,6 +74,7 @@ class TLumoraCssTokenList;
 
 class TLumoraCssToken {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssToken() : TLumoraCssToken(cssTokenEof) {}
   explicit TLumoraCssToken(TLumoraCssTokenKind kind) : Kind(kind) {
     if (IsBlock()) MakeChildren();
@@ -200,6 +203,7 @@ class TLumoraCssTokenSpan {
 // An owning list of tokens held by value, with the text they view.
 class TLumoraCssTokenList {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssTokenList() = default;
   explicit TLumoraCssTokenList(TLumoraCssTextRef text) : FText(std::move(text)) {}
   TLumoraCssTokenList(TLumoraCssTokenList&&) noexcept = default;

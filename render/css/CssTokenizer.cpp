@@ -111,9 +111,11 @@ class TValueBuilder {
 }  // namespace
 
 std::string PreprocessCssText(std::string_view text) {
-  // One pass over the bytes: find_first_of would search the set once per byte.
-  const bool plain = std::none_of(text.begin(), text.end(),
-                                  [](char c) { return c == '\0' || c == '\f' || c == '\r'; });
+  // Three vectorised byte searches: find_first_of would test the set byte
+  // by byte.
+  const bool plain = text.find('\0') == std::string_view::npos &&
+                     text.find('\f') == std::string_view::npos &&
+                     text.find('\r') == std::string_view::npos;
   if (plain) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
@@ -283,7 +285,7 @@ char32_t TLumoraCssTokenizer::ConsumeEscape() {
   return value;
 }
 
-TLumoraCssToken TLumoraCssTokenizer::ConsumeString(char32_t ending) {
+void TLumoraCssTokenizer::ConsumeString(char32_t ending, TLumoraCssToken& token) {
   TValueBuilder value(Text, Position);
   for (;;) {
     // Plain ASCII runs are taken whole; only the special bytes are decoded.
@@ -295,13 +297,14 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeString(char32_t ending) {
     const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
     if (c == 0 || c == ending) {
-      TLumoraCssToken token(cssTokenString);
+      token.Kind = cssTokenString;
       token.Text = value.Finish(*FStore);
-      return token;
+      return;
     }
     if (c == '\n') {
       Reconsume();
-      return TLumoraCssToken(cssTokenBadString);
+      token.Kind = cssTokenBadString;
+      return;
     }
     if (c == '\\') {
       if (Position > Length) continue;
@@ -366,12 +369,12 @@ double TLumoraCssTokenizer::ConsumeNumber(bool& isNumberType) {
       Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start)));
 }
 
-TLumoraCssToken TLumoraCssTokenizer::ConsumeNumericToken() {
+void TLumoraCssTokenizer::ConsumeNumericToken(TLumoraCssToken& token) {
   bool isNumberType = false;
   float value = static_cast<float>(ConsumeNumber(isNumberType));
   char32_t c1, c2, c3;
   PeekCodePoints(c1, c2, c3);
-  TLumoraCssToken token(cssTokenNumber);
+  token.Kind = cssTokenNumber;
   token.Value = value;
   token.IsNumberType = isNumberType;
   if (StartsCssIdent(c1, c2, c3)) {
@@ -382,12 +385,11 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeNumericToken() {
     token.Kind = cssTokenPercentage;
     token.IsNumberType = false;
   }
-  return token;
 }
 
-TLumoraCssToken TLumoraCssTokenizer::ConsumeIdentLike() {
+void TLumoraCssTokenizer::ConsumeIdentLike(TLumoraCssToken& token) {
   std::string_view name = ConsumeName();
-  TLumoraCssToken token(cssTokenIdent);
+  token.Kind = cssTokenIdent;
   token.Text = name;
   if ((name == "u" || name == "U") && ByteAt(0) == '+' &&
       (IsAsciiHexDigit(ByteAt(1)) || ByteAt(1) == '?')) {
@@ -398,44 +400,52 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeIdentLike() {
       ++Position;
       while (IsAsciiHexDigit(ByteAt(0))) ++Position;
     }
-    return token;
+    return;
   }
   if (ByteAt(0) == '(' && SameTextAscii(name, "url")) {
     ++Position;
     while (IsWhitespace(ByteAt(0))) ++Position;
-    if (ByteAt(0) != '"' && ByteAt(0) != '\'') return ConsumeUrl();
+    if (ByteAt(0) != '"' && ByteAt(0) != '\'') {
+      ConsumeUrl(token);
+      return;
+    }
     // Leave one whitespace byte to become its own token before the string.
     if (IsWhitespace(ByteAt(-1))) --Position;
     token.Kind = cssTokenFunctionStart;
-    return token;
+    return;
   }
   if (ByteAt(0) == '(') {
     ++Position;
     token.Kind = cssTokenFunctionStart;
   }
-  return token;
 }
 
-TLumoraCssToken TLumoraCssTokenizer::ConsumeUrl() {
+void TLumoraCssTokenizer::ConsumeUrl(TLumoraCssToken& token) {
   while (IsWhitespace(ByteAt(0))) ++Position;
   TValueBuilder address(Text, Position);
   const auto finish = [&] {
-    TLumoraCssToken token(cssTokenUrl);
+    token.Kind = cssTokenUrl;
     token.Text = address.Finish(*FStore);
-    return token;
   };
   for (;;) {
     const int32_t before = Position;
     char32_t c = ConsumeCodePoint();
-    if (c == ')' || c == 0) return finish();
+    if (c == ')' || c == 0) {
+      finish();
+      return;
+    }
     bool bad = false;
     if (IsWhitespace(c)) {
       while (IsWhitespace(ByteAt(0))) ++Position;
       if (ByteAt(0) == ')') {
         ++Position;
-        return finish();
+        finish();
+        return;
       }
-      if (Position > Length) return finish();
+      if (Position > Length) {
+        finish();
+        return;
+      }
       bad = true;
     } else if (c == '"' || c == '\'' || c == '(' || IsNonPrintable(c)) {
       bad = true;
@@ -449,7 +459,9 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeUrl() {
     }
     if (bad) {
       ConsumeBadUrlRemnants();
-      return TLumoraCssToken(cssTokenBadUrl);
+      token.Kind = cssTokenBadUrl;
+      token.Text = {};
+      return;
     }
   }
 }
@@ -462,27 +474,30 @@ void TLumoraCssTokenizer::ConsumeBadUrlRemnants() {
   }
 }
 
-TLumoraCssToken TLumoraCssTokenizer::ConsumeTokenBody() {
+void TLumoraCssTokenizer::ConsumeTokenBody(TLumoraCssToken& token) {
   char32_t c = ConsumeCodePoint();
   char32_t n1, n2, n3;
   switch (c) {
     case 0:
-      return TLumoraCssToken(cssTokenEof);
+      token.Kind = cssTokenEof;
+      return;
     case '\n':
     case '\t':
     case ' ':
       while (IsWhitespace(ByteAt(0))) ++Position;
-      return TLumoraCssToken(cssTokenWhitespace);
+      token.Kind = cssTokenWhitespace;
+      return;
     case '"':
     case '\'':
-      return ConsumeString(c);
+      ConsumeString(c, token);
+      return;
     case '#':
       PeekCodePoints(n1, n2, n3);
       if (IsNameCodePoint(n1) || NextIsValidEscape()) {
-        TLumoraCssToken token(cssTokenHash);
+        token.Kind = cssTokenHash;
         token.IsIdHash = StartsCssIdent(n1, n2, n3);
         token.Text = ConsumeName();
-        return token;
+        return;
       }
       break;
     case '+':
@@ -490,74 +505,95 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeTokenBody() {
       PeekCodePoints(n1, n2, n3);
       if (StartsCssNumber(c, n1, n2)) {
         Reconsume();
-        return ConsumeNumericToken();
+        ConsumeNumericToken(token);
+        return;
       }
       break;
     case '-':
       PeekCodePoints(n1, n2, n3);
       if (StartsCssNumber(c, n1, n2)) {
         Reconsume();
-        return ConsumeNumericToken();
+        ConsumeNumericToken(token);
+        return;
       }
       if (n1 == '-' && n2 == '>') {
         Position += 2;
-        return TLumoraCssToken(cssTokenCdc);
+        token.Kind = cssTokenCdc;
+        return;
       }
       if (StartsCssIdent(c, n1, n2)) {
         Reconsume();
-        return ConsumeIdentLike();
+        ConsumeIdentLike(token);
+        return;
       }
       break;
     case '<':
       if (ByteAt(0) == '!' && ByteAt(1) == '-' && ByteAt(2) == '-') {
         Position += 3;
-        return TLumoraCssToken(cssTokenCdo);
+        token.Kind = cssTokenCdo;
+        return;
       }
       break;
     case '@':
       PeekCodePoints(n1, n2, n3);
       if (StartsCssIdent(n1, n2, n3)) {
-        TLumoraCssToken token(cssTokenAtKeyword);
+        token.Kind = cssTokenAtKeyword;
         token.Text = ConsumeName();
-        return token;
+        return;
       }
       break;
     case '\\':
       if (ByteAt(0) == '\n') break;
       Reconsume();
-      return ConsumeIdentLike();
+      ConsumeIdentLike(token);
+      return;
     default:
       if (IsAsciiDigit(c)) {
         Reconsume();
-        return ConsumeNumericToken();
+        ConsumeNumericToken(token);
+        return;
       }
       if (IsNameStart(c)) {
         Reconsume();
-        return ConsumeIdentLike();
+        ConsumeIdentLike(token);
+        return;
       }
       break;
   }
-  return TLumoraCssToken(static_cast<TLumoraCssTokenKind>(c));
+  token.Kind = static_cast<TLumoraCssTokenKind>(c);
+}
+
+void TLumoraCssTokenizer::ConsumeTokenInto(TLumoraCssToken& token) {
+  if (ByteAt(0) == '/' && ByteAt(1) == '*') ConsumeComments();
+  int32_t start = Position;
+  ConsumeTokenBody(token);
+  // Both ends lie within the text, so the view needs no range test.
+  if (token.Kind != cssTokenEof)
+    token.Source =
+        std::string_view(Text.data() + (start - 1), static_cast<size_t>(Position - start));
 }
 
 TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
-  ConsumeComments();
-  int32_t start = Position;
-  TLumoraCssToken token = ConsumeTokenBody();
-  if (token.Kind != cssTokenEof)
-    token.Source =
-        Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
+  TLumoraCssToken token;
+  ConsumeTokenInto(token);
   return token;
 }
 
 TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
   TLumoraCssTokenList tokens(FStore);
-  // Real sheets average a token for every three bytes or so.
-  tokens.Reserve(static_cast<size_t>(Length - Position + 1) / 3 + 1);
+  // Real sheets average a token for every 2.2 to 3 bytes. Reserving for one
+  // every two keeps a large sheet from growing the list (a second list and
+  // a move of every token); the pages past the last token are never touched.
+  std::vector<TLumoraCssToken>& items = tokens.Items();
+  items.reserve(static_cast<size_t>(Length - Position + 1) / 2 + 1);
+  // Each token is read straight into its place in the list.
   for (;;) {
-    TLumoraCssToken token = ConsumeToken();
-    if (token.Kind == cssTokenEof) return tokens;
-    tokens.Add(std::move(token));
+    TLumoraCssToken& token = items.emplace_back();
+    ConsumeTokenInto(token);
+    if (token.Kind == cssTokenEof) {
+      items.pop_back();
+      return tokens;
+    }
   }
 }
 

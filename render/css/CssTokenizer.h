@@ -66,14 +66,16 @@ class TLumoraCssTokenizer {
 
   void ConsumeComments();
   char32_t ConsumeEscape();
-  TLumoraCssToken ConsumeString(char32_t ending);
+  // The readers below fill a token that was default-built (an end token).
+  void ConsumeTokenInto(TLumoraCssToken& token);
+  void ConsumeString(char32_t ending, TLumoraCssToken& token);
   std::string_view ConsumeName();
   double ConsumeNumber(bool& isNumberType);
-  TLumoraCssToken ConsumeNumericToken();
-  TLumoraCssToken ConsumeIdentLike();
-  TLumoraCssToken ConsumeUrl();
+  void ConsumeNumericToken(TLumoraCssToken& token);
+  void ConsumeIdentLike(TLumoraCssToken& token);
+  void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
-  TLumoraCssToken ConsumeTokenBody();
+  void ConsumeTokenBody(TLumoraCssToken& token);
 
   std::shared_ptr<TLumoraCssTextStore> FStore;
 

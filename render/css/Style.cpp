@@ -145,19 +145,45 @@ void FreePropertyValueLists(TLumoraPropertyValue& value) {
 }
 
 void TLumoraStyle::Clear() {
-  FIndex.clear();
+  FSmallIndex.clear();
+  FLargeIndex.reset();
   FEntries.clear();
 }
 
+const TLumoraStyle::TEntryList::iterator* TLumoraStyle::FindEntry(int32_t id) const {
+  if (FLargeIndex) {
+    auto found = FLargeIndex->find(id);
+    return found == FLargeIndex->end() ? nullptr : &found->second;
+  }
+  for (const TIndexEntry& entry : FSmallIndex)
+    if (entry.Id == id) return &entry.Entry;
+  return nullptr;
+}
+
+void TLumoraStyle::AddToIndex(int32_t id, TEntryList::iterator entry) {
+  if (FLargeIndex) {
+    FLargeIndex->emplace(id, entry);
+    return;
+  }
+  // Rule blocks hold a few properties: one allocation rather than growth.
+  if (FSmallIndex.empty()) FSmallIndex.reserve(8);
+  FSmallIndex.push_back({id, entry});
+  if (FSmallIndex.size() <= SmallIndexLimit) return;
+  FLargeIndex = std::make_unique<std::unordered_map<int32_t, TEntryList::iterator>>();
+  for (const TIndexEntry& small : FSmallIndex) FLargeIndex->emplace(small.Id, small.Entry);
+  FSmallIndex.clear();
+  FSmallIndex.shrink_to_fit();
+}
+
 TLumoraPropertyValue* TLumoraStyle::Find(int32_t id) {
-  auto found = FIndex.find(id);
-  return found == FIndex.end() ? nullptr : &found->second->Value;
+  const TEntryList::iterator* entry = FindEntry(id);
+  return entry ? &(*entry)->Value : nullptr;
 }
 
 const TLumoraPropertyValue& TLumoraStyle::GetProperty(int32_t id) const {
   static const TLumoraPropertyValue none;
-  auto found = FIndex.find(id);
-  return found == FIndex.end() ? none : found->second->Value;
+  const TEntryList::iterator* entry = FindEntry(id);
+  return entry ? (*entry)->Value : none;
 }
 
 std::vector<int32_t> TLumoraStyle::PropertyIds() const {
@@ -173,13 +199,13 @@ void TLumoraStyle::Combine(const TLumoraStyle& other) {
 }
 
 void TLumoraStyle::StoreValue(int32_t id, TLumoraPropertyValue value) {
-  auto found = FIndex.find(id);
-  if (found == FIndex.end()) {
+  const TEntryList::iterator* found = FindEntry(id);
+  if (!found) {
     FEntries.push_back({id, std::move(value)});
-    FIndex.emplace(id, std::prev(FEntries.end()));
+    AddToIndex(id, std::prev(FEntries.end()));
     return;
   }
-  TEntryList::iterator entry = found->second;
+  TEntryList::iterator entry = *found;
   // A refused value's lists go when it leaves scope.
   if (entry->Value.Important && !value.Important) return;
   entry->Value = std::move(value);
@@ -229,14 +255,15 @@ void TLumoraStyle::Parse(std::string_view text, const std::string& baseUrl) {
 }
 
 void TLumoraStyle::ParseDeclarations(TLumoraCssTokenSpan tokens, const std::string& baseUrl) {
-  TLumoraCssRawDeclarationList declarations;
-  TLumoraCssRawRuleList nestedRules;
-  ParseCssDeclarationList(tokens, declarations, nestedRules);
-  for (TLumoraCssRawDeclaration& declaration : declarations) {
-    if (!declaration.Value) continue;
-    RemoveCssWhitespace(*declaration.Value, nullptr);
-    AddParsedProperty(StrToStringId(declaration.Name), *declaration.Value, baseUrl,
-                      declaration.Important);
+  // One value list serves every declaration: each is stored (copied where
+  // kept) before the next is read. Ids fold ASCII case as the names would.
+  TLumoraCssParser parser(tokens);
+  TLumoraCssTokenList value;
+  std::string_view name;
+  bool important = false;
+  while (parser.NextDeclaration(name, value, important)) {
+    RemoveCssWhitespace(value, nullptr);
+    AddParsedProperty(StrToStringId(name), value, baseUrl, important);
   }
 }
 

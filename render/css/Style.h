@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 #include "render/css/StyleValueParsers.h"
 #include "render/foundation/CssLength.h"
@@ -107,6 +108,7 @@ bool IsBackgroundImageToken(const TLumoraCssToken* token);
 
 class TLumoraStyle {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   struct TEntry {
     int32_t Id;
     TLumoraPropertyValue Value;
@@ -197,8 +199,20 @@ class TLumoraStyle {
   bool AddListProperty(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                        bool important);
 
+  // Where each stored property's entry is: searched in order while a block
+  // is small, as rule blocks almost always are, and hashed past that.
+  struct TIndexEntry {
+    int32_t Id;
+    TEntryList::iterator Entry;
+  };
+  static constexpr size_t SmallIndexLimit = 24;
+  // The index's record of the id's entry, or null.
+  const TEntryList::iterator* FindEntry(int32_t id) const;
+  void AddToIndex(int32_t id, TEntryList::iterator entry);
+
   TEntryList FEntries;
-  std::unordered_map<int32_t, TEntryList::iterator> FIndex;
+  std::vector<TIndexEntry> FSmallIndex;
+  std::unique_ptr<std::unordered_map<int32_t, TEntryList::iterator>> FLargeIndex;
 };
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include "render/css/Stylesheet.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "render/css/CssTokenizer.h"
 #include "render/foundation/StrUtils.h"
@@ -13,14 +14,23 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   for (auto& listList : MediaListLists) listList->OwnsLists = false;
   MediaListLists.clear();
   MediaLists.clear();
+  // Freed in the order of their memory rather than of their specificity,
+  // which would jump about a large sheet's selectors at every step.
+  std::sort(Selectors.begin(), Selectors.end(),
+            [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
   Selectors.clear();
   Styles.clear();
 }
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
                               TLumoraMediaQueryListList* mediaListList, bool topLevel) {
+  // Folded in place, the rules are read where they stand: the rule-list
+  // parser would copy every token into rule objects that live only as long
+  // as this call.
   TLumoraCssTokenList tokens = TokenizeCss(text);
-  ParseRules(tokens, baseUrl, quirks, mediaListList, topLevel);
+  FoldCssComponentValues(tokens);
+  AdoptMediaListList(mediaListList);
+  ParseFoldedRules(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
@@ -55,15 +65,16 @@ struct TRuleView {
   const TLumoraCssToken* Block = nullptr;
 };
 
-// Reads the rules of a nested block as the rule-list parser does, but in
-// place: copying each nested block again at every level would cost the
-// nesting depth times the size of the sheet, in time and in memory.
-std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values) {
+// Reads the rules of folded component values as the rule-list parser does,
+// but in place: copying each nested block again at every level would cost
+// the nesting depth times the size of the sheet, in time and in memory.
+std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values, bool topLevel) {
   std::vector<TRuleView> rules;
   int32_t count = values.Count();
   int32_t i = 0;
   while (i < count) {
-    if (values[i]->Kind == cssTokenWhitespace) {
+    const TLumoraCssTokenKind kind = values[i]->Kind;
+    if (kind == cssTokenWhitespace || (topLevel && (kind == cssTokenCdo || kind == cssTokenCdc))) {
       ++i;
       continue;
     }
@@ -99,8 +110,14 @@ std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values) {
 void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                         int depth) {
+  ParseFoldedRules(*block.Children, baseUrl, quirks, mediaListList, false, depth);
+}
+
+void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
+                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                         bool topLevel, int depth) {
   if (depth > MaxCssNesting) return;
-  for (const TRuleView& rule : SplitBlockRules(*block.Children))
+  for (const TRuleView& rule : SplitBlockRules(values, topLevel))
     ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks, mediaListList,
               depth);
 }
@@ -186,38 +203,82 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
   Selectors.push_back(std::move(selector));
 }
 
+TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssSelector& selector) {
+  const TLumoraCompoundSelector& subject = *selector.Right;
+  const TLumoraAttrSelector* firstClass = nullptr;
+  for (const auto& simple : subject.Attrs) {
+    if (simple->Kind == askId) return {ikId, simple->NameId};
+    if (simple->Kind == askClass && !firstClass) firstClass = simple.get();
+  }
+  if (firstClass) return {ikClass, firstClass->NameId};
+  if (subject.TagId != StarStringId) return {ikTag, subject.TagId};
+  return {ikNone, 0};
+}
+
 void TLumoraStylesheet::SortSelectors() {
-  // Order numbers are unique within a sheet, so the order is fully
-  // determined; a stable sort keeps large sheets away from quadratic time.
-  std::stable_sort(Selectors.begin(), Selectors.end(), [](const auto& a, const auto& b) {
-    int32_t c = CompareSpecificity(a->Specificity, b->Specificity);
-    return c < 0 || (c == 0 && a->Order < b->Order);
+  // Ascending specificity, then order number, then place, so the order is
+  // that of a stable sort. The keys are sorted apart from the selectors:
+  // comparing through the pointers would reach all over a large sheet's
+  // memory at every step.
+  struct TKey {
+    TLumoraSpecificity Specificity;
+    int32_t Order;
+    size_t Place;
+    TIndexPlace Index;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(Selectors.size());
+  for (size_t i = 0; i < Selectors.size(); ++i) {
+    const TLumoraCssSelector& selector = *Selectors[i];
+    keys.push_back({selector.Specificity, selector.Order, i, IndexPlaceOf(selector)});
+  }
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    int32_t c = CompareSpecificity(a.Specificity, b.Specificity);
+    if (c != 0) return c < 0;
+    if (a.Order != b.Order) return a.Order < b.Order;
+    return a.Place < b.Place;
   });
-  BuildIndex();
+  TLumoraCssSelectorList sorted;
+  std::vector<TIndexPlace> places;
+  sorted.reserve(Selectors.size());
+  places.reserve(Selectors.size());
+  for (const TKey& key : keys) {
+    sorted.push_back(std::move(Selectors[key.Place]));
+    places.push_back(key.Index);
+  }
+  Selectors = std::move(sorted);
+  FillIndex(places);
 }
 
 void TLumoraStylesheet::BuildIndex() {
+  std::vector<TIndexPlace> places;
+  places.reserve(Selectors.size());
+  for (const auto& selector : Selectors) places.push_back(IndexPlaceOf(*selector));
+  FillIndex(places);
+}
+
+void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places) {
   ClearIndex();
   TagIndex = std::make_unique<TLumoraSelectorIndex>();
   ClassIndex = std::make_unique<TLumoraSelectorIndex>();
   IdIndex = std::make_unique<TLumoraSelectorIndex>();
   Unindexed = std::make_unique<TLumoraSelectorRefs>();
-  for (const auto& selector : Selectors) {
-    const TLumoraCompoundSelector& subject = *selector->Right;
-    const TLumoraAttrSelector* firstId = nullptr;
-    const TLumoraAttrSelector* firstClass = nullptr;
-    for (const auto& simple : subject.Attrs) {
-      if (simple->Kind == askId && !firstId) firstId = simple.get();
-      if (simple->Kind == askClass && !firstClass) firstClass = simple.get();
+  for (size_t i = 0; i < Selectors.size(); ++i) {
+    TLumoraCssSelector* selector = Selectors[i].get();
+    switch (places[i].Kind) {
+      case ikId:
+        (*IdIndex)[places[i].Id].push_back(selector);
+        break;
+      case ikClass:
+        (*ClassIndex)[places[i].Id].push_back(selector);
+        break;
+      case ikTag:
+        (*TagIndex)[places[i].Id].push_back(selector);
+        break;
+      case ikNone:
+        Unindexed->push_back(selector);
+        break;
     }
-    if (firstId)
-      (*IdIndex)[firstId->NameId].push_back(selector.get());
-    else if (firstClass)
-      (*ClassIndex)[firstClass->NameId].push_back(selector.get());
-    else if (subject.TagId != StarStringId)
-      (*TagIndex)[subject.TagId].push_back(selector.get());
-    else
-      Unindexed->push_back(selector.get());
   }
   IndexBuilt = true;
 }

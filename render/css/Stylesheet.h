@@ -82,6 +82,10 @@ class TLumoraStylesheet {
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);
+  // The rules of folded component values, read in place; at the top level
+  // "<!--" and "-->" between rules are skipped.
+  void ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl, uint8_t quirks,
+                        TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
   void ParseRule(bool isAtRule, const std::string& name, TLumoraCssTokenSpan prelude,
                  const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
                  TLumoraMediaQueryListList* mediaListList, int depth);
@@ -91,6 +95,17 @@ class TLumoraStylesheet {
   void AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                     const std::string& baseUrl, uint8_t quirks,
                     TLumoraMediaQueryListList* enclosing, int depth);
+
+  // The index list a selector is filed under: its subject's first id, else
+  // its first class, else its tag, else none.
+  enum TIndexKind : uint8_t { ikId, ikClass, ikTag, ikNone };
+  struct TIndexPlace {
+    TIndexKind Kind;
+    int32_t Id;
+  };
+  static TIndexPlace IndexPlaceOf(const TLumoraCssSelector& selector);
+  // Fills the index from each selector's place, one per selector in order.
+  void FillIndex(const std::vector<TIndexPlace>& places);
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;

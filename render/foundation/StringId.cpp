@@ -1,8 +1,9 @@
 #include "render/foundation/StringId.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
-#include <unordered_map>
+#include <vector>
 
 namespace lumora {
 
@@ -385,52 +386,90 @@ constexpr std::array<std::string_view, StringIdMemberCount> MemberWords = {
     "monochrome",
 };
 
-bool HasUpperAscii(std::string_view word) {
-  for (char c : word)
-    if (c >= 'A' && c <= 'Z') return true;
-  return false;
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// FNV-1a over the ASCII-lowered bytes, so a word is hashed and lowered in
+// the same pass and a lookup never builds a lowered copy.
+uint64_t HashLowered(std::string_view word) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : word) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
-std::string LowerAsciiCopy(std::string_view word) {
-  std::string lower(word);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return lower;
+bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
+  if (word.size() != lowerWord.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (LowerAscii(word[i]) != lowerWord[i]) return false;
+  return true;
 }
 
-// Words live in a deque so that the views used as map keys, and the
-// references handed out by StringIdToStr, never move when the table grows.
+// Open addressing over a power-of-two array of slots, each holding an id
+// and the low bits of its word's hash, at most half full. Words live in a
+// deque so that the references handed out by StringIdToStr never move.
 class StringIdTable {
  public:
   StringIdTable() {
-    for (std::string_view word : MemberWords) Add(std::string(word));
-    Add(std::string());
-    Add(std::string("*"));
+    FSlots.assign(1024, Slot{});
+    for (std::string_view word : MemberWords) Add(word, HashLowered(word));
+    Add(std::string_view(), HashLowered({}));
+    Add("*", HashLowered("*"));
   }
 
-  int32_t Find(std::string_view lowerWord) const {
-    auto found = Map.find(lowerWord);
-    return found == Map.end() ? -1 : found->second;
+  // The id of the word with ASCII case ignored, or -1.
+  int32_t Find(std::string_view word, uint64_t hash) const {
+    const size_t mask = FSlots.size() - 1;
+    const auto check = static_cast<uint32_t>(hash >> 32);
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+      const Slot& slot = FSlots[i];
+      if (slot.Id < 0) return -1;
+      if (slot.Check == check && EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
+        return slot.Id;
+    }
   }
 
-  int32_t Add(std::string lowerWord) {
-    int32_t id = static_cast<int32_t>(Words.size());
-    Words.push_back(std::move(lowerWord));
-    Map.emplace(std::string_view(Words.back()), id);
+  int32_t Add(std::string_view word, uint64_t hash) {
+    const auto id = static_cast<int32_t>(FWords.size());
+    std::string& lower = FWords.emplace_back(word);
+    for (char& c : lower) c = LowerAscii(c);
+    FHashes.push_back(hash);
+    if (FWords.size() * 2 > FSlots.size()) Grow();
+    Place(id, hash);
     return id;
   }
 
   const std::string& Word(int32_t id) const {
     static const std::string empty;
     if (id < 0 || id >= Count()) return empty;
-    return Words[static_cast<size_t>(id)];
+    return FWords[static_cast<size_t>(id)];
   }
 
-  int32_t Count() const { return static_cast<int32_t>(Words.size()); }
+  int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
 
  private:
-  std::deque<std::string> Words;
-  std::unordered_map<std::string_view, int32_t> Map;
+  struct Slot {
+    int32_t Id = -1;
+    uint32_t Check = 0;
+  };
+
+  void Place(int32_t id, uint64_t hash) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = static_cast<size_t>(hash) & mask;
+    while (FSlots[i].Id >= 0) i = (i + 1) & mask;
+    FSlots[i] = {id, static_cast<uint32_t>(hash >> 32)};
+  }
+
+  void Grow() {
+    FSlots.assign(FSlots.size() * 2, Slot{});
+    for (size_t id = 0; id + 1 < FWords.size(); ++id)
+      Place(static_cast<int32_t>(id), FHashes[id]);
+  }
+
+  std::deque<std::string> FWords;
+  std::vector<uint64_t> FHashes;
+  std::vector<Slot> FSlots;
 };
 
 // Built on first use and never destroyed, so neither the order of static
@@ -443,20 +482,14 @@ StringIdTable& Table() {
 }  // namespace
 
 int32_t StrToStringId(std::string_view word) {
+  if (word.empty()) return EmptyStringId;
   StringIdTable& table = Table();
-  if (!HasUpperAscii(word)) {
-    int32_t id = table.Find(word);
-    return id >= 0 ? id : table.Add(std::string(word));
-  }
-  std::string lower = LowerAsciiCopy(word);
-  int32_t id = table.Find(lower);
-  return id >= 0 ? id : table.Add(std::move(lower));
+  const uint64_t hash = HashLowered(word);
+  const int32_t id = table.Find(word, hash);
+  return id >= 0 ? id : table.Add(word, hash);
 }
 
-int32_t FindStringId(std::string_view word) {
-  if (!HasUpperAscii(word)) return Table().Find(word);
-  return Table().Find(LowerAsciiCopy(word));
-}
+int32_t FindStringId(std::string_view word) { return Table().Find(word, HashLowered(word)); }
 
 const std::string& StringIdToStr(int32_t id) { return Table().Word(id); }
 

@@ -187,7 +187,8 @@ TEST(CssTokenLists, WhitespaceRemovalInPlaceAndRebuilt) {
   TLumoraCssTokenList large = ParseCssText("< /**/ =" + padding, cssProcessFold);
   ASSERT_GT(large.Count(), 50);
   RemoveCssWhitespace(large, KeepBeforeEquals);
-  EXPECT_EQ(TextOf(large).substr(0, 4), "<=xx");
+  // Identifiers left side by side are written apart by an empty comment.
+  EXPECT_EQ(TextOf(large).substr(0, 8), "<=x/**/x");
 
   TLumoraCssTokenList all = ParseCssText(" f( a , [ b ] ) ", cssProcessFold);
   RemoveCssWhitespace(all, nullptr);

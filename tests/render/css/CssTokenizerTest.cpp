@@ -185,8 +185,32 @@ TEST(CssWriteBack, UnfoldedListsReproduceTheInput) {
   for (const char* sample : samples) EXPECT_EQ(WriteBack(sample), sample);
 }
 
+// A comment that kept two tokens apart leaves an empty comment in its place
+// where they would otherwise run together; every other comment goes.
 TEST(CssWriteBack, CommentsAreLeftOut) {
-  EXPECT_EQ(WriteBack("a /* x */ b/**/c /* open"), "a  bc ");
+  EXPECT_EQ(WriteBack("a /* x */ b/**/c /* open"), "a  b/**/c ");
+}
+
+TEST(CssWriteBack, TokensThatWouldRunTogetherAreKeptApart) {
+  const TokenCase cases[] = {
+      {"//*/*/*", "//**/*"},
+      {"x//**/*=y", "x//**/*=y"},
+      {"1/**/px 1/**/2 -/**/1 #/**/a @/**/b ./**/5", "1/**/px 1/**/2 -/**/1 #/**/a @/**/b ./**/5"},
+      {"a/**/(x) u/**/+1 --/**/> 1/**/% u/**/+a </**/!--",
+       "a/**/(x) u/**/+1 --/**/> 1/**/% u/**/+a </**/!--"},
+      // Pairs of the table that read back the same stay as they were.
+      {"2n+1 a. 1% x/**/% #a-", "2n+1 a. 1% x% #a-"},
+  };
+  for (const TokenCase& c : cases) {
+    const std::string written = WriteBack(c.input);
+    EXPECT_EQ(written, c.expected) << c.input;
+    EXPECT_EQ(DescribeTokens(TokenizeCss(written)), DescribeTokens(TokenizeCss(c.input)))
+        << c.input;
+    EXPECT_EQ(WriteBack(written), written) << c.input;
+  }
+  TLumoraCssTokenList stripped =
+      ParseCssText("margin: 1px 2px; f(a b)", cssProcessFold | cssProcessRemoveWhitespace);
+  EXPECT_EQ(CssTokensToText(stripped, 0, -1, false), "margin:1px/**/2px;f(a/**/b)");
 }
 
 TEST(CssWriteBack, FoldedAndSpacedForms) {

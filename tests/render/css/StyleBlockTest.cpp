@@ -133,6 +133,26 @@ TEST(StyleBlock, ReplacedValueMovesToTheEndOfTheOrder) {
   EXPECT_EQ(DescribeBlock(block), "margin=#FF0000FF!; margin-top=#FF0000FF!");
 }
 
+// Small blocks and large ones keep their properties by different means; a
+// block grown past the small one's size must read and replace the same.
+TEST(StyleBlock, LargeBlocksKeepEveryPropertyAndItsPrecedence) {
+  TLumoraStyle block;
+  for (int32_t id = 0; id < 100; ++id)
+    block.StoreValue(id, TLumoraPropertyValue::MakeInteger(id, id % 2 == 0));
+  for (int32_t id = 0; id < 100; ++id)
+    block.StoreValue(id, TLumoraPropertyValue::MakeInteger(-1, false));
+  ASSERT_EQ(block.Count(), 100);
+  for (int32_t id = 0; id < 100; ++id)
+    EXPECT_EQ(block.GetProperty(id).IntValue, id % 2 == 0 ? id : -1) << id;
+  EXPECT_EQ(block.PropertyIds().front(), 0);
+  EXPECT_EQ(block.PropertyIds().back(), 99);
+  EXPECT_EQ(block.PropertyIds()[50], 1);
+  block.Clear();
+  EXPECT_EQ(block.GetProperty(5).Kind, pvNone);
+  block.StoreValue(5, Red(false));
+  EXPECT_EQ(block.Count(), 1);
+}
+
 TEST(StyleBlock, OtherBorrowedValuesSurviveStoresOfOtherProperties) {
   TLumoraStyle block;
   block.StoreValue(psid_content, TokensOf("a"));

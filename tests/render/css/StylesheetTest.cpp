@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
 #include "render/foundation/StringId.h"
 
@@ -251,6 +252,42 @@ TEST_F(StylesheetTest, DeepSiblingMediaRulesStayInProportionToTheText) {
   EXPECT_EQ(Sheet.Selectors.front()->MediaList->Lists.size(), 256u);
   EXPECT_EQ(AllNames().substr(AllNames().size() - 2), " b");
   EXPECT_EQ(Sheet.Selectors.back()->MediaList->Lists.size(), 1u);
+}
+
+// A text is read from its folded tokens in place; the rule-list parser's
+// rules, which ParseRules reads, must give the same sheet.
+TEST_F(StylesheetTest, TextAndRuleListReadTheSame) {
+  const auto summary = [](const TLumoraStylesheet& sheet, const TLumoraFontFaceEntryList& fonts) {
+    std::string s = AllNames(sheet) + " |";
+    for (const auto& selector : sheet.Selectors) {
+      const TLumoraSpecificity& p = selector->Specificity;
+      s += " " + std::to_string(selector->Order) + ":" + std::to_string(p.B) + "," +
+           std::to_string(p.C) + "," + std::to_string(p.D) + "/" +
+           std::to_string(selector->Style->Count()) + "/" +
+           std::to_string(selector->MediaList ? selector->MediaList->Lists.size() : 0);
+    }
+    return s + " | " + std::to_string(sheet.Styles.size()) + " " +
+           std::to_string(sheet.MediaListLists.size()) + " " + std::to_string(fonts.size());
+  };
+  const char* samples[] = {
+      "<!-- a { color: red } --> b{margin:1px 2px}<!--",
+      "@media screen { a, b > c { color: red; x } } @import 'x' d:hover{}",
+      "@font-face { font-family: x; src: url(a.woff) } e { padding: 0 !important }",
+      "f { g: h; } } i ) { color: blue } @media (min-width: 1px) { j {",
+      "@supports (x) { @layer y { k, [l=m] { color: #fff } } } n;{} o{",
+      "p { background: url( 'x' ) red; font: 12px/1 \"a b\", serif } q ",
+      "-->",
+      "",
+  };
+  for (const char* text : samples) {
+    TLumoraFontFaceEntryList fontsA, fontsB;
+    TLumoraStylesheet a, b;
+    a.FontFaceTarget = &fontsA;
+    b.FontFaceTarget = &fontsB;
+    a.Parse(text, "", 0, nullptr, true);
+    b.ParseRules(TokenizeCss(text), "", 0, nullptr, true);
+    EXPECT_EQ(summary(a, fontsA), summary(b, fontsB)) << text;
+  }
 }
 
 }  // namespace

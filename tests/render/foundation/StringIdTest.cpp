@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -79,4 +81,17 @@ TEST(StringId, NewWordsGetTheNextIdsAndFoldOnlyAscii) {
 }
 
 }  // namespace
+// The table grows many times over; every word keeps its id and its case folding.
+TEST(StringId, ManyWordsKeepTheirIds) {
+  const int32_t first = StringIdCount();
+  for (int i = 0; i < 20000; ++i)
+    ASSERT_EQ(StrToStringId("Many-Words-" + std::to_string(i)), first + i);
+  for (int i = 0; i < 20000; i += 7) {
+    EXPECT_EQ(FindStringId("many-words-" + std::to_string(i)), first + i);
+    EXPECT_EQ(StringIdToStr(first + i), "many-words-" + std::to_string(i));
+  }
+  EXPECT_EQ(FindStringId("many-words-20000"), -1);
+  EXPECT_EQ(FindStringId("div"), psid_div);
+}
+
 }  // namespace lumora

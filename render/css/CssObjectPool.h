@@ -1,0 +1,32 @@
+// Memory for the small objects a style sheet is made of (selectors, their
+// compounds and simple selectors, token lists): freed cells are kept per
+// size and handed out again, so building and dropping a large sheet does not
+// pay the general allocator for every object. Cells come from large slabs
+// that are kept for the life of the process. The classes reach it through
+// their own operator new and delete, so owners keep plain std::unique_ptr.
+#pragma once
+
+#include <cstddef>
+
+namespace lumora {
+
+// A cell of at least size bytes, aligned for any object; sizes past the
+// pool's largest cell go to the general allocator.
+void* AllocateCssObject(size_t size);
+// Gives back a cell from AllocateCssObject of the same size; null is ignored.
+void FreeCssObject(void* cell, size_t size) noexcept;
+
+// The pool itself, whatever the build. Sanitized builds send the functions
+// above straight to the general allocator so that misuse is still caught;
+// these stay reachable so that the pool can be tested there too.
+void* AllocatePooledCell(size_t size);
+void FreePooledCell(void* cell, size_t size) noexcept;
+
+}  // namespace lumora
+
+// Declares the operators in a class that takes its memory from the pool.
+#define LUMORA_CSS_POOLED_OBJECT                                                       \
+  static void* operator new(size_t size) { return ::lumora::AllocateCssObject(size); } \
+  static void operator delete(void* cell, size_t size) noexcept {                      \
+    ::lumora::FreeCssObject(cell, size);                                               \
+  }

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "render/css/CssObjectPool.h"
+#include "render/css/CssSelector.h"
+
+namespace lumora {
+namespace {
+
+// The pool's own functions, which every build keeps (sanitized builds let
+// the classes bypass them).
+TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
+  for (size_t size : {1u, 16u, 17u, 100u, 256u, 257u, 5000u}) {
+    std::vector<void*> cells;
+    std::set<void*> distinct;
+    for (int i = 0; i < 3000; ++i) {
+      void* cell = AllocatePooledCell(size);
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(cell) % alignof(std::max_align_t), 0u);
+      std::memset(cell, 0xA5, size);
+      cells.push_back(cell);
+      distinct.insert(cell);
+    }
+    EXPECT_EQ(distinct.size(), cells.size()) << size;
+    for (void* cell : cells) FreePooledCell(cell, size);
+    if (size <= 256) {
+      // The last cell freed is the first handed out again.
+      void* again = AllocatePooledCell(size);
+      EXPECT_EQ(again, cells.back()) << size;
+      FreePooledCell(again, size);
+    }
+  }
+  FreePooledCell(nullptr, 16);
+}
+
+TEST(CssObjectPool, CellsMayChangeThreads) {
+  std::vector<void*> cells, fresh;
+  for (int i = 0; i < 1000; ++i) cells.push_back(AllocatePooledCell(48));
+  std::thread other([&] {
+    for (void* cell : cells) FreePooledCell(cell, 48);
+    for (int i = 0; i < 500; ++i) fresh.push_back(AllocatePooledCell(48));
+  });
+  other.join();
+  // The 500 cells the ended thread still kept went to the shared pool, and
+  // come back without repeating a cell in use.
+  for (int i = 0; i < 2000; ++i) fresh.push_back(AllocatePooledCell(48));
+  std::set<void*> distinct(fresh.begin(), fresh.end());
+  EXPECT_EQ(distinct.size(), fresh.size());
+  for (void* cell : fresh) FreePooledCell(cell, 48);
+}
+
+TEST(CssObjectPool, PooledClassesBuildAndFree) {
+  auto selector = std::make_unique<TLumoraCssSelector>();
+  selector->Right->Attrs.push_back(std::make_unique<TLumoraAttrSelector>(askClass, "x"));
+  selector->Left = std::make_unique<TLumoraCssSelector>();
+  EXPECT_EQ(selector->Right->Attrs[0]->Kind, askClass);
+  selector.reset();
+  auto list = std::make_unique<TLumoraCssTokenList>();
+  list->Add(TLumoraCssToken(cssTokenIdent, "a"));
+  EXPECT_EQ(list->Count(), 1);
+}
+
+}  // namespace
+}  // namespace lumora
