@@ -42,8 +42,7 @@ TLumoraDocument::~TLumoraDocument() {
 TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> element) {
   if (!element) return nullptr;
   TLumoraElement* raw = element.get();
-  if (FIndex.count(raw)) return raw;
-  FIndex.emplace(raw, FElements.size());
+  if (!FIndex.try_emplace(raw, FElements.size()).second) return raw;
   FElements.push_back(std::move(element));
   return raw;
 }

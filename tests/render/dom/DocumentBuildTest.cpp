@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "DocumentTestPage.h"
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElMisc.h"
@@ -27,9 +28,7 @@ std::unique_ptr<TLumoraDocument> Build(const std::string& html, TLumoraContainer
 }
 
 TLumoraElement* Find(TLumoraDocument& document, std::string_view id) {
-  for (TLumoraElement* element : document.GetElements())
-    if (element->GetAttribute("id", "") == id) return element;
-  return nullptr;
+  return testing::FindById(document, id);
 }
 
 const TLumoraCssProperties& Css(TLumoraDocument& document, std::string_view id) {

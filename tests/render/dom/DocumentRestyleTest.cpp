@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DocumentTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
@@ -31,9 +32,7 @@ std::string FixturePage() {
 }
 
 TLumoraElement* Find(TLumoraDocument& document, std::string_view id) {
-  for (TLumoraElement* element : document.GetElements())
-    if (element->GetAttribute("id", "") == id) return element;
-  return nullptr;
+  return testing::FindById(document, id);
 }
 
 std::string GeneratedText(TLumoraElement* element, bool before) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "DocumentTestPage.h"
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElMisc.h"
@@ -18,23 +19,7 @@ namespace {
 using testing::Describe;
 using testing::TFakeContainer;
 
-class TPage {
- public:
-  explicit TPage(const std::string& body, const std::string& css = "") {
-    Document = TLumoraDocument::CreateFromString("<!DOCTYPE html><style>" + css + "</style>" + body,
-                                                 &Container, "", "");
-  }
-  TLumoraElement* Find(std::string_view id) {
-    for (TLumoraElement* element : Document->GetElements())
-      if (element->GetAttribute("id", "") == id) return element;
-    ADD_FAILURE() << "no element " << id;
-    return Document->RootElement;
-  }
-  const TLumoraCssProperties& Css(std::string_view id) { return Find(id)->GetCss(); }
-
-  TFakeContainer Container;
-  std::unique_ptr<TLumoraDocument> Document;
-};
+using TPage = testing::TBuiltPage;
 
 TEST(ElementClassesTest, TableBordersAndWidths) {
   struct TCase {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "DocumentTestPage.h"
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
@@ -18,18 +19,10 @@ namespace {
 
 using testing::TFakeContainer;
 
-class TPage {
+class TPage : public testing::TBuiltPage {
  public:
-  explicit TPage(const std::string& body, const std::string& css = "") {
-    Document = TLumoraDocument::CreateFromString("<!DOCTYPE html><style>" + css + "</style>" + body,
-                                                 &Container, "", "");
-  }
-  TLumoraElement* Find(std::string_view id) {
-    for (TLumoraElement* element : Document->GetElements())
-      if (element->GetAttribute("id", "") == id) return element;
-    ADD_FAILURE() << "no element " << id;
-    return Document->RootElement;
-  }
+  using TBuiltPage::TBuiltPage;
+
   // The display texts of the runs of the generated element, joined by "|".
   std::string Generated(std::string_view id, bool before = true) {
     const TLumoraElementList& children = Find(id)->GetChildren();
@@ -48,9 +41,6 @@ class TPage {
       if (element->GetParent() && !Document->IsRegistered(element->GetParent())) return false;
     return true;
   }
-
-  TFakeContainer Container;
-  std::unique_ptr<TLumoraDocument> Document;
 };
 
 TEST(TextRunTest, SpaceRunsUnderEachWhiteSpaceValue) {
