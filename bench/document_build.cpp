@@ -18,8 +18,7 @@ using namespace lumora;
 std::string Section(int index) {
   const std::string n = std::to_string(index);
   return "<section class=\"s" + std::to_string(index % 7) + "\"><h2 id=\"h" + n + "\">Section " +
-         n +
-         "</h2>\n<p class=\"note\" data-ref=\"" + n +
+         n + "</h2>\n<p class=\"note\" data-ref=\"" + n +
          "\">Colour <b>notes</b> with <a href=\"#h" + n +
          "\">a link</a>, <q>quoted</q> and <code>code</code> in a paragraph of text.</p>\n"
          "<ul><li>red<ul><li>pink</li></ul></li><li>green</li></ul>\n"

@@ -94,12 +94,8 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
 }
 
 void TLumoraElBeforeAfterBase::AppendGenerated(std::unique_ptr<TLumoraElement> element) {
-  TLumoraElement* raw = element.get();
-  if (Document) {
-    raw = Document->AddElement(std::move(element));
-    AppendChild(raw);
-  }
   // Without a document nothing could own the element: it is dropped.
+  if (Document) AppendChild(Document->AddElement(std::move(element)));
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
