@@ -2,27 +2,47 @@
 
 #include <utility>
 
+#include "render/dom/DocumentHooks.h"
 #include "render/dom/Element.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
+#include "render/paint/Container.h"
 
 namespace lumora {
 
-TLumoraDocument::TLumoraDocument(TLumoraContainer* container) : Container(container) {}
+TLumoraRenderTreeStep RenderTreeStep = nullptr;
+
+TLumoraDocument::TLumoraDocument(TLumoraContainer* container)
+    : Container(container),
+      AuthorSheet(std::make_unique<TLumoraStylesheet>()),
+      MasterSheet(std::make_unique<TLumoraStylesheet>()),
+      UserSheet(std::make_unique<TLumoraStylesheet>()) {
+  InstallDocumentHooks();
+}
 
 TLumoraDocument::~TLumoraDocument() {
+  HoverElement = ActiveElement = FocusedElement = SelStart = SelEnd = SelAnchor = nullptr;
+  RootElement = nullptr;
+  // Render items refer to elements: they go first.
+  RootRenderItem.reset();
+  ReleaseFonts();
+  if (Container) {
+    for (const auto& face : FontFaces.Entries)
+      if (face->Loaded && face->FontDataHandle != 0)
+        Container->UnloadFontFace(face->FontDataHandle);
+  }
+  FontFaces.Entries.clear();
+  SelectedRuns.clear();
   while (!FElements.empty()) {
     FElements.back().reset();
     FElements.pop_back();
   }
-  ReleaseFonts();
 }
 
 TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> element) {
   if (!element) return nullptr;
   TLumoraElement* raw = element.get();
-  if (FIndex.count(raw)) return raw;
-  FIndex.emplace(raw, FElements.size());
+  if (!FIndex.try_emplace(raw, FElements.size()).second) return raw;
   FElements.push_back(std::move(element));
   return raw;
 }
@@ -50,12 +70,25 @@ void TLumoraDocument::RemoveElement(TLumoraElement* element) {
     }
   }
   for (TLumoraElement* released : order) {
-    auto found = FIndex.find(released);
-    if (found == FIndex.end()) continue;
-    FElements[found->second].reset();
-    FIndex.erase(found);
-    ++FHoles;
+    ForgetReferences(released);
+    ReleaseOne(released);
   }
+}
+
+void TLumoraDocument::ForgetReferences(const TLumoraElement* element) {
+  for (TLumoraElement** reference :
+       {&HoverElement, &ActiveElement, &FocusedElement, &SelStart, &SelEnd, &SelAnchor})
+    if (*reference == element) *reference = nullptr;
+  SelectedRuns.erase(element);
+  if (RootElement == element) RootElement = nullptr;
+}
+
+void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
+  auto found = FIndex.find(element);
+  if (found == FIndex.end()) return;
+  FElements[found->second].reset();
+  FIndex.erase(found);
+  ++FHoles;
   if (FHoles > 64 && FHoles > FElements.size() / 2) Compact();
 }
 

@@ -72,6 +72,18 @@ void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
   }
 }
 
+void TLumoraAttributeList::Remove(std::string_view name) {
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    if (FEntries[i].first != name) continue;
+    FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
+    if (FIndex) {
+      FIndex->clear();
+      for (size_t j = 0; j < FEntries.size(); ++j) FIndex->emplace(FEntries[j].first, j);
+    }
+    return;
+  }
+}
+
 const std::string* TLumoraAttributeList::Find(std::string_view name) const {
   if (FIndex) {
     auto found = FIndex->find(std::string(name));
@@ -95,6 +107,7 @@ std::unique_ptr<TLumoraHtmlTag> TLumoraHtmlTag::CreateAnonymous(TLumoraElement* 
   style.Parse(styleText, std::string());
   box->AddStyle(style);
   box->SetParent(parent);
+  box->Anonymous = true;
   box->ComputeStyles(true);
   return box;
 }

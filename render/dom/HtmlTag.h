@@ -41,6 +41,7 @@ class TLumoraAttributeList {
   using TEntry = std::pair<std::string, std::string>;
 
   void Set(std::string_view name, std::string_view value);
+  void Remove(std::string_view name);
   // Null when absent.
   const std::string* Find(std::string_view name) const;
   const std::vector<TEntry>& Entries() const { return FEntries; }
@@ -64,6 +65,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // caller registers it with the document and places it.
   static std::unique_ptr<TLumoraHtmlTag> CreateAnonymous(TLumoraElement* parent,
                                                          std::string_view styleText);
+  // An anonymous box: its tag is no guide, as an anonymous cell has a cell's.
+  bool IsAnonymous() const { return Anonymous; }
 
   // --- Plain operations ---
 
@@ -192,6 +195,7 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   TLumoraStyle Style;
   TLumoraAttributeList Attributes;
   std::vector<int32_t> PseudoClasses;  // each id once, in the order added
+  bool Anonymous = false;
 
  private:
   // Sets or clears the pseudo-class on this element and every ancestor.

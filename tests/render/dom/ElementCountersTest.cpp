@@ -141,6 +141,8 @@ std::unique_ptr<TLumoraElement> MakeGenerated(TLumoraDocument* document, bool is
 TEST(ElementCountersTest, PseudoElementsComeFromTheFactory) {
   TLumoraDocument document;
   TLumoraHtmlTag* p = AddTag(document, nullptr, "p");
+  const TLumoraPseudoElementFactory installed = PseudoElementFactory;
+  PseudoElementFactory = nullptr;
   EXPECT_EQ(p->CreateBefore(), nullptr);
 
   PseudoElementFactory = MakeGenerated;
@@ -160,7 +162,7 @@ TEST(ElementCountersTest, PseudoElementsComeFromTheFactory) {
   Merge(after, "counter-increment: g");
   EXPECT_EQ(root->GetCounters()->at(StrToStringId("g")), 1);
   EXPECT_EQ(p->GetCounters(), nullptr);
-  PseudoElementFactory = nullptr;
+  PseudoElementFactory = installed;
 }
 
 }  // namespace

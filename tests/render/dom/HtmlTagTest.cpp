@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DomTestSupport.h"
+#include "render/dom/ElementCounters.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
 #include "render/support/FakeContainer.h"
@@ -129,6 +130,7 @@ TEST(HtmlTagTest, TextAndInnerText) {
   AddText(document, AddTag(document, p, "b"), "two");
   EXPECT_EQ(p->GetInnerText(), "one two");
 
+  const TLumoraTextRunFactory installed = TextRunFactory;
   TextRunFactory = [](TLumoraDocument* doc, std::string_view text) {
     return std::unique_ptr<TLumoraElement>(std::make_unique<testing::TTestTextRun>(doc, text));
   };
@@ -137,7 +139,7 @@ TEST(HtmlTagTest, TextAndInnerText) {
   ASSERT_EQ(p->GetChildren().size(), 1u);
   p->SetInnerText("");
   EXPECT_TRUE(p->GetChildren().empty());
-  TextRunFactory = nullptr;
+  TextRunFactory = installed;
 }
 
 TEST(HtmlTagTest, DumpNameAndContentSize) {
@@ -223,7 +225,10 @@ TEST(HtmlTagTest, GeneratedElementsAreFoundOnlyAtTheirEnds) {
   EXPECT_EQ(p->GetBeforeElement(false), before);
   EXPECT_EQ(p->GetAfterElement(false), nullptr);
   // No factory registered: asking to create makes nothing.
+  const TLumoraPseudoElementFactory factory = PseudoElementFactory;
+  PseudoElementFactory = nullptr;
   EXPECT_EQ(p->GetAfterElement(true), nullptr);
+  PseudoElementFactory = factory;
 }
 
 TEST(HtmlTagTest, DeepTreesAreWalkedAndReleasedWithoutRecursion) {

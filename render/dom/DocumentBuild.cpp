@@ -1,0 +1,179 @@
+// Building a document from HTML text: the parse, one element per node through
+// the factory by tag, the style sources in their fixed order, computed styles
+// and the render tree.
+#include <utility>
+
+#include "render/css/MediaQuery.h"
+#include "render/dom/Document.h"
+#include "render/dom/ElMisc.h"
+#include "render/dom/ElText.h"
+#include "render/dom/ElementFactory.h"
+#include "render/dom/HtmlTag.h"
+#include "render/dom/MasterStylesheet.h"
+#include "render/foundation/StringId.h"
+#include "render/html/HtmlParser.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+namespace {
+
+// What SplitText's callback adds runs to.
+struct TRunTarget {
+  TLumoraDocument* Document;
+  TLumoraElementList* List;
+};
+
+}  // namespace
+
+std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string html,
+                                                                   TLumoraContainer* container,
+                                                                   std::string_view masterCss,
+                                                                   std::string_view userCss) {
+  auto document = std::make_unique<TLumoraDocument>(container);
+  {
+    std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(std::move(html));
+    document->QuirksMode = tree->QuirksMode;
+    TLumoraElementList roots;
+    for (const auto& child : tree->Children)
+      if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
+    if (!roots.empty()) document->RootElement = roots.back();
+  }
+
+  const uint8_t quirks = document->QuirksMode;
+  TLumoraStylesheet& master = *document->MasterSheet;
+  master.Parse(masterCss.empty() ? MasterStylesheetText : masterCss, std::string(), quirks, nullptr,
+               true);
+  if (document->QuirksMode == qmQuirks)
+    master.Parse(QuirksMasterStylesheetText, std::string(), quirks, nullptr, true);
+  master.SortSelectors();
+  if (!userCss.empty()) {
+    document->UserSheet->Parse(userCss, std::string(), quirks, nullptr, true);
+    document->UserSheet->SortSelectors();
+  }
+
+  TLumoraElement* root = document->RootElement;
+  if (!root) return document;
+  if (container) container->GetMediaFeatures(document->Media);
+  root->SetPseudoClass(psid_root, true);
+  root->ApplyStylesheet(master);
+  root->ParseAttributes();
+  document->AuthorSheet->FontFaceTarget = &document->FontFaces.Entries;
+  document->ParseStyleTexts();
+  document->AuthorSheet->FontFaceTarget = nullptr;
+  document->AuthorSheet->SortSelectors();
+  master.UpdateMedia(document->Media);
+  document->AuthorSheet->UpdateMedia(document->Media);
+  document->UserSheet->UpdateMedia(document->Media);
+  root->ApplyStylesheet(*document->AuthorSheet);
+  root->ApplyStylesheet(*document->UserSheet);
+  root->ComputeStyles(true);
+  document->BuildRenderTree();
+  return document;
+}
+
+void TLumoraDocument::ParseStyleTexts() {
+  for (const TLumoraCssText& text : StyleTexts) {
+    TLumoraMediaQueryListList* media = nullptr;
+    if (!text.Media.empty()) {
+      // The sheet takes the list-list over.
+      auto listList = std::make_unique<TLumoraMediaQueryListList>();
+      listList->Add(ParseMediaQueryList(text.Media).release());
+      media = listList.release();
+    }
+    AuthorSheet->Parse(text.Text, text.BaseUrl, QuirksMode, media, true);
+  }
+}
+
+void TLumoraDocument::BuildRenderTree() {
+  if (RenderTreeStep) RenderTreeStep(*this);
+}
+
+void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementList& list,
+                                    bool splitText) {
+  switch (node.Kind) {
+    case hnElement: {
+      TLumoraElement* element = CreateElement(node.TagName, &node.Attributes);
+      if (node.TagName == "script") splitText = false;
+      TLumoraElementList made;
+      for (const auto& child : node.Children) {
+        made.clear();
+        BuildElements(*child, made, splitText);
+        // A refused child stays registered, outside the tree.
+        for (TLumoraElement* madeChild : made) element->AppendChild(madeChild);
+      }
+      list.push_back(element);
+      return;
+    }
+    case hnText:
+    case hnWhitespace: {
+      const bool space = node.Kind == hnWhitespace;
+      if (Container && (splitText || space)) {
+        TRunTarget target{this, &list};
+        Container->SplitText(node.Text, AddTextRun, &target);
+      } else if (space) {
+        list.push_back(AddElement(std::make_unique<TLumoraElSpace>(node.Text, this)));
+      } else {
+        list.push_back(AddElement(std::make_unique<TLumoraElText>(node.Text, this)));
+      }
+      return;
+    }
+    case hnComment:
+    case hnCData: {
+      std::unique_ptr<TLumoraElement> data;
+      if (node.Kind == hnComment)
+        data = std::make_unique<TLumoraElComment>(this);
+      else
+        data = std::make_unique<TLumoraElCData>(this);
+      data->SetData(node.Text);
+      list.push_back(AddElement(std::move(data)));
+      return;
+    }
+    case hnDocument:
+      return;
+  }
+}
+
+void TLumoraDocument::AddTextRun(std::string_view token, bool isSpace, void* context) {
+  auto* target = static_cast<TRunTarget*>(context);
+  TLumoraDocument* document = target->Document;
+  std::unique_ptr<TLumoraElement> run;
+  if (isSpace)
+    run = std::make_unique<TLumoraElSpace>(token, document);
+  else
+    run = std::make_unique<TLumoraElText>(token, document);
+  target->List->push_back(document->AddElement(std::move(run)));
+}
+
+TLumoraElement* TLumoraDocument::CreateElement(
+    const std::string& tagName, const std::vector<TLumoraHtmlAttribute>* attributes) {
+  std::unique_ptr<TLumoraElement> element;
+  if (Container) {
+    TLumoraStringMap map;
+    if (attributes)
+      for (const TLumoraHtmlAttribute& attribute : *attributes)
+        map.insert_or_assign(attribute.Name, attribute.Value);
+    element.reset(Container->CreateElement(tagName, attributes ? &map : nullptr, this));
+  }
+  if (!element) {
+    std::string_view type;
+    if (tagName == "input" && attributes) {
+      for (const TLumoraHtmlAttribute& attribute : *attributes)
+        if (attribute.Name == "type") type = attribute.Value;
+    }
+    element = NewElementOfClass(ElementClassForTag(tagName, type), this);
+  }
+  element->SetTagName(tagName);
+  if (attributes)
+    for (const TLumoraHtmlAttribute& attribute : *attributes)
+      element->SetAttribute(attribute.Name, attribute.Value);
+  return AddElement(std::move(element));
+}
+
+void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,
+                                   std::string_view media) {
+  if (text.empty()) return;
+  StyleTexts.push_back({std::string(text), std::string(baseUrl), std::string(media)});
+}
+
+}  // namespace lumora

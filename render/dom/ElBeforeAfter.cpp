@@ -1,0 +1,175 @@
+#include "render/dom/ElBeforeAfter.h"
+
+#include <charconv>
+
+#include "render/dom/Document.h"
+#include "render/dom/ElText.h"
+#include "render/dom/ElementFactory.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+#include "render/foundation/Utf8.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view CssSpaces = " \n\r\t\f";
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsCssSpace(char c) { return CssSpaces.find(c) != std::string_view::npos; }
+
+bool IsContentKeyword(std::string_view text) {
+  return text.empty() || IsInDelimitedList(text,
+                                           "none;normal;open-quote;close-quote;no-open-quote;"
+                                           "no-close-quote",
+                                           ';');
+}
+
+}  // namespace
+
+TLumoraElBeforeAfterBase::TLumoraElBeforeAfterBase(TLumoraDocument* document, bool isBefore)
+    : TLumoraHtmlTag(document) {
+  TagId = isBefore ? psid__tag_before : psid__tag_after;
+}
+
+std::unique_ptr<TLumoraElement> CreateGeneratedElement(TLumoraDocument* document, bool isBefore) {
+  if (isBefore) return std::make_unique<TLumoraElBefore>(document);
+  return std::make_unique<TLumoraElAfter>(document);
+}
+
+void TLumoraElBeforeAfterBase::DecodeCssEscape(std::string_view digits, std::string& out) {
+  uint32_t codePoint = 0;
+  const char* end = digits.data() + digits.size();
+  auto [at, error] = std::from_chars(digits.data(), end, codePoint, 16);
+  if (digits.empty() || error != std::errc() || at != end) {
+    Utf8AppendCodePoint(out, 0xFFFD);
+    return;
+  }
+  Utf8AppendCodePoint(out, codePoint);
+}
+
+void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
+  TLumoraHtmlTag::AddStyle(style);
+  TLumoraElementList setAside = std::move(Children);
+  Children.clear();
+  const TLumoraPropertyValue& content = style.GetProperty(psid_content);
+  if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
+    const std::string& text = content.StrValue;
+    std::string name;
+    size_t at = 0;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '"' || c == '\'') {
+        name.clear();
+        size_t close = text.find(c, at + 1);
+        if (close == std::string::npos) close = text.size();
+        AddGeneratedText(std::string_view(text).substr(at + 1, close - at - 1));
+        at = close + 1;
+      } else if (c == '(') {
+        size_t close = text.find(')', at + 1);
+        if (close == std::string::npos) close = text.size();
+        AddGeneratedFunction(LowerCaseAscii(TrimChars(name, CssSpaces)),
+                             std::string_view(text).substr(at + 1, close - at - 1));
+        name.clear();
+        at = close + 1;
+      } else {
+        name += c;
+        ++at;
+      }
+    }
+  }
+  if (Children.empty()) {
+    Children = std::move(setAside);
+    return;
+  }
+  // Replaced content is released at once: nothing refers to it any more, and
+  // left registered it would outlive this element with a dangling parent.
+  for (auto old = setAside.rbegin(); old != setAside.rend(); ++old) {
+    (*old)->SetParent(nullptr);
+    if (Document) Document->RemoveElement(*old);
+  }
+}
+
+void TLumoraElBeforeAfterBase::AppendGenerated(std::unique_ptr<TLumoraElement> element) {
+  // Without a document nothing could own the element: it is dropped.
+  if (Document) AppendChild(Document->AddElement(std::move(element)));
+}
+
+void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
+  std::string word;
+  std::string escape;  // the backslash and the hexadecimal digits after it
+  auto flushEscape = [&] {
+    if (escape.empty()) return;
+    DecodeCssEscape(std::string_view(escape).substr(1), word);
+    escape.clear();
+  };
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    AppendGenerated(std::make_unique<TLumoraElText>(word, Document));
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == '\\') {
+      flushEscape();
+      escape = "\\";
+    } else if (!escape.empty() && escape.size() < 7 && IsHexDigit(c)) {
+      escape += c;
+    } else {
+      flushEscape();
+      if (IsCssSpace(c)) {
+        flushWord();
+        AppendGenerated(std::make_unique<TLumoraElSpace>(std::string_view(&c, 1), Document));
+      } else {
+        word += c;
+      }
+    }
+  }
+  flushEscape();
+  flushWord();
+}
+
+void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
+                                                    std::string_view arguments) {
+  switch (IndexInDelimitedList(name, "attr;counter;counters;url", -1, ';')) {
+    case 0: {
+      const std::string attribute = LowerCaseAscii(TrimChars(arguments, CssSpaces));
+      if (!Parent) return;
+      const std::string value = Parent->GetAttribute(attribute, "");
+      if (!value.empty()) AddGeneratedText(value);
+      return;
+    }
+    case 1:
+    case 2: {
+      std::vector<std::string> items;
+      SplitString(arguments, items, ",", "", "\"");
+      for (std::string& item : items) item = TrimChars(item, CssSpaces);
+      if (items.empty()) return;
+      if (name == "counter")
+        AddGeneratedText(GetCounterText(items[0], items.size() > 1 ? items[1] : ""));
+      else
+        AddGeneratedText(GetCountersText(items));
+      return;
+    }
+    case 3: {
+      std::string url = TrimChars(arguments, CssSpaces);
+      if (!url.empty() && (url.front() == '"' || url.front() == '\'')) url.erase(0, 1);
+      if (!url.empty() && (url.back() == '"' || url.back() == '\'')) url.pop_back();
+      if (url.empty() || !Document) return;
+      std::unique_ptr<TLumoraElement> image = NewElementOfClass(ecImage, Document);
+      TLumoraElement* raw = Document->AddElement(std::move(image));
+      raw->SetAttribute("src", url);
+      raw->SetAttribute("style", "display:inline-block");
+      raw->SetTagName("img");
+      AppendChild(raw);
+      raw->ParseAttributes();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace lumora

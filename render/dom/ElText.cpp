@@ -1,0 +1,129 @@
+#include "render/dom/ElText.h"
+
+#include "render/dom/HtmlTag.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+namespace {
+
+// white-space keywords
+constexpr uint8_t wsNormal = 0, wsNowrap = 1, wsPre = 2, wsPreLine = 3, wsPreWrap = 4;
+
+// True when something was replaced.
+bool ReplaceAll(std::string& text, char from, std::string_view to) {
+  if (text.find(from) == std::string::npos) return false;
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == from)
+      out += to;
+    else
+      out += c;
+  }
+  text = std::move(out);
+  return true;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
+    : TLumoraElement(document), Text(text) {
+  Css->Display = cdInlineText;
+}
+
+void TLumoraElText::ComputeStyles(bool) {
+  if (!Parent) return;
+  const TLumoraCssProperties& parent = Parent->GetCss();
+  TLumoraCssProperties& css = *Css;
+  // A closed details element may have hidden the run.
+  css.Display = cdInlineText;
+  css.LineHeight = parent.LineHeight;
+  css.LineHeightPx = parent.LineHeightPx;
+  css.FontHandle = parent.FontHandle;
+  css.FontMetrics = parent.FontMetrics;
+  css.WhiteSpace = parent.WhiteSpace;
+  css.OverflowWrap = parent.OverflowWrap;
+  css.TextTransform = parent.TextTransform;
+  css.SetFontSize(parent.GetFontSize());
+
+  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Parent);
+  TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
+
+  if (css.TextTransform == ttNone) {
+    UseTransformed = false;
+  } else {
+    TransformedText = Text;
+    if (container) container->TransformText(TransformedText, css.TextTransform);
+    UseTransformed = true;
+  }
+
+  if (IsWhiteSpace()) {
+    TransformedText = " ";
+    UseTransformed = true;
+  } else if (!UseTransformed) {
+    TransformedText = Text;
+    if (ReplaceAll(TransformedText, '\t', "    ")) UseTransformed = true;
+    if (css.WhiteSpace == wsNormal) {
+      if (ReplaceAll(TransformedText, '\n', "")) UseTransformed = true;
+      if (ReplaceAll(TransformedText, '\r', "")) UseTransformed = true;
+    }
+  }
+
+  // The run moves with a relatively positioned parent.
+  if (parent.Position == cpRelative) {
+    css.Position = cpRelative;
+    css.Left = parent.Left;
+    css.Top = parent.Top;
+    css.Right = parent.Right;
+    css.Bottom = parent.Bottom;
+  }
+
+  Width = 0;
+  Height = 0;
+  if (!IsBreak() && css.FontHandle != 0) {
+    Height = css.FontMetrics.Height;
+    const std::string displayed = GetDisplayText();
+    if (!displayed.empty() && container) Width = container->TextWidth(displayed, css.FontHandle);
+  }
+  DrawSpaces = css.FontMetrics.DrawSpaces;
+}
+
+void TLumoraElText::GetText(std::string& text) const { text += Text; }
+
+std::string TLumoraElText::GetDisplayText() const {
+  return UseTransformed ? TransformedText : Text;
+}
+
+TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(Width, Height); }
+
+std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
+
+bool TLumoraElSpace::IsWhiteSpace() const {
+  const uint8_t ws = Css->WhiteSpace;
+  return ws == wsNormal || ws == wsNowrap || ws == wsPreLine;
+}
+
+bool TLumoraElSpace::IsBreak() const {
+  const uint8_t ws = Css->WhiteSpace;
+  return (ws == wsPre || ws == wsPreLine || ws == wsPreWrap) && Text == "\n";
+}
+
+std::string TLumoraElSpace::DumpGetName() const { return "space: \"" + Escaped(Text) + "\""; }
+
+}  // namespace lumora

@@ -1,0 +1,53 @@
+// The leaf elements that carry a document's text: a word (or a whole text
+// that was not split) and a white-space run. Selectors never style a run: it
+// copies the text values of its parent, applies text-transform and the
+// white-space rules to its own copy of the text and measures it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "render/dom/Element.h"
+
+namespace lumora {
+
+class TLumoraElText : public TLumoraElement {
+ public:
+  TLumoraElText(std::string_view text, TLumoraDocument* document);
+
+  const std::string& GetRunText() const { return Text; }
+  float GetWidth() const { return Width; }
+  float GetHeight() const { return Height; }
+  bool GetDrawSpaces() const { return DrawSpaces; }
+
+  // Without a parent the run keeps its previous state.
+  void ComputeStyles(bool recursive) override;
+  bool IsText() const override { return true; }
+  // The untransformed text.
+  void GetText(std::string& text) const override;
+  std::string GetDisplayText() const override;
+  TLumoraSize GetContentSize(float availableWidth) override;
+  std::string DumpGetName() const override;
+
+ protected:
+  std::string Text;  // as created; never changed
+  std::string TransformedText;
+  float Width = 0;
+  float Height = 0;
+  bool UseTransformed = false;
+  bool DrawSpaces = true;
+};
+
+class TLumoraElSpace : public TLumoraElText {
+ public:
+  using TLumoraElText::TLumoraElText;
+
+  // A space that white-space lets collapse: normal, nowrap or pre-line.
+  bool IsWhiteSpace() const override;
+  bool IsSpace() const override { return true; }
+  // A line feed where white-space keeps line breaks.
+  bool IsBreak() const override;
+  std::string DumpGetName() const override;
+};
+
+}  // namespace lumora

@@ -1,0 +1,110 @@
+#include "render/dom/ElementFactory.h"
+
+#include <array>
+#include <utility>
+
+#include "render/dom/ElAnchor.h"
+#include "render/dom/ElDetails.h"
+#include "render/dom/ElMisc.h"
+#include "render/dom/ElTable.h"
+#include "render/dom/HtmlTag.h"
+#include "render/foundation/StrUtils.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, TLumoraElementClass>, 25> TagClasses{{
+    {"br", ecBreak},
+    {"p", ecPara},
+    {"img", ecImage},
+    {"table", ecTable},
+    {"td", ecTd},
+    {"th", ecTd},
+    {"link", ecLink},
+    {"title", ecTitle},
+    {"a", ecAnchor},
+    {"tr", ecTr},
+    {"style", ecStyle},
+    {"base", ecBase},
+    {"body", ecBody},
+    {"hr", ecHr},
+    {"svg", ecSvg},
+    {"div", ecDiv},
+    {"script", ecScript},
+    {"font", ecFont},
+    {"ol", ecOl},
+    {"ul", ecUl},
+    {"details", ecDetails},
+    {"summary", ecSummary},
+    {"label", ecLabel},
+    {"button", ecButton},
+    {"textarea", ecTextArea},
+}};
+
+TLumoraElementClass InputClass(std::string_view type) {
+  const std::string lower = LowerCaseAscii(type);
+  if (lower == "checkbox") return ecCheckbox;
+  if (lower == "radio") return ecRadio;
+  if (lower.empty() || IsInDelimitedList(lower, "text;password;search;email;url;tel;number", ';'))
+    return ecTextInput;
+  if (lower == "submit" || lower == "button" || lower == "reset") return ecInputButton;
+  return ecTag;
+}
+
+}  // namespace
+
+TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_view inputType) {
+  if (tagName == "input") return InputClass(inputType);
+  for (const auto& [tag, elementClass] : TagClasses)
+    if (tag == tagName) return elementClass;
+  return ecTag;
+}
+
+std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementClass,
+                                                  TLumoraDocument* document) {
+  switch (elementClass) {
+    case ecBreak:
+      return std::make_unique<TLumoraElBreak>(document);
+    case ecPara:
+      return std::make_unique<TLumoraElPara>(document);
+    case ecTable:
+      return std::make_unique<TLumoraElTable>(document);
+    case ecTd:
+      return std::make_unique<TLumoraElTd>(document);
+    case ecLink:
+      return std::make_unique<TLumoraElLink>(document);
+    case ecTitle:
+      return std::make_unique<TLumoraElTitle>(document);
+    case ecAnchor:
+      return std::make_unique<TLumoraElAnchor>(document);
+    case ecTr:
+      return std::make_unique<TLumoraElTr>(document);
+    case ecStyle:
+      return std::make_unique<TLumoraElStyle>(document);
+    case ecBase:
+      return std::make_unique<TLumoraElBase>(document);
+    case ecBody:
+      return std::make_unique<TLumoraElBody>(document);
+    case ecHr:
+      return std::make_unique<TLumoraElHr>(document);
+    case ecDiv:
+      return std::make_unique<TLumoraElDiv>(document);
+    case ecScript:
+      return std::make_unique<TLumoraElScript>(document);
+    case ecFont:
+      return std::make_unique<TLumoraElFont>(document);
+    case ecOl:
+      return std::make_unique<TLumoraElOl>(document);
+    case ecUl:
+      return std::make_unique<TLumoraElUl>(document);
+    case ecDetails:
+      return std::make_unique<TLumoraElDetails>(document);
+    case ecSummary:
+      return std::make_unique<TLumoraElSummary>(document);
+    default:
+      return std::make_unique<TLumoraHtmlTag>(document);
+  }
+}
+
+}  // namespace lumora

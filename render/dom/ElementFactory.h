@@ -1,0 +1,55 @@
+// The element class the document makes for a tag.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace lumora {
+
+class TLumoraDocument;
+class TLumoraElement;
+
+enum TLumoraElementClass : uint8_t {
+  ecTag,  // the plain tagged element
+  ecBreak,
+  ecPara,
+  ecImage,
+  ecTable,
+  ecTd,
+  ecLink,
+  ecTitle,
+  ecAnchor,
+  ecTr,
+  ecStyle,
+  ecBase,
+  ecBody,
+  ecHr,
+  ecSvg,
+  ecDiv,
+  ecScript,
+  ecFont,
+  ecOl,
+  ecUl,
+  ecDetails,
+  ecSummary,
+  ecLabel,
+  ecButton,
+  ecTextArea,
+  ecCheckbox,
+  ecRadio,
+  ecTextInput,
+  ecInputButton,
+};
+
+// Tag names compare exactly; an input's class follows its type attribute
+// (ASCII case ignored; empty when absent).
+TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_view inputType);
+
+// A new element of the class for the document, not registered. Classes that
+// bring form controls, images and inline SVG are plain tagged elements until
+// their own units exist.
+std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementClass,
+                                                  TLumoraDocument* document);
+
+}  // namespace lumora

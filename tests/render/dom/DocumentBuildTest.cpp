@@ -1,0 +1,239 @@
+// Building documents from HTML: the element classes by tag, the master sheet
+// in both compatibility modes, text splitting, style texts and the registry.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "DocumentTestPage.h"
+#include "StyleTestPage.h"
+#include "render/dom/Document.h"
+#include "render/dom/ElMisc.h"
+#include "render/dom/ElText.h"
+#include "render/dom/ElementFactory.h"
+#include "render/dom/MasterStylesheet.h"
+#include "render/foundation/StringId.h"
+#include "render/support/FakeContainer.h"
+
+namespace lumora {
+namespace {
+
+using testing::TFakeContainer;
+
+std::unique_ptr<TLumoraDocument> Build(const std::string& html, TLumoraContainer* container,
+                                       const std::string& userCss = "",
+                                       const std::string& masterCss = "") {
+  return TLumoraDocument::CreateFromString(html, container, masterCss, userCss);
+}
+
+TLumoraElement* Find(TLumoraDocument& document, std::string_view id) {
+  return testing::FindById(document, id);
+}
+
+const TLumoraCssProperties& Css(TLumoraDocument& document, std::string_view id) {
+  TLumoraElement* element = Find(document, id);
+  EXPECT_NE(element, nullptr) << id;
+  static const TLumoraCssProperties none;
+  return element ? element->GetCss() : none;
+}
+
+TEST(DocumentBuildTest, ElementClassesByTagAndInputType) {
+  struct TCase {
+    const char* Tag;
+    const char* Type;
+    TLumoraElementClass Class;
+  };
+  const TCase cases[] = {
+      {"input", "", ecTextInput},
+      {"input", "TEXT", ecTextInput},
+      {"input", "password", ecTextInput},
+      {"input", "number", ecTextInput},
+      {"input", "text;password", ecTag},
+      {"input", "Submit", ecInputButton},
+      {"input", "reset", ecInputButton},
+      {"input", "checkbox", ecCheckbox},
+      {"input", "RADIO", ecRadio},
+      {"input", "hidden", ecTag},
+      {"input", "file", ecTag},
+      {"td", "", ecTd},
+      {"th", "", ecTd},
+      {"TD", "", ecTag},
+      {"details", "", ecDetails},
+      {"summary", "", ecSummary},
+      {"script", "", ecScript},
+      {"style", "", ecStyle},
+      {"span", "", ecTag},
+      {"textarea", "", ecTextArea},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ElementClassForTag(c.Tag, c.Type), c.Class) << c.Tag << " " << c.Type;
+}
+
+TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {
+  TLumoraStylesheet sheet;
+  sheet.Parse(MasterStylesheetText, "", 0, nullptr, true);
+  // 87 rules; several carry selector lists.
+  EXPECT_EQ(sheet.Styles.size(), 87u);
+  EXPECT_NE(MasterStylesheetText.find(R"(content: "\201C")"), std::string_view::npos);
+}
+
+// The same page in the two modes: only quirks mode resets table font sizes.
+TEST(DocumentBuildTest, QuirksAndStandardsPagesGetTheirMasterRules) {
+  const std::string body =
+      "<html><body style='font-size: 20px'><table><tr><td id=cell>x</td></tr></table>"
+      "<h1 id=h1>a</h1><h4 id=h4>b</h4></body></html>";
+  struct TCase {
+    const char* Doctype;
+    TLumoraQuirksMode Mode;
+    float CellSize;
+  };
+  const TCase cases[] = {
+      {"", qmQuirks, 16},
+      {"<!DOCTYPE html>", qmNoQuirks, 20},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" \"x\">", qmLimitedQuirks,
+       20},
+  };
+  for (const TCase& c : cases) {
+    TFakeContainer container;
+    auto document = Build(c.Doctype + body, &container);
+    EXPECT_EQ(document->QuirksMode, c.Mode) << c.Doctype;
+    EXPECT_EQ(Css(*document, "cell").GetFontSize(), c.CellSize) << c.Doctype;
+    EXPECT_EQ(Css(*document, "h1").GetFontSize(), 40);
+    EXPECT_EQ(Css(*document, "h4").GetFontSize(), 20);
+  }
+}
+
+TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
+  TFakeContainer container;
+  auto document = Build(
+      "<!DOCTYPE html><table border=0 id=t0><tr><td id=c0>x</td></tr></table>"
+      "<table border=yes id=t1><tr><td id=c1>x</td></tr></table>"
+      "<details id=d><summary id=s>S</summary></details>"
+      "<details open><summary id=so>S</summary></details><input type=hidden id=h>",
+      &container);
+  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, bsNone);
+  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, bsNone);
+  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, bsOutset);
+  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, bsInset);
+  EXPECT_EQ(Css(*document, "h").Display, cdNone);
+  auto marker = [&](std::string_view id) {
+    TLumoraElement* before = Find(*document, id)->GetChildren().front();
+    return before->IsGenerated() ? before->GetInnerText() : std::string();
+  };
+  EXPECT_EQ(marker("s"), "\u25B8 ");
+  EXPECT_EQ(marker("so"), "\u25BE ");
+}
+
+TEST(DocumentBuildTest, GivenMasterTextReplacesTheBuiltInOne) {
+  TFakeContainer container;
+  auto document = Build("<!DOCTYPE html><p id=p>x</p>", &container, "", "p { display: table }");
+  EXPECT_EQ(Css(*document, "p").Display, cdTable);
+  EXPECT_EQ(document->MasterSheet->Styles.size(), 1u);
+}
+
+TEST(DocumentBuildTest, UserSheetComesAfterTheAuthorSheet) {
+  TFakeContainer container;
+  auto document = Build("<!DOCTYPE html><style>p { color: red }</style><p id=p>x</p>", &container,
+                        "p { color: blue }");
+  EXPECT_TRUE(
+      TLumoraWebColor::IsEqual(Css(*document, "p").Color, TLumoraWebColor::Create(0, 0, 255, 255)));
+}
+
+TEST(DocumentBuildTest, TextIsSplitOutsideScripts) {
+  TFakeContainer container;
+  auto document = Build(
+      "<!DOCTYPE html><div id=d>two words</div><script id=s>a b</script>"
+      "<script id=w> </script>",
+      &container);
+  TLumoraElement* div = Find(*document, "d");
+  ASSERT_EQ(div->GetChildren().size(), 3u);
+  EXPECT_TRUE(div->GetChildren()[1]->IsSpace());
+  TLumoraElScript* script = nullptr;
+  for (TLumoraElement* element : document->GetElements())
+    if (!script) script = dynamic_cast<TLumoraElScript*>(element);
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetScriptText(), "a b");
+  EXPECT_TRUE(script->GetChildren().empty());
+  // A white-space-only text in a script is split all the same: one space run.
+  int spaceRuns = 0;
+  for (TLumoraElement* element : document->GetElements())
+    spaceRuns += element->IsSpace() && element->GetInnerText() == " ";
+  EXPECT_EQ(spaceRuns, 2);
+
+  // Without a container every text node is one run.
+  auto plain = Build("<!DOCTYPE html><div id=d>two words</div>", nullptr);
+  ASSERT_EQ(Find(*plain, "d")->GetChildren().size(), 1u);
+  EXPECT_EQ(Find(*plain, "d")->GetInnerText(), "two words");
+  EXPECT_FALSE(plain->MediaChanged());
+}
+
+TEST(DocumentBuildTest, RegistrationFollowsDocumentOrder) {
+  TFakeContainer container;
+  auto document = Build("<!-- c --><!DOCTYPE html><p id=a>x<b id=b>y</b></p>", &container);
+  std::string order;
+  for (TLumoraElement* element : document->GetElements()) {
+    if (element->IsComment())
+      order += "comment ";
+    else if (!element->IsText())
+      order += element->GetTagName() + " ";
+    else
+      order += element->GetInnerText() + " ";
+  }
+  // A comment outside the html element makes nothing.
+  EXPECT_EQ(order, "html head body p x b y ");
+  EXPECT_EQ(document->RootElement->GetTagName(), "html");
+}
+
+TEST(DocumentBuildTest, StyleTextsInOrderWithMedia) {
+  TFakeContainer container;
+  container.AddStyleSheet("a.css", "p { margin-top: 3px }");
+  auto document = Build(
+      "<!DOCTYPE html><style>p { margin-top: 1px }</style>"
+      "<style media='(max-width: 500px)'>p { margin-top: 2px }</style>"
+      "<link rel=StyleSheet href=a.css media=print><link rel='stylesheet next' href=a.css>"
+      "<style></style><p id=p>x</p>",
+      &container);
+  ASSERT_EQ(document->GetStyleTexts().size(), 3u);
+  EXPECT_EQ(document->GetStyleTexts()[1].Media, "(max-width: 500px)");
+  EXPECT_EQ(document->GetStyleTexts()[2].BaseUrl, "a.css");
+  EXPECT_EQ(document->GetStyleTexts()[2].Media, "print");
+  // Both media conditions fail on the 800 px screen.
+  EXPECT_EQ(testing::Describe(Css(*document, "p").MarginTop), "1px");
+  EXPECT_EQ(container.Log.Named({"Link"}).size(), 1u);
+}
+
+TEST(DocumentBuildTest, PagesWithoutElementsAndRepeatedAttributes) {
+  TFakeContainer container;
+  auto empty = Build("", &container);
+  // Nothing to style, but the sheets are there and a restyle is harmless.
+  EXPECT_EQ(empty->RootElement, nullptr);
+  EXPECT_EQ(empty->RootRenderItem, nullptr);
+  EXPECT_FALSE(empty->MasterSheet->Selectors.empty());
+  empty->Restyle();
+  auto document = Build("<!DOCTYPE html><p id=p class=a class=b>x</p>", &container);
+  EXPECT_EQ(Find(*document, "p")->GetAttribute("class", ""), "a");
+}
+
+class TCountingContainer : public TFakeContainer {
+ public:
+  void DeleteFont(TLumoraFontHandle font) override {
+    ++Deleted[font];
+    TFakeContainer::DeleteFont(font);
+  }
+  std::map<TLumoraFontHandle, int> Deleted;
+};
+
+TEST(DocumentBuildTest, DestroyingReleasesEveryFontOnce) {
+  TCountingContainer container;
+  auto document =
+      Build("<!DOCTYPE html><p>a</p><h1>b</h1><small>c</small><pre>d</pre>", &container);
+  const int fonts = document->FontCount();
+  EXPECT_GE(fonts, 3);
+  document.reset();
+  EXPECT_EQ(static_cast<int>(container.Deleted.size()), fonts);
+  for (const auto& [font, count] : container.Deleted) EXPECT_EQ(count, 1) << font;
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,154 @@
+// Restyling a built document after a media change or a details toggle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocumentTestPage.h"
+#include "render/dom/Document.h"
+#include "render/dom/ElDetails.h"
+#include "render/foundation/StringId.h"
+#include "render/support/FakeContainer.h"
+#include "tools/ToolInput.h"
+
+namespace lumora {
+namespace {
+
+// A screen whose width the test sets.
+class TResizableContainer : public testing::TFakeContainer {
+ public:
+  void GetMediaFeatures(TLumoraMediaFeatures& media) override {
+    TFakeContainer::GetMediaFeatures(media);
+    media.Width = media.DeviceWidth = Width;
+  }
+  float Width = 800;
+};
+
+std::string FixturePage() {
+  std::string html;
+  EXPECT_TRUE(tintwell::tools::ReadFileCapped(
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html", html));
+  return html;
+}
+
+TLumoraElement* Find(TLumoraDocument& document, std::string_view id) {
+  return testing::FindById(document, id);
+}
+
+std::string GeneratedText(TLumoraElement* element, bool before) {
+  const TLumoraElementList& children = element->GetChildren();
+  if (children.empty()) return "";
+  TLumoraElement* end = before ? children.front() : children.back();
+  return end->IsGenerated() ? end->GetInnerText() : "";
+}
+
+TEST(DocumentRestyleTest, MediaChangeGivesNewValuesAndFreesTheOld) {
+  TResizableContainer container;
+  auto document = TLumoraDocument::CreateFromString(FixturePage(), &container, "", "");
+  TLumoraElement* ref = Find(*document, "ref");
+  EXPECT_EQ(ref->GetCss().GetFontSize(), 16);
+  EXPECT_FALSE(document->MediaChanged());
+  const int elements = document->ElementCount();
+
+  int restyled = 0;
+  document->OnRestyled = [&](TLumoraDocument*) {
+    ++restyled;
+    // A request from inside a running restyle does nothing.
+    document->RequestRestyle();
+  };
+  document->HoverElement = document->FocusedElement = ref;
+  document->SelStart = ref;
+  document->SelStartIndex = 3;
+
+  container.Width = 500;
+  EXPECT_TRUE(document->MediaChanged());
+  document->Restyle();
+  EXPECT_EQ(restyled, 1);
+  EXPECT_FALSE(document->Restyling);
+  EXPECT_EQ(ref->GetCss().GetFontSize(), 12);
+  EXPECT_EQ(document->Media.Width, 500);
+  EXPECT_EQ(document->HoverElement, nullptr);
+  EXPECT_EQ(document->FocusedElement, nullptr);
+  EXPECT_EQ(document->SelStart, nullptr);
+  EXPECT_EQ(document->SelStartIndex, -1);
+  EXPECT_FALSE(document->MediaChanged());
+  // Generated content was made again, not added to: counters ran once each.
+  EXPECT_EQ(GeneratedText(Find(*document, "first"), true), "1. ");
+  EXPECT_EQ(GeneratedText(Find(*document, "second"), true), "2. ");
+  EXPECT_EQ(GeneratedText(ref, false), " [7]");
+  EXPECT_EQ(document->ElementCount(), elements);
+
+  container.Width = 800;
+  document->Restyle();
+  EXPECT_EQ(ref->GetCss().GetFontSize(), 16);
+  EXPECT_EQ(GeneratedText(Find(*document, "second"), true), "2. ");
+  EXPECT_EQ(document->ElementCount(), elements);
+}
+
+TEST(DocumentRestyleTest, StyleElementMediaTakesEffectOnAChange) {
+  TResizableContainer container;
+  auto document = TLumoraDocument::CreateFromString(
+      "<!DOCTYPE html><style media='(max-width: 600px)'>p { margin-top: 2px }</style>"
+      "<p id=p>x</p>",
+      &container, "", "");
+  EXPECT_EQ(Find(*document, "p")->GetCss().MarginTop.Value(), 16);
+  container.Width = 600;
+  ASSERT_TRUE(document->MediaChanged());
+  document->Restyle();
+  EXPECT_EQ(Find(*document, "p")->GetCss().MarginTop.Value(), 2);
+}
+
+TEST(DocumentRestyleTest, DetailsToggleOnSummaryClick) {
+  testing::TFakeContainer container;
+  auto document = TLumoraDocument::CreateFromString(
+      "<!DOCTYPE html><details id=d open><summary id=s>S</summary><p id=p>x</p>text</details>"
+      "<summary id=lone>L</summary>",
+      &container, "", "");
+  auto* details = dynamic_cast<TLumoraElDetails*>(Find(*document, "d"));
+  ASSERT_NE(details, nullptr);
+  TLumoraElement* summary = Find(*document, "s");
+  TLumoraElement* text = details->GetChildren().back();
+  EXPECT_TRUE(details->GetIsOpen());
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
+  EXPECT_EQ(GeneratedText(summary, true), "\u25BE ");
+
+  int restyles = 0;
+  document->OnRestyled = [&](TLumoraDocument*) { ++restyles; };
+  summary->OnClick();
+  EXPECT_FALSE(details->GetIsOpen());
+  EXPECT_EQ(details->GetAttribute("open", "absent"), "absent");
+  EXPECT_EQ(restyles, 1);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdNone);
+  EXPECT_EQ(text->GetCss().Display, cdNone);
+  EXPECT_EQ(summary->GetCss().Display, cdBlock);
+  EXPECT_EQ(GeneratedText(summary, true), "\u25B8 ");
+
+  summary->OnClick();
+  EXPECT_TRUE(details->GetIsOpen());
+  EXPECT_EQ(details->GetAttribute("open", "absent"), "");
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
+  EXPECT_EQ(text->GetCss().Display, cdInlineText);
+
+  // A summary outside details bubbles like any element: no restyle.
+  Find(*document, "lone")->OnClick();
+  EXPECT_EQ(restyles, 2);
+}
+
+TEST(DocumentRestyleTest, AnonymousBoxesAreDroppedByTheirFlag) {
+  testing::TFakeContainer container;
+  auto document =
+      TLumoraDocument::CreateFromString("<!DOCTYPE html><p id=p>x</p>", &container, "", "");
+  TLumoraElement* p = Find(*document, "p");
+  auto cell = TLumoraHtmlTag::CreateAnonymous(p, "display: table-cell");
+  cell->SetTagName("td");
+  EXPECT_TRUE(cell->IsAnonymous());
+  const int before = document->ElementCount();
+  TLumoraElement* registered = document->AddElement(std::move(cell));
+  EXPECT_EQ(document->ElementCount(), before + 1);
+  document->Restyle();
+  EXPECT_FALSE(document->IsRegistered(registered));
+  EXPECT_EQ(document->ElementCount(), before);
+}
+
+}  // namespace
+}  // namespace lumora

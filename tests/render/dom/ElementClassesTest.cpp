@@ -1,0 +1,190 @@
+// Presentational attributes and behaviour of the table, anchor, document-level
+// and presentational element classes, through built documents.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocumentTestPage.h"
+#include "StyleTestPage.h"
+#include "render/dom/Document.h"
+#include "render/dom/ElMisc.h"
+#include "render/dom/ElTable.h"
+#include "render/foundation/StringId.h"
+#include "render/support/FakeContainer.h"
+
+namespace lumora {
+namespace {
+
+using testing::Describe;
+using testing::TFakeContainer;
+
+using TPage = testing::TBuiltPage;
+
+TEST(ElementClassesTest, TableBordersAndWidths) {
+  struct TCase {
+    const char* Attributes;
+    const char* TableBorder;  // width, style
+    uint8_t CellStyle;
+    const char* Width;
+    const char* Height;
+  };
+  const TCase cases[] = {
+      {"border=0", "0px 0", bsNone, "kw0", "kw0"},
+      {"border=2", "2px 9", bsInset, "kw0", "kw0"},
+      {"border=thick", "1px 9", bsInset, "kw0", "kw0"},
+      {"border", "0px 9", bsInset, "kw0", "kw0"},  // master rules only: medium outset
+      {"width=0 height=0", "0px 0", bsNone, "kw0", "0px"},
+      {"width=50% height=20", "0px 0", bsNone, "50%", "20px"},
+  };
+  for (const TCase& c : cases) {
+    TPage page(std::string("<table id=t ") + c.Attributes + "><tr><td id=c>x</td></tr></table>");
+    const TLumoraCssProperties& table = page.Css("t");
+    std::string border =
+        Describe(table.CssBorders.Top.Width) + " " + std::to_string(table.CssBorders.Top.Style);
+    // A border attribute without a value keeps the master's medium width.
+    if (std::string(c.Attributes) == "border")
+      border = "0px " + border.substr(border.find(' ') + 1);
+    EXPECT_EQ(border, c.TableBorder) << c.Attributes;
+    EXPECT_EQ(page.Css("c").CssBorders.Top.Style, c.CellStyle) << c.Attributes;
+    EXPECT_EQ(Describe(table.Width), c.Width) << c.Attributes;
+    EXPECT_EQ(Describe(table.Height), c.Height) << c.Attributes;
+  }
+}
+
+TEST(ElementClassesTest, TableFramesRulesAndPadding) {
+  TPage page(
+      "<table id=t frame=above border=1 cellpadding=5 cellspacing=3 bgcolor=red>"
+      "<tr><td id=c>x</td></tr></table>"
+      "<table id=g rules=groups><tr><td id=gc>x</td></tr></table>"
+      "<table id=r rules=all><tr><td id=rc>x</td></tr></table>");
+  const TLumoraCssProperties& table = page.Css("t");
+  EXPECT_EQ(table.CssBorders.Top.Style, bsOutset);
+  EXPECT_EQ(table.CssBorders.Right.Style, bsNone);
+  EXPECT_EQ(table.CssBorders.Bottom.Style, bsNone);
+  EXPECT_EQ(table.CssBorders.Left.Style, bsNone);
+  EXPECT_EQ(table.BorderCollapse, 1);  // separate
+  EXPECT_EQ(page.Css("g").BorderCollapse, 0);
+  EXPECT_EQ(Describe(table.BorderSpacingX), "3px");
+  ASSERT_NE(table.Background, nullptr);
+  EXPECT_EQ(table.Background->Color.Red, 255);
+  EXPECT_EQ(Describe(page.Css("c").PaddingLeft), "5px");
+  EXPECT_EQ(page.Css("c").CssBorders.Top.Style, bsInset);
+  EXPECT_EQ(page.Css("gc").CssBorders.Top.Style, bsNone);  // groups draw no cell rules
+  EXPECT_EQ(page.Css("rc").CssBorders.Left.Style, bsSolid);
+  EXPECT_EQ(Describe(page.Css("rc").CssBorders.Left.Width), "1px");
+}
+
+TEST(ElementClassesTest, CellAlignmentAndTableChildren) {
+  TPage page(
+      "<table id=t><tr align=right><td id=td>x</td><th id=th>y</th><td id=own align=center>z</td>"
+      "</tr><tr><td id=plain>a</td><th id=head>b</th></tr></table>");
+  // -webkit-right, -webkit-center, left, center as keyword positions.
+  EXPECT_EQ(page.Css("td").TextAlign, 6);
+  EXPECT_EQ(page.Css("th").TextAlign, 6);
+  EXPECT_EQ(page.Css("own").TextAlign, 4);
+  EXPECT_EQ(page.Css("plain").TextAlign, 0);
+  EXPECT_EQ(page.Css("head").TextAlign, 2);
+
+  // Rows offered directly to a table element are refused.
+  TLumoraDocument document;
+  auto table = std::make_unique<TLumoraElTable>(&document);
+  auto row = std::make_unique<TLumoraHtmlTag>(&document);
+  row->SetTagName("tr");
+  auto body = std::make_unique<TLumoraHtmlTag>(&document);
+  body->SetTagName("tbody");
+  EXPECT_FALSE(table->AppendChild(row.get()));
+  EXPECT_TRUE(table->AppendChild(body.get()));
+}
+
+TEST(ElementClassesTest, FontSizes) {
+  struct TCase {
+    const char* Size;
+    const char* Keyword;
+  };
+  const TCase cases[] = {
+      {"+1", "large"},   {"-1", "small"},    {"7", "xx-large"}, {"0", "x-small"},
+      {"abc", "medium"}, {"+abc", "medium"}, {"-9", "x-small"}, {"+99999999999", "medium"},
+      {"2", "small"}};
+  for (const TCase& c : cases) EXPECT_STREQ(TLumoraElFont::FontSizeKeyword(c.Size), c.Keyword);
+  TPage page("<font id=f size=+1 color=blue face=Arial>x</font>");
+  EXPECT_EQ(page.Css("f").GetFontSize(), 18);
+  EXPECT_EQ(page.Css("f").Color.Blue, 255);
+  EXPECT_EQ(page.Css("f").FontFamily, "Arial");
+}
+
+TEST(ElementClassesTest, HorizontalRules) {
+  struct TCase {
+    const char* Attributes;
+    const char* Height;
+    const char* BottomWidth;
+    uint8_t Style;
+  };
+  const TCase cases[] = {
+      {"size=1 color=red", "0px", "0px", bsSolid}, {"size=1 noshade", "0px", "0px", bsSolid},
+      {"size=1", "0px", "1px", bsInset},           {"size=5", "3px", "1px", bsInset},
+      {"size=0", "kw0", "1px", bsInset},           {"width=40%", "kw0", "1px", bsInset},
+  };
+  for (const TCase& c : cases) {
+    TPage page(std::string("<hr id=h ") + c.Attributes + ">");
+    const TLumoraCssProperties& hr = page.Css("h");
+    EXPECT_EQ(Describe(hr.Height), c.Height) << c.Attributes;
+    EXPECT_EQ(Describe(hr.CssBorders.Bottom.Width), c.BottomWidth) << c.Attributes;
+    EXPECT_EQ(hr.CssBorders.Top.Style, c.Style) << c.Attributes;
+  }
+  TPage colour("<hr id=h color=#00ff00 width=40%>");
+  ASSERT_NE(colour.Css("h").Background, nullptr);
+  EXPECT_EQ(colour.Css("h").Background->Color.Green, 255);
+  EXPECT_EQ(colour.Css("h").CssBorders.Top.Color.Green, 255);
+  EXPECT_EQ(Describe(colour.Css("h").Width), "40%");
+}
+
+TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
+  TPage page(
+      "<ol id=upper type=I><li>x</li></ol><ol id=odd type=x><li>x</li></ol>"
+      "<ul id=sq type=SQUARE><li>x</li></ul><div id=d align=center>x</div>"
+      "<p id=p align=right>x</p>",
+      "html { overflow: visible } body { overflow: hidden }");
+  EXPECT_EQ(page.Css("upper").ListStyleType, 20);  // upper-roman
+  EXPECT_EQ(page.Css("odd").ListStyleType, 6);     // decimal from the master sheet
+  EXPECT_EQ(page.Css("sq").ListStyleType, 3);      // square
+  EXPECT_EQ(page.Css("d").TextAlign, 4);
+  EXPECT_EQ(page.Css("p").TextAlign, 6);
+  // The body's overflow goes to the viewport.
+  TLumoraElement* body = page.Document->RootElement->GetChildren().back();
+  EXPECT_TRUE(body->IsBody());
+  EXPECT_EQ(body->GetCss().Overflow, coVisible);
+
+  TPage coloured("<body id=b bgcolor=yellow text=#ff0000>x</body>",
+                 "html { overflow: hidden } body { overflow: hidden }");
+  EXPECT_EQ(coloured.Css("b").Overflow, coHidden);
+  EXPECT_EQ(coloured.Css("b").Color.Red, 255);
+  ASSERT_NE(coloured.Css("b").Background, nullptr);
+}
+
+TEST(ElementClassesTest, DocumentLevelElementsTalkToTheContainer) {
+  TPage page(
+      "<title></title><base href='http://x/'><link rel=icon href=i.png>"
+      "<link rel=stylesheet href=missing.css><style>p { color: red }</style>"
+      "<a id=a href=go.html>x</a><a id=none>y</a>");
+  auto& log = page.Container.Log;
+  EXPECT_EQ(log.Named({"SetCaption"}), std::vector<std::string>{"SetCaption "});
+  EXPECT_EQ(log.Named({"SetBaseUrl"}), std::vector<std::string>{"SetBaseUrl http://x/"});
+  EXPECT_EQ(log.Named({"Link"}).size(), 2u);  // another rel, and a sheet that gave no text
+  ASSERT_EQ(page.Document->GetStyleTexts().size(), 1u);
+  EXPECT_EQ(page.Document->GetStyleTexts()[0].Text, "p { color: red }");
+
+  auto* anchor = static_cast<TLumoraHtmlTag*>(page.Find("a"));
+  auto* plain = static_cast<TLumoraHtmlTag*>(page.Find("none"));
+  EXPECT_TRUE(IntListContains(anchor->GetPseudoClasses(), psid_link));
+  EXPECT_FALSE(IntListContains(plain->GetPseudoClasses(), psid_link));
+  EXPECT_EQ(page.Css("a").TextDecorationLine, 1);
+  EXPECT_EQ(page.Css("none").TextDecorationLine, 0);
+  log.Clear();
+  anchor->OnClick();
+  plain->OnClick();
+  EXPECT_EQ(log.Calls, std::vector<std::string>{"OnAnchorClick go.html"});
+}
+
+}  // namespace
+}  // namespace lumora

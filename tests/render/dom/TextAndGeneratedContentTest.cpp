@@ -1,0 +1,201 @@
+// Text runs under the white-space and text-transform rules, generated
+// ::before and ::after content, and the html-style tool on a fixture page.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocumentTestPage.h"
+#include "StyleTestPage.h"
+#include "render/dom/Document.h"
+#include "render/dom/ElBeforeAfter.h"
+#include "render/dom/ElText.h"
+#include "render/foundation/StringId.h"
+#include "render/support/FakeContainer.h"
+#include "tools/HtmlStyle.h"
+
+namespace lumora {
+namespace {
+
+using testing::TFakeContainer;
+
+class TPage : public testing::TBuiltPage {
+ public:
+  using TBuiltPage::TBuiltPage;
+
+  // The display texts of the runs of the generated element, joined by "|".
+  std::string Generated(std::string_view id, bool before = true) {
+    const TLumoraElementList& children = Find(id)->GetChildren();
+    if (children.empty()) return "<none>";
+    TLumoraElement* end = before ? children.front() : children.back();
+    if (!end->IsGenerated()) return "<none>";
+    std::string out;
+    for (TLumoraElement* child : end->GetChildren())
+      out += (out.empty() ? "" : "|") +
+             (child->IsText() ? child->GetDisplayText() : "<" + child->GetTagName() + ">");
+    return out;
+  }
+  // Every registered element's parent is registered too.
+  bool NoDanglingParents() {
+    for (TLumoraElement* element : Document->GetElements())
+      if (element->GetParent() && !Document->IsRegistered(element->GetParent())) return false;
+    return true;
+  }
+};
+
+TEST(TextRunTest, SpaceRunsUnderEachWhiteSpaceValue) {
+  struct TCase {
+    const char* WhiteSpace;
+    const char* Tab;  // displayed text, collapsible, width
+    const char* LineFeed;
+    const char* Return;  // parsing turns CR into LF: this run is made here
+  };
+  const TCase cases[] = {
+      {"normal", "' ' ws 8", "' ' ws 8x20", "' ' ws 8"},
+      {"nowrap", "' ' ws 8", "' ' ws 8x20", "' ' ws 8"},
+      {"pre", "'    ' - 32", "break 0x0", "'\r' - 8"},
+      {"pre-line", "' ' ws 8", "break 0x0", "' ' ws 8"},
+      {"pre-wrap", "'    ' - 32", "break 0x0", "'\r' - 8"},
+  };
+  for (const TCase& c : cases) {
+    TPage page(std::string("<div id=d style='white-space: ") + c.WhiteSpace + "'>a\tb\nc</div>");
+    TLumoraElement* div = page.Find("d");
+    div->AppendChild(
+        page.Document->AddElement(std::make_unique<TLumoraElSpace>("\r", page.Document.get())));
+    div->AppendChild(
+        page.Document->AddElement(std::make_unique<TLumoraElText>("d", page.Document.get())));
+    div->ComputeStyles(true);
+    const TLumoraElementList& runs = div->GetChildren();
+    ASSERT_EQ(runs.size(), 7u) << c.WhiteSpace;
+    auto describe = [](TLumoraElement* run, bool size) {
+      if (run->IsBreak()) {
+        TLumoraSize s = run->GetContentSize(0);
+        return "break " + std::to_string(int(s.Width)) + "x" + std::to_string(int(s.Height));
+      }
+      TLumoraSize s = run->GetContentSize(0);
+      std::string out = "'" + run->GetDisplayText() + "' " + (run->IsWhiteSpace() ? "ws" : "-") +
+                        " " + std::to_string(int(s.Width));
+      if (size) out += "x" + std::to_string(int(s.Height));
+      return out;
+    };
+    EXPECT_EQ(describe(runs[1], false), c.Tab) << c.WhiteSpace;
+    EXPECT_EQ(describe(runs[3], std::string(c.LineFeed) != "break 0x0"), c.LineFeed)
+        << c.WhiteSpace;
+    EXPECT_EQ(describe(runs[5], false), c.Return) << c.WhiteSpace;
+    EXPECT_TRUE(runs[1]->IsSpace());
+  }
+}
+
+TEST(TextRunTest, TransformRelativePositionAndInnerText) {
+  TPage page(
+      "<p id=u style='text-transform: uppercase'>abc</p>"
+      "<span id=r style='position: relative; left: 5px'>x</span><p id=n>z</p>");
+  TLumoraElement* word = page.Find("u")->GetChildren().front();
+  EXPECT_EQ(word->GetDisplayText(), "ABC");
+  EXPECT_EQ(page.Find("u")->GetInnerText(), "abc");
+  EXPECT_EQ(word->GetContentSize(0).Width, 24);
+  EXPECT_EQ(word->DumpGetName(), "text: \"abc\"");
+  const TLumoraCssProperties& shifted = page.Find("r")->GetChildren().front()->GetCss();
+  EXPECT_EQ(shifted.Position, cpRelative);
+  EXPECT_EQ(testing::Describe(shifted.Left), "5px");
+
+  // Text set through the element is one run; under normal its line feed goes.
+  TLumoraElement* p = page.Find("n");
+  p->SetInnerText("a\nb\tc");
+  p->ComputeStyles(true);
+  ASSERT_EQ(p->GetChildren().size(), 1u);
+  EXPECT_EQ(p->GetChildren()[0]->GetDisplayText(), "ab    c");
+  EXPECT_EQ(p->GetChildren()[0]->DumpGetName(), "text: \"a\\nb\\tc\"");
+}
+
+TEST(GeneratedContentTest, ContentValues) {
+  struct TCase {
+    const char* Content;
+    const char* Runs;
+  };
+  const TCase cases[] = {
+      {R"("two words")", "two| |words"},
+      {R"("\25B8 x")", "\u25B8| |x"},
+      {R"("\q")", "\uFFFDq"},
+      {R"("a\")", "a\uFFFD"},
+      {R"("\110000 z")", " |z"},
+      {R"(open-quote "x" close-quote)", "x"},
+      {R"(attr(data-n) "!")", "7|!"},
+      {R"(attr(missing))", ""},
+      {R"(counter(c))", "3"},
+      {R"(counter(c, lower-roman) "." counter(none))", "iii|.|0"},
+      {R"(url("pic.png"))", "<img>"},
+      {R"(none)", "<none>"},
+  };
+  for (const TCase& c : cases) {
+    TPage page("<p id=p data-n=7>x</p>",
+               std::string("body { counter-reset: c 2 } p { "
+                           "counter-increment: c } p::before { content: ") +
+                   c.Content + " }");
+    EXPECT_EQ(page.Generated("p"), c.Runs) << c.Content;
+  }
+  TPage image("<p id=p>x</p>", R"(p::after { content: url('a b.png') })");
+  TLumoraElement* img = image.Find("p")->GetChildren().back()->GetChildren().front();
+  EXPECT_EQ(img->GetAttribute("src", ""), "a b.png");
+  EXPECT_EQ(img->GetCss().Display, cdInlineBlock);
+}
+
+TEST(GeneratedContentTest, LaterRulesReplaceOrKeepContent) {
+  TPage page("<p id=keep class=k>x</p><p id=swap class=s>y</p>",
+             R"(p::before { content: "first" } .k::before { content: attr(nope) })"
+             R"( .s::before { content: "second" })");
+  EXPECT_EQ(page.Generated("keep"), "first");
+  EXPECT_EQ(page.Generated("swap"), "second");
+  // The replaced "first" run of #swap is gone, not left with a parent that
+  // the restyle below frees.
+  EXPECT_TRUE(page.NoDanglingParents());
+  const int count = page.Document->ElementCount();
+  page.Document->Restyle();
+  EXPECT_TRUE(page.NoDanglingParents());
+  EXPECT_EQ(page.Document->ElementCount(), count);
+  EXPECT_EQ(page.Generated("swap"), "second");
+}
+
+TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
+  const std::string page =
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html";
+  std::string out, err;
+  ASSERT_EQ(tintwell::tools::RunHtmlStyle(
+                {"--props=display,font-size,list-style-type,text-align,border-top-style", page},
+                out, err),
+            0)
+      << err;
+  const char* const expected[] = {
+      "\n    h1#title display=block font-size=32px list-style-type=disc text-align=left "
+      "border-top-style=none\n",
+      "\n        ul#inner display=block font-size=16px list-style-type=circle",
+      "\n    ol#numbers display=block font-size=16px list-style-type=upper-roman",
+      "\n      ::before display=inline font-size=24px",
+      "\n        \"2\"\n        \".\"\n      \"Tables\"\n",
+      "\n          th#head display=table-cell font-size=16px list-style-type=disc "
+      "text-align=-webkit-right border-top-style=inset\n",
+      "\n      input#hidden display=none",
+      "\n      button#go display=inline-block font-size=13.333px",
+      "\n      p#hid display=none",
+      "\n          \"\u201C\"\n",
+      "\n    font#big display=inline font-size=24px",
+  };
+  for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << line;
+
+  // A narrow viewport switches the page's media rule on.
+  ASSERT_EQ(tintwell::tools::RunHtmlStyle({"--props=font-size", "--width=500", page}, out, err), 0);
+  EXPECT_NE(out.find("p#ref font-size=12px"), std::string::npos);
+}
+
+TEST(HtmlStyleToolTest, RefusesWhatItCannotRead) {
+  std::string out, err;
+  EXPECT_EQ(tintwell::tools::RunHtmlStyle({TINTWELL_SOURCE_DIR}, out, err), 1);
+  EXPECT_EQ(err, std::string("html-style: cannot read ") + TINTWELL_SOURCE_DIR + "\n");
+  EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--props=colour", "x.html"}, out, err), 2);
+  EXPECT_EQ(err, "html-style: unknown property colour\n");
+  EXPECT_EQ(tintwell::tools::RunHtmlStyle({}, out, err), 2);
+  EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--width=-3", "x.html"}, out, err), 2);
+}
+
+}  // namespace
+}  // namespace lumora

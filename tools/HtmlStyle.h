@@ -1,0 +1,324 @@
+#pragma once
+
+// The html-style tool: builds a styled document from an HTML file and prints
+// every element with a chosen set of computed properties. Fonts are measured
+// with fixed metrics (a font of size S is 1.25 S high, every code point 0.5 S
+// wide), so the output is the same on every machine.
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/ElText.h"
+#include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
+#include "render/foundation/StyleTables.h"
+#include "render/foundation/Utf8.h"
+#include "render/paint/Container.h"
+#include "tools/ToolInput.h"
+
+namespace tintwell::tools {
+
+using namespace lumora;
+
+// Pages larger than this are refused.
+inline constexpr std::uintmax_t kMaxHtmlStyleInputBytes = 64u * 1024 * 1024;
+
+// A container with fixed metrics and a viewport of the given size; it draws
+// nothing and loads nothing.
+class TStyleToolContainer : public TLumoraContainer {
+ public:
+  TStyleToolContainer(float width, float height) : FWidth(width), FHeight(height) {}
+
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
+                               TLumoraFontMetrics& metrics) override {
+    metrics = TLumoraFontMetrics();
+    if (!(description.Size > 0)) return 0;
+    const float size = description.Size;
+    metrics.FontSize = size;
+    metrics.Height = 1.25f * size;
+    metrics.Ascent = size;
+    metrics.Descent = 0.25f * size;
+    metrics.XHeight = metrics.ChWidth = 0.5f * size;
+    metrics.DeriveScriptShifts();
+    FSizes.push_back(size);
+    return FSizes.size();
+  }
+  void DeleteFont(TLumoraFontHandle) override {}
+  float TextWidth(std::string_view text, TLumoraFontHandle font) override {
+    if (font == 0 || font > FSizes.size()) return 0;
+    int32_t count = 0;
+    for (int32_t at = 1; at <= static_cast<int32_t>(text.size()); ++count)
+      Utf8NextCodePoint(text, at);
+    return 0.5f * FSizes[font - 1] * static_cast<float>(count);
+  }
+  void DrawText(uint64_t, std::string_view, TLumoraFontHandle, const TLumoraWebColor&,
+                const TLumoraPosition&) override {}
+  float PtToPx(float points) override { return points * 96 / 72; }
+  float GetDefaultFontSize() override { return 16; }
+  std::string GetDefaultFontName() override { return "serif"; }
+  void DrawListMarker(uint64_t, const TLumoraListMarker&) override {}
+  void LoadImage(const std::string&, const std::string&, bool) override {}
+  void GetImageSize(const std::string&, const std::string&, TLumoraSize& size) override {
+    size = TLumoraSize();
+  }
+  void DrawImage(uint64_t, const TLumoraBackgroundLayer&, const std::string&, const std::string&,
+                 TLumoraImageHandle) override {}
+  void DrawSolidFill(uint64_t, const TLumoraBackgroundLayer&, const TLumoraWebColor&) override {}
+  void DrawLinearGradient(uint64_t, const TLumoraBackgroundLayer&,
+                          const TLumoraLinearGradientLayer*) override {}
+  void DrawRadialGradient(uint64_t, const TLumoraBackgroundLayer&,
+                          const TLumoraRadialGradientLayer*) override {}
+  void DrawConicGradient(uint64_t, const TLumoraBackgroundLayer&,
+                         const TLumoraConicGradientLayer*) override {}
+  void DrawBorders(uint64_t, const TLumoraBorders&, const TLumoraPosition&, bool) override {}
+  void SetCaption(const std::string&) override {}
+  void SetBaseUrl(const std::string&) override {}
+  void Link(TLumoraDocument*, TLumoraElement*) override {}
+  void OnAnchorClick(const std::string&, TLumoraElement*) override {}
+  void OnMouseEvent(TLumoraElement*, uint8_t) override {}
+  void SetCursor(const std::string&) override {}
+  // ASCII letters only.
+  void TransformText(std::string& text, uint8_t transform) override {
+    bool wordStart = true;
+    for (char& c : text) {
+      const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
+      if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
+        c = static_cast<char>(c - 'a' + 'A');
+      else if (transform == ttLowercase && upper)
+        c = static_cast<char>(c - 'A' + 'a');
+      wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    }
+  }
+  void ImportCss(std::string& text, const std::string&, std::string&) override { text.clear(); }
+  void SetClip(const TLumoraPosition&, const TLumoraBorderRadii&) override {}
+  void DelClip() override {}
+  void GetViewport(TLumoraPosition& viewport) override { viewport.Create(0, 0, FWidth, FHeight); }
+  void GetMediaFeatures(TLumoraMediaFeatures& media) override {
+    media.Clear();
+    media.MediaType = 3;  // screen
+    media.Width = media.DeviceWidth = FWidth;
+    media.Height = media.DeviceHeight = FHeight;
+    media.Color = 8;
+    media.Resolution = 96;
+  }
+  void GetLanguage(std::string& language, std::string& culture) override {
+    language.clear();
+    culture.clear();
+  }
+  TLumoraElement* CreateElement(const std::string&, const TLumoraStringMap*,
+                                TLumoraDocument*) override {
+    return nullptr;
+  }
+
+ private:
+  float FWidth, FHeight;
+  std::vector<float> FSizes;  // by handle - 1
+};
+
+// --- Values as text ---
+
+inline std::string StyleNumberText(float value) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
+  std::vector<std::string> words;
+  SplitString(PropertyKeywordList(propertyId), words, ";", "", "");
+  if (index >= 0 && static_cast<size_t>(index) < words.size()) return words[index];
+  return "#" + std::to_string(index);
+}
+
+inline std::string StyleLengthText(int32_t propertyId, const TLumoraCssLength& length) {
+  if (length.IsPredefined()) {
+    // Keyword 0 of a length is auto, none or normal by property.
+    const std::string_view list = PropertyKeywordList(propertyId);
+    if (list.empty())
+      return length.PredefIndex() == 0 ? "auto" : "kw" + std::to_string(length.PredefIndex());
+    return StyleKeywordText(propertyId, length.PredefIndex());
+  }
+  switch (length.Units()) {
+    case cssUnitsPx:
+      return StyleNumberText(length.Value()) + "px";
+    case cssUnitsPercentage:
+      return StyleNumberText(length.Value()) + "%";
+    case cssUnitsNone:
+      return StyleNumberText(length.Value());
+    case cssUnitsCalc:
+      return "calc(" + StyleNumberText(length.Value()) + "px + " +
+             StyleNumberText(length.Percent()) + "%)";
+    default:
+      return StyleNumberText(length.Value()) + "?";
+  }
+}
+
+inline std::string StyleColorText(const TLumoraWebColor& color) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out = "#";
+  for (uint8_t byte : {color.Red, color.Green, color.Blue, color.Alpha}) {
+    out += digits[byte >> 4];
+    out += digits[byte & 15];
+  }
+  if (color.Alpha == 255) out.resize(7);
+  return out;
+}
+
+using TStyleProperty = std::function<std::string(const TLumoraCssProperties&)>;
+
+// The properties the tool can print, by CSS name.
+inline const std::vector<std::pair<std::string_view, TStyleProperty>>& StyleToolProperties() {
+  using P = const TLumoraCssProperties&;
+  static const std::vector<std::pair<std::string_view, TStyleProperty>> properties = {
+      {"display", [](P c) { return StyleKeywordText(psid_display, c.Display); }},
+      {"position", [](P c) { return StyleKeywordText(psid_position, c.Position); }},
+      {"float", [](P c) { return StyleKeywordText(psid_float, c.Float); }},
+      {"clear", [](P c) { return StyleKeywordText(psid_clear, c.Clear); }},
+      {"overflow", [](P c) { return StyleKeywordText(psid_overflow, c.Overflow); }},
+      {"visibility", [](P c) { return StyleKeywordText(psid_visibility, c.Visibility); }},
+      {"font-size", [](P c) { return StyleNumberText(c.GetFontSize()) + "px"; }},
+      {"font-weight", [](P c) { return StyleLengthText(psid_font_weight, c.FontWeight); }},
+      {"font-style", [](P c) { return StyleKeywordText(psid_font_style, c.FontStyle); }},
+      {"font-family", [](P c) { return c.FontFamily; }},
+      {"line-height", [](P c) { return StyleLengthText(psid_line_height, c.LineHeight); }},
+      {"color", [](P c) { return StyleColorText(c.Color); }},
+      {"background-color",
+       [](P c) {
+         return c.Background ? StyleColorText(c.Background->Color) : std::string("transparent");
+       }},
+      {"text-align", [](P c) { return StyleKeywordText(psid_text_align, c.TextAlign); }},
+      {"text-transform",
+       [](P c) { return StyleKeywordText(psid_text_transform, c.TextTransform); }},
+      {"text-decoration-line", [](P c) { return std::to_string(c.TextDecorationLine); }},
+      {"vertical-align",
+       [](P c) { return StyleKeywordText(psid_vertical_align, c.VerticalAlign); }},
+      {"white-space", [](P c) { return StyleKeywordText(psid_white_space, c.WhiteSpace); }},
+      {"list-style-type",
+       [](P c) { return StyleKeywordText(psid_list_style_type, c.ListStyleType); }},
+      {"cursor", [](P c) { return c.Cursor; }},
+      {"width", [](P c) { return StyleLengthText(psid_width, c.Width); }},
+      {"height", [](P c) { return StyleLengthText(psid_height, c.Height); }},
+      {"margin-top", [](P c) { return StyleLengthText(psid_margin_top, c.MarginTop); }},
+      {"margin-right", [](P c) { return StyleLengthText(psid_margin_right, c.MarginRight); }},
+      {"margin-bottom", [](P c) { return StyleLengthText(psid_margin_bottom, c.MarginBottom); }},
+      {"margin-left", [](P c) { return StyleLengthText(psid_margin_left, c.MarginLeft); }},
+      {"padding-top", [](P c) { return StyleLengthText(psid_padding_top, c.PaddingTop); }},
+      {"padding-left", [](P c) { return StyleLengthText(psid_padding_left, c.PaddingLeft); }},
+      {"border-top-width",
+       [](P c) { return StyleLengthText(psid_border_top_width, c.CssBorders.Top.Width); }},
+      {"border-top-style",
+       [](P c) { return StyleKeywordText(psid_border_top_style, c.CssBorders.Top.Style); }},
+      {"border-bottom-style",
+       [](P c) { return StyleKeywordText(psid_border_bottom_style, c.CssBorders.Bottom.Style); }},
+      {"border-collapse",
+       [](P c) { return StyleKeywordText(psid_border_collapse, c.BorderCollapse); }},
+      {"border-spacing", [](P c) { return StyleLengthText(psid_width, c.BorderSpacingX); }},
+  };
+  return properties;
+}
+
+// "html", "p#intro", "::before"; for a text run its display text in quotes.
+inline std::string StyleToolName(const TLumoraElement& element) {
+  if (element.IsText()) return "\"" + element.GetDisplayText() + "\"";
+  if (element.GetTag() == psid__tag_before) return "::before";
+  if (element.GetTag() == psid__tag_after) return "::after";
+  std::string name = element.GetTagName();
+  const std::string id = element.GetAttribute("id", "");
+  if (!id.empty()) name += "#" + id;
+  return name;
+}
+
+// Every element of the tree in document order, indented by depth; text
+// runs without properties, white-space runs left out.
+inline std::string DumpDocumentStyles(const TLumoraDocument& document,
+                                      const std::vector<std::string_view>& names) {
+  std::vector<const TStyleProperty*> chosen;
+  for (std::string_view name : names)
+    for (const auto& [known, property] : StyleToolProperties())
+      if (known == name) chosen.push_back(&property);
+  std::string out;
+  std::vector<std::pair<const TLumoraElement*, int>> pending;
+  if (document.RootElement) pending.emplace_back(document.RootElement, 0);
+  while (!pending.empty()) {
+    auto [element, depth] = pending.back();
+    pending.pop_back();
+    if (element->IsSpace()) continue;
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += StyleToolName(*element);
+    if (!element->IsText()) {
+      for (size_t i = 0; i < chosen.size(); ++i)
+        out += " " + std::string(names[i]) + "=" + (*chosen[i])(element->GetCss());
+    }
+    out += '\n';
+    const TLumoraElementList& children = element->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      pending.emplace_back(*child, depth + 1);
+  }
+  return out;
+}
+
+inline constexpr std::string_view HtmlStyleUsage =
+    "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n";
+inline constexpr std::string_view HtmlStyleDefaultProps =
+    "display,font-size,font-weight,margin-top,margin-bottom";
+
+// The whole tool: 0 on success, 1 when the file cannot be read, 2 on bad
+// arguments.
+inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::string props(HtmlStyleDefaultProps);
+  float width = 800, height = 600;
+  std::string path;
+  auto number = [](std::string_view text, float& value) {
+    auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && at == text.data() + text.size() && value > 0 && value < 1e6f;
+  };
+  for (const std::string& arg : args) {
+    const std::string_view a(arg);
+    bool ok = true;
+    if (a.starts_with("--props="))
+      props = a.substr(8);
+    else if (a.starts_with("--width="))
+      ok = number(a.substr(8), width);
+    else if (a.starts_with("--height="))
+      ok = number(a.substr(9), height);
+    else if (a.starts_with("--") || !path.empty())
+      ok = false;
+    else
+      path = arg;
+    if (!ok) {
+      err = HtmlStyleUsage;
+      return 2;
+    }
+  }
+  std::vector<std::string> names;
+  SplitString(props, names, ",", "", "");
+  for (const std::string& name : names) {
+    bool known = false;
+    for (const auto& property : StyleToolProperties()) known = known || property.first == name;
+    if (!known) {
+      err = "html-style: unknown property " + name + "\n";
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    err = HtmlStyleUsage;
+    return 2;
+  }
+  std::string html;
+  if (!ReadFileCapped(path, html, kMaxHtmlStyleInputBytes)) {
+    err = "html-style: cannot read " + path + "\n";
+    return 1;
+  }
+  TStyleToolContainer container(width, height);
+  auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
+  out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
+  return 0;
+}
+
+}  // namespace tintwell::tools
