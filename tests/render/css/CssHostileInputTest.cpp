@@ -1,9 +1,13 @@
-// Crash-only checks: random bytes and absurd nesting must come through the
-// tokenizer and parser without a crash, a hang or a sanitizer report.
+// Random bytes and absurd nesting must come through the tokenizer and parser
+// without a crash, a hang or a sanitizer report, and what comes out keeps its
+// promises: folded trees within the nesting bound, text written back that
+// reads back as the same tokens.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
@@ -11,13 +15,42 @@
 namespace lumora {
 namespace {
 
+// Levels of blocks and functions that hold tokens in a folded list (past the
+// bound a block is kept, empty), walked without recursion.
+int FoldedDepth(const TLumoraCssTokenList& list) {
+  int deepest = 0;
+  std::vector<std::pair<const TLumoraCssTokenList*, int>> pending{{&list, 0}};
+  while (!pending.empty()) {
+    auto [tokens, depth] = pending.back();
+    pending.pop_back();
+    if (tokens->Count() > 0) deepest = std::max(deepest, depth);
+    for (const TLumoraCssToken* token : *tokens) {
+      if (token->Children) pending.push_back({token->Children.get(), depth + 1});
+    }
+  }
+  return deepest;
+}
+
+std::string KindsOf(const TLumoraCssTokenList& tokens) {
+  std::string kinds;
+  for (const TLumoraCssToken* token : tokens) kinds += std::to_string(token->Kind) + ' ';
+  return kinds;
+}
+
 void ParseEveryWay(const std::string& text) {
   TLumoraCssTokenList flat = TokenizeCss(text);
+  // Whatever comments stood between them, written tokens read back as
+  // themselves, and a second write-back changes nothing.
+  const std::string written = CssTokensToText(flat, 0, -1, false);
+  const TLumoraCssTokenList again = TokenizeCss(written);
+  EXPECT_EQ(KindsOf(again), KindsOf(flat));
+  EXPECT_EQ(CssTokensToText(again, 0, -1, false), written);
   TLumoraCssRawRuleList rules = ParseCssRuleList(flat, true);
   TLumoraCssRawDeclarationList declarations;
   TLumoraCssRawRuleList nested;
   ParseCssDeclarationList(flat, declarations, nested);
   TLumoraCssTokenList folded = ParseCssText(text, cssProcessFold | cssProcessRemoveWhitespace);
+  EXPECT_LE(FoldedDepth(folded), MaxCssNesting);
   CssTokensToText(folded, 0, -1, true);
   CssTokensValid(folded);
   SplitCssTokensAtCommas(folded);
