@@ -429,6 +429,14 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs refs;
   std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
+  // Every definition is known once the blocks are parsed, so each top-level
+  // block can get its inline nodes, be written and be freed before the next:
+  // only one block's inline nodes live at a time, with neighbouring text runs
+  // joined, and the tree's memory goes back as the output grows. The output
+  // is the same as that of the whole tree.
+  TLumoraMdArena* arena = MdNodeArena(document.get());
+  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
+  if (document->HasChildren()) blocks = document->Children->TakeAll();
   TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
@@ -436,18 +444,10 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // that stays unused are never touched.
   state.Output.reserve(2 * text.size());
   TTreeWriter writer(state);
-  // Every definition is known once the blocks are parsed, so each top-level
-  // block can get its inline nodes, be written and be freed before the next:
-  // only one block's inline nodes live at a time, in an arena emptied after
-  // each. The output is the same as that of the whole tree.
-  TLumoraBlockArena inlines;
-  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
-  if (document->HasChildren()) blocks = document->Children->TakeAll();
   for (auto& block : blocks) {
-    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, &inlines);
+    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true);
     writer.Write(block.get());
     block.reset();
-    inlines.Reset();
   }
   return std::move(state.Output);
 }

@@ -97,7 +97,7 @@ class TLumoraMdParserImpl {
   void CloseOpenLeaf();
   void FinalizeBlock(size_t index);
 
-  TLumoraBlockArena* Arena() const { return Document->NodeArena.get(); }
+  TLumoraMdArena* Arena() const { return &Document->NodeArena; }
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind);
 
   TOpenBlock* OpenLeaf() const;
@@ -112,10 +112,11 @@ class TLumoraMdParserImpl {
   size_t DiscardTopParagraph(TLumoraMdNode*& parent);
 
   std::string_view Source;
-  std::vector<std::string_view> Lines;
+  // Source's lines, read as they come rather than held all at once.
+  TMdLineReader Lines;
   uint8_t Options;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
-  std::unique_ptr<TLumoraMdNode> Document;
+  std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;
   std::unique_ptr<TLumoraMdLinkRefs> OwnLinkRefs;
 };
