@@ -5,6 +5,8 @@ namespace lumora {
 // Sits at the start of each chunk; a block finds it by rounding its address
 // down to the chunk size.
 struct TLumoraMdArena::TChunk {
+  explicit TChunk(TLumoraMdArena* owner) : Owner(owner) {}
+  TLumoraMdArena* Owner;
   size_t Live = 0;
   size_t Used = 0;
   bool Retired = false;
@@ -34,7 +36,7 @@ void* TLumoraMdArena::Allocate(size_t size, size_t align) {
   size_t at = Current ? (Current->Used + align - 1) & ~(align - 1) : 0;
   if (!Current || at + size > kChunkSize) {
     Retire();
-    Current = ::new (::operator new(kChunkSize, kChunkAlign)) TChunk();
+    Current = ::new (::operator new(kChunkSize, kChunkAlign)) TChunk(this);
     at = kHeaderSize;
   }
   Current->Used = at + size;
@@ -42,8 +44,20 @@ void* TLumoraMdArena::Allocate(size_t size, size_t align) {
   return reinterpret_cast<std::byte*>(Current) + at;
 }
 
+namespace {
+
+template <class Chunk>
+Chunk* ChunkOf(const void* block) {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) &
+                                  ~(TLumoraMdArena::kChunkSize - 1));
+}
+
+}  // namespace
+
+TLumoraMdArena& TLumoraMdArena::Of(const void* block) { return *ChunkOf<TChunk>(block)->Owner; }
+
 void TLumoraMdArena::Free(const void* block) {
-  auto* chunk = reinterpret_cast<TChunk*>(reinterpret_cast<uintptr_t>(block) & ~(kChunkSize - 1));
+  auto* chunk = ChunkOf<TChunk>(block);
   if (--chunk->Live > 0) return;
   if (chunk->Retired) {
     ::operator delete(chunk, kChunkAlign);

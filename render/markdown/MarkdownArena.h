@@ -31,6 +31,8 @@ class TLumoraMdArena {
   void* Allocate(size_t size, size_t align);
   // Gives back memory from Allocate of any arena.
   static void Free(const void* block);
+  // The arena that handed out block.
+  static TLumoraMdArena& Of(const void* block);
 
   template <class T, class... Args>
   T* Make(Args&&... args) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -238,6 +237,35 @@ struct TScanItem {
   };
 };
 
+// A scan's entries: the first few inside the scan itself, so that short texts
+// need no memory of their own, then blocks that never move, so that a long
+// text grows without copies.
+class TScanItems {
+ public:
+  size_t size() const { return Size; }
+  bool empty() const { return Size == 0; }
+  TScanItem& operator[](size_t index) {
+    if (index < kFirst) return First[index];
+    index -= kFirst;
+    return Blocks[index / kBlock][index % kBlock];
+  }
+  TScanItem& emplace_back() {
+    if (Size >= kFirst && (Size - kFirst) % kBlock == 0) {
+      Blocks.push_back(std::make_unique<TScanItem[]>(kBlock));
+    }
+    TScanItem& item = (*this)[Size++];
+    item = TScanItem();
+    return item;
+  }
+
+ private:
+  static constexpr size_t kFirst = 16;
+  static constexpr size_t kBlock = 256;
+  TScanItem First[kFirst];
+  std::vector<std::unique_ptr<TScanItem[]>> Blocks;
+  size_t Size = 0;
+};
+
 // One scan of one inline text. Lookup tables that keep failed searches from
 // being repeated are built on first use.
 class TInlineScan {
@@ -311,8 +339,7 @@ class TInlineScan {
   bool JoinText;
 
   size_t Pos = 0;
-  // Entries in blocks that never move, so a long text grows without copies.
-  std::deque<TScanItem> Items;
+  TScanItems Items;
   uint32_t LastItem = kNoItem;
   // The literal text of every text entry, one after the other; the pending
   // text is what follows PendingStart.
@@ -334,8 +361,8 @@ class TInlineScan {
 };
 
 TInlineScan::~TInlineScan() {
-  for (TScanItem& item : Items) {
-    if (item.Kind == TItemKind::Node) std::unique_ptr<TLumoraMdNode>(item.Node).reset();
+  for (size_t i = 0; i < Items.size(); ++i) {
+    if (Items[i].Kind == TItemKind::Node) std::unique_ptr<TLumoraMdNode>(Items[i].Node).reset();
   }
 }
 
@@ -983,6 +1010,10 @@ void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumora
 
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                         uint8_t options, TLumoraMdArena* arena, bool joinText) {
+  if (node->Kind == mnHeading || node->Kind == mnParagraph) {
+    ParseBlockInlines(node, refs, options, arena, joinText);  // the usual case, without a list
+    return;
+  }
   // An explicit work list: block nesting is bounded, but the walk need not
   // rely on that.
   std::vector<TLumoraMdNode*> pending{node};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 namespace lumora {
@@ -45,13 +46,38 @@ size_t TLumoraMdNodeList::IndexOf(const TLumoraMdNode* node) const {
   return SIZE_MAX;
 }
 
+void TLumoraMdNodeList::operator delete(TLumoraMdNodeList* list, std::destroying_delete_t) {
+  const bool inArena = list->InArena_;
+  list->~TLumoraMdNodeList();
+  if (inArena) {
+    TLumoraMdArena::Free(list);
+  } else {
+    ::operator delete(list);
+  }
+}
+
 void TLumoraMdNodeList::Grow() {
-  const size_t capacity = Capacity_ * 2;
-  auto** items = new TLumoraMdNode*[capacity];
+  constexpr size_t kMaxCapacity = size_t{1} << 30;
+  if (Capacity_ >= kMaxCapacity) throw std::length_error("Markdown node list too long");
+  const size_t capacity = size_t{Capacity_} * 2;
+  const size_t bytes = capacity * sizeof(TLumoraMdNode*);
+  auto** items = InArena_ && bytes <= TLumoraMdArena::kLargest
+                     ? static_cast<TLumoraMdNode**>(
+                           TLumoraMdArena::Of(this).Allocate(bytes, alignof(TLumoraMdNode*)))
+                     : new TLumoraMdNode*[capacity];
   std::copy_n(Items(), Count_, items);
-  if (Capacity_ > 1) delete[] Many_;
+  FreeMany();
   Many_ = items;
-  Capacity_ = capacity;
+  Capacity_ = static_cast<uint32_t>(capacity);
+}
+
+void TLumoraMdNodeList::FreeMany() {
+  if (Capacity_ <= 1) return;
+  if (InArena_ && Capacity_ * sizeof(TLumoraMdNode*) <= TLumoraMdArena::kLargest) {
+    TLumoraMdArena::Free(Many_);
+  } else {
+    delete[] Many_;
+  }
 }
 
 void TLumoraMdNodeList::Add(std::unique_ptr<TLumoraMdNode> node) {
@@ -78,7 +104,7 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdNodeList::Extract(size_t index) {
 }
 
 void TLumoraMdNodeList::Forget() {
-  if (Capacity_ > 1) delete[] Many_;
+  FreeMany();
   One_ = nullptr;
   Count_ = 0;
   Capacity_ = 1;
@@ -112,19 +138,26 @@ void TLumoraMdNode::operator delete(TLumoraMdNode* node, std::destroying_delete_
 
 TLumoraMdNode::~TLumoraMdNode() {
   if (!Children || Children->Empty()) return;
-  // Each node popped here has its children moved onto the work list before
-  // it dies, so no destructor below this one ever sees a child.
+  // Children without children go at once; the others wait on a work list and
+  // give up their children before they die, so no destructor below this one
+  // ever sees a child and a deep tree needs no recursion.
   std::vector<TLumoraMdNode*> pending;
   auto takeChildren = [&pending](TLumoraMdNodeList& list) {
     TLumoraMdNode* const* items = list.Items();
-    pending.insert(pending.end(), items, items + list.Count());
+    for (size_t i = 0; i < list.Count(); ++i) {
+      if (items[i]->HasChildren()) {
+        pending.push_back(items[i]);
+      } else {
+        delete items[i];
+      }
+    }
     list.Forget();
   };
   takeChildren(*Children);
   while (!pending.empty()) {
     std::unique_ptr<TLumoraMdNode> node(pending.back());
     pending.pop_back();
-    if (node->Children) takeChildren(*node->Children);
+    takeChildren(*node->Children);
   }
 }
 
@@ -138,7 +171,13 @@ TLumoraMdArena* MdNodeArena(TLumoraMdNode* node) {
 }
 
 TLumoraMdNodeList& TLumoraMdNode::GetChildren() {
-  if (!Children) Children = std::make_unique<TLumoraMdNodeList>();
+  if (Children) return *Children;
+  if (InArena) {
+    Children.reset(TLumoraMdArena::Of(this).Make<TLumoraMdNodeList>());
+    Children->InArena_ = true;
+  } else {
+    Children = std::make_unique<TLumoraMdNodeList>();
+  }
   return *Children;
 }
 

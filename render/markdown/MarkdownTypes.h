@@ -134,13 +134,16 @@ class TLumoraMdLiteral {
 
 // An owning list of nodes. Extract hands a node back without freeing it, so a
 // node can move to another parent. A list of one (the usual case below
-// headings, paragraphs and emphasis) needs no storage of its own.
+// headings, paragraphs and emphasis) needs no storage of its own; the list of
+// a node in an arena lives there too.
 class TLumoraMdNodeList {
  public:
   TLumoraMdNodeList() = default;
   TLumoraMdNodeList(const TLumoraMdNodeList&) = delete;
   TLumoraMdNodeList& operator=(const TLumoraMdNodeList&) = delete;
   ~TLumoraMdNodeList() { Clear(); }
+  // Runs the destructor, and frees the memory where it came from.
+  static void operator delete(TLumoraMdNodeList* list, std::destroying_delete_t);
 
   size_t Count() const { return Count_; }
   bool Empty() const { return Count_ == 0; }
@@ -162,13 +165,15 @@ class TLumoraMdNodeList {
   void Grow();
   // Empties the list without freeing the nodes, which the caller then owns.
   void Forget();
+  void FreeMany();
 
   union {
     TLumoraMdNode* One_ = nullptr;
     TLumoraMdNode** Many_;
   };
-  size_t Count_ = 0;
-  size_t Capacity_ = 1;
+  uint32_t Count_ = 0;
+  uint32_t Capacity_ : 31 = 1;
+  uint32_t InArena_ : 1 = 0;
 };
 
 class TLumoraMdNode {
