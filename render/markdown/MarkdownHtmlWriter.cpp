@@ -317,10 +317,21 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (char c : std::string_view("&<>\"")) escaped[static_cast<uint8_t>(c)] = true;
+  return escaped;
+}();
+
+}  // namespace
+
 void AppendEscapedHtml(std::string& out, std::string_view text) {
   // Plain stretches go in whole; only the four special bytes are replaced.
   size_t start = 0;
   for (size_t at = 0; at < text.size(); ++at) {
+    if (!kEscaped[static_cast<uint8_t>(text[at])]) continue;
     std::string_view reference;
     switch (text[at]) {
       case '&':
@@ -332,11 +343,9 @@ void AppendEscapedHtml(std::string& out, std::string_view text) {
       case '>':
         reference = "&gt;";
         break;
-      case '"':
+      default:
         reference = "&quot;";
         break;
-      default:
-        continue;
     }
     out.append(text.substr(start, at - start));
     out.append(reference);

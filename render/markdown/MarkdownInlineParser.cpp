@@ -284,7 +284,14 @@ class TInlineScan {
   TInlineScan& operator=(const TInlineScan&) = delete;
   ~TInlineScan();
 
-  TLumoraMdNodes Run();
+  // The text's nodes in order, each handed to add.
+  template <class Add>
+  void Run(Add add);
+  TLumoraMdNodes Run() {
+    TLumoraMdNodes result;
+    Run([&result](std::unique_ptr<TLumoraMdNode> node) { result.push_back(std::move(node)); });
+    return result;
+  }
 
  private:
   void Literal(char c) { Texts += c; }
@@ -391,7 +398,8 @@ void TInlineScan::EmitText(std::string_view text) {
   Flush();
 }
 
-TLumoraMdNodes TInlineScan::Run() {
+template <class Add>
+void TInlineScan::Run(Add add) {
   const size_t scanEnd = std::min(Text.size(), kMaxScanned);
   Texts.reserve(Text.size());
   while (Pos < scanEnd) {
@@ -437,21 +445,24 @@ TLumoraMdNodes TInlineScan::Run() {
   if (Pos < Text.size()) Texts.append(Text.substr(Pos));
   Flush();
   ProcessEmphasis();
-  TLumoraMdNodes result;
-  if (!Items.empty()) {
-    MakeNodes(0, kNoItem, [&result](std::unique_ptr<TLumoraMdNode> node) {
-      result.push_back(std::move(node));
-    });
-  }
-  return result;
+  if (!Items.empty()) MakeNodes(0, kNoItem, add);
 }
 
 template <class Add>
 void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
+  // With JoinText, neighbouring texts become one node; a text run alone is
+  // taken as it stands, without building a copy first.
+  enum { None, Alone, Built } joined = None;
+  std::string_view alone;
   auto addJoined = [&] {
-    if (Joined.empty()) return;
-    add(NewText(Joined));
+    if (joined == Alone) add(NewText(alone));
+    if (joined == Built) add(NewText(Joined));
     Joined.clear();
+    joined = None;
+  };
+  auto build = [&] {
+    if (joined == Alone) Joined.assign(alone);
+    joined = Built;
   };
   for (uint32_t at = first; at != stop; at = Items[at].Next) {
     TScanItem& item = Items[at];
@@ -461,16 +472,21 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
       case TItemKind::Text: {
         const std::string_view text =
             std::string_view(Texts).substr(item.Run.Offset, item.Run.Length);
-        if (JoinText) {
-          Joined += text;
-        } else {
+        if (!JoinText) {
           add(NewText(text));
+        } else if (joined == None) {
+          alone = text;
+          joined = Alone;
+        } else {
+          build();
+          Joined += text;
         }
         break;
       }
       case TItemKind::Delim: {
         const auto count = static_cast<size_t>(item.Delim.RunCount);
         if (JoinText) {
+          build();
           Joined.append(count, item.Delim.DelimChar);
         } else {
           add(NewText(std::string(count, item.Delim.DelimChar)));
@@ -1003,9 +1019,8 @@ void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumora
   if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
   // Taken out, and freed once its text has been read.
   std::unique_ptr<TLumoraMdNode> raw = node->Children->Extract(0);
-  for (auto& child : ParseInlines(raw->Literal, refs, options, arena, joinText)) {
-    node->AddChild(std::move(child));
-  }
+  TInlineScan scan(raw->Literal, refs, options, 0, false, arena, joinText);
+  scan.Run([node](std::unique_ptr<TLumoraMdNode> child) { node->AddChild(std::move(child)); });
 }
 
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,

@@ -8,12 +8,6 @@ namespace {
 
 bool IsContainerKind(TOpenBlockKind kind) { return kind <= obListItem; }
 
-std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind) {
-  auto entry = std::make_unique<TOpenBlock>();
-  entry->Kind = kind;
-  return entry;
-}
-
 // Up to 3 leading spaces go; tabs stay.
 std::string_view DropParagraphIndent(std::string_view text) {
   size_t i = 0;
@@ -62,6 +56,28 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
   while (Lines.Next(line)) ProcessLine(line, true);
   CloseBlocksFrom(1);
   return std::move(Document);
+}
+
+std::unique_ptr<TOpenBlock> TLumoraMdParserImpl::NewEntry(TOpenBlockKind kind) {
+  std::unique_ptr<TOpenBlock> entry;
+  if (SpareEntries.empty()) {
+    entry = std::make_unique<TOpenBlock>();
+  } else {
+    // A used entry keeps the room of its text for the next block.
+    entry = std::move(SpareEntries.back());
+    SpareEntries.pop_back();
+    std::string text = std::move(entry->Text);
+    text.clear();
+    *entry = TOpenBlock();
+    entry->Text = std::move(text);
+  }
+  entry->Kind = kind;
+  return entry;
+}
+
+void TLumoraMdParserImpl::PopEntry() {
+  SpareEntries.push_back(std::move(Stack.back()));
+  Stack.pop_back();
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::NewNode(TLumoraMdNodeKind kind) {
@@ -138,7 +154,7 @@ void TLumoraMdParserImpl::CloseBlocksFrom(size_t index) {
   index = std::max<size_t>(index, 1);
   while (Stack.size() > index) {
     FinalizeBlock(Stack.size() - 1);
-    Stack.pop_back();
+    PopEntry();
   }
 }
 
@@ -185,7 +201,7 @@ size_t TLumoraMdParserImpl::DiscardTopParagraph(TLumoraMdNode*& parent) {
   TLumoraMdNodeList& siblings = parent->GetChildren();
   size_t at = siblings.IndexOf(Stack.back()->Node);
   siblings.Extract(at);  // freed here, unfinalised
-  Stack.pop_back();
+  PopEntry();
   return at;
 }
 
@@ -395,7 +411,7 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   heading->Kind = mnHeading;
   heading->Level = level;
   heading->AddChild(NewMdTextNode(TrimSpaces(leaf->Text), Arena()));
-  Stack.pop_back();
+  PopEntry();
   return true;
 }
 

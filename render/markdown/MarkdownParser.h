@@ -98,6 +98,9 @@ class TLumoraMdParserImpl {
   void FinalizeBlock(size_t index);
 
   TLumoraMdArena* Arena() const { return &Document->NodeArena; }
+  std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind);
+  // Takes the top entry off the stack and keeps it for reuse.
+  void PopEntry();
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind);
 
   TOpenBlock* OpenLeaf() const;
@@ -119,6 +122,8 @@ class TLumoraMdParserImpl {
   std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;
   std::unique_ptr<TLumoraMdLinkRefs> OwnLinkRefs;
+  // Closed entries, reused so that each block needs no new one.
+  std::vector<std::unique_ptr<TOpenBlock>> SpareEntries;
 };
 
 }  // namespace lumora

@@ -274,6 +274,8 @@ bool HtmlBlockEnds(std::string_view line, int type) {
 // ---- tables ----
 
 bool HasUnescapedPipe(std::string_view text) {
+  // Most lines hold no pipe at all; a bulk search settles those.
+  if (text.find('|') == std::string_view::npos) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       ++i;
