@@ -13,6 +13,12 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+// The bytes that HTML text needs written as references.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (char c : std::string_view("&<>\"")) escaped[static_cast<uint8_t>(c)] = true;
+  return escaped;
+}();
 constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
                                                             "</h4>\r\n", "</h5>\r\n", "</h6>\r\n"};
@@ -314,16 +320,6 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
   WriteTitle(node);
   Append(">");
 }
-
-}  // namespace
-
-namespace {
-
-constexpr std::array<bool, 256> kEscaped = [] {
-  std::array<bool, 256> escaped{};
-  for (char c : std::string_view("&<>\"")) escaped[static_cast<uint8_t>(c)] = true;
-  return escaped;
-}();
 
 }  // namespace
 
