@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -19,8 +20,12 @@ namespace {
 std::atomic<size_t> gLive{0};
 std::atomic<size_t> gPeak{0};
 
-void* Counted(size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
+void* Counted(size_t size, std::align_val_t align = std::align_val_t{alignof(std::max_align_t)}) {
+  const auto alignment = static_cast<size_t>(align);
+  if (size == 0) size = 1;
+  void* block = alignment <= alignof(std::max_align_t)
+                    ? std::malloc(size)
+                    : std::aligned_alloc(alignment, (size + alignment - 1) & ~(alignment - 1));
   if (!block) throw std::bad_alloc();
   const size_t live = gLive += malloc_usable_size(block);
   size_t peak = gPeak.load();
@@ -39,10 +44,13 @@ void Uncounted(void* block) {
 
 void* operator new(size_t size) { return Counted(size); }
 void* operator new[](size_t size) { return Counted(size); }
+void* operator new(size_t size, std::align_val_t align) { return Counted(size, align); }
 void operator delete(void* block) noexcept { Uncounted(block); }
 void operator delete[](void* block) noexcept { Uncounted(block); }
 void operator delete(void* block, size_t) noexcept { Uncounted(block); }
 void operator delete[](void* block, size_t) noexcept { Uncounted(block); }
+void operator delete(void* block, std::align_val_t) noexcept { Uncounted(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { Uncounted(block); }
 
 namespace {
 

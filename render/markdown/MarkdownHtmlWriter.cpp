@@ -13,6 +13,12 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+// The bytes that HTML text needs written as references.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (char c : std::string_view("&<>\"")) escaped[static_cast<uint8_t>(c)] = true;
+  return escaped;
+}();
 constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
                                                             "</h4>\r\n", "</h5>\r\n", "</h6>\r\n"};
@@ -321,6 +327,7 @@ void AppendEscapedHtml(std::string& out, std::string_view text) {
   // Plain stretches go in whole; only the four special bytes are replaced.
   size_t start = 0;
   for (size_t at = 0; at < text.size(); ++at) {
+    if (!kEscaped[static_cast<uint8_t>(text[at])]) continue;
     std::string_view reference;
     switch (text[at]) {
       case '&':
@@ -332,11 +339,9 @@ void AppendEscapedHtml(std::string& out, std::string_view text) {
       case '>':
         reference = "&gt;";
         break;
-      case '"':
+      default:
         reference = "&quot;";
         break;
-      default:
-        continue;
     }
     out.append(text.substr(start, at - start));
     out.append(reference);
@@ -429,6 +434,14 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs refs;
   std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
+  // Every definition is known once the blocks are parsed, so each top-level
+  // block can get its inline nodes, be written and be freed before the next:
+  // only one block's inline nodes live at a time, with neighbouring text runs
+  // joined, and the tree's memory goes back as the output grows. The output
+  // is the same as that of the whole tree.
+  TLumoraMdArena* arena = MdNodeArena(document.get());
+  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
+  if (document->HasChildren()) blocks = document->Children->TakeAll();
   TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
@@ -436,18 +449,10 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // that stays unused are never touched.
   state.Output.reserve(2 * text.size());
   TTreeWriter writer(state);
-  // Every definition is known once the blocks are parsed, so each top-level
-  // block can get its inline nodes, be written and be freed before the next:
-  // only one block's inline nodes live at a time, in an arena emptied after
-  // each. The output is the same as that of the whole tree.
-  TLumoraBlockArena inlines;
-  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
-  if (document->HasChildren()) blocks = document->Children->TakeAll();
   for (auto& block : blocks) {
-    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, &inlines);
+    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true);
     writer.Write(block.get());
     block.reset();
-    inlines.Reset();
   }
   return std::move(state.Output);
 }

@@ -212,32 +212,100 @@ struct TLinkMatch {
   std::string Title;
 };
 
+constexpr uint32_t kNoItem = std::numeric_limits<uint32_t>::max();
+// Constructs are looked for in the first this many bytes of one text; the
+// rest is plain text. Entry numbers then fit in 32 bits.
+constexpr size_t kMaxScanned = size_t{1} << 31;
+
+enum class TItemKind : uint8_t { Empty, Text, Delim, Node };
+
+struct TTextRun {
+  size_t Offset;
+  size_t Length;
+};
+
+// One entry of a scan's list: text (a stretch of the scan's text store), a
+// delimiter run, or a node the entry owns. Entries are linked in document
+// order; emphasis moves a stretch of them into a node and links past it.
+struct TScanItem {
+  TItemKind Kind = TItemKind::Empty;
+  uint32_t Next = kNoItem;
+  union {
+    TLumoraMdNode* Node = nullptr;
+    TTextRun Run;
+    TDelimMarker Delim;
+  };
+};
+
+// A scan's entries: the first few inside the scan itself, so that short texts
+// need no memory of their own, then blocks that never move, so that a long
+// text grows without copies.
+class TScanItems {
+ public:
+  size_t size() const { return Size; }
+  bool empty() const { return Size == 0; }
+  TScanItem& operator[](size_t index) {
+    if (index < kFirst) return First[index];
+    index -= kFirst;
+    return Blocks[index / kBlock][index % kBlock];
+  }
+  TScanItem& emplace_back() {
+    if (Size >= kFirst && (Size - kFirst) % kBlock == 0) {
+      Blocks.push_back(std::make_unique<TScanItem[]>(kBlock));
+    }
+    TScanItem& item = (*this)[Size++];
+    item = TScanItem();
+    return item;
+  }
+
+ private:
+  static constexpr size_t kFirst = 16;
+  static constexpr size_t kBlock = 256;
+  TScanItem First[kFirst];
+  std::vector<std::unique_ptr<TScanItem[]>> Blocks;
+  size_t Size = 0;
+};
+
 // One scan of one inline text. Lookup tables that keep failed searches from
 // being repeated are built on first use.
 class TInlineScan {
  public:
   TInlineScan(std::string_view text, const TLumoraMdLinkRefs* refs, uint8_t options,
-              int bracketDepth, bool insideLink, TLumoraBlockArena* arena)
+              int bracketDepth, bool insideLink, TLumoraMdArena* arena, bool joinText)
       : Arena(arena),
         Text(text),
         Refs(refs && !refs->Empty() ? refs : nullptr),
         Options(options),
         BracketDepth(bracketDepth),
         InsideLink(insideLink),
+        JoinText(joinText),
         DestinationBudget(2 * text.size() + 65536) {}
+  TInlineScan(const TInlineScan&) = delete;
+  TInlineScan& operator=(const TInlineScan&) = delete;
+  ~TInlineScan();
 
-  TLumoraMdNodes Run();
+  // The text's nodes in order, each handed to add.
+  template <class Add>
+  void Run(Add add);
+  TLumoraMdNodes Run() {
+    TLumoraMdNodes result;
+    Run([&result](std::unique_ptr<TLumoraMdNode> node) { result.push_back(std::move(node)); });
+    return result;
+  }
 
  private:
-  void Literal(char c) { Pending += c; }
+  void Literal(char c) { Texts += c; }
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) const {
     return TLumoraMdNode::New(Arena, kind);
   }
-  std::unique_ptr<TLumoraMdNode> NewText(std::string text) const {
-    return NewMdTextNode(std::move(text), Arena);
+  std::unique_ptr<TLumoraMdNode> NewText(std::string_view text) const {
+    return NewMdTextNode(text, Arena);
   }
+  uint32_t AddItem(TItemKind kind);
   void Flush();
   void Emit(std::unique_ptr<TLumoraMdNode> node);
+  // text as an entry of its own, never joined to the pending text.
+  void EmitText(std::string_view text);
   void AppendPlainRun();
   bool TryBareUrl();
   void LineBreak();
@@ -263,25 +331,32 @@ class TInlineScan {
   size_t FindCloser(size_t from, std::string_view closer, size_t& noneFrom);
 
   void ProcessEmphasis();
-  void RemoveFromChain(TDelimMarker* marker);
+  void RemoveFromChain(uint32_t at);
+  // Turns the entries from first up to (not including) stop into nodes, in
+  // order, and hands each to add.
+  template <class Add>
+  void MakeNodes(uint32_t first, uint32_t stop, Add add);
 
-  TLumoraBlockArena* Arena;
+  TLumoraMdArena* Arena;
   std::string_view Text;
   const TLumoraMdLinkRefs* Refs;
   uint8_t Options;
   int BracketDepth;
   bool InsideLink;
+  bool JoinText;
 
   size_t Pos = 0;
-  // The scan's list entries come from one growing buffer, freed with the scan.
-  std::pmr::monotonic_buffer_resource ListMemory;
-  std::pmr::list<std::unique_ptr<TLumoraMdNode>> Nodes{&ListMemory};
-  std::string Pending;
-  TDelimMarker* Head = nullptr;
-  TDelimMarker* Tail = nullptr;
-  int32_t NextSequence = 0;
+  TScanItems Items;
+  uint32_t LastItem = kNoItem;
+  // The literal text of every text entry, one after the other; the pending
+  // text is what follows PendingStart.
+  std::string Texts;
+  size_t PendingStart = 0;
+  std::string Joined;
+  uint32_t DelimHead = kNoItem;
+  uint32_t DelimTail = kNoItem;
 
-  std::vector<size_t> BracketMatch;  // per "[": its "]" or kNone
+  std::vector<std::pair<size_t, size_t>> BracketPairs;  // "[" and its "]", by "["
   bool BracketsIndexed = false;
   std::unordered_map<size_t, std::vector<size_t>> BacktickRuns;  // length -> starts
   bool BackticksIndexed = false;
@@ -292,19 +367,42 @@ class TInlineScan {
   size_t DestinationBudget;
 };
 
+TInlineScan::~TInlineScan() {
+  for (size_t i = 0; i < Items.size(); ++i) {
+    if (Items[i].Kind == TItemKind::Node) std::unique_ptr<TLumoraMdNode>(Items[i].Node).reset();
+  }
+}
+
+uint32_t TInlineScan::AddItem(TItemKind kind) {
+  const auto at = static_cast<uint32_t>(Items.size());
+  Items.emplace_back().Kind = kind;
+  if (LastItem != kNoItem) Items[LastItem].Next = at;
+  LastItem = at;
+  return at;
+}
+
 void TInlineScan::Flush() {
-  if (Pending.empty()) return;
-  Nodes.push_back(NewText(std::move(Pending)));
-  Pending.clear();
+  if (Texts.size() == PendingStart) return;
+  Items[AddItem(TItemKind::Text)].Run = {PendingStart, Texts.size() - PendingStart};
+  PendingStart = Texts.size();
 }
 
 void TInlineScan::Emit(std::unique_ptr<TLumoraMdNode> node) {
   Flush();
-  Nodes.push_back(std::move(node));
+  Items[AddItem(TItemKind::Node)].Node = node.release();
 }
 
-TLumoraMdNodes TInlineScan::Run() {
-  while (Pos < Text.size()) {
+void TInlineScan::EmitText(std::string_view text) {
+  Flush();
+  Texts += text;
+  Flush();
+}
+
+template <class Add>
+void TInlineScan::Run(Add add) {
+  const size_t scanEnd = std::min(Text.size(), kMaxScanned);
+  Texts.reserve(Text.size());
+  while (Pos < scanEnd) {
     char c = Text[Pos];
     if ((Options & mdoBareUrls) && !InsideLink && TryBareUrl()) continue;
     switch (c) {
@@ -344,13 +442,65 @@ TLumoraMdNodes TInlineScan::Run() {
         break;
     }
   }
+  if (Pos < Text.size()) Texts.append(Text.substr(Pos));
   Flush();
   ProcessEmphasis();
-  TLumoraMdNodes result;
-  result.reserve(Nodes.size());
-  for (auto& node : Nodes) result.push_back(std::move(node));
-  Nodes.clear();
-  return result;
+  if (!Items.empty()) MakeNodes(0, kNoItem, add);
+}
+
+template <class Add>
+void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
+  // With JoinText, neighbouring texts become one node; a text run alone is
+  // taken as it stands, without building a copy first.
+  enum { None, Alone, Built } joined = None;
+  std::string_view alone;
+  auto addJoined = [&] {
+    if (joined == Alone) add(NewText(alone));
+    if (joined == Built) add(NewText(Joined));
+    Joined.clear();
+    joined = None;
+  };
+  auto build = [&] {
+    if (joined == Alone) Joined.assign(alone);
+    joined = Built;
+  };
+  for (uint32_t at = first; at != stop; at = Items[at].Next) {
+    TScanItem& item = Items[at];
+    switch (item.Kind) {
+      case TItemKind::Empty:
+        break;
+      case TItemKind::Text: {
+        const std::string_view text =
+            std::string_view(Texts).substr(item.Run.Offset, item.Run.Length);
+        if (!JoinText) {
+          add(NewText(text));
+        } else if (joined == None) {
+          alone = text;
+          joined = Alone;
+        } else {
+          build();
+          Joined += text;
+        }
+        break;
+      }
+      case TItemKind::Delim: {
+        const auto count = static_cast<size_t>(item.Delim.RunCount);
+        if (JoinText) {
+          build();
+          Joined.append(count, item.Delim.DelimChar);
+        } else {
+          add(NewText(std::string(count, item.Delim.DelimChar)));
+        }
+        break;
+      }
+      case TItemKind::Node:
+        addJoined();
+        item.Kind = TItemKind::Empty;
+        add(std::unique_ptr<TLumoraMdNode>(item.Node));
+        break;
+    }
+  }
+  addJoined();
 }
 
 // Bytes that may start an inline construct (1), or a bare URL (2).
@@ -372,7 +522,7 @@ void TInlineScan::AppendPlainRun() {
     if (stop == 2 && bareUrls && !IsAsciiAlnum(Text[Pos - 1])) break;
     ++Pos;
   }
-  Pending.append(Text.substr(start, Pos - start));
+  Texts.append(Text.substr(start, Pos - start));
 }
 
 bool TInlineScan::TryBareUrl() {
@@ -385,19 +535,19 @@ bool TInlineScan::TryBareUrl() {
   auto link = NewNode(mnLink);
   bool www = StartsWithLowered(Text, Pos, "www.");
   link->Destination = NormalizeUrl(www ? "http://" + std::string(match) : std::string(match));
-  link->AddChild(NewText(std::string(match)));
+  link->AddChild(NewText(match));
   Emit(std::move(link));
   Pos = end;
   return true;
 }
 
 void TInlineScan::LineBreak() {
-  bool hard = Pending.size() >= 2 && Pending.ends_with("  ");
+  bool hard = Texts.size() - PendingStart >= 2 && Texts.ends_with("  ");
   if (hard) {
-    while (!Pending.empty() && Pending.back() == ' ') Pending.pop_back();
+    while (Texts.size() > PendingStart && Texts.back() == ' ') Texts.pop_back();
   } else {
-    while (!Pending.empty() && (Pending.back() == ' ' || Pending.back() == '\t')) {
-      Pending.pop_back();
+    while (Texts.size() > PendingStart && (Texts.back() == ' ' || Texts.back() == '\t')) {
+      Texts.pop_back();
     }
   }
   Emit(NewNode(hard ? mnHardBreak : mnSoftBreak));
@@ -435,7 +585,7 @@ void TInlineScan::Bracket() {
 }
 
 void TInlineScan::Ampersand() {
-  size_t end = ScanEntity(Text, Pos, Pending);
+  size_t end = ScanEntity(Text, Pos, Texts);
   if (end != 0) {
     Pos = end;
     return;
@@ -451,7 +601,7 @@ void TInlineScan::LessThan() {
   if (end != 0) {
     auto link = NewNode(mnLink);
     link->Destination = NormalizeUrl(isEmail ? "mailto:" + content : content);
-    link->AddChild(NewText(std::move(content)));
+    link->AddChild(NewText(content));
     Emit(std::move(link));
     Pos = end;
     return;
@@ -459,7 +609,7 @@ void TInlineScan::LessThan() {
   end = ScanRawHtml(Pos);
   if (end != 0 && (Options & mdoRawHtml)) {
     auto html = NewNode(mnHtmlInline);
-    html->Literal = std::string(Text.substr(Pos, end - Pos));
+    html->Literal.Assign(Text.substr(Pos, end - Pos), Arena);
     Emit(std::move(html));
     Pos = end;
     return;
@@ -477,7 +627,7 @@ void TInlineScan::Backquote() {
     return;
   }
   auto code = NewNode(mnCodeSpan);
-  code->Literal = std::move(content);
+  code->Literal.Assign(content, Arena);
   Emit(std::move(code));
   Pos = end;
 }
@@ -500,7 +650,7 @@ void TInlineScan::Tilde() {
 }
 
 TLumoraMdNodes TInlineScan::ParseNested(std::string_view part, bool insideLink) const {
-  TInlineScan nested(part, Refs, Options, BracketDepth + 1, insideLink, Arena);
+  TInlineScan nested(part, Refs, Options, BracketDepth + 1, insideLink, Arena, JoinText);
   return nested.Run();
 }
 
@@ -519,9 +669,9 @@ bool TInlineScan::TryLink(bool image) {
   // the outer one, so link texts are scanned without bare URLs.
   TLumoraMdNodes inner = ParseNested(linkText, InsideLink || !image);
   if (!image && ListContainsLink(inner)) {
-    Emit(NewText("["));
-    for (auto& node : inner) Nodes.push_back(std::move(node));
-    Nodes.push_back(NewText("]"));
+    EmitText("[");
+    for (auto& node : inner) Emit(std::move(node));
+    EmitText("]");
     Pos = match.TextEnd + 1;
     return true;
   }
@@ -539,7 +689,6 @@ bool TInlineScan::TryLink(bool image) {
 size_t TInlineScan::MatchingBracket(size_t open) {
   if (!BracketsIndexed) {
     BracketsIndexed = true;
-    BracketMatch.assign(Text.size(), kNone);
     std::vector<size_t> openers;
     for (size_t i = 0; i < Text.size(); ++i) {
       char c = Text[i];
@@ -548,12 +697,15 @@ size_t TInlineScan::MatchingBracket(size_t open) {
       } else if (c == '[') {
         openers.push_back(i);
       } else if (c == ']' && !openers.empty()) {
-        BracketMatch[openers.back()] = i;
+        BracketPairs.emplace_back(openers.back(), i);
         openers.pop_back();
       }
     }
+    std::sort(BracketPairs.begin(), BracketPairs.end());
   }
-  return open < BracketMatch.size() ? BracketMatch[open] : kNone;
+  auto pair =
+      std::lower_bound(BracketPairs.begin(), BracketPairs.end(), std::pair(open, size_t{0}));
+  return pair != BracketPairs.end() && pair->first == open ? pair->second : kNone;
 }
 
 TLinkMatch TInlineScan::ScanInlineLink(size_t pos, bool image) {
@@ -745,34 +897,33 @@ void TInlineScan::DelimiterRun() {
   bool rightFlanking = !beforeSpace && (!beforePunct || afterSpace || afterPunct);
 
   Flush();
-  auto marker = TLumoraMdNode::New<TDelimMarker>(Arena);
-  marker->DelimChar = c;
-  marker->RunCount = marker->ScannedCount = static_cast<int32_t>(
+  const uint32_t at = AddItem(TItemKind::Delim);
+  TDelimMarker& marker = Items[at].Delim;
+  marker.DelimChar = c;
+  marker.RunCount = marker.ScannedCount = static_cast<int32_t>(
       std::min<size_t>(end - Pos, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
   if (c == '*') {
-    marker->CanOpen = leftFlanking;
-    marker->CanClose = rightFlanking;
+    marker.CanOpen = leftFlanking;
+    marker.CanClose = rightFlanking;
   } else {
-    marker->CanOpen = leftFlanking && (!rightFlanking || beforePunct);
-    marker->CanClose = rightFlanking && (!leftFlanking || afterPunct);
+    marker.CanOpen = leftFlanking && (!rightFlanking || beforePunct);
+    marker.CanClose = rightFlanking && (!leftFlanking || afterPunct);
   }
-  marker->Literal.assign(Text.substr(Pos, end - Pos));
-  marker->Sequence = NextSequence++;
-  marker->PrevDelim = Tail;
-  if (Tail) Tail->NextDelim = marker.get();
-  if (!Head) Head = marker.get();
-  Tail = marker.get();
-  Nodes.push_back(std::move(marker));
-  static_cast<TDelimMarker*>(Nodes.back().get())->Where = std::prev(Nodes.end());
+  marker.PrevDelim = DelimTail;
+  marker.NextDelim = kNoItem;
+  if (DelimTail != kNoItem) Items[DelimTail].Delim.NextDelim = at;
+  if (DelimHead == kNoItem) DelimHead = at;
+  DelimTail = at;
   Pos = end;
 }
 
-void TInlineScan::RemoveFromChain(TDelimMarker* marker) {
-  if (marker->PrevDelim) marker->PrevDelim->NextDelim = marker->NextDelim;
-  if (marker->NextDelim) marker->NextDelim->PrevDelim = marker->PrevDelim;
-  if (Head == marker) Head = marker->NextDelim;
-  if (Tail == marker) Tail = marker->PrevDelim;
-  marker->PrevDelim = marker->NextDelim = nullptr;
+void TInlineScan::RemoveFromChain(uint32_t at) {
+  TDelimMarker& marker = Items[at].Delim;
+  if (marker.PrevDelim != kNoItem) Items[marker.PrevDelim].Delim.NextDelim = marker.NextDelim;
+  if (marker.NextDelim != kNoItem) Items[marker.NextDelim].Delim.PrevDelim = marker.PrevDelim;
+  if (DelimHead == at) DelimHead = marker.NextDelim;
+  if (DelimTail == at) DelimTail = marker.PrevDelim;
+  marker.PrevDelim = marker.NextDelim = kNoItem;
 }
 
 bool CanMatchDelimiters(const TDelimMarker& opener, const TDelimMarker& closer) {
@@ -783,62 +934,70 @@ bool CanMatchDelimiters(const TDelimMarker& opener, const TDelimMarker& closer) 
 }
 
 void TInlineScan::ProcessEmphasis() {
-  // Openers below these scan positions are known not to match a closer of
-  // that character and length class.
-  int32_t bottom[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
-  TDelimMarker* closer = Head;
-  while (closer) {
-    if (!closer->CanClose) {
-      closer = closer->NextDelim;
+  // Openers at or below these entry numbers are known not to match a closer
+  // of that character and length class.
+  int64_t bottom[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+  uint32_t closerAt = DelimHead;
+  while (closerAt != kNoItem) {
+    TDelimMarker& closer = Items[closerAt].Delim;
+    if (!closer.CanClose) {
+      closerAt = closer.NextDelim;
       continue;
     }
-    int32_t& floor = bottom[closer->DelimChar == '*' ? 0 : 1][closer->ScannedCount % 3];
-    TDelimMarker* opener = closer->PrevDelim;
-    while (opener && opener->Sequence > floor) {
-      if (opener->CanOpen && opener->DelimChar == closer->DelimChar &&
-          CanMatchDelimiters(*opener, *closer)) {
+    int64_t& floor = bottom[closer.DelimChar == '*' ? 0 : 1][closer.ScannedCount % 3];
+    uint32_t openerAt = closer.PrevDelim;
+    while (openerAt != kNoItem && openerAt > floor) {
+      const TDelimMarker& opener = Items[openerAt].Delim;
+      if (opener.CanOpen && opener.DelimChar == closer.DelimChar &&
+          CanMatchDelimiters(opener, closer)) {
         break;
       }
-      opener = opener->PrevDelim;
+      openerAt = opener.PrevDelim;
     }
-    if (!opener || opener->Sequence <= floor) {
-      floor = closer->PrevDelim ? closer->PrevDelim->Sequence : -1;
-      TDelimMarker* next = closer->NextDelim;
-      if (!closer->CanOpen) RemoveFromChain(closer);
-      closer = next;
+    if (openerAt == kNoItem || openerAt <= floor) {
+      floor = closer.PrevDelim == kNoItem ? -1 : int64_t{closer.PrevDelim};
+      const uint32_t next = closer.NextDelim;
+      if (!closer.CanOpen) RemoveFromChain(closerAt);
+      closerAt = next;
       continue;
     }
 
-    int32_t used = opener->RunCount >= 2 && closer->RunCount >= 2 ? 2 : 1;
+    TDelimMarker& opener = Items[openerAt].Delim;
+    int32_t used = opener.RunCount >= 2 && closer.RunCount >= 2 ? 2 : 1;
     auto emphasis = NewNode(used == 2 ? mnStrong : mnEmphasis);
-    for (auto it = std::next(opener->Where); it != closer->Where;) {
-      emphasis->AddChild(std::move(*it));
-      it = Nodes.erase(it);
-    }
-    for (TDelimMarker* between = opener->NextDelim; between != closer;) {
-      TDelimMarker* next = between->NextDelim;
+    uint32_t first = Items[openerAt].Next;
+    MakeNodes(first, closerAt, [&emphasis](std::unique_ptr<TLumoraMdNode> node) {
+      emphasis->AddChild(std::move(node));
+    });
+    for (uint32_t between = opener.NextDelim; between != closerAt;) {
+      const uint32_t next = Items[between].Delim.NextDelim;
       RemoveFromChain(between);
       between = next;
     }
-    opener->RunCount -= used;
-    closer->RunCount -= used;
+    opener.RunCount -= used;
+    closer.RunCount -= used;
 
-    if (opener->RunCount == 0) {
-      auto where = opener->Where;
-      RemoveFromChain(opener);
-      *where = std::move(emphasis);  // frees the opener
-    } else {
-      opener->Literal.assign(static_cast<size_t>(opener->RunCount), opener->DelimChar);
-      Nodes.insert(std::next(opener->Where), std::move(emphasis));
+    // The new node takes the first entry between the two runs, whose content
+    // it now holds; there always is one, as two runs of one character that
+    // touch are one run.
+    if (first == closerAt) {
+      first = static_cast<uint32_t>(Items.size());
+      Items.emplace_back();
     }
-    if (closer->RunCount == 0) {
-      TDelimMarker* next = closer->NextDelim;
-      auto where = closer->Where;
-      RemoveFromChain(closer);
-      Nodes.erase(where);
-      closer = next;
-    } else {
-      closer->Literal.assign(static_cast<size_t>(closer->RunCount), closer->DelimChar);
+    TScanItem& slot = Items[first];
+    slot.Kind = TItemKind::Node;
+    slot.Node = emphasis.release();
+    slot.Next = closerAt;
+    Items[openerAt].Next = first;
+    if (opener.RunCount == 0) {
+      RemoveFromChain(openerAt);
+      Items[openerAt].Kind = TItemKind::Empty;
+    }
+    if (closer.RunCount == 0) {
+      const uint32_t next = closer.NextDelim;
+      RemoveFromChain(closerAt);
+      Items[closerAt].Kind = TItemKind::Empty;
+      closerAt = next;
     }
   }
 }
@@ -849,21 +1008,27 @@ void TInlineScan::ProcessEmphasis() {
 
 TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
                                                    const TLumoraMdLinkRefs* refs, uint8_t options,
-                                                   TLumoraBlockArena* arena) {
-  TInlineScan scan(text, refs, options, 0, false, arena);
+                                                   TLumoraMdArena* arena, bool joinText) {
+  TInlineScan scan(text, refs, options, 0, false, arena, joinText);
   return scan.Run();
 }
 
 void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                              uint8_t options, TLumoraBlockArena* arena) {
+                                              uint8_t options, TLumoraMdArena* arena,
+                                              bool joinText) {
   if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
-  std::string text = std::move(node->Child(0)->Literal);
-  node->Children->Clear();
-  for (auto& child : ParseInlines(text, refs, options, arena)) node->AddChild(std::move(child));
+  // Taken out, and freed once its text has been read.
+  std::unique_ptr<TLumoraMdNode> raw = node->Children->Extract(0);
+  TInlineScan scan(raw->Literal, refs, options, 0, false, arena, joinText);
+  scan.Run([node](std::unique_ptr<TLumoraMdNode> child) { node->AddChild(std::move(child)); });
 }
 
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                        uint8_t options, TLumoraBlockArena* arena) {
+                                        uint8_t options, TLumoraMdArena* arena, bool joinText) {
+  if (node->Kind == mnHeading || node->Kind == mnParagraph) {
+    ParseBlockInlines(node, refs, options, arena, joinText);  // the usual case, without a list
+    return;
+  }
   // An explicit work list: block nesting is bounded, but the walk need not
   // rely on that.
   std::vector<TLumoraMdNode*> pending{node};
@@ -874,7 +1039,7 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
       case mnHeading:
       case mnParagraph:
       case mnTableCell:
-        ParseBlockInlines(current, refs, options, arena);
+        ParseBlockInlines(current, refs, options, arena, joinText);
         break;
       case mnCodeBlock:
         current->Info = UnescapeString(current->Info);
@@ -895,7 +1060,7 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
 
 void TLumoraMdInlineParser::Process(TLumoraMdNode* document, const TLumoraMdLinkRefs* refs,
                                     uint8_t options) {
-  if (document) ProcessNode(document, refs, options, document->NodeArena.get());
+  if (document) ProcessNode(document, refs, options, MdNodeArena(document));
 }
 
 }  // namespace lumora

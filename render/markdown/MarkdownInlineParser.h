@@ -6,9 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,22 +21,19 @@ inline constexpr int kMdMaxBracketDepth = 32;
 
 using TLumoraMdNodes = std::vector<std::unique_ptr<TLumoraMdNode>>;
 
-// A run of "*" or "_" during one scan. It sits in the scan's node list like
-// any text node and stays in the tree as text when emphasis leaves it over.
-class TDelimMarker : public TLumoraMdNode {
- public:
-  TDelimMarker() : TLumoraMdNode(mnText) {}
-
-  char DelimChar = 0;
-  int32_t RunCount = 0;
-  int32_t ScannedCount = 0;
-  bool CanOpen = false;
-  bool CanClose = false;
-  TDelimMarker* PrevDelim = nullptr;
-  TDelimMarker* NextDelim = nullptr;
-  // Scan order, so an openers-bottom mark survives the runs it names.
-  int32_t Sequence = 0;
-  std::pmr::list<std::unique_ptr<TLumoraMdNode>>::iterator Where;
+// A run of "*" or "_" during one scan. It is kept with the scan's entries,
+// outside the node tree, and becomes a text node only when emphasis leaves
+// some of it over.
+struct TDelimMarker {
+  char DelimChar;
+  bool CanOpen;
+  bool CanClose;
+  int32_t RunCount;
+  int32_t ScannedCount;
+  // The neighbouring runs by entry number (UINT32_MAX: none); entry numbers
+  // follow scan order, so they also serve as an openers-bottom mark.
+  uint32_t PrevDelim;
+  uint32_t NextDelim;
 };
 
 class TLumoraMdInlineParser {
@@ -47,14 +42,17 @@ class TLumoraMdInlineParser {
   // The new nodes go in the document's arena when it has one.
   static void Process(TLumoraMdNode* document, const TLumoraMdLinkRefs* refs, uint8_t options);
   // Handles one node by its kind and walks the block containers below it.
-  // New nodes go in arena, or on the heap when it is null.
+  // New nodes go in arena, or on the heap when it is null. With joinText,
+  // neighbouring runs of text become one mnText node: the HTML is the same,
+  // from far fewer nodes.
   static void ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
-                          TLumoraBlockArena* arena = nullptr);
+                          TLumoraMdArena* arena = nullptr, bool joinText = false);
   // Replaces a node's single mnText child by the parsed inline nodes.
   static void ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
-                                TLumoraBlockArena* arena = nullptr);
+                                TLumoraMdArena* arena = nullptr, bool joinText = false);
   static TLumoraMdNodes ParseInlines(std::string_view text, const TLumoraMdLinkRefs* refs,
-                                     uint8_t options, TLumoraBlockArena* arena = nullptr);
+                                     uint8_t options, TLumoraMdArena* arena = nullptr,
+                                     bool joinText = false);
 };
 
 // Backslash escapes and character references resolved (destinations, titles,

@@ -8,12 +8,6 @@ namespace {
 
 bool IsContainerKind(TOpenBlockKind kind) { return kind <= obListItem; }
 
-std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind) {
-  auto entry = std::make_unique<TOpenBlock>();
-  entry->Kind = kind;
-  return entry;
-}
-
 // Up to 3 leading spaces go; tabs stay.
 std::string_view DropParagraphIndent(std::string_view text) {
   size_t i = 0;
@@ -45,7 +39,7 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
 
 TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
                                          TLumoraMdLinkRefs* refs)
-    : Source(text), Options(options), LinkRefs(refs) {
+    : Source(text), Lines(text), Options(options), LinkRefs(refs) {
   if (!LinkRefs) {
     OwnLinkRefs = std::make_unique<TLumoraMdLinkRefs>();
     LinkRefs = OwnLinkRefs.get();
@@ -53,14 +47,37 @@ TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
-  Lines = SplitLines(Source);
-  if (Options & mdoFrontMatter) StripFrontMatter(Lines);
-  Document = std::make_unique<TLumoraMdNode>(mnDocument);
-  Document->NodeArena = std::make_unique<TLumoraBlockArena>();
+  std::string_view line;
+  if (Options & mdoFrontMatter) {
+    for (size_t skip = FrontMatterLineCount(Lines); skip > 0; --skip) Lines.Next(line);
+  }
+  Document = std::make_unique<TLumoraMdDocument>();
   Stack.push_back(NewEntry(obDocument));
-  for (std::string_view line : Lines) ProcessLine(line, true);
+  while (Lines.Next(line)) ProcessLine(line, true);
   CloseBlocksFrom(1);
   return std::move(Document);
+}
+
+std::unique_ptr<TOpenBlock> TLumoraMdParserImpl::NewEntry(TOpenBlockKind kind) {
+  std::unique_ptr<TOpenBlock> entry;
+  if (SpareEntries.empty()) {
+    entry = std::make_unique<TOpenBlock>();
+  } else {
+    // A used entry keeps the room of its text for the next block.
+    entry = std::move(SpareEntries.back());
+    SpareEntries.pop_back();
+    std::string text = std::move(entry->Text);
+    text.clear();
+    *entry = TOpenBlock();
+    entry->Text = std::move(text);
+  }
+  entry->Kind = kind;
+  return entry;
+}
+
+void TLumoraMdParserImpl::PopEntry() {
+  SpareEntries.push_back(std::move(Stack.back()));
+  Stack.pop_back();
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::NewNode(TLumoraMdNodeKind kind) {
@@ -137,7 +154,7 @@ void TLumoraMdParserImpl::CloseBlocksFrom(size_t index) {
   index = std::max<size_t>(index, 1);
   while (Stack.size() > index) {
     FinalizeBlock(Stack.size() - 1);
-    Stack.pop_back();
+    PopEntry();
   }
 }
 
@@ -154,9 +171,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
       if (!content.empty()) {
-        std::string text =
-            content.size() == entry.Text.size() ? std::move(entry.Text) : std::string(content);
-        entry.Node->AddChild(NewMdTextNode(std::move(text), Arena()));
+        entry.Node->AddChild(NewMdTextNode(content, Arena()));
         break;
       }
       // Definitions only: the paragraph leaves the tree.
@@ -169,11 +184,11 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
     case obIndentedCode:
     case obHtmlBlock:
       StripFinalNewline(entry.Text);
-      entry.Node->Literal = std::move(entry.Text);
+      entry.Node->Literal.Assign(entry.Text, Arena());
       break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
-      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(std::string(content), Arena()));
+      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(content, Arena()));
       break;
     }
     default:
@@ -186,7 +201,7 @@ size_t TLumoraMdParserImpl::DiscardTopParagraph(TLumoraMdNode*& parent) {
   TLumoraMdNodeList& siblings = parent->GetChildren();
   size_t at = siblings.IndexOf(Stack.back()->Node);
   siblings.Extract(at);  // freed here, unfinalised
-  Stack.pop_back();
+  PopEntry();
   return at;
 }
 
@@ -395,8 +410,8 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   TLumoraMdNode* heading = leaf->Node;
   heading->Kind = mnHeading;
   heading->Level = level;
-  heading->AddChild(NewMdTextNode(std::string(TrimSpaces(leaf->Text)), Arena()));
-  Stack.pop_back();
+  heading->AddChild(NewMdTextNode(TrimSpaces(leaf->Text), Arena()));
+  PopEntry();
   return true;
 }
 
@@ -495,7 +510,7 @@ bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
   for (size_t i = 0; i < aligns.size(); ++i) {
     auto cell = NewNode(mnTableCell);
     cell->Align = aligns[i];
-    if (!header[i].empty()) cell->AddChild(NewMdTextNode(std::move(header[i]), Arena()));
+    if (!header[i].empty()) cell->AddChild(NewMdTextNode(header[i], Arena()));
     row->AddChild(std::move(cell));
   }
   table->AddChild(std::move(row));
@@ -516,8 +531,7 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   for (size_t i = 0; i < table->Aligns.size(); ++i) {
     auto cell = NewNode(mnTableCell);
     cell->Align = table->Aligns[i];
-    if (i < cells.size() && !cells[i].empty())
-      cell->AddChild(NewMdTextNode(std::move(cells[i]), Arena()));
+    if (i < cells.size() && !cells[i].empty()) cell->AddChild(NewMdTextNode(cells[i], Arena()));
     row->AddChild(std::move(cell));
   }
   table->Node->AddChild(std::move(row));

@@ -97,7 +97,10 @@ class TLumoraMdParserImpl {
   void CloseOpenLeaf();
   void FinalizeBlock(size_t index);
 
-  TLumoraBlockArena* Arena() const { return Document->NodeArena.get(); }
+  TLumoraMdArena* Arena() const { return &Document->NodeArena; }
+  std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind);
+  // Takes the top entry off the stack and keeps it for reuse.
+  void PopEntry();
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind);
 
   TOpenBlock* OpenLeaf() const;
@@ -112,12 +115,15 @@ class TLumoraMdParserImpl {
   size_t DiscardTopParagraph(TLumoraMdNode*& parent);
 
   std::string_view Source;
-  std::vector<std::string_view> Lines;
+  // Source's lines, read as they come rather than held all at once.
+  TMdLineReader Lines;
   uint8_t Options;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
-  std::unique_ptr<TLumoraMdNode> Document;
+  std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;
   std::unique_ptr<TLumoraMdLinkRefs> OwnLinkRefs;
+  // Closed entries, reused so that each block needs no new one.
+  std::vector<std::unique_ptr<TOpenBlock>> SpareEntries;
 };
 
 }  // namespace lumora

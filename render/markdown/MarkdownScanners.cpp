@@ -43,21 +43,32 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // ---- text utilities ----
 
+bool TMdLineReader::Next(std::string_view& line) {
+  if (Pos_ >= Text_.size()) return false;
+  // Bulk searches, a CR looked for only before the next LF, so that each
+  // byte is read at most twice.
+  size_t end = Text_.find('\n', Pos_);
+  const size_t cr = Text_.substr(0, end).find('\r', Pos_);
+  if (cr != std::string_view::npos) end = cr;
+  if (end == std::string_view::npos) {
+    line = Text_.substr(Pos_);
+    Pos_ = Text_.size();
+    return true;
+  }
+  line = Text_.substr(Pos_, end - Pos_);
+  Pos_ = end + 1;
+  if (Text_[end] == '\r' && Pos_ < Text_.size() && Text_[Pos_] == '\n') ++Pos_;
+  return true;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   // Sized once: every line end is a LF or a CR, so their count bounds the lines.
   size_t breaks = 0;
   for (char c : text) breaks += c == '\n' || c == '\r';
   std::vector<std::string_view> lines;
   lines.reserve(breaks + 1);
-  size_t start = 0;
-  for (size_t end = 0; end < text.size(); ++end) {
-    const char c = text[end];
-    if (c != '\n' && c != '\r') continue;
-    lines.push_back(text.substr(start, end - start));
-    if (c == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  TMdLineReader reader(text);
+  for (std::string_view line; reader.Next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -263,6 +274,8 @@ bool HtmlBlockEnds(std::string_view line, int type) {
 // ---- tables ----
 
 bool HasUnescapedPipe(std::string_view text) {
+  // Most lines hold no pipe at all; a bulk search settles those.
+  if (text.find('|') == std::string_view::npos) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       ++i;
@@ -335,14 +348,36 @@ std::vector<std::string> SplitTableRow(std::string_view text) {
 
 // ---- front matter and link references ----
 
+namespace {
+
+// nextLine(line) gives the lines in turn and false after the last.
+template <class NextLine>
+size_t CountFrontMatterLines(NextLine nextLine) {
+  std::string_view line;
+  if (!nextLine(line) || TrimSpaces(line) != "---") return 0;
+  size_t count = 1;
+  do {
+    if (!nextLine(line)) return 0;  // never closed: no front matter
+    ++count;
+  } while (TrimSpaces(line) != "---");
+  if (nextLine(line) && IsBlank(line)) ++count;
+  return count;
+}
+
+}  // namespace
+
 void StripFrontMatter(std::vector<std::string_view>& lines) {
-  if (lines.size() < 2 || TrimSpaces(lines[0]) != "---") return;
-  size_t closing = 1;
-  while (closing < lines.size() && TrimSpaces(lines[closing]) != "---") ++closing;
-  if (closing == lines.size()) return;
-  size_t last = closing;
-  if (last + 1 < lines.size() && IsBlank(lines[last + 1])) ++last;
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  size_t next = 0;
+  const size_t count = CountFrontMatterLines([&](std::string_view& line) {
+    if (next >= lines.size()) return false;
+    line = lines[next++];
+    return true;
+  });
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+size_t FrontMatterLineCount(TMdLineReader lines) {
+  return CountFrontMatterLines([&](std::string_view& line) { return lines.Next(line); });
 }
 
 const TLumoraMdLinkRef* TLumoraMdLinkRefs::Find(const std::string& key) const {

@@ -24,6 +24,17 @@ inline bool IsMdSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 // Lines end at LF, CR LF or a lone CR; a break at the very end adds no line.
 // The lines are views into text.
 std::vector<std::string_view> SplitLines(std::string_view text);
+// The lines of SplitLines one at a time, so a parse need not hold them all.
+class TMdLineReader {
+ public:
+  explicit TMdLineReader(std::string_view text) : Text_(text) {}
+  // The next line, or false after the last.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view Text_;
+  size_t Pos_ = 0;
+};
 bool IsBlank(std::string_view text);
 // Spaces and tabs only; line feeds stay.
 std::string_view TrimSpaces(std::string_view text);
@@ -91,6 +102,8 @@ std::vector<std::string> SplitTableRow(std::string_view text);
 // ---- front matter and link references ----
 
 void StripFrontMatter(std::vector<std::string_view>& lines);
+// The number of lines StripFrontMatter would take from the start.
+size_t FrontMatterLineCount(TMdLineReader lines);
 
 // Destination and title exactly as written; escapes are resolved by the
 // inline parser when a link uses them.

@@ -4,10 +4,10 @@
 // the HTML writer. One node class serves every kind; each kind uses only the
 // fields that matter to it.
 //
-// The parsers take their nodes from an arena that the document node owns, so
-// a parsed tree is freed in a few blocks. Such a node must not outlive its
-// document, even when taken out of the tree; nodes made with new (or New
-// without an arena) are freed on their own as usual.
+// The parsers take their nodes from an arena that the document node owns
+// (TLumoraMdDocument). Such a node must not outlive its document, even when
+// taken out of the tree; nodes made with new (or New without an arena) are
+// freed on their own as usual.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/foundation/BlockArena.h"
+#include "render/markdown/MarkdownArena.h"
 
 namespace lumora {
 
@@ -92,13 +92,62 @@ class TLumoraMdText {
   std::unique_ptr<std::string> Value;
 };
 
+// The text of a node: kept in the object itself when it is short, otherwise
+// copied into the node's arena, or onto the heap for a node without one and
+// for long texts. 16 bytes, so that the many small text nodes stay small.
+class TLumoraMdLiteral {
+ public:
+  TLumoraMdLiteral() = default;
+  TLumoraMdLiteral(const TLumoraMdLiteral&) = delete;
+  TLumoraMdLiteral& operator=(const TLumoraMdLiteral&) = delete;
+  ~TLumoraMdLiteral() { Release(); }
+
+  // A copy of text, short ones in place and others on the heap.
+  TLumoraMdLiteral& operator=(std::string_view text) {
+    Assign(text, nullptr);
+    return *this;
+  }
+  // A copy of text, short ones in place and others in arena, or on the heap
+  // when arena is null.
+  void Assign(std::string_view text, TLumoraMdArena* arena);
+
+  const char* data() const { return Place_ == InPlace ? Short_ : Data_; }
+  size_t size() const { return Size_; }
+  std::string_view view() const { return {data(), Size_}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return Size_ == 0; }
+  char back() const { return data()[Size_ - 1]; }
+  friend bool operator==(const TLumoraMdLiteral& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  enum TPlace : uint8_t { InPlace, OnHeap, InArena };
+  void Release();
+
+  union {
+    const char* Data_;
+    char Short_[sizeof(const char*)] = {};
+  };
+  size_t Size_ : 62 = 0;
+  size_t Place_ : 2 = InPlace;
+};
+
 // An owning list of nodes. Extract hands a node back without freeing it, so a
-// node can move to another parent.
+// node can move to another parent. A list of one (the usual case below
+// headings, paragraphs and emphasis) needs no storage of its own; the list of
+// a node in an arena lives there too.
 class TLumoraMdNodeList {
  public:
-  size_t Count() const { return Items_.size(); }
-  bool Empty() const { return Items_.empty(); }
-  TLumoraMdNode* operator[](size_t index) const { return Items_[index].get(); }
+  TLumoraMdNodeList() = default;
+  TLumoraMdNodeList(const TLumoraMdNodeList&) = delete;
+  TLumoraMdNodeList& operator=(const TLumoraMdNodeList&) = delete;
+  ~TLumoraMdNodeList() { Clear(); }
+  // Runs the destructor, and frees the memory where it came from.
+  static void operator delete(TLumoraMdNodeList* list, std::destroying_delete_t);
+
+  size_t Count() const { return Count_; }
+  bool Empty() const { return Count_ == 0; }
+  TLumoraMdNode* operator[](size_t index) const { return Items()[index]; }
   // SIZE_MAX when the node is not in the list.
   size_t IndexOf(const TLumoraMdNode* node) const;
   void Add(std::unique_ptr<TLumoraMdNode> node);
@@ -110,7 +159,21 @@ class TLumoraMdNodeList {
   std::vector<std::unique_ptr<TLumoraMdNode>> TakeAll();
 
  private:
-  std::vector<std::unique_ptr<TLumoraMdNode>> Items_;
+  friend class TLumoraMdNode;
+  TLumoraMdNode* const* Items() const { return Capacity_ <= 1 ? &One_ : Many_; }
+  TLumoraMdNode** Items() { return Capacity_ <= 1 ? &One_ : Many_; }
+  void Grow();
+  // Empties the list without freeing the nodes, which the caller then owns.
+  void Forget();
+  void FreeMany();
+
+  union {
+    TLumoraMdNode* One_ = nullptr;
+    TLumoraMdNode** Many_;
+  };
+  uint32_t Count_ = 0;
+  uint32_t Capacity_ : 31 = 1;
+  uint32_t InArena_ : 1 = 0;
 };
 
 class TLumoraMdNode {
@@ -124,7 +187,7 @@ class TLumoraMdNode {
 
   // A new node of type T in arena, or on the heap when arena is null.
   template <class T = TLumoraMdNode, class... Args>
-  static std::unique_ptr<T> New(TLumoraBlockArena* arena, Args&&... args) {
+  static std::unique_ptr<T> New(TLumoraMdArena* arena, Args&&... args) {
     if (!arena) return std::make_unique<T>(std::forward<Args>(args)...);
     T* node = arena->Make<T>(std::forward<Args>(args)...);
     static_cast<TLumoraMdNode*>(node)->InArena = true;
@@ -141,30 +204,45 @@ class TLumoraMdNode {
   TLumoraMdNode* Child(size_t index) const { return (*Children)[index]; }
   void AddChild(std::unique_ptr<TLumoraMdNode> node) { GetChildren().Add(std::move(node)); }
 
+  // The one-byte fields sit together, so a node takes 88 bytes.
   std::unique_ptr<TLumoraMdNodeList> Children;
   TLumoraMdNodeKind Kind;
-  int32_t Level = 0;
-  TLumoraMdText HeadingId;
   bool Ordered = false;
-  int32_t Start = 1;
   bool Tight = true;
   bool IsTask = false;
   bool TaskChecked = false;
+  bool IsHeaderRow = false;
+  TLumoraMdCellAlign Align = maNone;
+
+ private:
+  bool InArena = false;
+
+ public:
+  int32_t Level = 0;
+  int32_t Start = 1;
+  TLumoraMdText HeadingId;
   TLumoraMdText Info;
   TLumoraMdText Destination;
   TLumoraMdText Title;
   TLumoraMdText AltText;
-  std::string Literal;
-  bool IsHeaderRow = false;
-  TLumoraMdCellAlign Align = maNone;
-  // The memory of the parsed tree's nodes; on the document node only.
-  std::unique_ptr<TLumoraBlockArena> NodeArena;
-
- private:
-  bool InArena = false;
+  TLumoraMdLiteral Literal;
 };
 
+// The root the block parser makes: the node with the memory of its tree.
+class TLumoraMdDocument : public TLumoraMdNode {
+ public:
+  TLumoraMdDocument() : TLumoraMdNode(mnDocument) {}
+  // The tree goes before the arena it lives in.
+  ~TLumoraMdDocument() override;
+
+  TLumoraMdArena NodeArena;
+};
+
+// The arena of node when it is a parsed document, else null.
+TLumoraMdArena* MdNodeArena(TLumoraMdNode* node);
+
 // A new mnText node holding the given text, in arena when there is one.
-std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string text, TLumoraBlockArena* arena = nullptr);
+std::unique_ptr<TLumoraMdNode> NewMdTextNode(std::string_view text,
+                                             TLumoraMdArena* arena = nullptr);
 
 }  // namespace lumora

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "render/markdown/MarkdownHtmlWriter.h"
 #include "render/markdown/MarkdownInlineParser.h"
 #include "render/markdown/MdTreeDump.h"
 
@@ -81,6 +84,46 @@ const InlineCase kInlineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkdownInlineTest, ::testing::ValuesIn(kInlineCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Joined text runs must write exactly what separate ones write, in paragraphs,
+// in headings (whose ids come from the plain text) and in image descriptions.
+TEST(MarkdownInlineJoinTest, JoinedTextWritesTheSameHtml) {
+  TLumoraMdLinkRefs refs;
+  refs.AddIfAbsent("x", {"/u", "t"});
+  std::vector<std::string> texts;
+  for (const InlineCase& c : kInlineCases) texts.emplace_back(c.markdown);
+  texts.emplace_back("_a_a_a *b **c ***d*** e** f* [x] ![a *b*\nc  \nd](e) foo_bar_ &amp;");
+  std::mt19937 random(7);
+  const std::string syntax = "*_`[]()<>!&;\\~ \n\txw.:/";
+  for (int i = 0; i < 300; ++i) {
+    std::string text(static_cast<size_t>(random() % 60), ' ');
+    for (char& c : text) c = syntax[random() % syntax.size()];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (TLumoraMdNodeKind kind : {mnParagraph, mnHeading}) {
+      size_t counts[2] = {0, 0};
+      std::string html[2];
+      for (bool join : {false, true}) {
+        TLumoraMdNode block(kind);
+        block.Level = 2;
+        for (auto& node :
+             TLumoraMdInlineParser::ParseInlines(text, &refs, MarkdownAllOptions, nullptr, join)) {
+          block.AddChild(std::move(node));
+        }
+        counts[join] = block.ChildCount();
+        html[join] = TLumoraMdHtmlWriter::Render(&block, MarkdownAllOptions);
+      }
+      EXPECT_EQ(html[1], html[0]) << text;
+      EXPECT_LE(counts[1], counts[0]) << text;
+    }
+  }
+  EXPECT_EQ(Inlines("foo_bar_ baz", MarkdownAllOptions),
+            "text'foo' text'_' text'bar' text'_' text' baz'");
+  EXPECT_EQ(testing::DumpMdTree(*TLumoraMdInlineParser::ParseInlines(
+                "foo_bar_ baz", nullptr, MarkdownAllOptions, nullptr, true)[0]),
+            "text'foo_bar_ baz'");
+}
 
 TEST(MarkdownInlineOptionsTest, OptionBitsSwitchConstructsOff) {
   EXPECT_EQ(Inlines("a <b>", 0), "text'a <b>'");

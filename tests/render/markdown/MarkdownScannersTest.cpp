@@ -171,6 +171,13 @@ TEST(MarkdownScannersTest, FrontMatter) {
   EXPECT_EQ(full, LineViews{"# H"});
 }
 
+TEST(MarkdownScannersTest, FrontMatterLineCountOnRawText) {
+  EXPECT_EQ(FrontMatterLineCount(TMdLineReader("---\r\ntitle: x\r --- \n\n# H")), 4u);
+  EXPECT_EQ(FrontMatterLineCount(TMdLineReader("---\ntitle: x\n---\n# H")), 3u);
+  EXPECT_EQ(FrontMatterLineCount(TMdLineReader("---\ntitle: x\n")), 0u);
+  EXPECT_EQ(FrontMatterLineCount(TMdLineReader("# H\n---\n---\n")), 0u);
+}
+
 TEST(MarkdownScannersTest, NormalizeLabelFoldsCaseAndWhitespace) {
   EXPECT_EQ(NormalizeLabel("  Foo\n  BAR "), NormalizeLabel("foo bar"));
   EXPECT_EQ(NormalizeLabel("  Foo\n  BAR "), "foo bar");

@@ -56,5 +56,46 @@ TEST(MarkdownNodeTest, VeryDeepTreeIsFreedWithoutRecursion) {
   root.reset();  // would overflow the stack if each level recursed
 }
 
+TEST(MarkdownNodeTest, LiteralHoldsShortLongAndArenaTexts) {
+  TLumoraMdArena arena;
+  const std::string longest(TLumoraMdArena::kLargest + 1, 'x');  // too long for the arena
+  for (TLumoraMdArena* where : {static_cast<TLumoraMdArena*>(nullptr), &arena}) {
+    for (std::string_view text :
+         {std::string_view(), std::string_view("eight ch"), std::string_view("longer than eight"),
+          std::string_view(longest)}) {
+      auto node = TLumoraMdNode::New(where, mnText);
+      node->Literal.Assign(text, where);
+      EXPECT_EQ(node->Literal.view(), text);
+      const size_t cut = text.empty() ? 0 : 1;
+      node->Literal.Assign(node->Literal.view().substr(cut), where);  // from its own text
+      EXPECT_EQ(node->Literal.view(), text.substr(cut));
+    }
+  }
+}
+
+TEST(MarkdownNodeTest, ArenaTreesFreeInAnyOrder) {
+  int live = 0;
+  {
+    TLumoraMdDocument document;
+    TLumoraMdArena* arena = MdNodeArena(&document);
+    ASSERT_EQ(arena, &document.NodeArena);
+    for (int i = 0; i < 3000; ++i) {
+      auto paragraph = TLumoraMdNode::New(arena, mnParagraph);
+      for (int j = 0; j < i % 7; ++j)
+        paragraph->AddChild(TLumoraMdNode::New<TCountedNode>(arena, live));
+      paragraph->AddChild(NewMdTextNode("some text of a paragraph", arena));
+      document.AddChild(std::move(paragraph));
+    }
+    // Every third one goes early, so chunks empty out of order.
+    for (size_t i = document.ChildCount(); i-- > 0;) {
+      if (i % 3 == 0) document.GetChildren().Extract(i).reset();
+    }
+    EXPECT_EQ(document.ChildCount(), 2000u);
+    EXPECT_GT(live, 0);
+  }
+  EXPECT_EQ(live, 0);
+  EXPECT_EQ(MdNodeArena(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace lumora

@@ -26,13 +26,13 @@ inline std::string DumpMdTree(const TLumoraMdNode& node) {
       if (node.IsTask) out += node.TaskChecked ? "[x]" : "[ ]";
       break;
     case mnCodeBlock:
-      out += "[" + node.Info.str() + "]'" + node.Literal + "'";
+      out += "[" + node.Info.str() + "]'" + node.Literal.str() + "'";
       break;
     case mnText:
     case mnCodeSpan:
     case mnHtmlBlock:
     case mnHtmlInline:
-      out += "'" + node.Literal + "'";
+      out += "'" + node.Literal.str() + "'";
       break;
     case mnLink:
     case mnImage:
