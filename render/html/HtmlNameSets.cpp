@@ -63,39 +63,56 @@ constexpr std::array<std::string_view, 54> kSvgAttributes = {
 constexpr std::array<std::string_view, 1> kButtonScopeExtra = {"button"};
 constexpr std::array<std::string_view, 2> kListItemScopeExtra = {"ol", "ul"};
 constexpr std::array<std::string_view, 3> kTableScope = {"html", "table", "template"};
+constexpr std::array<std::string_view, 6> kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // clang-format on
 
-// The scope walks test every open element against these sets, so one hash
-// probe answers all of them at once instead of scanning each list.
-class TagCategoryTable {
+template <size_t N>
+consteval void AddCategory(std::array<uint16_t, 256>& table,
+                           const std::array<std::string_view, N>& names, uint16_t flag) {
+  for (std::string_view name : names) table[TagIdOf(name)] |= flag;
+}
+
+// The categories of every id, settled at compile time.
+consteval std::array<uint16_t, 256> BuildCategoriesById() {
+  std::array<uint16_t, 256> table{};
+  AddCategory(table, kSpecial, kCategorySpecial);
+  AddCategory(table, kFormatting, kCategoryFormatting);
+  AddCategory(table, kDefaultScopeBoundaries, kCategoryScopeBoundary);
+  AddCategory(table, kImpliedEndTags, kCategoryImpliedEnd);
+  AddCategory(table, kImpliedEndTagsThorough, kCategoryImpliedEndThorough);
+  AddCategory(table, kFosterParentingTargets, kCategoryFosterTarget);
+  AddCategory(table, kForeignBreakout, kCategoryBreakout);
+  AddCategory(table, kButtonScopeExtra, kCategoryButtonScope);
+  AddCategory(table, kListItemScopeExtra, kCategoryListItemScope);
+  AddCategory(table, kTableScope, kCategoryTableScope);
+  AddCategory(table, kHeadings, kCategoryHeading);
+  return table;
+}
+
+constexpr std::array<uint16_t, 256> kCategoriesById = BuildCategoriesById();
+
+// Name to id by open addressing: the tokenizer asks once per tag.
+class TagIdTable {
  public:
-  TagCategoryTable() {
-    Add(kSpecial, kCategorySpecial);
-    Add(kFormatting, kCategoryFormatting);
-    Add(kDefaultScopeBoundaries, kCategoryScopeBoundary);
-    Add(kImpliedEndTags, kCategoryImpliedEnd);
-    Add(kImpliedEndTagsThorough, kCategoryImpliedEndThorough);
-    Add(kFosterParentingTargets, kCategoryFosterTarget);
-    Add(kForeignBreakout, kCategoryBreakout);
-    Add(kButtonScopeExtra, kCategoryButtonScope);
-    Add(kListItemScopeExtra, kCategoryListItemScope);
-    Add(kTableScope, kCategoryTableScope);
+  TagIdTable() {
+    for (size_t i = 0; i < kKnownTagNames.size(); ++i) {
+      size_t slot = Hash(kKnownTagNames[i]);
+      while (Slots[slot] != kTagOther) slot = (slot + 1) % kSlots;
+      Slots[slot] = static_cast<TLumoraTagId>(i + 1);
+    }
   }
 
-  uint16_t Find(std::string_view tag) const {
+  TLumoraTagId Find(std::string_view tag) const {
+    if (tag.empty() || tag.size() > kLongestName) return kTagOther;
     for (size_t i = Hash(tag);; i = (i + 1) % kSlots) {
-      if (Slots[i].Name.empty()) return 0;
-      if (Slots[i].Name == tag) return Slots[i].Flags;
+      const TLumoraTagId id = Slots[i];
+      if (id == kTagOther || kKnownTagNames[id - 1] == tag) return id;
     }
   }
 
  private:
-  static constexpr size_t kSlots = 512;  // well above the ~150 names: short probes
-
-  struct Slot {
-    std::string_view Name;
-    uint16_t Flags = 0;
-  };
+  static constexpr size_t kSlots = 512;  // well above the names: short probes
+  static constexpr size_t kLongestName = 14;
 
   static size_t Hash(std::string_view tag) {
     uint32_t hash = 2166136261u;
@@ -103,31 +120,23 @@ class TagCategoryTable {
     return hash % kSlots;
   }
 
-  template <size_t N>
-  void Add(const std::array<std::string_view, N>& names, uint16_t flag) {
-    for (std::string_view name : names) {
-      size_t i = Hash(name);
-      while (!Slots[i].Name.empty() && Slots[i].Name != name) i = (i + 1) % kSlots;
-      Slots[i].Name = name;
-      Slots[i].Flags |= flag;
-    }
-  }
-
-  std::array<Slot, kSlots> Slots{};
+  std::array<TLumoraTagId, kSlots> Slots{};
 };
 
 }  // namespace
 
-uint16_t TagCategories(std::string_view tag) {
-  static const TagCategoryTable table;
-  return table.Find(tag);
+TLumoraTagId FindTagId(std::string_view name) {
+  static const TagIdTable table;
+  return table.Find(name);
 }
+
+uint16_t TagIdCategories(TLumoraTagId id) { return kCategoriesById[id]; }
+
+uint16_t TagCategories(std::string_view tag) { return kCategoriesById[FindTagId(tag)]; }
 
 bool IsSpecial(std::string_view tag) { return TagCategories(tag) & kCategorySpecial; }
 bool IsFormatting(std::string_view tag) { return TagCategories(tag) & kCategoryFormatting; }
-bool IsHeading(std::string_view tag) {
-  return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
-}
+bool IsHeading(std::string_view tag) { return TagCategories(tag) & kCategoryHeading; }
 bool IsImpliedEndTag(std::string_view tag) { return TagCategories(tag) & kCategoryImpliedEnd; }
 bool IsImpliedEndTagThorough(std::string_view tag) {
   return TagCategories(tag) & kCategoryImpliedEndThorough;

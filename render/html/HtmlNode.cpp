@@ -111,6 +111,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::CloneNode() const {
   clone->TagName = TagName;
   clone->Text = Text;
   clone->Namespace = Namespace;
+  clone->TagId = TagId;
   clone->Attributes = Attributes;
   return clone;
 }

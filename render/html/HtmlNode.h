@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/foundation/BlockArena.h"
+#include "render/html/HtmlNameSets.h"
 
 namespace lumora {
 
@@ -63,6 +64,9 @@ class TLumoraHtmlNode {
   std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
   std::string Text;     // text, white-space, comment and CDATA nodes
   TLumoraHtmlNamespace Namespace = nsHtml;
+  // The id of TagName (kTagOther for a name the tree builder does not test);
+  // whoever writes TagName keeps it in step.
+  TLumoraTagId TagId = kTagOther;
   std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
   std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
   TLumoraHtmlNode* Parent = nullptr;

@@ -110,6 +110,7 @@ bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.Kind = IsStartTag ? tkStartTag : tkEndTag;
   if (IsStartTag) LastStartTagName = TagName;
   token.Name = TagName;
+  token.TagId = FindTagId(TagName);
   token.SelfClosing = SelfClosing;
   token.Attributes = std::move(PendingAttributes);
   PendingAttributes.clear();
@@ -289,6 +290,7 @@ namespace {
 void ResetToken(TLumoraToken& token) {
   token.Kind = tkEndOfFile;
   token.Name.clear();
+  token.TagId = kTagOther;
   token.PublicId.clear();
   token.SystemId.clear();
   token.ForceQuirks = false;

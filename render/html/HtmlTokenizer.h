@@ -33,7 +33,8 @@ inline constexpr int32_t kCdataCodePoint = -2;
 
 struct TLumoraToken {
   TLumoraTokenKind Kind = tkEndOfFile;
-  std::string Name;  // tag or DOCTYPE name, ASCII lower case
+  std::string Name;                // tag or DOCTYPE name, ASCII lower case
+  TLumoraTagId TagId = kTagOther;  // of a tag's Name
   std::string PublicId;
   std::string SystemId;
   bool ForceQuirks = false;

@@ -96,24 +96,24 @@ class TLumoraTreeBuilder {
   // The stack of open elements.
   Node* CurrentNode() const { return OpenElements.empty() ? nullptr : OpenElements.back(); }
   Node* AdjustedCurrentNode() const { return CurrentNode(); }
-  bool CurrentIs(std::string_view name) const;
+  bool CurrentIs(TLumoraTagId tag) const;
   void PopCurrent();
-  void PopUntil(std::string_view name);
-  void PopUntilOneOf(std::initializer_list<std::string_view> names);
+  void PopUntil(TLumoraTagId tag);
+  void PopUntilOneOf(TLumoraTagSet tags);
   void PushOpen(Node* node);
   int IndexInOpenElements(const Node* node) const;
   void RemoveFromOpenElements(const Node* node);
 
   // Scopes.
-  bool HasInScopeWith(std::string_view name, uint16_t boundaries) const;
-  bool HasInScope(std::string_view name) const;
-  bool HasInButtonScope(std::string_view name) const;
-  bool HasInListItemScope(std::string_view name) const;
-  bool HasInTableScope(std::string_view name) const;
-  bool HasInSelectScope(std::string_view name) const;
+  bool HasInScopeWith(TLumoraTagId tag, uint16_t boundaries) const;
+  bool HasInScope(TLumoraTagId tag) const;
+  bool HasInButtonScope(TLumoraTagId tag) const;
+  bool HasInListItemScope(TLumoraTagId tag) const;
+  bool HasInTableScope(TLumoraTagId tag) const;
+  bool HasInSelectScope(TLumoraTagId tag) const;
 
   // End-tag helpers.
-  void GenerateImpliedEndTags(std::string_view except = {});
+  void GenerateImpliedEndTags(TLumoraTagId except = kTagOther);
   void GenerateImpliedEndTagsThoroughly();
   void ClosePElement();
   void CloseCell();
@@ -128,7 +128,7 @@ class TLumoraTreeBuilder {
   std::unique_ptr<Node> CreateElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns);
   Node* InsertElement(std::unique_ptr<Node> element);
   Node* InsertElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns = nsHtml);
-  Node* InsertElementNamed(std::string_view name, TLumoraHtmlNamespace ns = nsHtml);
+  Node* InsertElementNamed(TLumoraTagId tag, TLumoraHtmlNamespace ns = nsHtml);
   void InsertAndPop(TLumoraToken& token);
   void InsertComment(const std::string& text);
   void AppendCommentTo(Node* parent, const std::string& text);
@@ -146,9 +146,9 @@ class TLumoraTreeBuilder {
   std::unique_ptr<Node> CloneCharged(const Node& source);
   int IndexInActiveFormatting(const Node* node) const;
   void RemoveFromActiveFormatting(const Node* node);
-  Node* LastFormattingAfterMarker(std::string_view name) const;
-  void AdoptionAgency(std::string_view subject);
-  bool AdoptionAgencyPass(std::string_view subject);
+  Node* LastFormattingAfterMarker(TLumoraTagId tag) const;
+  void AdoptionAgency(TLumoraTagId subject);
+  bool AdoptionAgencyPass(TLumoraTagId subject);
   void AnyOtherEndTagInBody(const TLumoraToken& token);
 
   void ResetInsertionMode();
