@@ -40,6 +40,28 @@ bool IsEntityNamePrefix(std::string_view prefix) {
   return entry != std::end(kNamedEntities) && entry->Name.starts_with(prefix);
 }
 
+bool TLumoraEntityMatcher::Add(char c) {
+  // Within the range every name starts with the same Length bytes, so the
+  // names that go on with c form one run, ordered by their byte at Length (a
+  // name of exactly Length bytes sorts first).
+  const size_t at = Length;
+  auto byteAt = [at](const TLumoraEntityEntry& entry) {
+    return entry.Name.size() > at ? static_cast<int>(static_cast<unsigned char>(entry.Name[at]))
+                                  : -1;
+  };
+  const int key = static_cast<unsigned char>(c);
+  const TLumoraEntityEntry* begin = kNamedEntities + First;
+  const TLumoraEntityEntry* end = kNamedEntities + Last;
+  const TLumoraEntityEntry* low =
+      std::partition_point(begin, end, [&](const auto& entry) { return byteAt(entry) < key; });
+  const TLumoraEntityEntry* high =
+      std::partition_point(low, end, [&](const auto& entry) { return byteAt(entry) == key; });
+  First = static_cast<size_t>(low - kNamedEntities);
+  Last = static_cast<size_t>(high - kNamedEntities);
+  ++Length;
+  return First < Last;
+}
+
 int32_t FixNumericReference(int32_t value) {
   if (value >= 0x80 && value <= 0x9F) return kWindows1252High[value - 0x80];
   if (value <= 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;

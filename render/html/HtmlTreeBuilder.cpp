@@ -157,7 +157,14 @@ TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   TLumoraToken token;
   for (;;) {
-    if (!Reprocess) Tokenizer.NextToken(token);
+    if (!Reprocess) {
+      // Frameset modes keep white space and drop other text, and the column
+      // group drops text where it cannot close the group: there a run must
+      // not mix the two.
+      Tokenizer.SetMixedTextRuns(Mode != imInFrameset && Mode != imAfterFrameset &&
+                                 Mode != imAfterAfterFrameset && Mode != imInColumnGroup);
+      Tokenizer.NextToken(token);
+    }
     Reprocess = false;
     if (token.Kind == tkCharacter && token.CodePoint == kCdataCodePoint) {
       FlushPendingText();
@@ -170,7 +177,11 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
     // dropped line feed; any other token ends the chance, text included.
     if (IgnoreNextLineFeed) {
       IgnoreNextLineFeed = false;
-      if (token.Kind == tkCharacter && token.CodePoint == '\n') continue;
+      if (token.Kind == tkCharacter && token.CodePoint == '\n') {
+        if (token.Data.size() == 1) continue;
+        token.Data.erase(0, 1);
+        token.CodePoint = static_cast<unsigned char>(token.Data[0]);
+      }
     }
     ProcessToken(token);
     UpdateAllowCdata();
