@@ -44,6 +44,7 @@ void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_del
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
   raw->Parent = this;
+  raw->Depth = Depth + 1;
   Children.push_back(std::move(child));
   return raw;
 }
@@ -68,6 +69,7 @@ TLumoraHtmlNode* TLumoraHtmlNode::InsertBefore(std::unique_ptr<TLumoraHtmlNode> 
   auto at = FindChild(Children, reference);
   TLumoraHtmlNode* raw = child.get();
   raw->Parent = this;
+  raw->Depth = Depth + 1;
   Children.insert(at, std::move(child));
   return raw;
 }
@@ -88,6 +90,7 @@ void TLumoraHtmlNode::ReparentChildren(TLumoraHtmlNode* source) {
   if (!source || IsSelfOrAncestor(source)) return;
   for (auto& child : source->Children) {
     child->Parent = this;
+    child->Depth = Depth + 1;
     Children.push_back(std::move(child));
   }
   source->Children.clear();

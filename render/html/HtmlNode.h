@@ -97,8 +97,14 @@ class TLumoraHtmlNode {
   std::unique_ptr<TLumoraHtmlNode> CloneNode() const;
 
  private:
+  friend class TLumoraTreeBuilder;
+
   bool IsSelfOrAncestor(const TLumoraHtmlNode* node) const;
 
+  // Distance from the root, written whenever the node is attached: exact
+  // while no ancestor has moved since. The tree builder reads it to know
+  // whether the tree stayed within the nesting limit.
+  int32_t Depth = 0;
   bool InArena = false;
 };
 

@@ -150,6 +150,7 @@ TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
   MarkerNode.TagName = "#marker";
   CloneBudget =
       kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
+  DepthWalkBudget = kCloneBudgetBase + static_cast<int64_t>(Tokenizer.InputSize());
 }
 
 TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
@@ -189,7 +190,9 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   }
   FlushPendingText();
   OpenElements.clear();
-  FlattenBeyondDepth(*Document, kMaxHtmlNesting);
+  if (!DepthsKnown || MaxElementDepth >= kMaxHtmlNesting) {
+    FlattenBeyondDepth(*Document, kMaxHtmlNesting);
+  }
   return std::move(Document);
 }
 
@@ -409,7 +412,26 @@ void TLumoraTreeBuilder::PopUntilOneOf(TLumoraTagSet tags) {
   }
 }
 
-void TLumoraTreeBuilder::PushOpen(Node* node) { OpenElements.push_back(node); }
+void TLumoraTreeBuilder::PushOpen(Node* node) {
+  MaxElementDepth = std::max(MaxElementDepth, node->Depth);
+  OpenElements.push_back(node);
+}
+
+void TLumoraTreeBuilder::RecordDepthsBelow(Node* root) {
+  MaxElementDepth = std::max(MaxElementDepth, root->Depth);
+  std::vector<Node*> pending{root};
+  while (DepthsKnown && !pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    for (const auto& child : node->Children) {
+      child->Depth = node->Depth + 1;
+      MaxElementDepth = std::max(MaxElementDepth, child->Depth);
+      if (!child->Children.empty()) pending.push_back(child.get());
+    }
+    DepthWalkBudget -= static_cast<int64_t>(node->Children.size()) + 1;
+    if (DepthWalkBudget < 0) DepthsKnown = false;
+  }
+}
 
 int TLumoraTreeBuilder::IndexInOpenElements(const Node* node) const {
   for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
@@ -821,10 +843,12 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(TLumoraTagId subject) {
     last = node;
   }
   moveLastInto(commonAncestor);
+  Node* movedRoot = last;
 
   std::unique_ptr<Node> replacement = CloneCharged(*formatting);
   replacement->ReparentChildren(furthestBlock);
   Node* newFormatting = furthestBlock->AppendChild(std::move(replacement));
+  RecordDepthsBelow(movedRoot);
 
   if (int index = IndexInActiveFormatting(formatting); index >= 0) {
     ActiveFormatting.erase(ActiveFormatting.begin() + index);

@@ -101,6 +101,8 @@ class TLumoraTreeBuilder {
   void PopUntil(TLumoraTagId tag);
   void PopUntilOneOf(TLumoraTagSet tags);
   void PushOpen(Node* node);
+  // Writes the depths below a subtree the adoption agency has moved.
+  void RecordDepthsBelow(Node* root);
   int IndexInOpenElements(const Node* node) const;
   void RemoveFromOpenElements(const Node* node);
 
@@ -215,6 +217,13 @@ class TLumoraTreeBuilder {
   // comes for every token inside it, and its attributes may be many.
   mutable const Node* IntegrationPointAsked = nullptr;
   mutable bool IntegrationPointAnswer = false;
+  // The deepest element inserted so far; while DepthsKnown, every node is
+  // at most one level below it, and the finished tree needs no flattening
+  // when that stays within the limit. Re-recording moved subtrees has a
+  // budget proportional to the input; past it the depths count as unknown.
+  int32_t MaxElementDepth = 0;
+  bool DepthsKnown = true;
+  int64_t DepthWalkBudget = 0;
   // Bytes that copies of formatting elements may still take.
   int64_t CloneBudget = 0;
   // Stands in the active formatting list as a marker; never in a tree.
