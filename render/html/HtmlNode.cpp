@@ -17,9 +17,12 @@ auto FindChild(std::vector<std::unique_ptr<TLumoraHtmlNode>>& children,
 
 }  // namespace
 
-TLumoraHtmlNode::~TLumoraHtmlNode() {
+TLumoraHtmlNode::~TLumoraHtmlNode() { DestroyChildren(); }
+
+void TLumoraHtmlNode::DestroyChildren() {
   // Take the descendants over level by level so no destructor below recurses.
   std::vector<std::unique_ptr<TLumoraHtmlNode>> pending = std::move(Children);
+  Children.clear();
   while (!pending.empty()) {
     std::unique_ptr<TLumoraHtmlNode> node = std::move(pending.back());
     pending.pop_back();
@@ -28,14 +31,19 @@ TLumoraHtmlNode::~TLumoraHtmlNode() {
   }
 }
 
-std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::NewIn(TLumoraBlockArena& arena,
-                                                        TLumoraHtmlNodeKind kind) {
-  TLumoraHtmlNode* node = arena.Make<TLumoraHtmlNode>(kind);
+std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlDocumentNode::NewNode(TLumoraHtmlNodeKind kind) {
+  TLumoraHtmlNode* node = NodeArena.Make<TLumoraHtmlNode>(kind);
   node->InArena = true;
   return std::unique_ptr<TLumoraHtmlNode>(node);
 }
 
 void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_delete_t) {
+  if (node->IsParsedDocument) {
+    auto* document = static_cast<TLumoraHtmlDocumentNode*>(node);
+    document->~TLumoraHtmlDocumentNode();
+    ::operator delete(document);
+    return;
+  }
   const bool inArena = node->InArena;
   node->~TLumoraHtmlNode();
   if (!inArena) ::operator delete(node);
@@ -43,8 +51,7 @@ void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_del
 
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
-  raw->Parent = this;
-  raw->Depth = Depth + 1;
+  raw->AdoptedBy(this);
   Children.push_back(std::move(child));
   return raw;
 }
@@ -68,8 +75,7 @@ TLumoraHtmlNode* TLumoraHtmlNode::InsertBefore(std::unique_ptr<TLumoraHtmlNode> 
                                                const TLumoraHtmlNode* reference) {
   auto at = FindChild(Children, reference);
   TLumoraHtmlNode* raw = child.get();
-  raw->Parent = this;
-  raw->Depth = Depth + 1;
+  raw->AdoptedBy(this);
   Children.insert(at, std::move(child));
   return raw;
 }
@@ -89,8 +95,7 @@ void TLumoraHtmlNode::ReparentChildren(TLumoraHtmlNode* source) {
   // Moving an ancestor's children under its own descendant would make a cycle.
   if (!source || IsSelfOrAncestor(source)) return;
   for (auto& child : source->Children) {
-    child->Parent = this;
-    child->Depth = Depth + 1;
+    child->AdoptedBy(this);
     Children.push_back(std::move(child));
   }
   source->Children.clear();

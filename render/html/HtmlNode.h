@@ -4,10 +4,10 @@
 // styling or layout. A node owns its children; Parent is a back link that only
 // the tree operations below write.
 //
-// The parser takes its nodes from an arena that the document node owns, so a
-// parsed tree is freed in a few blocks. Such a node must not outlive its
-// document, even when taken out of the tree; nodes made with new are freed on
-// their own as usual.
+// The parser takes its nodes from an arena that the document node owns
+// (TLumoraHtmlDocumentNode), so a parsed tree is freed in a few blocks. Such a node must not
+// outlive its document, even when taken out of the tree; nodes made with new are freed on their own
+// as usual.
 
 #include <cstdint>
 #include <memory>
@@ -52,27 +52,38 @@ class TLumoraHtmlNode {
   explicit TLumoraHtmlNode(TLumoraHtmlNodeKind kind) : Kind(kind) {}
   // Frees the whole subtree without recursion, so any depth is safe.
   ~TLumoraHtmlNode();
-  // A new node whose memory belongs to arena.
-  static std::unique_ptr<TLumoraHtmlNode> NewIn(TLumoraBlockArena& arena, TLumoraHtmlNodeKind kind);
   // Runs the destructor, and frees the memory unless an arena holds it.
   static void operator delete(TLumoraHtmlNode* node, std::destroying_delete_t);
 
   TLumoraHtmlNode(const TLumoraHtmlNode&) = delete;
   TLumoraHtmlNode& operator=(const TLumoraHtmlNode&) = delete;
 
+  // The one-byte fields come first and share one word with the private
+  // bookkeeping below, which keeps a node at two cache lines.
   TLumoraHtmlNodeKind Kind;
-  std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
-  std::string Text;     // text, white-space, comment and CDATA nodes
   TLumoraHtmlNamespace Namespace = nsHtml;
   // The id of TagName (kTagOther for a name the tree builder does not test);
   // whoever writes TagName keeps it in step.
   TLumoraTagId TagId = kTagOther;
+  TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
+
+ private:
+  friend class TLumoraTreeBuilder;
+  friend class TLumoraHtmlDocumentNode;
+
+  // Distance from the root (saturated), written whenever the node is
+  // attached: exact while no ancestor has moved since. The tree builder reads
+  // it to know whether the tree stayed within the nesting limit.
+  uint16_t Depth = 0;
+  bool InArena = false;
+  bool IsParsedDocument = false;
+
+ public:
+  std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
+  std::string Text;     // text, white-space, comment and CDATA nodes
   std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
   std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
   TLumoraHtmlNode* Parent = nullptr;
-  TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
-  // The memory of the parsed tree's nodes; on the document node only.
-  std::unique_ptr<TLumoraBlockArena> NodeArena;
 
   // Takes a new node and adds it as the last child.
   TLumoraHtmlNode* AppendChild(std::unique_ptr<TLumoraHtmlNode> child);
@@ -97,15 +108,28 @@ class TLumoraHtmlNode {
   std::unique_ptr<TLumoraHtmlNode> CloneNode() const;
 
  private:
-  friend class TLumoraTreeBuilder;
-
   bool IsSelfOrAncestor(const TLumoraHtmlNode* node) const;
+  // Frees every descendant, level by level.
+  void DestroyChildren();
+  void AdoptedBy(TLumoraHtmlNode* parent) {
+    Parent = parent;
+    Depth = parent->Depth == UINT16_MAX ? UINT16_MAX : static_cast<uint16_t>(parent->Depth + 1);
+  }
+};
 
-  // Distance from the root, written whenever the node is attached: exact
-  // while no ancestor has moved since. The tree builder reads it to know
-  // whether the tree stayed within the nesting limit.
-  int32_t Depth = 0;
-  bool InArena = false;
+// The root that the parser hands out: a document node that also holds the
+// memory of every node of its tree, so the tree is freed in a few blocks.
+class TLumoraHtmlDocumentNode : public TLumoraHtmlNode {
+ public:
+  TLumoraHtmlDocumentNode() : TLumoraHtmlNode(hnDocument) { IsParsedDocument = true; }
+  // The tree goes before the memory it lives in.
+  ~TLumoraHtmlDocumentNode() { DestroyChildren(); }
+
+  // A new node whose memory belongs to this document.
+  std::unique_ptr<TLumoraHtmlNode> NewNode(TLumoraHtmlNodeKind kind);
+
+ private:
+  TLumoraBlockArena NodeArena;
 };
 
 // True when value equals one of names byte for byte.

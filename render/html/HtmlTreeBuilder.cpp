@@ -144,8 +144,7 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 // Set-up and run loop
 
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
-    : Tokenizer(std::move(html)), Document(std::make_unique<Node>(hnDocument)) {
-  Document->NodeArena = std::make_unique<TLumoraBlockArena>();
+    : Tokenizer(std::move(html)), Document(std::make_unique<TLumoraHtmlDocumentNode>()) {
   Tokenizer.SetTextRuns(true);
   MarkerNode.TagName = "#marker";
   CloneBudget =
@@ -413,19 +412,19 @@ void TLumoraTreeBuilder::PopUntilOneOf(TLumoraTagSet tags) {
 }
 
 void TLumoraTreeBuilder::PushOpen(Node* node) {
-  MaxElementDepth = std::max(MaxElementDepth, node->Depth);
+  MaxElementDepth = std::max<int32_t>(MaxElementDepth, node->Depth);
   OpenElements.push_back(node);
 }
 
 void TLumoraTreeBuilder::RecordDepthsBelow(Node* root) {
-  MaxElementDepth = std::max(MaxElementDepth, root->Depth);
+  MaxElementDepth = std::max<int32_t>(MaxElementDepth, root->Depth);
   std::vector<Node*> pending{root};
   while (DepthsKnown && !pending.empty()) {
     Node* node = pending.back();
     pending.pop_back();
     for (const auto& child : node->Children) {
-      child->Depth = node->Depth + 1;
-      MaxElementDepth = std::max(MaxElementDepth, child->Depth);
+      child->AdoptedBy(node);
+      MaxElementDepth = std::max<int32_t>(MaxElementDepth, child->Depth);
       if (!child->Children.empty()) pending.push_back(child.get());
     }
     DepthWalkBudget -= static_cast<int64_t>(node->Children.size()) + 1;
@@ -577,7 +576,7 @@ void TLumoraTreeBuilder::FlushPendingText() {
 }
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::NewNode(TLumoraHtmlNodeKind kind) {
-  return Node::NewIn(*Document->NodeArena, kind);
+  return Document->NewNode(kind);
 }
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CreateElementForToken(

@@ -195,7 +195,7 @@ class TLumoraTreeBuilder {
   void ProcessAfterAfterFrameset(TLumoraToken& token);
 
   TLumoraTokenizer Tokenizer;
-  std::unique_ptr<Node> Document;
+  std::unique_ptr<TLumoraHtmlDocumentNode> Document;
   TLumoraInsertionMode Mode = imInitial;
   TLumoraInsertionMode SavedMode = imInitial;
   TLumoraOpenElements OpenElements;
