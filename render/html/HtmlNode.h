@@ -9,6 +9,7 @@
 // outlive its document, even when taken out of the tree; nodes made with new are freed on their own
 // as usual.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -17,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "render/foundation/BlockArena.h"
 #include "render/html/HtmlNameSets.h"
 
 namespace lumora {
@@ -75,8 +75,9 @@ class TLumoraHtmlNode {
   // attached: exact while no ancestor has moved since. The tree builder reads
   // it to know whether the tree stayed within the nesting limit.
   uint16_t Depth = 0;
-  bool InArena = false;
-  bool IsParsedDocument = false;
+  bool InArena : 1 = false;           // memory from a document's node pool
+  bool IsParsedDocument : 1 = false;  // a TLumoraHtmlDocumentNode
+  bool OwnedByPool : 1 = false;       // released by its parent at teardown
 
  public:
   std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
@@ -117,19 +118,47 @@ class TLumoraHtmlNode {
   }
 };
 
+// Memory for the nodes of one parsed tree: slots of one node each, in blocks
+// that grow with the tree. The slots are handed out in order, so a teardown
+// can visit every node in memory order.
+class TLumoraHtmlNodePool {
+ public:
+  TLumoraHtmlNodePool() = default;
+  TLumoraHtmlNodePool(const TLumoraHtmlNodePool&) = delete;
+  TLumoraHtmlNodePool& operator=(const TLumoraHtmlNodePool&) = delete;
+
+  void* Allocate(size_t slotSize);
+  // Calls visit with every slot handed out, in order.
+  template <class F>
+  void ForEachSlot(size_t slotSize, F&& visit) const {
+    for (const Block& block : Blocks) {
+      for (size_t i = 0; i < block.Used; ++i) visit(block.Memory.get() + i * slotSize);
+    }
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::byte[]> Memory;
+    size_t Used = 0;
+    size_t Capacity = 0;
+  };
+  std::vector<Block> Blocks;
+  size_t Total = 0;
+};
+
 // The root that the parser hands out: a document node that also holds the
-// memory of every node of its tree, so the tree is freed in a few blocks.
+// memory of every node of its tree. It frees the tree in two passes in memory
+// order, without a walk that jumps from node to node.
 class TLumoraHtmlDocumentNode : public TLumoraHtmlNode {
  public:
   TLumoraHtmlDocumentNode() : TLumoraHtmlNode(hnDocument) { IsParsedDocument = true; }
-  // The tree goes before the memory it lives in.
-  ~TLumoraHtmlDocumentNode() { DestroyChildren(); }
+  ~TLumoraHtmlDocumentNode();
 
   // A new node whose memory belongs to this document.
   std::unique_ptr<TLumoraHtmlNode> NewNode(TLumoraHtmlNodeKind kind);
 
  private:
-  TLumoraBlockArena NodeArena;
+  TLumoraHtmlNodePool NodePool;
 };
 
 // True when value equals one of names byte for byte.
