@@ -1,6 +1,7 @@
 #include "render/html/HtmlNameSets.h"
 
 #include <array>
+#include <cstring>
 
 #include "render/foundation/StrUtils.h"
 
@@ -91,36 +92,57 @@ consteval std::array<uint16_t, 256> BuildCategoriesById() {
 
 constexpr std::array<uint16_t, 256> kCategoriesById = BuildCategoriesById();
 
-// Name to id by open addressing: the tokenizer asks once per tag.
+// Name to id by open addressing: the tokenizer asks once per tag. A name of
+// at most 16 bytes is two words, so a probe is two integer comparisons.
 class TagIdTable {
  public:
   TagIdTable() {
     for (size_t i = 0; i < kKnownTagNames.size(); ++i) {
-      size_t slot = Hash(kKnownTagNames[i]);
-      while (Slots[slot] != kTagOther) slot = (slot + 1) % kSlots;
-      Slots[slot] = static_cast<TLumoraTagId>(i + 1);
+      const Key key = KeyOf(kKnownTagNames[i]);
+      size_t slot = Hash(key);
+      while (Slots[slot].Id != kTagOther) slot = (slot + 1) % kSlots;
+      Slots[slot] = {key, static_cast<TLumoraTagId>(i + 1)};
     }
   }
 
   TLumoraTagId Find(std::string_view tag) const {
-    if (tag.empty() || tag.size() > kLongestName) return kTagOther;
-    for (size_t i = Hash(tag);; i = (i + 1) % kSlots) {
-      const TLumoraTagId id = Slots[i];
-      if (id == kTagOther || kKnownTagNames[id - 1] == tag) return id;
+    if (tag.empty() || tag.size() > sizeof(Key)) return kTagOther;
+    const Key key = KeyOf(tag);
+    for (size_t i = Hash(key);; i = (i + 1) % kSlots) {
+      const Slot& slot = Slots[i];
+      if (slot.Id == kTagOther || (slot.Name.Low == key.Low && slot.Name.High == key.High)) {
+        return slot.Id;
+      }
     }
   }
 
  private:
   static constexpr size_t kSlots = 512;  // well above the names: short probes
-  static constexpr size_t kLongestName = 14;
 
-  static size_t Hash(std::string_view tag) {
-    uint32_t hash = 2166136261u;
-    for (char c : tag) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash % kSlots;
+  struct Key {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+  };
+  struct Slot {
+    Key Name;
+    TLumoraTagId Id = kTagOther;
+  };
+
+  static Key KeyOf(std::string_view tag) {
+    char bytes[sizeof(Key)] = {};
+    std::memcpy(bytes, tag.data(), tag.size());
+    Key key;
+    std::memcpy(&key.Low, bytes, sizeof(key.Low));
+    std::memcpy(&key.High, bytes + sizeof(key.Low), sizeof(key.High));
+    return key;
   }
 
-  std::array<TLumoraTagId, kSlots> Slots{};
+  static size_t Hash(Key key) {
+    const uint64_t mixed = key.Low * 0x9E3779B97F4A7C15ull ^ key.High * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(mixed >> 32) % kSlots;
+  }
+
+  std::array<Slot, kSlots> Slots{};
 };
 
 }  // namespace

@@ -75,7 +75,9 @@ TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) 
 
 int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
   if (position > InputEnd) return kEof;
-  if (Input[position - 1] == '\r') return '\n';
+  const unsigned char byte = static_cast<unsigned char>(Input[position - 1]);
+  if (byte == '\r') return '\n';
+  if (byte < 0x80) return byte;
   return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
 }
 
@@ -88,6 +90,9 @@ int32_t TLumoraTokenizer::NextChar() {
     ++Position;
     if (Position <= InputEnd && Input[Position - 1] == '\n') ++Position;
     CurrentChar = '\n';
+  } else if (static_cast<unsigned char>(Input[Position - 1]) < 0x80) {
+    CurrentChar = static_cast<unsigned char>(Input[Position - 1]);
+    ++Position;
   } else {
     CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
   }
@@ -143,7 +148,7 @@ void TLumoraTokenizer::StartNewTag(bool isStart) {
   IsStartTag = isStart;
   SelfClosing = false;
   PendingAttributes.clear();
-  PendingNames.clear();
+  if (!PendingNames.empty()) PendingNames.clear();
   AttrName.clear();
   AttrValue.clear();
 }
@@ -180,7 +185,7 @@ bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.SelfClosing = SelfClosing;
   token.Attributes = std::move(PendingAttributes);
   PendingAttributes.clear();
-  PendingNames.clear();
+  if (!PendingNames.empty()) PendingNames.clear();
   return true;
 }
 
