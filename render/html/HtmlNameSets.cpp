@@ -1,7 +1,6 @@
 #include "render/html/HtmlNameSets.h"
 
 #include <array>
-#include <cstring>
 
 #include "render/foundation/StrUtils.h"
 
@@ -128,12 +127,18 @@ class TagIdTable {
     TLumoraTagId Id = kTagOther;
   };
 
+  // Built by shifts rather than through a byte buffer, which would stall the
+  // word loads on the byte stores just made.
   static Key KeyOf(std::string_view tag) {
-    char bytes[sizeof(Key)] = {};
-    std::memcpy(bytes, tag.data(), tag.size());
     Key key;
-    std::memcpy(&key.Low, bytes, sizeof(key.Low));
-    std::memcpy(&key.High, bytes + sizeof(key.Low), sizeof(key.High));
+    for (size_t i = 0; i < tag.size(); ++i) {
+      const uint64_t byte = static_cast<unsigned char>(tag[i]);
+      if (i < 8) {
+        key.Low |= byte << (8 * i);
+      } else {
+        key.High |= byte << (8 * (i - 8));
+      }
+    }
     return key;
   }
 
