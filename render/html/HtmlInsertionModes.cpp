@@ -695,6 +695,9 @@ void TLumoraTreeBuilder::ProcessInCell(TLumoraToken& token) {
   if (IsEnd(token, TagSetOf({"body", "caption", "col", "colgroup", "html"}))) return;
   if (IsEnd(token, TagSetOf({"table", "tbody", "tfoot", "thead", "tr"}))) {
     if (!HasInTableScope(token.TagId)) return;
+    // The nesting limit may have taken the cell off the stack; with no cell
+    // to close, going round again would never end.
+    if (!HasInTableScope(TagIdOf("td")) && !HasInTableScope(TagIdOf("th"))) return;
     CloseCell();
     Reprocess = true;
     return;

@@ -156,8 +156,15 @@ TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   TLumoraToken token;
+  int reprocessed = 0;
   for (;;) {
+    if (Reprocess && ++reprocessed > kMaxReprocessing) {
+      // A token that keeps coming back would loop for ever: it is dropped.
+      if (token.Kind == tkEndOfFile) break;
+      Reprocess = false;
+    }
     if (!Reprocess) {
+      reprocessed = 0;
       // Frameset modes keep white space and drop other text, and the column
       // group drops text where it cannot close the group: there a run must
       // not mix the two.

@@ -53,6 +53,12 @@ enum TLumoraInsertionMode : uint8_t {
 
 inline constexpr size_t kMaxActiveFormatting = 512;
 
+// Handing a token on from one insertion mode to the next ends after a few
+// steps, or after one step per open element when each closes one. The nesting
+// limit bends the rules enough that a token might otherwise go round for
+// ever, so a token handed on more often than this is dropped.
+inline constexpr int kMaxReprocessing = kMaxHtmlNesting + 64;
+
 // Formatting elements are copied whenever they must be re-opened, so a few
 // bytes of hostile input ("<p>x</p>" after hundreds of unclosed "<b>" in a
 // closed paragraph) could copy hundreds of them again and again. The copies
