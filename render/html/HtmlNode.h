@@ -4,10 +4,10 @@
 // styling or layout. A node owns its children; Parent is a back link that only
 // the tree operations below write.
 //
-// The parser takes its nodes from an arena that the document node owns
-// (TLumoraHtmlDocumentNode), so a parsed tree is freed in a few blocks. Such a node must not
-// outlive its document, even when taken out of the tree; nodes made with new are freed on their own
-// as usual.
+// The parser takes its nodes from a pool that the document node owns
+// (TLumoraHtmlDocumentNode), so a parsed tree is freed in a few blocks. Such a
+// node must not outlive its document, even when taken out of the tree; nodes
+// made with new are freed on their own as usual.
 
 #include <cstddef>
 #include <cstdint>
