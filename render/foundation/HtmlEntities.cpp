@@ -1,6 +1,7 @@
 #include "render/foundation/HtmlEntities.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace lumora {
@@ -38,6 +39,54 @@ bool IsLegacyEntity(std::string_view name) {
 bool IsEntityNamePrefix(std::string_view prefix) {
   const TLumoraEntityEntry* entry = FirstEntryNotBelow(prefix);
   return entry != std::end(kNamedEntities) && entry->Name.starts_with(prefix);
+}
+
+namespace {
+
+// The rows whose names start with each byte, so that the first character of
+// a reference costs one lookup.
+struct FirstByteRanges {
+  FirstByteRanges() {
+    for (size_t i = kNamedEntityCount; i-- > 0;) {
+      const auto first = static_cast<unsigned char>(kNamedEntities[i].Name[0]);
+      if (Last[first] == 0) Last[first] = i + 1;
+      First[first] = i;
+    }
+  }
+  std::array<size_t, 256> First{};
+  std::array<size_t, 256> Last{};
+};
+
+}  // namespace
+
+bool TLumoraEntityMatcher::Add(char c) {
+  if (Length == 0) {
+    static const FirstByteRanges ranges;
+    const auto byte = static_cast<unsigned char>(c);
+    First = ranges.First[byte];
+    Last = ranges.Last[byte];
+    Length = 1;
+    return First < Last;
+  }
+  // Within the range every name starts with the same Length bytes, so the
+  // names that go on with c form one run, ordered by their byte at Length (a
+  // name of exactly Length bytes sorts first).
+  const size_t at = Length;
+  auto byteAt = [at](const TLumoraEntityEntry& entry) {
+    return entry.Name.size() > at ? static_cast<int>(static_cast<unsigned char>(entry.Name[at]))
+                                  : -1;
+  };
+  const int key = static_cast<unsigned char>(c);
+  const TLumoraEntityEntry* begin = kNamedEntities + First;
+  const TLumoraEntityEntry* end = kNamedEntities + Last;
+  const TLumoraEntityEntry* low =
+      std::partition_point(begin, end, [&](const auto& entry) { return byteAt(entry) < key; });
+  const TLumoraEntityEntry* high =
+      std::partition_point(low, end, [&](const auto& entry) { return byteAt(entry) == key; });
+  First = static_cast<size_t>(low - kNamedEntities);
+  Last = static_cast<size_t>(high - kNamedEntities);
+  ++Length;
+  return First < Last;
 }
 
 int32_t FixNumericReference(int32_t value) {

@@ -53,6 +53,27 @@ bool IsLegacyEntity(std::string_view name);
 // of letters after "&" costs linear time.
 bool IsEntityNamePrefix(std::string_view prefix);
 
+// Reads a reference name one character at a time and keeps the rows of the
+// table whose names start with what was read: each character narrows that
+// range with one short search, where a lookup of the whole name so far would
+// search the table again.
+class TLumoraEntityMatcher {
+ public:
+  // Adds the next character of the name; false once no name starts with the
+  // characters read.
+  bool Add(char c);
+  // The row whose name is exactly the characters read, or null.
+  const TLumoraEntityEntry* Exact() const {
+    return First < Last && kNamedEntities[First].Name.size() == Length ? &kNamedEntities[First]
+                                                                       : nullptr;
+  }
+
+ private:
+  size_t First = 0;
+  size_t Last = kNamedEntityCount;
+  size_t Length = 0;
+};
+
 // The code point a numeric reference stands for: 0x80-0x9F go through the
 // Windows-1252 table; 0, surrogates and values above 0x10FFFF give U+FFFD;
 // every other value (other controls and noncharacters too) stays as it is.

@@ -19,8 +19,9 @@ char32_t TakeTrailBits(std::string_view text, int32_t& position, int count, char
   return value;
 }
 
-// Length of the well-formed sequence at `at`, or 0 when it is ill-formed.
-size_t WellFormedLength(std::string_view bytes, size_t at) {
+}  // namespace
+
+size_t Utf8WellFormedLength(std::string_view bytes, size_t at) {
   const unsigned char b = static_cast<unsigned char>(bytes[at]);
   if (b < 0x80) return 1;
   size_t length;
@@ -46,8 +47,6 @@ size_t WellFormedLength(std::string_view bytes, size_t at) {
   return length;
 }
 
-}  // namespace
-
 char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
   const int32_t length = static_cast<int32_t>(text.size());
   if (position > length || position < 1) return 0;
@@ -62,7 +61,7 @@ char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
 
 char32_t Utf8NextCodePointValid(std::string_view text, int32_t& position) {
   if (position > static_cast<int32_t>(text.size()) || position < 1) return 0;
-  if (WellFormedLength(text, static_cast<size_t>(position - 1)) == 0) {
+  if (Utf8WellFormedLength(text, static_cast<size_t>(position - 1)) == 0) {
     ++position;
     return ReplacementCharacter;
   }
@@ -105,7 +104,7 @@ void Utf8AppendValid(std::string& text, std::string_view bytes) {
   while (at < bytes.size()) {
     size_t run = at;
     while (run < bytes.size()) {
-      const size_t length = WellFormedLength(bytes, run);
+      const size_t length = Utf8WellFormedLength(bytes, run);
       if (length == 0) break;
       run += length;
     }

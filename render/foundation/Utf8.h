@@ -20,6 +20,10 @@ char32_t Utf8NextCodePoint(std::string_view text, int32_t& position);
 // may be another encoding (Latin-1 pages and sheets) walk with this one.
 char32_t Utf8NextCodePointValid(std::string_view text, int32_t& position);
 
+// Length of the well-formed sequence starting at the 0-based offset (1 for
+// an ASCII byte), or 0 when the bytes there are ill-formed.
+size_t Utf8WellFormedLength(std::string_view bytes, size_t at);
+
 // Moves the position back to the first byte of the code point before it,
 // never below 1.
 void Utf8PrevCodePoint(std::string_view text, int32_t& position);

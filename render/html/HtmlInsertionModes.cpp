@@ -12,22 +12,24 @@ namespace lumora {
 
 namespace {
 
-bool IsStart(const TLumoraToken& token, std::initializer_list<std::string_view> names) {
-  return token.Kind == tkStartTag && IsOneOf(token.Name, names);
+bool IsStart(const TLumoraToken& token, TLumoraTagSet tags) {
+  return token.Kind == tkStartTag && tags.Has(token.TagId);
 }
 
-bool IsEnd(const TLumoraToken& token, std::initializer_list<std::string_view> names) {
-  return token.Kind == tkEndTag && IsOneOf(token.Name, names);
+bool IsEnd(const TLumoraToken& token, TLumoraTagSet tags) {
+  return token.Kind == tkEndTag && tags.Has(token.TagId);
 }
+
+bool IsHeadingTag(TLumoraTagId tag) { return TagIdCategories(tag) & kCategoryHeading; }
 
 bool IsWhitespaceToken(const TLumoraToken& token) {
   return token.Kind == tkCharacter && token.CodePoint >= 0 && token.CodePoint < 0x80 &&
          IsHtmlWhitespace(static_cast<char>(token.CodePoint));
 }
 
-constexpr std::array<std::string_view, 10> kHeadStartTags = {
-    "base",     "basefont", "bgsound", "link",     "meta",
-    "noframes", "script",   "style",   "template", "title"};
+constexpr TLumoraTagSet kHeadStartTags =
+    TagSetOf({"base", "basefont", "bgsound", "link", "meta", "noframes", "script", "style",
+              "template", "title"});
 
 }  // namespace
 
@@ -46,14 +48,15 @@ void TLumoraTreeBuilder::ProcessInitial(TLumoraToken& token) {
 void TLumoraTreeBuilder::ProcessBeforeHtml(TLumoraToken& token) {
   if (token.Kind == tkComment) return InsertComment(token.Data);
   if (IsWhitespaceToken(token) || token.Kind == tkDoctype) return;
-  if (token.Kind == tkEndTag && !IsOneOf(token.Name, {"head", "body", "html", "br"})) return;
+  if (token.Kind == tkEndTag && !TagSetOf({"head", "body", "html", "br"}).Has(token.TagId)) return;
   FlushPendingText();
   std::unique_ptr<Node> html;
-  if (IsStart(token, {"html"})) {
+  if (IsStart(token, TagSetOf({"html"}))) {
     html = CreateElementForToken(token, nsHtml);
   } else {
     html = NewNode(hnElement);
     html->TagName = "html";
+    html->TagId = TagIdOf("html");
     Reprocess = true;
   }
   PushOpen(Document->AppendChild(std::move(html)));
@@ -64,13 +67,13 @@ void TLumoraTreeBuilder::ProcessBeforeHtml(TLumoraToken& token) {
 void TLumoraTreeBuilder::ProcessBeforeHead(TLumoraToken& token) {
   if (token.Kind == tkComment) return InsertComment(token.Data);
   if (IsWhitespaceToken(token) || token.Kind == tkDoctype) return;
-  if (IsStart(token, {"html"})) return ProcessInBody(token);
-  if (IsStart(token, {"head"})) {
+  if (IsStart(token, TagSetOf({"html"}))) return ProcessInBody(token);
+  if (IsStart(token, TagSetOf({"head"}))) {
     HeadElement = InsertElementForToken(token);
     return SetMode(imInHead);
   }
-  if (token.Kind == tkEndTag && !IsOneOf(token.Name, {"head", "body", "html", "br"})) return;
-  HeadElement = InsertElementNamed("head");
+  if (token.Kind == tkEndTag && !TagSetOf({"head", "body", "html", "br"}).Has(token.TagId)) return;
+  HeadElement = InsertElementNamed(TagIdOf("head"));
   ReprocessIn(imInHead);
 }
 
@@ -79,18 +82,18 @@ void TLumoraTreeBuilder::ProcessInHead(TLumoraToken& token) {
   if (IsWhitespaceToken(token)) return InsertCharacters(token.Data);
   if (token.Kind == tkDoctype) return;
   if (token.Kind == tkStartTag) {
-    if (token.Name == "html") return ProcessInBody(token);
-    if (IsOneOf(token.Name, {"base", "basefont", "bgsound", "link", "meta"})) {
+    if (token.TagId == TagIdOf("html")) return ProcessInBody(token);
+    if (TagSetOf({"base", "basefont", "bgsound", "link", "meta"}).Has(token.TagId)) {
       return InsertAndPop(token);
     }
-    if (token.Name == "title") return StartRawText(token, tsRcdata);
-    if (token.Name == "noscript") {
+    if (token.TagId == TagIdOf("title")) return StartRawText(token, tsRcdata);
+    if (token.TagId == TagIdOf("noscript")) {
       InsertElementForToken(token);
       return SetMode(imInHeadNoscript);
     }
-    if (IsOneOf(token.Name, {"noframes", "style"})) return StartRawText(token, tsRawtext);
-    if (token.Name == "script") return StartRawText(token, tsScriptData);
-    if (token.Name == "template") {
+    if (TagSetOf({"noframes", "style"}).Has(token.TagId)) return StartRawText(token, tsRawtext);
+    if (token.TagId == TagIdOf("script")) return StartRawText(token, tsScriptData);
+    if (token.TagId == TagIdOf("template")) {
       InsertElementForToken(token);
       PushMarker();
       FramesetOk = false;
@@ -98,38 +101,38 @@ void TLumoraTreeBuilder::ProcessInHead(TLumoraToken& token) {
       TemplateModes.push_back(imInTemplate);
       return;
     }
-    if (token.Name == "head") return;
+    if (token.TagId == TagIdOf("head")) return;
   }
   if (token.Kind == tkEndTag) {
-    if (token.Name == "head") {
+    if (token.TagId == TagIdOf("head")) {
       PopCurrent();
       return SetMode(imAfterHead);
     }
-    if (token.Name == "template") {
-      if (!HasInScope("template")) return;
+    if (token.TagId == TagIdOf("template")) {
+      if (!HasInScope(TagIdOf("template"))) return;
       GenerateImpliedEndTagsThoroughly();
-      PopUntil("template");
+      PopUntil(TagIdOf("template"));
       ClearActiveFormattingToMarker();
       if (!TemplateModes.empty()) TemplateModes.pop_back();
       return ResetInsertionMode();
     }
-    if (!IsOneOf(token.Name, {"body", "html", "br"})) return;
+    if (!TagSetOf({"body", "html", "br"}).Has(token.TagId)) return;
   }
   PopCurrent();
   ReprocessIn(imAfterHead);
 }
 
 void TLumoraTreeBuilder::ProcessInHeadNoscript(TLumoraToken& token) {
-  if (IsStart(token, {"basefont", "bgsound", "link", "meta", "noframes", "style"})) {
+  if (IsStart(token, TagSetOf({"basefont", "bgsound", "link", "meta", "noframes", "style"}))) {
     return ProcessInHead(token);
   }
-  if (IsStart(token, {"head", "noscript"}) || token.Kind == tkDoctype) return;
+  if (IsStart(token, TagSetOf({"head", "noscript"})) || token.Kind == tkDoctype) return;
   if (token.Kind == tkEndTag) {
-    if (token.Name == "noscript") {
+    if (token.TagId == TagIdOf("noscript")) {
       PopCurrent();
       return SetMode(imInHead);
     }
-    if (token.Name != "br") return;
+    if (token.TagId != TagIdOf("br")) return;
   }
   if (token.Kind == tkComment || IsWhitespaceToken(token)) return ProcessInHead(token);
   PopCurrent();
@@ -141,17 +144,17 @@ void TLumoraTreeBuilder::ProcessAfterHead(TLumoraToken& token) {
   if (IsWhitespaceToken(token)) return InsertCharacters(token.Data);
   if (token.Kind == tkDoctype) return;
   if (token.Kind == tkStartTag) {
-    if (token.Name == "html") return ProcessInBody(token);
-    if (token.Name == "body") {
+    if (token.TagId == TagIdOf("html")) return ProcessInBody(token);
+    if (token.TagId == TagIdOf("body")) {
       InsertElementForToken(token);
       FramesetOk = false;
       return SetMode(imInBody);
     }
-    if (token.Name == "frameset") {
+    if (token.TagId == TagIdOf("frameset")) {
       InsertElementForToken(token);
       return SetMode(imInFrameset);
     }
-    if (IsOneOf(token.Name, kHeadStartTags)) {
+    if (kHeadStartTags.Has(token.TagId)) {
       if (!HeadElement) return ProcessInHead(token);
       PushOpen(HeadElement);
       Node* head = HeadElement;
@@ -161,13 +164,13 @@ void TLumoraTreeBuilder::ProcessAfterHead(TLumoraToken& token) {
       if (first != OpenElements.end()) OpenElements.EraseAt(first - OpenElements.begin());
       return;
     }
-    if (token.Name == "head") return;
+    if (token.TagId == TagIdOf("head")) return;
   }
   if (token.Kind == tkEndTag) {
-    if (token.Name == "template") return ProcessInHead(token);
-    if (!IsOneOf(token.Name, {"body", "html", "br"})) return;
+    if (token.TagId == TagIdOf("template")) return ProcessInHead(token);
+    if (!TagSetOf({"body", "html", "br"}).Has(token.TagId)) return;
   }
-  InsertElementNamed("body");
+  InsertElementNamed(TagIdOf("body"));
   ReprocessIn(imInBody);
 }
 
@@ -192,21 +195,21 @@ void TLumoraTreeBuilder::ProcessInBody(TLumoraToken& token) {
 }
 
 void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
-  const std::string& name = token.Name;
+  const TLumoraTagId name = token.TagId;
   auto secondIsBody = [this]() {
-    return OpenElements.size() >= 2 && OpenElements[1]->TagName == "body";
+    return OpenElements.size() >= 2 && OpenElements[1]->TagId == TagIdOf("body");
   };
 
-  if (name == "html") {
+  if (name == TagIdOf("html")) {
     if (!OpenElements.empty()) MergeMissingAttributes(OpenElements.front(), token);
-  } else if (IsOneOf(name, kHeadStartTags)) {
+  } else if (kHeadStartTags.Has(name)) {
     ProcessInHead(token);
-  } else if (name == "body") {
+  } else if (name == TagIdOf("body")) {
     if (secondIsBody()) {
       FramesetOk = false;
       MergeMissingAttributes(OpenElements[1], token);
     }
-  } else if (name == "frameset") {
+  } else if (name == TagIdOf("frameset")) {
     if (FramesetOk && secondIsBody()) {
       Node* body = OpenElements[1];
       if (body->Parent) Detached.push_back(body->Parent->RemoveChild(body));
@@ -214,150 +217,156 @@ void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
       InsertElementForToken(token);
       SetMode(imInFrameset);
     }
-  } else if (IsOneOf(name, {"address",  "article",    "aside",   "blockquote", "center",
-                            "details",  "dialog",     "dir",     "div",        "dl",
-                            "fieldset", "figcaption", "figure",  "footer",     "header",
-                            "hgroup",   "main",       "menu",    "nav",        "ol",
-                            "p",        "search",     "section", "summary",    "ul"})) {
+  } else if (TagSetOf({"address",  "article",    "aside",   "blockquote", "center",
+                       "details",  "dialog",     "dir",     "div",        "dl",
+                       "fieldset", "figcaption", "figure",  "footer",     "header",
+                       "hgroup",   "main",       "menu",    "nav",        "ol",
+                       "p",        "search",     "section", "summary",    "ul"})
+                 .Has(name)) {
     ClosePIfInButtonScope();
     InsertElementForToken(token);
-  } else if (IsHeading(name)) {
+  } else if (IsHeadingTag(name)) {
     ClosePIfInButtonScope();
-    if (CurrentNode() && IsHeading(CurrentNode()->TagName)) PopCurrent();
+    if (CurrentNode() && IsHeadingTag(CurrentNode()->TagId)) PopCurrent();
     InsertElementForToken(token);
-  } else if (name == "pre" || name == "listing") {
+  } else if (name == TagIdOf("pre") || name == TagIdOf("listing")) {
     ClosePIfInButtonScope();
     InsertElementForToken(token);
     IgnoreNextLineFeed = true;
     FramesetOk = false;
-  } else if (name == "form") {
-    const bool templateOpen = HasInScope("template");
+  } else if (name == TagIdOf("form")) {
+    const bool templateOpen = HasInScope(TagIdOf("template"));
     if (!FormElement || templateOpen) {
       ClosePIfInButtonScope();
       Node* form = InsertElementForToken(token);
       if (!templateOpen) FormElement = form;
     }
-  } else if (name == "li" || name == "dd" || name == "dt") {
+  } else if (name == TagIdOf("li") || name == TagIdOf("dd") || name == TagIdOf("dt")) {
     FramesetOk = false;
     for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
-      const std::string tag = OpenElements[i]->TagName;
-      const bool closes = name == "li" ? tag == "li" : (tag == "dd" || tag == "dt");
+      const TLumoraTagId tag = OpenElements[i]->TagId;
+      const bool closes = name == TagIdOf("li") ? tag == TagIdOf("li")
+                                                : (tag == TagIdOf("dd") || tag == TagIdOf("dt"));
       if (closes) {
         GenerateImpliedEndTags(tag);
         PopUntil(tag);
         break;
       }
-      if (IsSpecial(tag) && !IsOneOf(tag, {"address", "div", "p"})) break;
+      if ((OpenElements.CategoriesAt(i) & kCategorySpecial) &&
+          !TagSetOf({"address", "div", "p"}).Has(tag))
+        break;
     }
     ClosePIfInButtonScope();
     InsertElementForToken(token);
-  } else if (name == "plaintext") {
+  } else if (name == TagIdOf("plaintext")) {
     ClosePIfInButtonScope();
     InsertElementForToken(token);
     Tokenizer.SetState(tsPlaintext);
-  } else if (name == "button") {
-    if (HasInScope("button")) {
+  } else if (name == TagIdOf("button")) {
+    if (HasInScope(TagIdOf("button"))) {
       GenerateImpliedEndTags();
-      PopUntil("button");
+      PopUntil(TagIdOf("button"));
     }
     ReconstructActiveFormatting();
     InsertElementForToken(token);
     FramesetOk = false;
-  } else if (name == "a") {
-    if (Node* open = LastFormattingAfterMarker("a")) {
-      AdoptionAgency("a");
+  } else if (name == TagIdOf("a")) {
+    if (Node* open = LastFormattingAfterMarker(TagIdOf("a"))) {
+      AdoptionAgency(TagIdOf("a"));
       RemoveFromActiveFormatting(open);
       RemoveFromOpenElements(open);
     }
     ReconstructActiveFormatting();
     PushActiveFormatting(InsertElementForToken(token));
-  } else if (name == "nobr") {
+  } else if (name == TagIdOf("nobr")) {
     ReconstructActiveFormatting();
-    if (HasInScope("nobr")) {
-      AdoptionAgency("nobr");
+    if (HasInScope(TagIdOf("nobr"))) {
+      AdoptionAgency(TagIdOf("nobr"));
       ReconstructActiveFormatting();
     }
     PushActiveFormatting(InsertElementForToken(token));
-  } else if (IsFormatting(name)) {
+  } else if (TagIdCategories(name) & kCategoryFormatting) {
     ReconstructActiveFormatting();
     PushActiveFormatting(InsertElementForToken(token));
-  } else if (IsOneOf(name, {"applet", "marquee", "object"})) {
+  } else if (TagSetOf({"applet", "marquee", "object"}).Has(name)) {
     // The end tags of these clear the formatting list back to a marker, so
     // their start tags must push one.
     ReconstructActiveFormatting();
     InsertElementForToken(token);
     PushMarker();
     FramesetOk = false;
-  } else if (name == "table") {
+  } else if (name == TagIdOf("table")) {
     if (Document->QuirksMode != qmQuirks) ClosePIfInButtonScope();
     InsertElementForToken(token);
     FramesetOk = false;
     SetMode(imInTable);
-  } else if (IsOneOf(name, {"area", "br", "embed", "img", "keygen", "wbr"})) {
+  } else if (TagSetOf({"area", "br", "embed", "img", "keygen", "wbr"}).Has(name)) {
     ReconstructActiveFormatting();
     InsertAndPop(token);
     FramesetOk = false;
-  } else if (name == "input") {
+  } else if (name == TagIdOf("input")) {
     ReconstructActiveFormatting();
     // Asked first: the element takes the token's attributes.
     const bool hidden = SameAsLowerAscii(GetTokenAttribute(token, "type"), "hidden");
     InsertAndPop(token);
     if (!hidden) FramesetOk = false;
-  } else if (IsOneOf(name, {"param", "source", "track"})) {
+  } else if (TagSetOf({"param", "source", "track"}).Has(name)) {
     InsertAndPop(token);
-  } else if (name == "hr") {
+  } else if (name == TagIdOf("hr")) {
     ClosePIfInButtonScope();
     InsertAndPop(token);
     FramesetOk = false;
-  } else if (name == "image") {
+  } else if (name == TagIdOf("image")) {
     token.Name = "img";
+    token.TagId = TagIdOf("img");
     Reprocess = true;
-  } else if (name == "textarea") {
+  } else if (name == TagIdOf("textarea")) {
     InsertElementForToken(token);
     IgnoreNextLineFeed = true;
     Tokenizer.SetState(tsRcdata);
     SavedMode = Mode;
     FramesetOk = false;
     SetMode(imText);
-  } else if (name == "xmp") {
+  } else if (name == TagIdOf("xmp")) {
     ClosePIfInButtonScope();
     ReconstructActiveFormatting();
     FramesetOk = false;
     StartRawText(token, tsRawtext);
-  } else if (name == "iframe") {
+  } else if (name == TagIdOf("iframe")) {
     FramesetOk = false;
     StartRawText(token, tsRawtext);
-  } else if (name == "noembed") {
+  } else if (name == TagIdOf("noembed")) {
     StartRawText(token, tsRawtext);
-  } else if (name == "select") {
+  } else if (name == TagIdOf("select")) {
     ReconstructActiveFormatting();
     InsertElementForToken(token);
     FramesetOk = false;
     const bool inTable = Mode == imInTable || Mode == imInCaption || Mode == imInTableBody ||
                          Mode == imInRow || Mode == imInCell;
     SetMode(inTable ? imInSelectInTable : imInSelect);
-  } else if (name == "optgroup" || name == "option") {
-    if (CurrentIs("option")) PopCurrent();
+  } else if (name == TagIdOf("optgroup") || name == TagIdOf("option")) {
+    if (CurrentIs(TagIdOf("option"))) PopCurrent();
     ReconstructActiveFormatting();
     InsertElementForToken(token);
-  } else if (name == "rb" || name == "rtc") {
-    if (HasInScope("ruby")) GenerateImpliedEndTags();
+  } else if (name == TagIdOf("rb") || name == TagIdOf("rtc")) {
+    if (HasInScope(TagIdOf("ruby"))) GenerateImpliedEndTags();
     InsertElementForToken(token);
-  } else if (name == "rp" || name == "rt") {
-    if (HasInScope("ruby")) GenerateImpliedEndTags("rtc");
+  } else if (name == TagIdOf("rp") || name == TagIdOf("rt")) {
+    if (HasInScope(TagIdOf("ruby"))) GenerateImpliedEndTags(TagIdOf("rtc"));
     InsertElementForToken(token);
-  } else if (name == "math" || name == "svg") {
+  } else if (name == TagIdOf("math") || name == TagIdOf("svg")) {
     ReconstructActiveFormatting();
-    if (name == "math") {
+    if (name == TagIdOf("math")) {
       AdjustMathMlAttributes(token);
     } else {
       AdjustSvgAttributes(token);
     }
-    InsertElementForToken(token, name == "math" ? nsMathMl : nsSvg);
+    InsertElementForToken(token, name == TagIdOf("math") ? nsMathMl : nsSvg);
     if (token.SelfClosing) PopCurrent();
     UpdateAllowCdata();
-  } else if (IsOneOf(name, {"caption", "col", "colgroup", "frame", "head", "tbody", "td", "tfoot",
-                            "th", "thead", "tr"})) {
+  } else if (TagSetOf({"caption", "col", "colgroup", "frame", "head", "tbody", "td", "tfoot", "th",
+                       "thead", "tr"})
+                 .Has(name)) {
     // ignored in body
   } else {
     ReconstructActiveFormatting();
@@ -366,66 +375,68 @@ void TLumoraTreeBuilder::ProcessInBodyStartTag(TLumoraToken& token) {
 }
 
 void TLumoraTreeBuilder::ProcessInBodyEndTag(TLumoraToken& token) {
-  const std::string& name = token.Name;
-  if (name == "template") {
+  const TLumoraTagId name = token.TagId;
+  if (name == TagIdOf("template")) {
     ProcessInHead(token);
-  } else if (name == "body") {
-    if (HasInScope("body")) SetMode(imAfterBody);
-  } else if (name == "html") {
-    if (HasInScope("body")) ReprocessIn(imAfterBody);
-  } else if (IsOneOf(name, {"address",    "article", "aside",  "blockquote", "button", "center",
-                            "details",    "dialog",  "dir",    "div",        "dl",     "fieldset",
-                            "figcaption", "figure",  "footer", "header",     "hgroup", "listing",
-                            "main",       "menu",    "nav",    "ol",         "pre",    "search",
-                            "section",    "summary", "ul"})) {
+  } else if (name == TagIdOf("body")) {
+    if (HasInScope(TagIdOf("body"))) SetMode(imAfterBody);
+  } else if (name == TagIdOf("html")) {
+    if (HasInScope(TagIdOf("body"))) ReprocessIn(imAfterBody);
+  } else if (TagSetOf({"address",    "article", "aside",  "blockquote", "button", "center",
+                       "details",    "dialog",  "dir",    "div",        "dl",     "fieldset",
+                       "figcaption", "figure",  "footer", "header",     "hgroup", "listing",
+                       "main",       "menu",    "nav",    "ol",         "pre",    "search",
+                       "section",    "summary", "ul"})
+                 .Has(name)) {
     if (HasInScope(name)) {
       GenerateImpliedEndTags();
       PopUntil(name);
     }
-  } else if (name == "form") {
-    if (!HasInScope("template")) {
+  } else if (name == TagIdOf("form")) {
+    if (!HasInScope(TagIdOf("template"))) {
       Node* form = FormElement;
       FormElement = nullptr;
-      if (form && HasInScope("form")) {
+      if (form && HasInScope(TagIdOf("form"))) {
         GenerateImpliedEndTags();
         RemoveFromOpenElements(form);
       }
-    } else if (HasInScope("form")) {
+    } else if (HasInScope(TagIdOf("form"))) {
       GenerateImpliedEndTags();
-      PopUntil("form");
+      PopUntil(TagIdOf("form"));
     }
-  } else if (name == "p") {
-    if (!HasInButtonScope("p")) InsertElementNamed("p");
+  } else if (name == TagIdOf("p")) {
+    if (!HasInButtonScope(TagIdOf("p"))) InsertElementNamed(TagIdOf("p"));
     ClosePElement();
-  } else if (name == "li") {
-    if (HasInListItemScope("li")) {
-      GenerateImpliedEndTags("li");
-      PopUntil("li");
+  } else if (name == TagIdOf("li")) {
+    if (HasInListItemScope(TagIdOf("li"))) {
+      GenerateImpliedEndTags(TagIdOf("li"));
+      PopUntil(TagIdOf("li"));
     }
-  } else if (name == "dd" || name == "dt") {
+  } else if (name == TagIdOf("dd") || name == TagIdOf("dt")) {
     if (HasInScope(name)) {
       GenerateImpliedEndTags(name);
       PopUntil(name);
     }
-  } else if (IsHeading(name)) {
-    const bool headingInScope = HasInScope("h1") || HasInScope("h2") || HasInScope("h3") ||
-                                HasInScope("h4") || HasInScope("h5") || HasInScope("h6");
+  } else if (IsHeadingTag(name)) {
+    const bool headingInScope = HasInScope(TagIdOf("h1")) || HasInScope(TagIdOf("h2")) ||
+                                HasInScope(TagIdOf("h3")) || HasInScope(TagIdOf("h4")) ||
+                                HasInScope(TagIdOf("h5")) || HasInScope(TagIdOf("h6"));
     if (headingInScope) {
       GenerateImpliedEndTags();
-      while (CurrentNode() && !IsHeading(CurrentNode()->TagName)) PopCurrent();
+      while (CurrentNode() && !IsHeadingTag(CurrentNode()->TagId)) PopCurrent();
       PopCurrent();
     }
-  } else if (IsFormatting(name)) {
+  } else if (TagIdCategories(name) & kCategoryFormatting) {
     AdoptionAgency(name);
-  } else if (IsOneOf(name, {"applet", "marquee", "object"})) {
+  } else if (TagSetOf({"applet", "marquee", "object"}).Has(name)) {
     if (HasInScope(name)) {
       GenerateImpliedEndTags();
       PopUntil(name);
       ClearActiveFormattingToMarker();
     }
-  } else if (name == "br") {
+  } else if (name == TagIdOf("br")) {
     ReconstructActiveFormatting();
-    InsertElementNamed("br");
+    InsertElementNamed(TagIdOf("br"));
     PopCurrent();
     FramesetOk = false;
   } else {
@@ -436,8 +447,8 @@ void TLumoraTreeBuilder::ProcessInBodyEndTag(TLumoraToken& token) {
 void TLumoraTreeBuilder::AnyOtherEndTagInBody(const TLumoraToken& token) {
   for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
     Node* node = OpenElements[i];
-    if (node->TagName == token.Name) {
-      GenerateImpliedEndTags(token.Name);
+    if (node->TagId == token.TagId && (token.TagId != kTagOther || node->TagName == token.Name)) {
+      GenerateImpliedEndTags(token.TagId);
       // Pop until that very node is gone (it may have been popped already).
       if (IndexInOpenElements(node) >= 0) OpenElements.resize(IndexInOpenElements(node));
       return;
@@ -465,7 +476,7 @@ void TLumoraTreeBuilder::ProcessText(TLumoraToken& token) {
 
 void TLumoraTreeBuilder::ProcessInTable(TLumoraToken& token) {
   if (token.Kind == tkCharacter && CurrentNode() &&
-      IsOneOf(CurrentNode()->TagName, {"table", "tbody", "tfoot", "thead", "tr"})) {
+      TagSetOf({"table", "tbody", "tfoot", "thead", "tr"}).Has(CurrentNode()->TagId)) {
     PendingTableText.clear();
     PendingTableTextNonSpace = false;
     SavedMode = Mode;
@@ -474,62 +485,63 @@ void TLumoraTreeBuilder::ProcessInTable(TLumoraToken& token) {
   if (token.Kind == tkComment) return InsertComment(token.Data);
   if (token.Kind == tkDoctype) return;
   if (token.Kind == tkStartTag) {
-    const std::string& name = token.Name;
-    if (name == "caption") {
-      PopUntilOneOf({"table", "html"});
+    const TLumoraTagId name = token.TagId;
+    if (name == TagIdOf("caption")) {
+      PopUntilOneOf(TagSetOf({"table", "html"}));
       PushMarker();
       InsertElementForToken(token);
       return SetMode(imInCaption);
     }
-    if (name == "colgroup") {
-      PopUntilOneOf({"table", "html"});
+    if (name == TagIdOf("colgroup")) {
+      PopUntilOneOf(TagSetOf({"table", "html"}));
       InsertElementForToken(token);
       return SetMode(imInColumnGroup);
     }
-    if (name == "col") {
-      PopUntilOneOf({"table", "html"});
-      InsertElementNamed("colgroup");
+    if (name == TagIdOf("col")) {
+      PopUntilOneOf(TagSetOf({"table", "html"}));
+      InsertElementNamed(TagIdOf("colgroup"));
       return ReprocessIn(imInColumnGroup);
     }
-    if (IsOneOf(name, {"tbody", "tfoot", "thead"})) {
-      PopUntilOneOf({"table", "html"});
+    if (TagSetOf({"tbody", "tfoot", "thead"}).Has(name)) {
+      PopUntilOneOf(TagSetOf({"table", "html"}));
       InsertElementForToken(token);
       return SetMode(imInTableBody);
     }
-    if (IsOneOf(name, {"td", "th", "tr"})) {
-      PopUntilOneOf({"table", "html"});
-      InsertElementNamed("tbody");
+    if (TagSetOf({"td", "th", "tr"}).Has(name)) {
+      PopUntilOneOf(TagSetOf({"table", "html"}));
+      InsertElementNamed(TagIdOf("tbody"));
       return ReprocessIn(imInTableBody);
     }
-    if (name == "table") {
-      if (!HasInTableScope("table")) return;
-      PopUntil("table");
+    if (name == TagIdOf("table")) {
+      if (!HasInTableScope(TagIdOf("table"))) return;
+      PopUntil(TagIdOf("table"));
       ResetInsertionMode();
       Reprocess = true;
       return;
     }
-    if (IsOneOf(name, {"style", "script", "template"})) return ProcessInHead(token);
-    if (name == "input" && SameAsLowerAscii(GetTokenAttribute(token, "type"), "hidden")) {
+    if (TagSetOf({"style", "script", "template"}).Has(name)) return ProcessInHead(token);
+    if (name == TagIdOf("input") && SameAsLowerAscii(GetTokenAttribute(token, "type"), "hidden")) {
       return InsertAndPop(token);
     }
-    if (name == "form") {
-      if (FormElement || HasInScope("template")) return;
+    if (name == TagIdOf("form")) {
+      if (FormElement || HasInScope(TagIdOf("template"))) return;
       FormElement = InsertElementForToken(token);
       PopCurrent();
       return;
     }
   }
   if (token.Kind == tkEndTag) {
-    if (token.Name == "table") {
-      if (!HasInTableScope("table")) return;
-      PopUntil("table");
+    if (token.TagId == TagIdOf("table")) {
+      if (!HasInTableScope(TagIdOf("table"))) return;
+      PopUntil(TagIdOf("table"));
       return ResetInsertionMode();
     }
-    if (IsOneOf(token.Name, {"body", "caption", "col", "colgroup", "html", "tbody", "td", "tfoot",
-                             "th", "thead", "tr"})) {
+    if (TagSetOf({"body", "caption", "col", "colgroup", "html", "tbody", "td", "tfoot", "th",
+                  "thead", "tr"})
+            .Has(token.TagId)) {
       return;
     }
-    if (token.Name == "template") return ProcessInHead(token);
+    if (token.TagId == TagIdOf("template")) return ProcessInHead(token);
   }
   if (token.Kind == tkEndOfFile) return ProcessInBody(token);
   FosterParenting = true;
@@ -558,19 +570,20 @@ void TLumoraTreeBuilder::ProcessInTableText(TLumoraToken& token) {
 }
 
 void TLumoraTreeBuilder::ProcessInCaption(TLumoraToken& token) {
-  const bool endCaption = IsEnd(token, {"caption"});
-  if (endCaption || IsEnd(token, {"table"}) ||
-      IsStart(token, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"})) {
-    if (!HasInTableScope("caption")) return;
+  const bool endCaption = IsEnd(token, TagSetOf({"caption"}));
+  if (endCaption || IsEnd(token, TagSetOf({"table"})) ||
+      IsStart(token, TagSetOf({"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead",
+                               "tr"}))) {
+    if (!HasInTableScope(TagIdOf("caption"))) return;
     GenerateImpliedEndTags();
-    PopUntil("caption");
+    PopUntil(TagIdOf("caption"));
     ClearActiveFormattingToMarker();
     SetMode(imInTable);
     if (!endCaption) Reprocess = true;
     return;
   }
-  if (IsEnd(token,
-            {"body", "col", "colgroup", "html", "tbody", "td", "tfoot", "th", "thead", "tr"})) {
+  if (IsEnd(token, TagSetOf({"body", "col", "colgroup", "html", "tbody", "td", "tfoot", "th",
+                             "thead", "tr"}))) {
     return;
   }
   ProcessInBody(token);
@@ -580,102 +593,111 @@ void TLumoraTreeBuilder::ProcessInColumnGroup(TLumoraToken& token) {
   if (token.Kind == tkComment) return InsertComment(token.Data);
   if (IsWhitespaceToken(token)) return InsertCharacters(token.Data);
   if (token.Kind == tkDoctype) return;
-  if (IsStart(token, {"html"})) return ProcessInBody(token);
-  if (IsStart(token, {"col"})) return InsertAndPop(token);
-  if (IsStart(token, {"template"}) || IsEnd(token, {"template"})) return ProcessInHead(token);
-  if (IsEnd(token, {"colgroup"})) {
-    if (!CurrentIs("colgroup")) return;
+  if (IsStart(token, TagSetOf({"html"}))) return ProcessInBody(token);
+  if (IsStart(token, TagSetOf({"col"}))) return InsertAndPop(token);
+  if (IsStart(token, TagSetOf({"template"})) || IsEnd(token, TagSetOf({"template"})))
+    return ProcessInHead(token);
+  if (IsEnd(token, TagSetOf({"colgroup"}))) {
+    if (!CurrentIs(TagIdOf("colgroup"))) return;
     PopCurrent();
     return SetMode(imInTable);
   }
-  if (IsEnd(token, {"col"})) return;
+  if (IsEnd(token, TagSetOf({"col"}))) return;
   if (token.Kind == tkEndOfFile) return ProcessInBody(token);
-  if (!CurrentIs("colgroup")) return;
+  if (!CurrentIs(TagIdOf("colgroup"))) return;
   PopCurrent();
   ReprocessIn(imInTable);
 }
 
 void TLumoraTreeBuilder::ProcessInTableBody(TLumoraToken& token) {
-  auto clearToTableBody = [this]() { PopUntilOneOf({"tbody", "tfoot", "thead", "html"}); };
-  if (IsStart(token, {"tr"})) {
+  auto clearToTableBody = [this]() {
+    PopUntilOneOf(TagSetOf({"tbody", "tfoot", "thead", "html"}));
+  };
+  if (IsStart(token, TagSetOf({"tr"}))) {
     clearToTableBody();
     InsertElementForToken(token);
     return SetMode(imInRow);
   }
-  if (IsStart(token, {"th", "td"})) {
+  if (IsStart(token, TagSetOf({"th", "td"}))) {
     clearToTableBody();
-    InsertElementNamed("tr");
+    InsertElementNamed(TagIdOf("tr"));
     return ReprocessIn(imInRow);
   }
-  if (IsStart(token, {"caption", "col", "colgroup", "tbody", "tfoot", "thead"}) ||
-      IsEnd(token, {"table"})) {
-    if (!HasInTableScope("tbody") && !HasInTableScope("thead") && !HasInTableScope("tfoot")) {
+  if (IsStart(token, TagSetOf({"caption", "col", "colgroup", "tbody", "tfoot", "thead"})) ||
+      IsEnd(token, TagSetOf({"table"}))) {
+    if (!HasInTableScope(TagIdOf("tbody")) && !HasInTableScope(TagIdOf("thead")) &&
+        !HasInTableScope(TagIdOf("tfoot"))) {
       return;
     }
     clearToTableBody();
     PopCurrent();
     return ReprocessIn(imInTable);
   }
-  if (IsEnd(token, {"tbody", "tfoot", "thead"})) {
-    if (!HasInTableScope(token.Name)) return;
+  if (IsEnd(token, TagSetOf({"tbody", "tfoot", "thead"}))) {
+    if (!HasInTableScope(token.TagId)) return;
     clearToTableBody();
     PopCurrent();
     return SetMode(imInTable);
   }
-  if (IsEnd(token, {"body", "caption", "col", "colgroup", "html", "td", "th", "tr"})) return;
+  if (IsEnd(token, TagSetOf({"body", "caption", "col", "colgroup", "html", "td", "th", "tr"})))
+    return;
   ProcessInTable(token);
 }
 
 void TLumoraTreeBuilder::ProcessInRow(TLumoraToken& token) {
   auto leaveRow = [this]() {
-    PopUntilOneOf({"tr", "html"});
+    PopUntilOneOf(TagSetOf({"tr", "html"}));
     PopCurrent();
     SetMode(imInTableBody);
   };
-  if (IsStart(token, {"th", "td"})) {
-    PopUntilOneOf({"tr", "html"});
+  if (IsStart(token, TagSetOf({"th", "td"}))) {
+    PopUntilOneOf(TagSetOf({"tr", "html"}));
     InsertElementForToken(token);
     SetMode(imInCell);
     return PushMarker();
   }
-  if (IsStart(token, {"caption", "col", "colgroup", "tbody", "tfoot", "thead", "tr"}) ||
-      IsEnd(token, {"table"})) {
-    if (!HasInTableScope("tr")) return;
+  if (IsStart(token, TagSetOf({"caption", "col", "colgroup", "tbody", "tfoot", "thead", "tr"})) ||
+      IsEnd(token, TagSetOf({"table"}))) {
+    if (!HasInTableScope(TagIdOf("tr"))) return;
     leaveRow();
     Reprocess = true;
     return;
   }
-  if (IsEnd(token, {"tr"})) {
-    if (HasInTableScope("tr")) leaveRow();
+  if (IsEnd(token, TagSetOf({"tr"}))) {
+    if (HasInTableScope(TagIdOf("tr"))) leaveRow();
     return;
   }
-  if (IsEnd(token, {"tbody", "tfoot", "thead"})) {
-    if (!HasInTableScope(token.Name) || !HasInTableScope("tr")) return;
+  if (IsEnd(token, TagSetOf({"tbody", "tfoot", "thead"}))) {
+    if (!HasInTableScope(token.TagId) || !HasInTableScope(TagIdOf("tr"))) return;
     leaveRow();
     Reprocess = true;
     return;
   }
-  if (IsEnd(token, {"body", "caption", "col", "colgroup", "html", "td", "th"})) return;
+  if (IsEnd(token, TagSetOf({"body", "caption", "col", "colgroup", "html", "td", "th"}))) return;
   ProcessInTable(token);
 }
 
 void TLumoraTreeBuilder::ProcessInCell(TLumoraToken& token) {
-  if (IsStart(token, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"})) {
-    if (!HasInTableScope("td") && !HasInTableScope("th")) return;
+  if (IsStart(token, TagSetOf({"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead",
+                               "tr"}))) {
+    if (!HasInTableScope(TagIdOf("td")) && !HasInTableScope(TagIdOf("th"))) return;
     CloseCell();
     Reprocess = true;
     return;
   }
-  if (IsEnd(token, {"td", "th"})) {
-    if (!HasInTableScope(token.Name)) return;
+  if (IsEnd(token, TagSetOf({"td", "th"}))) {
+    if (!HasInTableScope(token.TagId)) return;
     GenerateImpliedEndTags();
-    PopUntil(token.Name);
+    PopUntil(token.TagId);
     ClearActiveFormattingToMarker();
     return SetMode(imInRow);
   }
-  if (IsEnd(token, {"body", "caption", "col", "colgroup", "html"})) return;
-  if (IsEnd(token, {"table", "tbody", "tfoot", "thead", "tr"})) {
-    if (!HasInTableScope(token.Name)) return;
+  if (IsEnd(token, TagSetOf({"body", "caption", "col", "colgroup", "html"}))) return;
+  if (IsEnd(token, TagSetOf({"table", "tbody", "tfoot", "thead", "tr"}))) {
+    if (!HasInTableScope(token.TagId)) return;
+    // The nesting limit may have taken the cell off the stack; with no cell
+    // to close, going round again would never end.
+    if (!HasInTableScope(TagIdOf("td")) && !HasInTableScope(TagIdOf("th"))) return;
     CloseCell();
     Reprocess = true;
     return;
@@ -694,47 +716,47 @@ void TLumoraTreeBuilder::ProcessInSelect(TLumoraToken& token) {
     case tkDoctype:
       return;
     case tkStartTag: {
-      const std::string& name = token.Name;
-      if (name == "html") return ProcessInBody(token);
-      if (name == "option") {
-        if (CurrentIs("option")) PopCurrent();
+      const TLumoraTagId name = token.TagId;
+      if (name == TagIdOf("html")) return ProcessInBody(token);
+      if (name == TagIdOf("option")) {
+        if (CurrentIs(TagIdOf("option"))) PopCurrent();
         InsertElementForToken(token);
-      } else if (name == "optgroup") {
-        if (CurrentIs("option")) PopCurrent();
-        if (CurrentIs("optgroup")) PopCurrent();
+      } else if (name == TagIdOf("optgroup")) {
+        if (CurrentIs(TagIdOf("option"))) PopCurrent();
+        if (CurrentIs(TagIdOf("optgroup"))) PopCurrent();
         InsertElementForToken(token);
-      } else if (name == "select") {
-        if (HasInSelectScope("select")) {
-          PopUntil("select");
+      } else if (name == TagIdOf("select")) {
+        if (HasInSelectScope(TagIdOf("select"))) {
+          PopUntil(TagIdOf("select"));
           ResetInsertionMode();
         }
-      } else if (IsOneOf(name, {"input", "keygen", "textarea"})) {
-        if (HasInSelectScope("select")) {
-          PopUntil("select");
+      } else if (TagSetOf({"input", "keygen", "textarea"}).Has(name)) {
+        if (HasInSelectScope(TagIdOf("select"))) {
+          PopUntil(TagIdOf("select"));
           ResetInsertionMode();
           Reprocess = true;
         }
-      } else if (name == "script" || name == "template") {
+      } else if (name == TagIdOf("script") || name == TagIdOf("template")) {
         ProcessInHead(token);
       }
       return;
     }
     case tkEndTag: {
-      const std::string& name = token.Name;
-      if (name == "optgroup") {
-        if (CurrentIs("option") && OpenElements.size() >= 2 &&
-            OpenElements[OpenElements.size() - 2]->TagName == "optgroup") {
+      const TLumoraTagId name = token.TagId;
+      if (name == TagIdOf("optgroup")) {
+        if (CurrentIs(TagIdOf("option")) && OpenElements.size() >= 2 &&
+            OpenElements[OpenElements.size() - 2]->TagId == TagIdOf("optgroup")) {
           PopCurrent();
         }
-        if (CurrentIs("optgroup")) PopCurrent();
-      } else if (name == "option") {
-        if (CurrentIs("option")) PopCurrent();
-      } else if (name == "select") {
-        if (HasInSelectScope("select")) {
-          PopUntil("select");
+        if (CurrentIs(TagIdOf("optgroup"))) PopCurrent();
+      } else if (name == TagIdOf("option")) {
+        if (CurrentIs(TagIdOf("option"))) PopCurrent();
+      } else if (name == TagIdOf("select")) {
+        if (HasInSelectScope(TagIdOf("select"))) {
+          PopUntil(TagIdOf("select"));
           ResetInsertionMode();
         }
-      } else if (name == "template") {
+      } else if (name == TagIdOf("template")) {
         ProcessInHead(token);
       }
       return;
@@ -743,13 +765,13 @@ void TLumoraTreeBuilder::ProcessInSelect(TLumoraToken& token) {
 }
 
 void TLumoraTreeBuilder::ProcessInSelectInTable(TLumoraToken& token) {
-  static constexpr std::array<std::string_view, 8> kTableParts = {
-      "caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"};
-  const bool tablePart = IsOneOf(token.Name, kTableParts);
+  static constexpr TLumoraTagSet kTableParts =
+      TagSetOf({"caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"});
+  const bool tablePart = kTableParts.Has(token.TagId);
   const bool endTag = token.Kind == tkEndTag && tablePart;
   if ((token.Kind == tkStartTag && tablePart) || endTag) {
-    if (endTag && !HasInTableScope(token.Name)) return;
-    PopUntil("select");
+    if (endTag && !HasInTableScope(token.TagId)) return;
+    PopUntil(TagIdOf("select"));
     ResetInsertionMode();
     Reprocess = true;
     return;
@@ -763,26 +785,26 @@ void TLumoraTreeBuilder::ProcessInTemplate(TLumoraToken& token) {
     case tkComment:
       return ProcessInBody(token);
     case tkStartTag: {
-      if (IsOneOf(token.Name, kHeadStartTags)) return ProcessInHead(token);
+      if (kHeadStartTags.Has(token.TagId)) return ProcessInHead(token);
       TLumoraInsertionMode mode = imInBody;
-      if (IsOneOf(token.Name, {"caption", "colgroup", "tbody", "tfoot", "thead"})) {
+      if (TagSetOf({"caption", "colgroup", "tbody", "tfoot", "thead"}).Has(token.TagId)) {
         mode = imInTable;
-      } else if (token.Name == "col") {
+      } else if (token.TagId == TagIdOf("col")) {
         mode = imInColumnGroup;
-      } else if (token.Name == "tr") {
+      } else if (token.TagId == TagIdOf("tr")) {
         mode = imInTableBody;
-      } else if (token.Name == "td" || token.Name == "th") {
+      } else if (token.TagId == TagIdOf("td") || token.TagId == TagIdOf("th")) {
         mode = imInRow;
       }
       if (!TemplateModes.empty()) TemplateModes.back() = mode;
       return ReprocessIn(mode);
     }
     case tkEndTag:
-      if (token.Name == "template") ProcessInHead(token);
+      if (token.TagId == TagIdOf("template")) ProcessInHead(token);
       return;
     case tkEndOfFile:
-      if (!HasInScope("template")) return;
-      PopUntil("template");
+      if (!HasInScope(TagIdOf("template"))) return;
+      PopUntil(TagIdOf("template"));
       ClearActiveFormattingToMarker();
       if (!TemplateModes.empty()) TemplateModes.pop_back();
       ResetInsertionMode();
@@ -794,13 +816,13 @@ void TLumoraTreeBuilder::ProcessInTemplate(TLumoraToken& token) {
 }
 
 void TLumoraTreeBuilder::ProcessAfterBody(TLumoraToken& token) {
-  if (IsWhitespaceToken(token) || IsStart(token, {"html"})) return ProcessInBody(token);
+  if (IsWhitespaceToken(token) || IsStart(token, TagSetOf({"html"}))) return ProcessInBody(token);
   if (token.Kind == tkComment) {
     if (!OpenElements.empty()) AppendCommentTo(OpenElements.front(), token.Data);
     return;
   }
   if (token.Kind == tkDoctype) return;
-  if (IsEnd(token, {"html"})) return SetMode(imAfterAfterBody);
+  if (IsEnd(token, TagSetOf({"html"}))) return SetMode(imAfterAfterBody);
   if (token.Kind == tkEndOfFile) return FlushPendingText();
   ReprocessIn(imInBody);
 }
@@ -813,19 +835,19 @@ void TLumoraTreeBuilder::ProcessInFrameset(TLumoraToken& token) {
       if (IsWhitespaceToken(token)) InsertCharacters(token.Data);
       return;
     case tkStartTag:
-      if (token.Name == "html") return ProcessInBody(token);
-      if (token.Name == "frameset") {
+      if (token.TagId == TagIdOf("html")) return ProcessInBody(token);
+      if (token.TagId == TagIdOf("frameset")) {
         InsertElementForToken(token);
-      } else if (token.Name == "frame") {
+      } else if (token.TagId == TagIdOf("frame")) {
         InsertAndPop(token);
-      } else if (token.Name == "noframes") {
+      } else if (token.TagId == TagIdOf("noframes")) {
         ProcessInHead(token);
       }
       return;
     case tkEndTag:
-      if (token.Name == "frameset" && !CurrentIs("html")) {
+      if (token.TagId == TagIdOf("frameset") && !CurrentIs(TagIdOf("html"))) {
         PopCurrent();
-        if (!CurrentIs("frameset")) SetMode(imAfterFrameset);
+        if (!CurrentIs(TagIdOf("frameset"))) SetMode(imAfterFrameset);
       }
       return;
     case tkEndOfFile:
@@ -843,11 +865,11 @@ void TLumoraTreeBuilder::ProcessAfterFrameset(TLumoraToken& token) {
       if (IsWhitespaceToken(token)) InsertCharacters(token.Data);
       return;
     case tkStartTag:
-      if (token.Name == "html") return ProcessInBody(token);
-      if (token.Name == "noframes") ProcessInHead(token);
+      if (token.TagId == TagIdOf("html")) return ProcessInBody(token);
+      if (token.TagId == TagIdOf("noframes")) ProcessInHead(token);
       return;
     case tkEndTag:
-      if (token.Name == "html") SetMode(imAfterAfterFrameset);
+      if (token.TagId == TagIdOf("html")) SetMode(imAfterAfterFrameset);
       return;
     case tkEndOfFile:
       return FlushPendingText();
@@ -858,7 +880,7 @@ void TLumoraTreeBuilder::ProcessAfterFrameset(TLumoraToken& token) {
 
 void TLumoraTreeBuilder::ProcessAfterAfterBody(TLumoraToken& token) {
   if (token.Kind == tkComment) return AppendCommentTo(Document.get(), token.Data);
-  if (IsWhitespaceToken(token) || IsStart(token, {"html"})) return ProcessInBody(token);
+  if (IsWhitespaceToken(token) || IsStart(token, TagSetOf({"html"}))) return ProcessInBody(token);
   if (token.Kind == tkEndOfFile) return FlushPendingText();
   if (token.Kind == tkDoctype) return;
   ReprocessIn(imInBody);
@@ -866,8 +888,8 @@ void TLumoraTreeBuilder::ProcessAfterAfterBody(TLumoraToken& token) {
 
 void TLumoraTreeBuilder::ProcessAfterAfterFrameset(TLumoraToken& token) {
   if (token.Kind == tkComment) return AppendCommentTo(Document.get(), token.Data);
-  if (IsWhitespaceToken(token) || IsStart(token, {"html"})) return ProcessInBody(token);
-  if (IsStart(token, {"noframes"})) return ProcessInHead(token);
+  if (IsWhitespaceToken(token) || IsStart(token, TagSetOf({"html"}))) return ProcessInBody(token);
+  if (IsStart(token, TagSetOf({"noframes"}))) return ProcessInHead(token);
   if (token.Kind == tkEndOfFile) FlushPendingText();
 }
 

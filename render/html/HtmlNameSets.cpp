@@ -63,54 +63,88 @@ constexpr std::array<std::string_view, 54> kSvgAttributes = {
 constexpr std::array<std::string_view, 1> kButtonScopeExtra = {"button"};
 constexpr std::array<std::string_view, 2> kListItemScopeExtra = {"ol", "ul"};
 constexpr std::array<std::string_view, 3> kTableScope = {"html", "table", "template"};
+constexpr std::array<std::string_view, 6> kHeadings = {"h1", "h2", "h3", "h4", "h5", "h6"};
 // clang-format on
 
-// The scope walks test every open element against these sets, so one hash
-// probe answers all of them at once instead of scanning each list.
-class TagCategoryTable {
+template <size_t N>
+consteval void AddCategory(std::array<uint16_t, 256>& table,
+                           const std::array<std::string_view, N>& names, uint16_t flag) {
+  for (std::string_view name : names) table[TagIdOf(name)] |= flag;
+}
+
+// The categories of every id, settled at compile time.
+consteval std::array<uint16_t, 256> BuildCategoriesById() {
+  std::array<uint16_t, 256> table{};
+  AddCategory(table, kSpecial, kCategorySpecial);
+  AddCategory(table, kFormatting, kCategoryFormatting);
+  AddCategory(table, kDefaultScopeBoundaries, kCategoryScopeBoundary);
+  AddCategory(table, kImpliedEndTags, kCategoryImpliedEnd);
+  AddCategory(table, kImpliedEndTagsThorough, kCategoryImpliedEndThorough);
+  AddCategory(table, kFosterParentingTargets, kCategoryFosterTarget);
+  AddCategory(table, kForeignBreakout, kCategoryBreakout);
+  AddCategory(table, kButtonScopeExtra, kCategoryButtonScope);
+  AddCategory(table, kListItemScopeExtra, kCategoryListItemScope);
+  AddCategory(table, kTableScope, kCategoryTableScope);
+  AddCategory(table, kHeadings, kCategoryHeading);
+  return table;
+}
+
+constexpr std::array<uint16_t, 256> kCategoriesById = BuildCategoriesById();
+
+// Name to id by open addressing: the tokenizer asks once per tag. A name of
+// at most 16 bytes is two words, so a probe is two integer comparisons.
+class TagIdTable {
  public:
-  TagCategoryTable() {
-    Add(kSpecial, kCategorySpecial);
-    Add(kFormatting, kCategoryFormatting);
-    Add(kDefaultScopeBoundaries, kCategoryScopeBoundary);
-    Add(kImpliedEndTags, kCategoryImpliedEnd);
-    Add(kImpliedEndTagsThorough, kCategoryImpliedEndThorough);
-    Add(kFosterParentingTargets, kCategoryFosterTarget);
-    Add(kForeignBreakout, kCategoryBreakout);
-    Add(kButtonScopeExtra, kCategoryButtonScope);
-    Add(kListItemScopeExtra, kCategoryListItemScope);
-    Add(kTableScope, kCategoryTableScope);
+  TagIdTable() {
+    for (size_t i = 0; i < kKnownTagNames.size(); ++i) {
+      const Key key = KeyOf(kKnownTagNames[i]);
+      size_t slot = Hash(key);
+      while (Slots[slot].Id != kTagOther) slot = (slot + 1) % kSlots;
+      Slots[slot] = {key, static_cast<TLumoraTagId>(i + 1)};
+    }
   }
 
-  uint16_t Find(std::string_view tag) const {
-    for (size_t i = Hash(tag);; i = (i + 1) % kSlots) {
-      if (Slots[i].Name.empty()) return 0;
-      if (Slots[i].Name == tag) return Slots[i].Flags;
+  TLumoraTagId Find(std::string_view tag) const {
+    if (tag.empty() || tag.size() > sizeof(Key)) return kTagOther;
+    const Key key = KeyOf(tag);
+    for (size_t i = Hash(key);; i = (i + 1) % kSlots) {
+      const Slot& slot = Slots[i];
+      if (slot.Id == kTagOther || (slot.Name.Low == key.Low && slot.Name.High == key.High)) {
+        return slot.Id;
+      }
     }
   }
 
  private:
-  static constexpr size_t kSlots = 512;  // well above the ~150 names: short probes
+  static constexpr size_t kSlots = 512;  // well above the names: short probes
 
+  struct Key {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+  };
   struct Slot {
-    std::string_view Name;
-    uint16_t Flags = 0;
+    Key Name;
+    TLumoraTagId Id = kTagOther;
   };
 
-  static size_t Hash(std::string_view tag) {
-    uint32_t hash = 2166136261u;
-    for (char c : tag) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash % kSlots;
+  // Built by shifts rather than through a byte buffer, which would stall the
+  // word loads on the byte stores just made.
+  static Key KeyOf(std::string_view tag) {
+    Key key;
+    for (size_t i = 0; i < tag.size(); ++i) {
+      const uint64_t byte = static_cast<unsigned char>(tag[i]);
+      if (i < 8) {
+        key.Low |= byte << (8 * i);
+      } else {
+        key.High |= byte << (8 * (i - 8));
+      }
+    }
+    return key;
   }
 
-  template <size_t N>
-  void Add(const std::array<std::string_view, N>& names, uint16_t flag) {
-    for (std::string_view name : names) {
-      size_t i = Hash(name);
-      while (!Slots[i].Name.empty() && Slots[i].Name != name) i = (i + 1) % kSlots;
-      Slots[i].Name = name;
-      Slots[i].Flags |= flag;
-    }
+  static size_t Hash(Key key) {
+    const uint64_t mixed = key.Low * 0x9E3779B97F4A7C15ull ^ key.High * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(mixed >> 32) % kSlots;
   }
 
   std::array<Slot, kSlots> Slots{};
@@ -118,16 +152,18 @@ class TagCategoryTable {
 
 }  // namespace
 
-uint16_t TagCategories(std::string_view tag) {
-  static const TagCategoryTable table;
-  return table.Find(tag);
+TLumoraTagId FindTagId(std::string_view name) {
+  static const TagIdTable table;
+  return table.Find(name);
 }
+
+uint16_t TagIdCategories(TLumoraTagId id) { return kCategoriesById[id]; }
+
+uint16_t TagCategories(std::string_view tag) { return kCategoriesById[FindTagId(tag)]; }
 
 bool IsSpecial(std::string_view tag) { return TagCategories(tag) & kCategorySpecial; }
 bool IsFormatting(std::string_view tag) { return TagCategories(tag) & kCategoryFormatting; }
-bool IsHeading(std::string_view tag) {
-  return tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
-}
+bool IsHeading(std::string_view tag) { return TagCategories(tag) & kCategoryHeading; }
 bool IsImpliedEndTag(std::string_view tag) { return TagCategories(tag) & kCategoryImpliedEnd; }
 bool IsImpliedEndTagThorough(std::string_view tag) {
   return TagCategories(tag) & kCategoryImpliedEndThorough;

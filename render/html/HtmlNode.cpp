@@ -17,33 +17,88 @@ auto FindChild(std::vector<std::unique_ptr<TLumoraHtmlNode>>& children,
 
 }  // namespace
 
-TLumoraHtmlNode::~TLumoraHtmlNode() {
+TLumoraHtmlNode::~TLumoraHtmlNode() { DestroyChildren(); }
+
+void TLumoraHtmlNode::DestroyChildren() {
   // Take the descendants over level by level so no destructor below recurses.
+  // A child that a document's teardown has released is an empty entry.
   std::vector<std::unique_ptr<TLumoraHtmlNode>> pending = std::move(Children);
+  Children.clear();
   while (!pending.empty()) {
     std::unique_ptr<TLumoraHtmlNode> node = std::move(pending.back());
     pending.pop_back();
+    if (!node) continue;
     for (auto& child : node->Children) pending.push_back(std::move(child));
     node->Children.clear();
   }
 }
 
-std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::NewIn(TLumoraBlockArena& arena,
-                                                        TLumoraHtmlNodeKind kind) {
-  TLumoraHtmlNode* node = arena.Make<TLumoraHtmlNode>(kind);
+void* TLumoraHtmlNodePool::Allocate(size_t slotSize) {
+  if (Blocks.empty() || Blocks.back().Used == Blocks.back().Capacity) {
+    // Blocks grow with the tree, so a small tree takes little and a large
+    // one few blocks.
+    constexpr size_t kFirstSlots = 32, kMostSlots = 8192;
+    const size_t slots = std::clamp(Total, kFirstSlots, kMostSlots);
+    Blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(slots * slotSize), 0, slots});
+    Total += slots;
+  }
+  Block& block = Blocks.back();
+  return block.Memory.get() + block.Used++ * slotSize;
+}
+
+std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlDocumentNode::NewNode(TLumoraHtmlNodeKind kind) {
+  auto* node = ::new (NodePool.Allocate(sizeof(TLumoraHtmlNode))) TLumoraHtmlNode(kind);
   node->InArena = true;
   return std::unique_ptr<TLumoraHtmlNode>(node);
 }
 
+TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
+  auto eachPoolNode = [this](auto&& visit) {
+    NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&visit](std::byte* slot) {
+      visit(*std::launder(reinterpret_cast<TLumoraHtmlNode*>(slot)));
+    });
+  };
+  // First every parent lets go of its children from the pool, so that the
+  // second pass can destroy them in memory order. Children made with new stay
+  // with their parents, and pool nodes below those stay with them too.
+  auto release = [](TLumoraHtmlNode& node) {
+    for (auto& child : node.Children) {
+      if (child && child->InArena) {
+        child->OwnedByPool = true;
+        child.release();
+      }
+    }
+  };
+  release(*this);
+  eachPoolNode(release);
+  eachPoolNode([](TLumoraHtmlNode& node) {
+    if (node.OwnedByPool) node.~TLumoraHtmlNode();
+  });
+  DestroyChildren();
+}
+
 void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_delete_t) {
-  const bool inArena = node->InArena;
+  if (node->IsParsedDocument) {
+    auto* document = static_cast<TLumoraHtmlDocumentNode*>(node);
+    document->~TLumoraHtmlDocumentNode();
+    ::operator delete(document);
+    return;
+  }
+  if (!node->InArena) {
+    node->~TLumoraHtmlNode();
+    ::operator delete(node);
+    return;
+  }
+  // A pool node freed on its own leaves an empty node in its slot for the
+  // document's teardown to pass over.
   node->~TLumoraHtmlNode();
-  if (!inArena) ::operator delete(node);
+  ::new (node) TLumoraHtmlNode(hnComment);
+  node->InArena = true;
 }
 
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
-  raw->Parent = this;
+  raw->AdoptedBy(this);
   Children.push_back(std::move(child));
   return raw;
 }
@@ -67,7 +122,7 @@ TLumoraHtmlNode* TLumoraHtmlNode::InsertBefore(std::unique_ptr<TLumoraHtmlNode> 
                                                const TLumoraHtmlNode* reference) {
   auto at = FindChild(Children, reference);
   TLumoraHtmlNode* raw = child.get();
-  raw->Parent = this;
+  raw->AdoptedBy(this);
   Children.insert(at, std::move(child));
   return raw;
 }
@@ -87,7 +142,7 @@ void TLumoraHtmlNode::ReparentChildren(TLumoraHtmlNode* source) {
   // Moving an ancestor's children under its own descendant would make a cycle.
   if (!source || IsSelfOrAncestor(source)) return;
   for (auto& child : source->Children) {
-    child->Parent = this;
+    child->AdoptedBy(this);
     Children.push_back(std::move(child));
   }
   source->Children.clear();
@@ -111,6 +166,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlNode::CloneNode() const {
   clone->TagName = TagName;
   clone->Text = Text;
   clone->Namespace = Namespace;
+  clone->TagId = TagId;
   clone->Attributes = Attributes;
   return clone;
 }

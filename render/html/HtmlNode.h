@@ -4,11 +4,12 @@
 // styling or layout. A node owns its children; Parent is a back link that only
 // the tree operations below write.
 //
-// The parser takes its nodes from an arena that the document node owns, so a
-// parsed tree is freed in a few blocks. Such a node must not outlive its
-// document, even when taken out of the tree; nodes made with new are freed on
-// their own as usual.
+// The parser takes its nodes from a pool that the document node owns
+// (TLumoraHtmlDocumentNode), so a parsed tree is freed in a few blocks. Such a
+// node must not outlive its document, even when taken out of the tree; nodes
+// made with new are freed on their own as usual.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/foundation/BlockArena.h"
+#include "render/html/HtmlNameSets.h"
 
 namespace lumora {
 
@@ -51,24 +52,39 @@ class TLumoraHtmlNode {
   explicit TLumoraHtmlNode(TLumoraHtmlNodeKind kind) : Kind(kind) {}
   // Frees the whole subtree without recursion, so any depth is safe.
   ~TLumoraHtmlNode();
-  // A new node whose memory belongs to arena.
-  static std::unique_ptr<TLumoraHtmlNode> NewIn(TLumoraBlockArena& arena, TLumoraHtmlNodeKind kind);
   // Runs the destructor, and frees the memory unless an arena holds it.
   static void operator delete(TLumoraHtmlNode* node, std::destroying_delete_t);
 
   TLumoraHtmlNode(const TLumoraHtmlNode&) = delete;
   TLumoraHtmlNode& operator=(const TLumoraHtmlNode&) = delete;
 
+  // The one-byte fields come first and share one word with the private
+  // bookkeeping below, which keeps a node at two cache lines.
   TLumoraHtmlNodeKind Kind;
+  TLumoraHtmlNamespace Namespace = nsHtml;
+  // The id of TagName (kTagOther for a name the tree builder does not test);
+  // whoever writes TagName keeps it in step.
+  TLumoraTagId TagId = kTagOther;
+  TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
+
+ private:
+  friend class TLumoraTreeBuilder;
+  friend class TLumoraHtmlDocumentNode;
+
+  // Distance from the root (saturated), written whenever the node is
+  // attached: exact while no ancestor has moved since. The tree builder reads
+  // it to know whether the tree stayed within the nesting limit.
+  uint16_t Depth = 0;
+  bool InArena : 1 = false;           // memory from a document's node pool
+  bool IsParsedDocument : 1 = false;  // a TLumoraHtmlDocumentNode
+  bool OwnedByPool : 1 = false;       // released by its parent at teardown
+
+ public:
   std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
   std::string Text;     // text, white-space, comment and CDATA nodes
-  TLumoraHtmlNamespace Namespace = nsHtml;
   std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
   std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
   TLumoraHtmlNode* Parent = nullptr;
-  TLumoraQuirksMode QuirksMode = qmNoQuirks;  // written on the document node only
-  // The memory of the parsed tree's nodes; on the document node only.
-  std::unique_ptr<TLumoraBlockArena> NodeArena;
 
   // Takes a new node and adds it as the last child.
   TLumoraHtmlNode* AppendChild(std::unique_ptr<TLumoraHtmlNode> child);
@@ -94,8 +110,55 @@ class TLumoraHtmlNode {
 
  private:
   bool IsSelfOrAncestor(const TLumoraHtmlNode* node) const;
+  // Frees every descendant, level by level.
+  void DestroyChildren();
+  void AdoptedBy(TLumoraHtmlNode* parent) {
+    Parent = parent;
+    Depth = parent->Depth == UINT16_MAX ? UINT16_MAX : static_cast<uint16_t>(parent->Depth + 1);
+  }
+};
 
-  bool InArena = false;
+// Memory for the nodes of one parsed tree: slots of one node each, in blocks
+// that grow with the tree. The slots are handed out in order, so a teardown
+// can visit every node in memory order.
+class TLumoraHtmlNodePool {
+ public:
+  TLumoraHtmlNodePool() = default;
+  TLumoraHtmlNodePool(const TLumoraHtmlNodePool&) = delete;
+  TLumoraHtmlNodePool& operator=(const TLumoraHtmlNodePool&) = delete;
+
+  void* Allocate(size_t slotSize);
+  // Calls visit with every slot handed out, in order.
+  template <class F>
+  void ForEachSlot(size_t slotSize, F&& visit) const {
+    for (const Block& block : Blocks) {
+      for (size_t i = 0; i < block.Used; ++i) visit(block.Memory.get() + i * slotSize);
+    }
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::byte[]> Memory;
+    size_t Used = 0;
+    size_t Capacity = 0;
+  };
+  std::vector<Block> Blocks;
+  size_t Total = 0;
+};
+
+// The root that the parser hands out: a document node that also holds the
+// memory of every node of its tree. It frees the tree in two passes in memory
+// order, without a walk that jumps from node to node.
+class TLumoraHtmlDocumentNode : public TLumoraHtmlNode {
+ public:
+  TLumoraHtmlDocumentNode() : TLumoraHtmlNode(hnDocument) { IsParsedDocument = true; }
+  ~TLumoraHtmlDocumentNode();
+
+  // A new node whose memory belongs to this document.
+  std::unique_ptr<TLumoraHtmlNode> NewNode(TLumoraHtmlNodeKind kind);
+
+ private:
+  TLumoraHtmlNodePool NodePool;
 };
 
 // True when value equals one of names byte for byte.

@@ -29,7 +29,7 @@ class TLumoraOpenElements {
 
   void push_back(Node* node) {
     Nodes.push_back(node);
-    Categories.push_back(TagCategories(node->TagName));
+    Categories.push_back(TagIdCategories(node->TagId));
   }
   void pop_back() {
     Nodes.pop_back();
@@ -47,11 +47,11 @@ class TLumoraOpenElements {
   }
   void InsertAt(size_t index, Node* node) {
     Nodes.insert(Nodes.begin() + index, node);
-    Categories.insert(Categories.begin() + index, TagCategories(node->TagName));
+    Categories.insert(Categories.begin() + index, TagIdCategories(node->TagId));
   }
   void Set(size_t index, Node* node) {
     Nodes[index] = node;
-    Categories[index] = TagCategories(node->TagName);
+    Categories[index] = TagIdCategories(node->TagId);
   }
 
  private:

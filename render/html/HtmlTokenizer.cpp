@@ -1,6 +1,7 @@
 #include "render/html/HtmlTokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "render/foundation/HtmlEntities.h"
@@ -28,6 +29,40 @@ void Append(std::string& text, int32_t codePoint) {
   if (codePoint >= 0) Utf8AppendCodePoint(text, static_cast<char32_t>(codePoint));
 }
 
+// Bytes that end a bulk scan in each state: the bytes that state handles other
+// than by appending them as they are. Bytes from 0x80 on go through the UTF-8
+// decoder, which turns ill-formed ones into U+FFFD.
+enum : uint8_t {
+  kEndsName = 1 << 0,           // tag name
+  kEndsAttributeName = 1 << 1,  // the same and "="
+  kEndsDoubleQuoted = 1 << 2,
+  kEndsSingleQuoted = 1 << 3,
+  kEndsUnquoted = 1 << 4,
+  kEndsText = 1 << 5,  // data, RCDATA and RAWTEXT
+};
+
+constexpr std::array<uint8_t, 256> BuildByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  auto mark = [&classes](std::string_view bytes, uint8_t flags) {
+    for (char c : bytes) classes[static_cast<unsigned char>(c)] |= flags;
+  };
+  constexpr std::string_view kNul("\0", 1);
+  mark(" \t\n\f\r/>", kEndsName | kEndsAttributeName);
+  mark(kNul, kEndsName | kEndsAttributeName | kEndsDoubleQuoted | kEndsSingleQuoted |
+                 kEndsUnquoted | kEndsText);
+  mark("=", kEndsAttributeName);
+  mark("\"&\r", kEndsDoubleQuoted);
+  mark("'&\r", kEndsSingleQuoted);
+  mark(" \t\n\f\r&>", kEndsUnquoted);
+  mark("<&\r", kEndsText);
+  for (int b = 0x80; b < 0x100; ++b) classes[b] = 0xFF;
+  return classes;
+}
+
+constexpr std::array<uint8_t, 256> kByteClasses = BuildByteClasses();
+
+bool EndsScan(char c, uint8_t flag) { return kByteClasses[static_cast<unsigned char>(c)] & flag; }
+
 }  // namespace
 
 TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) {
@@ -40,7 +75,9 @@ TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) 
 
 int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
   if (position > InputEnd) return kEof;
-  if (Input[position - 1] == '\r') return '\n';
+  const unsigned char byte = static_cast<unsigned char>(Input[position - 1]);
+  if (byte == '\r') return '\n';
+  if (byte < 0x80) return byte;
   return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
 }
 
@@ -53,6 +90,9 @@ int32_t TLumoraTokenizer::NextChar() {
     ++Position;
     if (Position <= InputEnd && Input[Position - 1] == '\n') ++Position;
     CurrentChar = '\n';
+  } else if (static_cast<unsigned char>(Input[Position - 1]) < 0x80) {
+    CurrentChar = static_cast<unsigned char>(Input[Position - 1]);
+    ++Position;
   } else {
     CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
   }
@@ -69,6 +109,37 @@ bool TLumoraTokenizer::LookAhead(std::string_view text, bool ignoreCase) const {
   return true;
 }
 
+size_t TLumoraTokenizer::ScanRun(uint8_t endFlag, bool wellFormedUtf8) const {
+  size_t at = static_cast<size_t>(Position - 1);
+  const size_t end = static_cast<size_t>(InputEnd);
+  const size_t begin = at;
+  while (at < end) {
+    const char c = Input[at];
+    if (!EndsScan(c, endFlag)) {
+      ++at;
+      continue;
+    }
+    if (!wellFormedUtf8 || static_cast<unsigned char>(c) < 0x80) break;
+    const size_t length = Utf8WellFormedLength(Input, at);
+    if (length == 0) break;
+    at += length;
+  }
+  return at - begin;
+}
+
+void TLumoraTokenizer::TakeNameRun(std::string& name, uint8_t endFlag) {
+  const size_t length = ScanRun(endFlag, false);
+  const size_t from = static_cast<size_t>(Position - 1);
+  for (size_t i = 0; i < length; ++i) name += static_cast<char>(AsciiLower(Input[from + i]));
+  Position += static_cast<int32_t>(length);
+}
+
+void TLumoraTokenizer::TakeValueRun(uint8_t endFlag) {
+  const size_t length = ScanRun(endFlag, true);
+  AttrValue.append(Input, static_cast<size_t>(Position - 1), length);
+  Position += static_cast<int32_t>(length);
+}
+
 // ---------------------------------------------------------------------------
 // Building and emitting tokens
 
@@ -77,7 +148,7 @@ void TLumoraTokenizer::StartNewTag(bool isStart) {
   IsStartTag = isStart;
   SelfClosing = false;
   PendingAttributes.clear();
-  PendingNames.clear();
+  if (!PendingNames.empty()) PendingNames.clear();
   AttrName.clear();
   AttrValue.clear();
 }
@@ -110,10 +181,11 @@ bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.Kind = IsStartTag ? tkStartTag : tkEndTag;
   if (IsStartTag) LastStartTagName = TagName;
   token.Name = TagName;
+  token.TagId = FindTagId(TagName);
   token.SelfClosing = SelfClosing;
   token.Attributes = std::move(PendingAttributes);
   PendingAttributes.clear();
-  PendingNames.clear();
+  if (!PendingNames.empty()) PendingNames.clear();
   return true;
 }
 
@@ -236,32 +308,32 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
   }
 
   const int32_t start = Position;
-  std::string buffer;
+  TLumoraEntityMatcher matcher;
+  int32_t length = 0;
   int32_t bestLength = 0;
   bool bestHasSemicolon = false;
-  TLumoraEntityData best;
+  const TLumoraEntityEntry* best = nullptr;
   for (;;) {
     int32_t c = PeekChar();
     if (c != ';' && !IsAsciiAlnum(c)) break;
     NextChar();
     if (c == ';') {
-      TLumoraEntityData data;
-      if (LookupNamedEntity(buffer, data)) {
-        best = data;
-        bestLength = static_cast<int32_t>(buffer.size()) + 1;
+      if (const TLumoraEntityEntry* entry = matcher.Exact()) {
+        best = entry;
+        bestLength = length + 1;
         bestHasSemicolon = true;
       }
       break;
     }
-    buffer += static_cast<char>(c);
-    TLumoraEntityData data;
-    if (LookupNamedEntity(buffer, data) && IsLegacyEntity(buffer)) {
-      best = data;
-      bestLength = static_cast<int32_t>(buffer.size());
+    ++length;
+    // No longer name can match once no name starts with the characters read;
+    // stopping here keeps a long run of letters after "&" linear.
+    if (!matcher.Add(static_cast<char>(c))) break;
+    const TLumoraEntityEntry* entry = matcher.Exact();
+    if (entry && IsLegacyEntity(entry->Name)) {
+      best = entry;
+      bestLength = length;
     }
-    // No longer name can match once no name starts with the buffer; stopping
-    // here keeps a long run of letters after "&" linear.
-    if (!IsEntityNamePrefix(buffer)) break;
   }
 
   if (bestLength == 0) {
@@ -276,8 +348,8 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
       return;
     }
   }
-  codePoint1 = best.CodePoint1;
-  codePoint2 = best.CodePoint2 == 0 ? -1 : best.CodePoint2;
+  codePoint1 = best->CodePoint1;
+  codePoint2 = best->CodePoint2 == 0 ? -1 : best->CodePoint2;
 }
 
 // ---------------------------------------------------------------------------
@@ -289,6 +361,7 @@ namespace {
 void ResetToken(TLumoraToken& token) {
   token.Kind = tkEndOfFile;
   token.Name.clear();
+  token.TagId = kTagOther;
   token.PublicId.clear();
   token.SystemId.clear();
   token.ForceQuirks = false;
@@ -310,22 +383,30 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
       (State != tsData && State != tsRcdata && State != tsRawtext)) {
     return false;
   }
-  const char first = Input[Position - 1];
-  // A line feed goes on its own: the tree builder may drop the one after <pre>.
-  if (!IsPlainTextByte(first) || first == '\n') return false;
+  const size_t from = static_cast<size_t>(Position - 1);
+  const char first = Input[from];
   // The tree builder tells white space from text by the first character, so a
-  // run is all white space or has none.
+  // run that starts with white space has nothing else.
   const bool space = IsWhitespace(first);
-  int32_t end = Position;
-  while (end <= InputEnd && IsPlainTextByte(Input[end - 1]) &&
-         IsWhitespace(Input[end - 1]) == space) {
-    ++end;
+  size_t length;
+  if (MixedTextRuns && !space) {
+    length = ScanRun(kEndsText, true);
+  } else {
+    // A line feed starts no run: the tree builder may drop the one after <pre>.
+    if (!IsPlainTextByte(first) || (first == '\n' && !MixedTextRuns)) return false;
+    length = 1;
+    while (from + length < static_cast<size_t>(InputEnd) && IsPlainTextByte(Input[from + length]) &&
+           IsWhitespace(Input[from + length]) == space) {
+      ++length;
+    }
   }
+  if (length == 0) return false;
   token.Kind = tkCharacter;
-  token.CodePoint = first;
-  token.Data.assign(Input, static_cast<size_t>(Position - 1), static_cast<size_t>(end - Position));
-  CurrentChar = Input[end - 2];
-  Position = end;
+  int32_t firstEnd = Position;
+  token.CodePoint = static_cast<int32_t>(Utf8NextCodePoint(Input, firstEnd));
+  token.Data.assign(Input, from, length);
+  Position += static_cast<int32_t>(length);
+  CurrentChar = static_cast<unsigned char>(Input[from + length - 1]);
   return true;
 }
 
@@ -467,6 +548,7 @@ bool TLumoraTokenizer::StepTextOrTag(TLumoraToken& token) {
     case tsTagName:
       if (IsTagBoundary(c)) return LeaveTagAt(token);
       Append(TagName, AsciiLower(NulReplaced(c)));
+      TakeNameRun(TagName, kEndsName);
       return false;
     case tsRcdataLessThanSign:
     case tsRcdataEndTagOpen:
@@ -595,6 +677,7 @@ bool TLumoraTokenizer::StepAttribute(TLumoraToken& token) {
         State = tsBeforeAttributeValue;
       } else {
         Append(AttrName, AsciiLower(NulReplaced(c)));
+        TakeNameRun(AttrName, kEndsAttributeName);
       }
       return false;
     case tsAfterAttributeName:
@@ -642,6 +725,7 @@ bool TLumoraTokenizer::StepAttribute(TLumoraToken& token) {
         return EmitEndOfFile(token);
       } else {
         Append(AttrValue, NulReplaced(c));
+        TakeValueRun(quote == '"' ? kEndsDoubleQuoted : kEndsSingleQuoted);
       }
       return false;
     }
@@ -660,6 +744,7 @@ bool TLumoraTokenizer::StepAttribute(TLumoraToken& token) {
         return EmitEndOfFile(token);
       } else {
         Append(AttrValue, NulReplaced(c));
+        TakeValueRun(kEndsUnquoted);
       }
       return false;
     case tsAfterAttributeValueQuoted:

@@ -33,7 +33,8 @@ inline constexpr int32_t kCdataCodePoint = -2;
 
 struct TLumoraToken {
   TLumoraTokenKind Kind = tkEndOfFile;
-  std::string Name;  // tag or DOCTYPE name, ASCII lower case
+  std::string Name;                // tag or DOCTYPE name, ASCII lower case
+  TLumoraTagId TagId = kTagOther;  // of a tag's Name
   std::string PublicId;
   std::string SystemId;
   bool ForceQuirks = false;
@@ -138,6 +139,13 @@ class TLumoraTokenizer {
   // always on its own. The tree builder reads text this way; the per-character
   // tokens of the standard stay the default.
   void SetTextRuns(bool on) { TextRuns = on; }
+  // With text runs on, lets a run that starts with a character other than
+  // white space go on through white space, line feeds and well-formed
+  // non-ASCII text up to the next byte that needs a state of its own, and a
+  // white-space run start with a line feed. The tree builder asks for this in
+  // every insertion mode that treats such a run as it would its characters one
+  // by one.
+  void SetMixedTextRuns(bool on) { MixedTextRuns = on; }
 
   // Reads a character reference right after "&": its one or two code points,
   // or -1 for both when there is none and nothing was consumed. A second code
@@ -164,6 +172,13 @@ class TLumoraTokenizer {
     State = state;
     Reconsume = true;
   }
+
+  // Bytes from Position on up to the first that has endFlag among its byte
+  // classes; with wellFormedUtf8, well-formed non-ASCII sequences go on the run.
+  size_t ScanRun(uint8_t endFlag, bool wellFormedUtf8) const;
+  // Take such a run in bulk: a name lower-cased, a value as it is.
+  void TakeNameRun(std::string& name, uint8_t endFlag);
+  void TakeValueRun(uint8_t endFlag);
 
   void StartNewTag(bool isStart);
   void FinishAttribute();
@@ -203,6 +218,7 @@ class TLumoraTokenizer {
   std::string LastStartTagName;
   bool AllowCdata = false;
   bool TextRuns = false;
+  bool MixedTextRuns = false;
 };
 
 }  // namespace lumora

@@ -144,20 +144,34 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 // Set-up and run loop
 
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
-    : Tokenizer(std::move(html)), Document(std::make_unique<Node>(hnDocument)) {
-  Document->NodeArena = std::make_unique<TLumoraBlockArena>();
+    : Tokenizer(std::move(html)), Document(std::make_unique<TLumoraHtmlDocumentNode>()) {
   Tokenizer.SetTextRuns(true);
   MarkerNode.TagName = "#marker";
   CloneBudget =
       kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
+  DepthWalkBudget = kCloneBudgetBase + static_cast<int64_t>(Tokenizer.InputSize());
 }
 
 TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   TLumoraToken token;
+  int reprocessed = 0;
   for (;;) {
-    if (!Reprocess) Tokenizer.NextToken(token);
+    if (Reprocess && ++reprocessed > kMaxReprocessing) {
+      // A token that keeps coming back would loop for ever: it is dropped.
+      if (token.Kind == tkEndOfFile) break;
+      Reprocess = false;
+    }
+    if (!Reprocess) {
+      reprocessed = 0;
+      // Frameset modes keep white space and drop other text, and the column
+      // group drops text where it cannot close the group: there a run must
+      // not mix the two.
+      Tokenizer.SetMixedTextRuns(Mode != imInFrameset && Mode != imAfterFrameset &&
+                                 Mode != imAfterAfterFrameset && Mode != imInColumnGroup);
+      Tokenizer.NextToken(token);
+    }
     Reprocess = false;
     if (token.Kind == tkCharacter && token.CodePoint == kCdataCodePoint) {
       FlushPendingText();
@@ -170,7 +184,11 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
     // dropped line feed; any other token ends the chance, text included.
     if (IgnoreNextLineFeed) {
       IgnoreNextLineFeed = false;
-      if (token.Kind == tkCharacter && token.CodePoint == '\n') continue;
+      if (token.Kind == tkCharacter && token.CodePoint == '\n') {
+        if (token.Data.size() == 1) continue;
+        token.Data.erase(0, 1);
+        token.CodePoint = static_cast<unsigned char>(token.Data[0]);
+      }
     }
     ProcessToken(token);
     UpdateAllowCdata();
@@ -178,7 +196,9 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   }
   FlushPendingText();
   OpenElements.clear();
-  FlattenBeyondDepth(*Document, kMaxHtmlNesting);
+  if (!DepthsKnown || MaxElementDepth >= kMaxHtmlNesting) {
+    FlattenBeyondDepth(*Document, kMaxHtmlNesting);
+  }
   return std::move(Document);
 }
 
@@ -186,12 +206,14 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
 // Dispatch and foreign content
 
 bool TLumoraTreeBuilder::IsMathMlTextIntegrationPoint(const Node* node) {
-  return node->Namespace == nsMathMl && IsOneOf(node->TagName, {"mi", "mo", "mn", "ms", "mtext"});
+  return node->Namespace == nsMathMl &&
+         TagSetOf({"mi", "mo", "mn", "ms", "mtext"}).Has(node->TagId);
 }
 
 bool TLumoraTreeBuilder::IsHtmlIntegrationPoint(const Node* node) const {
-  if (node->Namespace == nsSvg) return IsOneOf(node->TagName, {"foreignobject", "desc", "title"});
-  if (node->Namespace != nsMathMl || node->TagName != "annotation-xml") return false;
+  if (node->Namespace == nsSvg)
+    return TagSetOf({"foreignobject", "desc", "title"}).Has(node->TagId);
+  if (node->Namespace != nsMathMl || node->TagId != TagIdOf("annotation-xml")) return false;
   // Nodes live as long as the parse and keep their attributes, so the answer
   // for one node never changes.
   if (node != IntegrationPointAsked) {
@@ -207,12 +229,12 @@ bool TLumoraTreeBuilder::GoesToForeignContent(const TLumoraToken& token) const {
   if (!adjusted || adjusted->Namespace == nsHtml) return false;
   switch (token.Kind) {
     case tkStartTag:
-      if (IsMathMlTextIntegrationPoint(adjusted) && token.Name != "mglyph" &&
-          token.Name != "malignmark") {
+      if (IsMathMlTextIntegrationPoint(adjusted) && token.TagId != TagIdOf("mglyph") &&
+          token.TagId != TagIdOf("malignmark")) {
         return false;
       }
-      if (adjusted->Namespace == nsMathMl && adjusted->TagName == "annotation-xml" &&
-          token.Name == "svg") {
+      if (adjusted->Namespace == nsMathMl && adjusted->TagId == TagIdOf("annotation-xml") &&
+          token.TagId == TagIdOf("svg")) {
         return false;
       }
       return !IsHtmlIntegrationPoint(adjusted);
@@ -300,10 +322,11 @@ void TLumoraTreeBuilder::ProcessForeignContent(TLumoraToken& token) {
       InsertComment(token.Data);
       break;
     case tkStartTag: {
-      const bool fontBreaksOut = token.Name == "font" && (HasTokenAttribute(token, "color") ||
-                                                          HasTokenAttribute(token, "face") ||
-                                                          HasTokenAttribute(token, "size"));
-      if (IsForeignBreakout(token.Name) || fontBreaksOut) {
+      const bool fontBreaksOut =
+          token.TagId == TagIdOf("font") &&
+          (HasTokenAttribute(token, "color") || HasTokenAttribute(token, "face") ||
+           HasTokenAttribute(token, "size"));
+      if ((TagIdCategories(token.TagId) & kCategoryBreakout) || fontBreaksOut) {
         while (CurrentNode() && CurrentNode()->Namespace != nsHtml &&
                !IsMathMlTextIntegrationPoint(CurrentNode()) &&
                !IsHtmlIntegrationPoint(CurrentNode())) {
@@ -373,29 +396,48 @@ void TLumoraTreeBuilder::AdjustMathMlAttributes(TLumoraToken& token) {
 // ---------------------------------------------------------------------------
 // The stack of open elements
 
-bool TLumoraTreeBuilder::CurrentIs(std::string_view name) const {
-  return CurrentNode() && CurrentNode()->TagName == name;
+bool TLumoraTreeBuilder::CurrentIs(TLumoraTagId tag) const {
+  return CurrentNode() && CurrentNode()->TagId == tag;
 }
 
 void TLumoraTreeBuilder::PopCurrent() {
   if (!OpenElements.empty()) OpenElements.pop_back();
 }
 
-void TLumoraTreeBuilder::PopUntil(std::string_view name) {
+void TLumoraTreeBuilder::PopUntil(TLumoraTagId tag) {
   while (!OpenElements.empty()) {
-    const bool found = OpenElements.back()->TagName == name;
+    const bool found = OpenElements.back()->TagId == tag;
     OpenElements.pop_back();
     if (found) return;
   }
 }
 
-void TLumoraTreeBuilder::PopUntilOneOf(std::initializer_list<std::string_view> names) {
-  while (!OpenElements.empty() && !IsOneOf(OpenElements.back()->TagName, names)) {
+void TLumoraTreeBuilder::PopUntilOneOf(TLumoraTagSet tags) {
+  while (!OpenElements.empty() && !tags.Has(OpenElements.back()->TagId)) {
     OpenElements.pop_back();
   }
 }
 
-void TLumoraTreeBuilder::PushOpen(Node* node) { OpenElements.push_back(node); }
+void TLumoraTreeBuilder::PushOpen(Node* node) {
+  MaxElementDepth = std::max<int32_t>(MaxElementDepth, node->Depth);
+  OpenElements.push_back(node);
+}
+
+void TLumoraTreeBuilder::RecordDepthsBelow(Node* root) {
+  MaxElementDepth = std::max<int32_t>(MaxElementDepth, root->Depth);
+  std::vector<Node*> pending{root};
+  while (DepthsKnown && !pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    for (const auto& child : node->Children) {
+      child->AdoptedBy(node);
+      MaxElementDepth = std::max<int32_t>(MaxElementDepth, child->Depth);
+      if (!child->Children.empty()) pending.push_back(child.get());
+    }
+    DepthWalkBudget -= static_cast<int64_t>(node->Children.size()) + 1;
+    if (DepthWalkBudget < 0) DepthsKnown = false;
+  }
+}
 
 int TLumoraTreeBuilder::IndexInOpenElements(const Node* node) const {
   for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
@@ -413,35 +455,35 @@ void TLumoraTreeBuilder::RemoveFromOpenElements(const Node* node) {
 // ---------------------------------------------------------------------------
 // Scopes
 
-bool TLumoraTreeBuilder::HasInScopeWith(std::string_view name, uint16_t boundaries) const {
+bool TLumoraTreeBuilder::HasInScopeWith(TLumoraTagId tag, uint16_t boundaries) const {
   for (size_t i = OpenElements.size(); i-- > 0;) {
-    if (OpenElements[i]->TagName == name) return true;
+    if (OpenElements[i]->TagId == tag) return true;
     if (OpenElements.CategoriesAt(i) & boundaries) return false;
   }
   return false;
 }
 
-bool TLumoraTreeBuilder::HasInScope(std::string_view name) const {
-  return HasInScopeWith(name, kCategoryScopeBoundary);
+bool TLumoraTreeBuilder::HasInScope(TLumoraTagId tag) const {
+  return HasInScopeWith(tag, kCategoryScopeBoundary);
 }
 
-bool TLumoraTreeBuilder::HasInButtonScope(std::string_view name) const {
-  return HasInScopeWith(name, kCategoryScopeBoundary | kCategoryButtonScope);
+bool TLumoraTreeBuilder::HasInButtonScope(TLumoraTagId tag) const {
+  return HasInScopeWith(tag, kCategoryScopeBoundary | kCategoryButtonScope);
 }
 
-bool TLumoraTreeBuilder::HasInListItemScope(std::string_view name) const {
-  return HasInScopeWith(name, kCategoryScopeBoundary | kCategoryListItemScope);
+bool TLumoraTreeBuilder::HasInListItemScope(TLumoraTagId tag) const {
+  return HasInScopeWith(tag, kCategoryScopeBoundary | kCategoryListItemScope);
 }
 
-bool TLumoraTreeBuilder::HasInTableScope(std::string_view name) const {
-  return HasInScopeWith(name, kCategoryTableScope);
+bool TLumoraTreeBuilder::HasInTableScope(TLumoraTagId tag) const {
+  return HasInScopeWith(tag, kCategoryTableScope);
 }
 
-bool TLumoraTreeBuilder::HasInSelectScope(std::string_view name) const {
+bool TLumoraTreeBuilder::HasInSelectScope(TLumoraTagId tag) const {
   // Every element but optgroup and option bounds the select scope.
   for (auto it = OpenElements.rbegin(); it != OpenElements.rend(); ++it) {
-    if ((*it)->TagName == name) return true;
-    if ((*it)->TagName != "optgroup" && (*it)->TagName != "option") return false;
+    if ((*it)->TagId == tag) return true;
+    if (!TagSetOf({"optgroup", "option"}).Has((*it)->TagId)) return false;
   }
   return false;
 }
@@ -449,28 +491,32 @@ bool TLumoraTreeBuilder::HasInSelectScope(std::string_view name) const {
 // ---------------------------------------------------------------------------
 // End-tag helpers
 
-void TLumoraTreeBuilder::GenerateImpliedEndTags(std::string_view except) {
-  while (CurrentNode() && IsImpliedEndTag(CurrentNode()->TagName) &&
-         (except.empty() || CurrentNode()->TagName != except)) {
+void TLumoraTreeBuilder::GenerateImpliedEndTags(TLumoraTagId except) {
+  while (!OpenElements.empty() &&
+         (OpenElements.CategoriesAt(OpenElements.size() - 1) & kCategoryImpliedEnd) &&
+         CurrentNode()->TagId != except) {
     PopCurrent();
   }
 }
 
 void TLumoraTreeBuilder::GenerateImpliedEndTagsThoroughly() {
-  while (CurrentNode() && IsImpliedEndTagThorough(CurrentNode()->TagName)) PopCurrent();
+  while (!OpenElements.empty() &&
+         (OpenElements.CategoriesAt(OpenElements.size() - 1) & kCategoryImpliedEndThorough)) {
+    PopCurrent();
+  }
 }
 
 void TLumoraTreeBuilder::ClosePElement() {
-  GenerateImpliedEndTags("p");
-  PopUntil("p");
+  GenerateImpliedEndTags(TagIdOf("p"));
+  PopUntil(TagIdOf("p"));
 }
 
 void TLumoraTreeBuilder::ClosePIfInButtonScope() {
-  if (HasInButtonScope("p")) ClosePElement();
+  if (HasInButtonScope(TagIdOf("p"))) ClosePElement();
 }
 
 void TLumoraTreeBuilder::CloseCell() {
-  for (std::string_view cell : {"td", "th"}) {
+  for (TLumoraTagId cell : {TagIdOf("td"), TagIdOf("th")}) {
     if (HasInTableScope(cell)) {
       GenerateImpliedEndTags();
       PopUntil(cell);
@@ -487,15 +533,16 @@ void TLumoraTreeBuilder::CloseCell() {
 void TLumoraTreeBuilder::InsertCharacters(std::string_view text) { PendingText += text; }
 
 bool TLumoraTreeBuilder::FosterParentingApplies() const {
-  return FosterParenting && CurrentNode() && IsFosterParentingTarget(CurrentNode()->TagName);
+  return FosterParenting && !OpenElements.empty() &&
+         (OpenElements.CategoriesAt(OpenElements.size() - 1) & kCategoryFosterTarget);
 }
 
 void TLumoraTreeBuilder::FosterParentLocation(Node*& parent, Node*& before) const {
   before = nullptr;
   int table = -1, templ = -1;
   for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
-    if (table < 0 && OpenElements[i]->TagName == "table") table = i;
-    if (templ < 0 && OpenElements[i]->TagName == "template") templ = i;
+    if (table < 0 && OpenElements[i]->TagId == TagIdOf("table")) table = i;
+    if (templ < 0 && OpenElements[i]->TagId == TagIdOf("template")) templ = i;
   }
   if (templ >= 0 && (table < 0 || templ > table)) {
     parent = OpenElements[templ];
@@ -536,13 +583,14 @@ void TLumoraTreeBuilder::FlushPendingText() {
 }
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::NewNode(TLumoraHtmlNodeKind kind) {
-  return Node::NewIn(*Document->NodeArena, kind);
+  return Document->NewNode(kind);
 }
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CreateElementForToken(
     TLumoraToken& token, TLumoraHtmlNamespace ns) {
   auto element = NewNode(hnElement);
   element->TagName = token.Name;
+  element->TagId = token.TagId;
   element->Namespace = ns;
   element->Attributes = std::move(token.Attributes);
   token.Attributes.clear();
@@ -571,10 +619,10 @@ TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementForToken(TLumoraToken& token,
   return InsertElement(CreateElementForToken(token, ns));
 }
 
-TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementNamed(std::string_view name,
-                                                        TLumoraHtmlNamespace ns) {
+TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementNamed(TLumoraTagId tag, TLumoraHtmlNamespace ns) {
   auto element = NewNode(hnElement);
-  element->TagName = name;
+  element->TagName = kKnownTagNames[tag - 1];
+  element->TagId = tag;
   element->Namespace = ns;
   return InsertElement(std::move(element));
 }
@@ -629,7 +677,8 @@ void TLumoraTreeBuilder::PushActiveFormatting(Node* element) {
   for (int i = static_cast<int>(ActiveFormatting.size()) - 1; i >= 0; --i) {
     const Node* entry = ActiveFormatting[i];
     if (entry == &MarkerNode) break;
-    if (entry->TagName != element->TagName || entry->Namespace != element->Namespace ||
+    if (entry->TagId != element->TagId || entry->TagName != element->TagName ||
+        entry->Namespace != element->Namespace ||
         entry->Attributes.size() != element->Attributes.size() || !sameAttributes(entry)) {
       continue;
     }
@@ -684,6 +733,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CloneCharged(const Node& so
   CloneBudget -= CloneCost(source);
   auto clone = NewNode(source.Kind);
   clone->TagName = source.TagName;
+  clone->TagId = source.TagId;
   clone->Text = source.Text;
   clone->Namespace = source.Namespace;
   clone->Attributes = source.Attributes;
@@ -711,15 +761,15 @@ void TLumoraTreeBuilder::RemoveFromActiveFormatting(const Node* node) {
   }
 }
 
-TLumoraHtmlNode* TLumoraTreeBuilder::LastFormattingAfterMarker(std::string_view name) const {
+TLumoraHtmlNode* TLumoraTreeBuilder::LastFormattingAfterMarker(TLumoraTagId tag) const {
   for (auto it = ActiveFormatting.rbegin(); it != ActiveFormatting.rend(); ++it) {
     if (*it == &MarkerNode) return nullptr;
-    if ((*it)->TagName == name) return *it;
+    if ((*it)->TagId == tag) return *it;
   }
   return nullptr;
 }
 
-void TLumoraTreeBuilder::AdoptionAgency(std::string_view subject) {
+void TLumoraTreeBuilder::AdoptionAgency(TLumoraTagId subject) {
   if (CurrentIs(subject) && IndexInActiveFormatting(CurrentNode()) < 0) {
     PopCurrent();
     return;
@@ -730,12 +780,13 @@ void TLumoraTreeBuilder::AdoptionAgency(std::string_view subject) {
 }
 
 // One outer pass; false when the algorithm has finished.
-bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
+bool TLumoraTreeBuilder::AdoptionAgencyPass(TLumoraTagId subject) {
   Node* formatting = LastFormattingAfterMarker(subject);
   if (!formatting) {
     TLumoraToken endTag;
     endTag.Kind = tkEndTag;
-    endTag.Name = subject;
+    endTag.Name = kKnownTagNames[subject - 1];
+    endTag.TagId = subject;
     AnyOtherEndTagInBody(endTag);
     return false;
   }
@@ -798,10 +849,12 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
     last = node;
   }
   moveLastInto(commonAncestor);
+  Node* movedRoot = last;
 
   std::unique_ptr<Node> replacement = CloneCharged(*formatting);
   replacement->ReparentChildren(furthestBlock);
   Node* newFormatting = furthestBlock->AppendChild(std::move(replacement));
+  RecordDepthsBelow(movedRoot);
 
   if (int index = IndexInActiveFormatting(formatting); index >= 0) {
     ActiveFormatting.erase(ActiveFormatting.begin() + index);
@@ -826,29 +879,29 @@ bool TLumoraTreeBuilder::AdoptionAgencyPass(std::string_view subject) {
 void TLumoraTreeBuilder::ResetInsertionMode() {
   for (int i = static_cast<int>(OpenElements.size()) - 1; i >= 0; --i) {
     const bool last = i == 0;
-    const std::string& tag = OpenElements[i]->TagName;
-    if (tag == "select") {
+    const TLumoraTagId tag = OpenElements[i]->TagId;
+    if (tag == TagIdOf("select")) {
       if (!last) {
         for (int j = i - 1; j >= 0; --j) {
-          if (OpenElements[j]->TagName == "template") break;
-          if (OpenElements[j]->TagName == "table") return SetMode(imInSelectInTable);
+          if (OpenElements[j]->TagId == TagIdOf("template")) break;
+          if (OpenElements[j]->TagId == TagIdOf("table")) return SetMode(imInSelectInTable);
         }
       }
       return SetMode(imInSelect);
     }
-    if ((tag == "td" || tag == "th") && !last) return SetMode(imInCell);
-    if (tag == "tr") return SetMode(imInRow);
-    if (IsOneOf(tag, {"tbody", "thead", "tfoot"})) return SetMode(imInTableBody);
-    if (tag == "caption") return SetMode(imInCaption);
-    if (tag == "colgroup") return SetMode(imInColumnGroup);
-    if (tag == "table") return SetMode(imInTable);
-    if (tag == "template") {
+    if ((tag == TagIdOf("td") || tag == TagIdOf("th")) && !last) return SetMode(imInCell);
+    if (tag == TagIdOf("tr")) return SetMode(imInRow);
+    if (TagSetOf({"tbody", "thead", "tfoot"}).Has(tag)) return SetMode(imInTableBody);
+    if (tag == TagIdOf("caption")) return SetMode(imInCaption);
+    if (tag == TagIdOf("colgroup")) return SetMode(imInColumnGroup);
+    if (tag == TagIdOf("table")) return SetMode(imInTable);
+    if (tag == TagIdOf("template")) {
       return SetMode(TemplateModes.empty() ? imInTemplate : TemplateModes.back());
     }
-    if (tag == "head") return SetMode(last ? imInBody : imInHead);
-    if (tag == "body") return SetMode(imInBody);
-    if (tag == "frameset") return SetMode(imInFrameset);
-    if (tag == "html") return SetMode(HeadElement ? imAfterHead : imBeforeHead);
+    if (tag == TagIdOf("head")) return SetMode(last ? imInBody : imInHead);
+    if (tag == TagIdOf("body")) return SetMode(imInBody);
+    if (tag == TagIdOf("frameset")) return SetMode(imInFrameset);
+    if (tag == TagIdOf("html")) return SetMode(HeadElement ? imAfterHead : imBeforeHead);
     if (last) return SetMode(imInBody);
   }
   SetMode(imInBody);

@@ -53,6 +53,12 @@ enum TLumoraInsertionMode : uint8_t {
 
 inline constexpr size_t kMaxActiveFormatting = 512;
 
+// Handing a token on from one insertion mode to the next ends after a few
+// steps, or after one step per open element when each closes one. The nesting
+// limit bends the rules enough that a token might otherwise go round for
+// ever, so a token handed on more often than this is dropped.
+inline constexpr int kMaxReprocessing = kMaxHtmlNesting + 64;
+
 // Formatting elements are copied whenever they must be re-opened, so a few
 // bytes of hostile input ("<p>x</p>" after hundreds of unclosed "<b>" in a
 // closed paragraph) could copy hundreds of them again and again. The copies
@@ -96,24 +102,26 @@ class TLumoraTreeBuilder {
   // The stack of open elements.
   Node* CurrentNode() const { return OpenElements.empty() ? nullptr : OpenElements.back(); }
   Node* AdjustedCurrentNode() const { return CurrentNode(); }
-  bool CurrentIs(std::string_view name) const;
+  bool CurrentIs(TLumoraTagId tag) const;
   void PopCurrent();
-  void PopUntil(std::string_view name);
-  void PopUntilOneOf(std::initializer_list<std::string_view> names);
+  void PopUntil(TLumoraTagId tag);
+  void PopUntilOneOf(TLumoraTagSet tags);
   void PushOpen(Node* node);
+  // Writes the depths below a subtree the adoption agency has moved.
+  void RecordDepthsBelow(Node* root);
   int IndexInOpenElements(const Node* node) const;
   void RemoveFromOpenElements(const Node* node);
 
   // Scopes.
-  bool HasInScopeWith(std::string_view name, uint16_t boundaries) const;
-  bool HasInScope(std::string_view name) const;
-  bool HasInButtonScope(std::string_view name) const;
-  bool HasInListItemScope(std::string_view name) const;
-  bool HasInTableScope(std::string_view name) const;
-  bool HasInSelectScope(std::string_view name) const;
+  bool HasInScopeWith(TLumoraTagId tag, uint16_t boundaries) const;
+  bool HasInScope(TLumoraTagId tag) const;
+  bool HasInButtonScope(TLumoraTagId tag) const;
+  bool HasInListItemScope(TLumoraTagId tag) const;
+  bool HasInTableScope(TLumoraTagId tag) const;
+  bool HasInSelectScope(TLumoraTagId tag) const;
 
   // End-tag helpers.
-  void GenerateImpliedEndTags(std::string_view except = {});
+  void GenerateImpliedEndTags(TLumoraTagId except = kTagOther);
   void GenerateImpliedEndTagsThoroughly();
   void ClosePElement();
   void CloseCell();
@@ -128,7 +136,7 @@ class TLumoraTreeBuilder {
   std::unique_ptr<Node> CreateElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns);
   Node* InsertElement(std::unique_ptr<Node> element);
   Node* InsertElementForToken(TLumoraToken& token, TLumoraHtmlNamespace ns = nsHtml);
-  Node* InsertElementNamed(std::string_view name, TLumoraHtmlNamespace ns = nsHtml);
+  Node* InsertElementNamed(TLumoraTagId tag, TLumoraHtmlNamespace ns = nsHtml);
   void InsertAndPop(TLumoraToken& token);
   void InsertComment(const std::string& text);
   void AppendCommentTo(Node* parent, const std::string& text);
@@ -146,9 +154,9 @@ class TLumoraTreeBuilder {
   std::unique_ptr<Node> CloneCharged(const Node& source);
   int IndexInActiveFormatting(const Node* node) const;
   void RemoveFromActiveFormatting(const Node* node);
-  Node* LastFormattingAfterMarker(std::string_view name) const;
-  void AdoptionAgency(std::string_view subject);
-  bool AdoptionAgencyPass(std::string_view subject);
+  Node* LastFormattingAfterMarker(TLumoraTagId tag) const;
+  void AdoptionAgency(TLumoraTagId subject);
+  bool AdoptionAgencyPass(TLumoraTagId subject);
   void AnyOtherEndTagInBody(const TLumoraToken& token);
 
   void ResetInsertionMode();
@@ -193,7 +201,7 @@ class TLumoraTreeBuilder {
   void ProcessAfterAfterFrameset(TLumoraToken& token);
 
   TLumoraTokenizer Tokenizer;
-  std::unique_ptr<Node> Document;
+  std::unique_ptr<TLumoraHtmlDocumentNode> Document;
   TLumoraInsertionMode Mode = imInitial;
   TLumoraInsertionMode SavedMode = imInitial;
   TLumoraOpenElements OpenElements;
@@ -215,6 +223,13 @@ class TLumoraTreeBuilder {
   // comes for every token inside it, and its attributes may be many.
   mutable const Node* IntegrationPointAsked = nullptr;
   mutable bool IntegrationPointAnswer = false;
+  // The deepest element inserted so far; while DepthsKnown, every node is
+  // at most one level below it, and the finished tree needs no flattening
+  // when that stays within the limit. Re-recording moved subtrees has a
+  // budget proportional to the input; past it the depths count as unknown.
+  int32_t MaxElementDepth = 0;
+  bool DepthsKnown = true;
+  int64_t DepthWalkBudget = 0;
   // Bytes that copies of formatting elements may still take.
   int64_t CloneBudget = 0;
   // Stands in the active formatting list as a marker; never in a tree.

@@ -97,6 +97,28 @@ TEST(HtmlNode, DeepTreeIsFreedWithoutRecursion) {
   root.reset();  // would overflow the stack if each level recursed
 }
 
+TEST(HtmlNode, DocumentFreesPoolAndHeapNodesOnceEach) {
+  // Pool nodes under a node made with new, a node made with new under pool
+  // nodes, and a pool node freed early: the sanitizers catch a double or
+  // missed free.
+  auto document = std::make_unique<TLumoraHtmlDocumentNode>();
+  TLumoraHtmlNode* html = document->AppendChild(document->NewNode(hnElement));
+  TLumoraHtmlNode* pooled = html->AppendChild(document->NewNode(hnElement));
+  pooled->TagName = "pooled-element-with-a-long-name";
+  pooled->AppendChild(document->NewNode(hnText))->Text = std::string(100, 'x');
+  TLumoraHtmlNode* heap = html->AppendChild(Element("heap"));
+  heap->AppendChild(pooled);  // a pool subtree now hangs below a node made with new
+  heap->AppendChild(document->NewNode(hnComment))->Text = std::string(50, 'c');
+  auto early = document->NewNode(hnElement);
+  early->AppendChild(Element("inner"));
+  html->AppendChild(std::move(early));
+  std::unique_ptr<TLumoraHtmlNode> removed = html->RemoveChild(html->Children.back().get());
+  removed.reset();
+  EXPECT_EQ(ChildNames(*html), "heap");
+  EXPECT_EQ(ChildNames(*heap), "pooled-element-with-a-long-name");
+  document.reset();
+}
+
 TEST(HtmlNode, IsOneOf) {
   EXPECT_TRUE(IsOneOf("td", {"th", "td"}));
   EXPECT_FALSE(IsOneOf("TD", {"th", "td"}));

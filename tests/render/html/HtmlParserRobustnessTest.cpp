@@ -74,6 +74,14 @@ TEST(HtmlParserRobustness, ReopenedFormattingCopiesAreBounded) {
   EXPECT_EQ(CountNodes(*ParseHtml("<p><b>x</p><p>y")), 10u);
 }
 
+// At the nesting limit a new element replaces the cell on top of the stack,
+// and an end tag that would close the cell then found none and went round
+// for ever.
+TEST(HtmlParserRobustness, EndTagAfterCellLostToNestingLimitEnds) {
+  auto document = ParseHtml("<div><div>" + Repeat("<table><tr><td>", 127) + "<x></table>y");
+  EXPECT_GT(CountNodes(*document), 500u);
+}
+
 std::string ManyAttributes(const std::string& prefix, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += " " + prefix + std::to_string(i);
