@@ -160,7 +160,9 @@ void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float hei
       std::max(1.5 * std::max({std::fabs(x - cx), std::fabs(x + double(width) - cx),
                                std::fabs(y - cy), std::fabs(y + double(height) - cy)}),
                1.0);
-  SaveState();
+  // The clip goes by count, not by a saved state: past the state stack's
+  // depth a restore pops nothing, and the clip would outlive the fill.
+  const size_t entries = Target->Entries.size();
   if (HasRadius(radii))
     PushClip(Target->Matrix.map(RoundRectPath(x, y, width, height, radii)), false,
              TEntry::TKind::PathClip);
@@ -182,7 +184,7 @@ void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float hei
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
   }
-  RestoreState();
+  PopTo(entries);
 }
 
 void TLumoraQtCanvas::FillBrushedPath(const QBrush& brush, bool evenOdd,

@@ -1,6 +1,7 @@
 #include "render/paint/GradientLayers.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace lumora {
 
@@ -24,23 +25,31 @@ void TLumoraColorPoint::Init(float offset, const TLumoraWebColor& color) {
   IsHint = false;
 }
 
+// Built into a new list: inserting in place costs a move of the tail per
+// transparent point, which a gradient of many such stops turns into a hang.
 void TLumoraGradientBase::FixTransparentStops() {
   TLumoraColorPointList& points = ColorPoints;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (points[i].Color.Alpha != 0) continue;
-    if (i == 0) {
-      if (points.size() > 1) TakeColorBytes(points[0].Color, points[1].Color);
-    } else if (i + 1 == points.size()) {
-      TakeColorBytes(points[i].Color, points[i - 1].Color);
-    } else {
-      TLumoraColorPoint before;
-      before.Init(points[i].Offset, points[i - 1].Color);
-      before.Color.Alpha = 0;
-      points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), before);
-      ++i;
-      TakeColorBytes(points[i].Color, points[i + 1].Color);
+  const size_t count = points.size();
+  TLumoraColorPointList fixed;
+  fixed.reserve(count * 2);
+  for (size_t i = 0; i < count; ++i) {
+    TLumoraColorPoint point = points[i];
+    if (point.Color.Alpha == 0) {
+      if (i == 0) {
+        if (count > 1) TakeColorBytes(point.Color, points[1].Color);
+      } else if (i + 1 == count) {
+        TakeColorBytes(point.Color, fixed.back().Color);
+      } else {
+        TLumoraColorPoint before;
+        before.Init(point.Offset, fixed.back().Color);
+        before.Color.Alpha = 0;
+        fixed.push_back(before);
+        TakeColorBytes(point.Color, points[i + 1].Color);
+      }
     }
+    fixed.push_back(point);
   }
+  points = std::move(fixed);
 }
 
 }  // namespace lumora

@@ -137,6 +137,20 @@ TEST(QtCanvasGradients, ConicHardEdgeTakesTheEarlierPairsEnd) {
   EXPECT_EQ(frame.At(2, 2), Clear);  // outside the rounded outline
 }
 
+// The fill's own clip goes with it even past the state stack's depth, where
+// a restore pops nothing.
+TEST(QtCanvasGradients, ConicFillsLeaveNoClipBehind) {
+  for (const TLumoraBorderRadii& radii : {NoRadii, TLumoraBorderRadii{5, 5, 5, 5, 5, 5, 5, 5}}) {
+    TPixelFrame frame(100, 100);
+    for (int level = 0; level <= TLumoraCanvas::MaxStateDepth; ++level) frame.Canvas.SaveState();
+    TLumoraConicGradientLayer layer = Conic(0);
+    AddPoints(layer, {{0, Red}, {1, Blue}});
+    frame.Canvas.FillConicGradient(0, 0, 20, 20, radii, &layer);
+    frame.Canvas.FillRect(60, 60, 20, 20, Green);
+    EXPECT_EQ(frame.At(70, 70), Opaque(Green));
+  }
+}
+
 // The layer's geometry lies in the unit square of the shape's bounding box
 // (10, 20, 200, 100).
 TEST(QtCanvasGradients, PathFillsMapUnitGeometryOntoTheShape) {

@@ -52,6 +52,26 @@ TEST(GradientLayers, TransparentStopsFadeIntoTheirNeighbours) {
   }
 }
 
+// A stylesheet may list any number of stops; each inner transparent one
+// doubles in one pass over the list, not in a move of the list per point.
+TEST(GradientLayers, ManyTransparentStopsAreFixedInOnePass) {
+  constexpr size_t count = 300000;
+  TLumoraLinearGradientLayer layer;
+  layer.ColorPoints = Points({{0, Red}});
+  for (size_t i = 1; i + 1 < count; ++i) {
+    TLumoraColorPoint point;
+    point.Init(0.5f, Clear);
+    layer.ColorPoints.push_back(point);
+  }
+  layer.ColorPoints.push_back(Points({{1, Blue}})[0]);
+  layer.FixTransparentStops();
+  const TLumoraColorPointList& points = layer.ColorPoints;
+  ASSERT_EQ(points.size(), 2 * count - 2);
+  EXPECT_EQ(LogColorPoints({points[1], points[2]}), "[0.5 #FF000000, 0.5 #00000000]");
+  EXPECT_EQ(LogColorPoints({points[points.size() - 2], points.back()}),
+            "[0.5 #0000FF00, 1 #0000FFFF]");
+}
+
 TEST(GradientLayers, ModifiedPointsKeepTheirHintAndTakeTheCurrentColourFlag) {
   TLumoraRadialGradientLayer layer;
   layer.ColorPoints = Points({{0, Clear}, {1, TLumoraWebColor::CurrentColor()}});
