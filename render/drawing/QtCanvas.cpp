@@ -119,7 +119,11 @@ void TLumoraQtCanvas::SaveState() {
     ++target.Overflow;
     return;
   }
-  target.States[target.Depth] = {target.Matrix, target.Entries.size()};
+  const TState state{target.Matrix, target.Entries.size()};
+  if (static_cast<size_t>(target.Depth) < target.States.size())
+    target.States[static_cast<size_t>(target.Depth)] = state;
+  else
+    target.States.push_back(state);
   ++target.Depth;
 }
 

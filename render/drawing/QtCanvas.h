@@ -207,7 +207,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     QImage Image;
     std::unique_ptr<QPainter> Painter;
     std::vector<std::unique_ptr<TEntry>> Entries;
-    std::array<TState, MaxStateDepth> States;
+    std::vector<TState> States;  // grows on demand up to MaxStateDepth
     int32_t Depth = 0;
     int32_t Overflow = 0;  // saves past MaxStateDepth, undone by restores
     QTransform Matrix;

@@ -259,7 +259,9 @@ class TLumoraCanvas {
   static bool ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
                             float clipY, float clipWidth, float clipHeight, TLumoraTileGrid& grid);
 
-  static constexpr int32_t MaxStateDepth = 64;
+  // Elements nest up to 512 deep and each may save a few levels while it
+  // paints; past this bound saves are only counted, so restores stay paired.
+  static constexpr int32_t MaxStateDepth = 4096;
   // Larger tile grids in DrawImageTiled are not drawn.
   static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 #include "tests/render/drawing/PixelTestSupport.h"
@@ -150,22 +151,38 @@ TEST(QtCanvasState, ClipsWithoutASavedStateLastTheFrame) {
   EXPECT_EQ(PixelOf(canvas.Image(), 6, 6), Opaque(Red));
 }
 
-// 64 nested levels, each with a clip and a layer, unwind completely. A save
-// past the stack's depth is counted, and its restore pops nothing: what was
-// pushed after it goes with the deepest level.
+// Elements nest up to 512 deep, each saving while it paints: every level's
+// clip goes with its restore, so a later sibling is drawn whole.
+TEST(QtCanvasState, ClipsOfDeeplyNestedElementsGoWithTheirRestores) {
+  TPixelFrame frame(40, 40);
+  TLumoraQtCanvas& canvas = frame.Canvas;
+  for (int level = 0; level < 600; ++level) {
+    canvas.SaveState();
+    canvas.ClipRect(Box(0, 0, 10, 10), NoRadii);
+  }
+  for (int level = 0; level < 600; ++level) canvas.RestoreState();
+  canvas.FillRect(20, 20, 10, 10, Green);
+  EXPECT_EQ(frame.At(25, 25), Opaque(Green));
+}
+
+// The deepest nesting, each level with a clip and a layer, unwinds
+// completely. A save past the stack's depth is counted, and its restore pops
+// nothing: what was pushed after it goes with the deepest level.
 TEST(QtCanvasState, DeepSaveAndRestoreSequencesStayBalanced) {
   TPixelFrame frame(80, 80);
   TLumoraQtCanvas& canvas = frame.Canvas;
   for (int level = 0; level < TLumoraCanvas::MaxStateDepth; ++level) {
     canvas.SaveState();
-    canvas.ClipRect(Box(0, 0, 80.0f - level, 80), NoRadii);  // 17 wide at the end
+    const int fromDeepest = TLumoraCanvas::MaxStateDepth - 1 - level;
+    canvas.ClipRect(Box(0, 0, 17.0f + std::min(fromDeepest, 63), 80),
+                    NoRadii);  // 17 wide at the end
     canvas.PushOpacity(1);
   }
-  canvas.SaveState();  // the 65th
+  canvas.SaveState();  // one past the depth
   canvas.ClipRect(Box(0, 0, 10, 80), NoRadii);
   canvas.RestoreState();
   canvas.FillRect(0, 0, 80, 20, Red);
-  canvas.RestoreState();  // the 64th level, with the clip of the 65th save
+  canvas.RestoreState();  // the deepest level, with the clip of the save past it
   canvas.FillRect(0, 20, 80, 20, Green);
   for (int level = 1; level < TLumoraCanvas::MaxStateDepth; ++level) canvas.RestoreState();
   canvas.RestoreState();  // one too many: ignored
