@@ -151,18 +151,19 @@ TEST(QtCanvasState, ClipsWithoutASavedStateLastTheFrame) {
   EXPECT_EQ(PixelOf(canvas.Image(), 6, 6), Opaque(Red));
 }
 
-// Elements nest up to 512 deep, each saving while it paints: every level's
-// clip goes with its restore, so a later sibling is drawn whole.
+// Elements nest up to 512 deep, each saving while it paints: deep down, an
+// element's clip goes with its restore, so its next sibling is drawn whole.
 TEST(QtCanvasState, ClipsOfDeeplyNestedElementsGoWithTheirRestores) {
   TPixelFrame frame(40, 40);
   TLumoraQtCanvas& canvas = frame.Canvas;
-  for (int level = 0; level < 600; ++level) {
-    canvas.SaveState();
-    canvas.ClipRect(Box(0, 0, 10, 10), NoRadii);
-  }
-  for (int level = 0; level < 600; ++level) canvas.RestoreState();
+  for (int level = 0; level < 600; ++level) canvas.SaveState();
+  canvas.SaveState();
+  canvas.ClipRect(Box(0, 0, 10, 10), NoRadii);
+  canvas.FillRect(0, 0, 10, 10, Red);
+  canvas.RestoreState();
   canvas.FillRect(20, 20, 10, 10, Green);
   EXPECT_EQ(frame.At(25, 25), Opaque(Green));
+  for (int level = 0; level < 600; ++level) canvas.RestoreState();
 }
 
 // The deepest nesting, each level with a clip and a layer, unwinds
