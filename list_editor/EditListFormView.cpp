@@ -81,11 +81,14 @@ std::string TEditListForm::EncodeName(const QString& text, int row) const {
   // A line break or NUL would cut the line in two or make the file no list.
   for (QChar& c : cleaned)
     if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
-  const bool utf8Line = row < 0 || row >= Document.EditorWorkList.Count() ||
-                        IsValidUtf8(Document.EditorWorkList[row]);
+  // The list's encoding, not the line's: an ASCII line of a Latin-1 list
+  // takes Latin-1, so the file never mixes two encodings.
+  const bool latin1List = (row >= 0 && row < Document.EditorWorkList.Count() &&
+                           !IsValidUtf8(Document.EditorWorkList[row])) ||
+                          !IsValidUtf8(Document.EditorWorkList.Text());
   const bool fitsLatin1 =
       std::all_of(cleaned.begin(), cleaned.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-  const QByteArray bytes = !utf8Line && fitsLatin1 ? cleaned.toLatin1() : cleaned.toUtf8();
+  const QByteArray bytes = latin1List && fitsLatin1 ? cleaned.toLatin1() : cleaned.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -100,7 +103,9 @@ bool TEditListForm::Edit1CheckInput(const QString& typed) {
 void TEditListForm::Edit1Change() {
   if (Edit1->text().isEmpty()) {
     Edit1->setText(rememberedName_);
-    return;
+    // The name put back is a change of the field like any other: the line
+    // takes it, or the copy keeps whatever was left before the field emptied.
+    if (rememberedName_.isEmpty()) return;
   }
   if (EditorSelectedIndex == -1) return;
   RecordLineEdit(EditorSelectedIndex);
