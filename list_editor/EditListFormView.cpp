@@ -44,8 +44,6 @@ void TEditListForm::ListViewClick() {
   if (row < 0 || row >= Document.EditorWorkList.Count()) return;
   EditorSelectedIndex = row;
   FillFieldsFromRow(row);
-  rememberedValue_ = TrimControls(Edit3->text());
-  rememberedName_ = TrimControls(Edit1->text());
   PaintSwatch(EditorRowColor);
 }
 
@@ -57,6 +55,10 @@ void TEditListForm::FillFieldsFromRow(int row) {
   // A name shown cut cannot be edited without losing its end.
   Edit1->setReadOnly(parsed.Name.size() > kMaxShownNameBytes);
   Edit3->setText(ListModel->ValueText(row));
+  // What an emptied field puts back is the entry it shows, whichever way it
+  // came there; another row's name or colour would land on this line.
+  rememberedValue_ = TrimControls(Edit3->text());
+  rememberedName_ = TrimControls(Edit1->text());
 }
 
 void TEditListForm::PaintSwatch(TColor color) {

@@ -23,6 +23,24 @@ TEST_F(EditorDriftTest, ANameTypedAwayAndPutBackIsTheNameTheCopyHolds) {
   EXPECT_EQ(FileLines(path)[1], "Navy,0 0 128");
 }
 
+TEST_F(EditorDriftTest, FieldsEmptiedAfterTheNavigationButtonsPutBackTheShownEntry) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  ClickRow(1);
+  editor.btnFirst->click();
+  EXPECT_EQ(editor.Edit1->text(), "Snow");
+  TypeName(editor.Edit1, "");
+  EXPECT_EQ(editor.Edit1->text(), "Snow");
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "Snow,255 250 250");
+  editor.btnLast->click();
+  editor.Edit3->selectAll();
+  editor.Edit3->del();
+  KeyUp(editor.Edit3, Qt::Key_Return);
+  EXPECT_EQ(editor.Document.EditorWorkList[7], "Tan,210 180 140");
+  EXPECT_EQ(editor.Document.EditorWorkList[1], "Navy,0 0 128");
+}
+
 TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
   TEditListForm& editor = StartAll();
   const std::string path = ActiveList("Snow,255 250 250\r\nCaf\xe9,111 78 55\r\n");
@@ -32,6 +50,46 @@ TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
   EXPECT_EQ(editor.Document.EditorWorkList[0], "Cr\xe8me,255 250 250");
   editor.BtnOK->click();
   EXPECT_EQ(FileLines(path), StringList({"Cr\xe8me,255 250 250", "Caf\xe9,111 78 55"}));
+}
+
+TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory) {
+  TEditListForm& editor = StartAll();
+  const std::string first = ActiveList(kEightColors);
+  const std::string second = Root() + "two.kll";
+  WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
+  OpenEditor();
+  editor.BtnUPPERCaseColors->click();
+  Main().FormDropFiles({QString::fromStdString(second)});
+  EXPECT_EQ(editor.Document.EditorWorkList, FileLines(second));
+  EXPECT_EQ(Main().ActiveLines(), editor.Document.EditorWorkList);
+  editor.btnUndo->click();
+  KeyUp(editor.ListView, Qt::Key_Z, Qt::ControlModifier);
+  editor.BtnOK->click();
+  EXPECT_EQ(FileLines(second), StringList({"Black,0 0 0", "White,255 255 255"}));
+  EXPECT_EQ(FileLines(first).Count(), 8);
+  EXPECT_EQ(FileLines(first)[0], "Snow,255 250 250");
+}
+
+TEST_F(EditorDriftTest, AColourDeletedInTheMainWindowReachesTheOpenEditor) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  OpenEditor();
+  ClickRow(2);
+  TypeName(editor.Edit1, "Green");
+  Main().VRLColorComboBoxEX->setCurrentIndex(0);
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  Main().DeleteColorfromList();
+  ASSERT_EQ(FileLines(path).Count(), 7);
+  EXPECT_EQ(editor.Document.EditorWorkList, FileLines(path));
+  editor.btnUndo->click();
+  KeyUp(editor.ListView, Qt::Key_Z, Qt::ControlModifier);
+  editor.Edit3->setText("#000000");
+  KeyUp(editor.Edit3, Qt::Key_Return);
+  editor.BtnOK->click();
+  StringList expected = FileLines(path);
+  EXPECT_EQ(expected.Count(), 7);
+  EXPECT_EQ(expected[0], "Navy,0 0 0");
+  EXPECT_EQ(Main().ActiveLines(), expected);
 }
 
 }  // namespace
