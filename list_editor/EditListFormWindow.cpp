@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "colour/ColorListFiles.h"
@@ -299,6 +300,10 @@ void TEditListForm::RedoListEdit() { ShowRowAfterUndo(Document.RedoListEdit()); 
 void TEditListForm::ShowRowAfterUndo(std::int32_t index) {
   if (index == -1) return;
   ResetListView();
+  // A redone deletion of the last entry reports an index past the end: the
+  // fields go to the entry now last, never stay on the one that is gone.
+  index = std::min(index, Document.EditorWorkList.Count() - 1);
+  if (index < 0) return;
   ListView->SelectOnly(index);
   ListView->setFocus();
   ListView->scrollTo(ListModel->index(index, 0));

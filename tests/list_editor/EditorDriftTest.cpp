@@ -41,6 +41,24 @@ TEST_F(EditorDriftTest, FieldsEmptiedAfterTheNavigationButtonsPutBackTheShownEnt
   EXPECT_EQ(editor.Document.EditorWorkList[1], "Navy,0 0 128");
 }
 
+TEST_F(EditorDriftTest, RedoingTheDeletionOfTheLastEntryLeavesNoFieldOnIt) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  ClickRow(7);
+  SelectRows({7});
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  editor.BtnDelItems->click();
+  editor.btnUndo->click();
+  EXPECT_EQ(editor.Edit1->text(), "Tan");
+  editor.btnRedo->click();
+  ASSERT_EQ(editor.Document.EditorWorkList.Count(), 7);
+  ASSERT_LT(editor.EditorSelectedIndex, 7);
+  EXPECT_EQ(editor.Edit1->text(), "Plum");
+  TypeName(editor.Edit1, "Mauve");
+  EXPECT_EQ(editor.Document.EditorWorkList[6], "Mauve,221 160 221");
+}
+
 TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
   TEditListForm& editor = StartAll();
   const std::string path = ActiveList("Snow,255 250 250\r\nCaf\xe9,111 78 55\r\n");
