@@ -113,6 +113,8 @@ class TEditorDocument {
   void RewriteNames(const std::function<bool(std::string_view line, std::string& name)>& rewrite);
 
   void FollowReference();
+  // Whether a step of that many line records stays whole in the history.
+  bool FitsHistory(std::size_t records) const;
 
   bool changed_ = false;
   bool hasFile_ = false;
