@@ -2,6 +2,9 @@
 // could drift apart: names typed away and put back, lists in one 8-bit
 // encoding, lists switched in the main window while the editor is open.
 
+#include <QDir>
+#include <QFile>
+
 #include "colour/StringList.h"
 #include "tests/list_editor/EditorFormFixture.h"
 
@@ -57,6 +60,20 @@ TEST_F(EditorDriftTest, RedoingTheDeletionOfTheLastEntryLeavesNoFieldOnIt) {
   EXPECT_EQ(editor.Edit1->text(), "Plum");
   TypeName(editor.Edit1, "Mauve");
   EXPECT_EQ(editor.Document.EditorWorkList[6], "Mauve,221 160 221");
+}
+
+TEST_F(EditorDriftTest, AfterAFailedReadSaveAsNeverWritesTheEmptyCopyOverAList) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  const std::string other = Root() + "other.kll";
+  WriteFile(other, "Black,0 0 0\r\n");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+  OpenEditor();
+  ASSERT_TRUE(editor.Document.EditorWorkList.Empty());
+  prompter.fileReplies.push_back(QString::fromStdString(other));
+  editor.btnSaveAs->click();
+  EXPECT_EQ(FileLines(other), StringList({"Black,0 0 0"}));
 }
 
 TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
