@@ -168,6 +168,7 @@ void TEditListForm::btnSaveAsClick() {
   if (RefuseListExtension(fileName)) return;
   if (!SaveListReported(Document.EditorWorkList, fileName)) return;
   if (!mainForm_.LoadColorList(fileName)) return;
+  Document.MoveToFile(fileName);
   ShowCaption();
   Document.TakeAsReference();
 }

@@ -204,7 +204,10 @@ bool TEditListForm::ReadActiveList() {
 }
 
 void TEditListForm::FormActivate() {
-  if (!SkipEditorReload) {
+  // The return from the notification area keeps the copy only while it is
+  // still the active list's: a list switched while the editor was hidden
+  // would otherwise be overwritten with the old one's lines.
+  if (!SkipEditorReload || Document.File() != CurrentListFile) {
     TOwnDialogScope scope(*this);
     ReadActiveList();
     Document.slUndoRedoVM.Clear();

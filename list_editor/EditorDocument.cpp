@@ -115,9 +115,11 @@ TEditorDocument::TEditorDocument() { slUndoRedoVM.MaxUndo = kMaxUndo; }
 TWorkListRead TEditorDocument::ReadWorkList(const std::string& fileName) {
   EditorWorkList.Clear();
   hasFile_ = false;
+  file_.clear();
   switch (ReadColorListFile(fileName, EditorWorkList)) {
     case TColorListRead::Loaded:
       hasFile_ = true;
+      file_ = fileName;
       return TWorkListRead::Loaded;
     case TColorListRead::Missing:
       return TWorkListRead::Missing;

@@ -105,6 +105,28 @@ TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory
   EXPECT_EQ(FileLines(first)[0], "Snow,255 250 250");
 }
 
+// Closed by its title bar the editor stays active; a list switched while it is
+// hidden, then a trip to the notification area, must not leave it holding the
+// old list for the new file.
+TEST_F(EditorDriftTest, AListSwitchedWhileTheEditorIsHiddenNeverReachesTheNewFileAsTheOldOne) {
+  TEditListForm& editor = StartAll();
+  const std::string first = ActiveList(kEightColors);
+  const std::string second = Root() + "two.kll";
+  WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
+  OpenEditor();
+  editor.close();
+  ASSERT_TRUE(EditorActive);
+  Main().FormDropFiles({QString::fromStdString(second)});
+  SkipEditorReload = true;
+  Main().btnEditColors->click();
+  ActivateWindow(&editor);
+  ASSERT_FALSE(SkipEditorReload);
+  EXPECT_EQ(editor.Document.EditorWorkList, FileLines(second));
+  editor.BtnOK->click();
+  EXPECT_EQ(FileLines(second), StringList({"Black,0 0 0", "White,255 255 255"}));
+  EXPECT_EQ(FileLines(first).Count(), 8);
+}
+
 TEST_F(EditorDriftTest, AColourDeletedInTheMainWindowReachesTheOpenEditor) {
   TEditListForm& editor = StartAll();
   const std::string path = ActiveList(kEightColors);
