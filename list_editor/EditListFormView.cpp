@@ -103,15 +103,20 @@ bool TEditListForm::Edit1CheckInput(const QString& typed) {
 }
 
 void TEditListForm::Edit1Change() {
-  if (Edit1->text().isEmpty()) {
+  const bool emptied = Edit1->text().isEmpty();
+  if (emptied) {
     Edit1->setText(rememberedName_);
     // The name put back is a change of the field like any other: the line
     // takes it, or the copy keeps whatever was left before the field emptied.
     if (rememberedName_.isEmpty()) return;
   }
-  if (EditorSelectedIndex == -1) return;
-  RecordLineEdit(EditorSelectedIndex);
-  ReplaceSelectedName(EncodeName(Edit1->text(), EditorSelectedIndex));
+  const int index = EditorSelectedIndex;
+  if (index < 0 || index >= Document.EditorWorkList.Count()) return;
+  const std::string name = EncodeName(Edit1->text(), index);
+  // A field emptied in one step and refilled leaves the line as it was.
+  if (emptied && name == ParseListRow(Document.EditorWorkList[index]).Name) return;
+  RecordLineEdit(index);
+  ReplaceSelectedName(name);
   SetChanged(true);
 }
 

@@ -22,6 +22,10 @@ TEST_F(EditorDriftTest, ANameTypedAwayAndPutBackIsTheNameTheCopyHolds) {
   for (int i = 0; i < 4; ++i) editor.Edit1->backspace();
   EXPECT_EQ(editor.Edit1->text(), "Navy");
   EXPECT_EQ(editor.Document.EditorWorkList[1], "Navy,0 0 128");
+  // Emptied at once, the field changes nothing and records nothing.
+  const int steps = editor.Document.slUndoRedoVM.UndoCount();
+  TypeName(editor.Edit1, "");
+  EXPECT_EQ(editor.Document.slUndoRedoVM.UndoCount(), steps);
   editor.BtnOK->click();
   EXPECT_EQ(FileLines(path)[1], "Navy,0 0 128");
 }
