@@ -85,9 +85,10 @@ std::string TEditListForm::EncodeName(const QString& text, int row) const {
     if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
   // The list's encoding, not the line's: an ASCII line of a Latin-1 list
   // takes Latin-1, so the file never mixes two encodings.
-  const bool latin1List = (row >= 0 && row < Document.EditorWorkList.Count() &&
-                           !IsValidUtf8(Document.EditorWorkList[row])) ||
-                          !IsValidUtf8(Document.EditorWorkList.Text());
+  const StringList& lines = Document.EditorWorkList;
+  const bool latin1List = (row >= 0 && row < lines.Count() && !IsValidUtf8(lines[row])) ||
+                          std::any_of(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return !IsValidUtf8(line); });
   const bool fitsLatin1 =
       std::all_of(cleaned.begin(), cleaned.end(), [](QChar c) { return c.unicode() <= 0xFF; });
   const QByteArray bytes = latin1List && fitsLatin1 ? cleaned.toLatin1() : cleaned.toUtf8();
