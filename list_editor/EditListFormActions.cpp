@@ -154,6 +154,8 @@ void TEditListForm::btnNewColorListClick() {
 }
 
 void TEditListForm::btnSaveAsClick() {
+  // After a failed read the copy holds no list: it is never written over a file.
+  if (!Document.HasFile()) return;
   SD->InitialDir = QString::fromStdString(ConfigDir);
   SD->Filter = ListFilter();
   SD->FilterIndex = ReadDialogFilterIndex("FfIst", IniFileName);
@@ -166,6 +168,7 @@ void TEditListForm::btnSaveAsClick() {
   if (RefuseListExtension(fileName)) return;
   if (!SaveListReported(Document.EditorWorkList, fileName)) return;
   if (!mainForm_.LoadColorList(fileName)) return;
+  Document.MoveToFile(fileName);
   ShowCaption();
   Document.TakeAsReference();
 }

@@ -44,8 +44,6 @@ void TEditListForm::ListViewClick() {
   if (row < 0 || row >= Document.EditorWorkList.Count()) return;
   EditorSelectedIndex = row;
   FillFieldsFromRow(row);
-  rememberedValue_ = TrimControls(Edit3->text());
-  rememberedName_ = TrimControls(Edit1->text());
   PaintSwatch(EditorRowColor);
 }
 
@@ -57,6 +55,10 @@ void TEditListForm::FillFieldsFromRow(int row) {
   // A name shown cut cannot be edited without losing its end.
   Edit1->setReadOnly(parsed.Name.size() > kMaxShownNameBytes);
   Edit3->setText(ListModel->ValueText(row));
+  // What an emptied field puts back is the entry it shows, whichever way it
+  // came there; another row's name or colour would land on this line.
+  rememberedValue_ = TrimControls(Edit3->text());
+  rememberedName_ = TrimControls(Edit1->text());
 }
 
 void TEditListForm::PaintSwatch(TColor color) {
@@ -81,11 +83,15 @@ std::string TEditListForm::EncodeName(const QString& text, int row) const {
   // A line break or NUL would cut the line in two or make the file no list.
   for (QChar& c : cleaned)
     if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
-  const bool utf8Line = row < 0 || row >= Document.EditorWorkList.Count() ||
-                        IsValidUtf8(Document.EditorWorkList[row]);
+  // The list's encoding, not the line's: an ASCII line of a Latin-1 list
+  // takes Latin-1, so the file never mixes two encodings.
+  const StringList& lines = Document.EditorWorkList;
+  const bool latin1List = (row >= 0 && row < lines.Count() && !IsValidUtf8(lines[row])) ||
+                          std::any_of(lines.begin(), lines.end(),
+                                      [](const std::string& line) { return !IsValidUtf8(line); });
   const bool fitsLatin1 =
       std::all_of(cleaned.begin(), cleaned.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-  const QByteArray bytes = !utf8Line && fitsLatin1 ? cleaned.toLatin1() : cleaned.toUtf8();
+  const QByteArray bytes = latin1List && fitsLatin1 ? cleaned.toLatin1() : cleaned.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -98,13 +104,20 @@ bool TEditListForm::Edit1CheckInput(const QString& typed) {
 }
 
 void TEditListForm::Edit1Change() {
-  if (Edit1->text().isEmpty()) {
+  const bool emptied = Edit1->text().isEmpty();
+  if (emptied) {
     Edit1->setText(rememberedName_);
-    return;
+    // The name put back is a change of the field like any other: the line
+    // takes it, or the copy keeps whatever was left before the field emptied.
+    if (rememberedName_.isEmpty()) return;
   }
-  if (EditorSelectedIndex == -1) return;
-  RecordLineEdit(EditorSelectedIndex);
-  ReplaceSelectedName(EncodeName(Edit1->text(), EditorSelectedIndex));
+  const int index = EditorSelectedIndex;
+  if (index < 0 || index >= Document.EditorWorkList.Count()) return;
+  const std::string name = EncodeName(Edit1->text(), index);
+  // A field emptied in one step and refilled leaves the line as it was.
+  if (emptied && name == ParseListRow(Document.EditorWorkList[index]).Name) return;
+  RecordLineEdit(index);
+  ReplaceSelectedName(name);
   SetChanged(true);
 }
 

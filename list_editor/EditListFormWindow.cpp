@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "colour/ColorListFiles.h"
@@ -203,7 +204,10 @@ bool TEditListForm::ReadActiveList() {
 }
 
 void TEditListForm::FormActivate() {
-  if (!SkipEditorReload) {
+  // The return from the notification area keeps the copy only while it is
+  // still the active list's: a list switched while the editor was hidden
+  // would otherwise be overwritten with the old one's lines.
+  if (!SkipEditorReload || Document.File() != CurrentListFile) {
     TOwnDialogScope scope(*this);
     ReadActiveList();
     Document.slUndoRedoVM.Clear();
@@ -299,6 +303,10 @@ void TEditListForm::RedoListEdit() { ShowRowAfterUndo(Document.RedoListEdit()); 
 void TEditListForm::ShowRowAfterUndo(std::int32_t index) {
   if (index == -1) return;
   ResetListView();
+  // A redone deletion of the last entry reports an index past the end: the
+  // fields go to the entry now last, never stay on the one that is gone.
+  index = std::min(index, Document.EditorWorkList.Count() - 1);
+  if (index < 0) return;
   ListView->SelectOnly(index);
   ListView->setFocus();
   ListView->scrollTo(ListModel->index(index, 0));

@@ -115,9 +115,11 @@ TEditorDocument::TEditorDocument() { slUndoRedoVM.MaxUndo = kMaxUndo; }
 TWorkListRead TEditorDocument::ReadWorkList(const std::string& fileName) {
   EditorWorkList.Clear();
   hasFile_ = false;
+  file_.clear();
   switch (ReadColorListFile(fileName, EditorWorkList)) {
     case TColorListRead::Loaded:
       hasFile_ = true;
+      file_ = fileName;
       return TWorkListRead::Loaded;
     case TColorListRead::Missing:
       return TWorkListRead::Missing;
@@ -202,13 +204,21 @@ void TEditorDocument::ReplaceNamesWithValues(const std::function<std::string(TCo
   });
 }
 
+bool TEditorDocument::FitsHistory(std::size_t records) const {
+  return slUndoRedoVM.MaxUndo <= 0 || records <= static_cast<std::size_t>(slUndoRedoVM.MaxUndo);
+}
+
 void TEditorDocument::InvertRows(const std::vector<std::int32_t>& rows) {
+  // One record a line while they fit the history; beyond it the oldest
+  // records of the step would be dropped and undo would bring back only part.
+  const bool perLine = FitsHistory(rows.size());
+  if (!perLine) RecordSnapshot();
   bool first = true;
   for (const std::int32_t index : rows) {
     if (index < 0 || index >= EditorWorkList.Count()) continue;
     const std::optional<TColor> color = ListLineColor(EditorWorkList[index]);
     if (!color) continue;
-    slUndoRedoVM.RecordReplace(EditorWorkList, index, first);
+    if (perLine) slUndoRedoVM.RecordReplace(EditorWorkList, index, first);
     first = false;
     ReplaceColor(index, InvertColor(*color));
   }
@@ -218,10 +228,12 @@ void TEditorDocument::InvertRows(const std::vector<std::int32_t>& rows) {
 void TEditorDocument::DeleteRows(std::vector<std::int32_t> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const bool perLine = FitsHistory(rows.size());
+  if (!perLine) RecordSnapshot();
   bool first = true;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     if (*it < 0 || *it >= EditorWorkList.Count()) continue;
-    slUndoRedoVM.RecordDelete(EditorWorkList, *it, first);
+    if (perLine) slUndoRedoVM.RecordDelete(EditorWorkList, *it, first);
     first = false;
     EditorWorkList.Delete(*it);
   }

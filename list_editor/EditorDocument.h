@@ -63,6 +63,10 @@ class TEditorDocument {
   // Whether the working copy holds a list file's lines. After a failed read
   // it is empty and must never be written over the file.
   bool HasFile() const { return hasFile_; }
+  // The list file whose lines the working copy holds; empty after a failed read.
+  const std::string& File() const { return file_; }
+  // The copy was saved under another name, which it now belongs to.
+  void MoveToFile(const std::string& fileName) { file_ = fileName; }
 
   // Reads the working copy from a regular colour-list file under the size
   // cap; anything else leaves it empty. The reference copy, the history and
@@ -113,9 +117,12 @@ class TEditorDocument {
   void RewriteNames(const std::function<bool(std::string_view line, std::string& name)>& rewrite);
 
   void FollowReference();
+  // Whether a step of that many line records stays whole in the history.
+  bool FitsHistory(std::size_t records) const;
 
   bool changed_ = false;
   bool hasFile_ = false;
+  std::string file_;
 };
 
 }  // namespace tintwell

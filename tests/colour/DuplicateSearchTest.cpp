@@ -45,6 +45,13 @@ TEST(DuplicateSearchTest, PartExamplesByNameAndByColor) {
       {{"wrap,256 0 0", "black,0 0 0"}, dsColor, {"black,0 0 0"}, {1}},
       // Any index but Color searches by name.
       {{"x,1 2 3", "X,9 9 9"}, 7, {"X,9 9 9"}, {1}},
+      // Only letter case is ignored: accents and punctuation make other names;
+      // a Latin-1 line is read as Latin-1.
+      {{"Caf\xc3\xa9,1 1 1", "Cafe,2 2 2", "Caf\xc3\xa8,3 3 3", "CAF\xc9,4 4 4", "Dark-Blue,5 5 5",
+        "DarkBlue,6 6 6", "Dark Blue,7 7 7"},
+       dsName,
+       {"CAF\xc9,4 4 4"},
+       {3}},
       // A listed name with "," or '"' stays one field.
       {{"\"a,b\",1 2 3", "\"A,B\",4 5 6 "}, dsName, {"\"A,B\",4 5 6"}, {1}},
   };

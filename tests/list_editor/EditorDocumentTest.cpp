@@ -99,6 +99,30 @@ TEST(EditorDocumentTest, DeletedRowsComeBackAtTheirPlaces) {
   EXPECT_TRUE(document.Changed());
 }
 
+// More rows than the history holds records: one undo still brings back all.
+TEST(EditorDocumentTest, DeletingOrInvertingMoreRowsThanTheHistoryHoldsIsUndoneWhole) {
+  StringList lines;
+  std::vector<std::int32_t> rows;
+  for (int i = 0; i < TEditorDocument::kMaxUndo + 1000; ++i) {
+    lines.Add("c" + std::to_string(i) + ",1 2 3");
+    rows.push_back(i);
+  }
+  lines.Add("last,4 5 6");
+  TEditorDocument document;
+  document.EditorWorkList = lines;
+  document.StartAfresh();
+  document.InvertRows(rows);
+  document.UndoListEdit();
+  EXPECT_EQ(document.EditorWorkList, lines);
+  document.DeleteRows(rows);
+  ASSERT_EQ(document.EditorWorkList.Count(), 1);
+  document.UndoListEdit();
+  EXPECT_EQ(document.EditorWorkList, lines);
+  EXPECT_FALSE(document.Changed());
+  document.RedoListEdit();
+  EXPECT_EQ(document.EditorWorkList, StringList({"last,4 5 6"}));
+}
+
 TEST(EditorDocumentTest, MovedLineGoesBackWithOneUndo) {
   TEditorDocument document =
       DocumentOf({"a,0 0 0", "b,0 0 0", "c,0 0 0", "d,0 0 0", "e,0 0 0", "f,0 0 0"});

@@ -96,9 +96,11 @@ TEST_F(EditorFormTest, NameFieldRefusesForbiddenCharactersAndRefillsWhenEmptied)
   EXPECT_EQ(editor.Document.EditorWorkList[1], "Navyx,0 0 128");
   TypeName(editor.Edit1, "");
   EXPECT_EQ(editor.Edit1->text(), "Navy");
+  EXPECT_EQ(editor.Document.EditorWorkList[1], "Navy,0 0 128");
   // Filling the fields from a row records nothing.
+  const int steps = editor.Document.slUndoRedoVM.UndoCount();
   ClickRow(2);
-  EXPECT_EQ(editor.Document.slUndoRedoVM.UndoCount(), 1);
+  EXPECT_EQ(editor.Document.slUndoRedoVM.UndoCount(), steps);
 }
 
 TEST_F(EditorFormTest, RenameInPlaceQuotesANameWithACommaAndAValueEditKeepsTheQuotes) {
