@@ -174,6 +174,14 @@ TEST(NotationClipboard, PasteReadsTheColourTheTextNames) {
       {"rgb(10,20)", {}, {}, -1},
       {"rgb(10 / 20 30)", {}, {}, -1},
       {"rgb(1 2 3 4 5)", {}, {}, -1},
+      // A declaration's ";" ends the function; other text after its ")" is
+      // none of its values, least of all its alpha.
+      {"rgb(10, 20, 30);", rgb, {}, ntRGB},
+      {"rgb(10 20 30 / 0.5) ; ", rgb, 50, ntRGB},
+      {"hsl(120 50% 40%);", hsl, {}, ntHSLPercent},
+      {"rgb(10 20 30) 0.5", {}, {}, -1},
+      {"hsl(120 50% 40%) 50%", {}, {}, -1},
+      {"rgb(1,2,3)(4)", {}, {}, -1},
   };
   for (const PasteReadCase& c : cases) {
     for (int current = 0; current < kNotationCount; ++current) {
