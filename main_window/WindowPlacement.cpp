@@ -29,14 +29,17 @@ bool ReachesAScreen(const QPoint& topLeft, const QSize& size) {
   return false;
 }
 
-QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
+QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& screen,
                            bool keepOnScreen) {
+  // Edges of the main window's own screen: on a desktop of several screens the
+  // primary one's width and height say nothing about where this one ends.
+  const int screenRight = screen.x() + screen.width();
+  const int screenBottom = screen.y() + screen.height();
   int left = main.x() + main.width() + 2;
-  if (main.x() + main.width() + placed.width() > screen.width())
-    left = main.x() - placed.width() - 6;
+  if (main.x() + main.width() + placed.width() > screenRight) left = main.x() - placed.width() - 6;
   int top = main.y();
-  if (keepOnScreen && top + placed.height() > screen.height())
-    top = screen.height() - placed.height() - 70;
+  if (keepOnScreen && top + placed.height() > screenBottom)
+    top = screenBottom - placed.height() - 70;
   return {left, top};
 }
 

@@ -27,11 +27,11 @@ QWidget* TopLevelForm(const char* formName);
 bool ReachesAScreen(const QPoint& topLeft, const QSize& size);
 
 // The top-left corner for a window of size `placed` beside the main window's
-// frame `main`, on a screen of size `screen`: tops aligned, 2 px to the right,
-// or 6 px to the left when it would pass the screen's right edge. With
-// `keepOnScreen` a window that would pass the bottom edge is lifted to the
-// screen height less its own height less 70.
-QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
+// frame `main`, on the main window's `screen` (its place on the desktop):
+// tops aligned, 2 px to the right, or 6 px to the left when it would pass the
+// screen's right edge. With `keepOnScreen` a window that would pass the bottom
+// edge is lifted to the screen's bottom less its own height less 70.
+QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& screen,
                            bool keepOnScreen);
 
 // The top-left corner of a window's frame of size `frame`: centred on the
