@@ -70,6 +70,20 @@ TEST(WindowPlacementTest, BesideTheMainWindowOnAScreenBesideThePrimary) {
     EXPECT_EQ(PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen), c.expected) << c.name;
 }
 
+TEST(WindowPlacementTest, StoredPlacesOutOfReachFallBackOntoAScreen) {
+  const QRect primary(0, 0, 1920, 1080);
+  // A shorter screen on the left, bottom-aligned: nothing at the desktop's origin.
+  const QList<QRect> offset = {{1280, 0, 1920, 1080}, {0, 56, 1280, 1024}};
+  const QPoint fallback(15, 15);
+  const QSize grip(60, 20);
+  EXPECT_EQ(ReachablePlace({300, 200}, fallback, grip, {primary}), QPoint(300, 200));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, {primary}), fallback);
+  EXPECT_EQ(ReachablePlace({2000, 90}, fallback, grip, offset), QPoint(2000, 90));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, offset), QPoint(1295, 15));
+  EXPECT_EQ(ReachablePlace({15, 15}, fallback, grip, offset), QPoint(1295, 15));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, {}), QPoint(-5000, 200));
+}
+
 class WindowBehaviourTest : public LauncherTest {
  protected:
   void TearDown() override {
