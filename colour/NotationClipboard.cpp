@@ -212,6 +212,14 @@ TPastedText NormalisePastedText(std::string_view clipboardText) {
     text = RemoveAllIgnoreCase(text, {"cmyk(", ")", "%"});
     pasted.Notation = ntCMYKPercent;
   }
+  // hsv() is the HSV fields' own copy, "%" on saturation and value marking
+  // "HSV %": read in the other HSV notation its values mean another colour.
+  // The parser strips the prefix and the "%" itself.
+  if (StartsWithIgnoreCase(text, "hsv(")) {
+    const int percents = CountOccurrencesFrom2("%", text);
+    if (percents == 0) pasted.Notation = ntHSV;
+    if (percents == 2) pasted.Notation = ntHSVPercent;
+  }
   return pasted;
 }
 

@@ -212,11 +212,17 @@ TEST(NotationClipboard, PasteOfBareCommaTextFollowsTheCurrentNotation) {
 TEST(NotationClipboard, CopiedFieldsPasteBack) {
   const TColor orange = PackRGB(255, 128, 0);
   const TNotationFormats css{3, 1, 1, 1};
-  for (int notation : {ntRGB, ntRGBPercent, ntOKLCH, ntHSVPercent, ntHSLPercent, ntCMYK}) {
+  for (int notation : {ntRGB, ntRGBPercent, ntOKLCH, ntHSV, ntHSVPercent, ntHSLPercent, ntCMYK}) {
     const std::string field = ColorToNotationText(orange, notation, false, ",");
     const std::string copied = DecorateNotationField(notation, field, css, 50);
-    SCOPED_TRACE(copied);
-    EXPECT_EQ(Paste(copied, notation).Color, orange);
+    // A decorated copy names its model, whichever notation is current when it comes back.
+    for (int current = 0; current < kNotationCount; ++current) {
+      SCOPED_TRACE(copied + " with " + std::string(kNotationItems[current]));
+      const TNotationParseResult r = Paste(copied, current);
+      EXPECT_TRUE(r.Success);
+      EXPECT_EQ(r.Color, orange);
+      EXPECT_EQ(r.Notation, notation);
+    }
   }
 }
 
