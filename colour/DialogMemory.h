@@ -10,6 +10,8 @@
 
 namespace tintwell {
 
+class TIniFacade;
+
 inline constexpr std::string_view kDialogMemorySection = "Files";
 // Names no folder, so a dialog given it opens in its usual place.
 inline constexpr std::string_view kNoDialogFolder = "[none]";
@@ -26,5 +28,11 @@ bool WriteDialogFileName(std::string_view path, std::string_view key,
 std::string ReadDialogFileName(std::string_view key, const std::string& iniFileName);
 bool WriteDialogFolder(std::string_view path, std::string_view key, const std::string& iniFileName);
 std::string ReadDialogFolder(std::string_view key, const std::string& iniFileName);
+
+// The same writes into an open store, so that the entries one use of a dialog
+// leaves reach the file together in the store's one save of an update.
+bool WriteDialogFilterIndex(std::int32_t filterIndex, std::string_view key, TIniFacade& ini);
+bool WriteDialogFileName(std::string_view path, std::string_view key, TIniFacade& ini);
+bool WriteDialogFolder(std::string_view path, std::string_view key, TIniFacade& ini);
 
 }  // namespace tintwell

@@ -122,6 +122,20 @@ std::optional<std::vector<std::string_view>> FunctionValues(std::string_view inn
   return values;
 }
 
+// The text between a function's "(" and its ")". Only blanks and the ";" that
+// ends a declaration may follow the ")": anything else after it is not one of
+// the function's values. Text without a ")" is read to its end.
+std::optional<std::string_view> FunctionBody(std::string_view afterOpen) {
+  const std::size_t close = afterOpen.find(')');
+  if (close == std::string_view::npos) return afterOpen;
+  std::string_view tail = afterOpen.substr(close + 1);
+  while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
+  if (!tail.empty() && tail.back() == ';') tail.remove_suffix(1);
+  for (char c : tail)
+    if (!IsBlank(c)) return std::nullopt;
+  return afterOpen.substr(0, close);
+}
+
 // An alpha written as a fraction or as a percentage.
 std::optional<int> ReadAlphaValue(std::string_view value) {
   const bool percent = !value.empty() && value.back() == '%';
@@ -146,8 +160,9 @@ std::optional<TPastedText> ReadCssColourFunction(std::string_view text) {
 
   TPastedText pasted;
   pasted.Text = std::string(text);
-  const std::string inner = ReplaceAll(text.substr(prefix.size()), ")", "");
-  const auto values = FunctionValues(inner);
+  const auto inner = FunctionBody(text.substr(prefix.size()));
+  if (!inner) return pasted;
+  const auto values = FunctionValues(*inner);
   if (!values) return pasted;
   const bool rgb = prefix[0] == 'r';
   int percents = 0;
@@ -196,6 +211,14 @@ TPastedText NormalisePastedText(std::string_view clipboardText) {
   if (StartsWithText(text, "cmyk(") && CountOccurrencesFrom2("%", text) == 4) {
     text = RemoveAllIgnoreCase(text, {"cmyk(", ")", "%"});
     pasted.Notation = ntCMYKPercent;
+  }
+  // hsv() is the HSV fields' own copy, "%" on saturation and value marking
+  // "HSV %": read in the other HSV notation its values mean another colour.
+  // The parser strips the prefix and the "%" itself.
+  if (StartsWithIgnoreCase(text, "hsv(")) {
+    const int percents = CountOccurrencesFrom2("%", text);
+    if (percents == 0) pasted.Notation = ntHSV;
+    if (percents == 2) pasted.Notation = ntHSVPercent;
   }
   return pasted;
 }

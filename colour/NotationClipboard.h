@@ -46,8 +46,9 @@ struct TPastedText {
   std::string Text;
   // The new value of `spAlpha` (0..100) when the text carried a readable alpha.
   std::optional<int> AlphaPercent;
-  // The notation a CSS function's name forces ("RGB", "RGB %", "HSL %",
-  // "CMYK", "CMYK %"): the caller selects it in `CopyAs` before parsing.
+  // The notation a function's name forces ("RGB", "RGB %", "HSV", "HSV %",
+  // "HSL %", "CMYK", "CMYK %"): the caller selects it in `CopyAs` before
+  // parsing.
   std::optional<int> Notation;
 };
 

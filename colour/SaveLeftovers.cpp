@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t kRandomLength = 6;
 
-bool IsAsciiAlnum(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) { return IsLower(c) || IsUpper(c); }
 
 }  // namespace
 
@@ -22,8 +22,10 @@ bool IsSaveLeftoverOf(std::string_view name, std::string_view savedName) {
   if (savedName.empty() || name.size() != savedName.size() + 1 + kRandomLength) return false;
   if (!name.starts_with(savedName) || name[savedName.size()] != '.') return false;
   const std::string_view suffix = name.substr(savedName.size() + 1);
-  return std::all_of(suffix.begin(), suffix.end(), IsAsciiAlnum) &&
-         !std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  // Qt draws the six from the letters of both cases and never a digit.
+  return std::all_of(suffix.begin(), suffix.end(), IsLetter) &&
+         !std::all_of(suffix.begin(), suffix.end(), IsLower) &&
+         !std::all_of(suffix.begin(), suffix.end(), IsUpper);
 }
 
 int RemoveSaveLeftovers(const std::string& folder,

@@ -9,9 +9,10 @@
 
 namespace tintwell {
 
-// Whether `name` is `savedName`, a dot and the six random letters or digits
-// of a save's temporary file. Six lower-case letters are taken for a word of
-// the user's ("tintwell.ini.backup") and left alone.
+// Whether `name` is `savedName`, a dot and the six random letters of a save's
+// temporary file. Letters of one case only, or any digit, are taken for a name
+// of the user's ("tintwell.ini.backup", "tintwell.ini.BACKUP", "x.kll.bak001")
+// and left alone.
 bool IsSaveLeftoverOf(std::string_view name, std::string_view savedName);
 
 // A leftover younger than this may belong to a save another running copy of

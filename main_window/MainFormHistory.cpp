@@ -10,6 +10,7 @@
 
 #include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
+#include "colour/MyIniFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
@@ -97,8 +98,13 @@ void TMainForm::mniSaveColorsClick() {
     SaveDial->FileName = QString::fromUtf8(ReadDialogFileName("LFNuu", IniFileName));
     if (!SaveDial->Execute()) return;
     const std::string fileName = SaveDial->FileName.toStdString();
-    WriteDialogFilterIndex(SaveDial->FilterIndex, "FuIs", IniFileName);
-    WriteDialogFileName(fileName, "LFNuu", IniFileName);
+    {
+      TIniFacade ini(IniFileName);
+      ini.BeginUpdate();
+      WriteDialogFilterIndex(SaveDial->FilterIndex, "FuIs", ini);
+      WriteDialogFileName(fileName, "LFNuu", ini);
+      ini.EndUpdate();
+    }
     if (RefuseListExtension(fileName) || !WriteHistoryList(fileName)) return;
     // Written over the active list, the file is read again whatever the answer,
     // or the next add or delete would write the old lines back over it.

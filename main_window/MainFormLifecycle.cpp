@@ -15,15 +15,15 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "colour/ColorListFiles.h"
 #include "colour/ColorTextForms.h"
 #include "colour/ListLineDisplay.h"
 #include "colour/MyIniFiles.h"
+#include "colour/NotationFormatter.h"
 #include "colour/SaveLeftovers.h"
-#include "colour/ColorListFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
-#include "colour/NotationFormatter.h"
 #include "main_window/SettingsLocation.h"
 #include "main_window/WindowPlacement.h"
 #include "platform/ActiveCtrls.h"
@@ -51,8 +51,7 @@ void SelectStoredIndex(QComboBox* combo, std::int32_t index) {
 // a hand-edited file) would leave a window without title bar out of reach: it
 // then opens at the default place instead.
 QPoint ReachablePosition(QPoint stored) {
-  if (ReachesAScreen(stored, QSize(60, 20))) return stored;
-  return QGuiApplication::screens().isEmpty() ? stored : QPoint(15, 15);
+  return ReachablePlace(stored, QPoint(15, 15), QSize(60, 20), ScreenAreas());
 }
 
 std::string StackKey(int slot) { return "St" + std::to_string(slot); }

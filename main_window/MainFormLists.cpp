@@ -9,6 +9,7 @@
 #include "colour/ColorListFiles.h"
 #include "colour/DialogMemory.h"
 #include "colour/ListLineDisplay.h"
+#include "colour/MyIniFiles.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
@@ -128,8 +129,11 @@ void TMainForm::btnOpenColorListClick() {
   request.filterIndex = ReadDialogFilterIndex("FI", IniFileName);
   if (ThePrompter().RunFileDialog(request)) {
     const std::string chosen = request.fileName.toStdString();
-    WriteDialogFolder(chosen, "LOP", IniFileName);
-    WriteDialogFilterIndex(request.filterIndex, "FI", IniFileName);
+    TIniFacade ini(IniFileName);
+    ini.BeginUpdate();
+    WriteDialogFolder(chosen, "LOP", ini);
+    WriteDialogFilterIndex(request.filterIndex, "FI", ini);
+    ini.EndUpdate();
     const bool loaded = LoadColorList(chosen);
     UpdateComboHint();
     if (loaded) ActiveListSwitched();

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "colour/NotationFormatter.h"
 #include "main_window/ColorPanel.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
 #include "main_window/ModuleForm.h"
-#include "colour/NotationFormatter.h"
 #include "main_window/WindowPlacement.h"
 
 namespace tintwell {
@@ -113,9 +113,9 @@ void TMainForm::MaakplnZoomZichtbaar() {
 }
 
 void TMainForm::PlaceBeside(QWidget& window, bool keepOnScreen) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize screenSize = screen ? screen->geometry().size() : QSize(1920, 1080);
-  window.move(PlaceBesidePosition(QRect(pos(), size()), window.size(), screenSize, keepOnScreen));
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  window.move(PlaceBesidePosition(QRect(pos(), size()), window.size(), screenRect, keepOnScreen));
   window.show();
 }
 

@@ -17,11 +17,16 @@ QWidget* TopLevelForm(const char* formName) {
   return nullptr;
 }
 
-bool ReachesAScreen(const QPoint& topLeft, const QSize& size) {
+QList<QRect> ScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
+}
+
+bool ReachesAnArea(const QPoint& topLeft, const QSize& size, const QList<QRect>& areas) {
   // In 64 bits: a hand-edited place near the integer limits would overflow QRect.
   const std::int64_t left = topLeft.x(), top = topLeft.y();
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect area = screen->availableGeometry();
+  for (const QRect& area : areas) {
     if (left < std::int64_t{area.x()} + area.width() && left + size.width() > area.x() &&
         top < std::int64_t{area.y()} + area.height() && top + size.height() > area.y())
       return true;
@@ -29,14 +34,29 @@ bool ReachesAScreen(const QPoint& topLeft, const QSize& size) {
   return false;
 }
 
-QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
+bool ReachesAScreen(const QPoint& topLeft, const QSize& size) {
+  return ReachesAnArea(topLeft, size, ScreenAreas());
+}
+
+QPoint ReachablePlace(const QPoint& stored, const QPoint& fallback, const QSize& grip,
+                      const QList<QRect>& areas) {
+  if (areas.isEmpty() || ReachesAnArea(stored, grip, areas)) return stored;
+  if (ReachesAnArea(fallback, grip, areas)) return fallback;
+  // Screens of different heights or offsets may leave the origin uncovered.
+  return areas.front().topLeft() + fallback;
+}
+
+QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& screen,
                            bool keepOnScreen) {
+  // Edges of the main window's own screen: on a desktop of several screens the
+  // primary one's width and height say nothing about where this one ends.
+  const int screenRight = screen.x() + screen.width();
+  const int screenBottom = screen.y() + screen.height();
   int left = main.x() + main.width() + 2;
-  if (main.x() + main.width() + placed.width() > screen.width())
-    left = main.x() - placed.width() - 6;
+  if (main.x() + main.width() + placed.width() > screenRight) left = main.x() - placed.width() - 6;
   int top = main.y();
-  if (keepOnScreen && top + placed.height() > screen.height())
-    top = screen.height() - placed.height() - 70;
+  if (keepOnScreen && top + placed.height() > screenBottom)
+    top = screenBottom - placed.height() - 70;
   return {left, top};
 }
 

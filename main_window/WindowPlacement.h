@@ -3,6 +3,7 @@
 // Where the editor, the new-list window and the modules window go when they
 // are shown beside the main window.
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -25,13 +26,25 @@ QWidget* TopLevelForm(const char* formName);
 // at least partly on one of the screens' available areas. Any stored place
 // is safe to ask about, however far off it lies.
 bool ReachesAScreen(const QPoint& topLeft, const QSize& size);
+// The same against given areas: the screens' available ones are ScreenAreas(),
+// the primary screen's first.
+QList<QRect> ScreenAreas();
+bool ReachesAnArea(const QPoint& topLeft, const QSize& size, const QList<QRect>& areas);
+
+// Where a window whose stored top-left corner is `stored` opens, its title or
+// grip of size `grip` within reach on the screens' available `areas` (the
+// primary screen's first): the stored place when it reaches one, else the
+// default place `fallback`, counted from the primary screen's corner when
+// nothing lies at the desktop's origin. With no screens known, `stored`.
+QPoint ReachablePlace(const QPoint& stored, const QPoint& fallback, const QSize& grip,
+                      const QList<QRect>& areas);
 
 // The top-left corner for a window of size `placed` beside the main window's
-// frame `main`, on a screen of size `screen`: tops aligned, 2 px to the right,
-// or 6 px to the left when it would pass the screen's right edge. With
-// `keepOnScreen` a window that would pass the bottom edge is lifted to the
-// screen height less its own height less 70.
-QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QSize& screen,
+// frame `main`, on the main window's `screen` (its place on the desktop):
+// tops aligned, 2 px to the right, or 6 px to the left when it would pass the
+// screen's right edge. With `keepOnScreen` a window that would pass the bottom
+// edge is lifted to the screen's bottom less its own height less 70.
+QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& screen,
                            bool keepOnScreen);
 
 // The top-left corner of a window's frame of size `frame`: centred on the

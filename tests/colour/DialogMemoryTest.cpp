@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "colour/DialogMemory.h"
+#include "colour/MyIniFiles.h"
 #include "colour/StringList.h"
 
 namespace tintwell {
@@ -26,6 +27,24 @@ TEST_F(DialogMemoryTest, MissingKeysGiveTheDefaultsAndWriteNothing) {
   EXPECT_EQ(ReadDialogFileName("LFN", ini), "");
   EXPECT_EQ(ReadDialogFolder("LOP", ini), "[none]");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ini)));
+}
+
+TEST_F(DialogMemoryTest, EntriesOfOneUseReachTheFileInOneSave) {
+  int saves = 0;
+  SetIniSaveObserver([&](const std::string&) { ++saves; });
+  {
+    TIniFacade store(ini);
+    store.BeginUpdate();
+    EXPECT_TRUE(WriteDialogFolder("/home/u/Lists/web.kll", "LOP", store));
+    EXPECT_FALSE(WriteDialogFileName("", "LFN", store));
+    EXPECT_TRUE(WriteDialogFilterIndex(2, "FI", store));
+    EXPECT_FALSE(WriteDialogFilterIndex(-1, "FX", store));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ini)));
+    EXPECT_TRUE(store.EndUpdate());
+  }
+  SetIniSaveObserver(nullptr);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Contents(), "[Files]\r\nLOP=/home/u/Lists/\r\nFI=2\r\n");
 }
 
 TEST_F(DialogMemoryTest, StoresFolderAndFileNameSplitAtTheLastSlash) {

@@ -174,6 +174,14 @@ TEST(NotationClipboard, PasteReadsTheColourTheTextNames) {
       {"rgb(10,20)", {}, {}, -1},
       {"rgb(10 / 20 30)", {}, {}, -1},
       {"rgb(1 2 3 4 5)", {}, {}, -1},
+      // A declaration's ";" ends the function; other text after its ")" is
+      // none of its values, least of all its alpha.
+      {"rgb(10, 20, 30);", rgb, {}, ntRGB},
+      {"rgb(10 20 30 / 0.5) ; ", rgb, 50, ntRGB},
+      {"hsl(120 50% 40%);", hsl, {}, ntHSLPercent},
+      {"rgb(10 20 30) 0.5", {}, {}, -1},
+      {"hsl(120 50% 40%) 50%", {}, {}, -1},
+      {"rgb(1,2,3)(4)", {}, {}, -1},
   };
   for (const PasteReadCase& c : cases) {
     for (int current = 0; current < kNotationCount; ++current) {
@@ -204,11 +212,17 @@ TEST(NotationClipboard, PasteOfBareCommaTextFollowsTheCurrentNotation) {
 TEST(NotationClipboard, CopiedFieldsPasteBack) {
   const TColor orange = PackRGB(255, 128, 0);
   const TNotationFormats css{3, 1, 1, 1};
-  for (int notation : {ntRGB, ntRGBPercent, ntOKLCH, ntHSVPercent, ntHSLPercent, ntCMYK}) {
+  for (int notation : {ntRGB, ntRGBPercent, ntOKLCH, ntHSV, ntHSVPercent, ntHSLPercent, ntCMYK}) {
     const std::string field = ColorToNotationText(orange, notation, false, ",");
     const std::string copied = DecorateNotationField(notation, field, css, 50);
-    SCOPED_TRACE(copied);
-    EXPECT_EQ(Paste(copied, notation).Color, orange);
+    // A decorated copy names its model, whichever notation is current when it comes back.
+    for (int current = 0; current < kNotationCount; ++current) {
+      SCOPED_TRACE(copied + " with " + std::string(kNotationItems[current]));
+      const TNotationParseResult r = Paste(copied, current);
+      EXPECT_TRUE(r.Success);
+      EXPECT_EQ(r.Color, orange);
+      EXPECT_EQ(r.Notation, notation);
+    }
   }
 }
 

@@ -17,7 +17,8 @@ TEST(SaveLeftovers, OnlyTheSavedNameWithTheRandomSuffixCounts) {
     const char* name;
     bool leftover;
   };
-  for (const Case& c : {Case{"tintwell.ini.VqgaaF", true}, Case{"tintwell.ini.AB12cd", true},
+  for (const Case& c : {Case{"tintwell.ini.VqgaaF", true}, Case{"tintwell.ini.AB12cd", false},
+                        Case{"tintwell.ini.bak001", false}, Case{"tintwell.ini.BACKUP", false},
                         Case{"tintwell.ini.backup", false}, Case{"tintwell.ini.VqgaF", false},
                         Case{"tintwell.ini.VqgaaFF", false}, Case{"tintwell.ini-VqgaaF", false},
                         Case{"tintwell.ini.Vq-aaF", false}, Case{"xtintwell.ini.VqgaaF", false},
@@ -36,11 +37,12 @@ TEST(SaveLeftovers, RemovesOnlyLeftoversOfAcceptedFiles) {
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
                                  QFileDevice::FileModificationTime));
   };
-  for (const char* name : {"tintwell.ini", "tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU",
-                           "other.txt.EAyWad", "tintwell.ini.backup", "target"})
+  for (const char* name :
+       {"tintwell.ini", "tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "other.txt.EAyWad",
+        "tintwell.ini.backup", "twl_colors.kll.2026v2", "target"})
     make(name, 3600);
   // Another running copy may be saving through this one just now.
-  make("twl_colors.kll.Live01", 5);
+  make("twl_colors.kll.LiveAb", 5);
   ASSERT_TRUE(QDir(dir.path()).mkdir("mine.kll.fCVhqd"));
   ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath("tintwell.ini.LinkAa")));
   const int removed = RemoveSaveLeftovers(dir.path().toStdString(), [](std::string_view name) {
@@ -52,7 +54,7 @@ TEST(SaveLeftovers, RemovesOnlyLeftoversOfAcceptedFiles) {
   left.sort();
   EXPECT_EQ(left.join(' ').toStdString(),
             "mine.kll.fCVhqd other.txt.EAyWad target tintwell.ini tintwell.ini.LinkAa "
-            "tintwell.ini.backup twl_colors.kll.Live01");
+            "tintwell.ini.backup twl_colors.kll.2026v2 twl_colors.kll.LiveAb");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <string>
+#include <vector>
 
 #include "colour/ColorListFiles.h"
 #include "colour/ListLineDisplay.h"
@@ -154,7 +156,14 @@ TEST_F(MainFormListsTest, OpenAsksInTheSettingsFolderAndRemembersFolderAndFilter
   const std::string list = UserFile("mine.txt", "Snow,255 250 250\r\nRed,255 0 0\r\n");
   TIniFile(IniFileName).WriteInteger("Files", "FI", 2);
   prompter.fileReplies.push_back(QString::fromStdString(list));
+  // Folder and filter reach the file together, in one save.
+  std::vector<std::string> saves;
+  SetIniSaveObserver([&](const std::string& fileName) {
+    if (fileName == UserIni()) saves.push_back(ReadFile(UserIni()));
+  });
   form.btnOpenColorListClick();
+  SetIniSaveObserver(nullptr);
+  EXPECT_EQ(saves, std::vector<std::string>{ReadFile(UserIni())});
   ASSERT_EQ(prompter.fileDialogs.size(), 1u);
   const TFileDialogRequest& asked = prompter.fileDialogs[0];
   EXPECT_EQ(asked.title, "Open Color List");

@@ -127,14 +127,15 @@ TEST_F(MainFormTest, ShowAllAndPlusMinusResizeTheWindow) {
 
 TEST_F(MainFormTest, ModulesWindowOpensBesideTheMainWindow) {
   TMainForm& form = Start();
-  const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-  form.move(0, 40);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  form.move(screen.topLeft() + QPoint(0, 40));
   form.mnShowModulesClick();
-  EXPECT_EQ(Modules().pos(), QPoint(form.width() + 2, 40));
+  EXPECT_EQ(Modules().pos(), screen.topLeft() + QPoint(form.width() + 2, 40));
   // At the screen's right edge it goes to the left, 6 px apart.
-  form.move(screenWidth - form.width(), 50);
+  const int right = screen.x() + screen.width();
+  form.move(right - form.width(), screen.y() + 50);
   form.mnShowModulesClick();
-  EXPECT_EQ(Modules().pos(), QPoint(screenWidth - form.width() - Modules().width() - 6, 50));
+  EXPECT_EQ(Modules().pos(), QPoint(right - form.width() - Modules().width() - 6, screen.y() + 50));
 }
 
 }  // namespace

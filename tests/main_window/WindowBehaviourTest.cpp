@@ -42,7 +42,7 @@ struct PlacementCase {
 };
 
 TEST(WindowPlacementTest, BesideTheMainWindowOnAKnownScreen) {
-  const QSize screen(1920, 1080);
+  const QRect screen(0, 0, 1920, 1080);
   const PlacementCase cases[] = {
       {"room on the right", {100, 100, 400, 300}, {300, 500}, false, {502, 100}},
       {"exactly up to the right edge", {1000, 100, 620, 300}, {300, 200}, false, {1622, 100}},
@@ -53,6 +53,35 @@ TEST(WindowPlacementTest, BesideTheMainWindowOnAKnownScreen) {
   };
   for (const PlacementCase& c : cases)
     EXPECT_EQ(PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen), c.expected) << c.name;
+}
+
+// A portrait screen right of a 1920 x 1080 primary one, from 600 px above its
+// top to 240 px below its bottom.
+TEST(WindowPlacementTest, BesideTheMainWindowOnAScreenBesideThePrimary) {
+  const QRect screen(1920, -600, 1080, 1920);
+  const PlacementCase cases[] = {
+      // Left of the main window would be above the primary screen: no screen there.
+      {"room on the right", {1930, -560, 300, 300}, {600, 420}, true, {2232, -560}},
+      {"past this screen's right edge", {2600, -560, 300, 300}, {300, 420}, false, {2294, -560}},
+      {"lifted above this screen's bottom", {1930, 1000, 300, 200}, {600, 420}, true, {2232, 830}},
+      {"fits above this screen's bottom", {1930, 800, 300, 200}, {600, 420}, true, {2232, 800}},
+  };
+  for (const PlacementCase& c : cases)
+    EXPECT_EQ(PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen), c.expected) << c.name;
+}
+
+TEST(WindowPlacementTest, StoredPlacesOutOfReachFallBackOntoAScreen) {
+  const QRect primary(0, 0, 1920, 1080);
+  // A shorter screen on the left, bottom-aligned: nothing at the desktop's origin.
+  const QList<QRect> offset = {{1280, 0, 1920, 1080}, {0, 56, 1280, 1024}};
+  const QPoint fallback(15, 15);
+  const QSize grip(60, 20);
+  EXPECT_EQ(ReachablePlace({300, 200}, fallback, grip, {primary}), QPoint(300, 200));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, {primary}), fallback);
+  EXPECT_EQ(ReachablePlace({2000, 90}, fallback, grip, offset), QPoint(2000, 90));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, offset), QPoint(1295, 15));
+  EXPECT_EQ(ReachablePlace({15, 15}, fallback, grip, offset), QPoint(1295, 15));
+  EXPECT_EQ(ReachablePlace({-5000, 200}, fallback, grip, {}), QPoint(-5000, 200));
 }
 
 class WindowBehaviourTest : public LauncherTest {
@@ -69,7 +98,7 @@ class WindowBehaviourTest : public LauncherTest {
 
   static QPoint BesideOf(const TMainForm& form, const QWidget& window, bool keepOnScreen) {
     return PlaceBesidePosition(QRect(form.pos(), form.size()), window.size(),
-                               QGuiApplication::primaryScreen()->geometry().size(), keepOnScreen);
+                               form.screen()->geometry(), keepOnScreen);
   }
 
   static void Mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at) {
