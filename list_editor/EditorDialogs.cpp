@@ -1,6 +1,7 @@
 #include "list_editor/EditorDialogs.h"
 
 #include "colour/DialogMemory.h"
+#include "colour/MyIniFiles.h"
 #include "main_window/MainGlobals.h"
 #include "platform/FileDialog.h"
 
@@ -16,9 +17,13 @@ void RecallDialog(TFileDialog& dialog, const TDialogKeys& keys) {
 
 void RememberDialog(const TFileDialog& dialog, const std::string& fileName,
                     const TDialogKeys& keys) {
-  if (keys.Folder != nullptr) WriteDialogFolder(fileName, keys.Folder, IniFileName);
-  if (keys.Filter != nullptr) WriteDialogFilterIndex(dialog.FilterIndex, keys.Filter, IniFileName);
-  if (keys.File != nullptr) WriteDialogFileName(fileName, keys.File, IniFileName);
+  // One save for all of the dialog's entries, so they reach the file together.
+  TIniFacade ini(IniFileName);
+  ini.BeginUpdate();
+  if (keys.Folder != nullptr) WriteDialogFolder(fileName, keys.Folder, ini);
+  if (keys.Filter != nullptr) WriteDialogFilterIndex(dialog.FilterIndex, keys.Filter, ini);
+  if (keys.File != nullptr) WriteDialogFileName(fileName, keys.File, ini);
+  ini.EndUpdate();
 }
 
 }  // namespace tintwell
