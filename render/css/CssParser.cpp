@@ -13,18 +13,15 @@ constexpr int32_t InPlaceWhitespaceLimit = 50;
 
 bool IsOpener(TLumoraCssTokenKind kind) { return kind == '(' || kind == '[' || kind == '{'; }
 
+bool OpensValue(TLumoraCssTokenKind kind) {
+  return IsOpener(kind) || kind == cssTokenFunctionStart;
+}
+
 bool IsWhitespaceToken(const TLumoraCssToken* token) { return token->Kind == cssTokenWhitespace; }
 
-// Finishes a declaration from its collected component values: the colon and
-// the whitespace around it go, then a trailing "!important".
+// Finishes a declaration value read past its colon: surrounding whitespace
+// goes, then a trailing "!important".
 bool FinishDeclarationValue(TLumoraCssTokenList& value, bool& important) {
-  std::vector<TLumoraCssToken>& items = value.Items();
-  size_t i = 0;
-  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
-  if (i >= items.size() || items[i].Kind != ':') return false;
-  ++i;
-  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
-  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
   TrimCssWhitespace(value);
   int32_t n = value.Count();
   if (n >= 2 && value[n - 1]->Kind == cssTokenIdent &&
@@ -121,50 +118,89 @@ TLumoraCssToken TLumoraCssParser::NewBlock(TLumoraCssTokenKind kind) const {
   return block;
 }
 
-bool TLumoraCssParser::PushComponentValue() {
+int32_t TLumoraCssParser::MatchEnd(int32_t index) {
+  if (!FEndsFound) {
+    // The same matching as the consumers: the innermost awaited closer
+    // closes, any other closer is a value of its own.
+    FEndsFound = true;
+    FEnds.assign(static_cast<size_t>(Tokens.Count()), Tokens.Count());
+    struct TOpen {
+      int32_t At;
+      TLumoraCssTokenKind Closer;
+    };
+    std::vector<TOpen> open;
+    for (int32_t i = 0; i < Tokens.Count(); ++i) {
+      const TLumoraCssTokenKind k = Tokens[i]->Kind;
+      if (!open.empty() && k == open.back().Closer) {
+        FEnds[static_cast<size_t>(open.back().At)] = i + 1;
+        open.pop_back();
+      } else if (IsOpener(k)) {
+        open.push_back(
+            {i, static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(k)))});
+      } else if (k == cssTokenFunctionStart) {
+        open.push_back({i, ')'});
+      }
+    }
+  }
+  return FEnds[static_cast<size_t>(index)];
+}
+
+int32_t TLumoraCssParser::CountValues(TLumoraCssTokenKind stop1, TLumoraCssTokenKind stop2,
+                                      TLumoraCssTokenKind stop3) {
+  int32_t count = 0;
+  const int32_t total = Tokens.Count();
+  for (int32_t i = Index; i >= 0 && i < total; ++count) {
+    const TLumoraCssTokenKind kind = Tokens[i]->Kind;
+    if (kind == stop1 || kind == stop2 || kind == stop3) break;
+    i = OpensValue(kind) ? MatchEnd(i) : i + 1;
+  }
+  return count;
+}
+
+void TLumoraCssParser::AppendValues(int32_t count, std::vector<TLumoraCssToken>& into) {
+  into.reserve(into.size() + static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) AppendValue(into);
+}
+
+// A block is built where it stands: nothing else is added to the list until
+// its contents are read.
+void TLumoraCssParser::AppendValue(std::vector<TLumoraCssToken>& into) {
   const TLumoraCssToken* token = NextToken();
-  if (!token) return false;
+  if (!token) return;
   if (IsOpener(token->Kind)) {
-    FScratch.push_back(ConsumeSimpleBlock(static_cast<char32_t>(token->Kind)));
+    // The list is sized already, so the block stays where it is built.
+    TLumoraCssToken& block = into.emplace_back(NewBlock(-100 - token->Kind));
+    ConsumeBlockContents(block, static_cast<TLumoraCssTokenKind>(
+                                    ClosingBracketOf(static_cast<char32_t>(token->Kind))));
   } else if (token->Kind == cssTokenFunctionStart) {
     if (token->OwnsText()) {
       // A name held by the token itself goes with a copy of it.
-      TLumoraCssToken function = token->Clone();
+      TLumoraCssToken& function = into.emplace_back(token->Clone());
       function.Kind = cssTokenFunction;
       function.Children = std::make_unique<TLumoraCssTokenList>(FText);
       ConsumeBlockContents(function, ')');
-      FScratch.push_back(std::move(function));
     } else {
-      const std::string_view source = token->Source;
-      TLumoraCssToken function = ConsumeFunction(token->Text);
-      function.Source = source;
-      FScratch.push_back(std::move(function));
+      TLumoraCssToken& function = into.emplace_back(NewBlock(cssTokenFunction));
+      function.Text = token->Text;
+      function.Source = token->Source;
+      ConsumeBlockContents(function, ')');
     }
   } else if (!token->Children && !token->OwnsText()) {
     // The usual token: its fields copied straight into place.
-    TLumoraCssToken& copy = FScratch.emplace_back(token->Kind);
+    TLumoraCssToken& copy = into.emplace_back(token->Kind);
     copy.Value = token->Value;
     copy.IsNumberType = token->IsNumberType;
     copy.IsIdHash = token->IsIdHash;
     copy.Text = token->Text;
     copy.Source = token->Source;
   } else {
-    FScratch.push_back(token->CopyViewing());
+    into.push_back(token->CopyViewing());
   }
-  return true;
-}
-
-void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
-  std::vector<TLumoraCssToken>& items = list.Items();
-  const auto from = FScratch.begin() + static_cast<std::ptrdiff_t>(mark);
-  items.insert(items.end(), std::make_move_iterator(from), std::make_move_iterator(FScratch.end()));
-  FScratch.erase(from, FScratch.end());
 }
 
 bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
-  const size_t mark = FScratch.size();
-  if (!PushComponentValue()) return false;
-  MoveValuesInto(mark, into);
+  if (!PeekToken()) return false;
+  AppendValue(into.Items());
   return true;
 }
 
@@ -187,13 +223,9 @@ void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTo
     return;
   }
   ++FDepth;
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == closer) break;
-    Reconsume();
-    PushComponentValue();
-  }
-  MoveValuesInto(mark, *block.Children);
+  AppendValues(CountValues(closer, cssTokenEof, cssTokenEof), block.Children->Items());
+  // The closer, unless the list ended first.
+  NextToken();
   --FDepth;
 }
 
@@ -216,7 +248,8 @@ void TLumoraCssParser::SkipNestedContents(TLumoraCssTokenKind closer) {
 
 bool TLumoraCssParser::SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token) {
   if (token->Kind == '{') {
-    rule.Block = std::make_unique<TLumoraCssToken>(ConsumeSimpleBlock('{'));
+    rule.Block = std::make_unique<TLumoraCssToken>(NewBlock(cssTokenBraceBlock));
+    ConsumeBlockContents(*rule.Block, '}');
     return true;
   }
   if (token->Kind == cssTokenBraceBlock) {
@@ -243,50 +276,45 @@ TLumoraCssRawRuleList TLumoraCssParser::ConsumeRuleList(bool topLevel) {
   return rules;
 }
 
+const TLumoraCssToken* TLumoraCssParser::ConsumePrelude(TLumoraCssRawRule& rule) {
+  rule.Prelude.ShareText(FText);
+  const TLumoraCssTokenKind semicolon = rule.IsAtRule ? ';' : '{';
+  AppendValues(CountValues('{', cssTokenBraceBlock, semicolon), rule.Prelude.Items());
+  return NextToken();
+}
+
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeAtRule() {
   const TLumoraCssToken* keyword = NextToken();
   auto rule = std::make_unique<TLumoraCssRawRule>(true, CssTokenTextOf(keyword));
-  rule->Prelude.ShareText(FText);
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == ';') break;
-    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
-      MoveValuesInto(mark, rule->Prelude);
-      SetRuleBlock(*rule, token);
-      return rule;
-    }
-    Reconsume();
-    PushComponentValue();
-  }
-  MoveValuesInto(mark, rule->Prelude);
+  if (const TLumoraCssToken* end = ConsumePrelude(*rule)) SetRuleBlock(*rule, end);
   return rule;
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   auto rule = std::make_unique<TLumoraCssRawRule>(false, std::string());
-  rule->Prelude.ShareText(FText);
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
-      MoveValuesInto(mark, rule->Prelude);
-      SetRuleBlock(*rule, token);
-      return rule;
-    }
-    Reconsume();
-    PushComponentValue();
-  }
+  const TLumoraCssToken* end = ConsumePrelude(*rule);
   // A rule that never reached its block is dropped.
-  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
-  return nullptr;
+  if (!end) return nullptr;
+  SetRuleBlock(*rule, end);
+  return rule;
 }
 
 bool TLumoraCssParser::ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value,
                                              bool& important) {
-  const size_t mark = FScratch.size();
-  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
-       next = PeekToken())
-    PushComponentValue();
-  MoveValuesInto(mark, value);
+  const TLumoraCssTokenKind stop = toSemicolon ? ';' : cssTokenEof;
+  // The colon and the whitespace around it are passed over rather than
+  // copied and taken out again.
+  const int32_t start = Index;
+  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  const TLumoraCssToken* colon = PeekToken();
+  if (colon && colon->Kind == ':') {
+    ++Index;
+    while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  } else {
+    Index = start;
+  }
+  AppendValues(CountValues(stop, cssTokenEof, cssTokenEof), value.Items());
+  if (!colon || colon->Kind != ':') return false;
   return FinishDeclarationValue(value, important);
 }
 
@@ -304,10 +332,8 @@ TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumora
 
 void TLumoraCssParser::DiscardToSemicolon() {
   // A parse error: everything up to the next ";" is discarded.
-  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken()) {
-    PushComponentValue();
-    FScratch.pop_back();
-  }
+  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken())
+    Index = OpensValue(next->Kind) ? MatchEnd(Index) : Index + 1;
 }
 
 bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,

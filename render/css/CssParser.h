@@ -77,10 +77,17 @@ class TLumoraCssParser {
   TLumoraCssTokenList NewList() const { return TLumoraCssTokenList(FText); }
   TLumoraCssToken NewBlock(TLumoraCssTokenKind kind) const;
   void ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer);
-  // Pushes the next component value onto the scratch stack; false at the end.
-  bool PushComponentValue();
-  // Moves the values pushed since the mark into the list, sized once.
-  void MoveValuesInto(size_t mark, TLumoraCssTokenList& list);
+  // Where the component value that an opener or a function start at the
+  // index begins ends: past its matching closer, or at the end.
+  int32_t MatchEnd(int32_t index);
+  // How many component values follow the index before a stop token (any of
+  // the three kinds, none being cssTokenEof) or the end.
+  int32_t CountValues(TLumoraCssTokenKind stop1, TLumoraCssTokenKind stop2,
+                      TLumoraCssTokenKind stop3);
+  // Appends that many component values, read from the index on, to a list
+  // sized for them, each token copied once straight into its place.
+  void AppendValues(int32_t count, std::vector<TLumoraCssToken>& into);
+  void AppendValue(std::vector<TLumoraCssToken>& into);
   void SkipNestedContents(TLumoraCssTokenKind closer);
   bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
   // The declaration of an identifier whose component values follow in the
@@ -90,14 +97,18 @@ class TLumoraCssParser {
   // The value of such a declaration, appended to the list; false when the
   // declaration failed.
   bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
+  // Reads the prelude of a rule into it up to its block, which is returned
+  // (or none at ";" for an at-rule, or at the end).
+  const TLumoraCssToken* ConsumePrelude(TLumoraCssRawRule& rule);
 
   // The text of the list read, which every list built here shares.
   TLumoraCssTextRef FText;
   // How many functions and blocks enclose the one being built.
   int FDepth = 0;
-  // The component values of the lists being built, innermost last, so each
-  // list is allocated once at its final size.
-  std::vector<TLumoraCssToken> FScratch;
+  // For each opener and function start of the list read, the index past
+  // its matching closer; found in one pass when first needed.
+  std::vector<int32_t> FEnds;
+  bool FEndsFound = false;
 };
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);

@@ -86,7 +86,11 @@ class TLumoraCssToken {
     if (Children) FreeChildren();
   }
   TLumoraCssToken(TLumoraCssToken&& other) noexcept = default;
-  TLumoraCssToken& operator=(TLumoraCssToken&& other) noexcept;
+  TLumoraCssToken& operator=(TLumoraCssToken&& other) noexcept {
+    if (Children || FOwnedText) return AssignOver(std::move(other));
+    AssignFields(other);
+    return *this;
+  }
   TLumoraCssToken(const TLumoraCssToken&) = delete;
   TLumoraCssToken& operator=(const TLumoraCssToken&) = delete;
 
@@ -128,6 +132,18 @@ class TLumoraCssToken {
     return copy;
   }
   void FreeChildren();
+  // Move-assignment over a token that holds children or text of its own.
+  TLumoraCssToken& AssignOver(TLumoraCssToken&& other) noexcept;
+  void AssignFields(TLumoraCssToken& other) noexcept {
+    Kind = other.Kind;
+    Value = other.Value;
+    IsNumberType = other.IsNumberType;
+    IsIdHash = other.IsIdHash;
+    Text = other.Text;
+    Source = other.Source;
+    Children = std::move(other.Children);
+    FOwnedText = std::move(other.FOwnedText);
+  }
   // Text and Source of a token built by hand or cloned on its own.
   std::unique_ptr<char[]> FOwnedText;
 };
