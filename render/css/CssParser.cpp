@@ -33,6 +33,26 @@ bool FinishDeclarationValue(TLumoraCssTokenList& value, bool& important) {
   return true;
 }
 
+TLumoraCssTokenSpan TrimWhitespace(TLumoraCssTokenSpan value) {
+  int32_t start = 0;
+  int32_t end = value.Count();
+  while (end > 0 && IsWhitespaceToken(value[end - 1])) --end;
+  while (start < end && IsWhitespaceToken(value[start])) ++start;
+  return value.Sub(start, end - start);
+}
+
+// The same for a value that is a part of a list.
+TLumoraCssTokenSpan TrimDeclarationValue(TLumoraCssTokenSpan value, bool& important) {
+  value = TrimWhitespace(value);
+  const int32_t n = value.Count();
+  if (n >= 2 && value[n - 1]->Kind == cssTokenIdent &&
+      SameTextAscii(value[n - 1]->Text, "important") && value[n - 2]->Kind == '!') {
+    value = value.Sub(0, n - 2);
+    important = true;
+  }
+  return TrimWhitespace(value);
+}
+
 void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
   int32_t i = 0;
   while (i < list.Count()) {
@@ -52,7 +72,7 @@ void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace
 }
 
 void RemoveWhitespaceByRebuild(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
-  std::vector<TLumoraCssToken>& items = list.Items();
+  TLumoraCssTokenVector& items = list.Items();
   const size_t count = items.size();
   std::vector<bool> removed(count, false);
   bool anyRemoved = false;
@@ -157,14 +177,14 @@ int32_t TLumoraCssParser::CountValues(TLumoraCssTokenKind stop1, TLumoraCssToken
   return count;
 }
 
-void TLumoraCssParser::AppendValues(int32_t count, std::vector<TLumoraCssToken>& into) {
+void TLumoraCssParser::AppendValues(int32_t count, TLumoraCssTokenVector& into) {
   into.reserve(into.size() + static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) AppendValue(into);
 }
 
 // A block is built where it stands: nothing else is added to the list until
 // its contents are read.
-void TLumoraCssParser::AppendValue(std::vector<TLumoraCssToken>& into) {
+void TLumoraCssParser::AppendValue(TLumoraCssTokenVector& into) {
   const TLumoraCssToken* token = NextToken();
   if (!token) return;
   if (IsOpener(token->Kind)) {
@@ -336,10 +356,11 @@ void TLumoraCssParser::DiscardToSemicolon() {
     Index = OpensValue(next->Kind) ? MatchEnd(Index) : Index + 1;
 }
 
-bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,
-                                       bool& important) {
-  // The value views this list's text, which the list must keep alive.
-  if (!value.ShareText(FText)) value = NewList();
+bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenSpan& value,
+                                       TLumoraCssTokenList& scratch, bool& important) {
+  // A value read into the scratch list views this list's text, which the
+  // scratch list must keep alive.
+  if (!scratch.ShareText(FText)) scratch = NewList();
   while (const TLumoraCssToken* token = NextToken()) {
     if (IsWhitespaceToken(token) || token->Kind == ';') continue;
     if (token->Kind == '&') {
@@ -349,10 +370,9 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenLi
       Reconsume();
       ConsumeAtRule();
     } else if (token->Kind == cssTokenIdent) {
-      value.Clear();
       important = false;
       // An empty name (an escaped nothing) fails as the list's reader drops it.
-      if (ConsumeValueAfterName(true, value, important) && !token->Text.empty()) {
+      if (ViewValueAfterName(value, scratch, important) && !token->Text.empty()) {
         name = token->Text;
         return true;
       }
@@ -362,6 +382,32 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenLi
     }
   }
   return false;
+}
+
+bool TLumoraCssParser::ViewValueAfterName(TLumoraCssTokenSpan& value, TLumoraCssTokenList& scratch,
+                                          bool& important) {
+  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  const TLumoraCssToken* colon = PeekToken();
+  if (!colon || colon->Kind != ':') {
+    DiscardToSemicolon();
+    return false;
+  }
+  ++Index;
+  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  const int32_t from = Index;
+  int32_t end = from;
+  while (end < Tokens.Count() && Tokens[end]->Kind != ';' && !OpensValue(Tokens[end]->Kind)) ++end;
+  if (end == Tokens.Count() || Tokens[end]->Kind == ';') {
+    // Component values already: the value is a part of the list.
+    Index = end;
+    value = TrimDeclarationValue(Tokens.Sub(from, end - from), important);
+    return true;
+  }
+  scratch.Clear();
+  AppendValues(CountValues(';', cssTokenEof, cssTokenEof), scratch.Items());
+  FinishDeclarationValue(scratch, important);
+  value = scratch;
+  return true;
 }
 
 void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
@@ -417,7 +463,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     size_t mark;
     TLumoraCssTokenKind closer;
   };
-  std::vector<TLumoraCssToken>& items = tokens.Items();
+  TLumoraCssTokenVector& items = tokens.Items();
   const TLumoraCssTextRef& text = tokens.TextRef();
   size_t top = 0;
   std::vector<OpenContainer> open;
@@ -426,7 +472,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
   const auto close = [&] {
     const size_t mark = open.back().mark;
     open.pop_back();
-    std::vector<TLumoraCssToken>& children = items[mark - 1].Children->Items();
+    TLumoraCssTokenVector& children = items[mark - 1].Children->Items();
     children.reserve(top - mark);
     for (size_t i = mark; i < top; ++i) children.push_back(std::move(items[i]));
     top = mark;

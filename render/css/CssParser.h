@@ -61,10 +61,13 @@ class TLumoraCssParser {
                               TLumoraCssRawRuleList& rules);
   TLumoraCssRawDeclaration ConsumeDeclaration();
   // The next declaration of a declaration list, for readers done with each
-  // before the next: its name as written and its value, read into the given
-  // list (emptied first, so one list serves them all). Nested rules and
-  // failed declarations are passed over; false at the end.
-  bool NextDeclaration(std::string_view& name, TLumoraCssTokenList& value, bool& important);
+  // before the next: its name as written and its value, which views the
+  // list read when that holds component values already (it was folded),
+  // and otherwise the scratch list, into which they are read (emptied
+  // first, so one list serves them all). Nested rules and failed
+  // declarations are passed over; false at the end.
+  bool NextDeclaration(std::string_view& name, TLumoraCssTokenSpan& value,
+                       TLumoraCssTokenList& scratch, bool& important);
   // Appends the next component value to the list; false at the end.
   bool ConsumeComponentValue(TLumoraCssTokenList& into);
   TLumoraCssToken ConsumeSimpleBlock(char32_t opener);
@@ -86,8 +89,8 @@ class TLumoraCssParser {
                       TLumoraCssTokenKind stop3);
   // Appends that many component values, read from the index on, to a list
   // sized for them, each token copied once straight into its place.
-  void AppendValues(int32_t count, std::vector<TLumoraCssToken>& into);
-  void AppendValue(std::vector<TLumoraCssToken>& into);
+  void AppendValues(int32_t count, TLumoraCssTokenVector& into);
+  void AppendValue(TLumoraCssTokenVector& into);
   void SkipNestedContents(TLumoraCssTokenKind closer);
   bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
   // The declaration of an identifier whose component values follow in the
@@ -97,6 +100,10 @@ class TLumoraCssParser {
   // The value of such a declaration, appended to the list; false when the
   // declaration failed.
   bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
+  // The value of a declaration in a declaration list, as NextDeclaration
+  // gives it; false when the declaration failed.
+  bool ViewValueAfterName(TLumoraCssTokenSpan& value, TLumoraCssTokenList& scratch,
+                          bool& important);
   // Reads the prelude of a rule into it up to its block, which is returned
   // (or none at ";" for an at-rule, or at the end).
   const TLumoraCssToken* ConsumePrelude(TLumoraCssRawRule& rule);

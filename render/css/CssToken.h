@@ -71,6 +71,12 @@ class TLumoraCssTextStore {
 using TLumoraCssTextRef = std::shared_ptr<const TLumoraCssTextStore>;
 
 class TLumoraCssTokenList;
+class TLumoraCssToken;
+
+// Most lists of a sheet hold a few tokens (a declaration's value, a
+// block's children), so their storage comes from the pool too.
+using TLumoraCssTokenVector =
+    std::vector<TLumoraCssToken, TLumoraCssPoolAllocator<TLumoraCssToken>>;
 
 class TLumoraCssToken {
  public:
@@ -253,8 +259,8 @@ class TLumoraCssTokenList {
   const TLumoraCssTextRef& TextRef() const { return FText; }
   bool ShareText(const TLumoraCssTextRef& text);
 
-  std::vector<TLumoraCssToken>& Items() { return FItems; }
-  const std::vector<TLumoraCssToken>& Items() const { return FItems; }
+  TLumoraCssTokenVector& Items() { return FItems; }
+  const TLumoraCssTokenVector& Items() const { return FItems; }
 
   TLumoraCssTokenIterator<TLumoraCssToken> begin() {
     return TLumoraCssTokenIterator<TLumoraCssToken>(FItems.data());
@@ -270,7 +276,7 @@ class TLumoraCssTokenList {
   }
 
  private:
-  std::vector<TLumoraCssToken> FItems;
+  TLumoraCssTokenVector FItems;
   TLumoraCssTextRef FText;
 };
 
