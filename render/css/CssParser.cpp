@@ -13,6 +13,9 @@ constexpr int32_t InPlaceWhitespaceLimit = 50;
 
 bool IsOpener(TLumoraCssTokenKind kind) { return kind == '(' || kind == '[' || kind == '{'; }
 
+// A stop for CountValues that no token has.
+constexpr TLumoraCssTokenKind NoStop = INT32_MIN;
+
 bool OpensValue(TLumoraCssTokenKind kind) {
   return IsOpener(kind) || kind == cssTokenFunctionStart;
 }
@@ -243,7 +246,7 @@ void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTo
     return;
   }
   ++FDepth;
-  AppendValues(CountValues(closer, cssTokenEof, cssTokenEof), block.Children->Items());
+  AppendValues(CountValues(closer, NoStop, NoStop), block.Children->Items());
   // The closer, unless the list ended first.
   NextToken();
   --FDepth;
@@ -319,34 +322,18 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   return rule;
 }
 
-bool TLumoraCssParser::ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value,
-                                             bool& important) {
-  const TLumoraCssTokenKind stop = toSemicolon ? ';' : cssTokenEof;
-  // The colon and the whitespace around it are passed over rather than
-  // copied and taken out again.
-  const int32_t start = Index;
-  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
-  const TLumoraCssToken* colon = PeekToken();
-  if (colon && colon->Kind == ':') {
-    ++Index;
-    while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
-  } else {
-    Index = start;
-  }
-  AppendValues(CountValues(stop, cssTokenEof, cssTokenEof), value.Items());
-  if (!colon || colon->Kind != ':') return false;
-  return FinishDeclarationValue(value, important);
-}
-
 TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumoraCssToken& name,
                                                                    bool toSemicolon) {
   TLumoraCssRawDeclaration declaration;
+  TLumoraCssTokenList own;
+  TLumoraCssTokenSpan value;
+  if (!ViewValueAfterName(toSemicolon, value, own, declaration.Important)) return declaration;
   declaration.Name = LowerCaseAscii(name.Text);
-  auto value = std::make_unique<TLumoraCssTokenList>(FText);
-  if (ConsumeValueAfterName(toSemicolon, *value, declaration.Important))
-    declaration.Value = std::move(value);
+  if (value.TextRef() == &own.TextRef())
+    declaration.Value =
+        TLumoraCssDeclarationValue(std::make_unique<TLumoraCssTokenList>(std::move(own)));
   else
-    declaration.Name.clear();
+    declaration.Value = TLumoraCssDeclarationValue(value);
   return declaration;
 }
 
@@ -358,9 +345,6 @@ void TLumoraCssParser::DiscardToSemicolon() {
 
 bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenSpan& value,
                                        TLumoraCssTokenList& scratch, bool& important) {
-  // A value read into the scratch list views this list's text, which the
-  // scratch list must keep alive.
-  if (!scratch.ShareText(FText)) scratch = NewList();
   while (const TLumoraCssToken* token = NextToken()) {
     if (IsWhitespaceToken(token) || token->Kind == ';') continue;
     if (token->Kind == '&') {
@@ -372,7 +356,7 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenSp
     } else if (token->Kind == cssTokenIdent) {
       important = false;
       // An empty name (an escaped nothing) fails as the list's reader drops it.
-      if (ViewValueAfterName(value, scratch, important) && !token->Text.empty()) {
+      if (ViewValueAfterName(true, value, scratch, important) && !token->Text.empty()) {
         name = token->Text;
         return true;
       }
@@ -384,27 +368,32 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenSp
   return false;
 }
 
-bool TLumoraCssParser::ViewValueAfterName(TLumoraCssTokenSpan& value, TLumoraCssTokenList& scratch,
-                                          bool& important) {
+bool TLumoraCssParser::ViewValueAfterName(bool toSemicolon, TLumoraCssTokenSpan& value,
+                                          TLumoraCssTokenList& scratch, bool& important) {
+  const TLumoraCssTokenKind stop = toSemicolon ? ';' : NoStop;
   while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
   const TLumoraCssToken* colon = PeekToken();
   if (!colon || colon->Kind != ':') {
-    DiscardToSemicolon();
+    if (toSemicolon)
+      DiscardToSemicolon();
+    else
+      Index = Tokens.Count();
     return false;
   }
   ++Index;
   while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
   const int32_t from = Index;
   int32_t end = from;
-  while (end < Tokens.Count() && Tokens[end]->Kind != ';' && !OpensValue(Tokens[end]->Kind)) ++end;
-  if (end == Tokens.Count() || Tokens[end]->Kind == ';') {
+  while (end < Tokens.Count() && Tokens[end]->Kind != stop && !OpensValue(Tokens[end]->Kind)) ++end;
+  if (end == Tokens.Count() || Tokens[end]->Kind == stop) {
     // Component values already: the value is a part of the list.
     Index = end;
     value = TrimDeclarationValue(Tokens.Sub(from, end - from), important);
     return true;
   }
+  if (!scratch.ShareText(FText)) scratch = NewList();
   scratch.Clear();
-  AppendValues(CountValues(';', cssTokenEof, cssTokenEof), scratch.Items());
+  AppendValues(CountValues(stop, NoStop, NoStop), scratch.Items());
   FinishDeclarationValue(scratch, important);
   value = scratch;
   return true;

@@ -28,12 +28,33 @@ class TLumoraCssRawRule {
 
 using TLumoraCssRawRuleList = std::vector<std::unique_ptr<TLumoraCssRawRule>>;
 
+// A declaration's value: a part of the list the declaration was read from
+// when that list holds component values already (it was folded), so that
+// it must not outlive that list; otherwise a list of its own.
+class TLumoraCssDeclarationValue {
+ public:
+  TLumoraCssDeclarationValue() = default;
+  explicit TLumoraCssDeclarationValue(TLumoraCssTokenSpan view) : FView(view), FPresent(true) {}
+  explicit TLumoraCssDeclarationValue(std::unique_ptr<TLumoraCssTokenList> own)
+      : FView(*own), FOwn(std::move(own)), FPresent(true) {}
+
+  explicit operator bool() const { return FPresent; }
+  TLumoraCssTokenSpan operator*() const { return FView; }
+  const TLumoraCssTokenSpan* operator->() const { return &FView; }
+
+ private:
+  TLumoraCssTokenSpan FView;
+  // Where the view points when the value was built; it never moves.
+  std::unique_ptr<TLumoraCssTokenList> FOwn;
+  bool FPresent = false;
+};
+
 struct TLumoraCssRawDeclaration {
   // The property name with ASCII lowered (custom property names too).
   std::string Name;
   // The value without surrounding whitespace and without "!important";
   // none only for a declaration that failed.
-  std::unique_ptr<TLumoraCssTokenList> Value;
+  TLumoraCssDeclarationValue Value;
   bool Important = false;
 };
 
@@ -44,8 +65,10 @@ using TLumoraCssRawDeclarationList = std::vector<TLumoraCssRawDeclaration>;
 using TLumoraCssKeepWhitespace = bool (*)(const TLumoraCssToken* before,
                                           const TLumoraCssToken* after);
 
-// Reads a list without changing it. What it returns views the list's text
-// and keeps it alive, so results outlive the list they were read from.
+// Reads a list without changing it. Rules and the lists of component values
+// it builds view the list's text and keep it alive, so they outlive the
+// list they were read from; declaration values read from folded component
+// values view that list itself and do not.
 class TLumoraCssParser {
  public:
   explicit TLumoraCssParser(TLumoraCssTokenSpan tokens);
@@ -97,13 +120,10 @@ class TLumoraCssParser {
   // list, up to ";" or the end.
   TLumoraCssRawDeclaration ConsumeDeclarationAfter(const TLumoraCssToken& name, bool toSemicolon);
   void DiscardToSemicolon();
-  // The value of such a declaration, appended to the list; false when the
-  // declaration failed.
-  bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
-  // The value of a declaration in a declaration list, as NextDeclaration
-  // gives it; false when the declaration failed.
-  bool ViewValueAfterName(TLumoraCssTokenSpan& value, TLumoraCssTokenList& scratch,
-                          bool& important);
+  // The value of a declaration after its name, as NextDeclaration gives
+  // it; false when the declaration failed.
+  bool ViewValueAfterName(bool toSemicolon, TLumoraCssTokenSpan& value,
+                          TLumoraCssTokenList& scratch, bool& important);
   // Reads the prelude of a rule into it up to its block, which is returned
   // (or none at ";" for an at-rule, or at the end).
   const TLumoraCssToken* ConsumePrelude(TLumoraCssRawRule& rule);
@@ -121,7 +141,8 @@ class TLumoraCssParser {
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);
 std::string CssTokenTextOf(const TLumoraCssToken* token);
 
-// The input list is left unchanged; the results share its text.
+// The input list is left unchanged; the results share its text, and
+// declaration values may view the list (see TLumoraCssDeclarationValue).
 TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel);
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);

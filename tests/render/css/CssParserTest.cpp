@@ -16,7 +16,7 @@ TLumoraCssRawRuleList RulesOf(const std::string& text, bool topLevel = true) {
   return ParseCssRuleList(tokens, topLevel);
 }
 
-std::string TextOf(const TLumoraCssTokenList& tokens) {
+std::string TextOf(TLumoraCssTokenSpan tokens) {
   return CssTokensToText(tokens, 0, -1, false);
 }
 
