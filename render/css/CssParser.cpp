@@ -142,29 +142,34 @@ TLumoraCssToken TLumoraCssParser::NewBlock(TLumoraCssTokenKind kind) const {
 }
 
 int32_t TLumoraCssParser::MatchEnd(int32_t index) {
-  if (!FEndsFound) {
-    // The same matching as the consumers: the innermost awaited closer
-    // closes, any other closer is a value of its own.
-    FEndsFound = true;
-    FEnds.assign(static_cast<size_t>(Tokens.Count()), Tokens.Count());
-    struct TOpen {
-      int32_t At;
-      TLumoraCssTokenKind Closer;
-    };
-    std::vector<TOpen> open;
-    for (int32_t i = 0; i < Tokens.Count(); ++i) {
-      const TLumoraCssTokenKind k = Tokens[i]->Kind;
-      if (!open.empty() && k == open.back().Closer) {
-        FEnds[static_cast<size_t>(open.back().At)] = i + 1;
-        open.pop_back();
-      } else if (IsOpener(k)) {
-        open.push_back(
-            {i, static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(k)))});
-      } else if (k == cssTokenFunctionStart) {
-        open.push_back({i, ')'});
-      }
+  // Zero: not found yet. Each scan records the ends of the openers it
+  // passes, and passes over those found already, so every token is scanned
+  // once, just before its values are read.
+  if (FEnds.empty()) FEnds.resize(static_cast<size_t>(Tokens.Count()));
+  if (const int32_t known = FEnds[static_cast<size_t>(index)]) return known;
+  // The same matching as the consumers: the innermost awaited closer
+  // closes, any other closer is a value of its own.
+  const auto closerOf = [](TLumoraCssTokenKind kind) {
+    return kind == cssTokenFunctionStart
+               ? TLumoraCssTokenKind{')'}
+               : static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
+  };
+  FOpen.clear();
+  FOpen.push_back({index, closerOf(Tokens[index]->Kind)});
+  const int32_t count = Tokens.Count();
+  for (int32_t i = index + 1; i < count && !FOpen.empty(); ++i) {
+    const TLumoraCssTokenKind kind = Tokens[i]->Kind;
+    if (kind == FOpen.back().Closer) {
+      FEnds[static_cast<size_t>(FOpen.back().At)] = i + 1;
+      FOpen.pop_back();
+    } else if (OpensValue(kind)) {
+      if (const int32_t known = FEnds[static_cast<size_t>(i)])
+        i = known - 1;
+      else
+        FOpen.push_back({i, closerOf(kind)});
     }
   }
+  for (const TOpenValue& open : FOpen) FEnds[static_cast<size_t>(open.At)] = count;
   return FEnds[static_cast<size_t>(index)];
 }
 

@@ -133,9 +133,14 @@ class TLumoraCssParser {
   // How many functions and blocks enclose the one being built.
   int FDepth = 0;
   // For each opener and function start of the list read, the index past
-  // its matching closer; found in one pass when first needed.
+  // its matching closer, found when first needed.
   std::vector<int32_t> FEnds;
-  bool FEndsFound = false;
+  struct TOpenValue {
+    int32_t At;
+    TLumoraCssTokenKind Closer;
+  };
+  // The openers of the scan that finds them, innermost last.
+  std::vector<TOpenValue> FOpen;
 };
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);
