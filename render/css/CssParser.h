@@ -107,7 +107,7 @@ class TLumoraCssParser {
   // index begins ends: past its matching closer, or at the end.
   int32_t MatchEnd(int32_t index);
   // How many component values follow the index before a stop token (any of
-  // the three kinds, none being cssTokenEof) or the end.
+  // the three kinds; unused places hold a kind no token has) or the end.
   int32_t CountValues(TLumoraCssTokenKind stop1, TLumoraCssTokenKind stop2,
                       TLumoraCssTokenKind stop3);
   // Appends that many component values, read from the index on, to a list
