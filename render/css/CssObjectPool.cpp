@@ -79,7 +79,8 @@ TFreeCell* Refill(size_t c) {
     return cells;
   }
   const size_t cellSize = (c + 1) * Granule;
-  shared.Slabs.push_back(std::make_unique<std::byte[]>(SlabSize));
+  // Not zeroed: every cell is written before it is read.
+  shared.Slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlabSize]));
   std::byte* slab = shared.Slabs.back().get();
   TFreeCell* head = nullptr;
   for (size_t at = SlabSize / cellSize; at-- > 0;) {

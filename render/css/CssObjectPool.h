@@ -30,3 +30,24 @@ void FreePooledCell(void* cell, size_t size) noexcept;
   static void operator delete(void* cell, size_t size) noexcept {                      \
     ::lumora::FreeCssObject(cell, size);                                               \
   }
+
+namespace lumora {
+
+// Container storage from the same pool, for the small vectors and list
+// nodes a sheet holds by the thousand (a compound's simple selectors, a
+// block's properties).
+template <typename T>
+struct TLumoraCssPoolAllocator {
+  using value_type = T;
+  TLumoraCssPoolAllocator() = default;
+  template <typename U>
+  TLumoraCssPoolAllocator(const TLumoraCssPoolAllocator<U>&) noexcept {}  // NOLINT: rebinding
+  T* allocate(size_t n) { return static_cast<T*>(AllocateCssObject(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreeCssObject(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const TLumoraCssPoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace lumora

@@ -13,18 +13,18 @@ constexpr int32_t InPlaceWhitespaceLimit = 50;
 
 bool IsOpener(TLumoraCssTokenKind kind) { return kind == '(' || kind == '[' || kind == '{'; }
 
+// A stop for CountValues that no token has.
+constexpr TLumoraCssTokenKind NoStop = INT32_MIN;
+
+bool OpensValue(TLumoraCssTokenKind kind) {
+  return IsOpener(kind) || kind == cssTokenFunctionStart;
+}
+
 bool IsWhitespaceToken(const TLumoraCssToken* token) { return token->Kind == cssTokenWhitespace; }
 
-// Finishes a declaration from its collected component values: the colon and
-// the whitespace around it go, then a trailing "!important".
+// Finishes a declaration value read past its colon: surrounding whitespace
+// goes, then a trailing "!important".
 bool FinishDeclarationValue(TLumoraCssTokenList& value, bool& important) {
-  std::vector<TLumoraCssToken>& items = value.Items();
-  size_t i = 0;
-  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
-  if (i >= items.size() || items[i].Kind != ':') return false;
-  ++i;
-  while (i < items.size() && items[i].Kind == cssTokenWhitespace) ++i;
-  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
   TrimCssWhitespace(value);
   int32_t n = value.Count();
   if (n >= 2 && value[n - 1]->Kind == cssTokenIdent &&
@@ -34,6 +34,26 @@ bool FinishDeclarationValue(TLumoraCssTokenList& value, bool& important) {
   }
   TrimCssWhitespace(value);
   return true;
+}
+
+TLumoraCssTokenSpan TrimWhitespace(TLumoraCssTokenSpan value) {
+  int32_t start = 0;
+  int32_t end = value.Count();
+  while (end > 0 && IsWhitespaceToken(value[end - 1])) --end;
+  while (start < end && IsWhitespaceToken(value[start])) ++start;
+  return value.Sub(start, end - start);
+}
+
+// The same for a value that is a part of a list.
+TLumoraCssTokenSpan TrimDeclarationValue(TLumoraCssTokenSpan value, bool& important) {
+  value = TrimWhitespace(value);
+  const int32_t n = value.Count();
+  if (n >= 2 && value[n - 1]->Kind == cssTokenIdent &&
+      SameTextAscii(value[n - 1]->Text, "important") && value[n - 2]->Kind == '!') {
+    value = value.Sub(0, n - 2);
+    important = true;
+  }
+  return TrimWhitespace(value);
 }
 
 void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
@@ -55,7 +75,7 @@ void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace
 }
 
 void RemoveWhitespaceByRebuild(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
-  std::vector<TLumoraCssToken>& items = list.Items();
+  TLumoraCssTokenVector& items = list.Items();
   const size_t count = items.size();
   std::vector<bool> removed(count, false);
   bool anyRemoved = false;
@@ -121,50 +141,94 @@ TLumoraCssToken TLumoraCssParser::NewBlock(TLumoraCssTokenKind kind) const {
   return block;
 }
 
-bool TLumoraCssParser::PushComponentValue() {
+int32_t TLumoraCssParser::MatchEnd(int32_t index) {
+  // Zero: not found yet. Each scan records the ends of the openers it
+  // passes, and passes over those found already, so every token is scanned
+  // once, just before its values are read.
+  if (FEnds.empty()) FEnds.resize(static_cast<size_t>(Tokens.Count()));
+  if (const int32_t known = FEnds[static_cast<size_t>(index)]) return known;
+  // The same matching as the consumers: the innermost awaited closer
+  // closes, any other closer is a value of its own.
+  const auto closerOf = [](TLumoraCssTokenKind kind) {
+    return kind == cssTokenFunctionStart
+               ? TLumoraCssTokenKind{')'}
+               : static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
+  };
+  FOpen.clear();
+  FOpen.push_back({index, closerOf(Tokens[index]->Kind)});
+  const int32_t count = Tokens.Count();
+  for (int32_t i = index + 1; i < count && !FOpen.empty(); ++i) {
+    const TLumoraCssTokenKind kind = Tokens[i]->Kind;
+    if (kind == FOpen.back().Closer) {
+      FEnds[static_cast<size_t>(FOpen.back().At)] = i + 1;
+      FOpen.pop_back();
+    } else if (OpensValue(kind)) {
+      if (const int32_t known = FEnds[static_cast<size_t>(i)])
+        i = known - 1;
+      else
+        FOpen.push_back({i, closerOf(kind)});
+    }
+  }
+  for (const TOpenValue& open : FOpen) FEnds[static_cast<size_t>(open.At)] = count;
+  return FEnds[static_cast<size_t>(index)];
+}
+
+int32_t TLumoraCssParser::CountValues(TLumoraCssTokenKind stop1, TLumoraCssTokenKind stop2,
+                                      TLumoraCssTokenKind stop3) {
+  int32_t count = 0;
+  const int32_t total = Tokens.Count();
+  for (int32_t i = Index; i >= 0 && i < total; ++count) {
+    const TLumoraCssTokenKind kind = Tokens[i]->Kind;
+    if (kind == stop1 || kind == stop2 || kind == stop3) break;
+    i = OpensValue(kind) ? MatchEnd(i) : i + 1;
+  }
+  return count;
+}
+
+void TLumoraCssParser::AppendValues(int32_t count, TLumoraCssTokenVector& into) {
+  into.reserve(into.size() + static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) AppendValue(into);
+}
+
+// A block is built where it stands: nothing else is added to the list until
+// its contents are read.
+void TLumoraCssParser::AppendValue(TLumoraCssTokenVector& into) {
   const TLumoraCssToken* token = NextToken();
-  if (!token) return false;
+  if (!token) return;
   if (IsOpener(token->Kind)) {
-    FScratch.push_back(ConsumeSimpleBlock(static_cast<char32_t>(token->Kind)));
+    // The list is sized already, so the block stays where it is built.
+    TLumoraCssToken& block = into.emplace_back(NewBlock(-100 - token->Kind));
+    ConsumeBlockContents(block, static_cast<TLumoraCssTokenKind>(
+                                    ClosingBracketOf(static_cast<char32_t>(token->Kind))));
   } else if (token->Kind == cssTokenFunctionStart) {
     if (token->OwnsText()) {
       // A name held by the token itself goes with a copy of it.
-      TLumoraCssToken function = token->Clone();
+      TLumoraCssToken& function = into.emplace_back(token->Clone());
       function.Kind = cssTokenFunction;
       function.Children = std::make_unique<TLumoraCssTokenList>(FText);
       ConsumeBlockContents(function, ')');
-      FScratch.push_back(std::move(function));
     } else {
-      const std::string_view source = token->Source;
-      TLumoraCssToken function = ConsumeFunction(token->Text);
-      function.Source = source;
-      FScratch.push_back(std::move(function));
+      TLumoraCssToken& function = into.emplace_back(NewBlock(cssTokenFunction));
+      function.Text = token->Text;
+      function.Source = token->Source;
+      ConsumeBlockContents(function, ')');
     }
   } else if (!token->Children && !token->OwnsText()) {
     // The usual token: its fields copied straight into place.
-    TLumoraCssToken& copy = FScratch.emplace_back(token->Kind);
+    TLumoraCssToken& copy = into.emplace_back(token->Kind);
     copy.Value = token->Value;
     copy.IsNumberType = token->IsNumberType;
     copy.IsIdHash = token->IsIdHash;
     copy.Text = token->Text;
     copy.Source = token->Source;
   } else {
-    FScratch.push_back(token->CopyViewing());
+    into.push_back(token->CopyViewing());
   }
-  return true;
-}
-
-void TLumoraCssParser::MoveValuesInto(size_t mark, TLumoraCssTokenList& list) {
-  std::vector<TLumoraCssToken>& items = list.Items();
-  const auto from = FScratch.begin() + static_cast<std::ptrdiff_t>(mark);
-  items.insert(items.end(), std::make_move_iterator(from), std::make_move_iterator(FScratch.end()));
-  FScratch.erase(from, FScratch.end());
 }
 
 bool TLumoraCssParser::ConsumeComponentValue(TLumoraCssTokenList& into) {
-  const size_t mark = FScratch.size();
-  if (!PushComponentValue()) return false;
-  MoveValuesInto(mark, into);
+  if (!PeekToken()) return false;
+  AppendValue(into.Items());
   return true;
 }
 
@@ -187,13 +251,9 @@ void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTo
     return;
   }
   ++FDepth;
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == closer) break;
-    Reconsume();
-    PushComponentValue();
-  }
-  MoveValuesInto(mark, *block.Children);
+  AppendValues(CountValues(closer, NoStop, NoStop), block.Children->Items());
+  // The closer, unless the list ended first.
+  NextToken();
   --FDepth;
 }
 
@@ -216,7 +276,8 @@ void TLumoraCssParser::SkipNestedContents(TLumoraCssTokenKind closer) {
 
 bool TLumoraCssParser::SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token) {
   if (token->Kind == '{') {
-    rule.Block = std::make_unique<TLumoraCssToken>(ConsumeSimpleBlock('{'));
+    rule.Block = std::make_unique<TLumoraCssToken>(NewBlock(cssTokenBraceBlock));
+    ConsumeBlockContents(*rule.Block, '}');
     return true;
   }
   if (token->Kind == cssTokenBraceBlock) {
@@ -243,77 +304,52 @@ TLumoraCssRawRuleList TLumoraCssParser::ConsumeRuleList(bool topLevel) {
   return rules;
 }
 
+const TLumoraCssToken* TLumoraCssParser::ConsumePrelude(TLumoraCssRawRule& rule) {
+  rule.Prelude.ShareText(FText);
+  const TLumoraCssTokenKind semicolon = rule.IsAtRule ? ';' : '{';
+  AppendValues(CountValues('{', cssTokenBraceBlock, semicolon), rule.Prelude.Items());
+  return NextToken();
+}
+
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeAtRule() {
   const TLumoraCssToken* keyword = NextToken();
   auto rule = std::make_unique<TLumoraCssRawRule>(true, CssTokenTextOf(keyword));
-  rule->Prelude.ShareText(FText);
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == ';') break;
-    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
-      MoveValuesInto(mark, rule->Prelude);
-      SetRuleBlock(*rule, token);
-      return rule;
-    }
-    Reconsume();
-    PushComponentValue();
-  }
-  MoveValuesInto(mark, rule->Prelude);
+  if (const TLumoraCssToken* end = ConsumePrelude(*rule)) SetRuleBlock(*rule, end);
   return rule;
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssParser::ConsumeQualifiedRule() {
   auto rule = std::make_unique<TLumoraCssRawRule>(false, std::string());
-  rule->Prelude.ShareText(FText);
-  const size_t mark = FScratch.size();
-  while (const TLumoraCssToken* token = NextToken()) {
-    if (token->Kind == '{' || token->Kind == cssTokenBraceBlock) {
-      MoveValuesInto(mark, rule->Prelude);
-      SetRuleBlock(*rule, token);
-      return rule;
-    }
-    Reconsume();
-    PushComponentValue();
-  }
+  const TLumoraCssToken* end = ConsumePrelude(*rule);
   // A rule that never reached its block is dropped.
-  FScratch.erase(FScratch.begin() + static_cast<std::ptrdiff_t>(mark), FScratch.end());
-  return nullptr;
-}
-
-bool TLumoraCssParser::ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value,
-                                             bool& important) {
-  const size_t mark = FScratch.size();
-  for (const TLumoraCssToken* next = PeekToken(); next && !(toSemicolon && next->Kind == ';');
-       next = PeekToken())
-    PushComponentValue();
-  MoveValuesInto(mark, value);
-  return FinishDeclarationValue(value, important);
+  if (!end) return nullptr;
+  SetRuleBlock(*rule, end);
+  return rule;
 }
 
 TLumoraCssRawDeclaration TLumoraCssParser::ConsumeDeclarationAfter(const TLumoraCssToken& name,
                                                                    bool toSemicolon) {
   TLumoraCssRawDeclaration declaration;
+  TLumoraCssTokenList own;
+  TLumoraCssTokenSpan value;
+  if (!ViewValueAfterName(toSemicolon, value, own, declaration.Important)) return declaration;
   declaration.Name = LowerCaseAscii(name.Text);
-  auto value = std::make_unique<TLumoraCssTokenList>(FText);
-  if (ConsumeValueAfterName(toSemicolon, *value, declaration.Important))
-    declaration.Value = std::move(value);
+  if (value.TextRef() == &own.TextRef())
+    declaration.Value =
+        TLumoraCssDeclarationValue(std::make_unique<TLumoraCssTokenList>(std::move(own)));
   else
-    declaration.Name.clear();
+    declaration.Value = TLumoraCssDeclarationValue(value);
   return declaration;
 }
 
 void TLumoraCssParser::DiscardToSemicolon() {
   // A parse error: everything up to the next ";" is discarded.
-  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken()) {
-    PushComponentValue();
-    FScratch.pop_back();
-  }
+  for (const TLumoraCssToken* next = PeekToken(); next && next->Kind != ';'; next = PeekToken())
+    Index = OpensValue(next->Kind) ? MatchEnd(Index) : Index + 1;
 }
 
-bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenList& value,
-                                       bool& important) {
-  // The value views this list's text, which the list must keep alive.
-  if (!value.ShareText(FText)) value = NewList();
+bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenSpan& value,
+                                       TLumoraCssTokenList& scratch, bool& important) {
   while (const TLumoraCssToken* token = NextToken()) {
     if (IsWhitespaceToken(token) || token->Kind == ';') continue;
     if (token->Kind == '&') {
@@ -323,10 +359,9 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenLi
       Reconsume();
       ConsumeAtRule();
     } else if (token->Kind == cssTokenIdent) {
-      value.Clear();
       important = false;
       // An empty name (an escaped nothing) fails as the list's reader drops it.
-      if (ConsumeValueAfterName(true, value, important) && !token->Text.empty()) {
+      if (ViewValueAfterName(true, value, scratch, important) && !token->Text.empty()) {
         name = token->Text;
         return true;
       }
@@ -336,6 +371,37 @@ bool TLumoraCssParser::NextDeclaration(std::string_view& name, TLumoraCssTokenLi
     }
   }
   return false;
+}
+
+bool TLumoraCssParser::ViewValueAfterName(bool toSemicolon, TLumoraCssTokenSpan& value,
+                                          TLumoraCssTokenList& scratch, bool& important) {
+  const TLumoraCssTokenKind stop = toSemicolon ? ';' : NoStop;
+  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  const TLumoraCssToken* colon = PeekToken();
+  if (!colon || colon->Kind != ':') {
+    if (toSemicolon)
+      DiscardToSemicolon();
+    else
+      Index = Tokens.Count();
+    return false;
+  }
+  ++Index;
+  while (PeekToken() && PeekToken()->Kind == cssTokenWhitespace) ++Index;
+  const int32_t from = Index;
+  int32_t end = from;
+  while (end < Tokens.Count() && Tokens[end]->Kind != stop && !OpensValue(Tokens[end]->Kind)) ++end;
+  if (end == Tokens.Count() || Tokens[end]->Kind == stop) {
+    // Component values already: the value is a part of the list.
+    Index = end;
+    value = TrimDeclarationValue(Tokens.Sub(from, end - from), important);
+    return true;
+  }
+  if (!scratch.ShareText(FText)) scratch = NewList();
+  scratch.Clear();
+  AppendValues(CountValues(stop, NoStop, NoStop), scratch.Items());
+  FinishDeclarationValue(scratch, important);
+  value = scratch;
+  return true;
 }
 
 void TLumoraCssParser::ConsumeDeclarationList(TLumoraCssRawDeclarationList& declarations,
@@ -391,7 +457,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     size_t mark;
     TLumoraCssTokenKind closer;
   };
-  std::vector<TLumoraCssToken>& items = tokens.Items();
+  TLumoraCssTokenVector& items = tokens.Items();
   const TLumoraCssTextRef& text = tokens.TextRef();
   size_t top = 0;
   std::vector<OpenContainer> open;
@@ -400,7 +466,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
   const auto close = [&] {
     const size_t mark = open.back().mark;
     open.pop_back();
-    std::vector<TLumoraCssToken>& children = items[mark - 1].Children->Items();
+    TLumoraCssTokenVector& children = items[mark - 1].Children->Items();
     children.reserve(top - mark);
     for (size_t i = mark; i < top; ++i) children.push_back(std::move(items[i]));
     top = mark;

@@ -28,12 +28,33 @@ class TLumoraCssRawRule {
 
 using TLumoraCssRawRuleList = std::vector<std::unique_ptr<TLumoraCssRawRule>>;
 
+// A declaration's value: a part of the list the declaration was read from
+// when that list holds component values already (it was folded), so that
+// it must not outlive that list; otherwise a list of its own.
+class TLumoraCssDeclarationValue {
+ public:
+  TLumoraCssDeclarationValue() = default;
+  explicit TLumoraCssDeclarationValue(TLumoraCssTokenSpan view) : FView(view), FPresent(true) {}
+  explicit TLumoraCssDeclarationValue(std::unique_ptr<TLumoraCssTokenList> own)
+      : FView(*own), FOwn(std::move(own)), FPresent(true) {}
+
+  explicit operator bool() const { return FPresent; }
+  TLumoraCssTokenSpan operator*() const { return FView; }
+  const TLumoraCssTokenSpan* operator->() const { return &FView; }
+
+ private:
+  TLumoraCssTokenSpan FView;
+  // Where the view points when the value was built; it never moves.
+  std::unique_ptr<TLumoraCssTokenList> FOwn;
+  bool FPresent = false;
+};
+
 struct TLumoraCssRawDeclaration {
   // The property name with ASCII lowered (custom property names too).
   std::string Name;
   // The value without surrounding whitespace and without "!important";
   // none only for a declaration that failed.
-  std::unique_ptr<TLumoraCssTokenList> Value;
+  TLumoraCssDeclarationValue Value;
   bool Important = false;
 };
 
@@ -44,8 +65,10 @@ using TLumoraCssRawDeclarationList = std::vector<TLumoraCssRawDeclaration>;
 using TLumoraCssKeepWhitespace = bool (*)(const TLumoraCssToken* before,
                                           const TLumoraCssToken* after);
 
-// Reads a list without changing it. What it returns views the list's text
-// and keeps it alive, so results outlive the list they were read from.
+// Reads a list without changing it. Rules and the lists of component values
+// it builds view the list's text and keep it alive, so they outlive the
+// list they were read from; declaration values read from folded component
+// values view that list itself and do not.
 class TLumoraCssParser {
  public:
   explicit TLumoraCssParser(TLumoraCssTokenSpan tokens);
@@ -61,10 +84,13 @@ class TLumoraCssParser {
                               TLumoraCssRawRuleList& rules);
   TLumoraCssRawDeclaration ConsumeDeclaration();
   // The next declaration of a declaration list, for readers done with each
-  // before the next: its name as written and its value, read into the given
-  // list (emptied first, so one list serves them all). Nested rules and
-  // failed declarations are passed over; false at the end.
-  bool NextDeclaration(std::string_view& name, TLumoraCssTokenList& value, bool& important);
+  // before the next: its name as written and its value, which views the
+  // list read when that holds component values already (it was folded),
+  // and otherwise the scratch list, into which they are read (emptied
+  // first, so one list serves them all). Nested rules and failed
+  // declarations are passed over; false at the end.
+  bool NextDeclaration(std::string_view& name, TLumoraCssTokenSpan& value,
+                       TLumoraCssTokenList& scratch, bool& important);
   // Appends the next component value to the list; false at the end.
   bool ConsumeComponentValue(TLumoraCssTokenList& into);
   TLumoraCssToken ConsumeSimpleBlock(char32_t opener);
@@ -77,33 +103,51 @@ class TLumoraCssParser {
   TLumoraCssTokenList NewList() const { return TLumoraCssTokenList(FText); }
   TLumoraCssToken NewBlock(TLumoraCssTokenKind kind) const;
   void ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer);
-  // Pushes the next component value onto the scratch stack; false at the end.
-  bool PushComponentValue();
-  // Moves the values pushed since the mark into the list, sized once.
-  void MoveValuesInto(size_t mark, TLumoraCssTokenList& list);
+  // Where the component value that an opener or a function start at the
+  // index begins ends: past its matching closer, or at the end.
+  int32_t MatchEnd(int32_t index);
+  // How many component values follow the index before a stop token (any of
+  // the three kinds; unused places hold a kind no token has) or the end.
+  int32_t CountValues(TLumoraCssTokenKind stop1, TLumoraCssTokenKind stop2,
+                      TLumoraCssTokenKind stop3);
+  // Appends that many component values, read from the index on, to a list
+  // sized for them, each token copied once straight into its place.
+  void AppendValues(int32_t count, TLumoraCssTokenVector& into);
+  void AppendValue(TLumoraCssTokenVector& into);
   void SkipNestedContents(TLumoraCssTokenKind closer);
   bool SetRuleBlock(TLumoraCssRawRule& rule, const TLumoraCssToken* token);
   // The declaration of an identifier whose component values follow in the
   // list, up to ";" or the end.
   TLumoraCssRawDeclaration ConsumeDeclarationAfter(const TLumoraCssToken& name, bool toSemicolon);
   void DiscardToSemicolon();
-  // The value of such a declaration, appended to the list; false when the
-  // declaration failed.
-  bool ConsumeValueAfterName(bool toSemicolon, TLumoraCssTokenList& value, bool& important);
+  // The value of a declaration after its name, as NextDeclaration gives
+  // it; false when the declaration failed.
+  bool ViewValueAfterName(bool toSemicolon, TLumoraCssTokenSpan& value,
+                          TLumoraCssTokenList& scratch, bool& important);
+  // Reads the prelude of a rule into it up to its block, which is returned
+  // (or none at ";" for an at-rule, or at the end).
+  const TLumoraCssToken* ConsumePrelude(TLumoraCssRawRule& rule);
 
   // The text of the list read, which every list built here shares.
   TLumoraCssTextRef FText;
   // How many functions and blocks enclose the one being built.
   int FDepth = 0;
-  // The component values of the lists being built, innermost last, so each
-  // list is allocated once at its final size.
-  std::vector<TLumoraCssToken> FScratch;
+  // For each opener and function start of the list read, the index past
+  // its matching closer, found when first needed.
+  std::vector<int32_t> FEnds;
+  struct TOpenValue {
+    int32_t At;
+    TLumoraCssTokenKind Closer;
+  };
+  // The openers of the scan that finds them, innermost last.
+  std::vector<TOpenValue> FOpen;
 };
 
 TLumoraCssTokenKind CssTokenKindOf(const TLumoraCssToken* token);
 std::string CssTokenTextOf(const TLumoraCssToken* token);
 
-// The input list is left unchanged; the results share its text.
+// The input list is left unchanged; the results share its text, and
+// declaration values may view the list (see TLumoraCssDeclarationValue).
 TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel);
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);

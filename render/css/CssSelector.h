@@ -73,7 +73,9 @@ class TLumoraCompoundSelector {
   int32_t TagId;
   // Subclass selectors as written, then each pseudo-element with the
   // pseudo-classes that follow it.
-  std::vector<std::unique_ptr<TLumoraAttrSelector>> Attrs;
+  std::vector<std::unique_ptr<TLumoraAttrSelector>,
+              TLumoraCssPoolAllocator<std::unique_ptr<TLumoraAttrSelector>>>
+      Attrs;
 
   TLumoraCompoundSelector();
 };

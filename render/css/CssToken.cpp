@@ -53,19 +53,13 @@ TLumoraCssToken::TLumoraCssToken(TLumoraCssTokenKind kind, std::string_view text
   Text = std::string_view(FOwnedText.get(), text.size());
 }
 
-TLumoraCssToken& TLumoraCssToken::operator=(TLumoraCssToken&& other) noexcept {
+TLumoraCssToken& TLumoraCssToken::AssignOver(TLumoraCssToken&& other) noexcept {
   if (this == &other) return *this;
   // What this token held goes with a temporary, whose destructor frees a
-  // deep subtree without recursion.
+  // deep subtree without recursion, after other (which may be part of
+  // that subtree) has been taken.
   TLumoraCssToken old(std::move(*this));
-  Kind = other.Kind;
-  Value = other.Value;
-  IsNumberType = other.IsNumberType;
-  IsIdHash = other.IsIdHash;
-  Text = other.Text;
-  Source = other.Source;
-  Children = std::move(other.Children);
-  FOwnedText = std::move(other.FOwnedText);
+  AssignFields(other);
   return *this;
 }
 

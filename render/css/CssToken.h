@@ -71,6 +71,12 @@ class TLumoraCssTextStore {
 using TLumoraCssTextRef = std::shared_ptr<const TLumoraCssTextStore>;
 
 class TLumoraCssTokenList;
+class TLumoraCssToken;
+
+// Most lists of a sheet hold a few tokens (a declaration's value, a
+// block's children), so their storage comes from the pool too.
+using TLumoraCssTokenVector =
+    std::vector<TLumoraCssToken, TLumoraCssPoolAllocator<TLumoraCssToken>>;
 
 class TLumoraCssToken {
  public:
@@ -86,7 +92,11 @@ class TLumoraCssToken {
     if (Children) FreeChildren();
   }
   TLumoraCssToken(TLumoraCssToken&& other) noexcept = default;
-  TLumoraCssToken& operator=(TLumoraCssToken&& other) noexcept;
+  TLumoraCssToken& operator=(TLumoraCssToken&& other) noexcept {
+    if (Children || FOwnedText) return AssignOver(std::move(other));
+    AssignFields(other);
+    return *this;
+  }
   TLumoraCssToken(const TLumoraCssToken&) = delete;
   TLumoraCssToken& operator=(const TLumoraCssToken&) = delete;
 
@@ -128,6 +138,18 @@ class TLumoraCssToken {
     return copy;
   }
   void FreeChildren();
+  // Move-assignment over a token that holds children or text of its own.
+  TLumoraCssToken& AssignOver(TLumoraCssToken&& other) noexcept;
+  void AssignFields(TLumoraCssToken& other) noexcept {
+    Kind = other.Kind;
+    Value = other.Value;
+    IsNumberType = other.IsNumberType;
+    IsIdHash = other.IsIdHash;
+    Text = other.Text;
+    Source = other.Source;
+    Children = std::move(other.Children);
+    FOwnedText = std::move(other.FOwnedText);
+  }
   // Text and Source of a token built by hand or cloned on its own.
   std::unique_ptr<char[]> FOwnedText;
 };
@@ -237,8 +259,8 @@ class TLumoraCssTokenList {
   const TLumoraCssTextRef& TextRef() const { return FText; }
   bool ShareText(const TLumoraCssTextRef& text);
 
-  std::vector<TLumoraCssToken>& Items() { return FItems; }
-  const std::vector<TLumoraCssToken>& Items() const { return FItems; }
+  TLumoraCssTokenVector& Items() { return FItems; }
+  const TLumoraCssTokenVector& Items() const { return FItems; }
 
   TLumoraCssTokenIterator<TLumoraCssToken> begin() {
     return TLumoraCssTokenIterator<TLumoraCssToken>(FItems.data());
@@ -254,7 +276,7 @@ class TLumoraCssTokenList {
   }
 
  private:
-  std::vector<TLumoraCssToken> FItems;
+  TLumoraCssTokenVector FItems;
   TLumoraCssTextRef FText;
 };
 

@@ -584,7 +584,7 @@ TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
   // Real sheets average a token for every 2.2 to 3 bytes. Reserving for one
   // every two keeps a large sheet from growing the list (a second list and
   // a move of every token); the pages past the last token are never touched.
-  std::vector<TLumoraCssToken>& items = tokens.Items();
+  TLumoraCssTokenVector& items = tokens.Items();
   items.reserve(static_cast<size_t>(Length - Position + 1) / 2 + 1);
   // Each token is read straight into its place in the list.
   for (;;) {

@@ -9,6 +9,15 @@ namespace lumora {
 
 namespace {
 
+// At any depth; nesting is bounded by the fold.
+bool HasWhitespace(TLumoraCssTokenSpan tokens) {
+  for (const TLumoraCssToken* token : tokens) {
+    if (token->Kind == cssTokenWhitespace) return true;
+    if (token->Children && HasWhitespace(*token->Children)) return true;
+  }
+  return false;
+}
+
 TLumoraPropertyValue MakeOfKind(TLumoraPropertyValueKind kind, bool important) {
   TLumoraPropertyValue value;
   value.Kind = kind;
@@ -255,14 +264,25 @@ void TLumoraStyle::Parse(std::string_view text, const std::string& baseUrl) {
 }
 
 void TLumoraStyle::ParseDeclarations(TLumoraCssTokenSpan tokens, const std::string& baseUrl) {
-  // One value list serves every declaration: each is stored (copied where
-  // kept) before the next is read. Ids fold ASCII case as the names would.
+  // Values without whitespace (most of them) are read where they stand;
+  // the others go through one list that serves every declaration: each is
+  // stored (copied where kept) before the next is read. Ids fold ASCII case
+  // as the names would.
   TLumoraCssParser parser(tokens);
-  TLumoraCssTokenList value;
+  TLumoraCssTokenList scratch;
+  TLumoraCssTokenSpan value;
   std::string_view name;
   bool important = false;
-  while (parser.NextDeclaration(name, value, important)) {
-    RemoveCssWhitespace(value, nullptr);
+  while (parser.NextDeclaration(name, value, scratch, important)) {
+    if (HasWhitespace(value)) {
+      if (value.Data() != scratch.Items().data()) {
+        TLumoraCssTokenList copy;
+        CloneCssTokens(value, copy);
+        scratch = std::move(copy);
+      }
+      RemoveCssWhitespace(scratch, nullptr);
+      value = scratch;
+    }
     AddParsedProperty(StrToStringId(name), value, baseUrl, important);
   }
 }

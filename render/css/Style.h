@@ -113,7 +113,7 @@ class TLumoraStyle {
     int32_t Id;
     TLumoraPropertyValue Value;
   };
-  using TEntryList = std::list<TEntry>;
+  using TEntryList = std::list<TEntry, TLumoraCssPoolAllocator<TEntry>>;
 
   TLumoraStyle() = default;
   TLumoraStyle(const TLumoraStyle&) = delete;
@@ -211,7 +211,7 @@ class TLumoraStyle {
   void AddToIndex(int32_t id, TEntryList::iterator entry);
 
   TEntryList FEntries;
-  std::vector<TIndexEntry> FSmallIndex;
+  std::vector<TIndexEntry, TLumoraCssPoolAllocator<TIndexEntry>> FSmallIndex;
   std::unique_ptr<std::unordered_map<int32_t, TEntryList::iterator>> FLargeIndex;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "render/css/CssTokenizer.h"
 #include "render/foundation/StrUtils.h"
@@ -232,11 +233,12 @@ void TLumoraStylesheet::SortSelectors() {
     const TLumoraCssSelector& selector = *Selectors[i];
     keys.push_back({selector.Specificity, selector.Order, i, IndexPlaceOf(selector)});
   }
+  // Field by field, as CompareSpecificity ranks them, without its call.
   std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    int32_t c = CompareSpecificity(a.Specificity, b.Specificity);
-    if (c != 0) return c < 0;
-    if (a.Order != b.Order) return a.Order < b.Order;
-    return a.Place < b.Place;
+    const TLumoraSpecificity& x = a.Specificity;
+    const TLumoraSpecificity& y = b.Specificity;
+    return std::tie(x.A, x.B, x.C, x.D, a.Order, a.Place) <
+           std::tie(y.A, y.B, y.C, y.D, b.Order, b.Place);
   });
   TLumoraCssSelectorList sorted;
   std::vector<TIndexPlace> places;

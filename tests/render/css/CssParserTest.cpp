@@ -16,9 +16,7 @@ TLumoraCssRawRuleList RulesOf(const std::string& text, bool topLevel = true) {
   return ParseCssRuleList(tokens, topLevel);
 }
 
-std::string TextOf(const TLumoraCssTokenList& tokens) {
-  return CssTokensToText(tokens, 0, -1, false);
-}
+std::string TextOf(TLumoraCssTokenSpan tokens) { return CssTokensToText(tokens, 0, -1, false); }
 
 TEST(CssRuleList, QualifiedRules) {
   TLumoraCssRawRuleList rules = RulesOf("a{color:red} b{}");
