@@ -22,6 +22,7 @@ TLumoraHtmlNode::~TLumoraHtmlNode() { DestroyChildren(); }
 void TLumoraHtmlNode::DestroyChildren() {
   // Take the descendants over level by level so no destructor below recurses.
   // A child that a document's teardown has released is an empty entry.
+  if (Children.empty()) return;
   std::vector<std::unique_ptr<TLumoraHtmlNode>> pending = std::move(Children);
   Children.clear();
   while (!pending.empty()) {
@@ -53,25 +54,24 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlDocumentNode::NewNode(TLumoraHtmlNod
 }
 
 TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
-  auto eachPoolNode = [this](auto&& visit) {
-    NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&visit](std::byte* slot) {
-      visit(*std::launder(reinterpret_cast<TLumoraHtmlNode*>(slot)));
-    });
-  };
-  // First every parent lets go of its children from the pool, so that the
-  // second pass can destroy them in memory order. Children made with new stay
-  // with their parents, and pool nodes below those stay with them too.
+  // One pass in memory order: each parent lets go of its children from the
+  // pool, and a pool node is destroyed once both it and its parent have been
+  // passed, so no node is reached twice and no walk jumps through the tree.
+  // Children made with new stay with their parents, and pool nodes below
+  // those stay with them too.
   auto release = [](TLumoraHtmlNode& node) {
     for (auto& child : node.Children) {
-      if (child && child->InArena) {
-        child->OwnedByPool = true;
-        child.release();
-      }
+      if (!child || !child->InArena) continue;
+      TLumoraHtmlNode* released = child.release();
+      released->OwnedByPool = true;
+      if (released->Passed) released->~TLumoraHtmlNode();
     }
   };
   release(*this);
-  eachPoolNode(release);
-  eachPoolNode([](TLumoraHtmlNode& node) {
+  NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&release](std::byte* slot) {
+    auto& node = *std::launder(reinterpret_cast<TLumoraHtmlNode*>(slot));
+    node.Passed = true;
+    release(node);
     if (node.OwnedByPool) node.~TLumoraHtmlNode();
   });
   DestroyChildren();
@@ -99,6 +99,9 @@ void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_del
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
   raw->AdoptedBy(this);
+  // Three pointers take the C library's smallest block, as one does, and
+  // spare the two regrowths of a short child list.
+  if (Children.capacity() == 0) Children.reserve(3);
   Children.push_back(std::move(child));
   return raw;
 }

@@ -78,6 +78,7 @@ class TLumoraHtmlNode {
   bool InArena : 1 = false;           // memory from a document's node pool
   bool IsParsedDocument : 1 = false;  // a TLumoraHtmlDocumentNode
   bool OwnedByPool : 1 = false;       // released by its parent at teardown
+  bool Passed : 1 = false;            // visited by the document's teardown
 
  public:
   std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
@@ -147,7 +148,7 @@ class TLumoraHtmlNodePool {
 };
 
 // The root that the parser hands out: a document node that also holds the
-// memory of every node of its tree. It frees the tree in two passes in memory
+// memory of every node of its tree. It frees the tree in one pass in memory
 // order, without a walk that jumps from node to node.
 class TLumoraHtmlDocumentNode : public TLumoraHtmlNode {
  public:

@@ -308,6 +308,22 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
   }
 
   const int32_t start = Position;
+  // Most references are a whole name and ";", which no longer match can beat:
+  // one lookup settles them.
+  int32_t end = start;
+  while (end <= InputEnd && end - start <= static_cast<int32_t>(kLongestEntityName) &&
+         IsAsciiAlnum(static_cast<unsigned char>(Input[end - 1]))) {
+    ++end;
+  }
+  TLumoraEntityData whole;
+  if (end <= InputEnd && Input[end - 1] == ';' &&
+      LookupNamedEntity(std::string_view(Input).substr(start - 1, end - start), whole)) {
+    Position = end + 1;
+    CurrentChar = ';';
+    codePoint1 = whole.CodePoint1;
+    codePoint2 = whole.CodePoint2 == 0 ? -1 : whole.CodePoint2;
+    return;
+  }
   TLumoraEntityMatcher matcher;
   int32_t length = 0;
   int32_t bestLength = 0;

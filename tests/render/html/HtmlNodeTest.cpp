@@ -114,7 +114,14 @@ TEST(HtmlNode, DocumentFreesPoolAndHeapNodesOnceEach) {
   html->AppendChild(std::move(early));
   std::unique_ptr<TLumoraHtmlNode> removed = html->RemoveChild(html->Children.back().get());
   removed.reset();
-  EXPECT_EQ(ChildNames(*html), "heap");
+  // A child whose slot comes before its parent's.
+  auto first = document->NewNode(hnText);
+  first->Text = std::string(60, 'f');
+  auto parent = document->NewNode(hnElement);
+  parent->TagName = "parent";
+  parent->AppendChild(std::move(first));
+  html->AppendChild(std::move(parent));
+  EXPECT_EQ(ChildNames(*html), "heapparent");
   EXPECT_EQ(ChildNames(*heap), "pooled-element-with-a-long-name");
   document.reset();
 }
