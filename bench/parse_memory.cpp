@@ -99,6 +99,33 @@ BENCHMARK_CAPTURE(BM_MarkdownPeak, emphasis, "*a **b ")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_MarkdownPeak, setext, "a\n=\n")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarkdownPeak, reference_definitions, "[a]: b\n")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, short_emphasis, "*a* ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, strong_emphasis, "***a*** ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, strikethrough, "~~a~~ ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, soft_breaks, "a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, hard_breaks, "a  \n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, backslash_breaks, "a\\\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, paragraphs, "a\n\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, headings, "# a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, thematic_breaks, "***\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, bullet_items, "- a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, empty_items, "-\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, ordered_items, "1. a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, loose_items, "- a\n\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, task_items, "- [ ] a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, changing_lists, "- a\n+ a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, quotes, "> a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, quoted_items, "> - a\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, quote_paragraphs, ">a\n>\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, table_rows, "a|b\n-|-\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, inline_links, "[a](b) ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, images, "![a](b) ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, bare_urls, "www.a ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, autolinks, "<a:b> ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, code_spans, "`a` ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, entities, "&lt;")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, escapes, "\\*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeak, inline_html, "<a>")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HtmlPeak, nested_tables, "<table><tr><td>")->Unit(benchmark::kMillisecond);
 
 }  // namespace

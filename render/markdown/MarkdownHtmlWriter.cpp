@@ -43,9 +43,17 @@ struct TFrame {
   std::string_view Close;
 };
 
+// What a writer needs to parse the raw text of paragraphs and table cells
+// itself as it meets them (see MarkdownToHtml).
+struct TInlineSource {
+  const TLumoraMdLinkRefs* Refs = nullptr;
+  TLumoraMdArena* Arena = nullptr;
+};
+
 class TTreeWriter {
  public:
-  explicit TTreeWriter(TLumoraMdWriterState& state) : State(state) {}
+  explicit TTreeWriter(TLumoraMdWriterState& state, const TInlineSource* inlines = nullptr)
+      : State(state), Inlines(inlines) {}
   void Write(const TLumoraMdNode* root);
 
  private:
@@ -72,7 +80,11 @@ class TTreeWriter {
   void Append(std::string_view text) { State.Output.append(text); }
   void AppendEscaped(std::string_view text) { AppendEscapedHtml(State.Output, text); }
 
+  // Writes each inline node of node's raw text as it is parsed, and frees it.
+  void StreamInlines(const TLumoraMdNode* node);
+
   TLumoraMdWriterState& State;
+  const TInlineSource* Inlines;
   std::vector<TFrame> Stack;
 };
 
@@ -80,6 +92,10 @@ void TTreeWriter::Write(const TLumoraMdNode* root) {
   Enter(root, nullptr);
   while (!Stack.empty()) {
     TFrame& top = Stack.back();
+    if (Inlines && top.Next == 0 &&
+        (top.Node->Kind == mnParagraph || top.Node->Kind == mnTableCell)) {
+      StreamInlines(top.Node);  // leaves no children; top stays valid
+    }
     if (top.Next < top.Node->ChildCount()) {
       const TLumoraMdNode* child = top.Node->Child(top.Next++);
       Enter(child, &top);  // may grow the stack; top is not used afterwards
@@ -89,6 +105,14 @@ void TTreeWriter::Write(const TLumoraMdNode* root) {
     Stack.pop_back();
     Leave(done);
   }
+}
+
+void TTreeWriter::StreamInlines(const TLumoraMdNode* node) {
+  TTreeWriter inlineWriter(State);
+  // The converter hands the writer a tree of its own to use up.
+  TLumoraMdInlineParser::StreamBlockInlines(
+      const_cast<TLumoraMdNode*>(node), Inlines->Refs, State.Options, Inlines->Arena,
+      [&inlineWriter](std::unique_ptr<TLumoraMdNode> child) { inlineWriter.Write(child.get()); });
 }
 
 void TTreeWriter::Enter(const TLumoraMdNode* node, TFrame* parent) {
@@ -437,8 +461,11 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // Every definition is known once the blocks are parsed, so each top-level
   // block can get its inline nodes, be written and be freed before the next:
   // only one block's inline nodes live at a time, with neighbouring text runs
-  // joined, and the tree's memory goes back as the output grows. The output
-  // is the same as that of the whole tree.
+  // joined, and the tree's memory goes back as the output grows. Paragraphs
+  // and table cells go further: the writer parses their text as it meets
+  // them and writes and frees each inline node as it is made, so a long
+  // paragraph holds only the scan's entries. The output is the same as that
+  // of the whole tree.
   TLumoraMdArena* arena = MdNodeArena(document.get());
   std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
   if (document->HasChildren()) blocks = document->Children->TakeAll();
@@ -448,9 +475,10 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // documents without a copy of the whole output, and the pages of the room
   // that stays unused are never touched.
   state.Output.reserve(2 * text.size());
-  TTreeWriter writer(state);
+  const TInlineSource inlines{&refs, arena};
+  TTreeWriter writer(state, &inlines);
   for (auto& block : blocks) {
-    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true);
+    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
     writer.Write(block.get());
     block.reset();
   }
