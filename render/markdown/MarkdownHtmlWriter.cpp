@@ -457,7 +457,7 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
 
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs refs;
-  std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
+  std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options, true);
   // Every definition is known once the blocks are parsed, so each top-level
   // block can get its inline nodes, be written and be freed before the next:
   // only one block's inline nodes live at a time, with neighbouring text runs

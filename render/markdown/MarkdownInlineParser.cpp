@@ -1120,6 +1120,37 @@ void TInlineScan::ProcessEmphasis() {
 
 // ---- the pass ----
 
+namespace {
+
+// The raw inline text of a heading, paragraph or cell: its single mnText
+// child, or its own Literal when the block parse kept it there. Either goes
+// when this does, once the text has been read.
+class TRawInlineText {
+ public:
+  explicit TRawInlineText(TLumoraMdNode* node) : Node(node) {
+    if (node->ChildCount() == 1 && node->Child(0)->Kind == mnText) {
+      Child = node->Children->Extract(0);
+    } else if (!node->HasChildren() && !node->Literal.empty()) {
+      InLiteral = true;
+    }
+  }
+  ~TRawInlineText() {
+    if (InLiteral) Node->Literal = std::string_view();
+  }
+  TRawInlineText(const TRawInlineText&) = delete;
+  TRawInlineText& operator=(const TRawInlineText&) = delete;
+
+  bool Found() const { return Child || InLiteral; }
+  std::string_view Text() const { return Child ? Child->Literal.view() : Node->Literal.view(); }
+
+ private:
+  TLumoraMdNode* Node;
+  std::unique_ptr<TLumoraMdNode> Child;
+  bool InLiteral = false;
+};
+
+}  // namespace
+
 TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
                                                    const TLumoraMdLinkRefs* refs, uint8_t options,
                                                    TLumoraMdArena* arena, bool joinText) {
@@ -1130,19 +1161,18 @@ TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
 void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                               uint8_t options, TLumoraMdArena* arena,
                                               bool joinText) {
-  if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
-  // Taken out, and freed once its text has been read.
-  std::unique_ptr<TLumoraMdNode> raw = node->Children->Extract(0);
-  TInlineScan scan(raw->Literal, refs, options, 0, false, arena, joinText);
+  TRawInlineText raw(node);
+  if (!raw.Found()) return;
+  TInlineScan scan(raw.Text(), refs, options, 0, false, arena, joinText);
   scan.Run([node](std::unique_ptr<TLumoraMdNode> child) { node->AddChild(std::move(child)); });
 }
 
 void TLumoraMdInlineParser::StreamBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                                uint8_t options, TLumoraMdArena* arena,
                                                const TLumoraMdNodeSink& sink) {
-  if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
-  std::unique_ptr<TLumoraMdNode> raw = node->Children->Extract(0);
-  TInlineScan scan(raw->Literal, refs, options, 0, false, arena, true);
+  TRawInlineText raw(node);
+  if (!raw.Found()) return;
+  TInlineScan scan(raw.Text(), refs, options, 0, false, arena, true);
   scan.Run([&sink](std::unique_ptr<TLumoraMdNode> child) { sink(std::move(child)); });
 }
 

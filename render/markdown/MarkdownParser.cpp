@@ -32,14 +32,19 @@ void TOpenBlock::AppendLine(std::string_view line) {
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
-                                                      TLumoraMdLinkRefs* refs, uint8_t options) {
-  TLumoraMdParserImpl parser(text, options, refs);
+                                                      TLumoraMdLinkRefs* refs, uint8_t options,
+                                                      bool rawTextInLiteral) {
+  TLumoraMdParserImpl parser(text, options, refs, rawTextInLiteral);
   return parser.Parse();
 }
 
 TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
-                                         TLumoraMdLinkRefs* refs)
-    : Source(text), Lines(text), Options(options), LinkRefs(refs) {
+                                         TLumoraMdLinkRefs* refs, bool rawTextInLiteral)
+    : Source(text),
+      Lines(text),
+      Options(options),
+      RawTextInLiteral(rawTextInLiteral),
+      LinkRefs(refs) {
   if (!LinkRefs) {
     OwnLinkRefs = std::make_unique<TLumoraMdLinkRefs>();
     LinkRefs = OwnLinkRefs.get();
@@ -162,6 +167,14 @@ void TLumoraMdParserImpl::CloseOpenLeaf() {
   if (OpenLeaf()) CloseBlocksFrom(Stack.size() - 1);
 }
 
+void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text) {
+  if (RawTextInLiteral) {
+    node->Literal.Assign(text, Arena());
+  } else {
+    node->AddChild(NewMdTextNode(text, Arena()));
+  }
+}
+
 void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
   TOpenBlock& entry = *Stack[index];
   switch (entry.Kind) {
@@ -171,7 +184,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
       if (!content.empty()) {
-        entry.Node->AddChild(NewMdTextNode(content, Arena()));
+        SetRawText(entry.Node, content);
         break;
       }
       // Definitions only: the paragraph leaves the tree.
@@ -188,7 +201,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
-      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(content, Arena()));
+      if (!content.empty()) SetRawText(entry.Node, content);
       break;
     }
     default:
@@ -410,7 +423,7 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   TLumoraMdNode* heading = leaf->Node;
   heading->Kind = mnHeading;
   heading->Level = level;
-  heading->AddChild(NewMdTextNode(TrimSpaces(leaf->Text), Arena()));
+  SetRawText(heading, TrimSpaces(leaf->Text));
   PopEntry();
   return true;
 }
@@ -510,7 +523,7 @@ bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
   for (size_t i = 0; i < aligns.size(); ++i) {
     auto cell = NewNode(mnTableCell);
     cell->Align = aligns[i];
-    if (!header[i].empty()) cell->AddChild(NewMdTextNode(header[i], Arena()));
+    if (!header[i].empty()) SetRawText(cell.get(), header[i]);
     row->AddChild(std::move(cell));
   }
   table->AddChild(std::move(row));
@@ -531,7 +544,7 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   for (size_t i = 0; i < table->Aligns.size(); ++i) {
     auto cell = NewNode(mnTableCell);
     cell->Align = table->Aligns[i];
-    if (i < cells.size() && !cells[i].empty()) cell->AddChild(NewMdTextNode(cells[i], Arena()));
+    if (i < cells.size() && !cells[i].empty()) SetRawText(cell.get(), cells[i]);
     row->AddChild(std::move(cell));
   }
   table->Node->AddChild(std::move(row));

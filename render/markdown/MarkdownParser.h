@@ -65,14 +65,17 @@ class TLumoraMdParser {
  public:
   // refs may be null; then definitions are read into a dictionary of the
   // parser's own and dropped with it. The caller owns the returned document.
+  // With rawTextInLiteral the raw inline text goes into the block's own
+  // Literal instead of an mnText child, one node fewer per block.
   static std::unique_ptr<TLumoraMdNode> Parse(std::string_view text, TLumoraMdLinkRefs* refs,
-                                              uint8_t options);
+                                              uint8_t options, bool rawTextInLiteral = false);
 };
 
 // The state of one parse; used once.
 class TLumoraMdParserImpl {
  public:
-  TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs);
+  TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs,
+                      bool rawTextInLiteral = false);
   std::unique_ptr<TLumoraMdNode> Parse();
 
  private:
@@ -96,6 +99,8 @@ class TLumoraMdParserImpl {
   void CloseBlocksFrom(size_t index);
   void CloseOpenLeaf();
   void FinalizeBlock(size_t index);
+  // A heading's, paragraph's or cell's raw inline text, as the parse keeps it.
+  void SetRawText(TLumoraMdNode* node, std::string_view text);
 
   TLumoraMdArena* Arena() const { return &Document->NodeArena; }
   std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind);
@@ -118,6 +123,7 @@ class TLumoraMdParserImpl {
   // Source's lines, read as they come rather than held all at once.
   TMdLineReader Lines;
   uint8_t Options;
+  bool RawTextInLiteral;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
   std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;
