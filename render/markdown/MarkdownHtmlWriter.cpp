@@ -456,32 +456,38 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
 }
 
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+  // A definition applies to links before it too, so the inline text of a
+  // block can be read only once every definition is known. A definition
+  // needs "]:" in the text; when there is one, a first parse, that keeps no
+  // blocks, collects them.
   TLumoraMdLinkRefs refs;
-  std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options, true);
-  // Every definition is known once the blocks are parsed, so each top-level
-  // block can get its inline nodes, be written and be freed before the next:
-  // only one block's inline nodes live at a time, with neighbouring text runs
-  // joined, and the tree's memory goes back as the output grows. Paragraphs
-  // and table cells go further: the writer parses their text as it meets
-  // them and writes and frees each inline node as it is made, so a long
-  // paragraph holds only the scan's entries. The output is the same as that
-  // of the whole tree.
-  TLumoraMdArena* arena = MdNodeArena(document.get());
-  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
-  if (document->HasChildren()) blocks = document->Children->TakeAll();
+  const bool hasDefinitions = text.find("]:") != std::string_view::npos;
+  if (hasDefinitions) {
+    TLumoraMdParser::ParseBlockByBlock(text, &refs, options,
+                                       [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*) {});
+  }
   TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
   // documents without a copy of the whole output, and the pages of the room
   // that stays unused are never touched.
   state.Output.reserve(2 * text.size());
-  const TInlineSource inlines{&refs, arena};
+  // Each top-level block is written and freed as soon as the parse closes it,
+  // so the tree never holds more than one. Headings get their inline nodes
+  // first; paragraphs and table cells go further: the writer parses their
+  // text as it meets them and writes and frees each inline node as it is
+  // made, with neighbouring text runs joined, so a long paragraph holds only
+  // the scan's entries. The output is the same as that of the whole tree.
+  TInlineSource inlines{&refs, nullptr};
   TTreeWriter writer(state, &inlines);
-  for (auto& block : blocks) {
-    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
-    writer.Write(block.get());
-    block.reset();
-  }
+  TLumoraMdLinkRefs repeated;
+  TLumoraMdParser::ParseBlockByBlock(
+      text, hasDefinitions ? &repeated : &refs, options,
+      [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena) {
+        inlines.Arena = arena;
+        TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
+        writer.Write(block.get());
+      });
   return std::move(state.Output);
 }
 

@@ -38,6 +38,13 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
   return parser.Parse();
 }
 
+void TLumoraMdParser::ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs,
+                                        uint8_t options, const TLumoraMdBlockSink& sink) {
+  TLumoraMdParserImpl parser(text, options, refs, true);
+  parser.SetBlockSink(&sink);
+  parser.Parse();
+}
+
 TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
                                          TLumoraMdLinkRefs* refs, bool rawTextInLiteral)
     : Source(text),
@@ -58,8 +65,12 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
   }
   Document = std::make_unique<TLumoraMdDocument>();
   Stack.push_back(NewEntry(obDocument));
-  while (Lines.Next(line)) ProcessLine(line, true);
+  while (Lines.Next(line)) {
+    ProcessLine(line, true);
+    HandOverClosedBlocks();
+  }
   CloseBlocksFrom(1);
+  HandOverClosedBlocks();
   return std::move(Document);
 }
 
@@ -165,6 +176,17 @@ void TLumoraMdParserImpl::CloseBlocksFrom(size_t index) {
 
 void TLumoraMdParserImpl::CloseOpenLeaf() {
   if (OpenLeaf()) CloseBlocksFrom(Stack.size() - 1);
+}
+
+void TLumoraMdParserImpl::HandOverClosedBlocks() {
+  if (!BlockSink || !Document->HasChildren()) return;
+  // A block once closed is never looked at again by the parse; only the one
+  // still open, if any, stays.
+  TLumoraMdNodeList& blocks = *Document->Children;
+  const TLumoraMdNode* open = Stack.size() > 1 ? Stack[1]->Node : nullptr;
+  size_t closed = blocks.Count();
+  if (blocks[closed - 1] == open) --closed;
+  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena());
 }
 
 void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ struct TOpenBlock {
   void AppendLine(std::string_view line);
 };
 
+// Receives each top-level block once it is closed, with the arena it lives
+// in; the arena lasts as long as the parse.
+using TLumoraMdBlockSink =
+    std::function<void(std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena)>;
+
 class TLumoraMdParser {
  public:
   // refs may be null; then definitions are read into a dictionary of the
@@ -69,6 +75,11 @@ class TLumoraMdParser {
   // Literal instead of an mnText child, one node fewer per block.
   static std::unique_ptr<TLumoraMdNode> Parse(std::string_view text, TLumoraMdLinkRefs* refs,
                                               uint8_t options, bool rawTextInLiteral = false);
+  // The same parse, raw text in the blocks' Literal, handing each top-level
+  // block to sink as soon as it is closed instead of keeping the tree.
+  // Definitions further on are not known yet when a block is handed over.
+  static void ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs, uint8_t options,
+                                const TLumoraMdBlockSink& sink);
 };
 
 // The state of one parse; used once.
@@ -77,6 +88,7 @@ class TLumoraMdParserImpl {
   TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs,
                       bool rawTextInLiteral = false);
   std::unique_ptr<TLumoraMdNode> Parse();
+  void SetBlockSink(const TLumoraMdBlockSink* sink) { BlockSink = sink; }
 
  private:
   void ProcessLine(std::string_view line, bool matchContainers);
@@ -101,6 +113,8 @@ class TLumoraMdParserImpl {
   void FinalizeBlock(size_t index);
   // A heading's, paragraph's or cell's raw inline text, as the parse keeps it.
   void SetRawText(TLumoraMdNode* node, std::string_view text);
+  // Gives every closed top-level block to the sink, when there is one.
+  void HandOverClosedBlocks();
 
   TLumoraMdArena* Arena() const { return &Document->NodeArena; }
   std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind);
@@ -124,6 +138,7 @@ class TLumoraMdParserImpl {
   TMdLineReader Lines;
   uint8_t Options;
   bool RawTextInLiteral;
+  const TLumoraMdBlockSink* BlockSink = nullptr;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
   std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;
