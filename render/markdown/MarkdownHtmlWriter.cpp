@@ -40,6 +40,7 @@ struct TFrame {
   bool HeaderRow = false;    // Row
   bool TheadOpen = false;    // Table
   bool TbodyOpened = false;  // Table
+  size_t RowText = 0;        // Table: where its next body row kept as text starts
   std::string_view Close;
 };
 
@@ -82,10 +83,15 @@ class TTreeWriter {
 
   // Writes each inline node of node's raw text as it is parsed, and frees it.
   void StreamInlines(const TLumoraMdNode* node);
+  // Makes the next body row that table keeps as text and enters it; false
+  // when there is none left. One such row lives at a time.
+  bool NextTextRow(TFrame& table);
 
   TLumoraMdWriterState& State;
   const TInlineSource* Inlines;
   std::vector<TFrame> Stack;
+  std::vector<TLumoraMdCellAlign> TableAligns;
+  std::unique_ptr<TLumoraMdNode> TextRow;
 };
 
 void TTreeWriter::Write(const TLumoraMdNode* root) {
@@ -101,6 +107,7 @@ void TTreeWriter::Write(const TLumoraMdNode* root) {
       Enter(child, &top);  // may grow the stack; top is not used afterwards
       continue;
     }
+    if (top.Mode == TChildMode::Table && NextTextRow(top)) continue;
     TFrame done = top;
     Stack.pop_back();
     Leave(done);
@@ -113,6 +120,24 @@ void TTreeWriter::StreamInlines(const TLumoraMdNode* node) {
   TLumoraMdInlineParser::StreamBlockInlines(
       const_cast<TLumoraMdNode*>(node), Inlines->Refs, State.Options, Inlines->Arena,
       [&inlineWriter](std::unique_ptr<TLumoraMdNode> child) { inlineWriter.Write(child.get()); });
+}
+
+bool TTreeWriter::NextTextRow(TFrame& table) {
+  const std::string_view rows = table.Node->Literal;
+  if (table.RowText >= rows.size() || !table.Node->HasChildren()) return false;
+  if (table.RowText == 0) {
+    const TLumoraMdNode* header = table.Node->Child(0);
+    TableAligns.clear();
+    for (size_t i = 0; i < header->ChildCount(); ++i)
+      TableAligns.push_back(header->Child(i)->Align);
+  }
+  size_t end = rows.find('\n', table.RowText);
+  if (end == std::string_view::npos) end = rows.size();
+  const std::string_view line = rows.substr(table.RowText, end - table.RowText);
+  table.RowText = end + 1;
+  TextRow = MakeMdTableRow(SplitTableRow(line), TableAligns, nullptr, true);
+  WriteTableRow(TextRow.get(), table);  // the row before has left the stack
+  return true;
 }
 
 void TTreeWriter::Enter(const TLumoraMdNode* node, TFrame* parent) {

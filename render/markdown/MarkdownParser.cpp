@@ -221,6 +221,10 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       StripFinalNewline(entry.Text);
       entry.Node->Literal.Assign(entry.Text, Arena());
       break;
+    case obTable:
+      // Body rows kept as text, one per line.
+      if (!entry.Text.empty()) entry.Node->Literal.Assign(entry.Text, Arena());
+      break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
       if (!content.empty()) SetRawText(entry.Node, content);
@@ -562,15 +566,34 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   int64_t missing = static_cast<int64_t>(columns - std::min(columns, cells.size()));
   if (table->FilledCells + missing > kMdMaxFilledTableCells) return false;
   table->FilledCells += missing;
-  auto row = NewNode(mnTableRow);
-  for (size_t i = 0; i < table->Aligns.size(); ++i) {
-    auto cell = NewNode(mnTableCell);
-    cell->Align = table->Aligns[i];
-    if (i < cells.size() && !cells[i].empty()) SetRawText(cell.get(), cells[i]);
+  if (RawTextInLiteral) {
+    // The row stays text until it is written: a node per cell of every row
+    // at once would cost far more than the row's few bytes.
+    table->Text += rest;
+    table->Text += '\n';
+    return true;
+  }
+  table->Node->AddChild(MakeMdTableRow(cells, table->Aligns, Arena(), false));
+  return true;
+}
+
+std::unique_ptr<TLumoraMdNode> MakeMdTableRow(const std::vector<std::string>& cells,
+                                              std::span<const TLumoraMdCellAlign> aligns,
+                                              TLumoraMdArena* arena, bool rawTextInLiteral) {
+  auto row = TLumoraMdNode::New(arena, mnTableRow);
+  for (size_t i = 0; i < aligns.size(); ++i) {
+    auto cell = TLumoraMdNode::New(arena, mnTableCell);
+    cell->Align = aligns[i];
+    if (i < cells.size() && !cells[i].empty()) {
+      if (rawTextInLiteral) {
+        cell->Literal.Assign(cells[i], arena);
+      } else {
+        cell->AddChild(NewMdTextNode(cells[i], arena));
+      }
+    }
     row->AddChild(std::move(cell));
   }
-  table->Node->AddChild(std::move(row));
-  return true;
+  return row;
 }
 
 }  // namespace lumora

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,12 +68,20 @@ struct TOpenBlock {
 using TLumoraMdBlockSink =
     std::function<void(std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena)>;
 
+// A body row of a table from its cells' raw texts, one cell per column;
+// rawTextInLiteral as for TLumoraMdParser::Parse.
+std::unique_ptr<TLumoraMdNode> MakeMdTableRow(const std::vector<std::string>& cells,
+                                              std::span<const TLumoraMdCellAlign> aligns,
+                                              TLumoraMdArena* arena, bool rawTextInLiteral);
+
 class TLumoraMdParser {
  public:
   // refs may be null; then definitions are read into a dictionary of the
   // parser's own and dropped with it. The caller owns the returned document.
   // With rawTextInLiteral the raw inline text goes into the block's own
-  // Literal instead of an mnText child, one node fewer per block.
+  // Literal instead of an mnText child, one node fewer per block, and a
+  // table's body rows stay text in the table's Literal, one row a line, for
+  // the writer to split as it goes.
   static std::unique_ptr<TLumoraMdNode> Parse(std::string_view text, TLumoraMdLinkRefs* refs,
                                               uint8_t options, bool rawTextInLiteral = false);
   // The same parse, raw text in the blocks' Literal, handing each top-level
