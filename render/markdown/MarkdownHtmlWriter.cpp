@@ -289,6 +289,7 @@ void TTreeWriter::WriteListItem(const TLumoraMdNode* node, bool tight) {
   } else {
     Append("<li>");
   }
+  Append(node->Literal);  // the HTML of an item written ahead, if it has nothing else
   Push(node, "</li>\r\n", TChildMode::ItemBody);
   Stack.back().Tight = tight;
 }
@@ -480,6 +481,57 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
   return std::move(state.Output);
 }
 
+namespace {
+
+// Puts in item's place (the last child of list) a copy in settled whose
+// children are item's paragraphs, copied too, and in place of every run of
+// other children one mnHtmlInline node holding their HTML, written now. The
+// arena the parse works in then holds nothing of the closed item, so its
+// chunks go back as the rest is freed.
+void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterState& state,
+                    const TInlineSource& inlines, TLumoraMdArena& settled) {
+  auto copy = TLumoraMdNode::New(&settled, mnListItem);
+  copy->IsTask = item.IsTask;
+  copy->TaskChecked = item.TaskChecked;
+  const size_t start = state.Output.size();
+  bool paragraphs = false;
+  auto flush = [&] {
+    if (state.Output.size() == start) return;
+    if (!paragraphs) {
+      // Everything the item holds: its own text, without a node.
+      copy->Literal.Assign(std::string_view(state.Output).substr(start), &settled);
+      state.Output.resize(start);
+      return;
+    }
+    auto html = TLumoraMdNode::New(&settled, mnHtmlInline);
+    html->Literal.Assign(std::string_view(state.Output).substr(start), &settled);
+    state.Output.resize(start);
+    copy->AddChild(std::move(html));
+  };
+  // A paragraph anywhere means nodes for each run: the first run's HTML
+  // cannot wait in the item's text.
+  for (size_t i = 0; i < item.ChildCount(); ++i) paragraphs |= item.Child(i)->Kind == mnParagraph;
+  for (size_t i = 0; i < item.ChildCount(); ++i) {
+    TLumoraMdNode* child = item.Child(i);
+    if (child->Kind == mnParagraph) {
+      flush();
+      auto paragraph = TLumoraMdNode::New(&settled, mnParagraph);
+      paragraph->Literal.Assign(child->Literal, &settled);
+      copy->AddChild(std::move(paragraph));
+      continue;
+    }
+    TLumoraMdInlineParser::ProcessNode(child, inlines.Refs, state.Options, inlines.Arena, true,
+                                       true);
+    TTreeWriter(state, &inlines).Write(child);
+  }
+  flush();
+  TLumoraMdNodeList& siblings = list.GetChildren();
+  siblings.Extract(siblings.Count() - 1).reset();
+  siblings.Add(std::move(copy));
+}
+
+}  // namespace
+
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // A definition applies to links before it too, so the inline text of a
   // block can be read only once every definition is known. A definition
@@ -505,6 +557,31 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // the scan's entries. The output is the same as that of the whole tree.
   TInlineSource inlines{&refs, nullptr};
   TTreeWriter writer(state, &inlines);
+  // A list is written only once it is closed, when it is known whether its
+  // paragraphs get p elements. What else its items hold does not depend on
+  // that: each item's other children are written as the item closes and kept
+  // as HTML, so that a long list holds its items and paragraphs, not their
+  // subtrees. Heading ids are taken as headings close, in document order,
+  // whatever order the writing then takes.
+  // Written items go to an arena for their depth: those of one depth are
+  // freed together when their outer item is written, so the chunks they
+  // filled go back, instead of staying held by the items of another depth.
+  std::vector<std::unique_ptr<TLumoraMdArena>> settled;
+  const TLumoraMdClosedHook closed = [&](TLumoraMdNode* node, TLumoraMdNode* parent, size_t depth,
+                                         TLumoraMdArena* arena) {
+    inlines.Arena = arena;
+    if (node->Kind == mnHeading) {
+      TLumoraMdInlineParser::ParseBlockInlines(node, &refs, options, arena, true);
+      if ((options & mdoHeadingIds) && node->HeadingId.empty()) {
+        node->HeadingId = UniqueHeadingId(state, MakeHeadingSlug(NodePlainText(node)));
+      }
+    } else if (node->Kind == mnListItem && parent->ChildCount() > 0 &&
+               parent->Child(parent->ChildCount() - 1) == node) {
+      if (settled.size() <= depth) settled.resize(depth + 1);
+      if (!settled[depth]) settled[depth] = std::make_unique<TLumoraMdArena>();
+      WriteItemAhead(*node, *parent, state, inlines, *settled[depth]);
+    }
+  };
   TLumoraMdLinkRefs repeated;
   TLumoraMdParser::ParseBlockByBlock(
       text, hasDefinitions ? &repeated : &refs, options,
@@ -512,7 +589,8 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
         inlines.Arena = arena;
         TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
         writer.Write(block.get());
-      });
+      },
+      &closed);
   return std::move(state.Output);
 }
 

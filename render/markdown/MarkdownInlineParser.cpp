@@ -1179,7 +1179,7 @@ void TLumoraMdInlineParser::StreamBlockInlines(TLumoraMdNode* node, const TLumor
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                         uint8_t options, TLumoraMdArena* arena, bool joinText,
                                         bool leaveStreamed) {
-  if (node->Kind == mnParagraph && leaveStreamed) return;
+  if ((node->Kind == mnParagraph || node->Kind == mnHeading) && leaveStreamed) return;
   if (node->Kind == mnHeading || node->Kind == mnParagraph) {
     ParseBlockInlines(node, refs, options, arena, joinText);  // the usual case, without a list
     return;
@@ -1191,11 +1191,10 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
     TLumoraMdNode* current = pending.back();
     pending.pop_back();
     switch (current->Kind) {
+      case mnHeading:
       case mnParagraph:
       case mnTableCell:
         if (leaveStreamed) break;
-        [[fallthrough]];
-      case mnHeading:
         ParseBlockInlines(current, refs, options, arena, joinText);
         break;
       case mnCodeBlock:

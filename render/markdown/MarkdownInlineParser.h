@@ -47,7 +47,8 @@ class TLumoraMdInlineParser {
   // New nodes go in arena, or on the heap when it is null. With joinText,
   // neighbouring runs of text become one mnText node: the HTML is the same,
   // from far fewer nodes. With leaveStreamed, paragraphs and table cells keep
-  // their raw text for StreamBlockInlines.
+  // their raw text for StreamBlockInlines, and headings are left alone: the
+  // converter parses them as they close.
   static void ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
                           TLumoraMdArena* arena = nullptr, bool joinText = false,
                           bool leaveStreamed = false);

@@ -39,9 +39,11 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
 }
 
 void TLumoraMdParser::ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs,
-                                        uint8_t options, const TLumoraMdBlockSink& sink) {
+                                        uint8_t options, const TLumoraMdBlockSink& sink,
+                                        const TLumoraMdClosedHook* closed) {
   TLumoraMdParserImpl parser(text, options, refs, true);
   parser.SetBlockSink(&sink);
+  parser.SetClosedHook(closed);
   parser.Parse();
 }
 
@@ -228,8 +230,12 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
       if (!content.empty()) SetRawText(entry.Node, content);
+      if (ClosedHook) (*ClosedHook)(entry.Node, ParentNodeOf(index), index, Arena());
       break;
     }
+    case obListItem:
+      if (ClosedHook) (*ClosedHook)(entry.Node, ParentNodeOf(index), index, Arena());
+      break;
     default:
       break;
   }
@@ -451,6 +457,7 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   heading->Level = level;
   SetRawText(heading, TrimSpaces(leaf->Text));
   PopEntry();
+  if (ClosedHook) (*ClosedHook)(heading, ParentNodeOf(Stack.size()), Stack.size(), Arena());
   return true;
 }
 

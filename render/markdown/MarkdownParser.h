@@ -74,6 +74,13 @@ std::unique_ptr<TLumoraMdNode> MakeMdTableRow(const std::vector<std::string>& ce
                                               std::span<const TLumoraMdCellAlign> aligns,
                                               TLumoraMdArena* arena, bool rawTextInLiteral);
 
+// Told of each heading and list item as it is closed, while the node is still
+// the last child of parent, depth blocks deep; it may change the node and
+// its children, or put another in its place. The entry of the node is not
+// used afterwards.
+using TLumoraMdClosedHook = std::function<void(TLumoraMdNode* node, TLumoraMdNode* parent,
+                                               size_t depth, TLumoraMdArena* arena)>;
+
 class TLumoraMdParser {
  public:
   // refs may be null; then definitions are read into a dictionary of the
@@ -88,7 +95,8 @@ class TLumoraMdParser {
   // block to sink as soon as it is closed instead of keeping the tree.
   // Definitions further on are not known yet when a block is handed over.
   static void ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs, uint8_t options,
-                                const TLumoraMdBlockSink& sink);
+                                const TLumoraMdBlockSink& sink,
+                                const TLumoraMdClosedHook* closed = nullptr);
 };
 
 // The state of one parse; used once.
@@ -98,6 +106,7 @@ class TLumoraMdParserImpl {
                       bool rawTextInLiteral = false);
   std::unique_ptr<TLumoraMdNode> Parse();
   void SetBlockSink(const TLumoraMdBlockSink* sink) { BlockSink = sink; }
+  void SetClosedHook(const TLumoraMdClosedHook* hook) { ClosedHook = hook; }
 
  private:
   void ProcessLine(std::string_view line, bool matchContainers);
@@ -148,6 +157,7 @@ class TLumoraMdParserImpl {
   uint8_t Options;
   bool RawTextInLiteral;
   const TLumoraMdBlockSink* BlockSink = nullptr;
+  const TLumoraMdClosedHook* ClosedHook = nullptr;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
   std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;

@@ -98,9 +98,10 @@ TEST(MarkdownHtmlWriterTest, NodesSetByHandAreClampedAndUsedAsGiven) {
             "<h6 id=\"given\"></h6>\r\n<h1></h1>\r\n<img src=\"\" alt=\"alt\" title=\"t&quot;\">c");
 }
 
-// The converter writes each block as soon as it is closed and each inline
-// node as soon as it is made; the HTML must be that of the whole tree,
-// definitions further on included.
+// The converter writes each block as soon as it is closed, the content of
+// list items other than paragraphs as each item closes, and each inline node
+// as soon as it is made; the HTML must be that of the whole tree, definitions
+// further on and heading ids included.
 TEST(MarkdownHtmlWriterTest, BlockByBlockConversionWritesTheWholeTree) {
   const std::string documents[] = {
       "[a] and [b][]\n\n> [a]: /first\n\n- x [b]\n\n  [b]: /second 't'\n\n[a]: /ignored\n",
@@ -108,6 +109,7 @@ TEST(MarkdownHtmlWriterTest, BlockByBlockConversionWritesTheWholeTree) {
       "a|[a]\n-|:-:\n*x* `c`|<b:c> www.d.e  \n\n[a]:\n/u\n",
       "***a*** *b **c** d* _e_ ~~f *g*~~ a\\\nb  \nc\n<i>x</i> &amp; <x@y.z>\n",
       "- a\n- b\n\n  c\n1. d\n2) e\n> - f\n>\n> g\n\n```x\ny\n```\n    z\n",
+      "- # A\n  - # A\n    > # A\n  # A\n- [x] > q\n  a|b\n  -|-\n  c|d\n\n  p\n- - - x\n\n    y\n# A\n",
   };
   for (const std::string& text : documents) {
     TLumoraMdLinkRefs refs;
