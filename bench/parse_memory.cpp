@@ -146,6 +146,8 @@ BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, item_quotes, "", "- > a\n")->Unit(benchm
 BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, item_code, "", "- ```\n")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, item_headings, "", "- #\n")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, item_breaks, "", "- ***\n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, inner_items, "- a\n", "  - a\n")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, link_in_emphasis, "", "*[a](b)* ")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MarkdownPeakAfter, wide_header, "", "a|")->Unit(benchmark::kMillisecond);
