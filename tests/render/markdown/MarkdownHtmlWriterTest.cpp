@@ -109,7 +109,8 @@ TEST(MarkdownHtmlWriterTest, BlockByBlockConversionWritesTheWholeTree) {
       "a|[a]\n-|:-:\n*x* `c`|<b:c> www.d.e  \n\n[a]:\n/u\n",
       "***a*** *b **c** d* _e_ ~~f *g*~~ a\\\nb  \nc\n<i>x</i> &amp; <x@y.z>\n",
       "- a\n- b\n\n  c\n1. d\n2) e\n> - f\n>\n> g\n\n```x\ny\n```\n    z\n",
-      "- # A\n  - # A\n    > # A\n  # A\n- [x] > q\n  a|b\n  -|-\n  c|d\n\n  p\n- - - x\n\n    y\n# A\n",
+      "- # A\n  - # A\n    > # A\n  # A\n- [x] > q\n  a|b\n  -|-\n  c|d\n\n  p\n- - - x\n\n    "
+      "y\n# A\n",
   };
   for (const std::string& text : documents) {
     TLumoraMdLinkRefs refs;
