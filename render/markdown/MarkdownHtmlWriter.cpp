@@ -40,12 +40,21 @@ struct TFrame {
   bool HeaderRow = false;    // Row
   bool TheadOpen = false;    // Table
   bool TbodyOpened = false;  // Table
+  size_t RowText = 0;        // Table: where its next body row kept as text starts
   std::string_view Close;
+};
+
+// What a writer needs to parse the raw text of paragraphs and table cells
+// itself as it meets them (see MarkdownToHtml).
+struct TInlineSource {
+  const TLumoraMdLinkRefs* Refs = nullptr;
+  TLumoraMdArena* Arena = nullptr;
 };
 
 class TTreeWriter {
  public:
-  explicit TTreeWriter(TLumoraMdWriterState& state) : State(state) {}
+  explicit TTreeWriter(TLumoraMdWriterState& state, const TInlineSource* inlines = nullptr)
+      : State(state), Inlines(inlines) {}
   void Write(const TLumoraMdNode* root);
 
  private:
@@ -72,23 +81,63 @@ class TTreeWriter {
   void Append(std::string_view text) { State.Output.append(text); }
   void AppendEscaped(std::string_view text) { AppendEscapedHtml(State.Output, text); }
 
+  // Writes each inline node of node's raw text as it is parsed, and frees it.
+  void StreamInlines(const TLumoraMdNode* node);
+  // Makes the next body row that table keeps as text and enters it; false
+  // when there is none left. One such row lives at a time.
+  bool NextTextRow(TFrame& table);
+
   TLumoraMdWriterState& State;
+  const TInlineSource* Inlines;
   std::vector<TFrame> Stack;
+  std::vector<TLumoraMdCellAlign> TableAligns;
+  std::unique_ptr<TLumoraMdNode> TextRow;
 };
 
 void TTreeWriter::Write(const TLumoraMdNode* root) {
   Enter(root, nullptr);
   while (!Stack.empty()) {
     TFrame& top = Stack.back();
+    if (Inlines && top.Next == 0 &&
+        (top.Node->Kind == mnParagraph || top.Node->Kind == mnTableCell)) {
+      StreamInlines(top.Node);  // leaves no children; top stays valid
+    }
     if (top.Next < top.Node->ChildCount()) {
       const TLumoraMdNode* child = top.Node->Child(top.Next++);
       Enter(child, &top);  // may grow the stack; top is not used afterwards
       continue;
     }
+    if (top.Mode == TChildMode::Table && NextTextRow(top)) continue;
     TFrame done = top;
     Stack.pop_back();
     Leave(done);
   }
+}
+
+void TTreeWriter::StreamInlines(const TLumoraMdNode* node) {
+  TTreeWriter inlineWriter(State);
+  // The converter hands the writer a tree of its own to use up.
+  TLumoraMdInlineParser::StreamBlockInlines(
+      const_cast<TLumoraMdNode*>(node), Inlines->Refs, State.Options, Inlines->Arena,
+      [&inlineWriter](std::unique_ptr<TLumoraMdNode> child) { inlineWriter.Write(child.get()); });
+}
+
+bool TTreeWriter::NextTextRow(TFrame& table) {
+  const std::string_view rows = table.Node->Literal;
+  if (table.RowText >= rows.size() || !table.Node->HasChildren()) return false;
+  if (table.RowText == 0) {
+    const TLumoraMdNode* header = table.Node->Child(0);
+    TableAligns.clear();
+    for (size_t i = 0; i < header->ChildCount(); ++i)
+      TableAligns.push_back(header->Child(i)->Align);
+  }
+  size_t end = rows.find('\n', table.RowText);
+  if (end == std::string_view::npos) end = rows.size();
+  const std::string_view line = rows.substr(table.RowText, end - table.RowText);
+  table.RowText = end + 1;
+  TextRow = MakeMdTableRow(SplitTableRow(line), TableAligns, nullptr, true);
+  WriteTableRow(TextRow.get(), table);  // the row before has left the stack
+  return true;
 }
 
 void TTreeWriter::Enter(const TLumoraMdNode* node, TFrame* parent) {
@@ -240,6 +289,7 @@ void TTreeWriter::WriteListItem(const TLumoraMdNode* node, bool tight) {
   } else {
     Append("<li>");
   }
+  Append(node->Literal);  // the HTML of an item written ahead, if it has nothing else
   Push(node, "</li>\r\n", TChildMode::ItemBody);
   Stack.back().Tight = tight;
 }
@@ -431,29 +481,116 @@ std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t o
   return std::move(state.Output);
 }
 
+namespace {
+
+// Puts in item's place (the last child of list) a copy in settled whose
+// children are item's paragraphs, copied too, and in place of every run of
+// other children one mnHtmlInline node holding their HTML, written now. The
+// arena the parse works in then holds nothing of the closed item, so its
+// chunks go back as the rest is freed.
+void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterState& state,
+                    const TInlineSource& inlines, TLumoraMdArena& settled) {
+  auto copy = TLumoraMdNode::New(&settled, mnListItem);
+  copy->IsTask = item.IsTask;
+  copy->TaskChecked = item.TaskChecked;
+  const size_t start = state.Output.size();
+  bool paragraphs = false;
+  auto flush = [&] {
+    if (state.Output.size() == start) return;
+    if (!paragraphs) {
+      // Everything the item holds: its own text, without a node.
+      copy->Literal.Assign(std::string_view(state.Output).substr(start), &settled);
+      state.Output.resize(start);
+      return;
+    }
+    auto html = TLumoraMdNode::New(&settled, mnHtmlInline);
+    html->Literal.Assign(std::string_view(state.Output).substr(start), &settled);
+    state.Output.resize(start);
+    copy->AddChild(std::move(html));
+  };
+  // A paragraph anywhere means nodes for each run: the first run's HTML
+  // cannot wait in the item's text.
+  for (size_t i = 0; i < item.ChildCount(); ++i) paragraphs |= item.Child(i)->Kind == mnParagraph;
+  for (size_t i = 0; i < item.ChildCount(); ++i) {
+    TLumoraMdNode* child = item.Child(i);
+    if (child->Kind == mnParagraph) {
+      flush();
+      auto paragraph = TLumoraMdNode::New(&settled, mnParagraph);
+      paragraph->Literal.Assign(child->Literal, &settled);
+      copy->AddChild(std::move(paragraph));
+      continue;
+    }
+    TLumoraMdInlineParser::ProcessNode(child, inlines.Refs, state.Options, inlines.Arena, true,
+                                       true);
+    TTreeWriter(state, &inlines).Write(child);
+  }
+  flush();
+  TLumoraMdNodeList& siblings = list.GetChildren();
+  siblings.Extract(siblings.Count() - 1).reset();
+  siblings.Add(std::move(copy));
+}
+
+}  // namespace
+
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+  // A definition applies to links before it too, so the inline text of a
+  // block can be read only once every definition is known. A definition
+  // needs "]:" in the text; when there is one, a first parse, that keeps no
+  // blocks, collects them.
   TLumoraMdLinkRefs refs;
-  std::unique_ptr<TLumoraMdNode> document = TLumoraMdParser::Parse(text, &refs, options);
-  // Every definition is known once the blocks are parsed, so each top-level
-  // block can get its inline nodes, be written and be freed before the next:
-  // only one block's inline nodes live at a time, with neighbouring text runs
-  // joined, and the tree's memory goes back as the output grows. The output
-  // is the same as that of the whole tree.
-  TLumoraMdArena* arena = MdNodeArena(document.get());
-  std::vector<std::unique_ptr<TLumoraMdNode>> blocks;
-  if (document->HasChildren()) blocks = document->Children->TakeAll();
+  const bool hasDefinitions = text.find("]:") != std::string_view::npos;
+  if (hasDefinitions) {
+    TLumoraMdParser::ParseBlockByBlock(text, &refs, options,
+                                       [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*) {});
+  }
   TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
   // documents without a copy of the whole output, and the pages of the room
   // that stays unused are never touched.
   state.Output.reserve(2 * text.size());
-  TTreeWriter writer(state);
-  for (auto& block : blocks) {
-    TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true);
-    writer.Write(block.get());
-    block.reset();
-  }
+  // Each top-level block is written and freed as soon as the parse closes it,
+  // so the tree never holds more than one. Headings get their inline nodes
+  // first; paragraphs and table cells go further: the writer parses their
+  // text as it meets them and writes and frees each inline node as it is
+  // made, with neighbouring text runs joined, so a long paragraph holds only
+  // the scan's entries. The output is the same as that of the whole tree.
+  TInlineSource inlines{&refs, nullptr};
+  TTreeWriter writer(state, &inlines);
+  // A list is written only once it is closed, when it is known whether its
+  // paragraphs get p elements. What else its items hold does not depend on
+  // that: each item's other children are written as the item closes and kept
+  // as HTML, so that a long list holds its items and paragraphs, not their
+  // subtrees. Heading ids are taken as headings close, in document order,
+  // whatever order the writing then takes.
+  // Written items go to an arena for their depth: those of one depth are
+  // freed together when their outer item is written, so the chunks they
+  // filled go back, instead of staying held by the items of another depth.
+  std::vector<std::unique_ptr<TLumoraMdArena>> settled;
+  const TLumoraMdClosedHook closed = [&](TLumoraMdNode* node, TLumoraMdNode* parent, size_t depth,
+                                         TLumoraMdArena* arena) {
+    inlines.Arena = arena;
+    if (node->Kind == mnHeading) {
+      TLumoraMdInlineParser::ParseBlockInlines(node, &refs, options, arena, true);
+      if ((options & mdoHeadingIds) && node->HeadingId.empty()) {
+        node->HeadingId = UniqueHeadingId(state, MakeHeadingSlug(NodePlainText(node)));
+      }
+    } else if (node->Kind == mnListItem && parent->ChildCount() > 0 &&
+               parent->Child(parent->ChildCount() - 1) == node) {
+      if (settled.size() <= depth) settled.resize(depth + 1);
+      if (!settled[depth]) settled[depth] = std::make_unique<TLumoraMdArena>();
+      WriteItemAhead(*node, *parent, state, inlines, *settled[depth]);
+    }
+  };
+  TLumoraMdLinkRefs repeated;
+  TLumoraMdParser::ParseBlockByBlock(
+      text, hasDefinitions ? &repeated : &refs, options,
+      [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena) {
+        inlines.Arena = arena;
+        TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
+        writer.Write(block.get());
+      },
+      &closed);
   return std::move(state.Output);
 }
 

@@ -217,11 +217,36 @@ constexpr uint32_t kNoItem = std::numeric_limits<uint32_t>::max();
 // rest is plain text. Entry numbers then fit in 32 bits.
 constexpr size_t kMaxScanned = size_t{1} << 31;
 
-enum class TItemKind : uint8_t { Empty, Text, Delim, Node };
+// Besides text, delimiter runs and finished nodes, an entry may stand for a
+// node that is made only when the entries become nodes: breaks, code spans,
+// autolinks, raw HTML and emphasis. A long paragraph then holds 32 bytes per
+// construct until it is written, not a node.
+enum class TItemKind : uint8_t {
+  Empty,
+  Text,
+  Delim,
+  Node,
+  SoftBreak,
+  HardBreak,
+  CodeSpan,    // Run in the text store
+  HtmlInline,  // Run in the scanned text
+  BareUrl,     // Run in the scanned text
+  Autolink,    // Run in the text store
+  EmailLink,   // Run in the text store
+  Emphasis,    // Mark
+  Strong,      // Mark
+};
 
 struct TTextRun {
   size_t Offset;
   size_t Length;
+};
+
+// The content of an emphasis: the entries from First up to (not including)
+// Stop, which stay where the scan put them.
+struct TEmphasisMark {
+  uint32_t First;
+  uint32_t Stop;
 };
 
 // One entry of a scan's list: text (a stretch of the scan's text store), a
@@ -234,6 +259,7 @@ struct TScanItem {
     TLumoraMdNode* Node = nullptr;
     TTextRun Run;
     TDelimMarker Delim;
+    TEmphasisMark Mark;
   };
 };
 
@@ -304,6 +330,12 @@ class TInlineScan {
   uint32_t AddItem(TItemKind kind);
   void Flush();
   void Emit(std::unique_ptr<TLumoraMdNode> node);
+  // An entry of kind for a run of the text store (text) or of the scanned
+  // text (a view into it).
+  void EmitStored(TItemKind kind, std::string_view text);
+  void EmitSource(TItemKind kind, size_t start, size_t end);
+  // The node an entry of a deferred kind stands for (not emphasis).
+  std::unique_ptr<TLumoraMdNode> MakeDeferred(const TScanItem& item) const;
   // text as an entry of its own, never joined to the pending text.
   void EmitText(std::string_view text);
   void AppendPlainRun();
@@ -392,6 +424,59 @@ void TInlineScan::Emit(std::unique_ptr<TLumoraMdNode> node) {
   Items[AddItem(TItemKind::Node)].Node = node.release();
 }
 
+void TInlineScan::EmitStored(TItemKind kind, std::string_view text) {
+  Flush();
+  Items[AddItem(kind)].Run = {Texts.size(), text.size()};
+  Texts += text;
+  PendingStart = Texts.size();
+}
+
+void TInlineScan::EmitSource(TItemKind kind, size_t start, size_t end) {
+  Flush();
+  Items[AddItem(kind)].Run = {start, end - start};
+}
+
+std::unique_ptr<TLumoraMdNode> TInlineScan::MakeDeferred(const TScanItem& item) const {
+  auto stored = [&] { return std::string_view(Texts).substr(item.Run.Offset, item.Run.Length); };
+  auto source = [&] { return Text.substr(item.Run.Offset, item.Run.Length); };
+  switch (item.Kind) {
+    case TItemKind::SoftBreak:
+      return NewNode(mnSoftBreak);
+    case TItemKind::HardBreak:
+      return NewNode(mnHardBreak);
+    case TItemKind::CodeSpan: {
+      auto code = NewNode(mnCodeSpan);
+      code->Literal.Assign(stored(), Arena);
+      return code;
+    }
+    case TItemKind::HtmlInline: {
+      auto html = NewNode(mnHtmlInline);
+      html->Literal.Assign(source(), Arena);
+      return html;
+    }
+    case TItemKind::BareUrl: {
+      auto link = NewNode(mnLink);
+      const std::string_view url = source();
+      const bool www = StartsWithLowered(url, 0, "www.");
+      link->Destination = NormalizeUrl(www ? "http://" + std::string(url) : std::string(url));
+      link->AddChild(NewText(url));
+      return link;
+    }
+    case TItemKind::Autolink:
+    case TItemKind::EmailLink: {
+      auto link = NewNode(mnLink);
+      const std::string_view content = stored();
+      link->Destination =
+          NormalizeUrl(item.Kind == TItemKind::EmailLink ? "mailto:" + std::string(content)
+                                                         : std::string(content));
+      link->AddChild(NewText(content));
+      return link;
+    }
+    default:
+      return nullptr;
+  }
+}
+
 void TInlineScan::EmitText(std::string_view text) {
   Flush();
   Texts += text;
@@ -450,13 +535,30 @@ void TInlineScan::Run(Add add) {
 
 template <class Add>
 void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
+  // Emphasis is built from its marks top down, with an explicit stack of the
+  // open ones, so deep nesting cannot exhaust the call stack; each node made
+  // at the outer level is handed over whole before the next is begun.
+  struct TOpen {
+    TLumoraMdNode* Node;
+    uint32_t ResumeAt;
+    uint32_t ResumeStop;
+  };
+  std::vector<TOpen> open;
+  std::unique_ptr<TLumoraMdNode> outer;
+  auto put = [&](std::unique_ptr<TLumoraMdNode> node) {
+    if (open.empty()) {
+      add(std::move(node));
+    } else {
+      open.back().Node->AddChild(std::move(node));
+    }
+  };
   // With JoinText, neighbouring texts become one node; a text run alone is
   // taken as it stands, without building a copy first.
   enum { None, Alone, Built } joined = None;
   std::string_view alone;
   auto addJoined = [&] {
-    if (joined == Alone) add(NewText(alone));
-    if (joined == Built) add(NewText(Joined));
+    if (joined == Alone) put(NewText(alone));
+    if (joined == Built) put(NewText(Joined));
     Joined.clear();
     joined = None;
   };
@@ -464,7 +566,18 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
     if (joined == Alone) Joined.assign(alone);
     joined = Built;
   };
-  for (uint32_t at = first; at != stop; at = Items[at].Next) {
+  uint32_t at = first;
+  uint32_t end = stop;
+  while (true) {
+    if (at == end) {
+      addJoined();
+      if (open.empty()) break;
+      at = open.back().ResumeAt;
+      end = open.back().ResumeStop;
+      open.pop_back();
+      if (open.empty()) add(std::move(outer));
+      continue;
+    }
     TScanItem& item = Items[at];
     switch (item.Kind) {
       case TItemKind::Empty:
@@ -473,7 +586,7 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
         const std::string_view text =
             std::string_view(Texts).substr(item.Run.Offset, item.Run.Length);
         if (!JoinText) {
-          add(NewText(text));
+          put(NewText(text));
         } else if (joined == None) {
           alone = text;
           joined = Alone;
@@ -489,18 +602,37 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
           build();
           Joined.append(count, item.Delim.DelimChar);
         } else {
-          add(NewText(std::string(count, item.Delim.DelimChar)));
+          put(NewText(std::string(count, item.Delim.DelimChar)));
         }
         break;
       }
       case TItemKind::Node:
         addJoined();
         item.Kind = TItemKind::Empty;
-        add(std::unique_ptr<TLumoraMdNode>(item.Node));
+        put(std::unique_ptr<TLumoraMdNode>(item.Node));
+        break;
+      case TItemKind::Emphasis:
+      case TItemKind::Strong: {
+        addJoined();
+        auto node = NewNode(item.Kind == TItemKind::Strong ? mnStrong : mnEmphasis);
+        TLumoraMdNode* made = node.get();
+        if (open.empty()) {
+          outer = std::move(node);
+        } else {
+          open.back().Node->AddChild(std::move(node));
+        }
+        open.push_back({made, item.Next, end});
+        at = item.Mark.First;
+        end = item.Mark.Stop;
+        continue;
+      }
+      default:
+        addJoined();
+        put(MakeDeferred(item));
         break;
     }
+    at = item.Next;
   }
-  addJoined();
 }
 
 // Bytes that may start an inline construct (1), or a bare URL (2).
@@ -531,12 +663,7 @@ bool TInlineScan::TryBareUrl() {
   if (Pos > 0 && IsAsciiAlnum(Text[Pos - 1])) return false;
   size_t end = ScanBareUrl(Text, Pos);
   if (end == 0) return false;
-  std::string_view match = Text.substr(Pos, end - Pos);
-  auto link = NewNode(mnLink);
-  bool www = StartsWithLowered(Text, Pos, "www.");
-  link->Destination = NormalizeUrl(www ? "http://" + std::string(match) : std::string(match));
-  link->AddChild(NewText(match));
-  Emit(std::move(link));
+  EmitSource(TItemKind::BareUrl, Pos, end);
   Pos = end;
   return true;
 }
@@ -550,7 +677,8 @@ void TInlineScan::LineBreak() {
       Texts.pop_back();
     }
   }
-  Emit(NewNode(hard ? mnHardBreak : mnSoftBreak));
+  Flush();
+  AddItem(hard ? TItemKind::HardBreak : TItemKind::SoftBreak);
   ++Pos;
   while (Pos < Text.size() && (Text[Pos] == ' ' || Text[Pos] == '\t')) ++Pos;
 }
@@ -558,7 +686,8 @@ void TInlineScan::LineBreak() {
 void TInlineScan::Backslash() {
   char next = Pos + 1 < Text.size() ? Text[Pos + 1] : 0;
   if (next == '\n' || next == '\r') {
-    Emit(NewNode(mnHardBreak));
+    Flush();
+    AddItem(TItemKind::HardBreak);
     Pos += 2;
     if (next == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
     return;
@@ -599,18 +728,13 @@ void TInlineScan::LessThan() {
   bool isEmail = false;
   size_t end = ScanAutolink(Text, Pos, content, isEmail);
   if (end != 0) {
-    auto link = NewNode(mnLink);
-    link->Destination = NormalizeUrl(isEmail ? "mailto:" + content : content);
-    link->AddChild(NewText(content));
-    Emit(std::move(link));
+    EmitStored(isEmail ? TItemKind::EmailLink : TItemKind::Autolink, content);
     Pos = end;
     return;
   }
   end = ScanRawHtml(Pos);
   if (end != 0 && (Options & mdoRawHtml)) {
-    auto html = NewNode(mnHtmlInline);
-    html->Literal.Assign(Text.substr(Pos, end - Pos), Arena);
-    Emit(std::move(html));
+    EmitSource(TItemKind::HtmlInline, Pos, end);
     Pos = end;
     return;
   }
@@ -626,9 +750,7 @@ void TInlineScan::Backquote() {
     ++Pos;
     return;
   }
-  auto code = NewNode(mnCodeSpan);
-  code->Literal.Assign(content, Arena);
-  Emit(std::move(code));
+  EmitStored(TItemKind::CodeSpan, content);
   Pos = end;
 }
 
@@ -964,11 +1086,7 @@ void TInlineScan::ProcessEmphasis() {
 
     TDelimMarker& opener = Items[openerAt].Delim;
     int32_t used = opener.RunCount >= 2 && closer.RunCount >= 2 ? 2 : 1;
-    auto emphasis = NewNode(used == 2 ? mnStrong : mnEmphasis);
-    uint32_t first = Items[openerAt].Next;
-    MakeNodes(first, closerAt, [&emphasis](std::unique_ptr<TLumoraMdNode> node) {
-      emphasis->AddChild(std::move(node));
-    });
+    const uint32_t first = Items[openerAt].Next;
     for (uint32_t between = opener.NextDelim; between != closerAt;) {
       const uint32_t next = Items[between].Delim.NextDelim;
       RemoveFromChain(between);
@@ -977,18 +1095,14 @@ void TInlineScan::ProcessEmphasis() {
     opener.RunCount -= used;
     closer.RunCount -= used;
 
-    // The new node takes the first entry between the two runs, whose content
-    // it now holds; there always is one, as two runs of one character that
-    // touch are one run.
-    if (first == closerAt) {
-      first = static_cast<uint32_t>(Items.size());
-      Items.emplace_back();
-    }
-    TScanItem& slot = Items[first];
-    slot.Kind = TItemKind::Node;
-    slot.Node = emphasis.release();
-    slot.Next = closerAt;
-    Items[openerAt].Next = first;
+    // A new entry marks the emphasis and links past its content, which stays
+    // in place until the entries become nodes.
+    const auto markAt = static_cast<uint32_t>(Items.size());
+    TScanItem& mark = Items.emplace_back();
+    mark.Kind = used == 2 ? TItemKind::Strong : TItemKind::Emphasis;
+    mark.Mark = {first, closerAt};
+    mark.Next = closerAt;
+    Items[openerAt].Next = markAt;
     if (opener.RunCount == 0) {
       RemoveFromChain(openerAt);
       Items[openerAt].Kind = TItemKind::Empty;
@@ -1006,6 +1120,37 @@ void TInlineScan::ProcessEmphasis() {
 
 // ---- the pass ----
 
+namespace {
+
+// The raw inline text of a heading, paragraph or cell: its single mnText
+// child, or its own Literal when the block parse kept it there. Either goes
+// when this does, once the text has been read.
+class TRawInlineText {
+ public:
+  explicit TRawInlineText(TLumoraMdNode* node) : Node(node) {
+    if (node->ChildCount() == 1 && node->Child(0)->Kind == mnText) {
+      Child = node->Children->Extract(0);
+    } else if (!node->HasChildren() && !node->Literal.empty()) {
+      InLiteral = true;
+    }
+  }
+  ~TRawInlineText() {
+    if (InLiteral) Node->Literal = std::string_view();
+  }
+  TRawInlineText(const TRawInlineText&) = delete;
+  TRawInlineText& operator=(const TRawInlineText&) = delete;
+
+  bool Found() const { return Child || InLiteral; }
+  std::string_view Text() const { return Child ? Child->Literal.view() : Node->Literal.view(); }
+
+ private:
+  TLumoraMdNode* Node;
+  std::unique_ptr<TLumoraMdNode> Child;
+  bool InLiteral = false;
+};
+
+}  // namespace
+
 TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
                                                    const TLumoraMdLinkRefs* refs, uint8_t options,
                                                    TLumoraMdArena* arena, bool joinText) {
@@ -1016,15 +1161,25 @@ TLumoraMdNodes TLumoraMdInlineParser::ParseInlines(std::string_view text,
 void TLumoraMdInlineParser::ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                               uint8_t options, TLumoraMdArena* arena,
                                               bool joinText) {
-  if (node->ChildCount() != 1 || node->Child(0)->Kind != mnText) return;
-  // Taken out, and freed once its text has been read.
-  std::unique_ptr<TLumoraMdNode> raw = node->Children->Extract(0);
-  TInlineScan scan(raw->Literal, refs, options, 0, false, arena, joinText);
+  TRawInlineText raw(node);
+  if (!raw.Found()) return;
+  TInlineScan scan(raw.Text(), refs, options, 0, false, arena, joinText);
   scan.Run([node](std::unique_ptr<TLumoraMdNode> child) { node->AddChild(std::move(child)); });
 }
 
+void TLumoraMdInlineParser::StreamBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
+                                               uint8_t options, TLumoraMdArena* arena,
+                                               const TLumoraMdNodeSink& sink) {
+  TRawInlineText raw(node);
+  if (!raw.Found()) return;
+  TInlineScan scan(raw.Text(), refs, options, 0, false, arena, true);
+  scan.Run([&sink](std::unique_ptr<TLumoraMdNode> child) { sink(std::move(child)); });
+}
+
 void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
-                                        uint8_t options, TLumoraMdArena* arena, bool joinText) {
+                                        uint8_t options, TLumoraMdArena* arena, bool joinText,
+                                        bool leaveStreamed) {
+  if ((node->Kind == mnParagraph || node->Kind == mnHeading) && leaveStreamed) return;
   if (node->Kind == mnHeading || node->Kind == mnParagraph) {
     ParseBlockInlines(node, refs, options, arena, joinText);  // the usual case, without a list
     return;
@@ -1039,6 +1194,7 @@ void TLumoraMdInlineParser::ProcessNode(TLumoraMdNode* node, const TLumoraMdLink
       case mnHeading:
       case mnParagraph:
       case mnTableCell:
+        if (leaveStreamed) break;
         ParseBlockInlines(current, refs, options, arena, joinText);
         break;
       case mnCodeBlock:

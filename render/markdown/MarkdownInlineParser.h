@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace lumora {
 inline constexpr int kMdMaxBracketDepth = 32;
 
 using TLumoraMdNodes = std::vector<std::unique_ptr<TLumoraMdNode>>;
+using TLumoraMdNodeSink = std::function<void(std::unique_ptr<TLumoraMdNode>)>;
 
 // A run of "*" or "_" during one scan. It is kept with the scan's entries,
 // outside the node tree, and becomes a text node only when emphasis leaves
@@ -44,9 +46,18 @@ class TLumoraMdInlineParser {
   // Handles one node by its kind and walks the block containers below it.
   // New nodes go in arena, or on the heap when it is null. With joinText,
   // neighbouring runs of text become one mnText node: the HTML is the same,
-  // from far fewer nodes.
+  // from far fewer nodes. With leaveStreamed, paragraphs and table cells keep
+  // their raw text for StreamBlockInlines, and headings are left alone: the
+  // converter parses them as they close.
   static void ProcessNode(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
-                          TLumoraMdArena* arena = nullptr, bool joinText = false);
+                          TLumoraMdArena* arena = nullptr, bool joinText = false,
+                          bool leaveStreamed = false);
+  // Parses a node's single mnText child (which goes) and hands the inline
+  // nodes, text runs joined, to sink one by one instead of adding them: a
+  // writer that writes and frees each holds one at a time.
+  static void StreamBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
+                                 uint8_t options, TLumoraMdArena* arena,
+                                 const TLumoraMdNodeSink& sink);
   // Replaces a node's single mnText child by the parsed inline nodes.
   static void ParseBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs, uint8_t options,
                                 TLumoraMdArena* arena = nullptr, bool joinText = false);

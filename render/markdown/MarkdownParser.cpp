@@ -32,14 +32,28 @@ void TOpenBlock::AppendLine(std::string_view line) {
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParser::Parse(std::string_view text,
-                                                      TLumoraMdLinkRefs* refs, uint8_t options) {
-  TLumoraMdParserImpl parser(text, options, refs);
+                                                      TLumoraMdLinkRefs* refs, uint8_t options,
+                                                      bool rawTextInLiteral) {
+  TLumoraMdParserImpl parser(text, options, refs, rawTextInLiteral);
   return parser.Parse();
 }
 
+void TLumoraMdParser::ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs,
+                                        uint8_t options, const TLumoraMdBlockSink& sink,
+                                        const TLumoraMdClosedHook* closed) {
+  TLumoraMdParserImpl parser(text, options, refs, true);
+  parser.SetBlockSink(&sink);
+  parser.SetClosedHook(closed);
+  parser.Parse();
+}
+
 TLumoraMdParserImpl::TLumoraMdParserImpl(std::string_view text, uint8_t options,
-                                         TLumoraMdLinkRefs* refs)
-    : Source(text), Lines(text), Options(options), LinkRefs(refs) {
+                                         TLumoraMdLinkRefs* refs, bool rawTextInLiteral)
+    : Source(text),
+      Lines(text),
+      Options(options),
+      RawTextInLiteral(rawTextInLiteral),
+      LinkRefs(refs) {
   if (!LinkRefs) {
     OwnLinkRefs = std::make_unique<TLumoraMdLinkRefs>();
     LinkRefs = OwnLinkRefs.get();
@@ -53,8 +67,12 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::Parse() {
   }
   Document = std::make_unique<TLumoraMdDocument>();
   Stack.push_back(NewEntry(obDocument));
-  while (Lines.Next(line)) ProcessLine(line, true);
+  while (Lines.Next(line)) {
+    ProcessLine(line, true);
+    HandOverClosedBlocks();
+  }
   CloseBlocksFrom(1);
+  HandOverClosedBlocks();
   return std::move(Document);
 }
 
@@ -162,6 +180,25 @@ void TLumoraMdParserImpl::CloseOpenLeaf() {
   if (OpenLeaf()) CloseBlocksFrom(Stack.size() - 1);
 }
 
+void TLumoraMdParserImpl::HandOverClosedBlocks() {
+  if (!BlockSink || !Document->HasChildren()) return;
+  // A block once closed is never looked at again by the parse; only the one
+  // still open, if any, stays.
+  TLumoraMdNodeList& blocks = *Document->Children;
+  const TLumoraMdNode* open = Stack.size() > 1 ? Stack[1]->Node : nullptr;
+  size_t closed = blocks.Count();
+  if (blocks[closed - 1] == open) --closed;
+  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena());
+}
+
+void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text) {
+  if (RawTextInLiteral) {
+    node->Literal.Assign(text, Arena());
+  } else {
+    node->AddChild(NewMdTextNode(text, Arena()));
+  }
+}
+
 void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
   TOpenBlock& entry = *Stack[index];
   switch (entry.Kind) {
@@ -171,7 +208,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
       if (!content.empty()) {
-        entry.Node->AddChild(NewMdTextNode(content, Arena()));
+        SetRawText(entry.Node, content);
         break;
       }
       // Definitions only: the paragraph leaves the tree.
@@ -186,11 +223,19 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       StripFinalNewline(entry.Text);
       entry.Node->Literal.Assign(entry.Text, Arena());
       break;
+    case obTable:
+      // Body rows kept as text, one per line.
+      if (!entry.Text.empty()) entry.Node->Literal.Assign(entry.Text, Arena());
+      break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
-      if (!content.empty()) entry.Node->AddChild(NewMdTextNode(content, Arena()));
+      if (!content.empty()) SetRawText(entry.Node, content);
+      if (ClosedHook) (*ClosedHook)(entry.Node, ParentNodeOf(index), index, Arena());
       break;
     }
+    case obListItem:
+      if (ClosedHook) (*ClosedHook)(entry.Node, ParentNodeOf(index), index, Arena());
+      break;
     default:
       break;
   }
@@ -410,8 +455,9 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   TLumoraMdNode* heading = leaf->Node;
   heading->Kind = mnHeading;
   heading->Level = level;
-  heading->AddChild(NewMdTextNode(TrimSpaces(leaf->Text), Arena()));
+  SetRawText(heading, TrimSpaces(leaf->Text));
   PopEntry();
+  if (ClosedHook) (*ClosedHook)(heading, ParentNodeOf(Stack.size()), Stack.size(), Arena());
   return true;
 }
 
@@ -510,7 +556,7 @@ bool TLumoraMdParserImpl::TryTableStart(std::string_view line, size_t pos) {
   for (size_t i = 0; i < aligns.size(); ++i) {
     auto cell = NewNode(mnTableCell);
     cell->Align = aligns[i];
-    if (!header[i].empty()) cell->AddChild(NewMdTextNode(header[i], Arena()));
+    if (!header[i].empty()) SetRawText(cell.get(), header[i]);
     row->AddChild(std::move(cell));
   }
   table->AddChild(std::move(row));
@@ -527,15 +573,34 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   int64_t missing = static_cast<int64_t>(columns - std::min(columns, cells.size()));
   if (table->FilledCells + missing > kMdMaxFilledTableCells) return false;
   table->FilledCells += missing;
-  auto row = NewNode(mnTableRow);
-  for (size_t i = 0; i < table->Aligns.size(); ++i) {
-    auto cell = NewNode(mnTableCell);
-    cell->Align = table->Aligns[i];
-    if (i < cells.size() && !cells[i].empty()) cell->AddChild(NewMdTextNode(cells[i], Arena()));
+  if (RawTextInLiteral) {
+    // The row stays text until it is written: a node per cell of every row
+    // at once would cost far more than the row's few bytes.
+    table->Text += rest;
+    table->Text += '\n';
+    return true;
+  }
+  table->Node->AddChild(MakeMdTableRow(cells, table->Aligns, Arena(), false));
+  return true;
+}
+
+std::unique_ptr<TLumoraMdNode> MakeMdTableRow(const std::vector<std::string>& cells,
+                                              std::span<const TLumoraMdCellAlign> aligns,
+                                              TLumoraMdArena* arena, bool rawTextInLiteral) {
+  auto row = TLumoraMdNode::New(arena, mnTableRow);
+  for (size_t i = 0; i < aligns.size(); ++i) {
+    auto cell = TLumoraMdNode::New(arena, mnTableCell);
+    cell->Align = aligns[i];
+    if (i < cells.size() && !cells[i].empty()) {
+      if (rawTextInLiteral) {
+        cell->Literal.Assign(cells[i], arena);
+      } else {
+        cell->AddChild(NewMdTextNode(cells[i], arena));
+      }
+    }
     row->AddChild(std::move(cell));
   }
-  table->Node->AddChild(std::move(row));
-  return true;
+  return row;
 }
 
 }  // namespace lumora

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,19 +63,50 @@ struct TOpenBlock {
   void AppendLine(std::string_view line);
 };
 
+// Receives each top-level block once it is closed, with the arena it lives
+// in; the arena lasts as long as the parse.
+using TLumoraMdBlockSink =
+    std::function<void(std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena)>;
+
+// A body row of a table from its cells' raw texts, one cell per column;
+// rawTextInLiteral as for TLumoraMdParser::Parse.
+std::unique_ptr<TLumoraMdNode> MakeMdTableRow(const std::vector<std::string>& cells,
+                                              std::span<const TLumoraMdCellAlign> aligns,
+                                              TLumoraMdArena* arena, bool rawTextInLiteral);
+
+// Told of each heading and list item as it is closed, while the node is still
+// the last child of parent, depth blocks deep; it may change the node and
+// its children, or put another in its place. The entry of the node is not
+// used afterwards.
+using TLumoraMdClosedHook = std::function<void(TLumoraMdNode* node, TLumoraMdNode* parent,
+                                               size_t depth, TLumoraMdArena* arena)>;
+
 class TLumoraMdParser {
  public:
   // refs may be null; then definitions are read into a dictionary of the
   // parser's own and dropped with it. The caller owns the returned document.
+  // With rawTextInLiteral the raw inline text goes into the block's own
+  // Literal instead of an mnText child, one node fewer per block, and a
+  // table's body rows stay text in the table's Literal, one row a line, for
+  // the writer to split as it goes.
   static std::unique_ptr<TLumoraMdNode> Parse(std::string_view text, TLumoraMdLinkRefs* refs,
-                                              uint8_t options);
+                                              uint8_t options, bool rawTextInLiteral = false);
+  // The same parse, raw text in the blocks' Literal, handing each top-level
+  // block to sink as soon as it is closed instead of keeping the tree.
+  // Definitions further on are not known yet when a block is handed over.
+  static void ParseBlockByBlock(std::string_view text, TLumoraMdLinkRefs* refs, uint8_t options,
+                                const TLumoraMdBlockSink& sink,
+                                const TLumoraMdClosedHook* closed = nullptr);
 };
 
 // The state of one parse; used once.
 class TLumoraMdParserImpl {
  public:
-  TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs);
+  TLumoraMdParserImpl(std::string_view text, uint8_t options, TLumoraMdLinkRefs* refs,
+                      bool rawTextInLiteral = false);
   std::unique_ptr<TLumoraMdNode> Parse();
+  void SetBlockSink(const TLumoraMdBlockSink* sink) { BlockSink = sink; }
+  void SetClosedHook(const TLumoraMdClosedHook* hook) { ClosedHook = hook; }
 
  private:
   void ProcessLine(std::string_view line, bool matchContainers);
@@ -96,6 +129,10 @@ class TLumoraMdParserImpl {
   void CloseBlocksFrom(size_t index);
   void CloseOpenLeaf();
   void FinalizeBlock(size_t index);
+  // A heading's, paragraph's or cell's raw inline text, as the parse keeps it.
+  void SetRawText(TLumoraMdNode* node, std::string_view text);
+  // Gives every closed top-level block to the sink, when there is one.
+  void HandOverClosedBlocks();
 
   TLumoraMdArena* Arena() const { return &Document->NodeArena; }
   std::unique_ptr<TOpenBlock> NewEntry(TOpenBlockKind kind);
@@ -118,6 +155,9 @@ class TLumoraMdParserImpl {
   // Source's lines, read as they come rather than held all at once.
   TMdLineReader Lines;
   uint8_t Options;
+  bool RawTextInLiteral;
+  const TLumoraMdBlockSink* BlockSink = nullptr;
+  const TLumoraMdClosedHook* ClosedHook = nullptr;
   std::vector<std::unique_ptr<TOpenBlock>> Stack;
   std::unique_ptr<TLumoraMdDocument> Document;
   TLumoraMdLinkRefs* LinkRefs;

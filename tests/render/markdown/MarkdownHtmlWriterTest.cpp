@@ -4,6 +4,8 @@
 #include <string>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
+#include "render/markdown/MarkdownInlineParser.h"
+#include "render/markdown/MarkdownParser.h"
 
 namespace lumora {
 namespace {
@@ -94,6 +96,31 @@ TEST(MarkdownHtmlWriterTest, NodesSetByHandAreClampedAndUsedAsGiven) {
   document.AddChild(std::move(cell));
   EXPECT_EQ(TLumoraMdHtmlWriter::Render(&document, 0),
             "<h6 id=\"given\"></h6>\r\n<h1></h1>\r\n<img src=\"\" alt=\"alt\" title=\"t&quot;\">c");
+}
+
+// The converter writes each block as soon as it is closed, the content of
+// list items other than paragraphs as each item closes, and each inline node
+// as soon as it is made; the HTML must be that of the whole tree, definitions
+// further on and heading ids included.
+TEST(MarkdownHtmlWriterTest, BlockByBlockConversionWritesTheWholeTree) {
+  const std::string documents[] = {
+      "[a] and [b][]\n\n> [a]: /first\n\n- x [b]\n\n  [b]: /second 't'\n\n[a]: /ignored\n",
+      "# T [a]\n\n# T [a]\nT\n=\n\n[a]: </u v>\n",
+      "a|[a]\n-|:-:\n*x* `c`|<b:c> www.d.e  \n\n[a]:\n/u\n",
+      "***a*** *b **c** d* _e_ ~~f *g*~~ a\\\nb  \nc\n<i>x</i> &amp; <x@y.z>\n",
+      "- a\n- b\n\n  c\n1. d\n2) e\n> - f\n>\n> g\n\n```x\ny\n```\n    z\n",
+      "- # A\n  - # A\n    > # A\n  # A\n- [x] > q\n  a|b\n  -|-\n  c|d\n\n  p\n- - - x\n\n    "
+      "y\n# A\n",
+  };
+  for (const std::string& text : documents) {
+    TLumoraMdLinkRefs refs;
+    auto document = TLumoraMdParser::Parse(text, &refs, MarkdownAllOptions);
+    TLumoraMdInlineParser::ProcessNode(document.get(), &refs, MarkdownAllOptions,
+                                       MdNodeArena(document.get()));
+    EXPECT_EQ(MarkdownToHtml(text, MarkdownAllOptions),
+              TLumoraMdHtmlWriter::Render(document.get(), MarkdownAllOptions))
+        << text;
+  }
 }
 
 TEST(MarkdownHtmlWriterTest, SlugsAndUniqueIds) {
