@@ -93,9 +93,14 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   }
 }
 
+bool TLumoraElBeforeAfterBase::GeneratedRoomLeft() const {
+  return Document && Children.size() < kMaxGeneratedRuns &&
+         Document->ElementCount() < kMaxDocumentElementsForGenerated;
+}
+
 void TLumoraElBeforeAfterBase::AppendGenerated(std::unique_ptr<TLumoraElement> element) {
   // Without a document nothing could own the element: it is dropped.
-  if (Document) AppendChild(Document->AddElement(std::move(element)));
+  if (GeneratedRoomLeft()) AppendChild(Document->AddElement(std::move(element)));
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
@@ -112,6 +117,7 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
     word.clear();
   };
   for (char c : text) {
+    if (!GeneratedRoomLeft()) return;
     if (c == '\\') {
       flushEscape();
       escape = "\\";
@@ -157,7 +163,7 @@ void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
       std::string url = TrimChars(arguments, CssSpaces);
       if (!url.empty() && (url.front() == '"' || url.front() == '\'')) url.erase(0, 1);
       if (!url.empty() && (url.back() == '"' || url.back() == '\'')) url.pop_back();
-      if (url.empty() || !Document) return;
+      if (url.empty() || !GeneratedRoomLeft()) return;
       std::unique_ptr<TLumoraElement> image = NewElementOfClass(ecImage, Document);
       TLumoraElement* raw = Document->AddElement(std::move(image));
       raw->SetAttribute("src", url);

@@ -1,5 +1,6 @@
 // Document build, restyle and interaction on arbitrary bytes. The input is
-// split at NUL bytes into the HTML, an author sheet and a user sheet; the
+// split at NUL bytes into the HTML, an author sheet (put in a style
+// element) and a user sheet; the
 // first byte chooses the viewport and which interactions run.
 #include <cstddef>
 #include <cstdint>
@@ -54,23 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string html(NextPart(rest));
+  std::string html(NextPart(rest));
   const std::string_view author = NextPart(rest);
+  // A restyle reads the author sheet from the page's own style elements.
+  if (!author.empty()) html = "<style>" + std::string(author) + "</style>" + html;
   const std::string_view user = NextPart(rest);
 
   tintwell::tools::TStyleToolContainer narrow(320, 480), wide(1600, 900);
   std::unique_ptr<TLumoraDocument> document =
       TLumoraDocument::CreateFromString(html, (flags & 1) ? &wide : &narrow, "", user);
   fuzzcheck::Require(document != nullptr, "CreateFromString gave no document");
-  if (!author.empty()) {
-    document->AddStyleText(author, "", (flags & 2) ? "screen and (min-width: 800px)" : "");
-    document->Restyle();
-  }
   if (flags & 4) Interact(*document);
   if (flags & 8) {
     document->Container = (flags & 1) ? &narrow : &wide;
     if (document->MediaChanged()) document->Restyle();
   }
-  if (flags & 16) document->Restyle();
+  if (flags & 16) {
+    document->AddStyleText("p, li::before { counter-increment: c 2147483647 }", "", "");
+    document->Restyle();
+  }
   return 0;
 }
