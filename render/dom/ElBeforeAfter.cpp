@@ -55,6 +55,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TLumoraHtmlTag::AddStyle(style);
   TLumoraElementList setAside = std::move(Children);
   Children.clear();
+  SiblingPositionsChanged();
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
     const std::string& text = content.StrValue;
@@ -83,6 +84,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   }
   if (Children.empty()) {
     Children = std::move(setAside);
+    SiblingPositionsChanged();
     return;
   }
   // Replaced content is released at once: nothing refers to it any more, and
