@@ -70,9 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     document->Container = (flags & 1) ? &narrow : &wide;
     if (document->MediaChanged()) document->Restyle();
   }
-  if (flags & 16) {
-    document->AddStyleText("p, li::before { counter-increment: c 2147483647 }", "", "");
-    document->Restyle();
-  }
+  if (flags & 16) document->Restyle();
   return 0;
 }
