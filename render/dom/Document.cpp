@@ -4,6 +4,7 @@
 
 #include "render/dom/DocumentHooks.h"
 #include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/Container.h"
@@ -88,6 +89,7 @@ void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
   if (found == FIndex.end()) return;
   FElements[found->second].reset();
   FIndex.erase(found);
+  SiblingPositionsChanged();
   ++FHoles;
   if (FHoles > 64 && FHoles > FElements.size() / 2) Compact();
 }

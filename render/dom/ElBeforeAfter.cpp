@@ -55,6 +55,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TLumoraHtmlTag::AddStyle(style);
   TLumoraElementList setAside = std::move(Children);
   Children.clear();
+  SiblingPositionsChanged();
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
     const std::string& text = content.StrValue;
@@ -83,6 +84,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   }
   if (Children.empty()) {
     Children = std::move(setAside);
+    SiblingPositionsChanged();
     return;
   }
   // Replaced content is released at once: nothing refers to it any more, and
@@ -93,9 +95,14 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   }
 }
 
+bool TLumoraElBeforeAfterBase::GeneratedRoomLeft() const {
+  return Document && Children.size() < kMaxGeneratedRuns &&
+         Document->ElementCount() < kMaxDocumentElementsForGenerated;
+}
+
 void TLumoraElBeforeAfterBase::AppendGenerated(std::unique_ptr<TLumoraElement> element) {
   // Without a document nothing could own the element: it is dropped.
-  if (Document) AppendChild(Document->AddElement(std::move(element)));
+  if (GeneratedRoomLeft()) AppendChild(Document->AddElement(std::move(element)));
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
@@ -112,6 +119,7 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
     word.clear();
   };
   for (char c : text) {
+    if (!GeneratedRoomLeft()) return;
     if (c == '\\') {
       flushEscape();
       escape = "\\";
@@ -157,7 +165,7 @@ void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
       std::string url = TrimChars(arguments, CssSpaces);
       if (!url.empty() && (url.front() == '"' || url.front() == '\'')) url.erase(0, 1);
       if (!url.empty() && (url.back() == '"' || url.back() == '\'')) url.pop_back();
-      if (url.empty() || !Document) return;
+      if (url.empty() || !GeneratedRoomLeft()) return;
       std::unique_ptr<TLumoraElement> image = NewElementOfClass(ecImage, Document);
       TLumoraElement* raw = Document->AddElement(std::move(image));
       raw->SetAttribute("src", url);

@@ -11,6 +11,13 @@
 
 namespace lumora {
 
+// Generated content is bounded: attr() and long strings repeat a page's text
+// once per run, so a small hostile page could otherwise make runs without end.
+// One ::before or ::after holds at most this many runs,
+inline constexpr size_t kMaxGeneratedRuns = 4096;
+// and none are made once the document holds this many elements.
+inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
+
 class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
  public:
   TLumoraElBeforeAfterBase(TLumoraDocument* document, bool isBefore);
@@ -28,6 +35,7 @@ class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
   void AddGeneratedText(std::string_view text);
   void AddGeneratedFunction(const std::string& name, std::string_view arguments);
   void AppendGenerated(std::unique_ptr<TLumoraElement> element);
+  bool GeneratedRoomLeft() const;
 };
 
 class TLumoraElBefore : public TLumoraElBeforeAfterBase {

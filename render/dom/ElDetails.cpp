@@ -15,6 +15,7 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
     else
       child->GetCssForWrite().Display = cdNone;
   }
+  SiblingPositionsChanged();
 }
 
 void TLumoraElDetails::ParseAttributes() {

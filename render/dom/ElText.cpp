@@ -53,6 +53,7 @@ void TLumoraElText::ComputeStyles(bool) {
   TLumoraCssProperties& css = *Css;
   // A closed details element may have hidden the run.
   css.Display = cdInlineText;
+  SiblingPositionsChanged();
   css.LineHeight = parent.LineHeight;
   css.LineHeightPx = parent.LineHeightPx;
   css.FontHandle = parent.FontHandle;

@@ -134,6 +134,7 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   if (!child) return false;
   child->SetParent(this);
   Children.push_back(child);
+  SiblingPositionsChanged();
   return true;
 }
 
@@ -144,6 +145,7 @@ bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* be
   if (at == Children.end()) return false;
   child->SetParent(this);
   Children.insert(at, child);
+  SiblingPositionsChanged();
   return true;
 }
 
@@ -152,6 +154,7 @@ bool TLumoraHtmlTag::RemoveChild(TLumoraElement* child) {
   child->SetParent(nullptr);
   auto at = std::find(Children.begin(), Children.end(), child);
   if (at != Children.end()) Children.erase(at);
+  SiblingPositionsChanged();
   return true;
 }
 
@@ -160,6 +163,7 @@ void TLumoraHtmlTag::ClearChildren() {
   // Taken out first, so the list never names a released element.
   TLumoraElementList released = std::move(Children);
   Children.clear();
+  SiblingPositionsChanged();
   for (auto child = released.rbegin(); child != released.rend(); ++child) {
     if (Document)
       Document->RemoveElement(*child);
@@ -172,7 +176,10 @@ std::string TLumoraHtmlTag::GetTagName() const {
   return TagId < 0 ? std::string() : StringIdToStr(TagId);
 }
 
-void TLumoraHtmlTag::SetTagName(std::string_view name) { TagId = StrToStringId(name); }
+void TLumoraHtmlTag::SetTagName(std::string_view name) {
+  TagId = StrToStringId(name);
+  SiblingPositionsChanged();
+}
 
 void TLumoraHtmlTag::SetData(std::string_view) {}
 

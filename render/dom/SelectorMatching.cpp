@@ -223,11 +223,36 @@ TLumoraElement* TLumoraHtmlTag::FindSibling(const TLumoraElement* child,
   return nullptr;
 }
 
+namespace {
+thread_local uint64_t PositionsEpoch = 1;
+}  // namespace
+
+void SiblingPositionsChanged() { ++PositionsEpoch; }
+
+const TLumoraHtmlTag::TSiblingPositions& TLumoraHtmlTag::GetSiblingPositions() {
+  if (Positions && Positions->Epoch == PositionsEpoch) return *Positions;
+  Positions = std::make_unique<TSiblingPositions>();
+  Positions->Epoch = PositionsEpoch;
+  for (TLumoraElement* sibling : Children) {
+    if (!IsStructuralSibling(sibling)) continue;
+    Positions->Of[sibling] = {++Positions->Total, ++Positions->OfTag[sibling->GetTag()]};
+  }
+  return *Positions;
+}
+
 bool TLumoraHtmlTag::IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
                                     const TLumoraCssSelectorList* list, bool fromEnd) {
   TMatchStep step;
   if (!step.Allowed()) return false;
   bool filtered = list && !list->empty();
+  if (ofType || !filtered) {
+    const TSiblingPositions& positions = GetSiblingPositions();
+    auto found = positions.Of.find(child);
+    if (found == positions.Of.end()) return false;
+    const int64_t total = ofType ? positions.OfTag.at(child->GetTag()) : positions.Total;
+    const int64_t position = ofType ? found->second.second : found->second.first;
+    return MatchesNth(fromEnd ? total - position + 1 : position, a, b);
+  }
   auto counts = [&](TLumoraElement* element) {
     if (ofType) return element->GetTag() == child->GetTag();
     if (!filtered) return true;
@@ -256,13 +281,10 @@ bool TLumoraHtmlTag::IsNthLastChild(const TLumoraElement* child, int32_t a, int3
 }
 
 bool TLumoraHtmlTag::IsOnlyChild(const TLumoraElement* child, bool ofType) {
-  int counted = 0;
-  for (TLumoraElement* sibling : Children) {
-    if (!IsStructuralSibling(sibling)) continue;
-    if (ofType && sibling->GetTag() != child->GetTag()) continue;
-    if (++counted == 2) return false;
-  }
-  return true;
+  const TSiblingPositions& positions = GetSiblingPositions();
+  if (!ofType) return positions.Total <= 1;
+  auto found = positions.OfTag.find(child->GetTag());
+  return found == positions.OfTag.end() || found->second <= 1;
 }
 
 bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {

@@ -127,7 +127,10 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
           (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {
         if (remove) {
+          // Released, not just detached: left registered it would outlive
+          // this element with no parent.
           if (TLumoraElement* parent = generated->GetParent()) parent->RemoveChild(generated);
+          if (Document) Document->RemoveElement(generated);
         } else {
           generated->AddStyle(*selector.Style);
         }

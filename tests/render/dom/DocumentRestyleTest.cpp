@@ -150,5 +150,21 @@ TEST(DocumentRestyleTest, AnonymousBoxesAreDroppedByTheirFlag) {
   EXPECT_EQ(document->ElementCount(), before);
 }
 
+// A later content: none takes away a ::before an earlier rule made: it must be
+// released, not left registered without a parent to pile up on every restyle.
+TEST(DocumentRestyleTest, ContentNoneReleasesTheGeneratedElement) {
+  testing::TFakeContainer container;
+  const std::string page = "<p id=a>x</p><p id=b>y</p>";
+  auto plain = TLumoraDocument::CreateFromString(page, &container, "", "");
+  auto document = TLumoraDocument::CreateFromString(
+      page, &container, "", "p::before { content: 'g' } p::before { content: none }");
+  EXPECT_EQ(GeneratedText(Find(*document, "a"), true), "");
+  EXPECT_EQ(document->ElementCount(), plain->ElementCount());
+  for (int i = 0; i < 3; ++i) document->Restyle();
+  EXPECT_EQ(document->ElementCount(), plain->ElementCount());
+  for (TLumoraElement* element : document->GetElements())
+    EXPECT_TRUE(element == document->RootElement || element->GetParent() != nullptr);
+}
+
 }  // namespace
 }  // namespace lumora

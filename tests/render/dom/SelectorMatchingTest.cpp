@@ -183,6 +183,33 @@ TEST(SelectorMatchingTest, StructuralCountsSkipTextAndGeneratedElements) {
   EXPECT_EQ(MatchFlags(*lone, "b:only-of-type"), mrMatch);
 }
 
+// Sibling positions are remembered between matches (a long list would be
+// counted once per child otherwise); every change to the list, a tag or a
+// run's display must show in the next match.
+TEST(SelectorMatchingTest, StructuralPositionsFollowTreeChanges) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* ul = AddTag(document, nullptr, "ul");
+  TLumoraHtmlTag* one = AddTag(document, ul, "li", {{"id", "1"}});
+  TLumoraHtmlTag* two = AddTag(document, ul, "li", {{"id", "2"}});
+  EXPECT_EQ(SelectIds(*ul, ":last-child"), "2");
+  EXPECT_EQ(SelectIds(*ul, ":nth-child(2)"), "2");
+
+  TLumoraHtmlTag* three = AddTag(document, ul, "li", {{"id", "3"}});
+  EXPECT_EQ(SelectIds(*ul, ":last-child"), "3");
+  ul->InsertChildBefore(AddTag(document, nullptr, "p", {{"id", "0"}}), one);
+  EXPECT_EQ(SelectIds(*ul, ":nth-child(2)"), "1");
+  EXPECT_EQ(SelectIds(*ul, "li:nth-of-type(2)"), "2");
+  EXPECT_EQ(SelectIds(*ul, ":only-of-type"), "0");
+
+  ul->RemoveChild(three);
+  EXPECT_EQ(SelectIds(*ul, ":nth-last-child(1)"), "2");
+  two->SetTagName("p");
+  EXPECT_EQ(SelectIds(*ul, "p:last-of-type"), "2");
+  EXPECT_EQ(SelectIds(*ul, "li:only-of-type"), "1");
+  ul->ClearChildren();
+  EXPECT_EQ(SelectIds(*ul, ":first-child"), "");
+}
+
 TEST(SelectorMatchingTest, LogicalAndLanguagePseudoClasses) {
   TLumoraDocument document;
   document.Language = "en-US";

@@ -156,6 +156,22 @@ TEST(GeneratedContentTest, LaterRulesReplaceOrKeepContent) {
   EXPECT_EQ(page.Generated("swap"), "second");
 }
 
+// attr() repeats the attribute once per use: a short page asking for it
+// thousands of times gets a bounded number of runs, not one per repeat.
+TEST(GeneratedContentTest, RunsAreBounded) {
+  std::string words, uses;
+  for (int i = 0; i < 2000; ++i) words += "w ";
+  for (int i = 0; i < 200; ++i) uses += " attr(a)";
+  TPage page("<p id=p a='" + words + "'>x</p>", "p::before { content:" + uses + " }");
+  TLumoraElement* before = page.Document->RootElement;
+  for (TLumoraElement* element : page.Document->GetElements())
+    if (element->GetTag() == psid__tag_before) before = element;
+  ASSERT_EQ(before->GetTag(), psid__tag_before);
+  EXPECT_EQ(before->GetChildren().size(), kMaxGeneratedRuns);
+  // The runs cut off were never registered.
+  EXPECT_LT(page.Document->ElementCount(), 3 * static_cast<int32_t>(kMaxGeneratedRuns) / 2);
+}
+
 TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
   const std::string page =
       std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html";
