@@ -180,12 +180,15 @@ bool TLumoraTokenizer::IsAppropriateEndTag() const {
 bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.Kind = IsStartTag ? tkStartTag : tkEndTag;
   if (IsStartTag) LastStartTagName = TagName;
-  token.Name = TagName;
-  token.TagId = FindTagId(TagName);
+  // The next tag clears TagName before use, so the buffers change hands.
+  token.Name.swap(TagName);
+  token.TagId = FindTagId(token.Name);
   token.SelfClosing = SelfClosing;
-  token.Attributes = std::move(PendingAttributes);
-  PendingAttributes.clear();
-  if (!PendingNames.empty()) PendingNames.clear();
+  if (!PendingAttributes.empty()) {
+    token.Attributes = std::move(PendingAttributes);
+    PendingAttributes.clear();
+    if (!PendingNames.empty()) PendingNames.clear();
+  }
   return true;
 }
 
@@ -273,6 +276,22 @@ void TLumoraTokenizer::AppendReferenceToValue() {
 // ---------------------------------------------------------------------------
 // Character references
 
+bool TLumoraTokenizer::LookupReference(std::string_view name, TLumoraEntityData& data) {
+  if (name.empty() || name.size() > kCachedReferenceName) return LookupNamedEntity(name, data);
+  uint32_t hash = static_cast<uint32_t>(name.size());
+  for (char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  CachedReference& cached = ReferenceCache[hash % ReferenceCache.size()];
+  if (cached.Length == name.size() && std::string_view(cached.Name, cached.Length) == name) {
+    data = cached.Data;
+    return true;
+  }
+  if (!LookupNamedEntity(name, data)) return false;
+  std::copy(name.begin(), name.end(), cached.Name);
+  cached.Length = static_cast<uint8_t>(name.size());
+  cached.Data = data;
+  return true;
+}
+
 void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& codePoint1,
                                                  int32_t& codePoint2) {
   codePoint1 = -1;
@@ -317,7 +336,7 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
   }
   TLumoraEntityData whole;
   if (end <= InputEnd && Input[end - 1] == ';' &&
-      LookupNamedEntity(std::string_view(Input).substr(start - 1, end - start), whole)) {
+      LookupReference(std::string_view(Input).substr(start - 1, end - start), whole)) {
     Position = end + 1;
     CurrentChar = ';';
     codePoint1 = whole.CodePoint1;
@@ -426,9 +445,30 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
   return true;
 }
 
+bool TLumoraTokenizer::EmitPlainTag(TLumoraToken& token) {
+  if (State != tsData || Reconsume) return false;
+  const size_t from = static_cast<size_t>(Position - 1);
+  const size_t end = static_cast<size_t>(InputEnd);
+  if (from + 2 >= end || Input[from] != '<') return false;
+  const bool isStart = Input[from + 1] != '/';
+  const size_t nameFrom = from + (isStart ? 1 : 2);
+  if (nameFrom >= end || !IsAsciiLetter(static_cast<unsigned char>(Input[nameFrom]))) return false;
+  size_t nameEnd = nameFrom + 1;
+  while (nameEnd < end && !EndsScan(Input[nameEnd], kEndsName)) ++nameEnd;
+  if (nameEnd >= end || Input[nameEnd] != '>') return false;
+  StartNewTag(isStart);
+  TagName.resize(nameEnd - nameFrom);
+  for (size_t i = nameFrom; i < nameEnd; ++i) {
+    TagName[i - nameFrom] = static_cast<char>(AsciiLower(Input[i]));
+  }
+  Position = static_cast<int32_t>(nameEnd) + 2;
+  CurrentChar = '>';
+  return EmitTag(token);
+}
+
 bool TLumoraTokenizer::NextToken(TLumoraToken& token) {
   ResetToken(token);
-  if (EmitTextRun(token)) return true;
+  if (EmitTextRun(token) || EmitPlainTag(token)) return true;
   for (;;) {
     if (Reconsume) {
       Reconsume = false;

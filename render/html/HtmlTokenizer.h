@@ -9,12 +9,14 @@
 // Every input ends in an end-of-file token, and further calls keep returning
 // it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "render/foundation/HtmlEntities.h"
 #include "render/html/HtmlNode.h"
 
 namespace lumora {
@@ -163,6 +165,10 @@ class TLumoraTokenizer {
   bool StepDoctypeIdentifiers(TLumoraToken& token);
   bool StepRawEndTag(TLumoraToken& token, TLumoraTokenizerState textState, int phase);
 
+  // A named reference (without its ";") through a small cache of the names
+  // met: a page uses few, and each again and again.
+  bool LookupReference(std::string_view name, TLumoraEntityData& data);
+
   int32_t NextChar();
   int32_t PeekChar() const;
   int32_t PeekCharAt(int32_t position) const;
@@ -186,6 +192,8 @@ class TLumoraTokenizer {
   bool IsAppropriateEndTag() const;
   bool EmitTag(TLumoraToken& token);
   bool LeaveTagAt(TLumoraToken& token);
+  // A tag with no attributes in data, such as "<td>" or "</b>", read in one go.
+  bool EmitPlainTag(TLumoraToken& token);
   // Plain text in bulk: a run of ASCII bytes that no state treats specially.
   bool EmitTextRun(TLumoraToken& token);
   bool EmitCharacter(TLumoraToken& token, int32_t codePoint);
@@ -216,6 +224,13 @@ class TLumoraTokenizer {
   bool ForceQuirks = false;
   std::string TempBuffer;
   std::string LastStartTagName;
+  static constexpr size_t kCachedReferenceName = 15;
+  struct CachedReference {
+    char Name[kCachedReferenceName];
+    uint8_t Length = 0;
+    TLumoraEntityData Data;
+  };
+  std::array<CachedReference, 64> ReferenceCache{};
   bool AllowCdata = false;
   bool TextRuns = false;
   bool MixedTextRuns = false;
