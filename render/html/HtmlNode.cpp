@@ -1,6 +1,11 @@
 #include "render/html/HtmlNode.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <utility>
 
 namespace lumora {
 
@@ -8,14 +13,104 @@ namespace {
 
 // Position of child in the list, searched from the end because the parser
 // almost always moves or removes the last child; end() when absent.
-auto FindChild(std::vector<std::unique_ptr<TLumoraHtmlNode>>& children,
-               const TLumoraHtmlNode* child) {
+auto FindChild(TLumoraHtmlChildList& children, const TLumoraHtmlNode* child) {
   auto found = std::find_if(children.rbegin(), children.rend(),
                             [child](const auto& owned) { return owned.get() == child; });
   return found == children.rend() ? children.end() : std::prev(found.base());
 }
 
+using ChildPointer = std::unique_ptr<TLumoraHtmlNode>;
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Child lists
+
+TLumoraHtmlChildList& TLumoraHtmlChildList::operator=(TLumoraHtmlChildList&& other) noexcept {
+  if (this != &other) {
+    Release();
+    Take(other);
+  }
+  return *this;
+}
+
+TLumoraHtmlChildList::~TLumoraHtmlChildList() { Release(); }
+
+void TLumoraHtmlChildList::Take(TLumoraHtmlChildList& other) {
+  Data = std::exchange(other.Data, nullptr);
+  Size = std::exchange(other.Size, 0);
+  Capacity = std::exchange(other.Capacity, 0);
+  Pool = other.Pool;
+}
+
+void TLumoraHtmlChildList::clear() {
+  // Taken out first, so that a destructor that reaches this list finds it
+  // consistent.
+  while (Size > 0) {
+    ChildPointer last = std::move(Data[Size - 1]);
+    Data[--Size].~ChildPointer();
+  }
+}
+
+void TLumoraHtmlChildList::Release() {
+  clear();
+  if (!Data) return;
+  if (Pool) {
+    Pool->ReleaseArray(Data, Capacity);
+  } else {
+    ::operator delete(Data);
+  }
+  Data = nullptr;
+  Capacity = 0;
+}
+
+void TLumoraHtmlChildList::Grow() {
+  if (Capacity >= (1u << 30)) throw std::length_error("child list too long");
+  const uint32_t capacity = Capacity == 0 ? 2 : Capacity * 2;
+  void* memory =
+      Pool ? Pool->AllocateArray(capacity) : ::operator new(sizeof(ChildPointer) * capacity);
+  auto* data = static_cast<ChildPointer*>(memory);
+  for (uint32_t i = 0; i < Size; ++i) {
+    ::new (data + i) ChildPointer(std::move(Data[i]));
+    Data[i].~ChildPointer();
+  }
+  if (Data) {
+    if (Pool) {
+      Pool->ReleaseArray(Data, Capacity);
+    } else {
+      ::operator delete(Data);
+    }
+  }
+  Data = data;
+  Capacity = capacity;
+}
+
+void TLumoraHtmlChildList::push_back(value_type child) {
+  if (Size == Capacity) Grow();
+  ::new (Data + Size) ChildPointer(std::move(child));
+  ++Size;
+}
+
+TLumoraHtmlChildList::iterator TLumoraHtmlChildList::insert(const_iterator at, value_type child) {
+  const size_t index = static_cast<size_t>(at - Data);
+  if (Size == Capacity) Grow();
+  ::new (Data + Size) ChildPointer();
+  ++Size;
+  std::move_backward(Data + index, Data + Size - 1, Data + Size);
+  Data[index] = std::move(child);
+  return Data + index;
+}
+
+TLumoraHtmlChildList::iterator TLumoraHtmlChildList::erase(const_iterator at) {
+  const size_t index = static_cast<size_t>(at - Data);
+  ChildPointer removed = std::move(Data[index]);
+  std::move(Data + index + 1, Data + Size, Data + index);
+  Data[--Size].~ChildPointer();
+  return Data + index;
+}
+
+// ---------------------------------------------------------------------------
+// Nodes
 
 TLumoraHtmlNode::~TLumoraHtmlNode() { DestroyChildren(); }
 
@@ -23,32 +118,88 @@ void TLumoraHtmlNode::DestroyChildren() {
   // Take the descendants over level by level so no destructor below recurses.
   // A child that a document's teardown has released is an empty entry.
   if (Children.empty()) return;
-  std::vector<std::unique_ptr<TLumoraHtmlNode>> pending = std::move(Children);
+  std::vector<std::unique_ptr<TLumoraHtmlNode>> pending;
+  for (auto& child : Children) {
+    if (child) pending.push_back(std::move(child));
+  }
   Children.clear();
   while (!pending.empty()) {
     std::unique_ptr<TLumoraHtmlNode> node = std::move(pending.back());
     pending.pop_back();
-    if (!node) continue;
-    for (auto& child : node->Children) pending.push_back(std::move(child));
+    for (auto& child : node->Children) {
+      if (child) pending.push_back(std::move(child));
+    }
     node->Children.clear();
   }
+}
+
+void TLumoraHtmlNodePool::BlockFree::operator()(std::byte* memory) const {
+  if (Large) {
+    ::operator delete (memory, std::align_val_t{kLargeBlock});
+  } else {
+    delete[] memory;
+  }
+}
+
+TLumoraHtmlNodePool::BlockMemory TLumoraHtmlNodePool::NewBlock(size_t bytes) {
+  if (bytes < kLargeBlock) return BlockMemory(new std::byte[bytes], BlockFree{false});
+  auto* memory = static_cast<std::byte*>(::operator new (bytes, std::align_val_t{kLargeBlock}));
+#ifdef MADV_HUGEPAGE
+  madvise(memory, bytes / kLargeBlock * kLargeBlock, MADV_HUGEPAGE);
+#endif
+  return BlockMemory(memory, BlockFree{true});
 }
 
 void* TLumoraHtmlNodePool::Allocate(size_t slotSize) {
   if (Blocks.empty() || Blocks.back().Used == Blocks.back().Capacity) {
     // Blocks grow with the tree, so a small tree takes little and a large
     // one few blocks.
-    constexpr size_t kFirstSlots = 32, kMostSlots = 8192;
-    const size_t slots = std::clamp(Total, kFirstSlots, kMostSlots);
-    Blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(slots * slotSize), 0, slots});
+    constexpr size_t kFirstSlots = 32;
+    const size_t mostSlots = kLargeBlock / slotSize;
+    const size_t slots = std::clamp(Total, kFirstSlots, mostSlots);
+    Blocks.push_back({NewBlock(slots * slotSize), 0, slots});
     Total += slots;
   }
   Block& block = Blocks.back();
   return block.Memory.get() + block.Used++ * slotSize;
 }
 
+void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
+  const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
+  if (void* reused = ReleasedArrays[index]) {
+    ReleasedArrays[index] = *static_cast<void**>(reused);
+    return reused;
+  }
+  const size_t bytes = sizeof(void*) * capacity;
+  if (bytes > ArrayRoom) {
+    // Blocks grow with the arrays taken; one array larger than a quarter of
+    // a block gets a block of its own.
+    constexpr size_t kFirstBlock = 4096;
+    const size_t blockBytes = std::clamp(ArrayTotal, kFirstBlock, kLargeBlock);
+    if (bytes > blockBytes / 4) {
+      ArrayBlocks.push_back(NewBlock(bytes));
+      return ArrayBlocks.back().get();
+    }
+    ArrayBlocks.push_back(NewBlock(blockBytes));
+    ArrayFree = ArrayBlocks.back().get();
+    ArrayRoom = blockBytes;
+    ArrayTotal += blockBytes;
+  }
+  void* array = ArrayFree;
+  ArrayFree += bytes;
+  ArrayRoom -= bytes;
+  return array;
+}
+
+void TLumoraHtmlNodePool::ReleaseArray(void* array, uint32_t capacity) {
+  const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
+  *static_cast<void**>(array) = ReleasedArrays[index];
+  ReleasedArrays[index] = array;
+}
+
 std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlDocumentNode::NewNode(TLumoraHtmlNodeKind kind) {
   auto* node = ::new (NodePool.Allocate(sizeof(TLumoraHtmlNode))) TLumoraHtmlNode(kind);
+  node->Children = TLumoraHtmlChildList(&NodePool);
   node->InArena = true;
   return std::unique_ptr<TLumoraHtmlNode>(node);
 }
@@ -60,12 +211,19 @@ TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
   // Children made with new stay with their parents, and pool nodes below
   // those stay with them too.
   auto release = [](TLumoraHtmlNode& node) {
+    bool kept = false;
     for (auto& child : node.Children) {
-      if (!child || !child->InArena) continue;
+      if (!child) continue;
+      if (!child->InArena) {
+        kept = true;
+        continue;
+      }
       TLumoraHtmlNode* released = child.release();
       released->OwnedByPool = true;
       if (released->Passed) released->~TLumoraHtmlNode();
     }
+    // Only empty entries left: nothing for the node's destructor to walk.
+    if (!kept) node.Children.clear();
   };
   release(*this);
   NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&release](std::byte* slot) {
@@ -99,9 +257,6 @@ void TLumoraHtmlNode::operator delete(TLumoraHtmlNode* node, std::destroying_del
 TLumoraHtmlNode* TLumoraHtmlNode::AppendChild(std::unique_ptr<TLumoraHtmlNode> child) {
   TLumoraHtmlNode* raw = child.get();
   raw->AdoptedBy(this);
-  // Three pointers take the C library's smallest block, as one does, and
-  // spare the two regrowths of a short child list.
-  if (Children.capacity() == 0) Children.reserve(3);
   Children.push_back(std::move(child));
   return raw;
 }
@@ -148,7 +303,9 @@ void TLumoraHtmlNode::ReparentChildren(TLumoraHtmlNode* source) {
     child->AdoptedBy(this);
     Children.push_back(std::move(child));
   }
-  source->Children.clear();
+  // The emptied list gives its room back, so children moved on again and
+  // again take no more memory than they fill.
+  source->Children.Release();
 }
 
 const std::string& TLumoraHtmlNode::GetAttribute(std::string_view name) const {

@@ -9,8 +9,10 @@
 // node must not outlive its document, even when taken out of the tree; nodes
 // made with new are freed on their own as usual.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
@@ -45,6 +47,62 @@ struct TLumoraHtmlAttribute {
   std::string Value;
 
   bool operator==(const TLumoraHtmlAttribute&) const = default;
+};
+
+class TLumoraHtmlNode;
+class TLumoraHtmlNodePool;
+
+// A node's children: an array of owning pointers that reads like a vector.
+// The children of a pool node are held in memory of that pool, so a parse
+// takes no list from the C library and its teardown gives none back.
+class TLumoraHtmlChildList {
+ public:
+  using value_type = std::unique_ptr<TLumoraHtmlNode>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  TLumoraHtmlChildList() = default;
+  explicit TLumoraHtmlChildList(TLumoraHtmlNodePool* pool) : Pool(pool) {}
+  TLumoraHtmlChildList(TLumoraHtmlChildList&& other) noexcept { Take(other); }
+  TLumoraHtmlChildList& operator=(TLumoraHtmlChildList&& other) noexcept;
+  ~TLumoraHtmlChildList();
+
+  size_t size() const { return Size; }
+  size_t capacity() const { return Capacity; }
+  bool empty() const { return Size == 0; }
+  iterator begin() { return Data; }
+  iterator end() { return Data + Size; }
+  const_iterator begin() const { return Data; }
+  const_iterator end() const { return Data + Size; }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  value_type& operator[](size_t index) { return Data[index]; }
+  const value_type& operator[](size_t index) const { return Data[index]; }
+  value_type& front() { return Data[0]; }
+  const value_type& front() const { return Data[0]; }
+  value_type& back() { return Data[Size - 1]; }
+  const value_type& back() const { return Data[Size - 1]; }
+
+  void push_back(value_type child);
+  iterator insert(const_iterator at, value_type child);
+  iterator erase(const_iterator at);
+  // Frees the children; the room stays for new ones.
+  void clear();
+  // Frees the children and gives the room back.
+  void Release();
+
+ private:
+  void Grow();
+  void Take(TLumoraHtmlChildList& other);
+
+  value_type* Data = nullptr;
+  uint32_t Size = 0;
+  uint32_t Capacity = 0;
+  TLumoraHtmlNodePool* Pool = nullptr;  // null: the room comes from the heap
 };
 
 class TLumoraHtmlNode {
@@ -84,7 +142,7 @@ class TLumoraHtmlNode {
   std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
   std::string Text;     // text, white-space, comment and CDATA nodes
   std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
-  std::vector<std::unique_ptr<TLumoraHtmlNode>> Children;
+  TLumoraHtmlChildList Children;
   TLumoraHtmlNode* Parent = nullptr;
 
   // Takes a new node and adds it as the last child.
@@ -129,6 +187,10 @@ class TLumoraHtmlNodePool {
   TLumoraHtmlNodePool& operator=(const TLumoraHtmlNodePool&) = delete;
 
   void* Allocate(size_t slotSize);
+  // Room for a child array. Capacities are powers of two from 2 on, and an
+  // array given back waits for the next request of its size.
+  void* AllocateArray(uint32_t capacity);
+  void ReleaseArray(void* array, uint32_t capacity);
   // Calls visit with every slot handed out, in order.
   template <class F>
   void ForEachSlot(size_t slotSize, F&& visit) const {
@@ -138,13 +200,29 @@ class TLumoraHtmlNodePool {
   }
 
  private:
+  // Memory of a block: blocks of kLargeBlock bytes and more are aligned to
+  // it and asked to sit on huge pages, so a large tree costs a few page faults
+  // instead of one every 4 KiB.
+  static constexpr size_t kLargeBlock = size_t{2} << 20;
+  struct BlockFree {
+    bool Large = false;
+    void operator()(std::byte* memory) const;
+  };
+  using BlockMemory = std::unique_ptr<std::byte[], BlockFree>;
+  static BlockMemory NewBlock(size_t bytes);
+
   struct Block {
-    std::unique_ptr<std::byte[]> Memory;
+    BlockMemory Memory;
     size_t Used = 0;
     size_t Capacity = 0;
   };
   std::vector<Block> Blocks;
   size_t Total = 0;
+  std::vector<BlockMemory> ArrayBlocks;
+  std::byte* ArrayFree = nullptr;  // unused room in the last array block
+  size_t ArrayRoom = 0;
+  size_t ArrayTotal = 0;
+  std::array<void*, 32> ReleasedArrays{};  // by log2 of the capacity
 };
 
 // The root that the parser hands out: a document node that also holds the

@@ -120,7 +120,6 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
     bool deeper = std::any_of(node->Children.begin(), node->Children.end(),
                               [](const auto& child) { return !child->Children.empty(); });
     if (!deeper) continue;
-    std::vector<std::unique_ptr<TLumoraHtmlNode>> flat;
     std::vector<std::unique_ptr<TLumoraHtmlNode>> order;  // reversed work stack
     for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it) {
       order.push_back(std::move(*it));
@@ -134,9 +133,8 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
       }
       next->Children.clear();
       next->Parent = node;
-      flat.push_back(std::move(next));
+      node->Children.push_back(std::move(next));
     }
-    node->Children = std::move(flat);
   }
 }
 
