@@ -192,15 +192,14 @@ void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
 }
 
 void TLumoraHtmlNodePool::ReleaseArray(void* array, uint32_t capacity) {
+  if (Closing) return;
   const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
   *static_cast<void**>(array) = ReleasedArrays[index];
   ReleasedArrays[index] = array;
 }
 
 std::unique_ptr<TLumoraHtmlNode> TLumoraHtmlDocumentNode::NewNode(TLumoraHtmlNodeKind kind) {
-  auto* node = ::new (NodePool.Allocate(sizeof(TLumoraHtmlNode))) TLumoraHtmlNode(kind);
-  node->Children = TLumoraHtmlChildList(&NodePool);
-  node->InArena = true;
+  auto* node = ::new (NodePool.Allocate(sizeof(TLumoraHtmlNode))) TLumoraHtmlNode(kind, &NodePool);
   return std::unique_ptr<TLumoraHtmlNode>(node);
 }
 
@@ -225,6 +224,7 @@ TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
     // Only empty entries left: nothing for the node's destructor to walk.
     if (!kept) node.Children.clear();
   };
+  NodePool.Closing = true;
   release(*this);
   NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&release](std::byte* slot) {
     auto& node = *std::launder(reinterpret_cast<TLumoraHtmlNode*>(slot));

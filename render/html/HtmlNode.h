@@ -108,6 +108,9 @@ class TLumoraHtmlChildList {
 class TLumoraHtmlNode {
  public:
   explicit TLumoraHtmlNode(TLumoraHtmlNodeKind kind) : Kind(kind) {}
+  // A node whose children are held in pool.
+  TLumoraHtmlNode(TLumoraHtmlNodeKind kind, TLumoraHtmlNodePool* pool)
+      : Kind(kind), InArena(true), Children(pool) {}
   // Frees the whole subtree without recursion, so any depth is safe.
   ~TLumoraHtmlNode();
   // Runs the destructor, and frees the memory unless an arena holds it.
@@ -191,6 +194,9 @@ class TLumoraHtmlNodePool {
   // array given back waits for the next request of its size.
   void* AllocateArray(uint32_t capacity);
   void ReleaseArray(void* array, uint32_t capacity);
+  // Set while the pool's owner frees its tree: arrays given back then are
+  // not kept for reuse.
+  bool Closing = false;
   // Calls visit with every slot handed out, in order.
   template <class F>
   void ForEachSlot(size_t slotSize, F&& visit) const {
