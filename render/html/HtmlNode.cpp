@@ -164,7 +164,17 @@ void* TLumoraHtmlNodePool::Allocate(size_t slotSize) {
   return block.Memory.get() + block.Used++ * slotSize;
 }
 
+namespace {
+
+// Longer arrays come from the C library and go back to it when the list
+// grows or lets go, as a vector's would: a long list that doubles would
+// otherwise leave each of its old arrays unused in the pool.
+constexpr uint32_t kMostPooledCapacity = 1024;
+
+}  // namespace
+
 void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
+  if (capacity > kMostPooledCapacity) return ::operator new(sizeof(void*) * capacity);
   const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
   if (void* reused = ReleasedArrays[index]) {
     ReleasedArrays[index] = *static_cast<void**>(reused);
@@ -172,14 +182,9 @@ void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
   }
   const size_t bytes = sizeof(void*) * capacity;
   if (bytes > ArrayRoom) {
-    // Blocks grow with the arrays taken; one array larger than a quarter of
-    // a block gets a block of its own.
+    // Blocks grow with the arrays taken.
     constexpr size_t kFirstBlock = 4096;
-    const size_t blockBytes = std::clamp(ArrayTotal, kFirstBlock, kLargeBlock);
-    if (bytes > blockBytes / 4) {
-      ArrayBlocks.push_back(NewBlock(bytes));
-      return ArrayBlocks.back().get();
-    }
+    const size_t blockBytes = std::max(std::clamp(ArrayTotal, kFirstBlock, kLargeBlock), bytes);
     ArrayBlocks.push_back(NewBlock(blockBytes));
     ArrayFree = ArrayBlocks.back().get();
     ArrayRoom = blockBytes;
@@ -192,6 +197,10 @@ void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
 }
 
 void TLumoraHtmlNodePool::ReleaseArray(void* array, uint32_t capacity) {
+  if (capacity > kMostPooledCapacity) {
+    ::operator delete(array);
+    return;
+  }
   if (Closing) return;
   const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
   *static_cast<void**>(array) = ReleasedArrays[index];
