@@ -174,15 +174,20 @@ void TLumoraTokenizer::FinishAttribute() {
 }
 
 bool TLumoraTokenizer::IsAppropriateEndTag() const {
+  if (LastStartTagId != kTagOther) return TagName == kKnownTagNames[LastStartTagId - 1];
   return !LastStartTagName.empty() && TagName == LastStartTagName;
 }
 
 bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.Kind = IsStartTag ? tkStartTag : tkEndTag;
-  if (IsStartTag) LastStartTagName = TagName;
+  token.TagId = FindTagId(TagName);
+  if (IsStartTag) {
+    // A known name needs no copy: its id stands for it.
+    LastStartTagId = token.TagId;
+    if (token.TagId == kTagOther) LastStartTagName = TagName;
+  }
   // The next tag clears TagName before use, so the buffers change hands.
   token.Name.swap(TagName);
-  token.TagId = FindTagId(token.Name);
   token.SelfClosing = SelfClosing;
   if (!PendingAttributes.empty()) {
     token.Attributes = std::move(PendingAttributes);
@@ -437,8 +442,12 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
   }
   if (length == 0) return false;
   token.Kind = tkCharacter;
-  int32_t firstEnd = Position;
-  token.CodePoint = static_cast<int32_t>(Utf8NextCodePoint(Input, firstEnd));
+  if (static_cast<unsigned char>(first) < 0x80) {
+    token.CodePoint = static_cast<unsigned char>(first);
+  } else {
+    int32_t firstEnd = Position;
+    token.CodePoint = static_cast<int32_t>(Utf8NextCodePoint(Input, firstEnd));
+  }
   token.Data.assign(Input, from, length);
   Position += static_cast<int32_t>(length);
   CurrentChar = static_cast<unsigned char>(Input[from + length - 1]);

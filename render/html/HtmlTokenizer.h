@@ -223,6 +223,8 @@ class TLumoraTokenizer {
   std::string DoctypeName, PublicId, SystemId;
   bool ForceQuirks = false;
   std::string TempBuffer;
+  // The last start tag: its id, and its name when the id is kTagOther.
+  TLumoraTagId LastStartTagId = kTagOther;
   std::string LastStartTagName;
   static constexpr size_t kCachedReferenceName = 15;
   struct CachedReference {

@@ -137,6 +137,9 @@ TEST(HtmlTokenizer, TextStatesAndEndTags) {
       {"<title>&amp;<b>", tsRcdata, "<title> [&] [<] [b] [>] EOF"},
       {"<title></", tsRcdata, "<title> [</] EOF"},
       {"<title></x", tsRcdata, "<title> [</x] EOF"},
+      // A name the tree builder does not know ends the text the same way.
+      {"<mytag>a</MYTAG>", tsRcdata, "<mytag> [a] </mytag> EOF"},
+      {"<mytag></mytab>", tsRcdata, "<mytag> [</mytab] [>] EOF"},
       {"<style>&amp;</style>", tsRawtext, "<style> [&] [a] [m] [p] [;] </style> EOF"},
       {"<style></style/>", tsRawtext, "<style> </style /> EOF"},
       {"<script><!--<script></script>--></script>", tsScriptData,
