@@ -34,8 +34,6 @@ TLumoraHtmlChildList& TLumoraHtmlChildList::operator=(TLumoraHtmlChildList&& oth
   return *this;
 }
 
-TLumoraHtmlChildList::~TLumoraHtmlChildList() { Release(); }
-
 void TLumoraHtmlChildList::Take(TLumoraHtmlChildList& other) {
   Data = std::exchange(other.Data, nullptr);
   Size = std::exchange(other.Size, 0);
@@ -43,7 +41,7 @@ void TLumoraHtmlChildList::Take(TLumoraHtmlChildList& other) {
   Pool = other.Pool;
 }
 
-void TLumoraHtmlChildList::clear() {
+void TLumoraHtmlChildList::ClearSlow() {
   // Taken out first, so that a destructor that reaches this list finds it
   // consistent.
   while (Size > 0) {
@@ -83,12 +81,6 @@ void TLumoraHtmlChildList::Grow() {
   }
   Data = data;
   Capacity = capacity;
-}
-
-void TLumoraHtmlChildList::push_back(value_type child) {
-  if (Size == Capacity) Grow();
-  ::new (Data + Size) ChildPointer(std::move(child));
-  ++Size;
 }
 
 TLumoraHtmlChildList::iterator TLumoraHtmlChildList::insert(const_iterator at, value_type child) {

@@ -67,7 +67,9 @@ class TLumoraHtmlChildList {
   explicit TLumoraHtmlChildList(TLumoraHtmlNodePool* pool) : Pool(pool) {}
   TLumoraHtmlChildList(TLumoraHtmlChildList&& other) noexcept { Take(other); }
   TLumoraHtmlChildList& operator=(TLumoraHtmlChildList&& other) noexcept;
-  ~TLumoraHtmlChildList();
+  ~TLumoraHtmlChildList() {
+    if (Data) Release();
+  }
 
   size_t size() const { return Size; }
   size_t capacity() const { return Capacity; }
@@ -87,16 +89,23 @@ class TLumoraHtmlChildList {
   value_type& back() { return Data[Size - 1]; }
   const value_type& back() const { return Data[Size - 1]; }
 
-  void push_back(value_type child);
+  void push_back(value_type child) {
+    if (Size == Capacity) Grow();
+    ::new (Data + Size) value_type(std::move(child));
+    ++Size;
+  }
   iterator insert(const_iterator at, value_type child);
   iterator erase(const_iterator at);
   // Frees the children; the room stays for new ones.
-  void clear();
+  void clear() {
+    if (Size > 0) ClearSlow();
+  }
   // Frees the children and gives the room back.
   void Release();
 
  private:
   void Grow();
+  void ClearSlow();
   void Take(TLumoraHtmlChildList& other);
 
   value_type* Data = nullptr;
