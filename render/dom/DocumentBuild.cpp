@@ -93,7 +93,7 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
                                     bool splitText) {
   switch (node.Kind) {
     case hnElement: {
-      TLumoraElement* element = CreateElement(node.TagName, &node.Attributes);
+      TLumoraElement* element = CreateElement(std::string(node.TagName), &node.Attributes);
       if (node.TagName == "script") splitText = false;
       TLumoraElementList made;
       for (const auto& child : node.Children) {

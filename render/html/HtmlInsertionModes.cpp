@@ -55,7 +55,7 @@ void TLumoraTreeBuilder::ProcessBeforeHtml(TLumoraToken& token) {
     html = CreateElementForToken(token, nsHtml);
   } else {
     html = NewNode(hnElement);
-    html->TagName = "html";
+    html->TagName.AssignStatic("html");
     html->TagId = TagIdOf("html");
     Reprocess = true;
   }

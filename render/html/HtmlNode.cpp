@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +24,91 @@ auto FindChild(TLumoraHtmlChildList& children, const TLumoraHtmlNode* child) {
 using ChildPointer = std::unique_ptr<TLumoraHtmlNode>;
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Strings
+
+void TLumoraHtmlString::Free() {
+  delete[] Chars;
+  Chars = "";
+  Owned = 0;
+}
+
+void TLumoraHtmlString::Set(const char* chars, size_t length, size_t room, bool owned,
+                            bool isStatic) {
+  if (length > UINT32_MAX) throw std::length_error("node text too long");
+  if (Owned) Free();
+  Chars = chars;
+  Length = static_cast<uint32_t>(length);
+  // Room that does not fit the field is simply not used for appending.
+  Room = room < (1u << 30) ? static_cast<uint32_t>(room) : 0;
+  Owned = owned;
+  Static = isStatic;
+}
+
+TLumoraHtmlString& TLumoraHtmlString::operator=(const TLumoraHtmlString& other) {
+  if (this == &other) return *this;
+  if (other.Static) {
+    Set(other.Chars, other.Length, 0, false, true);
+    return *this;
+  }
+  return *this = other.View();
+}
+
+TLumoraHtmlString& TLumoraHtmlString::operator=(std::string_view text) {
+  if (text.empty()) {
+    Set("", 0, 0, false, true);
+    return *this;
+  }
+  // Copied before the old characters go, which text may be part of.
+  char* copy = new char[text.size()];
+  std::memcpy(copy, text.data(), text.size());
+  Set(copy, text.size(), 0, true, false);
+  return *this;
+}
+
+void TLumoraHtmlString::AssignStatic(std::string_view text) {
+  Set(text.data(), text.size(), 0, false, true);
+}
+
+void TLumoraHtmlString::AssignPooled(TLumoraHtmlNodePool& pool, std::string_view text) {
+  if (text.empty()) {
+    Set("", 0, 0, false, true);
+    return;
+  }
+  auto* copy = static_cast<char*>(pool.AllocateBytes(text.size()));
+  std::memcpy(copy, text.data(), text.size());
+  Set(copy, text.size(), text.size(), false, false);
+}
+
+void TLumoraHtmlString::AssignPooled(TLumoraHtmlNodePool& pool, const TLumoraHtmlString& other) {
+  if (other.Static) {
+    Set(other.Chars, other.Length, 0, false, true);
+  } else if (this != &other) {
+    AssignPooled(pool, other.View());
+  }
+}
+
+void TLumoraHtmlString::AppendPooled(TLumoraHtmlNodePool& pool, std::string_view text) {
+  if (text.empty()) return;
+  const size_t length = size_t{Length} + text.size();
+  if (!Owned && !Static && length <= Room) {
+    std::memcpy(const_cast<char*>(Chars) + Length, text.data(), text.size());
+    Length = static_cast<uint32_t>(length);
+    return;
+  }
+  // Room doubles, so a text that grows by many appends is copied a few
+  // times, not once per append.
+  const size_t room = std::max<size_t>(length * 2, 16);
+  auto* copy = static_cast<char*>(pool.AllocateBytes(room));
+  std::memcpy(copy, Chars, Length);
+  std::memcpy(copy + Length, text.data(), text.size());
+  Set(copy, length, room, false, false);
+}
+
+std::ostream& operator<<(std::ostream& out, const TLumoraHtmlString& text) {
+  return out << text.View();
+}
 
 // ---------------------------------------------------------------------------
 // Child lists
@@ -134,7 +221,8 @@ void TLumoraHtmlNodePool::BlockFree::operator()(std::byte* memory) const {
 }
 
 TLumoraHtmlNodePool::BlockMemory TLumoraHtmlNodePool::NewBlock(size_t bytes) {
-  if (bytes < kLargeBlock) return BlockMemory(new std::byte[bytes], BlockFree{false});
+  if (bytes < kLargeBlock / 2) return BlockMemory(new std::byte[bytes], BlockFree{false});
+  bytes = (bytes + kLargeBlock - 1) / kLargeBlock * kLargeBlock;
   auto* memory = static_cast<std::byte*>(::operator new (bytes, std::align_val_t{kLargeBlock}));
 #ifdef MADV_HUGEPAGE
   madvise(memory, bytes / kLargeBlock * kLargeBlock, MADV_HUGEPAGE);
@@ -172,20 +260,30 @@ void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
     ReleasedArrays[index] = *static_cast<void**>(reused);
     return reused;
   }
-  const size_t bytes = sizeof(void*) * capacity;
-  if (bytes > ArrayRoom) {
-    // Blocks grow with the arrays taken.
+  return AllocateBytes(sizeof(void*) * capacity);
+}
+
+void* TLumoraHtmlNodePool::AllocateBytes(size_t bytes) {
+  bytes = (bytes + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+  if (bytes > BytesRoom) {
+    // Blocks grow with what they hold; a request larger than a quarter of
+    // one gets a block of its own, and the current block stays in use.
     constexpr size_t kFirstBlock = 4096;
-    const size_t blockBytes = std::max(std::clamp(ArrayTotal, kFirstBlock, kLargeBlock), bytes);
-    ArrayBlocks.push_back(NewBlock(blockBytes));
-    ArrayFree = ArrayBlocks.back().get();
-    ArrayRoom = blockBytes;
-    ArrayTotal += blockBytes;
+    const size_t blockBytes = std::clamp(BytesTotal, kFirstBlock, kLargeBlock);
+    if (bytes > blockBytes / 4) {
+      ByteBlocks.push_back(NewBlock(bytes));
+      BytesTotal += bytes;
+      return ByteBlocks.back().get();
+    }
+    ByteBlocks.push_back(NewBlock(blockBytes));
+    BytesFree = ByteBlocks.back().get();
+    BytesRoom = blockBytes;
+    BytesTotal += blockBytes;
   }
-  void* array = ArrayFree;
-  ArrayFree += bytes;
-  ArrayRoom -= bytes;
-  return array;
+  void* memory = BytesFree;
+  BytesFree += bytes;
+  BytesRoom -= bytes;
+  return memory;
 }
 
 void TLumoraHtmlNodePool::ReleaseArray(void* array, uint32_t capacity) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -51,6 +52,51 @@ struct TLumoraHtmlAttribute {
 
 class TLumoraHtmlNode;
 class TLumoraHtmlNodePool;
+
+// A node's tag name or text: 16 bytes that read as a string_view. The
+// characters are the program's (a known tag name), the document pool's, or
+// the string's own. Assigning text makes an own copy; the parser fills its
+// nodes from the pool instead.
+class TLumoraHtmlString {
+ public:
+  TLumoraHtmlString() = default;
+  TLumoraHtmlString(const TLumoraHtmlString& other) { *this = other; }
+  // Characters the program holds are shared; others are copied.
+  TLumoraHtmlString& operator=(const TLumoraHtmlString& other);
+  TLumoraHtmlString& operator=(std::string_view text);
+  ~TLumoraHtmlString() {
+    if (Owned) Free();
+  }
+
+  operator std::string_view() const { return {Chars, Length}; }
+  std::string_view View() const { return {Chars, Length}; }
+  const char* data() const { return Chars; }
+  size_t size() const { return Length; }
+  bool empty() const { return Length == 0; }
+
+  bool operator==(const TLumoraHtmlString& other) const { return View() == other.View(); }
+  friend bool operator==(const TLumoraHtmlString& a, std::string_view b) { return a.View() == b; }
+
+  // Refers to characters that outlive every node, such as a literal.
+  void AssignStatic(std::string_view text);
+  // Copies into pool, or appends there, in place while the room allows.
+  void AssignPooled(TLumoraHtmlNodePool& pool, std::string_view text);
+  // The same for a copy: characters the program holds are shared.
+  void AssignPooled(TLumoraHtmlNodePool& pool, const TLumoraHtmlString& other);
+  void AppendPooled(TLumoraHtmlNodePool& pool, std::string_view text);
+
+ private:
+  void Free();
+  void Set(const char* chars, size_t length, size_t room, bool owned, bool isStatic);
+
+  const char* Chars = "";
+  uint32_t Length = 0;
+  uint32_t Room : 30 = 0;  // pool bytes at Chars this string alone may fill
+  uint32_t Owned : 1 = 0;
+  uint32_t Static : 1 = 1;
+};
+
+std::ostream& operator<<(std::ostream& out, const TLumoraHtmlString& text);
 
 // A node's children: an array of owning pointers that reads like a vector.
 // The children of a pool node are held in memory of that pool, so a parse
@@ -151,8 +197,8 @@ class TLumoraHtmlNode {
   bool Passed : 1 = false;            // visited by the document's teardown
 
  public:
-  std::string TagName;  // ASCII letters lower case; "#marker" on the builder's marker
-  std::string Text;     // text, white-space, comment and CDATA nodes
+  TLumoraHtmlString TagName;  // ASCII letters lower case; "#marker" on the builder's marker
+  TLumoraHtmlString Text;     // text, white-space, comment and CDATA nodes
   std::vector<TLumoraHtmlAttribute> Attributes;  // source order, no duplicates
   TLumoraHtmlChildList Children;
   TLumoraHtmlNode* Parent = nullptr;
@@ -202,6 +248,8 @@ class TLumoraHtmlNodePool {
   // Room for a child array. Capacities are powers of two from 2 on, and an
   // array given back waits for the next request of its size.
   void* AllocateArray(uint32_t capacity);
+  // Room for bytes, aligned for pointers.
+  void* AllocateBytes(size_t bytes);
   void ReleaseArray(void* array, uint32_t capacity);
   // Set while the pool's owner frees its tree: arrays given back then are
   // not kept for reuse.
@@ -233,10 +281,10 @@ class TLumoraHtmlNodePool {
   };
   std::vector<Block> Blocks;
   size_t Total = 0;
-  std::vector<BlockMemory> ArrayBlocks;
-  std::byte* ArrayFree = nullptr;  // unused room in the last array block
-  size_t ArrayRoom = 0;
-  size_t ArrayTotal = 0;
+  std::vector<BlockMemory> ByteBlocks;
+  std::byte* BytesFree = nullptr;  // unused room in the last byte block
+  size_t BytesRoom = 0;
+  size_t BytesTotal = 0;
   std::array<void*, 32> ReleasedArrays{};  // by log2 of the capacity
 };
 
@@ -250,6 +298,8 @@ class TLumoraHtmlDocumentNode : public TLumoraHtmlNode {
 
   // A new node whose memory belongs to this document.
   std::unique_ptr<TLumoraHtmlNode> NewNode(TLumoraHtmlNodeKind kind);
+  // Memory freed with the tree, for the texts of its nodes.
+  TLumoraHtmlNodePool& Pool() { return NodePool; }
 
  private:
   TLumoraHtmlNodePool NodePool;

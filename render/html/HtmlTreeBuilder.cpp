@@ -144,7 +144,7 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
     : Tokenizer(std::move(html)), Document(std::make_unique<TLumoraHtmlDocumentNode>()) {
   Tokenizer.SetTextRuns(true);
-  MarkerNode.TagName = "#marker";
+  MarkerNode.TagName.AssignStatic("#marker");
   CloneBudget =
       kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
   DepthWalkBudget = kCloneBudgetBase + static_cast<int64_t>(Tokenizer.InputSize());
@@ -174,7 +174,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
     if (token.Kind == tkCharacter && token.CodePoint == kCdataCodePoint) {
       FlushPendingText();
       auto cdata = NewNode(hnCData);
-      cdata->Text = token.Data;
+      cdata->Text.AssignPooled(Document->Pool(), token.Data);
       (CurrentNode() ? CurrentNode() : Document.get())->AppendChild(std::move(cdata));
       continue;
     }
@@ -563,15 +563,15 @@ void TLumoraTreeBuilder::FlushPendingText() {
   if (!before && !parent->Children.empty()) {
     Node* last = parent->Children.back().get();
     if (last->Kind == hnText || last->Kind == hnWhitespace) {
-      last->Text += PendingText;
+      last->Text.AppendPooled(Document->Pool(), PendingText);
       if (last->Kind == hnWhitespace && !IsWhitespaceText(PendingText)) last->Kind = hnText;
       PendingText.clear();
       return;
     }
   }
   auto text = NewNode(IsWhitespaceText(PendingText) ? hnWhitespace : hnText);
-  // A copy of the exact size; the pending buffer keeps its room for the next run.
-  text->Text = PendingText;
+  // A copy in the pool; the pending buffer keeps its room for the next run.
+  text->Text.AssignPooled(Document->Pool(), PendingText);
   PendingText.clear();
   if (before) {
     parent->InsertBefore(std::move(text), before);
@@ -587,7 +587,12 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::NewNode(TLumoraHtmlNodeKind
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CreateElementForToken(
     TLumoraToken& token, TLumoraHtmlNamespace ns) {
   auto element = NewNode(hnElement);
-  element->TagName = token.Name;
+  // A known name is the program's own; another one goes to the pool.
+  if (token.TagId != kTagOther && token.Name == kKnownTagNames[token.TagId - 1]) {
+    element->TagName.AssignStatic(kKnownTagNames[token.TagId - 1]);
+  } else {
+    element->TagName.AssignPooled(Document->Pool(), token.Name);
+  }
   element->TagId = token.TagId;
   element->Namespace = ns;
   element->Attributes = std::move(token.Attributes);
@@ -619,7 +624,7 @@ TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementForToken(TLumoraToken& token,
 
 TLumoraHtmlNode* TLumoraTreeBuilder::InsertElementNamed(TLumoraTagId tag, TLumoraHtmlNamespace ns) {
   auto element = NewNode(hnElement);
-  element->TagName = kKnownTagNames[tag - 1];
+  element->TagName.AssignStatic(kKnownTagNames[tag - 1]);
   element->TagId = tag;
   element->Namespace = ns;
   return InsertElement(std::move(element));
@@ -633,7 +638,7 @@ void TLumoraTreeBuilder::InsertAndPop(TLumoraToken& token) {
 void TLumoraTreeBuilder::AppendCommentTo(Node* parent, const std::string& text) {
   FlushPendingText();
   auto comment = NewNode(hnComment);
-  comment->Text = text;
+  comment->Text.AssignPooled(Document->Pool(), text);
   parent->AppendChild(std::move(comment));
 }
 
@@ -730,9 +735,9 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CloneCharged(const Node& so
   // a bounded number per end tag, and the tree needs them.
   CloneBudget -= CloneCost(source);
   auto clone = NewNode(source.Kind);
-  clone->TagName = source.TagName;
+  clone->TagName.AssignPooled(Document->Pool(), source.TagName);
   clone->TagId = source.TagId;
-  clone->Text = source.Text;
+  clone->Text.AssignPooled(Document->Pool(), source.Text);
   clone->Namespace = source.Namespace;
   clone->Attributes = source.Attributes;
   return clone;
