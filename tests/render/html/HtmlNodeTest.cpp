@@ -126,6 +126,52 @@ TEST(HtmlNode, DocumentFreesPoolAndHeapNodesOnceEach) {
   document.reset();
 }
 
+TEST(HtmlNode, StringsCopyAndAppend) {
+  TLumoraHtmlDocumentNode document;
+  TLumoraHtmlString pooled;
+  pooled.AssignPooled(document.Pool(), "ab");
+  std::string expected = "ab";
+  // Appends in place while the room lasts and move to more room after.
+  for (int i = 0; i < 200; ++i) {
+    const std::string piece(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26));
+    pooled.AppendPooled(document.Pool(), piece);
+    expected += piece;
+  }
+  EXPECT_EQ(pooled, expected);
+
+  TLumoraHtmlString copy = pooled;  // an own copy, apart from the pool
+  pooled.AppendPooled(document.Pool(), "z");
+  EXPECT_EQ(copy, expected);
+  copy = copy.View().substr(1, 3);  // from its own characters
+  EXPECT_EQ(copy, expected.substr(1, 3));
+  TLumoraHtmlString shared;
+  shared.AssignStatic("table");
+  TLumoraHtmlString sharedCopy = shared;
+  EXPECT_EQ(sharedCopy.data(), shared.data());
+  EXPECT_TRUE(TLumoraHtmlString().empty());
+}
+
+TEST(HtmlNode, PoolChildListsInsertEraseAndMove) {
+  auto document = std::make_unique<TLumoraHtmlDocumentNode>();
+  TLumoraHtmlNode* from = document->AppendChild(document->NewNode(hnElement));
+  TLumoraHtmlNode* to = document->AppendChild(document->NewNode(hnElement));
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    from->AppendChild(document->NewNode(hnElement))->TagName = name;
+  }
+  from->InsertBefore(Element("x"), from->Children[2].get());
+  from->RemoveChild(from->Children[0].get());  // detached, freed on return
+  EXPECT_EQ(ChildNames(*from), "bxcde");
+  // Children moved on again and again: each emptied list gives its array
+  // back for the next.
+  for (int round = 0; round < 100; ++round) {
+    to->ReparentChildren(from);
+    from->ReparentChildren(to);
+  }
+  EXPECT_EQ(ChildNames(*from), "bxcde");
+  EXPECT_TRUE(to->Children.empty());
+  for (const auto& child : from->Children) EXPECT_EQ(child->Parent, from);
+}
+
 TEST(HtmlNode, IsOneOf) {
   EXPECT_TRUE(IsOneOf("td", {"th", "td"}));
   EXPECT_FALSE(IsOneOf("TD", {"th", "td"}));

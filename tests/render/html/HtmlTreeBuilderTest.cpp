@@ -435,6 +435,20 @@ TEST(HtmlTreeBuilder, ForeignContent) {
   });
 }
 
+TEST(HtmlTreeBuilder, TextAcrossIgnoredTagsIsOneNode) {
+  std::string html = "<p> ";
+  std::string text = " ";
+  for (int i = 0; i < 2000; ++i) {
+    html += "</x>" + std::to_string(i) + "&amp;";
+    text += std::to_string(i) + "&";
+  }
+  const auto document = ParseHtml(html);
+  const TLumoraHtmlNode& p = *document->Children[0]->Children[1]->Children[0];
+  ASSERT_EQ(p.Children.size(), 1u);
+  EXPECT_EQ(p.Children[0]->Kind, hnText);
+  EXPECT_EQ(p.Children[0]->Text, text);
+}
+
 TEST(HtmlTreeBuilder, TemplateChildrenArePlainChildren) {
   ExpectTrees({
       {"template in head", "<template><p>x</p></template>", R"(
