@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::cerr << "html-tree: cannot read standard input\n";
     return 1;
   }
-  auto document = lumora::ParseHtml(std::move(html));
+  auto document = lumora::ParseHtml(html);
+  std::string().swap(html);
   std::printf("#document (%s)\n", QuirksName(document->QuirksMode));
   lumora::WriteHtmlTree(
       *document, [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stdout); });

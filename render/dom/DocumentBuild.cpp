@@ -32,7 +32,8 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
                                                                    std::string_view userCss) {
   auto document = std::make_unique<TLumoraDocument>(container);
   {
-    std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(std::move(html));
+    std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
+    std::string().swap(html);  // the tree holds its own texts
     document->QuirksMode = tree->QuirksMode;
     TLumoraElementList roots;
     for (const auto& child : tree->Children)

@@ -4,8 +4,8 @@
 
 namespace lumora {
 
-std::unique_ptr<TLumoraHtmlNode> ParseHtml(std::string html) {
-  TLumoraTreeBuilder builder(std::move(html));
+std::unique_ptr<TLumoraHtmlNode> ParseHtml(std::string_view html) {
+  TLumoraTreeBuilder builder(TLumoraInputView{html});
   return builder.Run();
 }
 

@@ -5,12 +5,13 @@
 // quirks mode.
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "render/html/HtmlNode.h"
 
 namespace lumora {
 
-std::unique_ptr<TLumoraHtmlNode> ParseHtml(std::string html);
+// The text is read where it stands; the tree keeps no reference to it.
+std::unique_ptr<TLumoraHtmlNode> ParseHtml(std::string_view html);
 
 }  // namespace lumora

@@ -65,8 +65,14 @@ bool EndsScan(char c, uint8_t flag) { return kByteClasses[static_cast<unsigned c
 
 }  // namespace
 
-TLumoraTokenizer::TLumoraTokenizer(std::string input) : Input(std::move(input)) {
-  if (Input.size() > kMaxInput) Input.resize(kMaxInput);
+TLumoraTokenizer::TLumoraTokenizer(std::string input) : OwnedInput(std::move(input)) {
+  Input = OwnedInput;
+  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
+  InputEnd = static_cast<int32_t>(Input.size());
+}
+
+TLumoraTokenizer::TLumoraTokenizer(TLumoraInputView input) : Input(input.Text) {
+  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
   InputEnd = static_cast<int32_t>(Input.size());
 }
 
@@ -341,7 +347,7 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
   }
   TLumoraEntityData whole;
   if (end <= InputEnd && Input[end - 1] == ';' &&
-      LookupReference(std::string_view(Input).substr(start - 1, end - start), whole)) {
+      LookupReference(Input.substr(start - 1, end - start), whole)) {
     Position = end + 1;
     CurrentChar = ';';
     codePoint1 = whole.CodePoint1;

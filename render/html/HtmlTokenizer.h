@@ -120,11 +120,18 @@ enum TLumoraTokenizerState : uint8_t {
   tsCdataSection,
 };
 
+// Text that a tokenizer reads where it stands, without a copy: the caller
+// keeps it alive as long as the tokenizer.
+struct TLumoraInputView {
+  std::string_view Text;
+};
+
 class TLumoraTokenizer {
  public:
   // Positions are 32-bit, so only the first 2 GiB less a little of a longer
   // text are read.
   explicit TLumoraTokenizer(std::string input);
+  explicit TLumoraTokenizer(TLumoraInputView input);
 
   // Bytes of input that are read.
   size_t InputSize() const { return static_cast<size_t>(InputEnd); }
@@ -205,7 +212,8 @@ class TLumoraTokenizer {
   void AppendReferenceToValue();
   bool EmitDoctypeAtEnd(TLumoraToken& token, bool setQuirks);
 
-  std::string Input;
+  std::string OwnedInput;  // the input when the tokenizer was handed a copy
+  std::string_view Input;
   int32_t InputEnd = 0;  // last readable 1-based position
   int32_t Position = 1;
   TLumoraTokenizerState State = tsData;

@@ -143,6 +143,15 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth) {
 
 TLumoraTreeBuilder::TLumoraTreeBuilder(std::string html)
     : Tokenizer(std::move(html)), Document(std::make_unique<TLumoraHtmlDocumentNode>()) {
+  Start();
+}
+
+TLumoraTreeBuilder::TLumoraTreeBuilder(TLumoraInputView html)
+    : Tokenizer(html), Document(std::make_unique<TLumoraHtmlDocumentNode>()) {
+  Start();
+}
+
+void TLumoraTreeBuilder::Start() {
   Tokenizer.SetTextRuns(true);
   MarkerNode.TagName.AssignStatic("#marker");
   CloneBudget =

@@ -83,6 +83,8 @@ void FlattenBeyondDepth(TLumoraHtmlNode& root, int maxDepth);
 class TLumoraTreeBuilder {
  public:
   explicit TLumoraTreeBuilder(std::string html);
+  // Reads the caller's text, which outlives the builder, without a copy.
+  explicit TLumoraTreeBuilder(TLumoraInputView html);
   ~TLumoraTreeBuilder();
 
   // Parses the whole input; the caller owns the returned document node.
@@ -90,6 +92,9 @@ class TLumoraTreeBuilder {
 
  private:
   using Node = TLumoraHtmlNode;
+
+  // Set-up shared by the constructors.
+  void Start();
 
   // Dispatch and foreign content.
   void ProcessToken(TLumoraToken& token);
