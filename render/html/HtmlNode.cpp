@@ -244,17 +244,11 @@ void* TLumoraHtmlNodePool::Allocate(size_t slotSize) {
   return block.Memory.get() + block.Used++ * slotSize;
 }
 
-namespace {
-
-// Longer arrays come from the C library and go back to it when the list
-// grows or lets go, as a vector's would: a long list that doubles would
-// otherwise leave each of its old arrays unused in the pool.
-constexpr uint32_t kMostPooledCapacity = 1024;
-
-}  // namespace
+namespace {}  // namespace
 
 void* TLumoraHtmlNodePool::AllocateArray(uint32_t capacity) {
-  if (capacity > kMostPooledCapacity) return ::operator new(sizeof(void*) * capacity);
+  if (capacity > TLumoraHtmlChildList::kMostPooledCapacity)
+    return ::operator new(sizeof(void*) * capacity);
   const size_t index = static_cast<size_t>(std::bit_width(capacity) - 1);
   if (void* reused = ReleasedArrays[index]) {
     ReleasedArrays[index] = *static_cast<void**>(reused);
@@ -287,7 +281,7 @@ void* TLumoraHtmlNodePool::AllocateBytes(size_t bytes) {
 }
 
 void TLumoraHtmlNodePool::ReleaseArray(void* array, uint32_t capacity) {
-  if (capacity > kMostPooledCapacity) {
+  if (capacity > TLumoraHtmlChildList::kMostPooledCapacity) {
     ::operator delete(array);
     return;
   }
@@ -308,7 +302,15 @@ TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
   // passed, so no node is reached twice and no walk jumps through the tree.
   // Children made with new stay with their parents, and pool nodes below
   // those stay with them too.
-  auto release = [](TLumoraHtmlNode& node) {
+  // A node that holds nothing but pool memory ends with its pool; only the
+  // others need their destructors.
+  auto destroy = [](TLumoraHtmlNode& node) {
+    if (!node.Children.empty() || node.Children.HoldsHeapArray() ||
+        node.Attributes.capacity() != 0 || node.Text.IsOwnCopy() || node.TagName.IsOwnCopy()) {
+      node.~TLumoraHtmlNode();
+    }
+  };
+  auto release = [&destroy](TLumoraHtmlNode& node) {
     bool kept = false;
     for (auto& child : node.Children) {
       if (!child) continue;
@@ -318,18 +320,18 @@ TLumoraHtmlDocumentNode::~TLumoraHtmlDocumentNode() {
       }
       TLumoraHtmlNode* released = child.release();
       released->OwnedByPool = true;
-      if (released->Passed) released->~TLumoraHtmlNode();
+      if (released->Passed) destroy(*released);
     }
     // Only empty entries left: nothing for the node's destructor to walk.
     if (!kept) node.Children.clear();
   };
   NodePool.Closing = true;
   release(*this);
-  NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&release](std::byte* slot) {
+  NodePool.ForEachSlot(sizeof(TLumoraHtmlNode), [&release, &destroy](std::byte* slot) {
     auto& node = *std::launder(reinterpret_cast<TLumoraHtmlNode*>(slot));
     node.Passed = true;
     release(node);
-    if (node.OwnedByPool) node.~TLumoraHtmlNode();
+    if (node.OwnedByPool) destroy(node);
   });
   DestroyChildren();
 }

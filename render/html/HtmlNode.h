@@ -73,6 +73,8 @@ class TLumoraHtmlString {
   const char* data() const { return Chars; }
   size_t size() const { return Length; }
   bool empty() const { return Length == 0; }
+  // True when the characters are this string's own heap copy.
+  bool IsOwnCopy() const { return Owned; }
 
   bool operator==(const TLumoraHtmlString& other) const { return View() == other.View(); }
   friend bool operator==(const TLumoraHtmlString& a, std::string_view b) { return a.View() == b; }
@@ -148,6 +150,13 @@ class TLumoraHtmlChildList {
   }
   // Frees the children and gives the room back.
   void Release();
+
+  // Longer arrays come from the C library and go back to it when the list
+  // grows or lets go, as a vector's would: a long list that doubles would
+  // otherwise leave each of its old arrays unused in the pool.
+  static constexpr uint32_t kMostPooledCapacity = 1024;
+  // True when the room is the C library's rather than a pool's.
+  bool HoldsHeapArray() const { return Data && (!Pool || Capacity > kMostPooledCapacity); }
 
  private:
   void Grow();
