@@ -95,7 +95,7 @@ constexpr std::array<uint16_t, 256> kCategoriesById = BuildCategoriesById();
 // at most 16 bytes is two words, so a probe is two integer comparisons.
 class TagIdTable {
  public:
-  TagIdTable() {
+  constexpr TagIdTable() {
     for (size_t i = 0; i < kKnownTagNames.size(); ++i) {
       const Key key = KeyOf(kKnownTagNames[i]);
       size_t slot = Hash(key);
@@ -104,7 +104,7 @@ class TagIdTable {
     }
   }
 
-  TLumoraTagId Find(std::string_view tag) const {
+  constexpr TLumoraTagId Find(std::string_view tag) const {
     if (tag.empty() || tag.size() > sizeof(Key)) return kTagOther;
     const Key key = KeyOf(tag);
     for (size_t i = Hash(key);; i = (i + 1) % kSlots) {
@@ -129,7 +129,7 @@ class TagIdTable {
 
   // Built by shifts rather than through a byte buffer, which would stall the
   // word loads on the byte stores just made.
-  static Key KeyOf(std::string_view tag) {
+  static constexpr Key KeyOf(std::string_view tag) {
     Key key;
     for (size_t i = 0; i < tag.size(); ++i) {
       const uint64_t byte = static_cast<unsigned char>(tag[i]);
@@ -142,7 +142,7 @@ class TagIdTable {
     return key;
   }
 
-  static size_t Hash(Key key) {
+  static constexpr size_t Hash(Key key) {
     const uint64_t mixed = key.Low * 0x9E3779B97F4A7C15ull ^ key.High * 0xC2B2AE3D27D4EB4Full;
     return static_cast<size_t>(mixed >> 32) % kSlots;
   }
@@ -150,12 +150,12 @@ class TagIdTable {
   std::array<Slot, kSlots> Slots{};
 };
 
+// Built by the compiler, so a lookup tests no guard of a first use.
+constexpr TagIdTable kTagIds;
+
 }  // namespace
 
-TLumoraTagId FindTagId(std::string_view name) {
-  static const TagIdTable table;
-  return table.Find(name);
-}
+TLumoraTagId FindTagId(std::string_view name) { return kTagIds.Find(name); }
 
 uint16_t TagIdCategories(TLumoraTagId id) { return kCategoriesById[id]; }
 

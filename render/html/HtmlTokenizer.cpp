@@ -184,14 +184,16 @@ bool TLumoraTokenizer::IsAppropriateEndTag() const {
   return !LastStartTagName.empty() && TagName == LastStartTagName;
 }
 
+void TLumoraTokenizer::RememberStartTag(TLumoraTagId id, const std::string& name) {
+  // A known name needs no copy: its id stands for it.
+  LastStartTagId = id;
+  if (id == kTagOther) LastStartTagName = name;
+}
+
 bool TLumoraTokenizer::EmitTag(TLumoraToken& token) {
   token.Kind = IsStartTag ? tkStartTag : tkEndTag;
   token.TagId = FindTagId(TagName);
-  if (IsStartTag) {
-    // A known name needs no copy: its id stands for it.
-    LastStartTagId = token.TagId;
-    if (token.TagId == kTagOther) LastStartTagName = TagName;
-  }
+  if (IsStartTag) RememberStartTag(token.TagId, TagName);
   // The next tag clears TagName before use, so the buffers change hands.
   token.Name.swap(TagName);
   token.SelfClosing = SelfClosing;
@@ -471,14 +473,19 @@ bool TLumoraTokenizer::EmitPlainTag(TLumoraToken& token) {
   size_t nameEnd = nameFrom + 1;
   while (nameEnd < end && !EndsScan(Input[nameEnd], kEndsName)) ++nameEnd;
   if (nameEnd >= end || Input[nameEnd] != '>') return false;
-  StartNewTag(isStart);
-  TagName.resize(nameEnd - nameFrom);
+  // Straight into the token, which comes cleared: the tag state's buffers
+  // are set again by the next tag that needs them.
+  token.Kind = isStart ? tkStartTag : tkEndTag;
+  token.Name.resize(nameEnd - nameFrom);
+  char* name = token.Name.data();
   for (size_t i = nameFrom; i < nameEnd; ++i) {
-    TagName[i - nameFrom] = static_cast<char>(AsciiLower(Input[i]));
+    name[i - nameFrom] = static_cast<char>(AsciiLower(Input[i]));
   }
+  token.TagId = FindTagId(token.Name);
+  if (isStart) RememberStartTag(token.TagId, token.Name);
   Position = static_cast<int32_t>(nameEnd) + 2;
   CurrentChar = '>';
-  return EmitTag(token);
+  return true;
 }
 
 bool TLumoraTokenizer::NextToken(TLumoraToken& token) {

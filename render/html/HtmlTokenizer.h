@@ -197,6 +197,7 @@ class TLumoraTokenizer {
   void FinishAttribute();
   bool HasPendingAttribute(const std::string& name);
   bool IsAppropriateEndTag() const;
+  void RememberStartTag(TLumoraTagId id, const std::string& name);
   bool EmitTag(TLumoraToken& token);
   bool LeaveTagAt(TLumoraToken& token);
   // A tag with no attributes in data, such as "<td>" or "</b>", read in one go.
