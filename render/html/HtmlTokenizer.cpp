@@ -490,7 +490,9 @@ bool TLumoraTokenizer::EmitPlainTag(TLumoraToken& token) {
 
 bool TLumoraTokenizer::NextToken(TLumoraToken& token) {
   ResetToken(token);
-  if (EmitTextRun(token) || EmitPlainTag(token)) return true;
+  if (!Reconsume && Position <= InputEnd) {
+    if (Input[Position - 1] == '<' ? EmitPlainTag(token) : EmitTextRun(token)) return true;
+  }
   for (;;) {
     if (Reconsume) {
       Reconsume = false;
