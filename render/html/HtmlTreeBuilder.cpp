@@ -596,8 +596,9 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::NewNode(TLumoraHtmlNodeKind
 std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::CreateElementForToken(
     TLumoraToken& token, TLumoraHtmlNamespace ns) {
   auto element = NewNode(hnElement);
-  // A known name is the program's own; another one goes to the pool.
-  if (token.TagId != kTagOther && token.Name == kKnownTagNames[token.TagId - 1]) {
+  // A known name is the program's own (the token keeps id and name in
+  // step); another one goes to the pool.
+  if (token.TagId != kTagOther) {
     element->TagName.AssignStatic(kKnownTagNames[token.TagId - 1]);
   } else {
     element->TagName.AssignPooled(Document->Pool(), token.Name);
