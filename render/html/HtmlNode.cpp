@@ -60,6 +60,7 @@ TLumoraHtmlString& TLumoraHtmlString::operator=(std::string_view text) {
     Set("", 0, 0, false, true);
     return *this;
   }
+  if (text.size() > UINT32_MAX) throw std::length_error("node text too long");
   // Copied before the old characters go, which text may be part of.
   char* copy = new char[text.size()];
   std::memcpy(copy, text.data(), text.size());
