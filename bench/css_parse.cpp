@@ -3,10 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
+#include "CssSampleSheet.h"
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
-#include "CssSampleSheet.h"
 
 namespace {
 
@@ -14,17 +15,22 @@ using namespace lumora;
 
 const std::string& Sheet() { return bench::LargeSampleSheet(); }
 
-void ParseBlocks(const TLumoraCssRawRuleList& rules, size_t& declarationCount) {
+// Each block read as the engine reads a sheet: nested rules moved out of
+// the block, each declaration read by the style block's reader.
+void ParseBlocks(const TLumoraCssRawRuleList& rules, TLumoraCssTokenList& scratch,
+                 size_t& declarationCount) {
   for (const auto& rule : rules) {
     if (!rule->Block) continue;
-    TLumoraCssRawDeclarationList declarations;
-    TLumoraCssRawRuleList nested;
     if (rule->IsAtRule && rule->Name == "media") {
-      ParseBlocks(ParseCssRuleList(*rule->Block->Children, false), declarationCount);
+      ParseBlocks(ParseCssRuleList(std::move(*rule->Block->Children), false), scratch,
+                  declarationCount);
       continue;
     }
-    ParseCssDeclarationList(*rule->Block->Children, declarations, nested);
-    declarationCount += declarations.size();
+    TLumoraCssParser parser(*rule->Block->Children);
+    std::string_view name;
+    TLumoraCssTokenSpan value;
+    bool important = false;
+    while (parser.NextDeclaration(name, value, scratch, important)) ++declarationCount;
   }
 }
 
@@ -38,13 +44,24 @@ void BM_Tokenize(benchmark::State& state) {
 }
 BENCHMARK(BM_Tokenize)->Unit(benchmark::kMillisecond);
 
+void BM_TokenizeFolded(benchmark::State& state) {
+  const std::string& sheet = Sheet();
+  for (auto _ : state) {
+    TLumoraCssTokenList tokens = TokenizeCssFolded(sheet);
+    benchmark::DoNotOptimize(tokens.Count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_TokenizeFolded)->Unit(benchmark::kMillisecond);
+
 void BM_TokenizeAndParse(benchmark::State& state) {
   const std::string& sheet = Sheet();
   size_t declarations = 0;
   for (auto _ : state) {
-    TLumoraCssTokenList tokens = TokenizeCss(sheet);
-    TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, true);
-    ParseBlocks(rules, declarations);
+    // Tokenized and folded in one pass, then the rules moved out of the list.
+    TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCssFolded(sheet), true);
+    TLumoraCssTokenList scratch;
+    ParseBlocks(rules, scratch, declarations);
   }
   benchmark::DoNotOptimize(declarations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));

@@ -149,6 +149,9 @@ std::string CssTokenTextOf(const TLumoraCssToken* token);
 // The input list is left unchanged; the results share its text, and
 // declaration values may view the list (see TLumoraCssDeclarationValue).
 TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel);
+// The same rules from a list given up to them: the tokens of a folded list
+// move into the rules instead of being copied.
+TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLevel);
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);
 

@@ -63,20 +63,26 @@ TLumoraCssToken& TLumoraCssToken::AssignOver(TLumoraCssToken&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+// How many lists the thread is freeing inside each other. Folded trees are
+// no deeper than MaxCssNesting, but a tree built by hand may be.
+thread_local int FreeDepth = 0;
+constexpr int RecursiveFreeDepth = 64;
+
+}  // namespace
+
 void TLumoraCssToken::FreeChildren() {
-  bool deeper = false;
-  for (const TLumoraCssToken& child : Children->Items()) {
-    if (child.Children) {
-      deeper = true;
-      break;
-    }
-  }
-  if (!deeper) {
+  if (FreeDepth < RecursiveFreeDepth) {
+    // Shallow subtrees free in one pass over their tokens.
+    ++FreeDepth;
     Children.reset();
+    --FreeDepth;
     return;
   }
-  // Detach every descendant list before freeing it, so each list freed
-  // holds tokens without children and the teardown never recurses.
+  // Deeper, every descendant list is detached before it is freed, so each
+  // list freed holds tokens without children and the teardown recurses no
+  // further.
   std::vector<std::unique_ptr<TLumoraCssTokenList>> pending;
   pending.push_back(std::move(Children));
   while (!pending.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
@@ -110,13 +111,19 @@ class TValueBuilder {
 
 }  // namespace
 
-std::string PreprocessCssText(std::string_view text) {
+namespace {
+
+bool NeedsPreprocessing(std::string_view text) {
   // Three vectorised byte searches: find_first_of would test the set byte
   // by byte.
-  const bool plain = text.find('\0') == std::string_view::npos &&
-                     text.find('\f') == std::string_view::npos &&
-                     text.find('\r') == std::string_view::npos;
-  if (plain) return std::string(text);
+  return text.find('\0') != std::string_view::npos || text.find('\f') != std::string_view::npos ||
+         text.find('\r') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PreprocessCssText(std::string_view text) {
+  if (!NeedsPreprocessing(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -204,9 +211,18 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
   // Positions are 32-bit; a text beyond that is cut rather than overflowing.
   constexpr size_t maxLength = std::numeric_limits<int32_t>::max() - 16;
   if (text.size() > maxLength) text = text.substr(0, maxLength);
-  std::string source = PreprocessCssText(text);
-  if (source.size() > maxLength) source.resize(maxLength);
-  Length = static_cast<int32_t>(source.size());
+  // Most texts need no preprocessing, and are copied once, straight into
+  // storage sized for them and the padding.
+  std::string preprocessed;
+  if (NeedsPreprocessing(text)) {
+    preprocessed = PreprocessCssText(text);
+    text = preprocessed;
+    if (text.size() > maxLength) text = text.substr(0, maxLength);
+  }
+  Length = static_cast<int32_t>(text.size());
+  TLumoraCssPooledString source;
+  source.reserve(text.size() + 3);
+  source.append(text.data(), text.size());
   source.append(3, '\0');
   FStore = std::make_shared<TLumoraCssTextStore>(std::move(source));
   Text = FStore->Source();
@@ -597,9 +613,81 @@ TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
   }
 }
 
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
+  TLumoraCssTokenList tokens(FStore);
+  // Each open container's values gather in a scratch list for its depth and
+  // move once into a list of their exact size when it closes; the scratch
+  // lists serve every container at their depth. The top level is the result.
+  // Real sheets hold a top-level token for every 12 to 25 bytes.
+  tokens.Items().reserve(static_cast<size_t>(Length - Position + 1) / 12 + 1);
+  std::vector<TLumoraCssTokenVector> scratch;
+  std::vector<TLumoraCssTokenKind> closers;
+  // Closers awaited inside a container opened past the nesting limit.
+  std::vector<TLumoraCssTokenKind> skipped;
+  TLumoraCssTokenVector* level = &tokens.Items();
+  const auto close = [&] {
+    TLumoraCssTokenVector& values = *level;
+    closers.pop_back();
+    level = closers.empty() ? &tokens.Items() : &scratch[closers.size() - 1];
+    TLumoraCssTokenVector& children = level->back().Children->Items();
+    children.reserve(values.size());
+    for (TLumoraCssToken& value : values) children.push_back(std::move(value));
+    values.clear();
+  };
+  for (;;) {
+    TLumoraCssToken& token = level->emplace_back();
+    ConsumeTokenInto(token);
+    const TLumoraCssTokenKind kind = token.Kind;
+    if (kind == cssTokenEof) {
+      level->pop_back();
+      break;
+    }
+    TLumoraCssTokenKind closer = cssTokenEof;
+    if (kind == cssTokenFunctionStart)
+      closer = ')';
+    else if (kind == '(' || kind == '[' || kind == '{')
+      closer = static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
+    if (!skipped.empty()) {
+      level->pop_back();
+      if (kind == skipped.back())
+        skipped.pop_back();
+      else if (closer != cssTokenEof)
+        skipped.push_back(closer);
+      continue;
+    }
+    if (!closers.empty() && kind == closers.back()) {
+      level->pop_back();
+      close();
+      continue;
+    }
+    if (closer == cssTokenEof) continue;
+    if (kind == cssTokenFunctionStart) {
+      token.Kind = cssTokenFunction;
+    } else {
+      token.Kind = -100 - kind;
+      token.Source = {};
+    }
+    token.Children = std::make_unique<TLumoraCssTokenList>(FStore);
+    if (static_cast<int>(closers.size()) >= MaxCssNesting) {
+      skipped.push_back(closer);
+      continue;
+    }
+    closers.push_back(closer);
+    if (scratch.size() < closers.size()) scratch.emplace_back();
+    level = &scratch[closers.size() - 1];
+  }
+  while (!closers.empty()) close();
+  return tokens;
+}
+
 TLumoraCssTokenList TokenizeCss(std::string_view text) {
   TLumoraCssTokenizer tokenizer(text);
   return tokenizer.TokenizeAll();
+}
+
+TLumoraCssTokenList TokenizeCssFolded(std::string_view text) {
+  TLumoraCssTokenizer tokenizer(text);
+  return tokenizer.TokenizeFolded();
 }
 
 }  // namespace lumora

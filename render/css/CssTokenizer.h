@@ -32,6 +32,10 @@ class TLumoraCssTokenizer {
   TLumoraCssToken ConsumeToken();
   // Every token before the end, in a list that keeps their text alive.
   TLumoraCssTokenList TokenizeAll();
+  // The same tokens with functions and blocks folded as
+  // FoldCssComponentValues folds them, each token written once into its
+  // place in the tree rather than into a flat list first.
+  TLumoraCssTokenList TokenizeFolded();
 
   // The preprocessed input followed by three NUL bytes, so look-ahead of up
   // to three bytes past the end reads 0 without bounds tests. It views the
@@ -86,5 +90,7 @@ class TLumoraCssTokenizer {
 
 // Tokenizes a whole text into a flat owning list; empty text gives none.
 TLumoraCssTokenList TokenizeCss(std::string_view text);
+// Tokenizes and folds a whole text: TokenizeCss then FoldCssComponentValues.
+TLumoraCssTokenList TokenizeCssFolded(std::string_view text);
 
 }  // namespace lumora

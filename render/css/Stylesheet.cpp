@@ -28,8 +28,7 @@ void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl,
   // Folded in place, the rules are read where they stand: the rule-list
   // parser would copy every token into rule objects that live only as long
   // as this call.
-  TLumoraCssTokenList tokens = TokenizeCss(text);
-  FoldCssComponentValues(tokens);
+  TLumoraCssTokenList tokens = TokenizeCssFolded(text);
   AdoptMediaListList(mediaListList);
   ParseFoldedRules(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
 }
