@@ -2,6 +2,7 @@
 // real-world rules; figures are reported in bytes per second.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -15,23 +16,20 @@ using namespace lumora;
 
 const std::string& Sheet() { return bench::LargeSampleSheet(); }
 
-// Each block read as the engine reads a sheet: nested rules moved out of
-// the block, each declaration read by the style block's reader.
-void ParseBlocks(const TLumoraCssRawRuleList& rules, TLumoraCssTokenList& scratch,
-                 size_t& declarationCount) {
-  for (const auto& rule : rules) {
-    if (!rule->Block) continue;
-    if (rule->IsAtRule && rule->Name == "media") {
-      ParseBlocks(ParseCssRuleList(std::move(*rule->Block->Children), false), scratch,
-                  declarationCount);
-      continue;
-    }
-    TLumoraCssParser parser(*rule->Block->Children);
-    std::string_view name;
-    TLumoraCssTokenSpan value;
-    bool important = false;
-    while (parser.NextDeclaration(name, value, scratch, important)) ++declarationCount;
+// A rule read as the engine reads a sheet's: nested rules moved out of the
+// block, each declaration read by the style block's reader.
+void ParseBlock(TLumoraCssRawRule& rule, TLumoraCssTokenList& scratch, size_t& declarationCount) {
+  if (!rule.Block) return;
+  if (rule.IsAtRule && rule.Name == "media") {
+    for (auto& nested : ParseCssRuleList(std::move(*rule.Block->Children), false))
+      ParseBlock(*nested, scratch, declarationCount);
+    return;
   }
+  TLumoraCssParser parser(*rule.Block->Children);
+  std::string_view name;
+  TLumoraCssTokenSpan value;
+  bool important = false;
+  while (parser.NextDeclaration(name, value, scratch, important)) ++declarationCount;
 }
 
 void BM_Tokenize(benchmark::State& state) {
@@ -58,15 +56,31 @@ void BM_TokenizeAndParse(benchmark::State& state) {
   const std::string& sheet = Sheet();
   size_t declarations = 0;
   for (auto _ : state) {
-    // Tokenized and folded in one pass, then the rules moved out of the list.
-    TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCssFolded(sheet), true);
+    // Each rule tokenized, folded and read in turn, as a style sheet is.
+    TLumoraCssRuleReader reader(sheet, true);
     TLumoraCssTokenList scratch;
-    ParseBlocks(rules, scratch, declarations);
+    while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
+      ParseBlock(*rule, scratch, declarations);
   }
   benchmark::DoNotOptimize(declarations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
 }
 BENCHMARK(BM_TokenizeAndParse)->Unit(benchmark::kMillisecond);
+
+// The same with every rule of the sheet held at once: the folded list, then
+// the rules moved out of it.
+void BM_TokenizeAndParseWhole(benchmark::State& state) {
+  const std::string& sheet = Sheet();
+  size_t declarations = 0;
+  for (auto _ : state) {
+    TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCssFolded(sheet), true);
+    TLumoraCssTokenList scratch;
+    for (auto& rule : rules) ParseBlock(*rule, scratch, declarations);
+  }
+  benchmark::DoNotOptimize(declarations);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_TokenizeAndParseWhole)->Unit(benchmark::kMillisecond);
 
 void BM_FoldAndStripWhitespace(benchmark::State& state) {
   const std::string& sheet = Sheet();

@@ -473,6 +473,38 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
   return rules;
 }
 
+std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  for (;;) {
+    TLumoraCssToken first = FTokenizer.ConsumeFoldedValue();
+    const TLumoraCssTokenKind kind = first.Kind;
+    if (kind == cssTokenEof) return nullptr;
+    const bool isAtRule = kind == cssTokenAtKeyword;
+    if (kind == cssTokenWhitespace ||
+        (!isAtRule && FTopLevel && (kind == cssTokenCdo || kind == cssTokenCdc)))
+      continue;
+    auto rule = std::make_unique<TLumoraCssRawRule>(
+        isAtRule, isAtRule ? std::string(first.Text) : std::string());
+    FPrelude.clear();
+    TLumoraCssToken value = isAtRule ? FTokenizer.ConsumeFoldedValue() : std::move(first);
+    for (;; value = FTokenizer.ConsumeFoldedValue()) {
+      // A rule that never reached its block is dropped.
+      if (value.Kind == cssTokenEof && !isAtRule) return nullptr;
+      if (value.Kind == cssTokenEof || (isAtRule && value.Kind == ';')) break;
+      if (value.Kind == cssTokenBraceBlock) {
+        rule->Block = std::make_unique<TLumoraCssToken>(std::move(value));
+        break;
+      }
+      FPrelude.push_back(std::move(value));
+    }
+    rule->Prelude.ShareText(FText);
+    TLumoraCssTokenVector& prelude = rule->Prelude.Items();
+    prelude.reserve(FPrelude.size());
+    for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
+    FPrelude.clear();
+    return rule;
+  }
+}
+
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules) {
   declarations.clear();

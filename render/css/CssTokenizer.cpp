@@ -613,71 +613,100 @@ TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
   }
 }
 
-TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
-  TLumoraCssTokenList tokens(FStore);
+namespace {
+
+// The closer a function start or an opener awaits; an end token for any
+// other kind.
+TLumoraCssTokenKind CloserOf(TLumoraCssTokenKind kind) {
+  if (kind == cssTokenFunctionStart) return ')';
+  if (kind == '(' || kind == '[' || kind == '{')
+    return static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
+  return cssTokenEof;
+}
+
+}  // namespace
+
+void TLumoraCssTokenizer::OpenContainer(TLumoraCssToken& token) {
+  // A function start or an opener becomes the container itself (a block
+  // without its source).
+  if (token.Kind == cssTokenFunctionStart) {
+    token.Kind = cssTokenFunction;
+  } else {
+    token.Kind = -100 - token.Kind;
+    token.Source = {};
+  }
+  token.Children = std::make_unique<TLumoraCssTokenList>(FStore);
+}
+
+void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
+  const size_t depth = FClosers.size();
+  FClosers.pop_back();
+  TLumoraCssTokenVector& values = FScratch[depth - 1];
+  TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
+  TLumoraCssTokenVector& children = container.Children->Items();
+  children.reserve(values.size());
+  for (TLumoraCssToken& value : values) children.push_back(std::move(value));
+  values.clear();
+}
+
+TLumoraCssToken TLumoraCssTokenizer::ConsumeFoldedValue() {
+  TLumoraCssToken value;
+  ConsumeTokenInto(value);
+  TLumoraCssTokenKind closer = CloserOf(value.Kind);
+  if (closer == cssTokenEof) return value;
   // Each open container's values gather in a scratch list for its depth and
   // move once into a list of their exact size when it closes; the scratch
-  // lists serve every container at their depth. The top level is the result.
-  // Real sheets hold a top-level token for every 12 to 25 bytes.
-  tokens.Items().reserve(static_cast<size_t>(Length - Position + 1) / 12 + 1);
-  std::vector<TLumoraCssTokenVector> scratch;
-  std::vector<TLumoraCssTokenKind> closers;
-  // Closers awaited inside a container opened past the nesting limit.
-  std::vector<TLumoraCssTokenKind> skipped;
-  TLumoraCssTokenVector* level = &tokens.Items();
-  const auto close = [&] {
-    TLumoraCssTokenVector& values = *level;
-    closers.pop_back();
-    level = closers.empty() ? &tokens.Items() : &scratch[closers.size() - 1];
-    TLumoraCssTokenVector& children = level->back().Children->Items();
-    children.reserve(values.size());
-    for (TLumoraCssToken& value : values) children.push_back(std::move(value));
-    values.clear();
-  };
-  for (;;) {
-    TLumoraCssToken& token = level->emplace_back();
+  // lists serve every container at their depth, in every call. The open
+  // containers are on an explicit stack rather than the call stack.
+  OpenContainer(value);
+  FClosers.push_back(closer);
+  if (FScratch.empty()) FScratch.emplace_back();
+  while (!FClosers.empty()) {
+    TLumoraCssTokenVector& level = FScratch[FClosers.size() - 1];
+    TLumoraCssToken& token = level.emplace_back();
     ConsumeTokenInto(token);
     const TLumoraCssTokenKind kind = token.Kind;
     if (kind == cssTokenEof) {
-      level->pop_back();
+      level.pop_back();
+      while (!FClosers.empty()) CloseContainer(value);
       break;
     }
-    TLumoraCssTokenKind closer = cssTokenEof;
-    if (kind == cssTokenFunctionStart)
-      closer = ')';
-    else if (kind == '(' || kind == '[' || kind == '{')
-      closer = static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
-    if (!skipped.empty()) {
-      level->pop_back();
-      if (kind == skipped.back())
-        skipped.pop_back();
+    closer = CloserOf(kind);
+    if (!FSkipped.empty()) {
+      level.pop_back();
+      if (kind == FSkipped.back())
+        FSkipped.pop_back();
       else if (closer != cssTokenEof)
-        skipped.push_back(closer);
+        FSkipped.push_back(closer);
       continue;
     }
-    if (!closers.empty() && kind == closers.back()) {
-      level->pop_back();
-      close();
+    if (kind == FClosers.back()) {
+      level.pop_back();
+      CloseContainer(value);
       continue;
     }
     if (closer == cssTokenEof) continue;
-    if (kind == cssTokenFunctionStart) {
-      token.Kind = cssTokenFunction;
-    } else {
-      token.Kind = -100 - kind;
-      token.Source = {};
-    }
-    token.Children = std::make_unique<TLumoraCssTokenList>(FStore);
-    if (static_cast<int>(closers.size()) >= MaxCssNesting) {
-      skipped.push_back(closer);
+    OpenContainer(token);
+    if (static_cast<int>(FClosers.size()) >= MaxCssNesting) {
+      FSkipped.push_back(closer);
       continue;
     }
-    closers.push_back(closer);
-    if (scratch.size() < closers.size()) scratch.emplace_back();
-    level = &scratch[closers.size() - 1];
+    FClosers.push_back(closer);
+    if (FScratch.size() < FClosers.size()) FScratch.emplace_back();
   }
-  while (!closers.empty()) close();
-  return tokens;
+  return value;
+}
+
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
+  TLumoraCssTokenList tokens(FStore);
+  // Real sheets hold a top-level value for every 12 to 25 bytes.
+  TLumoraCssTokenVector& items = tokens.Items();
+  items.reserve(static_cast<size_t>(Length - Position + 1) / 12 + 1);
+  for (;;) {
+    TLumoraCssToken value = ConsumeFoldedValue();
+    if (value.Kind == cssTokenEof) return tokens;
+    items.push_back(std::move(value));
+  }
 }
 
 TLumoraCssTokenList TokenizeCss(std::string_view text) {

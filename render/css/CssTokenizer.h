@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/css/CssToken.h"
 
@@ -32,10 +33,15 @@ class TLumoraCssTokenizer {
   TLumoraCssToken ConsumeToken();
   // Every token before the end, in a list that keeps their text alive.
   TLumoraCssTokenList TokenizeAll();
-  // The same tokens with functions and blocks folded as
-  // FoldCssComponentValues folds them, each token written once into its
-  // place in the tree rather than into a flat list first.
+  // The next component value: the next token, or a function or block
+  // folded with its contents as FoldCssComponentValues folds them, each
+  // token written once into its place in the tree rather than into a flat
+  // list first. An end token at the end.
+  TLumoraCssToken ConsumeFoldedValue();
+  // Every component value before the end, folded so.
   TLumoraCssTokenList TokenizeFolded();
+  // The text the tokens view.
+  TLumoraCssTextRef TextRef() const { return FStore; }
 
   // The preprocessed input followed by three NUL bytes, so look-ahead of up
   // to three bytes past the end reads 0 without bounds tests. It views the
@@ -80,8 +86,18 @@ class TLumoraCssTokenizer {
   void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
   void ConsumeTokenBody(TLumoraCssToken& token);
+  void OpenContainer(TLumoraCssToken& token);
+  // Moves the values of the innermost open container into it; the
+  // outermost container is the one being built.
+  void CloseContainer(TLumoraCssToken& outermost);
 
   std::shared_ptr<TLumoraCssTextStore> FStore;
+  // While a value is folded: the closers its open containers await,
+  // innermost last, and the values read at each depth.
+  std::vector<TLumoraCssTokenKind> FClosers;
+  std::vector<TLumoraCssTokenVector> FScratch;
+  // Closers awaited inside a container opened past the nesting limit.
+  std::vector<TLumoraCssTokenKind> FSkipped;
 
   // Where the code point consumed last began, so reconsuming steps back
   // exactly over what was read, even across malformed UTF-8.

@@ -37,6 +37,19 @@ TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
   FreePooledCell(nullptr, 16);
 }
 
+TEST(CssObjectPool, LargeBlocksAreKeptForTheNextOfASimilarSize) {
+  void* block = AllocatePooledCell(1 << 20);
+  std::memset(block, 0x5A, 1 << 20);
+  FreePooledCell(block, 1 << 20);
+  void* again = AllocatePooledCell((1 << 20) - 100);
+  EXPECT_EQ(again, block);
+  FreePooledCell(again, (1 << 20) - 100);
+  // Less than half its size would leave too much of it unused.
+  void* small = AllocatePooledCell((1 << 19) - 1);
+  EXPECT_NE(small, block);
+  FreePooledCell(small, (1 << 19) - 1);
+}
+
 TEST(CssObjectPool, CellsMayChangeThreads) {
   std::vector<void*> cells, fresh;
   for (int i = 0; i < 1000; ++i) cells.push_back(AllocatePooledCell(48));
