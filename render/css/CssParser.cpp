@@ -474,8 +474,12 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  // Values are read straight into the prelude being gathered; the one that
+  // ends it is taken off again.
   for (;;) {
-    TLumoraCssToken first = FTokenizer.ConsumeFoldedValue();
+    FPrelude.clear();
+    TLumoraCssToken& first = FPrelude.emplace_back();
+    FTokenizer.ConsumeFoldedValueInto(first);
     const TLumoraCssTokenKind kind = first.Kind;
     if (kind == cssTokenEof) return nullptr;
     const bool isAtRule = kind == cssTokenAtKeyword;
@@ -484,23 +488,28 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
       continue;
     auto rule = std::make_unique<TLumoraCssRawRule>(
         isAtRule, isAtRule ? std::string(first.Text) : std::string());
-    FPrelude.clear();
-    TLumoraCssToken value = isAtRule ? FTokenizer.ConsumeFoldedValue() : std::move(first);
-    for (;; value = FTokenizer.ConsumeFoldedValue()) {
+    if (isAtRule) {
+      FPrelude.pop_back();
+      FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
+    }
+    for (;;) {
+      TLumoraCssToken& value = FPrelude.back();
+      const TLumoraCssTokenKind valueKind = value.Kind;
       // A rule that never reached its block is dropped.
-      if (value.Kind == cssTokenEof && !isAtRule) return nullptr;
-      if (value.Kind == cssTokenEof || (isAtRule && value.Kind == ';')) break;
-      if (value.Kind == cssTokenBraceBlock) {
+      if (valueKind == cssTokenEof && !isAtRule) return nullptr;
+      if (valueKind == cssTokenBraceBlock)
         rule->Block = std::make_unique<TLumoraCssToken>(std::move(value));
+      if (valueKind == cssTokenBraceBlock || valueKind == cssTokenEof ||
+          (isAtRule && valueKind == ';')) {
+        FPrelude.pop_back();
         break;
       }
-      FPrelude.push_back(std::move(value));
+      FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
     }
     rule->Prelude.ShareText(FText);
     TLumoraCssTokenVector& prelude = rule->Prelude.Items();
     prelude.reserve(FPrelude.size());
     for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
-    FPrelude.clear();
     return rule;
   }
 }

@@ -651,9 +651,14 @@ void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
 
 TLumoraCssToken TLumoraCssTokenizer::ConsumeFoldedValue() {
   TLumoraCssToken value;
+  ConsumeFoldedValueInto(value);
+  return value;
+}
+
+void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
   ConsumeTokenInto(value);
   TLumoraCssTokenKind closer = CloserOf(value.Kind);
-  if (closer == cssTokenEof) return value;
+  if (closer == cssTokenEof) return;
   // Each open container's values gather in a scratch list for its depth and
   // move once into a list of their exact size when it closes; the scratch
   // lists serve every container at their depth, in every call. The open
@@ -694,7 +699,6 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeFoldedValue() {
     FClosers.push_back(closer);
     if (FScratch.size() < FClosers.size()) FScratch.emplace_back();
   }
-  return value;
 }
 
 TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
@@ -703,9 +707,12 @@ TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
   TLumoraCssTokenVector& items = tokens.Items();
   items.reserve(static_cast<size_t>(Length - Position + 1) / 12 + 1);
   for (;;) {
-    TLumoraCssToken value = ConsumeFoldedValue();
-    if (value.Kind == cssTokenEof) return tokens;
-    items.push_back(std::move(value));
+    TLumoraCssToken& value = items.emplace_back();
+    ConsumeFoldedValueInto(value);
+    if (value.Kind == cssTokenEof) {
+      items.pop_back();
+      return tokens;
+    }
   }
 }
 

@@ -38,6 +38,8 @@ class TLumoraCssTokenizer {
   // token written once into its place in the tree rather than into a flat
   // list first. An end token at the end.
   TLumoraCssToken ConsumeFoldedValue();
+  // The same read into a token that was default-built (an end token).
+  void ConsumeFoldedValueInto(TLumoraCssToken& value);
   // Every component value before the end, folded so.
   TLumoraCssTokenList TokenizeFolded();
   // The text the tokens view.
