@@ -595,22 +595,27 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
   return token;
 }
 
-TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
+template <typename Read>
+TLumoraCssTokenList TLumoraCssTokenizer::ReadAll(int32_t bytesPerItem, Read read) {
   TLumoraCssTokenList tokens(FStore);
-  // Real sheets average a token for every 2.2 to 3 bytes. Reserving for one
-  // every two keeps a large sheet from growing the list (a second list and
-  // a move of every token); the pages past the last token are never touched.
+  // Reserved so that a large sheet does not grow the list (a second list and
+  // a move of every token); the pages past the last item are never touched.
   TLumoraCssTokenVector& items = tokens.Items();
-  items.reserve(static_cast<size_t>(Length - Position + 1) / 2 + 1);
-  // Each token is read straight into its place in the list.
+  items.reserve(static_cast<size_t>((Length - Position + 1) / bytesPerItem) + 1);
+  // Each item is read straight into its place in the list.
   for (;;) {
-    TLumoraCssToken& token = items.emplace_back();
-    ConsumeTokenInto(token);
-    if (token.Kind == cssTokenEof) {
+    TLumoraCssToken& item = items.emplace_back();
+    read(item);
+    if (item.Kind == cssTokenEof) {
       items.pop_back();
       return tokens;
     }
   }
+}
+
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
+  // Real sheets average a token for every 2.2 to 3 bytes.
+  return ReadAll(2, [this](TLumoraCssToken& token) { ConsumeTokenInto(token); });
 }
 
 namespace {
@@ -702,18 +707,8 @@ void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
 }
 
 TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
-  TLumoraCssTokenList tokens(FStore);
   // Real sheets hold a top-level value for every 12 to 25 bytes.
-  TLumoraCssTokenVector& items = tokens.Items();
-  items.reserve(static_cast<size_t>(Length - Position + 1) / 12 + 1);
-  for (;;) {
-    TLumoraCssToken& value = items.emplace_back();
-    ConsumeFoldedValueInto(value);
-    if (value.Kind == cssTokenEof) {
-      items.pop_back();
-      return tokens;
-    }
-  }
+  return ReadAll(12, [this](TLumoraCssToken& value) { ConsumeFoldedValueInto(value); });
 }
 
 TLumoraCssTokenList TokenizeCss(std::string_view text) {

@@ -88,6 +88,10 @@ class TLumoraCssTokenizer {
   void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
   void ConsumeTokenBody(TLumoraCssToken& token);
+  // Every token or value before the end, each read into its place in a
+  // list reserved for one in every bytesPerItem bytes.
+  template <typename Read>
+  TLumoraCssTokenList ReadAll(int32_t bytesPerItem, Read read);
   void OpenContainer(TLumoraCssToken& token);
   // Moves the values of the innermost open container into it; the
   // outermost container is the one being built.
