@@ -47,14 +47,14 @@ inline constexpr TLumoraCssTokenKind cssTokenWhitespace = 32;
 // nesting cannot exhaust the stack of the recursive consumers.
 inline constexpr int MaxCssNesting = 256;
 
-// The text tokens view: the preprocessed source of one tokenizer run and
-// the decoded texts of its tokens. It never moves once tokens view it, and
-// lists share it, so a token list outlives the tokenizer and its input.
 // Text storage from the pool, whose large blocks are kept for the next
 // sheet rather than mapped afresh.
 using TLumoraCssPooledString =
     std::basic_string<char, std::char_traits<char>, TLumoraCssPoolAllocator<char>>;
 
+// The text tokens view: the preprocessed source of one tokenizer run and
+// the decoded texts of its tokens. It never moves once tokens view it, and
+// lists share it, so a token list outlives the tokenizer and its input.
 class TLumoraCssTextStore {
  public:
   explicit TLumoraCssTextStore(TLumoraCssPooledString source) : FSource(std::move(source)) {}
