@@ -81,7 +81,9 @@ thread_local TFreeLists ThreadCells{};
 // parsing the next sheet would map and clear fresh pages again. A few of
 // them are kept per thread instead, each headed by its capacity.
 constexpr size_t KeptLargeBlocks = 4;
-constexpr size_t LargestKeptBlock = size_t{64} << 20;
+// What a thread keeps in all, enough for the text and the flat token list
+// of a 1 MiB sheet.
+constexpr size_t KeptLargeBytes = size_t{48} << 20;
 constexpr size_t LargeHeader = Granule;
 
 struct TLargeBlocks {
@@ -169,21 +171,27 @@ void* AllocateLarge(size_t size) {
 void FreeLarge(void* cell) noexcept {
   std::byte* block = static_cast<std::byte*>(cell) - LargeHeader;
   const size_t capacity = CapacityOf(block);
-  if (!LargeBlocks.Closed && capacity <= LargestKeptBlock) {
-    // Into a free place, or over the smallest kept block if that is smaller.
-    std::byte** place = nullptr;
+  // Room is made by giving back the smallest kept blocks, never one larger
+  // than this one.
+  while (!LargeBlocks.Closed && capacity <= KeptLargeBytes) {
+    size_t keptBytes = 0;
+    std::byte** free = nullptr;
+    std::byte** smallest = nullptr;
     for (std::byte*& kept : LargeBlocks.Kept) {
       if (!kept) {
-        place = &kept;
-        break;
+        free = &kept;
+        continue;
       }
-      if (!place || CapacityOf(kept) < CapacityOf(*place)) place = &kept;
+      keptBytes += CapacityOf(kept);
+      if (!smallest || CapacityOf(kept) < CapacityOf(*smallest)) smallest = &kept;
     }
-    if (!*place) {
-      *place = block;
+    if (free && keptBytes + capacity <= KeptLargeBytes) {
+      *free = block;
       return;
     }
-    if (CapacityOf(*place) < capacity) std::swap(*place, block);
+    if (!smallest || CapacityOf(*smallest) > capacity) break;
+    ::operator delete(*smallest);
+    *smallest = nullptr;
   }
   ::operator delete(block);
 }
