@@ -2,11 +2,13 @@
 // real-world rules; figures are reported in bytes per second.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "CssSampleSheet.h"
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
-#include "CssSampleSheet.h"
 
 namespace {
 
@@ -14,18 +16,20 @@ using namespace lumora;
 
 const std::string& Sheet() { return bench::LargeSampleSheet(); }
 
-void ParseBlocks(const TLumoraCssRawRuleList& rules, size_t& declarationCount) {
-  for (const auto& rule : rules) {
-    if (!rule->Block) continue;
-    TLumoraCssRawDeclarationList declarations;
-    TLumoraCssRawRuleList nested;
-    if (rule->IsAtRule && rule->Name == "media") {
-      ParseBlocks(ParseCssRuleList(*rule->Block->Children, false), declarationCount);
-      continue;
-    }
-    ParseCssDeclarationList(*rule->Block->Children, declarations, nested);
-    declarationCount += declarations.size();
+// A rule read as the engine reads a sheet's: nested rules moved out of the
+// block, each declaration read by the style block's reader.
+void ParseBlock(TLumoraCssRawRule& rule, TLumoraCssTokenList& scratch, size_t& declarationCount) {
+  if (!rule.Block) return;
+  if (rule.IsAtRule && rule.Name == "media") {
+    for (auto& nested : ParseCssRuleList(std::move(*rule.Block->Children), false))
+      ParseBlock(*nested, scratch, declarationCount);
+    return;
   }
+  TLumoraCssParser parser(*rule.Block->Children);
+  std::string_view name;
+  TLumoraCssTokenSpan value;
+  bool important = false;
+  while (parser.NextDeclaration(name, value, scratch, important)) ++declarationCount;
 }
 
 void BM_Tokenize(benchmark::State& state) {
@@ -38,18 +42,45 @@ void BM_Tokenize(benchmark::State& state) {
 }
 BENCHMARK(BM_Tokenize)->Unit(benchmark::kMillisecond);
 
+void BM_TokenizeFolded(benchmark::State& state) {
+  const std::string& sheet = Sheet();
+  for (auto _ : state) {
+    TLumoraCssTokenList tokens = TokenizeCssFolded(sheet);
+    benchmark::DoNotOptimize(tokens.Count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_TokenizeFolded)->Unit(benchmark::kMillisecond);
+
 void BM_TokenizeAndParse(benchmark::State& state) {
   const std::string& sheet = Sheet();
   size_t declarations = 0;
   for (auto _ : state) {
-    TLumoraCssTokenList tokens = TokenizeCss(sheet);
-    TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, true);
-    ParseBlocks(rules, declarations);
+    // Each rule tokenized, folded and read in turn, as a style sheet is.
+    TLumoraCssRuleReader reader(sheet, true);
+    TLumoraCssTokenList scratch;
+    while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
+      ParseBlock(*rule, scratch, declarations);
   }
   benchmark::DoNotOptimize(declarations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
 }
 BENCHMARK(BM_TokenizeAndParse)->Unit(benchmark::kMillisecond);
+
+// The same with every rule of the sheet held at once: the folded list, then
+// the rules moved out of it.
+void BM_TokenizeAndParseWhole(benchmark::State& state) {
+  const std::string& sheet = Sheet();
+  size_t declarations = 0;
+  for (auto _ : state) {
+    TLumoraCssRawRuleList rules = ParseCssRuleList(TokenizeCssFolded(sheet), true);
+    TLumoraCssTokenList scratch;
+    for (auto& rule : rules) ParseBlock(*rule, scratch, declarations);
+  }
+  benchmark::DoNotOptimize(declarations);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sheet.size()));
+}
+BENCHMARK(BM_TokenizeAndParseWhole)->Unit(benchmark::kMillisecond);
 
 void BM_FoldAndStripWhitespace(benchmark::State& state) {
   const std::string& sheet = Sheet();

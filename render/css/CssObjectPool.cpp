@@ -1,7 +1,10 @@
 #include "render/css/CssObjectPool.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,8 +23,15 @@ namespace lumora {
 namespace {
 
 constexpr size_t Granule = alignof(std::max_align_t);
-constexpr size_t ClassCount = 16;
-constexpr size_t LargestCell = Granule * ClassCount;
+// Small cells come in steps of a granule up to SmallestStepped; larger ones
+// (the lists of tokens a block holds, sized exactly) in four steps for each
+// doubling, so a cell wastes at most a fifth of itself.
+constexpr size_t SmallClasses = 16;
+constexpr size_t SmallestStepped = Granule * SmallClasses;
+constexpr size_t StepsPerDoubling = 4;
+constexpr size_t Doublings = 7;
+constexpr size_t ClassCount = SmallClasses + StepsPerDoubling * Doublings;
+constexpr size_t LargestCell = SmallestStepped << Doublings;
 constexpr size_t SlabSize = 64 * 1024;
 
 struct TFreeCell {
@@ -30,7 +40,22 @@ struct TFreeCell {
 
 using TFreeLists = std::array<TFreeCell*, ClassCount>;
 
-size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / Granule; }
+size_t ClassOf(size_t size) {
+  if (size <= SmallestStepped) return size == 0 ? 0 : (size - 1) / Granule;
+  // The doubling (base, 2 base] the size falls in, then its step there.
+  const int log = std::bit_width(size - 1) - 1;
+  const size_t base = size_t{1} << log;
+  const size_t step = base / StepsPerDoubling;
+  const size_t doubling = static_cast<size_t>(log) - std::bit_width(SmallestStepped) + 1;
+  return SmallClasses + doubling * StepsPerDoubling + (size - 1 - base) / step;
+}
+
+size_t CellSizeOf(size_t c) {
+  if (c < SmallClasses) return (c + 1) * Granule;
+  const size_t doubling = (c - SmallClasses) / StepsPerDoubling;
+  const size_t base = SmallestStepped << doubling;
+  return base + ((c - SmallClasses) % StepsPerDoubling + 1) * (base / StepsPerDoubling);
+}
 
 // What every thread shares: the slabs, and the cells that threads which
 // ended had kept, for the next thread to need them.
@@ -51,9 +76,39 @@ TSharedPool& Shared() {
 // has a list to go to.
 thread_local TFreeLists ThreadCells{};
 
+// Blocks past the largest cell (a large sheet's text and top-level token
+// list) go to the C library, which hands freed ones back to the system, so
+// parsing the next sheet would map and clear fresh pages again. A few of
+// them are kept per thread instead, each headed by its capacity.
+constexpr size_t KeptLargeBlocks = 4;
+// What a thread keeps in all, enough for the text and the flat token list
+// of a 1 MiB sheet.
+constexpr size_t KeptLargeBytes = size_t{48} << 20;
+constexpr size_t LargeHeader = Granule;
+
+struct TLargeBlocks {
+  std::array<std::byte*, KeptLargeBlocks> Kept;
+  // Set once the thread's flush ran: blocks freed later go to the library.
+  bool Closed;
+};
+
+// Plain data for the same reason as the cells.
+thread_local TLargeBlocks LargeBlocks{};
+
+size_t CapacityOf(const std::byte* block) {
+  size_t capacity;
+  std::memcpy(&capacity, block, sizeof capacity);
+  return capacity;
+}
+
 // Gives the thread's cells to the shared pool when the thread ends.
 struct TThreadFlush {
   ~TThreadFlush() {
+    LargeBlocks.Closed = true;
+    for (std::byte*& block : LargeBlocks.Kept) {
+      ::operator delete(block);
+      block = nullptr;
+    }
     TSharedPool& shared = Shared();
     std::lock_guard<std::mutex> hold(shared.Lock);
     for (size_t c = 0; c < ClassCount; ++c) {
@@ -78,12 +133,13 @@ TFreeCell* Refill(size_t c) {
     shared.Free[c] = nullptr;
     return cells;
   }
-  const size_t cellSize = (c + 1) * Granule;
+  const size_t cellSize = CellSizeOf(c);
+  const size_t slabSize = std::max(SlabSize, cellSize * 4);
   // Not zeroed: every cell is written before it is read.
-  shared.Slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlabSize]));
+  shared.Slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[slabSize]));
   std::byte* slab = shared.Slabs.back().get();
   TFreeCell* head = nullptr;
-  for (size_t at = SlabSize / cellSize; at-- > 0;) {
+  for (size_t at = slabSize / cellSize; at-- > 0;) {
     auto* cell = reinterpret_cast<TFreeCell*>(slab + at * cellSize);
     cell->Next = head;
     head = cell;
@@ -91,10 +147,59 @@ TFreeCell* Refill(size_t c) {
   return head;
 }
 
+void* AllocateLarge(size_t size) {
+  // The smallest kept block that fits without being left more than half
+  // empty.
+  std::byte** best = nullptr;
+  for (std::byte*& block : LargeBlocks.Kept) {
+    if (!block) continue;
+    const size_t capacity = CapacityOf(block);
+    if (capacity >= size && capacity / 2 <= size && (!best || capacity < CapacityOf(*best)))
+      best = &block;
+  }
+  if (best) {
+    std::byte* block = *best;
+    *best = nullptr;
+    return block + LargeHeader;
+  }
+  static_cast<void>(&ThreadFlush);
+  auto* block = static_cast<std::byte*>(::operator new(size + LargeHeader));
+  std::memcpy(block, &size, sizeof size);
+  return block + LargeHeader;
+}
+
+void FreeLarge(void* cell) noexcept {
+  std::byte* block = static_cast<std::byte*>(cell) - LargeHeader;
+  const size_t capacity = CapacityOf(block);
+  // Room is made by giving back the smallest kept blocks, never one larger
+  // than this one.
+  while (!LargeBlocks.Closed && capacity <= KeptLargeBytes) {
+    size_t keptBytes = 0;
+    std::byte** free = nullptr;
+    std::byte** smallest = nullptr;
+    for (std::byte*& kept : LargeBlocks.Kept) {
+      if (!kept) {
+        free = &kept;
+        continue;
+      }
+      keptBytes += CapacityOf(kept);
+      if (!smallest || CapacityOf(kept) < CapacityOf(*smallest)) smallest = &kept;
+    }
+    if (free && keptBytes + capacity <= KeptLargeBytes) {
+      *free = block;
+      return;
+    }
+    if (!smallest || CapacityOf(*smallest) > capacity) break;
+    ::operator delete(*smallest);
+    *smallest = nullptr;
+  }
+  ::operator delete(block);
+}
+
 }  // namespace
 
 void* AllocatePooledCell(size_t size) {
-  if (size > LargestCell) return ::operator new(size);
+  if (size > LargestCell) return AllocateLarge(size);
   const size_t c = ClassOf(size);
   TFreeCell* cell = ThreadCells[c];
   if (!cell) cell = Refill(c);
@@ -108,7 +213,7 @@ void* AllocatePooledCell(size_t size) {
 void FreePooledCell(void* cell, size_t size) noexcept {
   if (!cell) return;
   if (size > LargestCell) {
-    ::operator delete(cell);
+    FreeLarge(cell);
     return;
   }
   const size_t c = ClassOf(size);

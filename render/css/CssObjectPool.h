@@ -1,8 +1,8 @@
-// Memory for the small objects a style sheet is made of (selectors, their
-// compounds and simple selectors, token lists): freed cells are kept per
-// size and handed out again, so building and dropping a large sheet does not
-// pay the general allocator for every object. Cells come from large slabs
-// that are kept for the life of the process. The classes reach it through
+// Memory for the objects a style sheet is made of (selectors, their
+// compounds and simple selectors, token lists and their tokens): freed cells
+// are kept per size and handed out again, so building and dropping a large
+// sheet does not pay the general allocator for every object. Cells come from
+// large slabs that are kept for the life of the process. The classes reach it through
 // their own operator new and delete, so owners keep plain std::unique_ptr.
 #pragma once
 
@@ -10,8 +10,9 @@
 
 namespace lumora {
 
-// A cell of at least size bytes, aligned for any object; sizes past the
-// pool's largest cell go to the general allocator.
+// A cell of at least size bytes, aligned for any object. Sizes past the
+// pool's largest cell (32 KiB) go to the general allocator, and a few of
+// them are kept per thread when freed, for the next of a similar size.
 void* AllocateCssObject(size_t size);
 // Gives back a cell from AllocateCssObject of the same size; null is ignored.
 void FreeCssObject(void* cell, size_t size) noexcept;

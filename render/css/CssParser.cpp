@@ -435,6 +435,85 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel
   return parser.ConsumeRuleList(topLevel);
 }
 
+TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLevel) {
+  // Only folded component values can be moved as they stand.
+  for (const TLumoraCssToken* token : tokens)
+    if (OpensValue(token->Kind)) return ParseCssRuleList(TLumoraCssTokenSpan(tokens), topLevel);
+  TLumoraCssTokenVector& items = tokens.Items();
+  const size_t count = items.size();
+  TLumoraCssRawRuleList rules;
+  size_t i = 0;
+  while (i < count) {
+    const TLumoraCssTokenKind kind = items[i].Kind;
+    const bool isAtRule = kind == cssTokenAtKeyword;
+    if (kind == cssTokenWhitespace ||
+        (!isAtRule && topLevel && (kind == cssTokenCdo || kind == cssTokenCdc))) {
+      ++i;
+      continue;
+    }
+    auto rule = std::make_unique<TLumoraCssRawRule>(
+        isAtRule, isAtRule ? std::string(items[i++].Text) : std::string());
+    const size_t start = i;
+    while (i < count && items[i].Kind != cssTokenBraceBlock && !(isAtRule && items[i].Kind == ';'))
+      ++i;
+    rule->Prelude.ShareText(tokens.TextRef());
+    TLumoraCssTokenVector& prelude = rule->Prelude.Items();
+    prelude.reserve(i - start);
+    for (size_t j = start; j < i; ++j) prelude.push_back(std::move(items[j]));
+    if (i < count) {
+      if (items[i].Kind == cssTokenBraceBlock)
+        rule->Block = std::make_unique<TLumoraCssToken>(std::move(items[i]));
+      ++i;
+    } else if (!isAtRule) {
+      // A rule that never reached its block is dropped.
+      break;
+    }
+    rules.push_back(std::move(rule));
+  }
+  return rules;
+}
+
+std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  // Values are read straight into the prelude being gathered; the one that
+  // ends it is taken off again.
+  for (;;) {
+    FPrelude.clear();
+    TLumoraCssToken& first = FPrelude.emplace_back();
+    FTokenizer.ConsumeFoldedValueInto(first);
+    const TLumoraCssTokenKind kind = first.Kind;
+    if (kind == cssTokenEof) return nullptr;
+    const bool isAtRule = kind == cssTokenAtKeyword;
+    if (kind == cssTokenWhitespace ||
+        (!isAtRule && FTopLevel && (kind == cssTokenCdo || kind == cssTokenCdc)))
+      continue;
+    auto rule = std::make_unique<TLumoraCssRawRule>(
+        isAtRule, isAtRule ? std::string(first.Text) : std::string());
+    if (isAtRule) {
+      FPrelude.pop_back();
+      FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
+    }
+    for (;;) {
+      TLumoraCssToken& value = FPrelude.back();
+      const TLumoraCssTokenKind valueKind = value.Kind;
+      // A rule that never reached its block is dropped.
+      if (valueKind == cssTokenEof && !isAtRule) return nullptr;
+      if (valueKind == cssTokenBraceBlock)
+        rule->Block = std::make_unique<TLumoraCssToken>(std::move(value));
+      if (valueKind == cssTokenBraceBlock || valueKind == cssTokenEof ||
+          (isAtRule && valueKind == ';')) {
+        FPrelude.pop_back();
+        break;
+      }
+      FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
+    }
+    rule->Prelude.ShareText(FText);
+    TLumoraCssTokenVector& prelude = rule->Prelude.Items();
+    prelude.reserve(FPrelude.size());
+    for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
+    return rule;
+  }
+}
+
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules) {
   declarations.clear();
@@ -527,8 +606,9 @@ TLumoraCssTokenList& ProcessCssTokens(TLumoraCssTokenList& tokens, int flags,
 }
 
 TLumoraCssTokenList ParseCssText(std::string_view text, int flags, TLumoraCssKeepWhitespace keep) {
-  TLumoraCssTokenList tokens = TokenizeCss(text);
-  ProcessCssTokens(tokens, flags, keep);
+  TLumoraCssTokenList tokens =
+      (flags & cssProcessFold) ? TokenizeCssFolded(text) : TokenizeCss(text);
+  if (flags & cssProcessRemoveWhitespace) RemoveCssWhitespace(tokens, keep);
   return tokens;
 }
 

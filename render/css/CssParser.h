@@ -10,6 +10,7 @@
 
 #include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
+#include "render/css/CssTokenizer.h"
 
 namespace lumora {
 
@@ -149,6 +150,30 @@ std::string CssTokenTextOf(const TLumoraCssToken* token);
 // The input list is left unchanged; the results share its text, and
 // declaration values may view the list (see TLumoraCssDeclarationValue).
 TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenSpan tokens, bool topLevel);
+// The same rules from a list given up to them: the tokens of a folded list
+// move into the rules instead of being copied.
+TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLevel);
+
+// Reads the rules of a text one at a time, each tokenized and folded as it
+// is reached: a reader done with each rule before the next reads it while
+// its tokens are still in the cache, and a large sheet's tokens are never
+// all held at once. The rules are those ParseCssRuleList gives for the
+// folded text; they share its text and outlive the reader.
+class TLumoraCssRuleReader {
+ public:
+  TLumoraCssRuleReader(std::string_view text, bool topLevel)
+      : FTokenizer(text), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
+
+  // The next rule; none at the end.
+  std::unique_ptr<TLumoraCssRawRule> NextRule();
+
+ private:
+  TLumoraCssTokenizer FTokenizer;
+  TLumoraCssTextRef FText;
+  bool FTopLevel;
+  // The prelude being read, moved into a list of its size once complete.
+  TLumoraCssTokenVector FPrelude;
+};
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);
 

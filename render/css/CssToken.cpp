@@ -63,20 +63,26 @@ TLumoraCssToken& TLumoraCssToken::AssignOver(TLumoraCssToken&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+// How many lists the thread is freeing inside each other. Folded trees are
+// no deeper than MaxCssNesting, but a tree built by hand may be.
+thread_local int FreeDepth = 0;
+constexpr int RecursiveFreeDepth = 64;
+
+}  // namespace
+
 void TLumoraCssToken::FreeChildren() {
-  bool deeper = false;
-  for (const TLumoraCssToken& child : Children->Items()) {
-    if (child.Children) {
-      deeper = true;
-      break;
-    }
-  }
-  if (!deeper) {
+  if (FreeDepth < RecursiveFreeDepth) {
+    // Shallow subtrees free in one pass over their tokens.
+    ++FreeDepth;
     Children.reset();
+    --FreeDepth;
     return;
   }
-  // Detach every descendant list before freeing it, so each list freed
-  // holds tokens without children and the teardown never recurses.
+  // Deeper, every descendant list is detached before it is freed, so each
+  // list freed holds tokens without children and the teardown recurses no
+  // further.
   std::vector<std::unique_ptr<TLumoraCssTokenList>> pending;
   pending.push_back(std::move(Children));
   while (!pending.empty()) {
@@ -320,6 +326,16 @@ std::string CssTokensToText(TLumoraCssTokenSpan list, int32_t start, int32_t cou
   const int64_t wanted = count < 0 ? list.Count() : static_cast<int64_t>(start) + count;
   const int32_t end = static_cast<int32_t>(std::min<int64_t>(list.Count(), wanted));
   std::string out;
+  // Tokens read from one text write back about the text between the first
+  // and the last: sized for that at once, a long text is not copied again
+  // at every doubling. The guess is bounded by the count, as tokens from
+  // several texts give no meaningful extent.
+  if (end - start >= 2 && !list[start]->Source.empty() && !list[end - 1]->Source.empty()) {
+    const std::string_view last = list[end - 1]->Source;
+    const auto from = reinterpret_cast<uintptr_t>(list[start]->Source.data());
+    const auto to = reinterpret_cast<uintptr_t>(last.data() + last.size());
+    if (to > from && to - from <= static_cast<uintptr_t>(end - start) * 64) out.reserve(to - from);
+  }
   AppendTokensText(out, list, start, end, spaced);
   return out;
 }

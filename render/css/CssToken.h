@@ -47,21 +47,26 @@ inline constexpr TLumoraCssTokenKind cssTokenWhitespace = 32;
 // nesting cannot exhaust the stack of the recursive consumers.
 inline constexpr int MaxCssNesting = 256;
 
+// Text storage from the pool, whose large blocks are kept for the next
+// sheet rather than mapped afresh.
+using TLumoraCssPooledString =
+    std::basic_string<char, std::char_traits<char>, TLumoraCssPoolAllocator<char>>;
+
 // The text tokens view: the preprocessed source of one tokenizer run and
 // the decoded texts of its tokens. It never moves once tokens view it, and
 // lists share it, so a token list outlives the tokenizer and its input.
 class TLumoraCssTextStore {
  public:
-  explicit TLumoraCssTextStore(std::string source) : FSource(std::move(source)) {}
+  explicit TLumoraCssTextStore(TLumoraCssPooledString source) : FSource(std::move(source)) {}
   TLumoraCssTextStore(const TLumoraCssTextStore&) = delete;
   TLumoraCssTextStore& operator=(const TLumoraCssTextStore&) = delete;
 
-  std::string_view Source() const { return FSource; }
+  std::string_view Source() const { return {FSource.data(), FSource.size()}; }
   // Keeps a decoded text for as long as the store lives.
   std::string_view Keep(std::string_view text);
 
  private:
-  std::string FSource;
+  TLumoraCssPooledString FSource;
   // Decoded texts in blocks that are never reallocated once written.
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockUsed = 0;

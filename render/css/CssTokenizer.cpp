@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
@@ -110,13 +111,19 @@ class TValueBuilder {
 
 }  // namespace
 
-std::string PreprocessCssText(std::string_view text) {
+namespace {
+
+bool NeedsPreprocessing(std::string_view text) {
   // Three vectorised byte searches: find_first_of would test the set byte
   // by byte.
-  const bool plain = text.find('\0') == std::string_view::npos &&
-                     text.find('\f') == std::string_view::npos &&
-                     text.find('\r') == std::string_view::npos;
-  if (plain) return std::string(text);
+  return text.find('\0') != std::string_view::npos || text.find('\f') != std::string_view::npos ||
+         text.find('\r') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PreprocessCssText(std::string_view text) {
+  if (!NeedsPreprocessing(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -204,9 +211,18 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
   // Positions are 32-bit; a text beyond that is cut rather than overflowing.
   constexpr size_t maxLength = std::numeric_limits<int32_t>::max() - 16;
   if (text.size() > maxLength) text = text.substr(0, maxLength);
-  std::string source = PreprocessCssText(text);
-  if (source.size() > maxLength) source.resize(maxLength);
-  Length = static_cast<int32_t>(source.size());
+  // Most texts need no preprocessing, and are copied once, straight into
+  // storage sized for them and the padding.
+  std::string preprocessed;
+  if (NeedsPreprocessing(text)) {
+    preprocessed = PreprocessCssText(text);
+    text = preprocessed;
+    if (text.size() > maxLength) text = text.substr(0, maxLength);
+  }
+  Length = static_cast<int32_t>(text.size());
+  TLumoraCssPooledString source;
+  source.reserve(text.size() + 3);
+  source.append(text.data(), text.size());
   source.append(3, '\0');
   FStore = std::make_shared<TLumoraCssTextStore>(std::move(source));
   Text = FStore->Source();
@@ -579,27 +595,130 @@ TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
   return token;
 }
 
-TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
+template <typename Read>
+TLumoraCssTokenList TLumoraCssTokenizer::ReadAll(int32_t bytesPerItem, Read read) {
   TLumoraCssTokenList tokens(FStore);
-  // Real sheets average a token for every 2.2 to 3 bytes. Reserving for one
-  // every two keeps a large sheet from growing the list (a second list and
-  // a move of every token); the pages past the last token are never touched.
+  // Reserved so that a large sheet does not grow the list (a second list and
+  // a move of every token); the pages past the last item are never touched.
   TLumoraCssTokenVector& items = tokens.Items();
-  items.reserve(static_cast<size_t>(Length - Position + 1) / 2 + 1);
-  // Each token is read straight into its place in the list.
+  items.reserve(static_cast<size_t>((Length - Position + 1) / bytesPerItem) + 1);
+  // Each item is read straight into its place in the list.
   for (;;) {
-    TLumoraCssToken& token = items.emplace_back();
-    ConsumeTokenInto(token);
-    if (token.Kind == cssTokenEof) {
+    TLumoraCssToken& item = items.emplace_back();
+    read(item);
+    if (item.Kind == cssTokenEof) {
       items.pop_back();
       return tokens;
     }
   }
 }
 
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeAll() {
+  // Real sheets average a token for every 2.2 to 3 bytes.
+  return ReadAll(2, [this](TLumoraCssToken& token) { ConsumeTokenInto(token); });
+}
+
+namespace {
+
+// The closer a function start or an opener awaits; an end token for any
+// other kind.
+TLumoraCssTokenKind CloserOf(TLumoraCssTokenKind kind) {
+  if (kind == cssTokenFunctionStart) return ')';
+  if (kind == '(' || kind == '[' || kind == '{')
+    return static_cast<TLumoraCssTokenKind>(ClosingBracketOf(static_cast<char32_t>(kind)));
+  return cssTokenEof;
+}
+
+}  // namespace
+
+void TLumoraCssTokenizer::OpenContainer(TLumoraCssToken& token) {
+  // A function start or an opener becomes the container itself (a block
+  // without its source).
+  if (token.Kind == cssTokenFunctionStart) {
+    token.Kind = cssTokenFunction;
+  } else {
+    token.Kind = -100 - token.Kind;
+    token.Source = {};
+  }
+  token.Children = std::make_unique<TLumoraCssTokenList>(FStore);
+}
+
+void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
+  const size_t depth = FClosers.size();
+  FClosers.pop_back();
+  TLumoraCssTokenVector& values = FScratch[depth - 1];
+  TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
+  TLumoraCssTokenVector& children = container.Children->Items();
+  children.reserve(values.size());
+  for (TLumoraCssToken& value : values) children.push_back(std::move(value));
+  values.clear();
+}
+
+TLumoraCssToken TLumoraCssTokenizer::ConsumeFoldedValue() {
+  TLumoraCssToken value;
+  ConsumeFoldedValueInto(value);
+  return value;
+}
+
+void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
+  ConsumeTokenInto(value);
+  TLumoraCssTokenKind closer = CloserOf(value.Kind);
+  if (closer == cssTokenEof) return;
+  // Each open container's values gather in a scratch list for its depth and
+  // move once into a list of their exact size when it closes; the scratch
+  // lists serve every container at their depth, in every call. The open
+  // containers are on an explicit stack rather than the call stack.
+  OpenContainer(value);
+  FClosers.push_back(closer);
+  if (FScratch.empty()) FScratch.emplace_back();
+  while (!FClosers.empty()) {
+    TLumoraCssTokenVector& level = FScratch[FClosers.size() - 1];
+    TLumoraCssToken& token = level.emplace_back();
+    ConsumeTokenInto(token);
+    const TLumoraCssTokenKind kind = token.Kind;
+    if (kind == cssTokenEof) {
+      level.pop_back();
+      while (!FClosers.empty()) CloseContainer(value);
+      break;
+    }
+    closer = CloserOf(kind);
+    if (!FSkipped.empty()) {
+      level.pop_back();
+      if (kind == FSkipped.back())
+        FSkipped.pop_back();
+      else if (closer != cssTokenEof)
+        FSkipped.push_back(closer);
+      continue;
+    }
+    if (kind == FClosers.back()) {
+      level.pop_back();
+      CloseContainer(value);
+      continue;
+    }
+    if (closer == cssTokenEof) continue;
+    OpenContainer(token);
+    if (static_cast<int>(FClosers.size()) >= MaxCssNesting) {
+      FSkipped.push_back(closer);
+      continue;
+    }
+    FClosers.push_back(closer);
+    if (FScratch.size() < FClosers.size()) FScratch.emplace_back();
+  }
+}
+
+TLumoraCssTokenList TLumoraCssTokenizer::TokenizeFolded() {
+  // Real sheets hold a top-level value for every 12 to 25 bytes.
+  return ReadAll(12, [this](TLumoraCssToken& value) { ConsumeFoldedValueInto(value); });
+}
+
 TLumoraCssTokenList TokenizeCss(std::string_view text) {
   TLumoraCssTokenizer tokenizer(text);
   return tokenizer.TokenizeAll();
+}
+
+TLumoraCssTokenList TokenizeCssFolded(std::string_view text) {
+  TLumoraCssTokenizer tokenizer(text);
+  return tokenizer.TokenizeFolded();
 }
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/css/CssToken.h"
 
@@ -32,6 +33,17 @@ class TLumoraCssTokenizer {
   TLumoraCssToken ConsumeToken();
   // Every token before the end, in a list that keeps their text alive.
   TLumoraCssTokenList TokenizeAll();
+  // The next component value: the next token, or a function or block
+  // folded with its contents as FoldCssComponentValues folds them, each
+  // token written once into its place in the tree rather than into a flat
+  // list first. An end token at the end.
+  TLumoraCssToken ConsumeFoldedValue();
+  // The same read into a token that was default-built (an end token).
+  void ConsumeFoldedValueInto(TLumoraCssToken& value);
+  // Every component value before the end, folded so.
+  TLumoraCssTokenList TokenizeFolded();
+  // The text the tokens view.
+  TLumoraCssTextRef TextRef() const { return FStore; }
 
   // The preprocessed input followed by three NUL bytes, so look-ahead of up
   // to three bytes past the end reads 0 without bounds tests. It views the
@@ -76,8 +88,22 @@ class TLumoraCssTokenizer {
   void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
   void ConsumeTokenBody(TLumoraCssToken& token);
+  // Every token or value before the end, each read into its place in a
+  // list reserved for one in every bytesPerItem bytes.
+  template <typename Read>
+  TLumoraCssTokenList ReadAll(int32_t bytesPerItem, Read read);
+  void OpenContainer(TLumoraCssToken& token);
+  // Moves the values of the innermost open container into it; the
+  // outermost container is the one being built.
+  void CloseContainer(TLumoraCssToken& outermost);
 
   std::shared_ptr<TLumoraCssTextStore> FStore;
+  // While a value is folded: the closers its open containers await,
+  // innermost last, and the values read at each depth.
+  std::vector<TLumoraCssTokenKind> FClosers;
+  std::vector<TLumoraCssTokenVector> FScratch;
+  // Closers awaited inside a container opened past the nesting limit.
+  std::vector<TLumoraCssTokenKind> FSkipped;
 
   // Where the code point consumed last began, so reconsuming steps back
   // exactly over what was read, even across malformed UTF-8.
@@ -86,5 +112,7 @@ class TLumoraCssTokenizer {
 
 // Tokenizes a whole text into a flat owning list; empty text gives none.
 TLumoraCssTokenList TokenizeCss(std::string_view text);
+// Tokenizes and folds a whole text: TokenizeCss then FoldCssComponentValues.
+TLumoraCssTokenList TokenizeCssFolded(std::string_view text);
 
 }  // namespace lumora

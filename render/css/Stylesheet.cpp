@@ -25,13 +25,14 @@ TLumoraStylesheet::~TLumoraStylesheet() {
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
                               TLumoraMediaQueryListList* mediaListList, bool topLevel) {
-  // Folded in place, the rules are read where they stand: the rule-list
-  // parser would copy every token into rule objects that live only as long
-  // as this call.
-  TLumoraCssTokenList tokens = TokenizeCss(text);
-  FoldCssComponentValues(tokens);
+  // Each rule is read as soon as it is tokenized and folded, while its
+  // tokens are still in the cache; what the sheet keeps of a rule is copied
+  // from it, so each rule goes before the next is read.
   AdoptMediaListList(mediaListList);
-  ParseFoldedRules(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
+  TLumoraCssRuleReader reader(text, topLevel);
+  while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
+    ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
+              mediaListList, 0);
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,

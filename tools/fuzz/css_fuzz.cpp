@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "render/css/CssParser.h"
 #include "render/css/CssSelector.h"
@@ -88,6 +89,44 @@ void CheckSpacedRoundTrip(std::string_view text) {
   if (before != after) Fail("spaced write-back reads as other tokens", before, after);
 }
 
+std::string DescribeRules(const TLumoraCssRawRuleList& rules) {
+  std::string out;
+  for (const auto& rule : rules) {
+    out += rule->IsAtRule ? "@" + rule->Name : std::string("rule");
+    out += " " + CssTokensToText(rule->Prelude, 0, -1, false);
+    AddKinds(rule->Prelude, out);
+    if (rule->Block) out += CssTokenToText(*rule->Block, false);
+    out += '\n';
+  }
+  return out;
+}
+
+// Folding as the tokens are read must give what folding the flat list
+// gives, and the rules read one at a time or moved out of the folded list
+// what the rule-list parser reads from it.
+void CheckFolding(std::string_view text) {
+  TLumoraCssTokenList flat = TokenizeCss(text);
+  FoldCssComponentValues(flat);
+  TLumoraCssTokenList folded = TokenizeCssFolded(text);
+  std::string before, after;
+  AddKinds(flat, before);
+  AddKinds(folded, after);
+  if (before != after) Fail("folding while tokenizing differs", before, after);
+  const std::string written = CssTokensToText(flat, 0, -1, false);
+  if (CssTokensToText(folded, 0, -1, false) != written)
+    Fail("folded write-back differs", written, CssTokensToText(folded, 0, -1, false));
+  for (bool topLevel : {true, false}) {
+    const std::string expected = DescribeRules(ParseCssRuleList(folded, topLevel));
+    TLumoraCssRawRuleList read;
+    TLumoraCssRuleReader reader(text, topLevel);
+    while (auto rule = reader.NextRule()) read.push_back(std::move(rule));
+    if (DescribeRules(read) != expected)
+      Fail("rules read one at a time differ", expected, DescribeRules(read));
+    const std::string moved = DescribeRules(ParseCssRuleList(TokenizeCssFolded(text), topLevel));
+    if (moved != expected) Fail("rules moved out of the list differ", expected, moved);
+  }
+}
+
 void ReadColours(const TLumoraCssTokenList& folded) {
   for (const TLumoraCssToken* token : folded) {
     TLumoraWebColor color;
@@ -106,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckFlatRoundTrip(text);
   CheckSpacedRoundTrip(text);
+  CheckFolding(text);
 
   TLumoraCssTokenList raw = TokenizeCss(text);
   TLumoraCssRawRuleList rules = ParseCssRuleList(raw, true);

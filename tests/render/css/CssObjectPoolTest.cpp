@@ -15,10 +15,10 @@ namespace {
 // The pool's own functions, which every build keeps (sanitized builds let
 // the classes bypass them).
 TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
-  for (size_t size : {1u, 16u, 17u, 100u, 256u, 257u, 5000u}) {
+  for (size_t size : {1u, 16u, 17u, 100u, 256u, 257u, 5000u, 32768u, 40000u}) {
     std::vector<void*> cells;
     std::set<void*> distinct;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < (size > 4096 ? 100 : 3000); ++i) {
       void* cell = AllocatePooledCell(size);
       ASSERT_EQ(reinterpret_cast<uintptr_t>(cell) % alignof(std::max_align_t), 0u);
       std::memset(cell, 0xA5, size);
@@ -27,7 +27,7 @@ TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
     }
     EXPECT_EQ(distinct.size(), cells.size()) << size;
     for (void* cell : cells) FreePooledCell(cell, size);
-    if (size <= 256) {
+    if (size <= 32768) {
       // The last cell freed is the first handed out again.
       void* again = AllocatePooledCell(size);
       EXPECT_EQ(again, cells.back()) << size;
@@ -35,6 +35,19 @@ TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
     }
   }
   FreePooledCell(nullptr, 16);
+}
+
+TEST(CssObjectPool, LargeBlocksAreKeptForTheNextOfASimilarSize) {
+  void* block = AllocatePooledCell(1 << 20);
+  std::memset(block, 0x5A, 1 << 20);
+  FreePooledCell(block, 1 << 20);
+  void* again = AllocatePooledCell((1 << 20) - 100);
+  EXPECT_EQ(again, block);
+  FreePooledCell(again, (1 << 20) - 100);
+  // Less than half its size would leave too much of it unused.
+  void* small = AllocatePooledCell((1 << 19) - 1);
+  EXPECT_NE(small, block);
+  FreePooledCell(small, (1 << 19) - 1);
 }
 
 TEST(CssObjectPool, CellsMayChangeThreads) {

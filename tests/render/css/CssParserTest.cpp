@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "render/css/CssParser.h"
 #include "render/css/CssTestSupport.h"
@@ -221,6 +223,80 @@ TEST(CssTokenLists, NestingDeeperThanTheLimitIsNotBuilt) {
     ++depth;
   EXPECT_EQ(depth, MaxCssNesting);
   EXPECT_EQ(tokens[2]->Text, "y");
+}
+
+// Every field at every depth, sources included, so a difference anywhere
+// in the tree shows.
+std::string Dump(TLumoraCssTokenSpan tokens) {
+  std::string out;
+  for (const TLumoraCssToken* t : tokens) {
+    out += std::to_string(t->Kind) + "," + std::to_string(t->Value) + "," +
+           std::to_string(t->IsNumberType) + std::to_string(t->IsIdHash) + ",'" +
+           std::string(t->Text) + "','" + std::string(t->Source) + "'";
+    if (t->Children) out += "[" + Dump(*t->Children) + "]";
+    out += ";";
+  }
+  return out;
+}
+
+std::string DumpRules(const TLumoraCssRawRuleList& rules) {
+  std::string out;
+  for (const auto& rule : rules) {
+    out +=
+        (rule->IsAtRule ? "@" + rule->Name : std::string("rule")) + "<" + Dump(rule->Prelude) + ">";
+    if (rule->Block) out += "{" + Dump(*rule->Block->Children) + "}";
+    out += "\n";
+  }
+  return out;
+}
+
+const char* const FoldingCases[] = {
+    "",
+    " ",
+    "a{color:red} b{}",
+    "@import 'x'; @media print{ p{x:f(1, [a] {b})} } q{y:z",
+    "<!-- a{} --> {x:y} @m",
+    "f(a(b",
+    "a ) ] } ( [ { url(x) url( 'y' ) \\31 a(b)",
+    "@m ; @n{} @o",
+    "a:not(.b) > c[d=e] { margin: 0 calc(1px + 2%) !important; } ;x{}",
+};
+
+TEST(CssFolding, TokenizerFoldsAsTheFlatListIsFolded) {
+  std::string deep(300, '(');
+  deep += "x" + std::string(300, ')') + " y f([{(";
+  std::vector<std::string> cases(std::begin(FoldingCases), std::end(FoldingCases));
+  cases.push_back(deep);
+  for (const std::string& text : cases) {
+    TLumoraCssTokenList flat = TokenizeCss(text);
+    FoldCssComponentValues(flat);
+    TLumoraCssTokenList folded = TokenizeCssFolded(text);
+    EXPECT_EQ(Dump(folded), Dump(flat)) << text;
+    EXPECT_EQ(TextOf(folded), TextOf(flat)) << text;
+  }
+}
+
+TEST(CssFolding, RulesMovedOrReadOneByOneMatchTheRuleListParser) {
+  for (const char* text : FoldingCases) {
+    for (bool topLevel : {true, false}) {
+      TLumoraCssTokenList folded = TokenizeCssFolded(text);
+      const std::string expected = DumpRules(ParseCssRuleList(folded, topLevel));
+      EXPECT_EQ(DumpRules(ParseCssRuleList(TokenizeCssFolded(text), topLevel)), expected) << text;
+      // A list that is not folded is read as it stands.
+      TLumoraCssTokenList flat = TokenizeCss(text);
+      EXPECT_EQ(DumpRules(ParseCssRuleList(TokenizeCss(text), topLevel)),
+                DumpRules(ParseCssRuleList(flat, topLevel)))
+          << text;
+      TLumoraCssRawRuleList read;
+      {
+        TLumoraCssRuleReader reader(text, topLevel);
+        while (auto rule = reader.NextRule()) read.push_back(std::move(rule));
+        EXPECT_EQ(reader.NextRule(), nullptr);
+      }
+      // The rules keep their text after the reader has gone.
+      EXPECT_EQ(DumpRules(read), expected) << text;
+    }
+  }
 }
 
 }  // namespace
