@@ -81,9 +81,10 @@ thread_local TFreeLists ThreadCells{};
 // parsing the next sheet would map and clear fresh pages again. A few of
 // them are kept per thread instead, each headed by its capacity.
 constexpr size_t KeptLargeBlocks = 4;
-// What a thread keeps in all, enough for the text and the flat token list
-// of a 1 MiB sheet.
-constexpr size_t KeptLargeBytes = size_t{48} << 20;
+// What a thread keeps in all: the text of a large sheet and the lists a
+// sheet read rule by rule needs, but not the flat token list of a whole
+// large sheet, which would stay held long after the parse.
+constexpr size_t KeptLargeBytes = size_t{8} << 20;
 constexpr size_t LargeHeader = Granule;
 
 struct TLargeBlocks {
