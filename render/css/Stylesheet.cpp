@@ -1,7 +1,7 @@
 #include "render/css/Stylesheet.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
 #include <tuple>
 
 #include "render/css/CssTokenizer.h"
@@ -15,10 +15,17 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   for (auto& listList : MediaListLists) listList->OwnsLists = false;
   MediaListLists.clear();
   MediaLists.clear();
-  // Freed in the order of their memory rather than of their specificity,
-  // which would jump about a large sheet's selectors at every step.
-  std::sort(Selectors.begin(), Selectors.end(),
-            [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
+  // Freed in source order, which is that of their memory, rather than in
+  // that of their specificity, which would jump about a large sheet's
+  // selectors at every step. Order numbers are dense, so each selector goes
+  // straight to its place; any that are not (set by hand) go last.
+  std::vector<std::unique_ptr<TLumoraCssSelector>> bySource(static_cast<size_t>(NextOrder));
+  for (auto& selector : Selectors) {
+    const int32_t order = selector->Order;
+    if (order >= 0 && order < NextOrder && !bySource[static_cast<size_t>(order)])
+      bySource[static_cast<size_t>(order)] = std::move(selector);
+  }
+  for (auto& selector : bySource) selector.reset();
   Selectors.clear();
   Styles.clear();
 }
@@ -205,11 +212,11 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
 }
 
 TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssSelector& selector) {
-  const TLumoraCompoundSelector& subject = *selector.Right;
+  const TLumoraCompoundSelector& subject = selector.Right;
   const TLumoraAttrSelector* firstClass = nullptr;
-  for (const auto& simple : subject.Attrs) {
-    if (simple->Kind == askId) return {ikId, simple->NameId};
-    if (simple->Kind == askClass && !firstClass) firstClass = simple.get();
+  for (const TLumoraAttrSelector& simple : subject.Attrs) {
+    if (simple.Kind == askId) return {ikId, simple.NameId};
+    if (simple.Kind == askClass && !firstClass) firstClass = &simple;
   }
   if (firstClass) return {ikClass, firstClass->NameId};
   if (subject.TagId != StarStringId) return {ikTag, subject.TagId};
@@ -220,33 +227,65 @@ void TLumoraStylesheet::SortSelectors() {
   // Ascending specificity, then order number, then place, so the order is
   // that of a stable sort. The keys are sorted apart from the selectors:
   // comparing through the pointers would reach all over a large sheet's
-  // memory at every step.
+  // memory at every step. Each key is two words compared as one number:
+  // the four counters of 16 bits each, then the order number (made
+  // unsigned with its order kept) and the place.
+  const size_t count = Selectors.size();
+  std::vector<TIndexPlace> unsortedPlaces;
+  unsortedPlaces.reserve(count);
   struct TKey {
-    TLumoraSpecificity Specificity;
-    int32_t Order;
-    size_t Place;
-    TIndexPlace Index;
+    uint64_t High;
+    uint64_t Low;
   };
   std::vector<TKey> keys;
-  keys.reserve(Selectors.size());
-  for (size_t i = 0; i < Selectors.size(); ++i) {
+  keys.reserve(count);
+  bool packed = count <= UINT32_MAX;
+  for (size_t i = 0; i < count && packed; ++i) {
     const TLumoraCssSelector& selector = *Selectors[i];
-    keys.push_back({selector.Specificity, selector.Order, i, IndexPlaceOf(selector)});
+    const TLumoraSpecificity& s = selector.Specificity;
+    for (int32_t counter : {s.A, s.B, s.C, s.D})
+      if (counter < 0 || counter > 0xFFFF) packed = false;
+    const uint64_t order = static_cast<uint32_t>(selector.Order) ^ 0x80000000u;
+    keys.push_back({(static_cast<uint64_t>(s.A) << 48) | (static_cast<uint64_t>(s.B) << 32) |
+                        (static_cast<uint64_t>(s.C) << 16) | static_cast<uint64_t>(s.D),
+                    (order << 32) | i});
+    unsortedPlaces.push_back(IndexPlaceOf(selector));
   }
-  // Field by field, as CompareSpecificity ranks them, without its call.
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    const TLumoraSpecificity& x = a.Specificity;
-    const TLumoraSpecificity& y = b.Specificity;
-    return std::tie(x.A, x.B, x.C, x.D, a.Order, a.Place) <
-           std::tie(y.A, y.B, y.C, y.D, b.Order, b.Place);
-  });
+  std::vector<size_t> sortedPlaces;
+  sortedPlaces.reserve(count);
+  if (packed) {
+    // Selectors added by Parse stand in ascending order numbers, so that
+    // keeping the order of equal counters is enough, and cheaper.
+    bool inOrder = true;
+    for (size_t i = 1; i < keys.size() && inOrder; ++i) inOrder = keys[i - 1].Low < keys[i].Low;
+    if (inOrder)
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const TKey& a, const TKey& b) { return a.High < b.High; });
+    else
+      std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return a.High != b.High ? a.High < b.High : a.Low < b.Low;
+      });
+    for (const TKey& key : keys) sortedPlaces.push_back(key.Low & 0xFFFFFFFFu);
+  } else {
+    // Counters past 16 bits: field by field, as CompareSpecificity ranks them.
+    for (size_t i = unsortedPlaces.size(); i < count; ++i)
+      unsortedPlaces.push_back(IndexPlaceOf(*Selectors[i]));
+    for (size_t i = 0; i < count; ++i) sortedPlaces.push_back(i);
+    std::sort(sortedPlaces.begin(), sortedPlaces.end(), [this](size_t a, size_t b) {
+      const TLumoraCssSelector& x = *Selectors[a];
+      const TLumoraCssSelector& y = *Selectors[b];
+      const TLumoraSpecificity& p = x.Specificity;
+      const TLumoraSpecificity& q = y.Specificity;
+      return std::tie(p.A, p.B, p.C, p.D, x.Order, a) < std::tie(q.A, q.B, q.C, q.D, y.Order, b);
+    });
+  }
   TLumoraCssSelectorList sorted;
   std::vector<TIndexPlace> places;
-  sorted.reserve(Selectors.size());
-  places.reserve(Selectors.size());
-  for (const TKey& key : keys) {
-    sorted.push_back(std::move(Selectors[key.Place]));
-    places.push_back(key.Index);
+  sorted.reserve(count);
+  places.reserve(count);
+  for (size_t place : sortedPlaces) {
+    sorted.push_back(std::move(Selectors[place]));
+    places.push_back(unsortedPlaces[place]);
   }
   Selectors = std::move(sorted);
   FillIndex(places);
