@@ -613,14 +613,9 @@ bool TLumoraMediaQueryList::Evaluate(const TLumoraMediaFeatures& features) const
   return result == tsTrue;
 }
 
-TLumoraMediaQueryListList::~TLumoraMediaQueryListList() {
-  if (OwnsLists)
-    for (TLumoraMediaQueryList* list : Lists) delete list;
-}
-
 bool TLumoraMediaQueryListList::Update(const TLumoraMediaFeatures& features) {
   bool matched = true;
-  for (const TLumoraMediaQueryList* list : Lists) {
+  for (const TLumoraMediaQueryListRef& list : Lists) {
     if (!list->Evaluate(features)) {
       matched = false;
       break;

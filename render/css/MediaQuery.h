@@ -130,24 +130,22 @@ class TLumoraMediaQueryList {
   std::vector<std::unique_ptr<TLumoraMediaQuery>> Queries;
 };
 
-// The AND of several query lists, e.g. those of nested @media rules. Lists
-// may be shared between list-lists: an owner that shares them switches
-// OwnsLists off and keeps the lists itself.
+using TLumoraMediaQueryListRef = std::shared_ptr<const TLumoraMediaQueryList>;
+
+// The AND of several query lists, e.g. those of nested @media rules, which
+// share the lists of the rules around them.
 class TLumoraMediaQueryListList {
  public:
   TLumoraMediaQueryListList() = default;
-  ~TLumoraMediaQueryListList();
   TLumoraMediaQueryListList(const TLumoraMediaQueryListList&) = delete;
   TLumoraMediaQueryListList& operator=(const TLumoraMediaQueryListList&) = delete;
 
-  // Taken over while OwnsLists is on.
-  void Add(TLumoraMediaQueryList* list) { Lists.push_back(list); }
+  void Add(TLumoraMediaQueryListRef list) { Lists.push_back(std::move(list)); }
   // Recomputes Matched; true when it changed.
   bool Update(const TLumoraMediaFeatures& features);
   bool Matches() const { return Matched; }
 
-  std::vector<TLumoraMediaQueryList*> Lists;
-  bool OwnsLists = true;
+  std::vector<TLumoraMediaQueryListRef> Lists;
   // False until the first Update.
   bool Matched = false;
 };

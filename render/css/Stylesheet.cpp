@@ -12,7 +12,6 @@ namespace lumora {
 
 TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
-  for (auto& listList : MediaListLists) listList->OwnsLists = false;
   MediaListLists.clear();
   MediaLists.clear();
   // Freed in source order, which is that of their memory, rather than in
@@ -31,36 +30,33 @@ TLumoraStylesheet::~TLumoraStylesheet() {
 }
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
-                              TLumoraMediaQueryListList* mediaListList, bool topLevel) {
+                              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel) {
   // Folded in place, the rules are read where they stand: the rule-list
   // parser would copy every token into rule objects that live only as long
   // as this call.
   TLumoraCssTokenList tokens = TokenizeCss(text);
   FoldCssComponentValues(tokens);
   AdoptMediaListList(mediaListList);
-  ParseFoldedRules(tokens, baseUrl, quirks, mediaListList, topLevel, 0);
+  ParseFoldedRules(tokens, baseUrl, quirks, mediaListList.get(), topLevel, 0);
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
-                                   uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                   uint8_t quirks,
+                                   const TLumoraMediaQueryListListRef& mediaListList,
                                    bool topLevel) {
   AdoptMediaListList(mediaListList);
   TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, topLevel);
   for (const auto& rule : rules)
     ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
-              mediaListList, 0);
+              mediaListList.get(), 0);
 }
 
-void TLumoraStylesheet::AdoptMediaListList(TLumoraMediaQueryListList* mediaListList) {
+void TLumoraStylesheet::AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList) {
   if (!mediaListList) return;
   for (const auto& held : MediaListLists)
-    if (held.get() == mediaListList) return;
-  // Lists the caller kept ownership of stay the caller's.
-  if (mediaListList->OwnsLists) {
-    mediaListList->OwnsLists = false;
-    for (TLumoraMediaQueryList* list : mediaListList->Lists) MediaLists.emplace_back(list);
-  }
-  MediaListLists.emplace_back(mediaListList);
+    if (held == mediaListList) return;
+  MediaLists.insert(MediaLists.end(), mediaListList->Lists.begin(), mediaListList->Lists.end());
+  MediaListLists.push_back(mediaListList);
 }
 
 namespace {
@@ -169,13 +165,14 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
   if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
   FRepeatedMediaLists += repeated;
   MediaLists.push_back(ParseMediaQueryListTokens(prelude));
-  TLumoraMediaQueryList* own = MediaLists.back().get();
-  auto listList = std::make_unique<TLumoraMediaQueryListList>();
-  listList->OwnsLists = false;
+  auto listList = std::make_shared<TLumoraMediaQueryListList>();
   // Outermost condition first, so the rules inside apply only when every
   // enclosing condition matches too.
-  if (enclosing) listList->Lists = enclosing->Lists;
-  listList->Add(own);
+  if (enclosing) {
+    listList->Lists.reserve(enclosing->Lists.size() + 1);
+    listList->Lists.assign(enclosing->Lists.begin(), enclosing->Lists.end());
+  }
+  listList->Add(MediaLists.back());
   TLumoraMediaQueryListList* inner = listList.get();
   MediaListLists.push_back(std::move(listList));
   ParseBlockRules(*block, baseUrl, quirks, inner, depth + 1);
@@ -343,7 +340,7 @@ const TLumoraSelectorRefs* FindIndexList(const std::unique_ptr<TLumoraSelectorIn
 
 bool AllListsMatch(const TLumoraMediaQueryListList& listList,
                    const TLumoraMediaFeatures& features) {
-  for (const TLumoraMediaQueryList* list : listList.Lists)
+  for (const TLumoraMediaQueryListRef& list : listList.Lists)
     if (!list->Evaluate(features)) return false;
   return true;
 }

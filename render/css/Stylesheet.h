@@ -28,6 +28,8 @@ using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
 // evaluation time in proportion to its size.
 inline constexpr size_t MaxRepeatedMediaLists = size_t{1} << 20;
 
+using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
+
 class TLumoraStylesheet {
  public:
   TLumoraStylesheet() = default;
@@ -36,13 +38,14 @@ class TLumoraStylesheet {
   TLumoraStylesheet& operator=(const TLumoraStylesheet&) = delete;
 
   // Adds the rules of a CSS text. mediaListList is the condition of the
-  // whole text (a media attribute) or null; the sheet takes it over on the
-  // first call that passes it. The index is left alone: call SortSelectors
-  // after the last Parse.
+  // whole text (a media attribute) or null; the sheet keeps it, once
+  // however many texts share it. The index is left alone: call
+  // SortSelectors after the last Parse.
   void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
-             TLumoraMediaQueryListList* mediaListList, bool topLevel);
+             const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
   void ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl, uint8_t quirks,
-                  TLumoraMediaQueryListList* mediaListList, bool topLevel);
+                  const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
+  // The two below take a list-list the sheet holds already, or null.
   // True when the rule's selectors were added.
   bool ParseQualifiedRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
                           TLumoraMediaQueryListList* mediaListList);
@@ -67,9 +70,10 @@ class TLumoraStylesheet {
 
   TLumoraCssSelectorList Selectors;
   std::vector<std::unique_ptr<TLumoraStyle>> Styles;
-  // Their Lists do not own: every list they refer to is in MediaLists.
-  std::vector<std::unique_ptr<TLumoraMediaQueryListList>> MediaListLists;
-  std::vector<std::unique_ptr<TLumoraMediaQueryList>> MediaLists;
+  // Every list-list a selector of the sheet refers to, and every list those
+  // hold.
+  std::vector<TLumoraMediaQueryListListRef> MediaListLists;
+  std::vector<TLumoraMediaQueryListRef> MediaLists;
   int32_t NextOrder = 0;
   std::unique_ptr<TLumoraSelectorIndex> TagIndex, ClassIndex, IdIndex;
   std::unique_ptr<TLumoraSelectorRefs> Unindexed;
@@ -78,7 +82,7 @@ class TLumoraStylesheet {
   TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
 
  private:
-  void AdoptMediaListList(TLumoraMediaQueryListList* mediaListList);
+  void AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList);
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);

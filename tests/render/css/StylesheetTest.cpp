@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "render/css/CssTokenizer.h"
@@ -11,7 +13,7 @@ namespace {
 
 class StylesheetTest : public ::testing::Test {
  protected:
-  void Parse(const std::string& text, TLumoraMediaQueryListList* media = nullptr) {
+  void Parse(const std::string& text, const TLumoraMediaQueryListListRef& media = nullptr) {
     Sheet.Parse(text, "http://example.org/", 0, media, true);
   }
 
@@ -81,13 +83,17 @@ TEST_F(StylesheetTest, MediaRulesNestAndShareLists) {
   TLumoraMediaQueryListList* print = Sheet.MediaListLists[0].get();
   TLumoraMediaQueryListList* screen = Sheet.MediaListLists[1].get();
   TLumoraMediaQueryListList* inner = Sheet.MediaListLists[2].get();
-  EXPECT_EQ(print->Lists, std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get()});
-  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[1].get(),
-                                                               Sheet.MediaLists[2].get()}));
+  EXPECT_EQ(print->Lists, std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0]});
+  EXPECT_EQ(inner->Lists,
+            (std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[1], Sheet.MediaLists[2]}));
   EXPECT_EQ(Sheet.Selectors[0]->MediaList, print);
   EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
   EXPECT_EQ(Sheet.Selectors[2]->MediaList, screen);
-  for (const auto& listList : Sheet.MediaListLists) EXPECT_FALSE(listList->OwnsLists);
+  // Every list a list-list holds is one of the sheet's.
+  for (const auto& listList : Sheet.MediaListLists)
+    for (const auto& list : listList->Lists)
+      EXPECT_NE(std::find(Sheet.MediaLists.begin(), Sheet.MediaLists.end(), list),
+                Sheet.MediaLists.end());
 
   Sheet.UpdateMedia(Screen(400));
   EXPECT_FALSE(print->Matches());
@@ -129,20 +135,21 @@ TEST_F(StylesheetTest, FontFaceRulesGoToTheTarget) {
 }
 
 TEST_F(StylesheetTest, AdoptsTheMediaOfTheWholeText) {
-  auto* attribute = new TLumoraMediaQueryListList();
-  attribute->Add(ParseMediaQueryList("screen").release());
+  auto attribute = std::make_shared<TLumoraMediaQueryListList>();
+  attribute->Add(ParseMediaQueryList("screen"));
   Parse("a {} @media (min-width: 500px) { b {} }", attribute);
   Parse("c {}", attribute);
   ASSERT_EQ(Sheet.MediaListLists.size(), 2u);
-  EXPECT_EQ(Sheet.MediaListLists[0].get(), attribute);
-  EXPECT_FALSE(attribute->OwnsLists);
+  EXPECT_EQ(Sheet.MediaListLists[0], attribute);
   ASSERT_EQ(Sheet.MediaLists.size(), 2u);
+  // The sheet shares the attribute's list rather than taking it away.
+  EXPECT_EQ(attribute->Lists, std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0]});
   TLumoraMediaQueryListList* inner = Sheet.MediaListLists[1].get();
-  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get(),
-                                                               Sheet.MediaLists[1].get()}));
-  EXPECT_EQ(Sheet.Selectors[0]->MediaList, attribute);
+  EXPECT_EQ(inner->Lists,
+            (std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0], Sheet.MediaLists[1]}));
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, attribute.get());
   EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
-  EXPECT_EQ(Sheet.Selectors[2]->MediaList, attribute);
+  EXPECT_EQ(Sheet.Selectors[2]->MediaList, attribute.get());
 }
 
 TEST_F(StylesheetTest, SortAndIndex) {
