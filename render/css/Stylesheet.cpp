@@ -295,48 +295,80 @@ void TLumoraStylesheet::BuildIndex() {
   FillIndex(places);
 }
 
+size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
+  const size_t mask = FIndexSlots.size() - 1;
+  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  for (;;) {
+    const int32_t list = FIndexSlots[slot];
+    if (list < 0 || FIndexLists[static_cast<size_t>(list)].Key == key) return slot;
+    slot = (slot + 1) & mask;
+  }
+}
+
 void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places) {
   ClearIndex();
-  TagIndex = std::make_unique<TLumoraSelectorIndex>();
-  ClassIndex = std::make_unique<TLumoraSelectorIndex>();
-  IdIndex = std::make_unique<TLumoraSelectorIndex>();
-  Unindexed = std::make_unique<TLumoraSelectorRefs>();
-  for (size_t i = 0; i < Selectors.size(); ++i) {
-    TLumoraCssSelector* selector = Selectors[i].get();
-    switch (places[i].Kind) {
-      case ikId:
-        (*IdIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikClass:
-        (*ClassIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikTag:
-        (*TagIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikNone:
-        Unindexed->push_back(selector);
-        break;
+  const size_t count = Selectors.size();
+  // At most one list per selector, in a table at most half full.
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  FIndexSlots.assign(slots, -1);
+  // Each selector's list, numbered as first seen, and each list's size;
+  // the unindexed selectors count as one more list, kept apart.
+  std::vector<int32_t> listOf(count);
+  std::vector<uint32_t> sizes;
+  size_t unindexed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (places[i].Kind == ikNone) {
+      listOf[i] = -1;
+      ++unindexed;
+      continue;
     }
+    const uint64_t key = IndexKey(places[i].Kind, places[i].Id);
+    const size_t slot = IndexSlotOf(key);
+    if (FIndexSlots[slot] < 0) {
+      FIndexSlots[slot] = static_cast<int32_t>(FIndexLists.size());
+      FIndexLists.push_back({key, {}});
+      sizes.push_back(0);
+    }
+    listOf[i] = FIndexSlots[slot];
+    ++sizes[static_cast<size_t>(listOf[i])];
   }
+  // The unindexed selectors first, then each list in turn.
+  FIndexed.resize(count);
+  std::vector<size_t> next(sizes.size());
+  size_t start = unindexed;
+  for (size_t list = 0; list < sizes.size(); ++list) {
+    next[list] = start;
+    start += sizes[list];
+  }
+  size_t nextUnindexed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t list = listOf[i];
+    size_t& at = list < 0 ? nextUnindexed : next[static_cast<size_t>(list)];
+    FIndexed[at++] = Selectors[i].get();
+  }
+  TLumoraCssSelector* const* base = FIndexed.data();
+  FUnindexed = TLumoraSelectorRefs(base, unindexed);
+  for (size_t list = 0; list < sizes.size(); ++list)
+    FIndexLists[list].Refs = TLumoraSelectorRefs(base + next[list] - sizes[list], sizes[list]);
   IndexBuilt = true;
 }
 
 void TLumoraStylesheet::ClearIndex() {
-  TagIndex.reset();
-  ClassIndex.reset();
-  IdIndex.reset();
-  Unindexed.reset();
+  FIndexed.clear();
+  FIndexLists.clear();
+  FIndexSlots.clear();
+  FUnindexed = {};
   IndexBuilt = false;
 }
 
-namespace {
-
-const TLumoraSelectorRefs* FindIndexList(const std::unique_ptr<TLumoraSelectorIndex>& index,
-                                         int32_t id) {
-  if (!index) return nullptr;
-  auto it = index->find(id);
-  return it == index->end() ? nullptr : &it->second;
+const TLumoraSelectorRefs* TLumoraStylesheet::FindIndexList(TIndexKind kind, int32_t id) const {
+  if (!IndexBuilt) return nullptr;
+  const int32_t list = FIndexSlots[IndexSlotOf(IndexKey(kind, id))];
+  return list < 0 ? nullptr : &FIndexLists[static_cast<size_t>(list)].Refs;
 }
+
+namespace {
 
 bool AllListsMatch(const TLumoraMediaQueryListList& listList,
                    const TLumoraMediaFeatures& features) {
@@ -348,15 +380,15 @@ bool AllListsMatch(const TLumoraMediaQueryListList& listList,
 }  // namespace
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetTagSelectors(int32_t id) const {
-  return FindIndexList(TagIndex, id);
+  return FindIndexList(ikTag, id);
 }
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetClassSelectors(int32_t id) const {
-  return FindIndexList(ClassIndex, id);
+  return FindIndexList(ikClass, id);
 }
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetIdSelectors(int32_t id) const {
-  return FindIndexList(IdIndex, id);
+  return FindIndexList(ikId, id);
 }
 
 void TLumoraStylesheet::UpdateMedia(const TLumoraMediaFeatures& features) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "render/css/CssParser.h"
@@ -18,8 +18,8 @@
 
 namespace lumora {
 
-using TLumoraSelectorRefs = std::vector<TLumoraCssSelector*>;
-using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
+// The selectors filed under one key of the index, in sorted order.
+using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
 
 // Each nested @media rule's list-list repeats the lists of every enclosing
 // one, so siblings deep inside nested rules cost their depth each. Past this
@@ -61,7 +61,9 @@ class TLumoraStylesheet {
   const TLumoraSelectorRefs* GetTagSelectors(int32_t id) const;
   const TLumoraSelectorRefs* GetClassSelectors(int32_t id) const;
   const TLumoraSelectorRefs* GetIdSelectors(int32_t id) const;
-  const TLumoraSelectorRefs* GetUnindexedSelectors() const { return Unindexed.get(); }
+  const TLumoraSelectorRefs* GetUnindexedSelectors() const {
+    return IndexBuilt ? &FUnindexed : nullptr;
+  }
 
   void UpdateMedia(const TLumoraMediaFeatures& features);
   // Whether some media condition of the sheet matches differently under next.
@@ -75,8 +77,6 @@ class TLumoraStylesheet {
   std::vector<TLumoraMediaQueryListListRef> MediaListLists;
   std::vector<TLumoraMediaQueryListRef> MediaLists;
   int32_t NextOrder = 0;
-  std::unique_ptr<TLumoraSelectorIndex> TagIndex, ClassIndex, IdIndex;
-  std::unique_ptr<TLumoraSelectorRefs> Unindexed;
   bool IndexBuilt = false;
   // Owned elsewhere; while set, @font-face rules append their entries.
   TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
@@ -110,6 +110,23 @@ class TLumoraStylesheet {
   static TIndexPlace IndexPlaceOf(const TLumoraCssSelector& selector);
   // Fills the index from each selector's place, one per selector in order.
   void FillIndex(const std::vector<TIndexPlace>& places);
+  const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
+
+  // The index: every selector with a place, grouped by place in sorted
+  // order, so that each list is a part of one array; a table of lists;
+  // and an open-addressed table of their positions, -1 where none is.
+  struct TIndexList {
+    uint64_t Key;
+    TLumoraSelectorRefs Refs;
+  };
+  static uint64_t IndexKey(TIndexKind kind, int32_t id) {
+    return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(id);
+  }
+  size_t IndexSlotOf(uint64_t key) const;
+  std::vector<TLumoraCssSelector*> FIndexed;
+  std::vector<TIndexList> FIndexLists;
+  std::vector<int32_t> FIndexSlots;
+  TLumoraSelectorRefs FUnindexed;
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
@@ -35,8 +36,9 @@ class StylesheetTest : public ::testing::Test {
 
   std::string AllNames() const { return AllNames(Sheet); }
   static std::string AllNames(const TLumoraStylesheet& sheet) {
-    TLumoraSelectorRefs refs;
-    for (const auto& selector : sheet.Selectors) refs.push_back(selector.get());
+    std::vector<TLumoraCssSelector*> all;
+    for (const auto& selector : sheet.Selectors) all.push_back(selector.get());
+    const TLumoraSelectorRefs refs(all);
     return Names(&refs);
   }
 
