@@ -59,22 +59,21 @@ void TLumoraStylesheet::AdoptMediaListList(const TLumoraMediaQueryListListRef& m
   MediaListLists.push_back(mediaListList);
 }
 
-namespace {
-
-// One rule among a block's folded component values, viewing its tokens.
-struct TRuleView {
-  bool IsAtRule = false;
-  std::string Name;
-  TLumoraCssTokenSpan Prelude;
-  const TLumoraCssToken* Block = nullptr;
-};
+void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
+                                        uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                        int depth) {
+  ParseFoldedRules(*block.Children, baseUrl, quirks, mediaListList, false, depth);
+}
 
 // Reads the rules of folded component values as the rule-list parser does,
 // but in place: copying each nested block again at every level would cost
 // the nesting depth times the size of the sheet, in time and in memory.
-std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values, bool topLevel) {
-  std::vector<TRuleView> rules;
-  int32_t count = values.Count();
+// Each rule is taken in as soon as it is found.
+void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
+                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                         bool topLevel, int depth) {
+  if (depth > MaxCssNesting) return;
+  const int32_t count = values.Count();
   int32_t i = 0;
   while (i < count) {
     const TLumoraCssTokenKind kind = values[i]->Kind;
@@ -82,67 +81,44 @@ std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values, bool topLevel
       ++i;
       continue;
     }
-    TRuleView rule;
-    if (values[i]->Kind == cssTokenAtKeyword) {
-      rule.IsAtRule = true;
-      rule.Name = values[i++]->Text;
-    }
+    const bool isAtRule = kind == cssTokenAtKeyword;
+    std::string_view name;
+    if (isAtRule) name = values[i++]->Text;
     const int32_t preludeStart = i;
-    for (; i < count; ++i) {
+    const TLumoraCssToken* block = nullptr;
+    while (i < count) {
       const TLumoraCssToken* token = values[i];
       if (token->Kind == cssTokenBraceBlock) {
-        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
-        rule.Block = token;
-        ++i;
+        block = token;
         break;
       }
-      if (rule.IsAtRule && token->Kind == ';') {
-        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
-        ++i;
-        break;
-      }
+      if (isAtRule && token->Kind == ';') break;
+      ++i;
     }
-    if (i >= count && !rule.Block) rule.Prelude = values.Sub(preludeStart, i - preludeStart);
+    const TLumoraCssTokenSpan prelude = values.Sub(preludeStart, i - preludeStart);
+    if (i < count) ++i;
     // A qualified rule that never reached its block is dropped.
-    if (rule.IsAtRule || rule.Block) rules.push_back(std::move(rule));
+    if (isAtRule || block)
+      ParseRule(isAtRule, name, prelude, block, baseUrl, quirks, mediaListList, depth);
   }
-  return rules;
-}
-
-}  // namespace
-
-void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
-                                        uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
-                                        int depth) {
-  ParseFoldedRules(*block.Children, baseUrl, quirks, mediaListList, false, depth);
-}
-
-void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
-                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
-                                         bool topLevel, int depth) {
-  if (depth > MaxCssNesting) return;
-  for (const TRuleView& rule : SplitBlockRules(values, topLevel))
-    ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks, mediaListList,
-              depth);
 }
 
 // depth counts the at-rule blocks around the rule.
-void TLumoraStylesheet::ParseRule(bool isAtRule, const std::string& name,
-                                  TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
-                                  const std::string& baseUrl, uint8_t quirks,
-                                  TLumoraMediaQueryListList* mediaListList, int depth) {
+void TLumoraStylesheet::ParseRule(bool isAtRule, std::string_view name, TLumoraCssTokenSpan prelude,
+                                  const TLumoraCssToken* block, const std::string& baseUrl,
+                                  uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                  int depth) {
   if (!isAtRule) {
     AddStyleRule(prelude, block, baseUrl, quirks, mediaListList);
     return;
   }
-  std::string atName = LowerCaseAscii(name);
-  if (atName == "media") {
+  if (SameTextAscii(name, "media")) {
     AddMediaRule(prelude, block, baseUrl, quirks, mediaListList, depth);
-  } else if (atName == "layer" || atName == "supports") {
+  } else if (SameTextAscii(name, "layer") || SameTextAscii(name, "supports")) {
     // Layer order and support conditions are not modelled: the rules count
     // as if written in place of the at-rule.
     if (block) ParseBlockRules(*block, baseUrl, quirks, mediaListList, depth + 1);
-  } else if (atName == "font-face") {
+  } else if (SameTextAscii(name, "font-face")) {
     if (block && FontFaceTarget) {
       if (auto entry = ParseFontFaceRule(*block->Children, baseUrl))
         FontFaceTarget->push_back(std::move(entry));

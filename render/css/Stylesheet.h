@@ -90,7 +90,7 @@ class TLumoraStylesheet {
   // "<!--" and "-->" between rules are skipped.
   void ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl, uint8_t quirks,
                         TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
-  void ParseRule(bool isAtRule, const std::string& name, TLumoraCssTokenSpan prelude,
+  void ParseRule(bool isAtRule, std::string_view name, TLumoraCssTokenSpan prelude,
                  const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
                  TLumoraMediaQueryListList* mediaListList, int depth);
   bool AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,

@@ -1,5 +1,6 @@
 #include "render/foundation/StringId.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -399,11 +400,15 @@ uint64_t HashLowered(std::string_view word) {
   return hash;
 }
 
-bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
-  if (word.size() != lowerWord.size()) return false;
+// The lowered word holds at least word.size() bytes.
+bool EqualsLowered(std::string_view word, const char* lowerWord) {
   for (size_t i = 0; i < word.size(); ++i)
     if (LowerAscii(word[i]) != lowerWord[i]) return false;
   return true;
+}
+
+bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
+  return word.size() == lowerWord.size() && EqualsLowered(word, lowerWord.data());
 }
 
 // Open addressing over a power-of-two array of slots, each holding an id
@@ -425,7 +430,9 @@ class StringIdTable {
     for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
       const Slot& slot = FSlots[i];
       if (slot.Id < 0) return -1;
-      if (slot.Check == check && EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
+      if (slot.Check != check || slot.Length != word.size()) continue;
+      if (word.size() <= InlineLength ? EqualsLowered(word, slot.Text)
+                                      : EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
         return slot.Id;
     }
   }
@@ -449,22 +456,33 @@ class StringIdTable {
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
 
  private:
+  // A short word is kept lowered in its slot as well, so that a lookup
+  // compares it there: a large table's words are far from their slots, and
+  // reaching both would cost two cache misses per lookup rather than one.
+  static constexpr size_t InlineLength = 20;
   struct Slot {
     int32_t Id = -1;
     uint32_t Check = 0;
+    uint32_t Length = 0;
+    char Text[InlineLength] = {};
   };
+  static_assert(sizeof(Slot) == 32);
 
   void Place(int32_t id, uint64_t hash) {
     const size_t mask = FSlots.size() - 1;
     size_t i = static_cast<size_t>(hash) & mask;
     while (FSlots[i].Id >= 0) i = (i + 1) & mask;
-    FSlots[i] = {id, static_cast<uint32_t>(hash >> 32)};
+    Slot& slot = FSlots[i];
+    const std::string& word = FWords[static_cast<size_t>(id)];
+    slot.Id = id;
+    slot.Check = static_cast<uint32_t>(hash >> 32);
+    slot.Length = static_cast<uint32_t>(word.size());
+    if (word.size() <= InlineLength) std::copy(word.begin(), word.end(), slot.Text);
   }
 
   void Grow() {
     FSlots.assign(FSlots.size() * 2, Slot{});
-    for (size_t id = 0; id + 1 < FWords.size(); ++id)
-      Place(static_cast<int32_t>(id), FHashes[id]);
+    for (size_t id = 0; id + 1 < FWords.size(); ++id) Place(static_cast<int32_t>(id), FHashes[id]);
   }
 
   std::deque<std::string> FWords;
