@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 
 #include "render/css/CssParser.h"
 #include "render/foundation/StrUtils.h"
@@ -93,9 +94,20 @@ bool IsIdentNamed(const TLumoraCssToken& token, std::string_view name) {
 
 using TSimpleSelectors = std::vector<TLumoraAttrSelector>;
 
+// Scratch lists for the simple selectors of the compound being read, one
+// per depth of nested lists, kept by the thread so that reading a selector
+// allocates only what the selector keeps. A deque, so that a deeper list
+// added never moves those in use.
+TSimpleSelectors& ScratchAtDepth(int depth) {
+  thread_local std::deque<TSimpleSelectors> scratch;
+  while (scratch.size() <= static_cast<size_t>(depth)) scratch.emplace_back();
+  return scratch[static_cast<size_t>(depth)];
+}
+
 class TSelectorParser {
  public:
-  TSelectorParser(uint8_t quirks, int depth) : FQuirks(quirks == 1), FDepth(depth) {}
+  TSelectorParser(uint8_t quirks, int depth)
+      : FQuirks(quirks == 1), FDepth(depth), FSimple(ScratchAtDepth(depth)) {}
 
   std::unique_ptr<TLumoraCssSelector> ParseComplexSelector(TLumoraCssTokenSpan tokens);
 
@@ -129,7 +141,7 @@ class TSelectorParser {
   int FDepth;
   // The simple selectors of the compound being read, moved into it once
   // their number is known, so that each compound's list is sized once.
-  TSimpleSelectors FSimple;
+  TSimpleSelectors& FSimple;
 };
 
 TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
@@ -395,6 +407,9 @@ TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
                                            TLumoraSelectorParseOptions options, uint8_t quirks,
                                            int depth) {
   TLumoraCssSelectorList result;
+  int32_t parts = 1;
+  for (const TLumoraCssToken* token : tokens) parts += token->Kind == ',' ? 1 : 0;
+  result.reserve(static_cast<size_t>(parts));
   TSelectorParser parser(quirks, depth);
   // The parts between top-level commas, without a list of them.
   for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {

@@ -16,15 +16,19 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   MediaLists.clear();
   // Freed in source order, which is that of their memory, rather than in
   // that of their specificity, which would jump about a large sheet's
-  // selectors at every step. Order numbers are dense, so each selector goes
-  // straight to its place; any that are not (set by hand) go last.
-  std::vector<std::unique_ptr<TLumoraCssSelector>> bySource(static_cast<size_t>(NextOrder));
-  for (auto& selector : Selectors) {
-    const int32_t order = selector->Order;
-    if (order >= 0 && order < NextOrder && !bySource[static_cast<size_t>(order)])
-      bySource[static_cast<size_t>(order)] = std::move(selector);
+  // selectors at every step. Order numbers are dense, so each selector is
+  // swapped straight to its place; any that cannot be (set by hand) stay.
+  const size_t count = Selectors.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (;;) {
+      const int32_t order = Selectors[i]->Order;
+      if (order < 0 || static_cast<size_t>(order) >= count || static_cast<size_t>(order) == i)
+        break;
+      auto& target = Selectors[static_cast<size_t>(order)];
+      if (target->Order == order) break;
+      std::swap(Selectors[i], target);
+    }
   }
-  for (auto& selector : bySource) selector.reset();
   Selectors.clear();
   Styles.clear();
 }
