@@ -300,7 +300,7 @@ void TLumoraStyle::AddParsedProperty(int32_t id, TLumoraCssTokenSpan tokens,
     return;
   }
   const TLumoraCssToken* token = tokens.Count() == 1 ? tokens[0] : nullptr;
-  if (CssTokenLowerText(token) == "inherit") {
+  if (token && token->Kind == cssTokenIdent && SameTextAscii(token->Text, "inherit")) {
     SetInherit(id, important);
     return;
   }

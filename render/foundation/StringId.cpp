@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -389,21 +390,45 @@ constexpr std::array<std::string_view, StringIdMemberCount> MemberWords = {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// FNV-1a over the ASCII-lowered bytes, so a word is hashed and lowered in
-// the same pass and a lookup never builds a lowered copy.
+// Eight bytes at once with ASCII letters lowered; other bytes, those past
+// 0x7F too, are left as they are.
+uint64_t LowerEight(uint64_t bytes) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  const uint64_t low = bytes & (0x7F * ones);
+  const uint64_t fromA = low + (0x80 - 'A') * ones;
+  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
+  const uint64_t upper = fromA & ~pastZ & ~bytes & (0x80 * ones);
+  return bytes | (upper >> 2);
+}
+
+// Up to eight bytes from at, zero-padded.
+uint64_t LoadEight(const char* at, size_t count) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, at, count < 8 ? count : 8);
+  return bytes;
+}
+
+// The hash of the ASCII-lowered word, taken eight bytes at a time, so a
+// word is hashed and lowered in one pass and a lookup never builds a
+// lowered copy.
 uint64_t HashLowered(std::string_view word) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : word) {
-    hash ^= static_cast<unsigned char>(LowerAscii(c));
-    hash *= 1099511628211ull;
+  uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+  for (size_t at = 0; at < word.size(); at += 8) {
+    hash ^= LowerEight(LoadEight(word.data() + at, word.size() - at));
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
   }
-  return hash;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 32);
 }
 
 // The lowered word holds at least word.size() bytes.
 bool EqualsLowered(std::string_view word, const char* lowerWord) {
-  for (size_t i = 0; i < word.size(); ++i)
-    if (LowerAscii(word[i]) != lowerWord[i]) return false;
+  for (size_t at = 0; at < word.size(); at += 8) {
+    const size_t count = word.size() - at;
+    if (LowerEight(LoadEight(word.data() + at, count)) != LoadEight(lowerWord + at, count))
+      return false;
+  }
   return true;
 }
 
