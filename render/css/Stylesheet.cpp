@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 
 #include "render/css/CssTokenizer.h"
@@ -137,6 +138,43 @@ void TLumoraStylesheet::ParseMediaRule(const TLumoraCssRawRule& rule, const std:
   AddMediaRule(rule.Prelude, rule.Block.get(), baseUrl, quirks, enclosing, 0);
 }
 
+namespace {
+
+// Appends what the media query parser reads of each token, lengths first,
+// so that two lists of tokens have the same key exactly when they read the
+// same.
+void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
+  for (const TLumoraCssToken* token : tokens) {
+    const uint32_t textLength = static_cast<uint32_t>(token->Text.size());
+    const uint32_t children = token->Children ? static_cast<uint32_t>(token->Children->Count()) : 0;
+    const uint8_t flags = (token->IsNumberType ? 1 : 0) | (token->IsIdHash ? 2 : 0);
+    char head[17];
+    std::memcpy(head, &token->Kind, 4);
+    std::memcpy(head + 4, &token->Value, 4);
+    std::memcpy(head + 8, &textLength, 4);
+    std::memcpy(head + 12, &children, 4);
+    head[16] = static_cast<char>(flags);
+    key.append(head, sizeof(head));
+    key.append(token->Text);
+    if (token->Children) AppendMediaKey(key, *token->Children);
+  }
+}
+
+}  // namespace
+
+// Sheets repeat a few media conditions many times (their breakpoints), so
+// each distinct one is parsed once and its list shared.
+TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
+  std::string key;
+  AppendMediaKey(key, prelude);
+  auto [place, added] = FMediaListsByPrelude.try_emplace(std::move(key));
+  if (added) {
+    place->second = ParseMediaQueryListTokens(prelude);
+    MediaLists.push_back(place->second);
+  }
+  return place->second;
+}
+
 void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* enclosing, int depth) {
@@ -144,7 +182,6 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
   size_t repeated = enclosing ? enclosing->Lists.size() : 0;
   if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
   FRepeatedMediaLists += repeated;
-  MediaLists.push_back(ParseMediaQueryListTokens(prelude));
   auto listList = std::make_shared<TLumoraMediaQueryListList>();
   // Outermost condition first, so the rules inside apply only when every
   // enclosing condition matches too.
@@ -152,7 +189,7 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
     listList->Lists.reserve(enclosing->Lists.size() + 1);
     listList->Lists.assign(enclosing->Lists.begin(), enclosing->Lists.end());
   }
-  listList->Add(MediaLists.back());
+  listList->Add(MediaListOf(prelude));
   TLumoraMediaQueryListList* inner = listList.get();
   MediaListLists.push_back(std::move(listList));
   ParseBlockRules(*block, baseUrl, quirks, inner, depth + 1);

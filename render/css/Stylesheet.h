@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "render/css/CssParser.h"
@@ -130,6 +131,9 @@ class TLumoraStylesheet {
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
+  // The list of a media rule's prelude, parsed once for each distinct one.
+  TLumoraMediaQueryListRef MediaListOf(TLumoraCssTokenSpan prelude);
+  std::unordered_map<std::string, TLumoraMediaQueryListRef> FMediaListsByPrelude;
 };
 
 }  // namespace lumora

@@ -105,6 +105,24 @@ TEST_F(StylesheetTest, MediaRulesNestAndShareLists) {
   EXPECT_TRUE(inner->Matches());
 }
 
+TEST_F(StylesheetTest, RepeatedMediaConditionsShareOneList) {
+  Parse(
+      "@media (min-width: 500px) { a {} } @media (MIN-WIDTH: 500px) { b {} }"
+      "@media (min-width:500px) { c {} } @media (min-width: 500.5px) { d {} }"
+      "@media (min-width: 500px) { e {} }");
+  ASSERT_EQ(Sheet.MediaListLists.size(), 5u);
+  const auto& lists = Sheet.MediaListLists;
+  // Only the same tokens share: case and whitespace make other tokens.
+  EXPECT_EQ(lists[0]->Lists[0], lists[4]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[1]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[2]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[3]->Lists[0]);
+  EXPECT_EQ(Sheet.MediaLists.size(), 4u);
+  Sheet.UpdateMedia(Screen(500));
+  const std::vector<bool> expected = {true, true, true, false, true};
+  for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->Matches(), expected[i]) << i;
+}
+
 TEST_F(StylesheetTest, IgnoredAtRules) {
   Parse(
       "@media screen; @layer a, b; @import url(x.css); @namespace svg url(x);"
