@@ -1,12 +1,12 @@
 #include "render/css/MediaQuery.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
+#include "render/css/StyleValueParsers.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -16,16 +16,8 @@ namespace {
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-constexpr std::array<std::string_view, 23> MfLengthUnits = {
-    "none", "%",    "in",  "cm", "mm", "em",  "ex",  "pt",  "pc",  "px",    "vw",   "vh",
-    "vmin", "vmax", "rem", "ch", "fr", "cqw", "cqh", "cqi", "cqb", "cqmin", "cqmax"};
-
-// The position of a unit in the list, ASCII case ignored; -1 for none.
-int32_t MfLengthUnitIndex(std::string_view unit) {
-  for (size_t i = 0; i < MfLengthUnits.size(); ++i)
-    if (SameTextAscii(unit, MfLengthUnits[i])) return static_cast<int32_t>(i);
-  return -1;
-}
+constexpr std::string_view MfLengthUnits =
+    "none;%;in;cm;mm;em;ex;pt;pc;px;vw;vh;vmin;vmax;rem;ch;fr;cqw;cqh;cqi;cqb;cqmin;cqmax";
 
 using TMediaFeatureTable = std::unordered_map<std::string, TMfInfo>;
 
@@ -68,7 +60,7 @@ bool ConvertMfLength(const TMfVal& val, float& px) {
   }
   if (val.Kind != cssTokenDimension) return false;
   double v = val.Value;
-  switch (MfLengthUnitIndex(val.Unit)) {
+  switch (CssKeywordIndex(val.Unit, MfLengthUnits)) {
     case 2:  // in
       px = val.Value * 96.0f;
       return true;
