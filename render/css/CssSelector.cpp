@@ -144,16 +144,16 @@ class TSelectorParser {
   TSimpleSelectors& FSimple;
 };
 
-TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
-                                           TLumoraSelectorParseOptions options, uint8_t quirks,
-                                           int depth);
+size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                            uint8_t quirks, int depth, TLumoraCssSelectorList& into);
 
 // A nested selector list, forgiving or not, never with pseudo-elements.
 std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens, bool forgiving,
                                                         uint8_t quirks, int depth) {
   TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
-  return std::make_unique<TLumoraCssSelectorList>(
-      ParseSelectorListAt(tokens, options, quirks, depth + 1));
+  auto list = std::make_unique<TLumoraCssSelectorList>();
+  AppendSelectorListAt(tokens, options, quirks, depth + 1, *list);
+  return list;
 }
 
 int32_t TSelectorParser::ParseCombinator() {
@@ -403,13 +403,14 @@ bool TSelectorParser::ParsePseudoElement() {
   return true;
 }
 
-TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
-                                           TLumoraSelectorParseOptions options, uint8_t quirks,
-                                           int depth) {
-  TLumoraCssSelectorList result;
-  int32_t parts = 1;
-  for (const TLumoraCssToken* token : tokens) parts += token->Kind == ',' ? 1 : 0;
-  result.reserve(static_cast<size_t>(parts));
+size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                            uint8_t quirks, int depth, TLumoraCssSelectorList& into) {
+  const size_t first = into.size();
+  if (into.empty()) {
+    int32_t parts = 1;
+    for (const TLumoraCssToken* token : tokens) parts += token->Kind == ',' ? 1 : 0;
+    into.reserve(static_cast<size_t>(parts));
+  }
   TSelectorParser parser(quirks, depth);
   // The parts between top-level commas, without a list of them.
   for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
@@ -420,13 +421,13 @@ TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
     if (valid && (options & spoNoPseudoElements))
       valid = !ContainsSimpleSelector(*selector, askPseudoElement, std::nullopt);
     if (valid) {
-      result.push_back(std::move(selector));
+      into.push_back(std::move(selector));
     } else if (!(options & spoForgiving)) {
-      result.clear();
+      into.erase(into.begin() + static_cast<std::ptrdiff_t>(first), into.end());
       break;
     }
   }
-  return result;
+  return into.size() - first;
 }
 
 }  // namespace
@@ -498,7 +499,14 @@ void TLumoraCssSelector::CalcSpecificity() {
 
 TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks) {
-  return ParseSelectorListAt(tokens, options, quirks, 0);
+  TLumoraCssSelectorList list;
+  AppendSelectorListAt(tokens, options, quirks, 0, list);
+  return list;
+}
+
+size_t AppendSelectorList(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                          uint8_t quirks, TLumoraCssSelectorList& into) {
+  return AppendSelectorListAt(tokens, options, quirks, 0, into);
 }
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text) {

@@ -130,6 +130,9 @@ inline constexpr TLumoraSelectorParseOptions spoNoPseudoElements = 2;
 // list means no valid selector (or, unforgiving, one invalid one).
 TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks);
+// The same appended to a list, which keeps what it held; the number added.
+size_t AppendSelectorList(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                          uint8_t quirks, TLumoraCssSelectorList& into);
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text);
 

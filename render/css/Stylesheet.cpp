@@ -206,16 +206,17 @@ bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
 bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* mediaListList) {
-  TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
-  if (selectors.empty()) return false;
+  const size_t first = Selectors.size();
+  if (AppendSelectorList(prelude, 0, quirks, Selectors) == 0) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
   if (block) style->ParseDeclarations(*block->Children, baseUrl);
-  for (auto& selector : selectors) {
-    selector->Style = style;
-    selector->MediaList = mediaListList;
-    selector->CalcSpecificity();
-    AddSelector(std::move(selector));
+  for (size_t i = first; i < Selectors.size(); ++i) {
+    TLumoraCssSelector& selector = *Selectors[i];
+    selector.Style = style;
+    selector.MediaList = mediaListList;
+    selector.CalcSpecificity();
+    selector.Order = NextOrder++;
   }
   return true;
 }

@@ -107,6 +107,17 @@ TEST(SelectorParse, Structure) {
   for (const ParseCase& c : cases) EXPECT_EQ(Describe(Parse(c.text)), c.expected) << c.text;
 }
 
+TEST(SelectorParse, AppendKeepsWhatTheListHeld) {
+  TLumoraCssSelectorList list = Parse("a");
+  const std::pair<const char*, size_t> cases[] = {{"b, c", 2}, {"d, >", 0}, {"e", 1}};
+  for (const auto& [text, added] : cases) {
+    TLumoraCssTokenList tokens = ParseCssText(text, cssProcessFold);
+    EXPECT_EQ(AppendSelectorList(tokens, 0, 0, list), added) << text;
+  }
+  // An invalid unforgiving list adds nothing and takes nothing away.
+  EXPECT_EQ(Describe(list), "a, b, c, e");
+}
+
 TEST(SelectorParse, ChainLinksRightToLeft) {
   TLumoraCssSelectorList list = Parse("ul > li");
   ASSERT_EQ(list.size(), 1u);
