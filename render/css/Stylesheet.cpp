@@ -163,10 +163,17 @@ void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
 }  // namespace
 
 // Sheets repeat a few media conditions many times (their breakpoints), so
-// each distinct one is parsed once and its list shared.
+// each distinct one is parsed once and its list shared. Long conditions are
+// not kept as keys: they are rarely repeated, and a hostile one would keep
+// a copy of itself for the life of the sheet.
 TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
+  constexpr size_t MaxKeyBytes = 1024;
   std::string key;
   AppendMediaKey(key, prelude);
+  if (key.size() > MaxKeyBytes) {
+    MediaLists.push_back(ParseMediaQueryListTokens(prelude));
+    return MediaLists.back();
+  }
   auto [place, added] = FMediaListsByPrelude.try_emplace(std::move(key));
   if (added) {
     place->second = ParseMediaQueryListTokens(prelude);

@@ -121,6 +121,18 @@ TEST_F(StylesheetTest, RepeatedMediaConditionsShareOneList) {
   Sheet.UpdateMedia(Screen(500));
   const std::vector<bool> expected = {true, true, true, false, true};
   for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->Matches(), expected[i]) << i;
+
+  // A long condition is parsed each time rather than kept as a key.
+  std::string longCondition = "(min-width: 1px)";
+  for (int i = 0; i < 100; ++i) longCondition += " and (min-width: 1px)";
+  TLumoraStylesheet sheet;
+  sheet.Parse("@media " + longCondition + " { a {} } @media " + longCondition + " { b {} }", "", 0,
+              nullptr, true);
+  ASSERT_EQ(sheet.MediaListLists.size(), 2u);
+  EXPECT_NE(sheet.MediaListLists[0]->Lists[0], sheet.MediaListLists[1]->Lists[0]);
+  sheet.UpdateMedia(Screen(500));
+  EXPECT_TRUE(sheet.MediaListLists[0]->Matches());
+  EXPECT_TRUE(sheet.MediaListLists[1]->Matches());
 }
 
 TEST_F(StylesheetTest, IgnoredAtRules) {
