@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 
 #include "render/css/CssParser.h"
 #include "render/foundation/StrUtils.h"
@@ -63,12 +64,52 @@ std::string_view ParseNamespacePrefix(TLumoraCssTokenSpan tokens, int32_t& pos) 
   return {};
 }
 
+// The string ids of a list's names, sorted, so that a name already read
+// as an id is looked up without comparing texts.
+std::vector<int32_t> SortedStringIds(std::string_view list) {
+  std::vector<int32_t> ids;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string_view::npos) end = list.size();
+    ids.push_back(StrToStringId(list.substr(start, end - start)));
+    start = end + 1;
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+bool IsKnownPseudoClass(int32_t id) {
+  static const std::vector<int32_t> known = SortedStringIds(KnownPseudoClasses);
+  return id >= 0 && std::binary_search(known.begin(), known.end(), id);
+}
+
+bool IsCaseInsensitiveAttribute(int32_t id) {
+  static const std::vector<int32_t> names = SortedStringIds(CaseInsensitiveAttributes);
+  return std::binary_search(names.begin(), names.end(), id);
+}
+
+bool IsIdentNamed(const TLumoraCssToken& token, std::string_view name) {
+  return token.Kind == cssTokenIdent && SameTextAscii(token.Text, name);
+}
+
+using TSimpleSelectors = std::vector<TLumoraAttrSelector>;
+
+// Scratch lists for the simple selectors of the compound being read, one
+// per depth of nested lists, kept by the thread so that reading a selector
+// allocates only what the selector keeps. A deque, so that a deeper list
+// added never moves those in use.
+TSimpleSelectors& ScratchAtDepth(int depth) {
+  thread_local std::deque<TSimpleSelectors> scratch;
+  while (scratch.size() <= static_cast<size_t>(depth)) scratch.emplace_back();
+  return scratch[static_cast<size_t>(depth)];
+}
+
 class TSelectorParser {
  public:
-  TSelectorParser(TLumoraCssTokenSpan tokens, uint8_t quirks, int depth)
-      : FTokens(tokens), FQuirks(quirks == 1), FDepth(depth) {}
+  TSelectorParser(uint8_t quirks, int depth)
+      : FQuirks(quirks == 1), FDepth(depth), FSimple(ScratchAtDepth(depth)) {}
 
-  std::unique_ptr<TLumoraCssSelector> ParseComplexSelector();
+  std::unique_ptr<TLumoraCssSelector> ParseComplexSelector(TLumoraCssTokenSpan tokens);
 
  private:
   const TLumoraCssToken& At(int32_t offset) const {
@@ -85,12 +126,12 @@ class TSelectorParser {
   bool ParseCompoundSelector(TLumoraCompoundSelector& compound);
   // The ids of the namespace prefix and type name, both empty without one.
   void ParseTypeSelector(int32_t& prefixId, int32_t& nameId);
-  std::unique_ptr<TLumoraAttrSelector> ParseSubclassSelector();
-  std::unique_ptr<TLumoraAttrSelector> ParsePseudoClass();
-  std::unique_ptr<TLumoraAttrSelector> ParseFunctionalPseudoClass(const TLumoraCssToken& function);
-  std::unique_ptr<TLumoraAttrSelector> ParseNthPseudoClass(const TLumoraCssToken& function,
-                                                           const std::string& name, bool allowOf);
-  std::unique_ptr<TLumoraAttrSelector> ParsePseudoElement();
+  // Each appends the simple selector it read; false when there is none.
+  bool ParseSubclassSelector();
+  bool ParsePseudoClass();
+  bool ParseFunctionalPseudoClass(const TLumoraCssToken& function);
+  bool ParseNthPseudoClass(const TLumoraCssToken& function, int32_t nameId, bool allowOf);
+  bool ParsePseudoElement();
 
   TLumoraCssTokenSpan FTokens;
   int32_t FPos = 0;
@@ -98,18 +139,21 @@ class TSelectorParser {
   // How many functional pseudo-classes enclose this list; past the nesting
   // bound a nested list fails instead of recursing further.
   int FDepth;
+  // The simple selectors of the compound being read, moved into it once
+  // their number is known, so that each compound's list is sized once.
+  TSimpleSelectors& FSimple;
 };
 
-TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
-                                           TLumoraSelectorParseOptions options, uint8_t quirks,
-                                           int depth);
+size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                            uint8_t quirks, int depth, TLumoraCssSelectorList& into);
 
 // A nested selector list, forgiving or not, never with pseudo-elements.
 std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens, bool forgiving,
                                                         uint8_t quirks, int depth) {
   TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
-  return std::make_unique<TLumoraCssSelectorList>(
-      ParseSelectorListAt(tokens, options, quirks, depth + 1));
+  auto list = std::make_unique<TLumoraCssSelectorList>();
+  AppendSelectorListAt(tokens, options, quirks, depth + 1, *list);
+  return list;
 }
 
 int32_t TSelectorParser::ParseCombinator() {
@@ -123,17 +167,19 @@ int32_t TSelectorParser::ParseCombinator() {
   return skipped ? 32 : 0;
 }
 
-std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector() {
+std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
+    TLumoraCssTokenSpan tokens) {
+  FTokens = tokens;
   FPos = 0;
   SkipWhitespace();
   auto current = std::make_unique<TLumoraCssSelector>();
-  if (!ParseCompoundSelector(*current->Right)) return nullptr;
+  if (!ParseCompoundSelector(current->Right)) return nullptr;
   for (;;) {
     int32_t combinator = ParseCombinator();
     if (AtEnd()) return combinator == 0 || combinator == 32 ? std::move(current) : nullptr;
     if (combinator == 0) return nullptr;
     auto link = std::make_unique<TLumoraCssSelector>();
-    if (!ParseCompoundSelector(*link->Right)) return nullptr;
+    if (!ParseCompoundSelector(link->Right)) return nullptr;
     link->Left = std::move(current);
     link->Combinator = combinator;
     current = std::move(link);
@@ -142,15 +188,20 @@ std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector() {
 
 bool TSelectorParser::ParseCompoundSelector(TLumoraCompoundSelector& compound) {
   ParseTypeSelector(compound.NamespaceId, compound.TagId);
-  while (auto simple = ParseSubclassSelector()) compound.Attrs.push_back(std::move(simple));
-  while (auto pseudoElement = ParsePseudoElement()) {
-    compound.Attrs.push_back(std::move(pseudoElement));
-    while (auto pseudoClass = ParsePseudoClass()) compound.Attrs.push_back(std::move(pseudoClass));
+  FSimple.clear();
+  while (ParseSubclassSelector()) {
+  }
+  while (ParsePseudoElement()) {
+    while (ParsePseudoClass()) {
+    }
   }
   if (compound.TagId == EmptyStringId) {
-    if (compound.Attrs.empty()) return false;
+    if (FSimple.empty()) return false;
     compound.TagId = StarStringId;
   }
+  compound.Attrs.reserve(FSimple.size());
+  for (TLumoraAttrSelector& simple : FSimple) compound.Attrs.push_back(std::move(simple));
+  FSimple.clear();
   return true;
 }
 
@@ -171,7 +222,7 @@ void TSelectorParser::ParseTypeSelector(int32_t& prefixId, int32_t& nameId) {
 }
 
 // The [...] block's children: [ns|name op value flag].
-std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan children) {
+std::optional<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan children) {
   int32_t j = 0;
   auto at = [&](int32_t offset) -> const TLumoraCssToken& {
     return SelectorTokenAt(children, j + offset);
@@ -188,172 +239,195 @@ std::unique_ptr<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan 
     // Lets [a|=b] read as the name "a" with the operator "|=".
     j = start;
     prefix.clear();
-    if (at(0).Kind != cssTokenIdent) return nullptr;
+    if (at(0).Kind != cssTokenIdent) return std::nullopt;
     name = at(0).Text;
     ++j;
   }
   prefix = LowerCaseAscii(prefix);
   name = LowerCaseAscii(name);
 
-  auto selector = std::make_unique<TLumoraAttrSelector>(askAttribute, name);
-  selector->NamespaceId = StrToStringId(prefix);
+  TLumoraAttrSelector selector(askAttribute, name);
+  selector.NamespaceId = StrToStringId(prefix);
   SkipCssWhitespace(children, j);
   if (j >= children.Count()) return selector;
 
   TLumoraCssTokenKind opKind = at(0).Kind;
   if (opKind == '=') {
-    selector->Op = '=';
+    selector.Op = '=';
     j += 1;
   } else if ((opKind == '~' || opKind == '|' || opKind == '^' || opKind == '$' || opKind == '*') &&
              at(1).Kind == '=') {
-    selector->Op = opKind;
+    selector.Op = opKind;
     j += 2;
   } else {
-    return nullptr;
+    return std::nullopt;
   }
 
   SkipCssWhitespace(children, j);
-  if (at(0).Kind != cssTokenString && at(0).Kind != cssTokenIdent) return nullptr;
-  std::string value(at(0).Text);
+  if (at(0).Kind != cssTokenString && at(0).Kind != cssTokenIdent) return std::nullopt;
+  std::string_view value = at(0).Text;
   ++j;
 
   SkipCssWhitespace(children, j);
   char flag = 0;
   if (at(0).Kind == cssTokenIdent) {
-    std::string flagText = at(0).GetLowerText();
-    if (flagText != "s" && flagText != "i") return nullptr;
-    flag = flagText[0];
+    if (IsIdentNamed(at(0), "s"))
+      flag = 's';
+    else if (IsIdentNamed(at(0), "i"))
+      flag = 'i';
+    else
+      return std::nullopt;
     ++j;
   }
   SkipCssWhitespace(children, j);
-  if (j < children.Count()) return nullptr;
+  if (j < children.Count()) return std::nullopt;
 
-  selector->CaseInsensitive =
-      flag == 'i' || (flag == 0 && IsInDelimitedList(name, CaseInsensitiveAttributes, ';'));
-  selector->Value = selector->CaseInsensitive ? LowerCaseAscii(value) : value;
+  selector.CaseInsensitive =
+      flag == 'i' || (flag == 0 && IsCaseInsensitiveAttribute(selector.NameId));
+  selector.Value = selector.CaseInsensitive ? LowerCaseAscii(value) : std::string(value);
   return selector;
 }
 
-std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseSubclassSelector() {
+bool TSelectorParser::ParseSubclassSelector() {
   const TLumoraCssToken& token = At(0);
   if (token.Kind == cssTokenBracketBlock) {
     auto selector = ParseAttributeSelector(*token.Children);
-    if (selector) ++FPos;
-    return selector;
+    if (!selector) return false;
+    ++FPos;
+    FSimple.push_back(std::move(*selector));
+    return true;
   }
   if (token.Kind == cssTokenHash) {
-    if (!token.IsIdHash) return nullptr;
+    if (!token.IsIdHash) return false;
     ++FPos;
-    auto selector = std::make_unique<TLumoraAttrSelector>(askId, token.Text);
-    selector->Value = QuirksCase(token.Text);
-    return selector;
+    TLumoraAttrSelector& selector = FSimple.emplace_back(askId, token.Text);
+    selector.Value = QuirksCase(token.Text);
+    return true;
   }
   if (token.Kind == '.') {
     const TLumoraCssToken& ident = At(1);
-    if (ident.Kind != cssTokenIdent) return nullptr;
+    if (ident.Kind != cssTokenIdent) return false;
     FPos += 2;
-    std::string name = QuirksCase(ident.Text);
-    auto selector = std::make_unique<TLumoraAttrSelector>(askClass, name);
-    selector->Value = name;
-    return selector;
+    // String ids fold case, so the id of the name as written is that of
+    // the name lowered for quirks mode.
+    TLumoraAttrSelector& selector = FSimple.emplace_back(askClass, ident.Text);
+    selector.Value = QuirksCase(ident.Text);
+    return true;
   }
   return ParsePseudoClass();
 }
 
-std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoClass() {
-  if (At(0).Kind != ':') return nullptr;
+bool TSelectorParser::ParsePseudoClass() {
+  if (At(0).Kind != ':') return false;
   const TLumoraCssToken& next = At(1);
   if (next.Kind == cssTokenIdent) {
-    std::string name = next.GetLowerText();
-    if (!IsInDelimitedList(name, KnownPseudoClasses, ';')) return nullptr;
+    // Every known name has an id already, so a name without one is unknown.
+    const int32_t id = FindStringId(next.Text);
+    if (!IsKnownPseudoClass(id)) return false;
     FPos += 2;
-    return std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
+    FSimple.emplace_back(askPseudoClass, id);
+    return true;
   }
-  if (next.Kind == cssTokenFunction) {
-    auto selector = ParseFunctionalPseudoClass(next);
-    if (selector) FPos += 2;
-    return selector;
+  if (next.Kind == cssTokenFunction && ParseFunctionalPseudoClass(next)) {
+    FPos += 2;
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
-std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseFunctionalPseudoClass(
-    const TLumoraCssToken& function) {
-  std::string name = LowerCaseAscii(function.Text);
+bool TSelectorParser::ParseFunctionalPseudoClass(const TLumoraCssToken& function) {
+  std::string_view name = function.Text;
   TLumoraCssTokenSpan arguments = *function.Children;
-  if (name == "nth-child" || name == "nth-last-child")
-    return ParseNthPseudoClass(function, name, true);
-  if (name == "nth-of-type" || name == "nth-last-of-type")
-    return ParseNthPseudoClass(function, name, false);
-  if (name == "is" || name == "not") {
-    if (FDepth >= MaxCssNesting) return nullptr;
-    auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
-    selector->Nested = ParseNestedList(arguments, name == "is", FQuirks ? 1 : 0, FDepth);
-    if (name == "not" && selector->Nested->empty()) return nullptr;
-    return selector;
+  if (SameTextAscii(name, "nth-child")) return ParseNthPseudoClass(function, psid_nth_child, true);
+  if (SameTextAscii(name, "nth-last-child"))
+    return ParseNthPseudoClass(function, psid_nth_last_child, true);
+  if (SameTextAscii(name, "nth-of-type"))
+    return ParseNthPseudoClass(function, psid_nth_of_type, false);
+  if (SameTextAscii(name, "nth-last-of-type"))
+    return ParseNthPseudoClass(function, psid_nth_last_of_type, false);
+  const bool isIs = SameTextAscii(name, "is");
+  if (isIs || SameTextAscii(name, "not")) {
+    if (FDepth >= MaxCssNesting) return false;
+    auto nested = ParseNestedList(arguments, isIs, FQuirks ? 1 : 0, FDepth);
+    if (!isIs && nested->empty()) return false;
+    FSimple.emplace_back(askPseudoClass, isIs ? psid_is : psid_not).Nested = std::move(nested);
+    return true;
   }
-  if (name == "lang") {
-    auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
-    selector->Value = CssTokensToText(arguments, 0, -1, false);
-    return selector;
+  if (SameTextAscii(name, "lang")) {
+    FSimple.emplace_back(askPseudoClass, psid_lang).Value =
+        CssTokensToText(arguments, 0, -1, false);
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
-std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParseNthPseudoClass(
-    const TLumoraCssToken& function, const std::string& name, bool allowOf) {
+bool TSelectorParser::ParseNthPseudoClass(const TLumoraCssToken& function, int32_t nameId,
+                                          bool allowOf) {
   TLumoraCssTokenSpan arguments = *function.Children;
-  auto selector = std::make_unique<TLumoraAttrSelector>(askPseudoClass, name);
   int32_t ofIndex = -1;
   if (allowOf) {
     for (int32_t k = 0; k < arguments.Count(); ++k) {
-      if (arguments[k]->GetLowerText() == "of") {
+      if (IsIdentNamed(*arguments[k], "of")) {
         ofIndex = k;
         break;
       }
     }
   }
+  std::unique_ptr<TLumoraCssSelectorList> nested;
   if (ofIndex >= 0) {
-    if (FDepth >= MaxCssNesting) return nullptr;
-    selector->Nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
+    if (FDepth >= MaxCssNesting) return false;
+    nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
   }
   TLumoraAnPlusB nth = ParseAnPlusB(CssTokensToText(arguments, 0, ofIndex, false));
-  if (!nth.Valid) return nullptr;
-  selector->NthA = nth.A;
-  selector->NthB = nth.B;
-  return selector;
+  if (!nth.Valid) return false;
+  TLumoraAttrSelector& selector = FSimple.emplace_back(askPseudoClass, nameId);
+  selector.Nested = std::move(nested);
+  selector.NthA = nth.A;
+  selector.NthB = nth.B;
+  return true;
 }
 
-std::unique_ptr<TLumoraAttrSelector> TSelectorParser::ParsePseudoElement() {
-  if (At(0).Kind != ':') return nullptr;
+bool TSelectorParser::ParsePseudoElement() {
+  if (At(0).Kind != ':') return false;
   int32_t nameOffset = At(1).Kind == ':' ? 2 : 1;
-  std::string name = At(nameOffset).GetLowerText();
-  if (name != "before" && name != "after") return nullptr;
+  const TLumoraCssToken& name = At(nameOffset);
+  int32_t id;
+  if (IsIdentNamed(name, "before"))
+    id = psid_before;
+  else if (IsIdentNamed(name, "after"))
+    id = psid_after;
+  else
+    return false;
   FPos += nameOffset + 1;
-  return std::make_unique<TLumoraAttrSelector>(askPseudoElement, name);
+  FSimple.emplace_back(askPseudoElement, id);
+  return true;
 }
 
-TLumoraCssSelectorList ParseSelectorListAt(TLumoraCssTokenSpan tokens,
-                                           TLumoraSelectorParseOptions options, uint8_t quirks,
-                                           int depth) {
-  TLumoraCssSelectorList result;
+size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                            uint8_t quirks, int depth, TLumoraCssSelectorList& into) {
+  const size_t first = into.size();
+  if (into.empty()) {
+    int32_t parts = 1;
+    for (const TLumoraCssToken* token : tokens) parts += token->Kind == ',' ? 1 : 0;
+    into.reserve(static_cast<size_t>(parts));
+  }
+  TSelectorParser parser(quirks, depth);
   // The parts between top-level commas, without a list of them.
   for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
     end = start;
     while (end < tokens.Count() && tokens[end]->Kind != ',') ++end;
-    TSelectorParser parser(tokens.Sub(start, end - start), quirks, depth);
-    auto selector = parser.ParseComplexSelector();
+    auto selector = parser.ParseComplexSelector(tokens.Sub(start, end - start));
     bool valid = selector != nullptr;
     if (valid && (options & spoNoPseudoElements))
       valid = !ContainsSimpleSelector(*selector, askPseudoElement, std::nullopt);
     if (valid) {
-      result.push_back(std::move(selector));
+      into.push_back(std::move(selector));
     } else if (!(options & spoForgiving)) {
-      result.clear();
+      into.erase(into.begin() + static_cast<std::ptrdiff_t>(first), into.end());
       break;
     }
   }
-  return result;
+  return into.size() - first;
 }
 
 }  // namespace
@@ -378,12 +452,15 @@ void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b) {
 }
 
 TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name)
-    : Kind(kind), NamespaceId(EmptyStringId), NameId(StrToStringId(name)) {}
+    : TLumoraAttrSelector(kind, StrToStringId(name)) {}
+
+TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, int32_t nameId)
+    : Kind(kind), NamespaceId(EmptyStringId), NameId(nameId) {}
 
 TLumoraCompoundSelector::TLumoraCompoundSelector()
     : NamespaceId(EmptyStringId), TagId(EmptyStringId) {}
 
-TLumoraCssSelector::TLumoraCssSelector() : Right(std::make_unique<TLumoraCompoundSelector>()) {}
+TLumoraCssSelector::TLumoraCssSelector() = default;
 
 TLumoraCssSelector::~TLumoraCssSelector() {
   std::unique_ptr<TLumoraCssSelector> link = std::move(Left);
@@ -400,9 +477,9 @@ void TLumoraCssSelector::CalcSpecificity() {
   TLumoraSpecificity total;
   for (TLumoraCssSelector* link = this; link; link = link->Left.get()) {
     TLumoraSpecificity own;
-    if (link->Right->TagId != StarStringId) own.D = 1;
-    for (const auto& simple : link->Right->Attrs) {
-      if (simple->Kind == askId)
+    if (link->Right.TagId != StarStringId) own.D = 1;
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (simple.Kind == askId)
         ++own.B;
       else
         ++own.C;
@@ -422,7 +499,14 @@ void TLumoraCssSelector::CalcSpecificity() {
 
 TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks) {
-  return ParseSelectorListAt(tokens, options, quirks, 0);
+  TLumoraCssSelectorList list;
+  AppendSelectorListAt(tokens, options, quirks, 0, list);
+  return list;
+}
+
+size_t AppendSelectorList(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                          uint8_t quirks, TLumoraCssSelectorList& into) {
+  return AppendSelectorListAt(tokens, options, quirks, 0, into);
 }
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text) {
@@ -458,9 +542,9 @@ TLumoraAnPlusB ParseAnPlusB(std::string_view text) {
 bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelectorKind kind,
                             std::optional<std::string_view> name) {
   for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
-    for (const auto& simple : link->Right->Attrs) {
-      if (simple->Kind != kind) continue;
-      if (!name || SameTextAscii(StringIdToStr(simple->NameId), *name)) return true;
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (simple.Kind != kind) continue;
+      if (!name || SameTextAscii(StringIdToStr(simple.NameId), *name)) return true;
     }
   }
   return false;

@@ -41,11 +41,12 @@ struct TLumoraSpecificity {
 int32_t CompareSpecificity(const TLumoraSpecificity& a, const TLumoraSpecificity& b);
 void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b);
 
-// One simple selector other than a type selector.
+// One simple selector other than a type selector, held by value in its
+// compound.
 class TLumoraAttrSelector {
  public:
-  LUMORA_CSS_POOLED_OBJECT
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);
+  TLumoraAttrSelector(TLumoraAttrSelectorKind kind, int32_t nameId);
 
   TLumoraAttrSelectorKind Kind;
   // Attribute selectors only: the namespace prefix ("*" as StarStringId).
@@ -67,21 +68,19 @@ class TLumoraAttrSelector {
 
 class TLumoraCompoundSelector {
  public:
-  LUMORA_CSS_POOLED_OBJECT
   int32_t NamespaceId;
   // StarStringId for "*" and for a compound that names no element.
   int32_t TagId;
   // Subclass selectors as written, then each pseudo-element with the
   // pseudo-classes that follow it.
-  std::vector<std::unique_ptr<TLumoraAttrSelector>,
-              TLumoraCssPoolAllocator<std::unique_ptr<TLumoraAttrSelector>>>
-      Attrs;
+  std::vector<TLumoraAttrSelector, TLumoraCssPoolAllocator<TLumoraAttrSelector>> Attrs;
 
   TLumoraCompoundSelector();
 };
 
 // One link of a complex selector, stored from right to left: the object the
-// parser returns holds the subject compound in Right.
+// parser returns holds the subject compound in Right. Each link holds its
+// compound, so a link is one allocation.
 class TLumoraCssSelector {
  public:
   LUMORA_CSS_POOLED_OBJECT
@@ -98,7 +97,7 @@ class TLumoraCssSelector {
   TLumoraSpecificity Specificity;
   int32_t Order = 0;
   std::unique_ptr<TLumoraCssSelector> Left;
-  std::unique_ptr<TLumoraCompoundSelector> Right;
+  TLumoraCompoundSelector Right;
   // 32 descendant, '>' child, '+' next sibling, '~' subsequent sibling.
   int32_t Combinator = 32;
   // Both set by the stylesheet and owned by it.
@@ -131,6 +130,9 @@ inline constexpr TLumoraSelectorParseOptions spoNoPseudoElements = 2;
 // list means no valid selector (or, unforgiving, one invalid one).
 TLumoraCssSelectorList ParseSelectorList(TLumoraCssTokenSpan tokens,
                                          TLumoraSelectorParseOptions options, uint8_t quirks);
+// The same appended to a list, which keeps what it held; the number added.
+size_t AppendSelectorList(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
+                          uint8_t quirks, TLumoraCssSelectorList& into);
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text);
 

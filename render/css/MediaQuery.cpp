@@ -6,6 +6,7 @@
 
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
+#include "render/css/StyleValueParsers.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -59,7 +60,7 @@ bool ConvertMfLength(const TMfVal& val, float& px) {
   }
   if (val.Kind != cssTokenDimension) return false;
   double v = val.Value;
-  switch (IndexInDelimitedList(LowerCaseAscii(val.Unit), MfLengthUnits, -1, ';')) {
+  switch (CssKeywordIndex(val.Unit, MfLengthUnits)) {
     case 2:  // in
       px = val.Value * 96.0f;
       return true;
@@ -613,14 +614,9 @@ bool TLumoraMediaQueryList::Evaluate(const TLumoraMediaFeatures& features) const
   return result == tsTrue;
 }
 
-TLumoraMediaQueryListList::~TLumoraMediaQueryListList() {
-  if (OwnsLists)
-    for (TLumoraMediaQueryList* list : Lists) delete list;
-}
-
 bool TLumoraMediaQueryListList::Update(const TLumoraMediaFeatures& features) {
   bool matched = true;
-  for (const TLumoraMediaQueryList* list : Lists) {
+  for (const TLumoraMediaQueryListRef& list : Lists) {
     if (!list->Evaluate(features)) {
       matched = false;
       break;

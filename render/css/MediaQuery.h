@@ -1,6 +1,7 @@
 // Media queries (Media Queries Level 4 grammar, eleven features) parsed into
 // a small tree and evaluated with three-valued logic against the media
-// environment the document passes in.
+// environment the document passes in. A sheet holds them by the thousand,
+// so their parts come from the CSS object pool.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 #include "render/foundation/Types.h"
 
@@ -68,6 +70,7 @@ bool ConvertMfValue(const TMfInfo& info, TMfVal& val, const TMfVal& denominator)
 
 class TLumoraMediaFeature {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   // One-sided (Op2 0): x Op1 Value1. Two-sided: Value1 Op1 x and x Op2 Value2.
   bool Test(float x) const;
   bool Evaluate(const TLumoraMediaFeatures& features) const;
@@ -91,6 +94,7 @@ enum TLumoraMediaInParensKind : uint8_t {
 
 class TLumoraMediaInParens {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   explicit TLumoraMediaInParens(TLumoraMediaInParensKind kind);
   ~TLumoraMediaInParens();
   TLumoraTriState Evaluate(const TLumoraMediaFeatures& features) const;
@@ -102,6 +106,7 @@ class TLumoraMediaInParens {
 
 class TLumoraMediaCondition {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraMediaCondition();
   TLumoraTriState Evaluate(const TLumoraMediaFeatures& features) const;
 
@@ -112,6 +117,7 @@ class TLumoraMediaCondition {
 
 class TLumoraMediaQuery {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraTriState Evaluate(const TLumoraMediaFeatures& features) const;
 
   // A fresh query is "not all", which never matches.
@@ -123,6 +129,7 @@ class TLumoraMediaQuery {
 
 class TLumoraMediaQueryList {
  public:
+  LUMORA_CSS_POOLED_OBJECT
   // An empty list matches; unknown counts as false here.
   bool Evaluate(const TLumoraMediaFeatures& features) const;
   bool IsEmpty() const { return Queries.empty(); }
@@ -130,24 +137,22 @@ class TLumoraMediaQueryList {
   std::vector<std::unique_ptr<TLumoraMediaQuery>> Queries;
 };
 
-// The AND of several query lists, e.g. those of nested @media rules. Lists
-// may be shared between list-lists: an owner that shares them switches
-// OwnsLists off and keeps the lists itself.
+using TLumoraMediaQueryListRef = std::shared_ptr<const TLumoraMediaQueryList>;
+
+// The AND of several query lists, e.g. those of nested @media rules, which
+// share the lists of the rules around them.
 class TLumoraMediaQueryListList {
  public:
   TLumoraMediaQueryListList() = default;
-  ~TLumoraMediaQueryListList();
   TLumoraMediaQueryListList(const TLumoraMediaQueryListList&) = delete;
   TLumoraMediaQueryListList& operator=(const TLumoraMediaQueryListList&) = delete;
 
-  // Taken over while OwnsLists is on.
-  void Add(TLumoraMediaQueryList* list) { Lists.push_back(list); }
+  void Add(TLumoraMediaQueryListRef list) { Lists.push_back(std::move(list)); }
   // Recomputes Matched; true when it changed.
   bool Update(const TLumoraMediaFeatures& features);
   bool Matches() const { return Matched; }
 
-  std::vector<TLumoraMediaQueryList*> Lists;
-  bool OwnsLists = true;
+  std::vector<TLumoraMediaQueryListRef> Lists;
   // False until the first Update.
   bool Matched = false;
 };

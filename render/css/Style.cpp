@@ -210,7 +210,8 @@ void TLumoraStyle::Combine(const TLumoraStyle& other) {
 void TLumoraStyle::StoreValue(int32_t id, TLumoraPropertyValue value) {
   const TEntryList::iterator* found = FindEntry(id);
   if (!found) {
-    FEntries.push_back({id, std::move(value)});
+    // Built in its node: the value is moved once.
+    FEntries.emplace_back(id, std::move(value));
     AddToIndex(id, std::prev(FEntries.end()));
     return;
   }

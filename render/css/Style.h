@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/css/CssObjectPool.h"
@@ -110,6 +111,8 @@ class TLumoraStyle {
  public:
   LUMORA_CSS_POOLED_OBJECT
   struct TEntry {
+    TEntry(int32_t id, TLumoraPropertyValue&& value) : Id(id), Value(std::move(value)) {}
+
     int32_t Id;
     TLumoraPropertyValue Value;
   };

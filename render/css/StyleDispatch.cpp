@@ -300,7 +300,7 @@ void TLumoraStyle::AddParsedProperty(int32_t id, TLumoraCssTokenSpan tokens,
     return;
   }
   const TLumoraCssToken* token = tokens.Count() == 1 ? tokens[0] : nullptr;
-  if (CssTokenLowerText(token) == "inherit") {
+  if (token && token->Kind == cssTokenIdent && SameTextAscii(token->Text, "inherit")) {
     SetInherit(id, important);
     return;
   }
@@ -321,8 +321,7 @@ bool TLumoraStyle::AddSingleTokenProperty(int32_t id, const TLumoraCssToken* tok
     return true;
   }
   if (IsKeywordProperty(id)) {
-    int32_t index =
-        IndexInDelimitedList(CssTokenLowerText(token), PropertyKeywordList(id), -1, ';');
+    int32_t index = CssTokenKeywordIndex(token, PropertyKeywordList(id));
     // Every caps variant past small-caps is drawn as small caps.
     if (id == psid_font_variant) index = std::min(index, 1);
     if (index >= 0) StoreValue(id, TLumoraPropertyValue::MakeInteger(index, important));

@@ -18,10 +18,6 @@ constexpr float BorderWidthPixels[] = {1, 3, 5};
 constexpr std::string_view FontWeightKeywords = "normal;bold;bolder;lighter";
 constexpr std::string_view FamilyReservedWords = "default;initial;inherit;unset";
 
-int32_t KeywordIndex(const TLumoraCssToken* token, std::string_view keywords) {
-  return IndexInDelimitedList(CssTokenLowerText(token), keywords, -1, ';');
-}
-
 bool IsFunctionNamed(const TLumoraCssToken* token, std::string_view lowerName) {
   return token->Kind == cssTokenFunction && SameAsLowerAscii(token->Text, lowerName);
 }
@@ -61,6 +57,28 @@ const TLumoraCssToken* CssTokenAt(TLumoraCssTokenSpan tokens, int32_t index) {
 
 std::string CssTokenLowerText(const TLumoraCssToken* token) {
   return token ? token->GetLowerText() : std::string();
+}
+
+int32_t CssKeywordIndex(std::string_view word, std::string_view lowerList) {
+  if (word.empty()) return -1;
+  int32_t index = 0;
+  size_t start = 0;
+  while (start < lowerList.size()) {
+    size_t end = lowerList.find(';', start);
+    if (end == std::string_view::npos) end = lowerList.size();
+    if (SameAsLowerAscii(word, lowerList.substr(start, end - start))) return index;
+    ++index;
+    start = end + 1;
+  }
+  return -1;
+}
+
+int32_t CssTokenKeywordIndex(const TLumoraCssToken* token, std::string_view keywords) {
+  if (!token || token->Kind != cssTokenIdent) return -1;
+  // "--" names keep their case, as in CssTokenLowerText.
+  if (token->Text.size() >= 2 && token->Text[0] == '-' && token->Text[1] == '-')
+    return IndexInDelimitedList(token->Text, keywords, -1, ';');
+  return CssKeywordIndex(token->Text, keywords);
 }
 
 int32_t CssTokenDelimiter(const TLumoraCssToken* token) {
@@ -116,7 +134,7 @@ bool ParseCssLength(const TLumoraCssToken* token, TLumoraLengthParseOptions opti
   if (!token) return false;
   bool nonNegative = (options & lpoNonNegative) != 0;
   if (!keywords.empty() && token->Kind == cssTokenIdent) {
-    int32_t index = KeywordIndex(token, keywords);
+    int32_t index = CssTokenKeywordIndex(token, keywords);
     if (index < 0) return false;
     length = TLumoraCssLength::CreatePredef(index);
     return true;
@@ -138,7 +156,7 @@ bool ParseCssLength(const TLumoraCssToken* token, TLumoraLengthParseOptions opti
       return true;
     case cssTokenDimension: {
       if (!(options & lpoDimension) || (nonNegative && token->Value < 0)) return false;
-      int32_t unit = IndexInDelimitedList(LowerCaseAscii(token->Text), CssLengthUnits, -1, ';');
+      int32_t unit = CssKeywordIndex(token->Text, CssLengthUnits);
       if (unit < 0) return false;
       length = TLumoraCssLength::Create(token->Value, static_cast<TLumoraCssUnits>(unit + 1));
       return true;
@@ -184,7 +202,7 @@ bool ParseCssAngle(const TLumoraCssToken* token, bool percentagesAllowed, float&
 
 bool ParseCssKeyword(const TLumoraCssToken* token, std::string_view keywords, int32_t base,
                      int32_t& value) {
-  int32_t index = KeywordIndex(token, keywords);
+  int32_t index = CssTokenKeywordIndex(token, keywords);
   if (index < 0) return false;
   value = base + index;
   return true;
@@ -266,7 +284,7 @@ bool ParseBorderWidth(const TLumoraCssToken* token, TLumoraCssLength& width) {
 }
 
 bool ParseFontWeight(const TLumoraCssToken* token, TLumoraCssLength& weight) {
-  int32_t index = KeywordIndex(token, FontWeightKeywords);
+  int32_t index = CssTokenKeywordIndex(token, FontWeightKeywords);
   if (index >= 0) {
     weight = TLumoraCssLength::CreatePredef(index);
     return true;

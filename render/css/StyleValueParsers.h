@@ -31,6 +31,13 @@ inline constexpr std::string_view CssBorderStyleKeywords =
 // Token access: none for an index outside the list.
 const TLumoraCssToken* CssTokenAt(TLumoraCssTokenSpan tokens, int32_t index);
 std::string CssTokenLowerText(const TLumoraCssToken* token);
+// The position of a word in a list of lower-case words separated by ";",
+// ASCII case of the word ignored, without lowering a copy; -1 for an empty
+// word or none.
+int32_t CssKeywordIndex(std::string_view word, std::string_view lowerList);
+// The position of an identifier in a list of lower-case keywords separated
+// by ";", as that of its CssTokenLowerText; -1 for none.
+int32_t CssTokenKeywordIndex(const TLumoraCssToken* token, std::string_view keywords);
 // The code point of a delimiter token, else 0.
 int32_t CssTokenDelimiter(const TLumoraCssToken* token);
 // These walk every depth: a var() function; a font- or viewport-relative

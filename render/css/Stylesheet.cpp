@@ -1,7 +1,8 @@
 #include "render/css/Stylesheet.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 
 #include "render/css/CssTokenizer.h"
@@ -12,19 +13,29 @@ namespace lumora {
 
 TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
-  for (auto& listList : MediaListLists) listList->OwnsLists = false;
   MediaListLists.clear();
   MediaLists.clear();
-  // Freed in the order of their memory rather than of their specificity,
-  // which would jump about a large sheet's selectors at every step.
-  std::sort(Selectors.begin(), Selectors.end(),
-            [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
+  // Freed in source order, which is that of their memory, rather than in
+  // that of their specificity, which would jump about a large sheet's
+  // selectors at every step. Order numbers are dense, so each selector is
+  // swapped straight to its place; any that cannot be (set by hand) stay.
+  const size_t count = Selectors.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (;;) {
+      const int32_t order = Selectors[i]->Order;
+      if (order < 0 || static_cast<size_t>(order) >= count || static_cast<size_t>(order) == i)
+        break;
+      auto& target = Selectors[static_cast<size_t>(order)];
+      if (target->Order == order) break;
+      std::swap(Selectors[i], target);
+    }
+  }
   Selectors.clear();
   Styles.clear();
 }
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
-                              TLumoraMediaQueryListList* mediaListList, bool topLevel) {
+                              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel) {
   // Each rule is read as soon as it is tokenized and folded, while its
   // tokens are still in the cache; what the sheet keeps of a rule is copied
   // from it, so each rule goes before the next is read.
@@ -32,82 +43,27 @@ void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl,
   TLumoraCssRuleReader reader(text, topLevel);
   while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
     ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
-              mediaListList, 0);
+              mediaListList.get(), 0);
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
-                                   uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                   uint8_t quirks,
+                                   const TLumoraMediaQueryListListRef& mediaListList,
                                    bool topLevel) {
   AdoptMediaListList(mediaListList);
   TLumoraCssRawRuleList rules = ParseCssRuleList(tokens, topLevel);
   for (const auto& rule : rules)
     ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
-              mediaListList, 0);
+              mediaListList.get(), 0);
 }
 
-void TLumoraStylesheet::AdoptMediaListList(TLumoraMediaQueryListList* mediaListList) {
+void TLumoraStylesheet::AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList) {
   if (!mediaListList) return;
   for (const auto& held : MediaListLists)
-    if (held.get() == mediaListList) return;
-  // Lists the caller kept ownership of stay the caller's.
-  if (mediaListList->OwnsLists) {
-    mediaListList->OwnsLists = false;
-    for (TLumoraMediaQueryList* list : mediaListList->Lists) MediaLists.emplace_back(list);
-  }
-  MediaListLists.emplace_back(mediaListList);
+    if (held == mediaListList) return;
+  MediaLists.insert(MediaLists.end(), mediaListList->Lists.begin(), mediaListList->Lists.end());
+  MediaListLists.push_back(mediaListList);
 }
-
-namespace {
-
-// One rule among a block's folded component values, viewing its tokens.
-struct TRuleView {
-  bool IsAtRule = false;
-  std::string Name;
-  TLumoraCssTokenSpan Prelude;
-  const TLumoraCssToken* Block = nullptr;
-};
-
-// Reads the rules of folded component values as the rule-list parser does,
-// but in place: copying each nested block again at every level would cost
-// the nesting depth times the size of the sheet, in time and in memory.
-std::vector<TRuleView> SplitBlockRules(TLumoraCssTokenSpan values, bool topLevel) {
-  std::vector<TRuleView> rules;
-  int32_t count = values.Count();
-  int32_t i = 0;
-  while (i < count) {
-    const TLumoraCssTokenKind kind = values[i]->Kind;
-    if (kind == cssTokenWhitespace || (topLevel && (kind == cssTokenCdo || kind == cssTokenCdc))) {
-      ++i;
-      continue;
-    }
-    TRuleView rule;
-    if (values[i]->Kind == cssTokenAtKeyword) {
-      rule.IsAtRule = true;
-      rule.Name = values[i++]->Text;
-    }
-    const int32_t preludeStart = i;
-    for (; i < count; ++i) {
-      const TLumoraCssToken* token = values[i];
-      if (token->Kind == cssTokenBraceBlock) {
-        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
-        rule.Block = token;
-        ++i;
-        break;
-      }
-      if (rule.IsAtRule && token->Kind == ';') {
-        rule.Prelude = values.Sub(preludeStart, i - preludeStart);
-        ++i;
-        break;
-      }
-    }
-    if (i >= count && !rule.Block) rule.Prelude = values.Sub(preludeStart, i - preludeStart);
-    // A qualified rule that never reached its block is dropped.
-    if (rule.IsAtRule || rule.Block) rules.push_back(std::move(rule));
-  }
-  return rules;
-}
-
-}  // namespace
 
 void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl,
                                         uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
@@ -115,32 +71,60 @@ void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std:
   ParseFoldedRules(*block.Children, baseUrl, quirks, mediaListList, false, depth);
 }
 
+// Reads the rules of folded component values as the rule-list parser does,
+// but in place: copying each nested block again at every level would cost
+// the nesting depth times the size of the sheet, in time and in memory.
+// Each rule is taken in as soon as it is found.
 void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
                                          uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                          bool topLevel, int depth) {
   if (depth > MaxCssNesting) return;
-  for (const TRuleView& rule : SplitBlockRules(values, topLevel))
-    ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks, mediaListList,
-              depth);
+  const int32_t count = values.Count();
+  int32_t i = 0;
+  while (i < count) {
+    const TLumoraCssTokenKind kind = values[i]->Kind;
+    if (kind == cssTokenWhitespace || (topLevel && (kind == cssTokenCdo || kind == cssTokenCdc))) {
+      ++i;
+      continue;
+    }
+    const bool isAtRule = kind == cssTokenAtKeyword;
+    std::string_view name;
+    if (isAtRule) name = values[i++]->Text;
+    const int32_t preludeStart = i;
+    const TLumoraCssToken* block = nullptr;
+    while (i < count) {
+      const TLumoraCssToken* token = values[i];
+      if (token->Kind == cssTokenBraceBlock) {
+        block = token;
+        break;
+      }
+      if (isAtRule && token->Kind == ';') break;
+      ++i;
+    }
+    const TLumoraCssTokenSpan prelude = values.Sub(preludeStart, i - preludeStart);
+    if (i < count) ++i;
+    // A qualified rule that never reached its block is dropped.
+    if (isAtRule || block)
+      ParseRule(isAtRule, name, prelude, block, baseUrl, quirks, mediaListList, depth);
+  }
 }
 
 // depth counts the at-rule blocks around the rule.
-void TLumoraStylesheet::ParseRule(bool isAtRule, const std::string& name,
-                                  TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
-                                  const std::string& baseUrl, uint8_t quirks,
-                                  TLumoraMediaQueryListList* mediaListList, int depth) {
+void TLumoraStylesheet::ParseRule(bool isAtRule, std::string_view name, TLumoraCssTokenSpan prelude,
+                                  const TLumoraCssToken* block, const std::string& baseUrl,
+                                  uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
+                                  int depth) {
   if (!isAtRule) {
     AddStyleRule(prelude, block, baseUrl, quirks, mediaListList);
     return;
   }
-  std::string atName = LowerCaseAscii(name);
-  if (atName == "media") {
+  if (SameTextAscii(name, "media")) {
     AddMediaRule(prelude, block, baseUrl, quirks, mediaListList, depth);
-  } else if (atName == "layer" || atName == "supports") {
+  } else if (SameTextAscii(name, "layer") || SameTextAscii(name, "supports")) {
     // Layer order and support conditions are not modelled: the rules count
     // as if written in place of the at-rule.
     if (block) ParseBlockRules(*block, baseUrl, quirks, mediaListList, depth + 1);
-  } else if (atName == "font-face") {
+  } else if (SameTextAscii(name, "font-face")) {
     if (block && FontFaceTarget) {
       if (auto entry = ParseFontFaceRule(*block->Children, baseUrl))
         FontFaceTarget->push_back(std::move(entry));
@@ -155,6 +139,50 @@ void TLumoraStylesheet::ParseMediaRule(const TLumoraCssRawRule& rule, const std:
   AddMediaRule(rule.Prelude, rule.Block.get(), baseUrl, quirks, enclosing, 0);
 }
 
+namespace {
+
+// Appends what the media query parser reads of each token, lengths first,
+// so that two lists of tokens have the same key exactly when they read the
+// same.
+void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
+  for (const TLumoraCssToken* token : tokens) {
+    const uint32_t textLength = static_cast<uint32_t>(token->Text.size());
+    const uint32_t children = token->Children ? static_cast<uint32_t>(token->Children->Count()) : 0;
+    const uint8_t flags = (token->IsNumberType ? 1 : 0) | (token->IsIdHash ? 2 : 0);
+    char head[17];
+    std::memcpy(head, &token->Kind, 4);
+    std::memcpy(head + 4, &token->Value, 4);
+    std::memcpy(head + 8, &textLength, 4);
+    std::memcpy(head + 12, &children, 4);
+    head[16] = static_cast<char>(flags);
+    key.append(head, sizeof(head));
+    key.append(token->Text);
+    if (token->Children) AppendMediaKey(key, *token->Children);
+  }
+}
+
+}  // namespace
+
+// Sheets repeat a few media conditions many times (their breakpoints), so
+// each distinct one is parsed once and its list shared. Long conditions are
+// not kept as keys: they are rarely repeated, and a hostile one would keep
+// a copy of itself for the life of the sheet.
+TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
+  constexpr size_t MaxKeyBytes = 1024;
+  std::string key;
+  AppendMediaKey(key, prelude);
+  if (key.size() > MaxKeyBytes) {
+    MediaLists.push_back(ParseMediaQueryListTokens(prelude));
+    return MediaLists.back();
+  }
+  auto [place, added] = FMediaListsByPrelude.try_emplace(std::move(key));
+  if (added) {
+    place->second = ParseMediaQueryListTokens(prelude);
+    MediaLists.push_back(place->second);
+  }
+  return place->second;
+}
+
 void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* enclosing, int depth) {
@@ -162,14 +190,14 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
   size_t repeated = enclosing ? enclosing->Lists.size() : 0;
   if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
   FRepeatedMediaLists += repeated;
-  MediaLists.push_back(ParseMediaQueryListTokens(prelude));
-  TLumoraMediaQueryList* own = MediaLists.back().get();
-  auto listList = std::make_unique<TLumoraMediaQueryListList>();
-  listList->OwnsLists = false;
+  auto listList = std::make_shared<TLumoraMediaQueryListList>();
   // Outermost condition first, so the rules inside apply only when every
   // enclosing condition matches too.
-  if (enclosing) listList->Lists = enclosing->Lists;
-  listList->Add(own);
+  if (enclosing) {
+    listList->Lists.reserve(enclosing->Lists.size() + 1);
+    listList->Lists.assign(enclosing->Lists.begin(), enclosing->Lists.end());
+  }
+  listList->Add(MediaListOf(prelude));
   TLumoraMediaQueryListList* inner = listList.get();
   MediaListLists.push_back(std::move(listList));
   ParseBlockRules(*block, baseUrl, quirks, inner, depth + 1);
@@ -186,16 +214,17 @@ bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
 bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* mediaListList) {
-  TLumoraCssSelectorList selectors = ParseSelectorList(prelude, 0, quirks);
-  if (selectors.empty()) return false;
+  const size_t first = Selectors.size();
+  if (AppendSelectorList(prelude, 0, quirks, Selectors) == 0) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
   if (block) style->ParseDeclarations(*block->Children, baseUrl);
-  for (auto& selector : selectors) {
-    selector->Style = style;
-    selector->MediaList = mediaListList;
-    selector->CalcSpecificity();
-    AddSelector(std::move(selector));
+  for (size_t i = first; i < Selectors.size(); ++i) {
+    TLumoraCssSelector& selector = *Selectors[i];
+    selector.Style = style;
+    selector.MediaList = mediaListList;
+    selector.CalcSpecificity();
+    selector.Order = NextOrder++;
   }
   return true;
 }
@@ -206,11 +235,11 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
 }
 
 TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssSelector& selector) {
-  const TLumoraCompoundSelector& subject = *selector.Right;
+  const TLumoraCompoundSelector& subject = selector.Right;
   const TLumoraAttrSelector* firstClass = nullptr;
-  for (const auto& simple : subject.Attrs) {
-    if (simple->Kind == askId) return {ikId, simple->NameId};
-    if (simple->Kind == askClass && !firstClass) firstClass = simple.get();
+  for (const TLumoraAttrSelector& simple : subject.Attrs) {
+    if (simple.Kind == askId) return {ikId, simple.NameId};
+    if (simple.Kind == askClass && !firstClass) firstClass = &simple;
   }
   if (firstClass) return {ikClass, firstClass->NameId};
   if (subject.TagId != StarStringId) return {ikTag, subject.TagId};
@@ -221,33 +250,65 @@ void TLumoraStylesheet::SortSelectors() {
   // Ascending specificity, then order number, then place, so the order is
   // that of a stable sort. The keys are sorted apart from the selectors:
   // comparing through the pointers would reach all over a large sheet's
-  // memory at every step.
+  // memory at every step. Each key is two words compared as one number:
+  // the four counters of 16 bits each, then the order number (made
+  // unsigned with its order kept) and the place.
+  const size_t count = Selectors.size();
+  std::vector<TIndexPlace> unsortedPlaces;
+  unsortedPlaces.reserve(count);
   struct TKey {
-    TLumoraSpecificity Specificity;
-    int32_t Order;
-    size_t Place;
-    TIndexPlace Index;
+    uint64_t High;
+    uint64_t Low;
   };
   std::vector<TKey> keys;
-  keys.reserve(Selectors.size());
-  for (size_t i = 0; i < Selectors.size(); ++i) {
+  keys.reserve(count);
+  bool packed = count <= UINT32_MAX;
+  for (size_t i = 0; i < count && packed; ++i) {
     const TLumoraCssSelector& selector = *Selectors[i];
-    keys.push_back({selector.Specificity, selector.Order, i, IndexPlaceOf(selector)});
+    const TLumoraSpecificity& s = selector.Specificity;
+    for (int32_t counter : {s.A, s.B, s.C, s.D})
+      if (counter < 0 || counter > 0xFFFF) packed = false;
+    const uint64_t order = static_cast<uint32_t>(selector.Order) ^ 0x80000000u;
+    keys.push_back({(static_cast<uint64_t>(s.A) << 48) | (static_cast<uint64_t>(s.B) << 32) |
+                        (static_cast<uint64_t>(s.C) << 16) | static_cast<uint64_t>(s.D),
+                    (order << 32) | i});
+    unsortedPlaces.push_back(IndexPlaceOf(selector));
   }
-  // Field by field, as CompareSpecificity ranks them, without its call.
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-    const TLumoraSpecificity& x = a.Specificity;
-    const TLumoraSpecificity& y = b.Specificity;
-    return std::tie(x.A, x.B, x.C, x.D, a.Order, a.Place) <
-           std::tie(y.A, y.B, y.C, y.D, b.Order, b.Place);
-  });
+  std::vector<size_t> sortedPlaces;
+  sortedPlaces.reserve(count);
+  if (packed) {
+    // Selectors added by Parse stand in ascending order numbers, so that
+    // keeping the order of equal counters is enough, and cheaper.
+    bool inOrder = true;
+    for (size_t i = 1; i < keys.size() && inOrder; ++i) inOrder = keys[i - 1].Low < keys[i].Low;
+    if (inOrder)
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const TKey& a, const TKey& b) { return a.High < b.High; });
+    else
+      std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return a.High != b.High ? a.High < b.High : a.Low < b.Low;
+      });
+    for (const TKey& key : keys) sortedPlaces.push_back(key.Low & 0xFFFFFFFFu);
+  } else {
+    // Counters past 16 bits: field by field, as CompareSpecificity ranks them.
+    for (size_t i = unsortedPlaces.size(); i < count; ++i)
+      unsortedPlaces.push_back(IndexPlaceOf(*Selectors[i]));
+    for (size_t i = 0; i < count; ++i) sortedPlaces.push_back(i);
+    std::sort(sortedPlaces.begin(), sortedPlaces.end(), [this](size_t a, size_t b) {
+      const TLumoraCssSelector& x = *Selectors[a];
+      const TLumoraCssSelector& y = *Selectors[b];
+      const TLumoraSpecificity& p = x.Specificity;
+      const TLumoraSpecificity& q = y.Specificity;
+      return std::tie(p.A, p.B, p.C, p.D, x.Order, a) < std::tie(q.A, q.B, q.C, q.D, y.Order, b);
+    });
+  }
   TLumoraCssSelectorList sorted;
   std::vector<TIndexPlace> places;
-  sorted.reserve(Selectors.size());
-  places.reserve(Selectors.size());
-  for (const TKey& key : keys) {
-    sorted.push_back(std::move(Selectors[key.Place]));
-    places.push_back(key.Index);
+  sorted.reserve(count);
+  places.reserve(count);
+  for (size_t place : sortedPlaces) {
+    sorted.push_back(std::move(Selectors[place]));
+    places.push_back(unsortedPlaces[place]);
   }
   Selectors = std::move(sorted);
   FillIndex(places);
@@ -260,52 +321,84 @@ void TLumoraStylesheet::BuildIndex() {
   FillIndex(places);
 }
 
+size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
+  const size_t mask = FIndexSlots.size() - 1;
+  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  for (;;) {
+    const int32_t list = FIndexSlots[slot];
+    if (list < 0 || FIndexLists[static_cast<size_t>(list)].Key == key) return slot;
+    slot = (slot + 1) & mask;
+  }
+}
+
 void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places) {
   ClearIndex();
-  TagIndex = std::make_unique<TLumoraSelectorIndex>();
-  ClassIndex = std::make_unique<TLumoraSelectorIndex>();
-  IdIndex = std::make_unique<TLumoraSelectorIndex>();
-  Unindexed = std::make_unique<TLumoraSelectorRefs>();
-  for (size_t i = 0; i < Selectors.size(); ++i) {
-    TLumoraCssSelector* selector = Selectors[i].get();
-    switch (places[i].Kind) {
-      case ikId:
-        (*IdIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikClass:
-        (*ClassIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikTag:
-        (*TagIndex)[places[i].Id].push_back(selector);
-        break;
-      case ikNone:
-        Unindexed->push_back(selector);
-        break;
+  const size_t count = Selectors.size();
+  // At most one list per selector, in a table at most half full.
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  FIndexSlots.assign(slots, -1);
+  // Each selector's list, numbered as first seen, and each list's size;
+  // the unindexed selectors count as one more list, kept apart.
+  std::vector<int32_t> listOf(count);
+  std::vector<uint32_t> sizes;
+  size_t unindexed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (places[i].Kind == ikNone) {
+      listOf[i] = -1;
+      ++unindexed;
+      continue;
     }
+    const uint64_t key = IndexKey(places[i].Kind, places[i].Id);
+    const size_t slot = IndexSlotOf(key);
+    if (FIndexSlots[slot] < 0) {
+      FIndexSlots[slot] = static_cast<int32_t>(FIndexLists.size());
+      FIndexLists.push_back({key, {}});
+      sizes.push_back(0);
+    }
+    listOf[i] = FIndexSlots[slot];
+    ++sizes[static_cast<size_t>(listOf[i])];
   }
+  // The unindexed selectors first, then each list in turn.
+  FIndexed.resize(count);
+  std::vector<size_t> next(sizes.size());
+  size_t start = unindexed;
+  for (size_t list = 0; list < sizes.size(); ++list) {
+    next[list] = start;
+    start += sizes[list];
+  }
+  size_t nextUnindexed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t list = listOf[i];
+    size_t& at = list < 0 ? nextUnindexed : next[static_cast<size_t>(list)];
+    FIndexed[at++] = Selectors[i].get();
+  }
+  TLumoraCssSelector* const* base = FIndexed.data();
+  FUnindexed = TLumoraSelectorRefs(base, unindexed);
+  for (size_t list = 0; list < sizes.size(); ++list)
+    FIndexLists[list].Refs = TLumoraSelectorRefs(base + next[list] - sizes[list], sizes[list]);
   IndexBuilt = true;
 }
 
 void TLumoraStylesheet::ClearIndex() {
-  TagIndex.reset();
-  ClassIndex.reset();
-  IdIndex.reset();
-  Unindexed.reset();
+  FIndexed.clear();
+  FIndexLists.clear();
+  FIndexSlots.clear();
+  FUnindexed = {};
   IndexBuilt = false;
+}
+
+const TLumoraSelectorRefs* TLumoraStylesheet::FindIndexList(TIndexKind kind, int32_t id) const {
+  if (!IndexBuilt) return nullptr;
+  const int32_t list = FIndexSlots[IndexSlotOf(IndexKey(kind, id))];
+  return list < 0 ? nullptr : &FIndexLists[static_cast<size_t>(list)].Refs;
 }
 
 namespace {
 
-const TLumoraSelectorRefs* FindIndexList(const std::unique_ptr<TLumoraSelectorIndex>& index,
-                                         int32_t id) {
-  if (!index) return nullptr;
-  auto it = index->find(id);
-  return it == index->end() ? nullptr : &it->second;
-}
-
 bool AllListsMatch(const TLumoraMediaQueryListList& listList,
                    const TLumoraMediaFeatures& features) {
-  for (const TLumoraMediaQueryList* list : listList.Lists)
+  for (const TLumoraMediaQueryListRef& list : listList.Lists)
     if (!list->Evaluate(features)) return false;
   return true;
 }
@@ -313,15 +406,15 @@ bool AllListsMatch(const TLumoraMediaQueryListList& listList,
 }  // namespace
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetTagSelectors(int32_t id) const {
-  return FindIndexList(TagIndex, id);
+  return FindIndexList(ikTag, id);
 }
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetClassSelectors(int32_t id) const {
-  return FindIndexList(ClassIndex, id);
+  return FindIndexList(ikClass, id);
 }
 
 const TLumoraSelectorRefs* TLumoraStylesheet::GetIdSelectors(int32_t id) const {
-  return FindIndexList(IdIndex, id);
+  return FindIndexList(ikId, id);
 }
 
 void TLumoraStylesheet::UpdateMedia(const TLumoraMediaFeatures& features) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +19,8 @@
 
 namespace lumora {
 
-using TLumoraSelectorRefs = std::vector<TLumoraCssSelector*>;
-using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
+// The selectors filed under one key of the index, in sorted order.
+using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
 
 // Each nested @media rule's list-list repeats the lists of every enclosing
 // one, so siblings deep inside nested rules cost their depth each. Past this
@@ -27,6 +28,8 @@ using TLumoraSelectorIndex = std::unordered_map<int32_t, TLumoraSelectorRefs>;
 // dropped with their blocks, which keeps a hostile sheet's memory and
 // evaluation time in proportion to its size.
 inline constexpr size_t MaxRepeatedMediaLists = size_t{1} << 20;
+
+using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
 
 class TLumoraStylesheet {
  public:
@@ -36,13 +39,14 @@ class TLumoraStylesheet {
   TLumoraStylesheet& operator=(const TLumoraStylesheet&) = delete;
 
   // Adds the rules of a CSS text. mediaListList is the condition of the
-  // whole text (a media attribute) or null; the sheet takes it over on the
-  // first call that passes it. The index is left alone: call SortSelectors
-  // after the last Parse.
+  // whole text (a media attribute) or null; the sheet keeps it, once
+  // however many texts share it. The index is left alone: call
+  // SortSelectors after the last Parse.
   void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
-             TLumoraMediaQueryListList* mediaListList, bool topLevel);
+             const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
   void ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl, uint8_t quirks,
-                  TLumoraMediaQueryListList* mediaListList, bool topLevel);
+                  const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
+  // The two below take a list-list the sheet holds already, or null.
   // True when the rule's selectors were added.
   bool ParseQualifiedRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
                           TLumoraMediaQueryListList* mediaListList);
@@ -58,7 +62,9 @@ class TLumoraStylesheet {
   const TLumoraSelectorRefs* GetTagSelectors(int32_t id) const;
   const TLumoraSelectorRefs* GetClassSelectors(int32_t id) const;
   const TLumoraSelectorRefs* GetIdSelectors(int32_t id) const;
-  const TLumoraSelectorRefs* GetUnindexedSelectors() const { return Unindexed.get(); }
+  const TLumoraSelectorRefs* GetUnindexedSelectors() const {
+    return IndexBuilt ? &FUnindexed : nullptr;
+  }
 
   void UpdateMedia(const TLumoraMediaFeatures& features);
   // Whether some media condition of the sheet matches differently under next.
@@ -67,18 +73,17 @@ class TLumoraStylesheet {
 
   TLumoraCssSelectorList Selectors;
   std::vector<std::unique_ptr<TLumoraStyle>> Styles;
-  // Their Lists do not own: every list they refer to is in MediaLists.
-  std::vector<std::unique_ptr<TLumoraMediaQueryListList>> MediaListLists;
-  std::vector<std::unique_ptr<TLumoraMediaQueryList>> MediaLists;
+  // Every list-list a selector of the sheet refers to, and every list those
+  // hold.
+  std::vector<TLumoraMediaQueryListListRef> MediaListLists;
+  std::vector<TLumoraMediaQueryListRef> MediaLists;
   int32_t NextOrder = 0;
-  std::unique_ptr<TLumoraSelectorIndex> TagIndex, ClassIndex, IdIndex;
-  std::unique_ptr<TLumoraSelectorRefs> Unindexed;
   bool IndexBuilt = false;
   // Owned elsewhere; while set, @font-face rules append their entries.
   TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
 
  private:
-  void AdoptMediaListList(TLumoraMediaQueryListList* mediaListList);
+  void AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList);
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);
@@ -86,7 +91,7 @@ class TLumoraStylesheet {
   // "<!--" and "-->" between rules are skipped.
   void ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl, uint8_t quirks,
                         TLumoraMediaQueryListList* mediaListList, bool topLevel, int depth);
-  void ParseRule(bool isAtRule, const std::string& name, TLumoraCssTokenSpan prelude,
+  void ParseRule(bool isAtRule, std::string_view name, TLumoraCssTokenSpan prelude,
                  const TLumoraCssToken* block, const std::string& baseUrl, uint8_t quirks,
                  TLumoraMediaQueryListList* mediaListList, int depth);
   bool AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
@@ -106,9 +111,29 @@ class TLumoraStylesheet {
   static TIndexPlace IndexPlaceOf(const TLumoraCssSelector& selector);
   // Fills the index from each selector's place, one per selector in order.
   void FillIndex(const std::vector<TIndexPlace>& places);
+  const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
+
+  // The index: every selector with a place, grouped by place in sorted
+  // order, so that each list is a part of one array; a table of lists;
+  // and an open-addressed table of their positions, -1 where none is.
+  struct TIndexList {
+    uint64_t Key;
+    TLumoraSelectorRefs Refs;
+  };
+  static uint64_t IndexKey(TIndexKind kind, int32_t id) {
+    return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(id);
+  }
+  size_t IndexSlotOf(uint64_t key) const;
+  std::vector<TLumoraCssSelector*> FIndexed;
+  std::vector<TIndexList> FIndexLists;
+  std::vector<int32_t> FIndexSlots;
+  TLumoraSelectorRefs FUnindexed;
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
+  // The list of a media rule's prelude, parsed once for each distinct one.
+  TLumoraMediaQueryListRef MediaListOf(TLumoraCssTokenSpan prelude);
+  std::unordered_map<std::string, TLumoraMediaQueryListRef> FMediaListsByPrelude;
 };
 
 }  // namespace lumora

@@ -75,12 +75,10 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
 void TLumoraDocument::ParseStyleTexts() {
   for (const TLumoraCssText& text : StyleTexts) {
-    TLumoraMediaQueryListList* media = nullptr;
+    TLumoraMediaQueryListListRef media;
     if (!text.Media.empty()) {
-      // The sheet takes the list-list over.
-      auto listList = std::make_unique<TLumoraMediaQueryListList>();
-      listList->Add(ParseMediaQueryList(text.Media).release());
-      media = listList.release();
+      media = std::make_shared<TLumoraMediaQueryListList>();
+      media->Add(ParseMediaQueryList(text.Media));
     }
     AuthorSheet->Parse(text.Text, text.BaseUrl, QuirksMode, media, true);
   }

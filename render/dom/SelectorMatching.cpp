@@ -95,21 +95,21 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
   if (!step.Allowed()) return 0;
   if (compound.TagId != StarStringId && compound.TagId != TagId) return 0;
   int32_t flags = mrMatch;
-  for (const auto& simple : compound.Attrs) {
-    switch (simple->Kind) {
+  for (const TLumoraAttrSelector& simple : compound.Attrs) {
+    switch (simple.Kind) {
       case askClass:
-        if (!SortedIntListContains(ClassIds, simple->NameId)) return 0;
+        if (!SortedIntListContains(ClassIds, simple.NameId)) return 0;
         break;
       case askId:
-        if (simple->NameId != IdId) return 0;
+        if (simple.NameId != IdId) return 0;
         break;
       case askPseudoElement: {
         // A bare ::before or ::after names the generated element itself.
         bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
-        if (simple->NameId == psid_after) {
+        if (simple.NameId == psid_after) {
           if (bare && TagId != psid__tag_after) return 0;
           flags |= mrAfter;
-        } else if (simple->NameId == psid_before) {
+        } else if (simple.NameId == psid_before) {
           if (bare && TagId != psid__tag_before) return 0;
           flags |= mrBefore;
         } else {
@@ -120,11 +120,11 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
       case askPseudoClass:
         if (!applyPseudo)
           flags |= mrPseudoClass;
-        else if (!MatchPseudoClass(*simple))
+        else if (!MatchPseudoClass(simple))
           return 0;
         break;
       case askAttribute:
-        if (!MatchAttribute(*simple)) return 0;
+        if (!MatchAttribute(simple)) return 0;
         break;
       default:
         return 0;
@@ -135,8 +135,8 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
   TMatchStep step;
-  if (!step.Allowed() || !selector.Right) return 0;
-  int32_t flags = SelectCompound(*selector.Right, applyPseudo);
+  if (!step.Allowed()) return 0;
+  int32_t flags = SelectCompound(selector.Right, applyPseudo);
   if (flags == 0) return 0;
   if (!selector.Left) return flags;
   if (!Parent) return 0;

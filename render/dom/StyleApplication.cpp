@@ -43,11 +43,10 @@ void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRef
 // class when it starts with one.
 bool MayMatch(const TLumoraCssSelector& selector, int32_t tagId,
               const std::vector<int32_t>& classIds) {
-  const TLumoraCompoundSelector* subject = selector.Right.get();
-  if (!subject) return false;
-  if (subject->TagId != StarStringId && subject->TagId != tagId) return false;
-  if (subject->Attrs.empty() || subject->Attrs.front()->Kind != askClass) return true;
-  return SortedIntListContains(classIds, subject->Attrs.front()->NameId);
+  const TLumoraCompoundSelector& subject = selector.Right;
+  if (subject.TagId != StarStringId && subject.TagId != tagId) return false;
+  if (subject.Attrs.empty() || subject.Attrs.front().Kind != askClass) return true;
+  return SortedIntListContains(classIds, subject.Attrs.front().NameId);
 }
 
 bool MediaMatches(const TLumoraCssSelector& selector) {
@@ -120,9 +119,8 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
       const TLumoraPropertyValue& content = selector.Style->GetProperty(psid_content);
       const bool remove = content.Kind == pvString && content.StrValue == "none";
       // A bare ::before or ::after rule styles an element but never makes one.
-      const TLumoraCompoundSelector* subject = selector.Right.get();
-      const bool create =
-          !remove && subject && (subject->Attrs.size() >= 2 || subject->TagId != StarStringId);
+      const TLumoraCompoundSelector& subject = selector.Right;
+      const bool create = !remove && (subject.Attrs.size() >= 2 || subject.TagId != StarStringId);
       TLumoraElement* generated =
           (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {

@@ -1,7 +1,9 @@
 #include "render/foundation/StringId.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -388,22 +390,50 @@ constexpr std::array<std::string_view, StringIdMemberCount> MemberWords = {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// FNV-1a over the ASCII-lowered bytes, so a word is hashed and lowered in
-// the same pass and a lookup never builds a lowered copy.
+// Eight bytes at once with ASCII letters lowered; other bytes, those past
+// 0x7F too, are left as they are.
+uint64_t LowerEight(uint64_t bytes) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  const uint64_t low = bytes & (0x7F * ones);
+  const uint64_t fromA = low + (0x80 - 'A') * ones;
+  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
+  const uint64_t upper = fromA & ~pastZ & ~bytes & (0x80 * ones);
+  return bytes | (upper >> 2);
+}
+
+// Up to eight bytes from at, zero-padded.
+uint64_t LoadEight(const char* at, size_t count) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, at, count < 8 ? count : 8);
+  return bytes;
+}
+
+// The hash of the ASCII-lowered word, taken eight bytes at a time, so a
+// word is hashed and lowered in one pass and a lookup never builds a
+// lowered copy.
 uint64_t HashLowered(std::string_view word) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : word) {
-    hash ^= static_cast<unsigned char>(LowerAscii(c));
-    hash *= 1099511628211ull;
+  uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+  for (size_t at = 0; at < word.size(); at += 8) {
+    hash ^= LowerEight(LoadEight(word.data() + at, word.size() - at));
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
   }
-  return hash;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 32);
+}
+
+// The lowered word holds at least word.size() bytes.
+bool EqualsLowered(std::string_view word, const char* lowerWord) {
+  for (size_t at = 0; at < word.size(); at += 8) {
+    const size_t count = word.size() - at;
+    if (LowerEight(LoadEight(word.data() + at, count)) != LoadEight(lowerWord + at, count))
+      return false;
+  }
+  return true;
 }
 
 bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
-  if (word.size() != lowerWord.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (LowerAscii(word[i]) != lowerWord[i]) return false;
-  return true;
+  return word.size() == lowerWord.size() && EqualsLowered(word, lowerWord.data());
 }
 
 // Open addressing over a power-of-two array of slots, each holding an id
@@ -425,7 +455,9 @@ class StringIdTable {
     for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
       const Slot& slot = FSlots[i];
       if (slot.Id < 0) return -1;
-      if (slot.Check == check && EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
+      if (slot.Check != check || slot.Length != word.size()) continue;
+      if (word.size() <= InlineLength ? EqualsLowered(word, slot.Text)
+                                      : EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
         return slot.Id;
     }
   }
@@ -449,22 +481,33 @@ class StringIdTable {
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
 
  private:
+  // A short word is kept lowered in its slot as well, so that a lookup
+  // compares it there: a large table's words are far from their slots, and
+  // reaching both would cost two cache misses per lookup rather than one.
+  static constexpr size_t InlineLength = 20;
   struct Slot {
     int32_t Id = -1;
     uint32_t Check = 0;
+    uint32_t Length = 0;
+    char Text[InlineLength] = {};
   };
+  static_assert(sizeof(Slot) == 32);
 
   void Place(int32_t id, uint64_t hash) {
     const size_t mask = FSlots.size() - 1;
     size_t i = static_cast<size_t>(hash) & mask;
     while (FSlots[i].Id >= 0) i = (i + 1) & mask;
-    FSlots[i] = {id, static_cast<uint32_t>(hash >> 32)};
+    Slot& slot = FSlots[i];
+    const std::string& word = FWords[static_cast<size_t>(id)];
+    slot.Id = id;
+    slot.Check = static_cast<uint32_t>(hash >> 32);
+    slot.Length = static_cast<uint32_t>(word.size());
+    if (word.size() <= InlineLength) std::copy(word.begin(), word.end(), slot.Text);
   }
 
   void Grow() {
     FSlots.assign(FSlots.size() * 2, Slot{});
-    for (size_t id = 0; id + 1 < FWords.size(); ++id)
-      Place(static_cast<int32_t>(id), FHashes[id]);
+    for (size_t id = 0; id + 1 < FWords.size(); ++id) Place(static_cast<int32_t>(id), FHashes[id]);
   }
 
   std::deque<std::string> FWords;

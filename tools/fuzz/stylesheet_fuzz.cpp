@@ -82,8 +82,8 @@ void CheckSheet(std::string_view text, const TLumoraMediaFeatures& a,
 
   // A sheet under a media attribute, in quirks mode, parsed as a nested list.
   TLumoraStylesheet scoped;
-  auto* attribute = new TLumoraMediaQueryListList();
-  attribute->Add(ParseMediaQueryList("screen and (min-width: 100px)").release());
+  auto attribute = std::make_shared<TLumoraMediaQueryListList>();
+  attribute->Add(ParseMediaQueryList("screen and (min-width: 100px)"));
   scoped.Parse(text, "", 1, attribute, false);
   scoped.SortSelectors();
   scoped.UpdateMedia(b);

@@ -67,7 +67,7 @@ void ReadEveryWay(const std::string& text) {
   TLumoraStylesheet sheet;
   sheet.FontFaceTarget = &registry.Entries;
   sheet.Parse(text, "http://example.org/", 0, nullptr, true);
-  sheet.Parse(text, "", 1, new TLumoraMediaQueryListList(), true);
+  sheet.Parse(text, "", 1, std::make_shared<TLumoraMediaQueryListList>(), true);
   sheet.SortSelectors();
   sheet.UpdateMedia(Screen());
   sheet.MediaChangeMatters(Screen(), TLumoraMediaFeatures());

@@ -68,9 +68,9 @@ TEST(CssObjectPool, CellsMayChangeThreads) {
 
 TEST(CssObjectPool, PooledClassesBuildAndFree) {
   auto selector = std::make_unique<TLumoraCssSelector>();
-  selector->Right->Attrs.push_back(std::make_unique<TLumoraAttrSelector>(askClass, "x"));
+  selector->Right.Attrs.emplace_back(askClass, "x");
   selector->Left = std::make_unique<TLumoraCssSelector>();
-  EXPECT_EQ(selector->Right->Attrs[0]->Kind, askClass);
+  EXPECT_EQ(selector->Right.Attrs[0].Kind, askClass);
   selector.reset();
   auto list = std::make_unique<TLumoraCssTokenList>();
   list->Add(TLumoraCssToken(cssTokenIdent, "a"));

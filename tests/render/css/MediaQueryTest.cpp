@@ -229,8 +229,8 @@ TEST(MediaQuery, CompareNearEqual) {
 
 TEST(MediaQueryListList, UpdateReportsChanges) {
   TLumoraMediaQueryListList listList;
-  listList.Add(ParseMediaQueryList("").release());
-  listList.Add(ParseMediaQueryList("(min-width: 600px)").release());
+  listList.Add(ParseMediaQueryList(""));
+  listList.Add(ParseMediaQueryList("(min-width: 600px)"));
   EXPECT_FALSE(listList.Matches());
   EXPECT_TRUE(listList.Update(Screen(700)));
   EXPECT_TRUE(listList.Matches());

@@ -24,30 +24,30 @@ std::string DescribeCompound(const TLumoraCompoundSelector& compound) {
   if (compound.NamespaceId != EmptyStringId) s += StringIdToStr(compound.NamespaceId) + "|";
   s += StringIdToStr(compound.TagId);
   for (const auto& simple : compound.Attrs) {
-    const std::string& name = StringIdToStr(simple->NameId);
-    switch (simple->Kind) {
+    const std::string& name = StringIdToStr(simple.NameId);
+    switch (simple.Kind) {
       case askClass:
-        s += "." + simple->Value;
+        s += "." + simple.Value;
         break;
       case askId:
-        s += "#" + simple->Value;
+        s += "#" + simple.Value;
         break;
       case askAttribute:
         s += "[";
-        if (simple->NamespaceId != EmptyStringId) s += StringIdToStr(simple->NamespaceId) + "|";
+        if (simple.NamespaceId != EmptyStringId) s += StringIdToStr(simple.NamespaceId) + "|";
         s += name;
-        if (simple->Op != 0) {
-          if (simple->Op != '=') s += static_cast<char>(simple->Op);
-          s += "=\"" + simple->Value + "\"" + (simple->CaseInsensitive ? " i" : "");
+        if (simple.Op != 0) {
+          if (simple.Op != '=') s += static_cast<char>(simple.Op);
+          s += "=\"" + simple.Value + "\"" + (simple.CaseInsensitive ? " i" : "");
         }
         s += "]";
         break;
       case askPseudoClass:
         s += ":" + name;
         if (name.rfind("nth-", 0) == 0)
-          s += "(" + std::to_string(simple->NthA) + "," + std::to_string(simple->NthB) + ")";
-        if (name == "lang") s += "('" + simple->Value + "')";
-        if (simple->Nested) s += "{" + Describe(*simple->Nested) + "}";
+          s += "(" + std::to_string(simple.NthA) + "," + std::to_string(simple.NthB) + ")";
+        if (name == "lang") s += "('" + simple.Value + "')";
+        if (simple.Nested) s += "{" + Describe(*simple.Nested) + "}";
         break;
       case askPseudoElement:
         s += "::" + name;
@@ -58,7 +58,7 @@ std::string DescribeCompound(const TLumoraCompoundSelector& compound) {
 }
 
 std::string DescribeSelector(const TLumoraCssSelector& selector) {
-  std::string s = DescribeCompound(*selector.Right);
+  std::string s = DescribeCompound(selector.Right);
   if (!selector.Left) return s;
   std::string combinator =
       selector.Combinator == 32 ? " " : std::string(1, static_cast<char>(selector.Combinator));
@@ -107,21 +107,32 @@ TEST(SelectorParse, Structure) {
   for (const ParseCase& c : cases) EXPECT_EQ(Describe(Parse(c.text)), c.expected) << c.text;
 }
 
+TEST(SelectorParse, AppendKeepsWhatTheListHeld) {
+  TLumoraCssSelectorList list = Parse("a");
+  const std::pair<const char*, size_t> cases[] = {{"b, c", 2}, {"d, >", 0}, {"e", 1}};
+  for (const auto& [text, added] : cases) {
+    TLumoraCssTokenList tokens = ParseCssText(text, cssProcessFold);
+    EXPECT_EQ(AppendSelectorList(tokens, 0, 0, list), added) << text;
+  }
+  // An invalid unforgiving list adds nothing and takes nothing away.
+  EXPECT_EQ(Describe(list), "a, b, c, e");
+}
+
 TEST(SelectorParse, ChainLinksRightToLeft) {
   TLumoraCssSelectorList list = Parse("ul > li");
   ASSERT_EQ(list.size(), 1u);
   const TLumoraCssSelector& subject = *list[0];
-  EXPECT_EQ(subject.Right->TagId, psid_li);
+  EXPECT_EQ(subject.Right.TagId, psid_li);
   EXPECT_EQ(subject.Combinator, '>');
   ASSERT_TRUE(subject.Left);
-  EXPECT_EQ(subject.Left->Right->TagId, psid_ul);
+  EXPECT_EQ(subject.Left->Right.TagId, psid_ul);
   EXPECT_FALSE(subject.Left->Left);
 
-  EXPECT_EQ(Parse("|p")[0]->Right->NamespaceId, EmptyStringId);
-  EXPECT_EQ(Parse("*|p")[0]->Right->NamespaceId, StarStringId);
-  EXPECT_EQ(Parse("*")[0]->Right->TagId, StarStringId);
-  EXPECT_EQ(Parse(".x")[0]->Right->TagId, StarStringId);
-  EXPECT_EQ(Parse("[*|a]")[0]->Right->Attrs[0]->NamespaceId, StarStringId);
+  EXPECT_EQ(Parse("|p")[0]->Right.NamespaceId, EmptyStringId);
+  EXPECT_EQ(Parse("*|p")[0]->Right.NamespaceId, StarStringId);
+  EXPECT_EQ(Parse("*")[0]->Right.TagId, StarStringId);
+  EXPECT_EQ(Parse(".x")[0]->Right.TagId, StarStringId);
+  EXPECT_EQ(Parse("[*|a]")[0]->Right.Attrs[0].NamespaceId, StarStringId);
 }
 
 TEST(SelectorParse, QuirksModeLowersClassAndIdValuesOnly) {
@@ -130,7 +141,7 @@ TEST(SelectorParse, QuirksModeLowersClassAndIdValuesOnly) {
   EXPECT_EQ(Describe(quirks), "*#main.big");
   EXPECT_EQ(Describe(standard), "*#Main.Big");
   for (size_t i = 0; i < 2; ++i)
-    EXPECT_EQ(quirks[0]->Right->Attrs[i]->NameId, standard[0]->Right->Attrs[i]->NameId);
+    EXPECT_EQ(quirks[0]->Right.Attrs[i].NameId, standard[0]->Right.Attrs[i].NameId);
   // Any quirks byte other than 1 behaves as no-quirks.
   EXPECT_EQ(Describe(Parse("#Main", 0, 2)), "*#Main");
 }
@@ -158,7 +169,7 @@ TEST(SelectorParse, AttributeSelectors) {
   for (const ParseCase& c : cases) EXPECT_EQ(Describe(Parse(c.text)), c.expected) << c.text;
   TLumoraCssSelectorList list = Parse("[ a ~= 'x' ]");
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0]->Right->Attrs[0]->Op, 126);
+  EXPECT_EQ(list[0]->Right.Attrs[0].Op, 126);
 }
 
 TEST(SelectorParse, PseudoClassesAndElements) {

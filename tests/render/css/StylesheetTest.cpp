@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
@@ -11,7 +14,7 @@ namespace {
 
 class StylesheetTest : public ::testing::Test {
  protected:
-  void Parse(const std::string& text, TLumoraMediaQueryListList* media = nullptr) {
+  void Parse(const std::string& text, const TLumoraMediaQueryListListRef& media = nullptr) {
     Sheet.Parse(text, "http://example.org/", 0, media, true);
   }
 
@@ -21,10 +24,10 @@ class StylesheetTest : public ::testing::Test {
     if (!refs) return "null";
     std::string s;
     for (const TLumoraCssSelector* selector : *refs) {
-      std::string name = StringIdToStr(selector->Right->TagId);
-      for (const auto& simple : selector->Right->Attrs) {
-        const char* mark = simple->Kind == askId ? "#" : simple->Kind == askClass ? "." : ":";
-        name += mark + StringIdToStr(simple->NameId);
+      std::string name = StringIdToStr(selector->Right.TagId);
+      for (const auto& simple : selector->Right.Attrs) {
+        const char* mark = simple.Kind == askId ? "#" : simple.Kind == askClass ? "." : ":";
+        name += mark + StringIdToStr(simple.NameId);
       }
       s += (s.empty() ? "" : " ") + name;
     }
@@ -33,8 +36,9 @@ class StylesheetTest : public ::testing::Test {
 
   std::string AllNames() const { return AllNames(Sheet); }
   static std::string AllNames(const TLumoraStylesheet& sheet) {
-    TLumoraSelectorRefs refs;
-    for (const auto& selector : sheet.Selectors) refs.push_back(selector.get());
+    std::vector<TLumoraCssSelector*> all;
+    for (const auto& selector : sheet.Selectors) all.push_back(selector.get());
+    const TLumoraSelectorRefs refs(all);
     return Names(&refs);
   }
 
@@ -81,13 +85,17 @@ TEST_F(StylesheetTest, MediaRulesNestAndShareLists) {
   TLumoraMediaQueryListList* print = Sheet.MediaListLists[0].get();
   TLumoraMediaQueryListList* screen = Sheet.MediaListLists[1].get();
   TLumoraMediaQueryListList* inner = Sheet.MediaListLists[2].get();
-  EXPECT_EQ(print->Lists, std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get()});
-  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[1].get(),
-                                                               Sheet.MediaLists[2].get()}));
+  EXPECT_EQ(print->Lists, std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0]});
+  EXPECT_EQ(inner->Lists,
+            (std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[1], Sheet.MediaLists[2]}));
   EXPECT_EQ(Sheet.Selectors[0]->MediaList, print);
   EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
   EXPECT_EQ(Sheet.Selectors[2]->MediaList, screen);
-  for (const auto& listList : Sheet.MediaListLists) EXPECT_FALSE(listList->OwnsLists);
+  // Every list a list-list holds is one of the sheet's.
+  for (const auto& listList : Sheet.MediaListLists)
+    for (const auto& list : listList->Lists)
+      EXPECT_NE(std::find(Sheet.MediaLists.begin(), Sheet.MediaLists.end(), list),
+                Sheet.MediaLists.end());
 
   Sheet.UpdateMedia(Screen(400));
   EXPECT_FALSE(print->Matches());
@@ -95,6 +103,36 @@ TEST_F(StylesheetTest, MediaRulesNestAndShareLists) {
   EXPECT_FALSE(inner->Matches());
   Sheet.UpdateMedia(Screen(700));
   EXPECT_TRUE(inner->Matches());
+}
+
+TEST_F(StylesheetTest, RepeatedMediaConditionsShareOneList) {
+  Parse(
+      "@media (min-width: 500px) { a {} } @media (MIN-WIDTH: 500px) { b {} }"
+      "@media (min-width:500px) { c {} } @media (min-width: 500.5px) { d {} }"
+      "@media (min-width: 500px) { e {} }");
+  ASSERT_EQ(Sheet.MediaListLists.size(), 5u);
+  const auto& lists = Sheet.MediaListLists;
+  // Only the same tokens share: case and whitespace make other tokens.
+  EXPECT_EQ(lists[0]->Lists[0], lists[4]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[1]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[2]->Lists[0]);
+  EXPECT_NE(lists[0]->Lists[0], lists[3]->Lists[0]);
+  EXPECT_EQ(Sheet.MediaLists.size(), 4u);
+  Sheet.UpdateMedia(Screen(500));
+  const std::vector<bool> expected = {true, true, true, false, true};
+  for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->Matches(), expected[i]) << i;
+
+  // A long condition is parsed each time rather than kept as a key.
+  std::string longCondition = "(min-width: 1px)";
+  for (int i = 0; i < 100; ++i) longCondition += " and (min-width: 1px)";
+  TLumoraStylesheet sheet;
+  sheet.Parse("@media " + longCondition + " { a {} } @media " + longCondition + " { b {} }", "", 0,
+              nullptr, true);
+  ASSERT_EQ(sheet.MediaListLists.size(), 2u);
+  EXPECT_NE(sheet.MediaListLists[0]->Lists[0], sheet.MediaListLists[1]->Lists[0]);
+  sheet.UpdateMedia(Screen(500));
+  EXPECT_TRUE(sheet.MediaListLists[0]->Matches());
+  EXPECT_TRUE(sheet.MediaListLists[1]->Matches());
 }
 
 TEST_F(StylesheetTest, IgnoredAtRules) {
@@ -129,20 +167,21 @@ TEST_F(StylesheetTest, FontFaceRulesGoToTheTarget) {
 }
 
 TEST_F(StylesheetTest, AdoptsTheMediaOfTheWholeText) {
-  auto* attribute = new TLumoraMediaQueryListList();
-  attribute->Add(ParseMediaQueryList("screen").release());
+  auto attribute = std::make_shared<TLumoraMediaQueryListList>();
+  attribute->Add(ParseMediaQueryList("screen"));
   Parse("a {} @media (min-width: 500px) { b {} }", attribute);
   Parse("c {}", attribute);
   ASSERT_EQ(Sheet.MediaListLists.size(), 2u);
-  EXPECT_EQ(Sheet.MediaListLists[0].get(), attribute);
-  EXPECT_FALSE(attribute->OwnsLists);
+  EXPECT_EQ(Sheet.MediaListLists[0], attribute);
   ASSERT_EQ(Sheet.MediaLists.size(), 2u);
+  // The sheet shares the attribute's list rather than taking it away.
+  EXPECT_EQ(attribute->Lists, std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0]});
   TLumoraMediaQueryListList* inner = Sheet.MediaListLists[1].get();
-  EXPECT_EQ(inner->Lists, (std::vector<TLumoraMediaQueryList*>{Sheet.MediaLists[0].get(),
-                                                               Sheet.MediaLists[1].get()}));
-  EXPECT_EQ(Sheet.Selectors[0]->MediaList, attribute);
+  EXPECT_EQ(inner->Lists,
+            (std::vector<TLumoraMediaQueryListRef>{Sheet.MediaLists[0], Sheet.MediaLists[1]}));
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, attribute.get());
   EXPECT_EQ(Sheet.Selectors[1]->MediaList, inner);
-  EXPECT_EQ(Sheet.Selectors[2]->MediaList, attribute);
+  EXPECT_EQ(Sheet.Selectors[2]->MediaList, attribute.get());
 }
 
 TEST_F(StylesheetTest, SortAndIndex) {

@@ -122,13 +122,10 @@ TEST(SelectorMatchingTest, PseudoElementsAndWhichCombinatorCarriesThem) {
   auto chain = [](int32_t combinator) {
     auto selector = std::make_unique<TLumoraCssSelector>();
     selector->Combinator = combinator;
-    selector->Right = std::make_unique<TLumoraCompoundSelector>();
-    selector->Right->TagId = psid_p;
+    selector->Right.TagId = psid_p;
     selector->Left = std::make_unique<TLumoraCssSelector>();
-    selector->Left->Right = std::make_unique<TLumoraCompoundSelector>();
-    selector->Left->Right->TagId = psid_div;
-    selector->Left->Right->Attrs.push_back(
-        std::make_unique<TLumoraAttrSelector>(askPseudoElement, "after"));
+    selector->Left->Right.TagId = psid_div;
+    selector->Left->Right.Attrs.emplace_back(askPseudoElement, "after");
     return selector;
   };
   EXPECT_EQ(p->Select(*chain('>'), true), mrMatch | mrAfter);
@@ -227,8 +224,8 @@ TEST(SelectorMatchingTest, LogicalAndLanguagePseudoClasses) {
   // :not() with an empty list (the parser refuses to make one) matches all.
   TLumoraCompoundSelector compound;
   compound.TagId = StarStringId;
-  auto simple = std::make_unique<TLumoraAttrSelector>(askPseudoClass, "not");
-  simple->Nested = std::make_unique<TLumoraCssSelectorList>();
+  TLumoraAttrSelector simple(askPseudoClass, "not");
+  simple.Nested = std::make_unique<TLumoraCssSelectorList>();
   compound.Attrs.push_back(std::move(simple));
   EXPECT_EQ(p->SelectCompound(compound, true), mrMatch);
   // Without a document no language matches.
