@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "CssSampleSheet.h"
@@ -31,6 +32,23 @@ void BM_ParseAndSortLargeSheet(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseAndSortLargeSheet)->Unit(benchmark::kMillisecond);
+
+// The same with each sheet destroyed outside the timed part: parsing and
+// sorting alone.
+void BM_ParseAndSortLargeSheetKept(benchmark::State& state) {
+  static const std::string text = bench::RepeatSample(SampleRules, 1u << 20);
+  for (auto _ : state) {
+    auto sheet = std::make_unique<TLumoraStylesheet>();
+    sheet->Parse(text, "http://example.org/", 0, nullptr, true);
+    sheet->SortSelectors();
+    benchmark::DoNotOptimize(sheet->Selectors.size());
+    state.PauseTiming();
+    sheet.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseAndSortLargeSheetKept)->Unit(benchmark::kMillisecond);
 
 // Hostile shape: every rule sits inside @media blocks nested to the bound.
 void BM_ParseDeeplyNestedSheet(benchmark::State& state) {
