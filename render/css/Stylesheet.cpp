@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "render/css/CssTokenizer.h"
@@ -15,21 +16,11 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
   MediaListLists.clear();
   MediaLists.clear();
-  // Freed in source order, which is that of their memory, rather than in
-  // that of their specificity, which would jump about a large sheet's
-  // selectors at every step. Order numbers are dense, so each selector is
-  // swapped straight to its place; any that cannot be (set by hand) stay.
-  const size_t count = Selectors.size();
-  for (size_t i = 0; i < count; ++i) {
-    for (;;) {
-      const int32_t order = Selectors[i]->Order;
-      if (order < 0 || static_cast<size_t>(order) >= count || static_cast<size_t>(order) == i)
-        break;
-      auto& target = Selectors[static_cast<size_t>(order)];
-      if (target->Order == order) break;
-      std::swap(Selectors[i], target);
-    }
-  }
+  // Freed in the order of their memory rather than in that of their
+  // specificity, which would jump about a large sheet's selectors at every
+  // step; sorting the pointers themselves reads no selector.
+  std::sort(Selectors.begin(), Selectors.end(),
+            [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
   Selectors.clear();
   Styles.clear();
 }
