@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <deque>
+#include <new>
 
 #include "render/css/CssParser.h"
 #include "render/foundation/StrUtils.h"
@@ -188,10 +189,11 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
                             uint8_t quirks, int depth, TLumoraCssSelectorList& into);
 
 // A nested selector list, forgiving or not, never with pseudo-elements.
-std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens, bool forgiving,
-                                                        uint8_t quirks, int depth) {
+std::unique_ptr<TLumoraNestedSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens,
+                                                           bool forgiving, uint8_t quirks,
+                                                           int depth) {
   TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
-  auto list = std::make_unique<TLumoraCssSelectorList>();
+  auto list = std::make_unique<TLumoraNestedSelectorList>();
   AppendSelectorListAt(tokens, options, quirks, depth + 1, *list);
   return list;
 }
@@ -414,7 +416,7 @@ bool TSelectorParser::ParseNthPseudoClass(const TLumoraCssToken& function, int32
     }
   }
   std::string text;
-  std::unique_ptr<TLumoraCssSelectorList> nested;
+  std::unique_ptr<TLumoraNestedSelectorList> nested;
   if (ofIndex >= 0) {
     if (FDepth >= MaxCssNesting) return false;
     nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
@@ -504,6 +506,62 @@ TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::stri
 
 TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, int32_t nameId)
     : Kind(kind), NamespaceId(EmptyStringId), NameId(nameId) {}
+
+TLumoraSimpleSelectors::~TLumoraSimpleSelectors() { Release(); }
+
+TLumoraSimpleSelectors::TLumoraSimpleSelectors(TLumoraSimpleSelectors&& other) noexcept
+    : FData(Inline()) {
+  TakeFrom(other);
+}
+
+TLumoraSimpleSelectors& TLumoraSimpleSelectors::operator=(TLumoraSimpleSelectors&& other) noexcept {
+  if (this != &other) {
+    Release();
+    TakeFrom(other);
+  }
+  return *this;
+}
+
+void TLumoraSimpleSelectors::reserve(size_t count) {
+  if (count <= FCapacity) return;
+  auto* data =
+      static_cast<TLumoraAttrSelector*>(AllocateCssObject(count * sizeof(TLumoraAttrSelector)));
+  for (uint32_t i = 0; i < FSize; ++i) {
+    new (data + i) TLumoraAttrSelector(std::move(FData[i]));
+    FData[i].~TLumoraAttrSelector();
+  }
+  if (FData != Inline()) FreeCssObject(FData, FCapacity * sizeof(TLumoraAttrSelector));
+  FData = data;
+  FCapacity = static_cast<uint32_t>(count);
+}
+
+void TLumoraSimpleSelectors::clear() {
+  for (uint32_t i = 0; i < FSize; ++i) FData[i].~TLumoraAttrSelector();
+  FSize = 0;
+}
+
+void TLumoraSimpleSelectors::Release() noexcept {
+  clear();
+  if (FData != Inline()) FreeCssObject(FData, FCapacity * sizeof(TLumoraAttrSelector));
+  FData = Inline();
+  FCapacity = InlineCount;
+}
+
+void TLumoraSimpleSelectors::TakeFrom(TLumoraSimpleSelectors& other) noexcept {
+  if (other.FData != other.Inline()) {
+    FData = other.FData;
+    FSize = other.FSize;
+    FCapacity = other.FCapacity;
+    other.FData = other.Inline();
+    other.FSize = 0;
+    other.FCapacity = InlineCount;
+    return;
+  }
+  for (uint32_t i = 0; i < other.FSize; ++i)
+    new (FData + i) TLumoraAttrSelector(std::move(other.FData[i]));
+  FSize = other.FSize;
+  other.clear();
+}
 
 TLumoraCompoundSelector::TLumoraCompoundSelector()
     : NamespaceId(EmptyStringId), TagId(EmptyStringId) {}
