@@ -229,6 +229,28 @@ TEST(SelectorParse, NthExpressions) {
   for (const ParseCase& c : cases) EXPECT_EQ(Describe(Parse(c.text)), c.expected) << c.text;
 }
 
+// Simple selectors live in the link up to a few, past that in a cell of
+// their own; moving either kind keeps every selector and empties the source.
+TEST(SimpleSelectors, GrowAndMove) {
+  for (int count : {1, 2, 3, 9}) {
+    TLumoraSimpleSelectors list;
+    for (int i = 0; i < count; ++i)
+      list.emplace_back(askClass, "c" + std::to_string(i)).Value = std::to_string(i);
+    TLumoraSimpleSelectors moved(std::move(list));
+    EXPECT_TRUE(list.empty());
+    TLumoraSimpleSelectors assigned;
+    assigned.emplace_back(askId, "old");
+    assigned = std::move(moved);
+    ASSERT_EQ(assigned.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(assigned[i].NameId, StrToStringId("c" + std::to_string(i)));
+      EXPECT_EQ(assigned[i].Value, std::to_string(i));
+    }
+    list.emplace_back(askId, "again");
+    EXPECT_EQ(list.size(), 1u);
+  }
+}
+
 TEST(SelectorParse, AnPlusBText) {
   struct Case {
     const char* text;
