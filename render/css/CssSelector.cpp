@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <deque>
+#include <new>
 
 #include "render/css/CssParser.h"
 #include "render/foundation/StrUtils.h"
@@ -40,6 +41,27 @@ bool ParseWholeInt32(std::string_view text, int32_t& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
+}
+
+// The sign read apart from the text that follows it, as if written before
+// it; a character other than a sign is the text's own first.
+bool ParseSignedInt32(char sign, std::string_view text, int32_t& value) {
+  if (sign != '+' && sign != '-') return ParseWholeInt32(text, value);
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  int64_t magnitude = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, magnitude);
+  if (ec != std::errc() || ptr != end) return false;
+  const int64_t signedValue = sign == '-' ? -magnitude : magnitude;
+  if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+  value = static_cast<int32_t>(signedValue);
+  return true;
+}
+
+std::string_view TrimView(std::string_view text) {
+  const size_t first = text.find_first_not_of(CssSpaceChars);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(CssSpaceChars) - first + 1);
 }
 
 // Every look-ahead past either end of a list reads the end-of-input token,
@@ -86,6 +108,25 @@ bool IsKnownPseudoClass(int32_t id) {
 bool IsCaseInsensitiveAttribute(int32_t id) {
   static const std::vector<int32_t> names = SortedStringIds(CaseInsensitiveAttributes);
   return std::binary_search(names.begin(), names.end(), id);
+}
+
+// The tokens written back as text. Tokens that lie side by side in one
+// source text are that text as it stands (the write-back adds a comment only
+// between tokens that would read back as others, which tokens read from one
+// text never are), so the common case views it without a copy; others are
+// written into the buffer.
+std::string_view ArgumentText(TLumoraCssTokenSpan tokens, std::string& buffer) {
+  if (tokens.Empty()) return {};
+  const char* end = nullptr;
+  for (const TLumoraCssToken* token : tokens) {
+    if (token->IsBlock() || token->Source.empty() || (end && token->Source.data() != end)) {
+      buffer = CssTokensToText(tokens, 0, -1, false);
+      return buffer;
+    }
+    end = token->Source.data() + token->Source.size();
+  }
+  const char* start = tokens[0]->Source.data();
+  return {start, static_cast<size_t>(end - start)};
 }
 
 bool IsIdentNamed(const TLumoraCssToken& token, std::string_view name) {
@@ -148,10 +189,11 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
                             uint8_t quirks, int depth, TLumoraCssSelectorList& into);
 
 // A nested selector list, forgiving or not, never with pseudo-elements.
-std::unique_ptr<TLumoraCssSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens, bool forgiving,
-                                                        uint8_t quirks, int depth) {
+std::unique_ptr<TLumoraNestedSelectorList> ParseNestedList(TLumoraCssTokenSpan tokens,
+                                                           bool forgiving, uint8_t quirks,
+                                                           int depth) {
   TLumoraSelectorParseOptions options = spoNoPseudoElements | (forgiving ? spoForgiving : 0);
-  auto list = std::make_unique<TLumoraCssSelectorList>();
+  auto list = std::make_unique<TLumoraNestedSelectorList>();
   AppendSelectorListAt(tokens, options, quirks, depth + 1, *list);
   return list;
 }
@@ -373,12 +415,13 @@ bool TSelectorParser::ParseNthPseudoClass(const TLumoraCssToken& function, int32
       }
     }
   }
-  std::unique_ptr<TLumoraCssSelectorList> nested;
+  std::string text;
+  std::unique_ptr<TLumoraNestedSelectorList> nested;
   if (ofIndex >= 0) {
     if (FDepth >= MaxCssNesting) return false;
     nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
   }
-  TLumoraAnPlusB nth = ParseAnPlusB(CssTokensToText(arguments, 0, ofIndex, false));
+  TLumoraAnPlusB nth = ParseAnPlusB(ArgumentText(arguments.Sub(0, ofIndex), text));
   if (!nth.Valid) return false;
   TLumoraAttrSelector& selector = FSimple.emplace_back(askPseudoClass, nameId);
   selector.Nested = std::move(nested);
@@ -406,11 +449,18 @@ bool TSelectorParser::ParsePseudoElement() {
 size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
                             uint8_t quirks, int depth, TLumoraCssSelectorList& into) {
   const size_t first = into.size();
-  if (into.empty()) {
-    int32_t parts = 1;
-    for (const TLumoraCssToken* token : tokens) parts += token->Kind == ',' ? 1 : 0;
-    into.reserve(static_cast<size_t>(parts));
+  // The names of a large sheet's classes and ids are spread over a table
+  // too large for the cache: the loads of all the list's slots are started
+  // here at once, so that their misses overlap instead of each stalling
+  // the lookup that needs it.
+  int32_t parts = 1;
+  for (const TLumoraCssToken* token : tokens) {
+    if (token->Kind == cssTokenIdent || token->Kind == cssTokenHash)
+      PrefetchStringId(token->Text);
+    else
+      parts += token->Kind == ',' ? 1 : 0;
   }
+  if (into.empty()) into.reserve(static_cast<size_t>(parts));
   TSelectorParser parser(quirks, depth);
   // The parts between top-level commas, without a list of them.
   for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
@@ -456,6 +506,62 @@ TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::stri
 
 TLumoraAttrSelector::TLumoraAttrSelector(TLumoraAttrSelectorKind kind, int32_t nameId)
     : Kind(kind), NamespaceId(EmptyStringId), NameId(nameId) {}
+
+TLumoraSimpleSelectors::~TLumoraSimpleSelectors() { Release(); }
+
+TLumoraSimpleSelectors::TLumoraSimpleSelectors(TLumoraSimpleSelectors&& other) noexcept
+    : FData(Inline()) {
+  TakeFrom(other);
+}
+
+TLumoraSimpleSelectors& TLumoraSimpleSelectors::operator=(TLumoraSimpleSelectors&& other) noexcept {
+  if (this != &other) {
+    Release();
+    TakeFrom(other);
+  }
+  return *this;
+}
+
+void TLumoraSimpleSelectors::reserve(size_t count) {
+  if (count <= FCapacity) return;
+  auto* data =
+      static_cast<TLumoraAttrSelector*>(AllocateCssObject(count * sizeof(TLumoraAttrSelector)));
+  for (uint32_t i = 0; i < FSize; ++i) {
+    new (data + i) TLumoraAttrSelector(std::move(FData[i]));
+    FData[i].~TLumoraAttrSelector();
+  }
+  if (FData != Inline()) FreeCssObject(FData, FCapacity * sizeof(TLumoraAttrSelector));
+  FData = data;
+  FCapacity = static_cast<uint32_t>(count);
+}
+
+void TLumoraSimpleSelectors::clear() {
+  for (uint32_t i = 0; i < FSize; ++i) FData[i].~TLumoraAttrSelector();
+  FSize = 0;
+}
+
+void TLumoraSimpleSelectors::Release() noexcept {
+  clear();
+  if (FData != Inline()) FreeCssObject(FData, FCapacity * sizeof(TLumoraAttrSelector));
+  FData = Inline();
+  FCapacity = InlineCount;
+}
+
+void TLumoraSimpleSelectors::TakeFrom(TLumoraSimpleSelectors& other) noexcept {
+  if (other.FData != other.Inline()) {
+    FData = other.FData;
+    FSize = other.FSize;
+    FCapacity = other.FCapacity;
+    other.FData = other.Inline();
+    other.FSize = 0;
+    other.FCapacity = InlineCount;
+    return;
+  }
+  for (uint32_t i = 0; i < other.FSize; ++i)
+    new (FData + i) TLumoraAttrSelector(std::move(other.FData[i]));
+  FSize = other.FSize;
+  other.clear();
+}
 
 TLumoraCompoundSelector::TLumoraCompoundSelector()
     : NamespaceId(EmptyStringId), TagId(EmptyStringId) {}
@@ -510,16 +616,19 @@ size_t AppendSelectorList(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOption
 }
 
 TLumoraAnPlusB ParseAnPlusB(std::string_view text) {
+  // Case matters only for the letters looked at, and signs and digits are
+  // read where they stand, so the text is never copied.
   TLumoraAnPlusB result;
-  std::string t = LowerCaseAscii(TrimChars(text, CssSpaceChars));
-  if (t == "even" || t == "odd") return {2, t == "odd" ? 1 : 0, true};
-  size_t n = t.find('n');
-  if (n == std::string::npos) {
+  std::string_view t = TrimView(text);
+  if (SameTextAscii(t, "even") || SameTextAscii(t, "odd"))
+    return {2, SameTextAscii(t, "odd") ? 1 : 0, true};
+  size_t n = t.find_first_of("nN");
+  if (n == std::string_view::npos) {
     if (!ParseWholeInt32(t, result.B)) return TLumoraAnPlusB();
     result.Valid = true;
     return result;
   }
-  std::string_view prefix = std::string_view(t).substr(0, n);
+  std::string_view prefix = t.substr(0, n);
   if (prefix.empty() || prefix == "+")
     result.A = 1;
   else if (prefix == "-")
@@ -527,13 +636,16 @@ TLumoraAnPlusB ParseAnPlusB(std::string_view text) {
   else if (!ParseWholeInt32(prefix, result.A))
     return TLumoraAnPlusB();
 
-  std::string rest = TrimChars(std::string_view(t).substr(n + 1), CssSpaceChars);
+  std::string_view rest = TrimView(t.substr(n + 1));
   if (!rest.empty()) {
-    if (rest[0] == '+' || rest[0] == '-') {
-      size_t digits = rest.find_first_not_of(CssSpaceChars, 1);
-      rest.erase(1, (digits == std::string::npos ? rest.size() : digits) - 1);
+    // A sign may stand apart from its digits.
+    const char sign = rest[0];
+    if (sign == '+' || sign == '-') {
+      rest = rest.substr(1);
+      const size_t digits = rest.find_first_not_of(CssSpaceChars);
+      rest.remove_prefix(digits == std::string_view::npos ? rest.size() : digits);
     }
-    if (!ParseWholeInt32(rest, result.B)) return TLumoraAnPlusB();
+    if (!ParseSignedInt32(sign, rest, result.B)) return TLumoraAnPlusB();
   }
   result.Valid = true;
   return result;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "render/css/CssObjectPool.h"
@@ -19,7 +20,17 @@ class TLumoraCssSelector;
 class TLumoraMediaQueryListList;
 class TLumoraStyle;
 
-using TLumoraCssSelectorList = std::vector<std::unique_ptr<TLumoraCssSelector>>;
+// Nested lists (:is(), :not(), "of") are many and small, so their storage
+// comes from the pool like the rest of a selector.
+using TLumoraCssSelectorList =
+    std::vector<std::unique_ptr<TLumoraCssSelector>,
+                TLumoraCssPoolAllocator<std::unique_ptr<TLumoraCssSelector>>>;
+
+// A nested list held by a simple selector, itself a pool object.
+class TLumoraNestedSelectorList : public TLumoraCssSelectorList {
+ public:
+  LUMORA_CSS_POOLED_OBJECT
+};
 
 enum TLumoraAttrSelectorKind : uint8_t {
   askClass = 0,
@@ -61,9 +72,55 @@ class TLumoraAttrSelector {
   int32_t Op = 0;
   bool CaseInsensitive = false;
   // :is() and :not() always; :nth-child() and :nth-last-child() with "of".
-  std::unique_ptr<TLumoraCssSelectorList> Nested;
+  std::unique_ptr<TLumoraNestedSelectorList> Nested;
   int32_t NthA = 0;
   int32_t NthB = 0;
+};
+
+// A compound's simple selectors. Most compounds hold one or two, kept in
+// the link itself, so that reading a selector takes one cell per link
+// rather than two; longer runs move to a pool cell of their own.
+class TLumoraSimpleSelectors {
+ public:
+  static constexpr uint32_t InlineCount = 2;
+
+  TLumoraSimpleSelectors() : FData(Inline()) {}
+  ~TLumoraSimpleSelectors();
+  TLumoraSimpleSelectors(TLumoraSimpleSelectors&& other) noexcept;
+  TLumoraSimpleSelectors& operator=(TLumoraSimpleSelectors&& other) noexcept;
+  TLumoraSimpleSelectors(const TLumoraSimpleSelectors&) = delete;
+  TLumoraSimpleSelectors& operator=(const TLumoraSimpleSelectors&) = delete;
+
+  TLumoraAttrSelector* begin() { return FData; }
+  TLumoraAttrSelector* end() { return FData + FSize; }
+  const TLumoraAttrSelector* begin() const { return FData; }
+  const TLumoraAttrSelector* end() const { return FData + FSize; }
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TLumoraAttrSelector& operator[](size_t i) { return FData[i]; }
+  const TLumoraAttrSelector& operator[](size_t i) const { return FData[i]; }
+  TLumoraAttrSelector& front() { return FData[0]; }
+  const TLumoraAttrSelector& front() const { return FData[0]; }
+
+  void reserve(size_t count);
+  template <typename... Args>
+  TLumoraAttrSelector& emplace_back(Args&&... args) {
+    if (FSize == FCapacity) reserve(FSize * 2);
+    return *new (FData + FSize++) TLumoraAttrSelector(std::forward<Args>(args)...);
+  }
+  void push_back(TLumoraAttrSelector&& simple) { emplace_back(std::move(simple)); }
+  void clear();
+
+ private:
+  TLumoraAttrSelector* Inline() { return reinterpret_cast<TLumoraAttrSelector*>(FInline); }
+  // Moves the contents of other, which is left empty.
+  void TakeFrom(TLumoraSimpleSelectors& other) noexcept;
+  void Release() noexcept;
+
+  TLumoraAttrSelector* FData;
+  uint32_t FSize = 0;
+  uint32_t FCapacity = InlineCount;
+  alignas(TLumoraAttrSelector) unsigned char FInline[InlineCount * sizeof(TLumoraAttrSelector)];
 };
 
 class TLumoraCompoundSelector {
@@ -73,7 +130,7 @@ class TLumoraCompoundSelector {
   int32_t TagId;
   // Subclass selectors as written, then each pseudo-element with the
   // pseudo-classes that follow it.
-  std::vector<TLumoraAttrSelector, TLumoraCssPoolAllocator<TLumoraAttrSelector>> Attrs;
+  TLumoraSimpleSelectors Attrs;
 
   TLumoraCompoundSelector();
 };

@@ -401,11 +401,26 @@ uint64_t LowerEight(uint64_t bytes) {
   return bytes | (upper >> 2);
 }
 
-// Up to eight bytes from at, zero-padded.
+// Up to eight bytes from at, zero-padded. A short tail is gathered in
+// registers by whole loads (overlapping where they must) rather than copied
+// byte by byte into memory and read back, which stalls the read.
 uint64_t LoadEight(const char* at, size_t count) {
-  uint64_t bytes = 0;
-  std::memcpy(&bytes, at, count < 8 ? count : 8);
-  return bytes;
+  if (count >= 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    return bytes;
+  }
+  if (count >= 4) {
+    uint32_t low;
+    uint32_t high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + count - 4, 4);
+    return low | (static_cast<uint64_t>(high) << ((count - 4) * 8));
+  }
+  if (count == 0) return 0;
+  auto byteAt = [at](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(at[i])); };
+  const size_t middle = count / 2;
+  return byteAt(0) | (byteAt(middle) << (middle * 8)) | (byteAt(count - 1) << ((count - 1) * 8));
 }
 
 // The hash of the ASCII-lowered word, taken eight bytes at a time, so a
@@ -462,6 +477,10 @@ class StringIdTable {
     }
   }
 
+  void Prefetch(uint64_t hash) const {
+    __builtin_prefetch(&FSlots[static_cast<size_t>(hash) & (FSlots.size() - 1)]);
+  }
+
   int32_t Add(std::string_view word, uint64_t hash) {
     const auto id = static_cast<int32_t>(FWords.size());
     std::string& lower = FWords.emplace_back(word);
@@ -485,7 +504,8 @@ class StringIdTable {
   // compares it there: a large table's words are far from their slots, and
   // reaching both would cost two cache misses per lookup rather than one.
   static constexpr size_t InlineLength = 20;
-  struct Slot {
+  // Aligned to its size, so that no slot straddles two cache lines.
+  struct alignas(32) Slot {
     int32_t Id = -1;
     uint32_t Check = 0;
     uint32_t Length = 0;
@@ -533,6 +553,8 @@ int32_t StrToStringId(std::string_view word) {
 }
 
 int32_t FindStringId(std::string_view word) { return Table().Find(word, HashLowered(word)); }
+
+void PrefetchStringId(std::string_view word) { Table().Prefetch(HashLowered(word)); }
 
 const std::string& StringIdToStr(int32_t id) { return Table().Word(id); }
 

@@ -399,6 +399,11 @@ int32_t StrToStringId(std::string_view word);
 // a lookup that only asks cannot grow it with hostile input.
 int32_t FindStringId(std::string_view word);
 
+// Starts loading the table slot where the word's lookup begins, so that
+// a lookup made soon after, once the rest of its context has been read,
+// finds it in cache. Changes nothing.
+void PrefetchStringId(std::string_view word);
+
 // Word of an id; the empty string for an id that was never handed out. The
 // reference stays valid for the life of the process.
 const std::string& StringIdToStr(int32_t id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "render/css/CssParser.h"
@@ -206,11 +207,48 @@ TEST(SelectorParse, NthExpressions) {
       {":nth-child(2n+)", ""},
       {":nth-child(- n)", ""},
       {":nth-child()", ""},
+      {":nth-child(-n+3)", "*:nth-child(-1,3)"},
+      {":nth-child(+n)", "*:nth-child(1,0)"},
+      {":nth-child(n- 1)", "*:nth-child(1,-1)"},
+      {":nth-child(2n + 1)", "*:nth-child(2,1)"},
+      {":nth-child(even)", "*:nth-child(2,0)"},
+      {":nth-child(N-2147483648)", "*:nth-child(1,-2147483648)"},
+      // Tokens apart in the source (a comment between) are written back.
+      {":nth-child(2n/**/+1)", "*:nth-child(2,1)"},
+      {":nth-child(2/**/n)", ""},
+      {":nth-child(n + - 1)", ""},
+      {":nth-child(- 2n)", ""},
+      {":nth-child(1e1n)", ""},
+      {":nth-child(n-2147483649)", ""},
+      {":nth-child(\\32 n)", ""},
+      {":nth-child((2n))", ""},
       {":nth-child(2n+1 of .a, ::before)", "*:nth-child(2,1){*.a}"},
       {":nth-last-child(n OF p)", "*:nth-last-child(1,0){p}"},
       {":nth-of-type(2n of .a)", ""},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(Describe(Parse(c.text)), c.expected) << c.text;
+}
+
+// Simple selectors live in the link up to a few, past that in a cell of
+// their own; moving either kind keeps every selector and empties the source.
+TEST(SimpleSelectors, GrowAndMove) {
+  for (int count : {1, 2, 3, 9}) {
+    TLumoraSimpleSelectors list;
+    for (int i = 0; i < count; ++i)
+      list.emplace_back(askClass, "c" + std::to_string(i)).Value = std::to_string(i);
+    TLumoraSimpleSelectors moved(std::move(list));
+    EXPECT_TRUE(list.empty());
+    TLumoraSimpleSelectors assigned;
+    assigned.emplace_back(askId, "old");
+    assigned = std::move(moved);
+    ASSERT_EQ(assigned.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(assigned[i].NameId, StrToStringId("c" + std::to_string(i)));
+      EXPECT_EQ(assigned[i].Value, std::to_string(i));
+    }
+    list.emplace_back(askId, "again");
+    EXPECT_EQ(list.size(), 1u);
+  }
 }
 
 TEST(SelectorParse, AnPlusBText) {
@@ -219,11 +257,20 @@ TEST(SelectorParse, AnPlusBText) {
     int32_t a, b;
     bool valid;
   } cases[] = {
-      {"3n5", 3, 5, true},         {" +n ", 1, 0, true},
-      {"-n- 4", -1, -4, true},     {"2147483647", 0, 2147483647, true},
-      {"2147483648", 0, 0, false}, {"+-1", 0, 0, false},
-      {"n+-1", 0, 0, false},       {"1.5n", 0, 0, false},
-      {"", 0, 0, false},           {"n n", 0, 0, false},
+      {"3n5", 3, 5, true},
+      {" +n ", 1, 0, true},
+      {"-n- 4", -1, -4, true},
+      {"2147483647", 0, 2147483647, true},
+      {"2147483648", 0, 0, false},
+      {"+-1", 0, 0, false},
+      {"n+-1", 0, 0, false},
+      {"1.5n", 0, 0, false},
+      {"", 0, 0, false},
+      {"n n", 0, 0, false},
+      {"ODD", 2, 1, true},
+      {"n+ \t5", 1, 5, true},
+      {"-2147483648", 0, INT32_MIN, true},
+      {"n - 2147483649", 0, 0, false},
   };
   for (const Case& c : cases) {
     TLumoraAnPlusB r = ParseAnPlusB(c.text);

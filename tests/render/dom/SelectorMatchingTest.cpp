@@ -225,7 +225,7 @@ TEST(SelectorMatchingTest, LogicalAndLanguagePseudoClasses) {
   TLumoraCompoundSelector compound;
   compound.TagId = StarStringId;
   TLumoraAttrSelector simple(askPseudoClass, "not");
-  simple.Nested = std::make_unique<TLumoraCssSelectorList>();
+  simple.Nested = std::make_unique<TLumoraNestedSelectorList>();
   compound.Attrs.push_back(std::move(simple));
   EXPECT_EQ(p->SelectCompound(compound, true), mrMatch);
   // Without a document no language matches.
