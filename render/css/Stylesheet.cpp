@@ -216,6 +216,7 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
     selector.MediaList = mediaListList;
     selector.CalcSpecificity();
     selector.Order = NextOrder++;
+    NoteSortEntry(i);
   }
   return true;
 }
@@ -223,6 +224,25 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
 void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector) {
   selector->Order = NextOrder++;
   Selectors.push_back(std::move(selector));
+  NoteSortEntry(Selectors.size() - 1);
+}
+
+TLumoraStylesheet::TSortEntry TLumoraStylesheet::SortEntryOf(const TLumoraCssSelector& selector) {
+  const TLumoraSpecificity& s = selector.Specificity;
+  bool fits = true;
+  for (int32_t counter : {s.A, s.B, s.C, s.D})
+    if (counter < 0 || counter > 0xFFFF) fits = false;
+  const uint64_t counters =
+      fits ? (static_cast<uint64_t>(s.A) << 48) | (static_cast<uint64_t>(s.B) << 32) |
+                 (static_cast<uint64_t>(s.C) << 16) | static_cast<uint64_t>(s.D)
+           : 0;
+  return {&selector, counters, selector.Order, fits, IndexPlaceOf(selector)};
+}
+
+void TLumoraStylesheet::NoteSortEntry(size_t at) {
+  // Places before it that have none get an entry that matches no selector.
+  FSortEntries.resize(at);
+  FSortEntries.push_back(SortEntryOf(*Selectors[at]));
 }
 
 TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssSelector& selector) {
@@ -256,15 +276,15 @@ void TLumoraStylesheet::SortSelectors() {
   bool packed = count <= UINT32_MAX;
   for (size_t i = 0; i < count && packed; ++i) {
     const TLumoraCssSelector& selector = *Selectors[i];
-    const TLumoraSpecificity& s = selector.Specificity;
-    for (int32_t counter : {s.A, s.B, s.C, s.D})
-      if (counter < 0 || counter > 0xFFFF) packed = false;
-    const uint64_t order = static_cast<uint32_t>(selector.Order) ^ 0x80000000u;
-    keys.push_back({(static_cast<uint64_t>(s.A) << 48) | (static_cast<uint64_t>(s.B) << 32) |
-                        (static_cast<uint64_t>(s.C) << 16) | static_cast<uint64_t>(s.D),
-                    (order << 32) | i});
-    unsortedPlaces.push_back(IndexPlaceOf(selector));
+    const TSortEntry entry = i < FSortEntries.size() && FSortEntries[i].Selector == &selector
+                                 ? FSortEntries[i]
+                                 : SortEntryOf(selector);
+    packed = entry.Fits;
+    const uint64_t order = static_cast<uint32_t>(entry.Order) ^ 0x80000000u;
+    keys.push_back({entry.Counters, (order << 32) | i});
+    unsortedPlaces.push_back(entry.Place);
   }
+  std::vector<TSortEntry>().swap(FSortEntries);
   std::vector<size_t> sortedPlaces;
   sortedPlaces.reserve(count);
   if (packed) {

@@ -109,6 +109,22 @@ class TLumoraStylesheet {
     int32_t Id;
   };
   static TIndexPlace IndexPlaceOf(const TLumoraCssSelector& selector);
+  // What sorting needs of a selector, taken when it is added and so still in
+  // the cache: read from the selector at sorting time, a large sheet's
+  // selectors would each cost a miss.
+  struct TSortEntry {
+    const TLumoraCssSelector* Selector;
+    // The four specificity counters of 16 bits each, when all fit.
+    uint64_t Counters;
+    int32_t Order;
+    bool Fits;
+    TIndexPlace Place;
+  };
+  static TSortEntry SortEntryOf(const TLumoraCssSelector& selector);
+  // Kept while the selector at its place is still the one it was taken
+  // from; cleared by sorting.
+  void NoteSortEntry(size_t at);
+  std::vector<TSortEntry> FSortEntries;
   // Fills the index from each selector's place, one per selector in order.
   void FillIndex(const std::vector<TIndexPlace>& places);
   const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
