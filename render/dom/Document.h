@@ -17,6 +17,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
+#include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
 
@@ -44,6 +45,10 @@ using TLumoraRenderTreeStep = void (*)(TLumoraDocument& document);
 extern TLumoraRenderTreeStep RenderTreeStep;
 
 class TLumoraDocument : public TLumoraFontSource {
+  // First, so it ends last: the page's words leave the string-id table only
+  // after every element and sheet that holds their ids is gone.
+  TLumoraStringIdScope FPageWords;
+
  public:
   explicit TLumoraDocument(TLumoraContainer* container = nullptr);
   // Elements never free their children, so releasing the flat list in
