@@ -35,7 +35,7 @@ class TStyleToolContainer : public TLumoraContainer {
  public:
   TStyleToolContainer(float width, float height) : FWidth(width), FHeight(height) {}
 
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraFontSource*,
                                TLumoraFontMetrics& metrics) override {
     metrics = TLumoraFontMetrics();
     if (!(description.Size > 0)) return 0;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "render/dom/DocumentHooks.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StrUtils.h"
@@ -11,15 +10,11 @@
 
 namespace lumora {
 
-TLumoraRenderTreeStep RenderTreeStep = nullptr;
-
 TLumoraDocument::TLumoraDocument(TLumoraContainer* container)
     : Container(container),
       AuthorSheet(std::make_unique<TLumoraStylesheet>()),
       MasterSheet(std::make_unique<TLumoraStylesheet>()),
-      UserSheet(std::make_unique<TLumoraStylesheet>()) {
-  InstallDocumentHooks();
-}
+      UserSheet(std::make_unique<TLumoraStylesheet>()) {}
 
 TLumoraDocument::~TLumoraDocument() {
   HoverElement = ActiveElement = FocusedElement = SelStart = SelEnd = SelAnchor = nullptr;

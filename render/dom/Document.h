@@ -38,11 +38,6 @@ struct TLumoraCssText {
   std::string Media;  // a media query list; empty for all media
 };
 
-// Builds the render tree of a styled document into RootRenderItem. Set by the
-// layout engine at start-up; while unset a document has no render tree.
-using TLumoraRenderTreeStep = void (*)(TLumoraDocument& document);
-extern TLumoraRenderTreeStep RenderTreeStep;
-
 class TLumoraDocument : public TLumoraFontSource {
  public:
   explicit TLumoraDocument(TLumoraContainer* container = nullptr);
@@ -110,6 +105,7 @@ class TLumoraDocument : public TLumoraFontSource {
   // container makes none, so it is not asked again.
   uint64_t CreateFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics);
   int32_t FontCount() const { return static_cast<int32_t>(FontCache.size()); }
+  TLumoraFontFaceRegistry* GetFontFaces() override { return &FontFaces; }
   // A length in CSS px for layout: percentages of base, the pixel part of a
   // calc length, rem against the root element's font size, viewport units
   // against Media.
@@ -163,7 +159,6 @@ class TLumoraDocument : public TLumoraFontSource {
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();
-  void BuildRenderTree();
   void ClearSelection();
   // Frees one element and nothing below it.
   void ReleaseOne(const TLumoraElement* element);

@@ -12,6 +12,7 @@
 #include "render/dom/MasterStylesheet.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlParser.h"
+#include "render/layout/RenderTree.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -69,7 +70,7 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   root->ApplyStylesheet(*document->AuthorSheet);
   root->ApplyStylesheet(*document->UserSheet);
   root->ComputeStyles(true);
-  document->BuildRenderTree();
+  BuildRenderTree(*document);
   return document;
 }
 
@@ -82,10 +83,6 @@ void TLumoraDocument::ParseStyleTexts() {
     }
     AuthorSheet->Parse(text.Text, text.BaseUrl, QuirksMode, media, true);
   }
-}
-
-void TLumoraDocument::BuildRenderTree() {
-  if (RenderTreeStep) RenderTreeStep(*this);
 }
 
 void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementList& list,

@@ -3,6 +3,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
+#include "render/layout/RenderTree.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -90,7 +91,7 @@ void TLumoraDocument::Restyle() {
   root->ApplyStylesheet(*AuthorSheet);
   root->ApplyStylesheet(*UserSheet);
   root->ComputeStyles(true);
-  BuildRenderTree();
+  BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }
 

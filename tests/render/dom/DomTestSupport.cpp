@@ -103,29 +103,4 @@ std::string SelectIds(TLumoraElement& root, const std::string& selectorText) {
   return text;
 }
 
-namespace {
-
-std::unique_ptr<TLumoraRenderItem> MakeTestItem(TLumoraRenderItemKind kind,
-                                                TLumoraElement* element) {
-  static const char* const names[] = {"block",      "inline",    "table",
-                                      "table-part", "table-row", "flex"};
-  return std::make_unique<TTestRenderItem>(element, names[kind]);
-}
-
-std::unique_ptr<TLumoraRenderItem> MakeTestGrid(TLumoraElement* element) {
-  return std::make_unique<TTestRenderItem>(element, "grid");
-}
-
-}  // namespace
-
-TRenderItemFactoryScope::TRenderItemFactoryScope() {
-  RenderItemFactory = MakeTestItem;
-  RenderGridClass = MakeTestGrid;
-}
-
-TRenderItemFactoryScope::~TRenderItemFactoryScope() {
-  RenderItemFactory = nullptr;
-  RenderGridClass = nullptr;
-}
-
 }  // namespace lumora::testing

@@ -6,21 +6,21 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 namespace {
 
 using testing::AddTag;
 using testing::AddText;
-using testing::TRenderItemFactoryScope;
-using testing::TTestRenderItem;
 
 std::string KindOf(const TLumoraRenderItem* item) {
-  return item ? static_cast<const TTestRenderItem*>(item)->Kind : "none";
+  static const char* const names[] = {"block",     "inline", "table", "table-part",
+                                      "table-row", "flex",   "grid"};
+  return item ? names[item->Kind] : "none";
 }
 
 TEST(ElementTest, BoxClassFollowsDisplay) {
-  TRenderItemFactoryScope factories;
   struct TCase {
     uint8_t Display;
     const char* Kind;
@@ -66,7 +66,6 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
 }
 
 TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraHtmlTag* root = AddTag(document, nullptr, "div");
   root->GetCssForWrite().Display = cdBlock;
@@ -90,15 +89,7 @@ TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
   EXPECT_EQ(root->GetRenderItem(), box.get());
 }
 
-TEST(ElementTest, NoFactoryMakesNoBox) {
-  TLumoraDocument document;
-  TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
-  element->GetCssForWrite().Display = cdBlock;
-  EXPECT_EQ(element->CreateRenderItem(nullptr), nullptr);
-}
-
 TEST(ElementTest, DeepTreeGetsBoxesOnlyToTheNestingBound) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraElement* root = AddTag(document, nullptr, "div");
   TLumoraElement* parent = root;
