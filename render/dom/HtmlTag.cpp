@@ -115,7 +115,7 @@ TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
   return Document ? Document->GetContainer() : nullptr;
 }
 
-uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->QuirksMode : 0; }
+uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->GetQuirksMode() : 0; }
 
 TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
   if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();

@@ -38,7 +38,7 @@ TTestTextRun* AddText(TLumoraDocument& document, TLumoraElement* parent, std::st
 TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html,
                           TTestTagFactory factory) {
   std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
-  document.QuirksMode = tree->QuirksMode;
+  document.SetQuirksMode(tree->QuirksMode);
   TLumoraHtmlTag* root = nullptr;
   struct TPending {
     const TLumoraHtmlNode* Node;

@@ -61,7 +61,7 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
       EXPECT_EQ(item->Parent, &parent);
       EXPECT_EQ(item->Element, element);
     }
-    EXPECT_EQ(document.TabularItems.size(), c.Tabular ? 1u : 0u) << int(c.Display);
+    EXPECT_EQ(document.GetTabularItems().size(), c.Tabular ? 1u : 0u) << int(c.Display);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
   EXPECT_EQ(KindOf(box->Children[0].get()), "inline");
   EXPECT_EQ(KindOf(box->Children[1].get()), "block");
   EXPECT_EQ(box->Children[1]->Parent, box.get());
-  EXPECT_EQ(document.TabularItems, std::vector<TLumoraRenderItem*>{box->Children[1].get()});
+  EXPECT_EQ(document.GetTabularItems(), std::vector<TLumoraRenderItem*>{box->Children[1].get()});
   // Layout registers boxes later; until then an element has none.
   EXPECT_EQ(root->GetRenderItem(), nullptr);
   root->AddRenderItem(box.get());

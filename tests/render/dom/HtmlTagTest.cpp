@@ -38,7 +38,7 @@ TEST(HtmlTagTest, ClassListKeepsWordsAndSortsIds) {
   EXPECT_TRUE(element->GetClassNames().empty());
   EXPECT_TRUE(element->GetClassIds().empty());
 
-  document.QuirksMode = qmQuirks;
+  document.SetQuirksMode(qmQuirks);
   element->SetAttribute("class", "Big");
   EXPECT_EQ(element->GetClassNames(), std::vector<std::string>{"big"});
 }
