@@ -35,7 +35,7 @@ class TStyleToolContainer : public TLumoraContainer {
  public:
   TStyleToolContainer(float width, float height) : FWidth(width), FHeight(height) {}
 
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraFontSource*,
                                TLumoraFontMetrics& metrics) override {
     metrics = TLumoraFontMetrics();
     if (!(description.Size > 0)) return 0;
@@ -244,7 +244,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
       if (known == name) chosen.push_back(&property);
   std::string out;
   std::vector<std::pair<const TLumoraElement*, int>> pending;
-  if (document.RootElement) pending.emplace_back(document.RootElement, 0);
+  if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {
     auto [element, depth] = pending.back();
     pending.pop_back();

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/paint/Canvas.h"
@@ -157,6 +158,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
   TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
   TLumoraImageHandle LoadSvgImage(std::string_view text) override;
+  // Unset, the canvas loads no SVG images.
+  void SetSvgLoader(std::unique_ptr<TLumoraSvgLoader> loader) { SvgLoader = std::move(loader); }
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                  int32_t stride) override;
   void FreeImage(TLumoraImageHandle image) override;
@@ -271,6 +274,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   bool FigureOpen = false;
   bool PathValid = true;  // false once a coordinate was not finite
 
+  std::unique_ptr<TLumoraSvgLoader> SvgLoader;
   std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
   TLumoraImageHandle NextImage = 1;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;

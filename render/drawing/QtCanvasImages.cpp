@@ -153,8 +153,8 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
 }
 
 TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
-  if (text.empty() || !SvgImageLoader) return 0;
-  std::unique_ptr<TLumoraSvgImage> svg = SvgImageLoader(*this, text);
+  if (text.empty() || !SvgLoader) return 0;
+  std::unique_ptr<TLumoraSvgImage> svg = SvgLoader->Load(*this, text);
   if (!svg) return 0;
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = WholePixels(svg->Width);

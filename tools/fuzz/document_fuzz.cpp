@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcheck::Require(document != nullptr, "CreateFromString gave no document");
   if (flags & 4) Interact(*document);
   if (flags & 8) {
-    document->Container = (flags & 1) ? &narrow : &wide;
+    document->SetContainer((flags & 1) ? &narrow : &wide);
     if (document->MediaChanged()) document->Restyle();
   }
   if (flags & 16) document->Restyle();

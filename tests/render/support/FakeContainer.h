@@ -34,7 +34,7 @@ class TFakeContainer : public TLumoraContainer {
   }
 
   // Handles count up from 1; a size that is not positive makes no font.
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraFontSource*,
                                TLumoraFontMetrics& metrics) override {
     metrics = TLumoraFontMetrics();
     if (!(description.Size > 0)) return 0;
