@@ -76,6 +76,10 @@ function(tintwell_tests)
   add_test(NAME include_layers
            COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DQT_INCLUDE_DIR=${qt_include_dir}
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  add_test(NAME include_layers_refuses
+           COMMAND ${CMAKE_COMMAND} -DWORK=${CMAKE_BINARY_DIR}/include_layers_scratch
+                   -DQT_INCLUDE_DIR=${qt_include_dir}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayersSelfTest.cmake)
   file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   set(folders "")
   foreach(f IN LISTS test_files)
