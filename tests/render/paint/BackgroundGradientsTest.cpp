@@ -8,7 +8,7 @@
 #include "render/foundation/StringId.h"
 #include "render/paint/Background.h"
 #include "render/paint/BackgroundGradients.h"
-#include "render/support/CallLog.h"
+#include "tools/support/CallLog.h"
 
 namespace lumora {
 namespace {
