@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/dom/Document.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"

@@ -6,6 +6,7 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
