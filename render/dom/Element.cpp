@@ -5,6 +5,7 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
 #include "render/layout/RenderTree.h"

@@ -4,6 +4,7 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"

@@ -14,7 +14,7 @@
 #include "render/dom/ElementFactory.h"
 #include "render/dom/MasterStylesheet.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {

@@ -8,8 +8,8 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
 #include "tools/ToolInput.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 

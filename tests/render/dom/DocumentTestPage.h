@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "render/dom/Document.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora::testing {
 

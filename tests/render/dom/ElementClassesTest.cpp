@@ -11,7 +11,7 @@
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {

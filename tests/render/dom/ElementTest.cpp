@@ -7,6 +7,7 @@
 #include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
 #include "render/layout/RenderItem.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {

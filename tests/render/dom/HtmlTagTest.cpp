@@ -8,7 +8,7 @@
 #include "render/dom/ElementCounters.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "DomTestSupport.h"
-#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {

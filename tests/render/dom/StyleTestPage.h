@@ -10,7 +10,7 @@
 
 #include "DomTestSupport.h"
 #include "render/css/Stylesheet.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora::testing {
 

@@ -10,9 +10,10 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
 #include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
 #include "tools/HtmlStyle.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
