@@ -489,7 +489,7 @@ void TEditListForm::Run(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& error) {
     ThePrompter().Message("Tintwell", QString::fromUtf8(error.what()), QMessageBox::Critical,
-                          QMessageBox::Ok);
+                          QMessageBox::Ok, QMessageBox::NoButton, this);
   }
   UpdateActions();
 }

@@ -19,18 +19,20 @@ class TModalBoxPrompter final : public Prompter {
   explicit TModalBoxPrompter(TRecordingPrompter& script) : script_(script) {}
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton) override {
+                                      QMessageBox::StandardButton defaultButton,
+                                      QWidget* asker) override {
     QWidget* opener = QApplication::activeWindow();
     QWidget box;
     box.show();
     ActivateWindow(&box);
-    const auto answer = script_.Message(caption, text, icon, buttons, defaultButton);
+    const auto answer = script_.Message(caption, text, icon, buttons, defaultButton, asker);
     box.hide();
     if (opener != nullptr) ActivateWindow(opener);
     return answer;
   }
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    return script_.InputQuery(caption, prompt, value);
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                  QWidget* asker) override {
+    return script_.InputQuery(caption, prompt, value, asker);
   }
   bool RunFileDialog(TFileDialogRequest& request) override {
     return script_.RunFileDialog(request);
