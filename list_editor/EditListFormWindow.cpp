@@ -2,6 +2,7 @@
 // the bottom bar, the list undo history, page changes, drops and the font.
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -101,7 +102,8 @@ std::string AsciiLowerText(std::string text) { return AsciiLowerCase(text); }
 // --- Creation and settings ---
 
 void TEditListForm::FormCreate() {
-  PageControl1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+  // At least the width of the form's tabs; a longer caption widens its tab.
+  PageControl1->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(kTabWidth));
   {
     TIniFile ini(IniFileName);
     const QPoint place(ini.ReadInteger(kWindowSection, "Left", 10),
@@ -432,6 +434,19 @@ bool TEditListForm::EditorVisible() const { return isVisible(); }
 
 // --- Pages ---
 
+namespace {
+
+// Moves a control into a panel's row of controls, at a place of the row.
+void MoveIntoRow(QWidget* control, QWidget* panel, int place) {
+  if (control->parentWidget() != panel) control->setParent(panel);
+  auto* row = static_cast<QBoxLayout*>(panel->layout());
+  row->removeWidget(control);
+  row->insertWidget(place, control);
+  control->show();
+}
+
+}  // namespace
+
 void TEditListForm::PageControl1Change() {
   rememberedPage_ = PageControl1->currentIndex();
   QWidget* header = nullptr;
@@ -446,17 +461,15 @@ void TEditListForm::PageControl1Change() {
       header = Panel9;
       break;
     case 3:
-      CopyAsCLE->setParent(Panel11);
-      CopyAsCLE->show();
+      MoveIntoRow(CopyAsCLE, Panel11, 1);
       return;
     default:
       return;
   }
-  for (QWidget* control :
-       {static_cast<QWidget*>(cbShowColorValues), static_cast<QWidget*>(CopyAsCLE)}) {
-    control->setParent(header);
-    control->show();
-  }
+  // After the title, and on the first page after the changed indicator.
+  const int place = header == Panel1 ? 2 : 1;
+  MoveIntoRow(CopyAsCLE, header, place);
+  MoveIntoRow(cbShowColorValues, header, place);
 }
 
 void TEditListForm::PageControl2Change() {
@@ -464,8 +477,7 @@ void TEditListForm::PageControl2Change() {
   if (PageControl2->currentIndex() == 0) panel = pnRoot;
   if (PageControl2->currentIndex() == 1) panel = pnGimp;
   if (panel == nullptr) return;
-  cbCreateFrom->setParent(panel);
-  cbCreateFrom->show();
+  MoveIntoRow(cbCreateFrom, panel, 0);
 }
 
 // --- Dropped files ---
