@@ -45,8 +45,8 @@ struct TCssRootOptions {
 using TNotationTextFormatter = std::function<std::string(TColor color, bool withPercentSigns)>;
 
 // ":root {", a comment naming the source, one "   --name: value;" line per
-// colour with the name escaped as a CSS identifier, "}". A line without three integer components stops the text there,
-// without the closing "}" (Error says why).
+// colour with the name escaped as a CSS identifier, "}". A line without three integer components
+// stops the text there, without the closing "}" (Error says why).
 TListExport CreateCssRoot(const TExportSource& source, const TCssRootOptions& options,
                           const TNotationTextFormatter& notationText);
 

@@ -3,10 +3,10 @@
 #include "list_editor/EditListForm.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
-#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -424,8 +424,8 @@ void TEditListForm::BuildDuplicatePage() {
   btnDeleteDupColors->setEnabled(false);
   actions->setMinimumWidth(265);
   QVBoxLayout* column = Column(actions);
-  for (QWidget* button : std::initializer_list<QWidget*>{btnDuplicateColors1, BtnDelItems1,
-                                                         btnDeleteDupColors})
+  for (QWidget* button :
+       std::initializer_list<QWidget*>{btnDuplicateColors1, BtnDelItems1, btnDeleteDupColors})
     column->addWidget(button);
   column->addStretch(1);
 

@@ -341,8 +341,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   // Window helpers.
   void ShowCaption();
   void ShowCountCaption();
-  QMessageBox::StandardButton Ask(const QString& text,
-                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  QMessageBox::StandardButton Ask(
+      const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
   void Inform(const QString& text);
   // The working copy of the active list is read again; false when it could
   // not be (the copy is then empty and never saved).

@@ -118,8 +118,7 @@ void TEditListForm::btnDeleteDupColorsClick() {
   if (Duplicates.Empty() || !Document.HasFile()) return;
   // The copy's own list, which is the active one unless edits were kept over a switch.
   const std::string listFile = Document.File();
-  const std::string question =
-      DeleteDuplicatesQuestion(Duplicates.Count(), FileNameOnly(listFile));
+  const std::string question = DeleteDuplicatesQuestion(Duplicates.Count(), FileNameOnly(listFile));
   if (Ask(DecodeListText(question)) != QMessageBox::Yes) return;
   // Only lines still where the search found them go; whatever moved since
   // stays in the list.

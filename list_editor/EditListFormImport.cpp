@@ -30,7 +30,6 @@ constexpr TDialogKeys kGimpSourceKeys{"LOPgim", "FIgim", "FNgim"};
 constexpr TDialogKeys kCssSourceKeys{"LOPokl", "FIokl", "FNokl"};
 constexpr TDialogKeys kResultKeys{nullptr, "FISHexF", "FNSHexF"};
 
-
 QString LinesText(const StringList& lines) {
   QString text;
   for (int i = 0; i < lines.Count(); ++i) {
@@ -158,8 +157,8 @@ void TEditListForm::btnImportOKlchClick() {
 std::string TEditListForm::SaveImportResult() {
   SD->InitialDir = QString::fromStdString(ConfigDir);
   // The result is written as a colour list, so the dialog offers that format.
-  SD->Filter = QString::fromUtf8(kColorListFilter.data(),
-                                 static_cast<qsizetype>(kColorListFilter.size()));
+  SD->Filter =
+      QString::fromUtf8(kColorListFilter.data(), static_cast<qsizetype>(kColorListFilter.size()));
   RecallDialog(*SD, kResultKeys);
   if (SD->FilterIndex < 1) SD->FilterIndex = 1;
   SD->Title = "Save New List";

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,10 @@ std::string AsciiLowerText(std::string text) { return AsciiLowerCase(text); }
 
 void TEditListForm::FormCreate() {
   // At least the width of the form's tabs; a longer caption widens its tab.
-  PageControl1->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(kTabWidth));
+  // On the tab bar alone: under a style sheet, a control moved between the
+  // pages' headers would lose the form's font.
+  PageControl1->tabBar()->setStyleSheet(
+      QString("QTabBar::tab { min-width: %1px; }").arg(kTabWidth));
   {
     TIniFile ini(IniFileName);
     const QPoint place(ini.ReadInteger(kWindowSection, "Left", 10),

@@ -20,7 +20,8 @@ void RecallDialog(TFileDialog& dialog, const TDialogKeys& keys) {
   if (keys.Folder != nullptr)
     dialog.InitialDir = Remembered(ReadDialogFolder(keys.Folder, IniFileName));
   if (keys.Filter != nullptr) dialog.FilterIndex = ReadDialogFilterIndex(keys.Filter, IniFileName);
-  if (keys.File != nullptr) dialog.FileName = Remembered(ReadDialogFileName(keys.File, IniFileName));
+  if (keys.File != nullptr)
+    dialog.FileName = Remembered(ReadDialogFileName(keys.File, IniFileName));
 }
 
 void RememberDialog(const TFileDialog& dialog, const std::string& fileName,

@@ -26,7 +26,7 @@ struct TFileDialogRequest {
   QString defaultExt;   // added to a typed name without extension (no dot)
   bool allowMultiSelect = false;
   bool overwritePrompt = false;
-  QStringList files;  // every chosen path (for multi-select)
+  QStringList files;         // every chosen path (for multi-select)
   QWidget* asker = nullptr;  // the window that asks; see AskingWindow
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "colour/ColorOKLCH.h"
 #include "colour/ColorListFiles.h"
+#include "colour/ColorOKLCH.h"
 #include "colour/CssIdentifiers.h"
 #include "colour/CssRootBlocks.h"
 #include "colour/NotationFormatter.h"
@@ -125,10 +125,10 @@ TEST(CssRootExportTest, DeclarationsPerNotation) {
 }
 
 TEST(CssRootExportTest, NamesSurviveTheWayOutAndBackExactly) {
-  const std::string names[] = {"My Blue",     "Light, Blue", "Say \"hi\"",      "it's",
-                               "Cr\u00e8me br\u00fbl\u00e9e", "a;b:c{d}e", "back\\slash", "tab\there",
-                               "1st",         "-x",          "a\\41 b",       "Caf\xe9",
-                               "/* not */",   " edges ",     ""};
+  const std::string names[] = {
+      "My Blue",   "Light, Blue", "Say \"hi\"", "it's",    "Cr\u00e8me br\u00fbl\u00e9e",
+      "a;b:c{d}e", "back\\slash", "tab\there",  "1st",     "-x",
+      "a\\41 b",   "Caf\xe9",     "/* not */",  " edges ", ""};
   StringList list;
   for (const std::string& name : names) list.Add(QuoteListName(name) + ",51 102 153");
   TCssRootOptions options;
@@ -151,8 +151,9 @@ TEST(CssRootImportTest, EscapesWrittenByOthersReadBack) {
   EXPECT_EQ(Declarations("--x\\41 y: #000; --\\000041B: #000; --a\\ : #000; --\\D800: #000"),
             (Lines{"--xAy,0 0 0", "--AB,0 0 0", "--a ,0 0 0", "--\xef\xbf\xbd,0 0 0"}));
   EXPECT_EQ(Declarations("--\\e9t\\E9: #000"), (Lines{"--\xc3\xa9t\xc3\xa9,0 0 0"}));
-  EXPECT_EQ(ImportCssRoot(StringList{":root { --a\\}b: #111; --c: #222 }", ":root{--d:#333}"}).Items(),
-            (Lines{"--a}b,17 17 17", "--c,34 34 34", "--d,51 51 51"}));
+  EXPECT_EQ(
+      ImportCssRoot(StringList{":root { --a\\}b: #111; --c: #222 }", ":root{--d:#333}"}).Items(),
+      (Lines{"--a}b,17 17 17", "--c,34 34 34", "--d,51 51 51"}));
 }
 
 TEST(CssRootExportTest, PercentSignsAndAlphaOnlyWhereTheyApply) {

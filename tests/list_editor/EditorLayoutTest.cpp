@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,9 +28,9 @@ class EditorLayoutTest : public EditorFormTest {
       const std::string name = button->objectName().toStdString();
       if (auto* multiline = qobject_cast<TfButton*>(button)) {
         const QRect needed = multiline->fontMetrics().boundingRect(
-            multiline->rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+            multiline->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
             multiline->text());
-        EXPECT_LE(needed.height(), multiline->height() - 8) << name;
+        EXPECT_LE(needed.height(), multiline->height() - 12) << name;
         continue;
       }
       EXPECT_GE(button->width(), button->sizeHint().width()) << name;
