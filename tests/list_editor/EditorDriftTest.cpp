@@ -29,6 +29,19 @@ class EditorDriftTest : public EditorFormTest {
     }
     EXPECT_TRUE(editor.Label2->isHidden());
   }
+
+  // With the editor open on unsaved edits, another list is dropped on the
+  // main window and the editor's question answered; the new list's path.
+  std::string SwitchListOverUnsavedEdits(QMessageBox::StandardButton answer) {
+    const std::string second = Root() + "two.kll";
+    WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
+    OpenEditor();
+    Editor().BtnUPPERCaseColors->click();
+    prompter.messageReplies.push_back(answer);
+    Main().FormDropFiles({QString::fromStdString(second)});
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    return second;
+  }
 };
 
 TEST_F(EditorDriftTest, FieldsLabelAndCaptionFollowTheCopyThroughReloadsUndoAndRedo) {
@@ -156,13 +169,7 @@ TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
 TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory) {
   TEditListForm& editor = StartAll();
   const std::string first = ActiveList(kEightColors);
-  const std::string second = Root() + "two.kll";
-  WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
-  OpenEditor();
-  editor.BtnUPPERCaseColors->click();
-  prompter.messageReplies.push_back(QMessageBox::Yes);
-  Main().FormDropFiles({QString::fromStdString(second)});
-  ASSERT_EQ(prompter.messages.size(), 1u);
+  const std::string second = SwitchListOverUnsavedEdits(QMessageBox::Yes);
   EXPECT_EQ(editor.Document.EditorWorkList, FileLines(second));
   EXPECT_EQ(Main().ActiveLines(), editor.Document.EditorWorkList);
   editor.btnUndo->click();
@@ -176,13 +183,7 @@ TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory
 TEST_F(EditorDriftTest, EditsKeptOverASwitchOfTheActiveListGoToTheirOwnList) {
   TEditListForm& editor = StartAll();
   const std::string first = ActiveList(kEightColors);
-  const std::string second = Root() + "two.kll";
-  WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
-  OpenEditor();
-  editor.BtnUPPERCaseColors->click();
-  prompter.messageReplies.push_back(QMessageBox::No);
-  Main().FormDropFiles({QString::fromStdString(second)});
-  ASSERT_EQ(prompter.messages.size(), 1u);
+  const std::string second = SwitchListOverUnsavedEdits(QMessageBox::No);
   EXPECT_EQ(editor.Document.EditorWorkList[0], "SNOW,255 250 250");
   ActivateFromOutside();
   EXPECT_EQ(prompter.messages.size(), 1u);
