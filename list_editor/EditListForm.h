@@ -417,8 +417,10 @@ class TEditListForm : public QWidget, public TListEditorLink {
   bool followPending_ = false;
   // A close of the editor's own buttons, not of the title bar.
   bool closingByButton_ = false;
-  // The window caption shows the count first ("[n Colors] path").
-  bool countCaption_ = false;
+  // Which caption the window shows: the design one until a list is shown,
+  // then "path - n", or "[n Colors] path" after a deletion.
+  enum class TCaption { Design, PathFirst, CountFirst };
+  TCaption caption_ = TCaption::Design;
 };
 
 // The permanent instance while it exists (non-owning).

@@ -364,18 +364,19 @@ void TEditListForm::ShowCountAndUndoState() {
   btnUndo->setEnabled(Document.slUndoRedoVM.UndoCount() > 0);
   btnRedo->setEnabled(Document.slUndoRedoVM.RedoCount() > 0);
   // The caption's count follows every step, in the form it has now.
-  countCaption_ ? ShowCountCaption() : ShowCaption();
+  if (caption_ == TCaption::PathFirst) ShowCaption();
+  if (caption_ == TCaption::CountFirst) ShowCountCaption();
 }
 
 void TEditListForm::ShowCaption() {
-  countCaption_ = false;
+  caption_ = TCaption::PathFirst;
   setWindowTitle(PathText(CurrentListFile) + " - " +
                  QString::number(Document.EditorWorkList.Count()));
   BCLabel1->setText("Color List Editor - " + QString::number(Document.EditorWorkList.Count()));
 }
 
 void TEditListForm::ShowCountCaption() {
-  countCaption_ = true;
+  caption_ = TCaption::CountFirst;
   setWindowTitle("[" + QString::number(Document.EditorWorkList.Count()) + " Colors] " +
                  PathText(CurrentListFile));
 }
