@@ -4,6 +4,7 @@
 
 #include "render/css/MediaQuery.h"
 #include "render/dom/Document.h"
+#include "render/dom/CounterScopes.h"
 #include "render/dom/ElementCounters.h"
 #include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"

@@ -21,6 +21,7 @@
 namespace lumora {
 
 class TLumoraBackground;
+class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
 class TLumoraRenderItem;
@@ -93,7 +94,7 @@ class TLumoraElement {
   // --- Counters and generated content (ElementCounters.cpp) ---
 
   const TLumoraCounterMap* GetCounters() const { return Counters.get(); }
-  void ClearCounters() { Counters.reset(); }
+  void ClearCounters();
   // The value in the named list-style-type, decimal for an unknown name.
   static std::string FormatCounter(int32_t value, std::string_view styleName);
   void ResetCounter(int32_t counterId, int32_t value);
@@ -207,6 +208,9 @@ class TLumoraElement {
   std::vector<TLumoraRenderItem*> RenderItems;  // not owning
   std::vector<TLumoraUsedSelector> UsedSelectors;
   std::unique_ptr<TLumoraCounterMap> Counters;
+  // Counters held by the children, for counters(); dropped whenever the
+  // children change.
+  std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
 
  private:
   std::unique_ptr<TLumoraRenderItem> MakeBox(uint8_t display);

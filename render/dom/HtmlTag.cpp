@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
 #include "render/foundation/Limits.h"
@@ -135,6 +136,7 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   child->SetParent(this);
   Children.push_back(child);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -146,6 +148,7 @@ bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* be
   child->SetParent(this);
   Children.insert(at, child);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -155,6 +158,7 @@ bool TLumoraHtmlTag::RemoveChild(TLumoraElement* child) {
   auto at = std::find(Children.begin(), Children.end(), child);
   if (at != Children.end()) Children.erase(at);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -164,6 +168,7 @@ void TLumoraHtmlTag::ClearChildren() {
   TLumoraElementList released = std::move(Children);
   Children.clear();
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   for (auto child = released.rbegin(); child != released.rend(); ++child) {
     if (Document)
       Document->RemoveElement(*child);

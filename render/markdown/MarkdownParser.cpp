@@ -190,7 +190,7 @@ void TLumoraMdParserImpl::HandOverClosedBlocks() {
   const TLumoraMdNode* open = Stack.size() > 1 ? Stack[1]->Node : nullptr;
   size_t closed = blocks.Count();
   if (blocks[closed - 1] == open) --closed;
-  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena());
+  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena(), Lines.Consumed());
 }
 
 void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text) {

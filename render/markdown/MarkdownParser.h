@@ -56,9 +56,10 @@ struct TOpenBlock {
 };
 
 // Receives each top-level block once it is closed, with the arena it lives
-// in; the arena lasts as long as the parse.
-using TLumoraMdBlockSink =
-    std::function<void(std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena)>;
+// in (the arena lasts as long as the parse) and the bytes of the text read so
+// far.
+using TLumoraMdBlockSink = std::function<void(std::unique_ptr<TLumoraMdNode> block,
+                                              TLumoraMdArena* arena, size_t consumed)>;
 
 // A body row of a table from its cells' raw texts, one cell per column;
 // rawTextInLiteral as for TLumoraMdParser::Parse.

@@ -221,18 +221,18 @@ void TLumoraCanvas::SetSize(int32_t, int32_t, float) {}
 void TLumoraCanvas::SetScale(float value) { Scale = value; }
 
 float TLumoraCanvas::TextWidth(std::string_view text, TLumoraFontHandle font) {
-  TFontWidths& widths = WidthCache[font];
-  if (auto found = widths.find(text); found != widths.end()) return found->second;
-  const float width = MeasureText(text, font);
-  widths.emplace(std::string(text), width);
+  float width;
+  if (WidthCache.Find(font, text, width)) return width;
+  width = MeasureText(text, font);
+  WidthCache.Add(font, text, width);
   return width;
 }
 
 void TLumoraCanvas::DeleteFont(TLumoraFontHandle font) {
-  WidthCache.erase(font);
+  WidthCache.ForgetFont(font);
   FreeFont(font);
 }
 
-void TLumoraCanvas::ClearWidthCache() { WidthCache.clear(); }
+void TLumoraCanvas::ClearWidthCache() { WidthCache.Clear(); }
 
 }  // namespace lumora

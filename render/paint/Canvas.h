@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "render/css/UsedBorders.h"
@@ -26,6 +25,7 @@
 #include "render/foundation/WebColor.h"
 #include "render/image/ImageHandle.h"
 #include "render/paint/GradientLayers.h"
+#include "render/paint/TextWidthCache.h"
 
 namespace lumora {
 
@@ -248,11 +248,13 @@ class TLumoraCanvas {
 
   // --- Non-virtual ---
 
-  // The width of the text in the font, measured once per (font, text).
+  // The width of the text in the font, measured once per (font, text) while
+  // the width cache keeps it.
   float TextWidth(std::string_view text, TLumoraFontHandle font);
   // Forgets the font's cached widths, then releases it with FreeFont.
   void DeleteFont(TLumoraFontHandle font);
   void ClearWidthCache();
+  const TLumoraTextWidthCache& GetWidthCache() const { return WidthCache; }
 
   // The tiles that meet the clip; false when there are none, the sizes are
   // not positive and finite, or there are more than kMaxImageTiles.
@@ -272,13 +274,7 @@ class TLumoraCanvas {
   virtual void FreeFont(TLumoraFontHandle font) = 0;
 
  private:
-  struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  using TFontWidths = std::unordered_map<std::string, float, TTextHash, std::equal_to<>>;
-
-  std::unordered_map<TLumoraFontHandle, TFontWidths> WidthCache;
+  TLumoraTextWidthCache WidthCache;
 };
 
 }  // namespace lumora
