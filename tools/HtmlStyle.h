@@ -151,7 +151,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
       if (known == name) chosen.push_back(&property);
   std::string out;
   std::vector<std::pair<const TLumoraElement*, int>> pending;
-  if (document.RootElement) pending.emplace_back(document.RootElement, 0);
+  if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {
     auto [element, depth] = pending.back();
     pending.pop_back();
