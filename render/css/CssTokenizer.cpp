@@ -245,7 +245,9 @@ char32_t TLumoraCssTokenizer::DecodeNonAscii(int32_t& position) const {
     ++position;
     return ReplacementCharacter;
   }
-  char32_t c = Utf8NextCodePoint(Text.substr(0, static_cast<size_t>(Length)), position);
+  size_t at = static_cast<size_t>(position - 1);
+  char32_t c = Utf8NextCodePoint(Text.substr(0, static_cast<size_t>(Length)), at);
+  position = static_cast<int32_t>(at) + 1;
   // An overlong form of an ASCII character is U+FFFD: read as 0 (C0 80) it
   // would cut off the rest of the text, and read as a digit or a quote it
   // would disagree with the byte scans that follow it. Surrogates and values

@@ -83,7 +83,8 @@ int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
   const unsigned char byte = static_cast<unsigned char>(Input[position - 1]);
   if (byte == '\r') return '\n';
   if (byte < 0x80) return byte;
-  return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
+  size_t at = static_cast<size_t>(position - 1);
+  return static_cast<int32_t>(Utf8NextCodePointValid(Input, at));
 }
 
 int32_t TLumoraTokenizer::PeekChar() const { return PeekCharAt(Position); }
@@ -99,7 +100,9 @@ int32_t TLumoraTokenizer::NextChar() {
     CurrentChar = static_cast<unsigned char>(Input[Position - 1]);
     ++Position;
   } else {
-    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
+    size_t at = static_cast<size_t>(Position - 1);
+    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, at));
+    Position = static_cast<int32_t>(at) + 1;
   }
   return CurrentChar;
 }
@@ -452,7 +455,7 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
   if (static_cast<unsigned char>(first) < 0x80) {
     token.CodePoint = static_cast<unsigned char>(first);
   } else {
-    int32_t firstEnd = Position;
+    size_t firstEnd = from;
     token.CodePoint = static_cast<int32_t>(Utf8NextCodePoint(Input, firstEnd));
   }
   token.Data.assign(Input, from, length);

@@ -43,8 +43,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
                                  void* userData) {
   std::string word;
   std::string single;
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
+  size_t position = 0;
+  while (position < text.size()) {
     const char32_t c = Utf8NextCodePoint(text, position);
     const bool space = IsSplitSpace(c);
     if (space || IsIdeograph(c)) {
@@ -71,14 +71,13 @@ void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLum
 int32_t TLumoraContainer::CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x) {
   int32_t best = 0;
   float bestDistance = std::fabs(x);
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
+  size_t position = 0;
+  while (position < text.size()) {
     Utf8NextCodePoint(text, position);
-    const int32_t prefix = position - 1;
-    const float distance = std::fabs(x - TextWidth(text.substr(0, size_t(prefix)), font));
+    const float distance = std::fabs(x - TextWidth(text.substr(0, position), font));
     if (distance < bestDistance) {
       bestDistance = distance;
-      best = prefix;
+      best = static_cast<int32_t>(position);
     }
   }
   return best;
