@@ -67,7 +67,7 @@ void Exercise(const std::string& bytes) {
   std::vector<std::string> pieces;
   SplitString(bytes, pieces, " ,", ";", "\"'([{");
   TrimChars(bytes, " <");
-  FindClosingBracket(bytes, 1, '<', '>');
+  FindClosingBracket(bytes, 0, '<', '>');
 
   ResolveUrl(TLumoraUrl::Parse(bytes), TLumoraUrl::Parse(bytes.substr(bytes.size() / 2)));
   std::unique_ptr<TMemoryStream> stream;

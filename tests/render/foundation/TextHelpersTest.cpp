@@ -57,12 +57,12 @@ TEST(Utf8, ValidWalkTakesIllFormedBytesOneAtATime) {
     size_t to;
   } cases[] = {
       {"a\xC3\xA9", 1, 0xE9, 3},
-      {"a\xC3", 1, 0xFFFD, 2},              // lead byte cut off at the end
-      {"a\xE2\x82", 1, 0xFFFD, 2},          // three-byte form cut off at the end
-      {"\xC3\"", 0, 0xFFFD, 1},             // the quote after it is not swallowed
-      {"x\x80", 1, 0xFFFD, 2},              // stray continuation byte at the end
-      {"\xED\xA0\x80", 0, 0xFFFD, 1},       // encoded surrogate
-      {"\xF4\x90\x80\x80", 0, 0xFFFD, 1},   // past U+10FFFF
+      {"a\xC3", 1, 0xFFFD, 2},             // lead byte cut off at the end
+      {"a\xE2\x82", 1, 0xFFFD, 2},         // three-byte form cut off at the end
+      {"\xC3\"", 0, 0xFFFD, 1},            // the quote after it is not swallowed
+      {"x\x80", 1, 0xFFFD, 2},             // stray continuation byte at the end
+      {"\xED\xA0\x80", 0, 0xFFFD, 1},      // encoded surrogate
+      {"\xF4\x90\x80\x80", 0, 0xFFFD, 1},  // past U+10FFFF
   };
   for (const Case& c : cases) {
     size_t position = c.from;
@@ -84,9 +84,9 @@ TEST(Utf8, PrevCodePointStepsBackOverOneCodePoint) {
       {"a\xE2\x82\xAC", 9, 1},  // past the end: steps back from the end
       {"", 0, 0},
       {"", 2, 0},
-      {"\x80\x80", 2, 0},     // continuation bytes only: back to the start
-      {"a\xE2\x82", 3, 1},    // a sequence cut off at the end is one step
-      {"ab\x80", 3, 1},       // a stray continuation byte joins the byte before
+      {"\x80\x80", 2, 0},   // continuation bytes only: back to the start
+      {"a\xE2\x82", 3, 1},  // a sequence cut off at the end is one step
+      {"ab\x80", 3, 1},     // a stray continuation byte joins the byte before
   };
   for (const Case& c : cases) {
     size_t position = c.from;
@@ -154,17 +154,28 @@ TEST(StrUtils, TrimAndCaseHelpers) {
 }
 
 TEST(StrUtils, SubstringTests) {
-  EXPECT_TRUE(HasSubstrAt("abc", -1, "c"));
-  EXPECT_TRUE(HasSubstrAt("abc", 0, ""));
-  EXPECT_TRUE(HasSubstrAt("abc", 4, ""));
-  EXPECT_FALSE(HasSubstrAt("abc", 5, ""));
-  EXPECT_FALSE(HasSubstrAt("abc", 3, "cd"));
-  EXPECT_FALSE(HasSubstrAt("abc", -4, "a"));
-  EXPECT_TRUE(HasSubstrAt("abc", 2, "bc"));
-  EXPECT_TRUE(SameSubstr("abcdef", 2, 3, "bcd"));
-  EXPECT_FALSE(SameSubstr("abcdef", 2, 2, "bcd"));
-  EXPECT_FALSE(SameSubstr("abc", 2, 3, "bcd"));
-  EXPECT_FALSE(SameSubstr("abc", 0, 1, "a"));
+  struct Case {
+    std::string s;
+    int32_t index;
+    std::string sub;
+    bool expected;
+  } hasSubstrAt[] = {
+      {"abc", 0, "a", true},  {"abc", 1, "bc", true},  {"abc", 0, "", true},
+      {"abc", 3, "", true},  // the end
+      {"abc", 4, "", false},  {"abc", 2, "cd", false}, {"abc", -1, "c", true},
+      {"abc", -3, "a", true}, {"abc", -4, "a", false}, {"", 0, "", true},
+      {"", 0, "a", false},    {"", -1, "", false},
+  };
+  for (const Case& c : hasSubstrAt)
+    EXPECT_EQ(HasSubstrAt(c.s, c.index, c.sub), c.expected)
+        << c.s << " " << c.index << " " << c.sub;
+  EXPECT_TRUE(SameSubstr("abcdef", 1, 3, "bcd"));
+  EXPECT_TRUE(SameSubstr("abc", 0, 1, "a"));
+  EXPECT_TRUE(SameSubstr("abc", 3, 0, ""));
+  EXPECT_FALSE(SameSubstr("abcdef", 1, 2, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", 1, 3, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", -1, 1, "a"));
+  EXPECT_FALSE(SameSubstr("abc", 4, 0, ""));
 }
 
 TEST(StrUtils, DelimitedListsAndBrackets) {
@@ -178,10 +189,14 @@ TEST(StrUtils, DelimitedListsAndBrackets) {
   EXPECT_TRUE(IsInDelimitedList("none", "none;block", ';'));
   EXPECT_FALSE(IsInDelimitedList("x", "none;block", ';'));
 
-  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 1, '(', ')'), 7);
-  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 3, '(', ')'), 5);
-  EXPECT_EQ(FindClosingBracket("(a(b", 1, '(', ')'), 0);
-  EXPECT_EQ(FindClosingBracket("()", 9, '(', ')'), 0);
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 0, '(', ')'), 6);
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 2, '(', ')'), 4);
+  EXPECT_EQ(FindClosingBracket("()", 0, '(', ')'), 1);
+  EXPECT_EQ(FindClosingBracket("(a(b", 0, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", 2, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", 9, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", -1, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("", 0, '(', ')'), -1);
   EXPECT_EQ(LeadingDigits("123px"), "123");
   EXPECT_EQ(LeadingDigits("px"), "");
   EXPECT_EQ(LeadingDigits("42"), "42");
