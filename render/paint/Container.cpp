@@ -44,8 +44,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
                                  void* userData) {
   std::string word;
   std::string single;
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
+  size_t position = 0;
+  while (position < text.size()) {
     const char32_t c = Utf8NextCodePoint(text, position);
     const bool space = IsSplitSpace(c);
     if (space || IsIdeograph(c)) {
@@ -72,10 +72,10 @@ void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLum
 int32_t TLumoraContainer::CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x) {
   // The byte lengths of the prefixes that end between code points.
   std::vector<int32_t> ends;
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
+  size_t position = 0;
+  while (position < text.size()) {
     Utf8NextCodePoint(text, position);
-    ends.push_back(position - 1);
+    ends.push_back(static_cast<int32_t>(position));
   }
   auto width = [&](size_t end) { return TextWidth(text.substr(0, size_t(ends[end])), font); };
   // The first of ends[from, to) whose prefix is at least as wide as atLeast.

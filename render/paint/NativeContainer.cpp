@@ -98,13 +98,13 @@ template <class TSelect>
 std::string MapCase(std::string_view text, bool upper, TSelect select) {
   std::string out;
   out.reserve(text.size());
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
-    const int32_t start = position;
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t start = position;
     const char32_t c = Utf8NextCodePoint(text, position);
     const char32_t mapped = select(c) ? ChangeCase(c, upper) : c;
     if (mapped == c)
-      out.append(text.substr(size_t(start - 1), size_t(position - start)));
+      out.append(text.substr(start, position - start));
     else
       Utf8AppendCodePoint(out, mapped);
   }

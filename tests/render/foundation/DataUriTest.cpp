@@ -44,6 +44,22 @@ TEST(DataUri, DecodesBase64AndPercentPayloads) {
   }
 }
 
+TEST(DataUri, PercentDecodingStartsAtTheByteOffset) {
+  struct Case {
+    std::string text;
+    size_t start;
+    std::string bytes;
+  } cases[] = {
+      {"%41b", 0, "Ab"}, {"x,%41", 2, "A"}, {"x,%41", 3, "41"}, {"ab%", 2, "%"}, {"ab%4", 1, "b%4"},
+      {"abc", 2, "c"},   {"abc", 3, ""},    {"abc", 99, ""},    {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    TMemoryStream target;
+    PercentDecodeToStream(target, c.text, c.start);
+    EXPECT_EQ(std::string(target.View()), c.bytes) << c.text << " from " << c.start;
+  }
+}
+
 TEST(DataUri, ReadOnlyStreamReadsWithoutCopying) {
   const char bytes[] = "abcdef";
   TReadOnlyStream stream(bytes, 6);
