@@ -11,7 +11,7 @@
 
 #include "render/dom/Document.h"
 #include "render/foundation/StringId.h"
-#include "tools/HtmlStyle.h"
+#include "tools/support/FakeContainer.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ std::string CountersPage(int siblings, int holderEvery) {
 
 void RestyleCounters(benchmark::State& state, int holderEvery) {
   const int siblings = static_cast<int>(state.range(0));
-  tintwell::tools::TStyleToolContainer container(800, 600);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
   auto document =
       TLumoraDocument::CreateFromString(CountersPage(siblings, holderEvery), &container, "", "");
   for (auto _ : state) document->Restyle();
@@ -43,7 +44,8 @@ void RestyleCounters(benchmark::State& state, int holderEvery) {
 
 void AskCounters(benchmark::State& state, int holderEvery) {
   const int siblings = static_cast<int>(state.range(0));
-  tintwell::tools::TStyleToolContainer container(800, 600);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
   auto document =
       TLumoraDocument::CreateFromString(CountersPage(siblings, holderEvery), &container, "", "");
   std::vector<TLumoraElement*> paragraphs;
