@@ -84,7 +84,7 @@ class ToolsRun : public ::testing::Test {
   fs::path Folder;
 };
 
-const char* const kTools[] = {"html-tree",   "html-style",  "md2html",
+const char* const kTools[] = {"html-tree",   "html-style",  "md2html",        "page-resources",
                               "canvas-demo", "grab_screen", "oklch_roundtrip"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
@@ -115,7 +115,7 @@ TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
       {"pipe", "is not a regular file"},  // at once: a FIFO is never waited on
       {"/dev/zero", "is not a regular file"},
   };
-  for (const std::string tool : {"html-tree", "html-style", "md2html"}) {
+  for (const std::string tool : {"html-tree", "html-style", "md2html", "page-resources"}) {
     for (const auto& input : inputs) {
       const TRun run = Run(tool, {input.Name});
       EXPECT_EQ(run.Status, 1) << tool << " " << input.Name;
@@ -126,6 +126,24 @@ TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
   const TRun tree = Run("html-tree", {"page.html"});
   EXPECT_EQ(tree.Status, 0);
   EXPECT_NE(tree.Out.find("<p>"), std::string::npos) << tree.Out;
+}
+
+TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {
+  fs::create_directories(Folder / "page/css");
+  std::ofstream(Folder / "page/css/site.css") << "p {}";
+  std::ofstream(Folder / "outside.css") << "q {}";
+  fs::create_symlink("/proc/self/environ", Folder / "page/environ.css");
+  std::ofstream(Folder / "page/index.html")
+      << "<link rel=stylesheet href='css/site.css'><link rel=stylesheet href='../outside.css'>"
+         "<link rel=stylesheet href='environ.css'><link rel=stylesheet href='/proc/self/status'>";
+  const std::string page = (Folder / "page").string();
+  const TRun narrowed = Run("page-resources", {"page/index.html"});
+  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
+  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
+  const TRun anywhere = Run("page-resources", {"--anywhere", "page/index.html"});
+  EXPECT_EQ(anywhere.Status, 0) << anywhere.Err;
+  EXPECT_EQ(anywhere.Out,
+            "style sheet " + page + "/../outside.css\nstyle sheet " + page + "/css/site.css\n");
 }
 
 TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
