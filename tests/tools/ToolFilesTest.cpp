@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/tools/ToolTestFolder.h"
 #include "tools/ToolFiles.h"
 
 namespace tintwell::tools {
@@ -23,32 +24,18 @@ std::FILE* StreamOf(const std::string& text) {
   return stream;
 }
 
-// A fresh folder, removed with everything in it.
 class ToolFiles : public ::testing::Test {
  protected:
-  ToolFiles() {
-    Folder = fs::temp_directory_path() / ("tintwell_tool_files_" + std::to_string(getpid()));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ToolFiles() override { fs::remove_all(Folder); }
-
   std::string Path(const std::string& name) const { return (Folder / name).string(); }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name), std::ios::binary) << text;
     return Path(name);
   }
-  static std::string Contents(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-  }
-  // Every name in the folder, to see that no temporary file is left.
-  size_t EntryCount() const {
-    return size_t(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()));
-  }
+  static std::string Contents(const std::string& path) { return testing::FileContents(path); }
+  size_t EntryCount() const { return Scratch.EntryCount(); }
 
-  fs::path Folder;
+  testing::TToolTestFolder Scratch{"tool_files"};
+  const fs::path& Folder = Scratch.Path;
 };
 
 TEST(ToolInput, StreamIsReadUpToTheCapAndRefusedPastIt) {

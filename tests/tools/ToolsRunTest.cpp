@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/tools/ToolTestFolder.h"
+
 namespace tintwell::tools {
 namespace {
 
@@ -24,21 +26,10 @@ struct TRun {
   std::string Out, Err;
 };
 
-std::string Contents(const fs::path& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
+using testing::FileContents;
 
 class ToolsRun : public ::testing::Test {
  protected:
-  ToolsRun() {
-    Folder = fs::temp_directory_path() / ("tintwell_tools_run_" + std::to_string(getpid()));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ToolsRun() override { fs::remove_all(Folder); }
-
   // Runs the tool in Folder with standard input empty; a tool still running
   // after the time limit is killed, so a tool that blocks fails instead of
   // hanging the test.
@@ -74,14 +65,15 @@ class ToolsRun : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (status != -1 && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
-    run.Out = Contents(out);
-    run.Err = Contents(err);
+    run.Out = FileContents(out);
+    run.Err = FileContents(err);
     fs::remove(out);
     fs::remove(err);
     return run;
   }
 
-  fs::path Folder;
+  testing::TToolTestFolder Scratch{"tools_run"};
+  const fs::path& Folder = Scratch.Path;
 };
 
 const char* const kTools[] = {"html-tree",   "html-style",  "md2html",        "page-resources",
@@ -149,7 +141,7 @@ TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {
 TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
   const TRun made = Run("canvas-demo", {"demo.png"});
   ASSERT_EQ(made.Status, 0) << made.Err;
-  EXPECT_TRUE(Contents(Folder / "demo.png").starts_with("\x89PNG\r\n\x1A\n"));
+  EXPECT_TRUE(FileContents(Folder / "demo.png").starts_with("\x89PNG\r\n\x1A\n"));
 
   ASSERT_EQ(mkfifo((Folder / "pipe.png").c_str(), 0600), 0);
   fs::create_directories(Folder / "folder.png");
@@ -170,7 +162,7 @@ TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
   EXPECT_EQ(scale.Status, 2);
   EXPECT_TRUE(scale.Err.starts_with("canvas-demo: the scale must lie above 0 and at most 8\n"));
   // Only the first picture and the two refused names are there: no temporary file stayed.
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 3);
+  EXPECT_EQ(Scratch.EntryCount(), 3u);
 }
 
 }  // namespace
