@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -697,7 +698,7 @@ void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
     }
     if (closer == cssTokenEof) continue;
     OpenContainer(token);
-    if (static_cast<int>(FClosers.size()) >= MaxCssNesting) {
+    if (static_cast<int>(FClosers.size()) >= kMaxCssNesting) {
       FSkipped.push_back(closer);
       continue;
     }

@@ -5,6 +5,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
 #include "render/dom/ElementFactory.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/Utf8.h"

@@ -5,13 +5,12 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
+#include "render/layout/RenderTree.h"
 
 namespace lumora {
-
-TLumoraRenderItemFactory RenderItemFactory = nullptr;
-TLumoraRenderGridFactory RenderGridClass = nullptr;
 
 namespace {
 
@@ -134,34 +133,34 @@ bool TLumoraElement::RefreshStyles() {
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(uint8_t display) {
-  if (display == cdGrid || display == cdInlineGrid)
-    return RenderGridClass ? RenderGridClass(this) : nullptr;
-  if (!RenderItemFactory) return nullptr;
   switch (display) {
     case cdInline:
     case cdInlineText:
-      return RenderItemFactory(rikInline, this);
+      return NewRenderItem(rikInline, this);
     case cdInlineTable:
     case cdTable:
-      return RenderItemFactory(rikTable, this);
+      return NewRenderItem(rikTable, this);
     case cdTableColumn:
     case cdTableColumnGroup:
     case cdTableFooterGroup:
     case cdTableHeaderGroup:
     case cdTableRowGroup:
-      return RenderItemFactory(rikTablePart, this);
+      return NewRenderItem(rikTablePart, this);
     case cdTableRow:
-      return RenderItemFactory(rikTableRow, this);
+      return NewRenderItem(rikTableRow, this);
     case cdFlex:
     case cdInlineFlex:
-      return RenderItemFactory(rikFlex, this);
+      return NewRenderItem(rikFlex, this);
+    case cdGrid:
+    case cdInlineGrid:
+      return NewRenderItem(rikGrid, this);
     case cdBlock:
     case cdInlineBlock:
     case cdListItem:
     case cdTableCaption:
     case cdTableCell:
     case cdFlowRoot:
-      return RenderItemFactory(rikBlock, this);
+      return NewRenderItem(rikBlock, this);
     default:
       return nullptr;
   }

@@ -45,25 +45,6 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
                          vkX = 88, vkZ = 90;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
-// The box classes an element asks for by display type; grid boxes come from
-// RenderGridClass.
-enum TLumoraRenderItemKind : uint8_t {
-  rikBlock,
-  rikInline,
-  rikTable,
-  rikTablePart,
-  rikTableRow,
-  rikFlex,
-};
-
-using TLumoraRenderItemFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraRenderItemKind kind,
-                                                                        TLumoraElement* element);
-using TLumoraRenderGridFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraElement* element);
-
-// Set by the layout engine at start-up; while unset no box is made.
-extern TLumoraRenderItemFactory RenderItemFactory;
-extern TLumoraRenderGridFactory RenderGridClass;
-
 class TLumoraElement {
  public:
   explicit TLumoraElement(TLumoraDocument* document);
@@ -125,8 +106,8 @@ class TLumoraElement {
   // counters(name, separator, style)
   std::string GetCountersText(const std::vector<std::string>& arguments) const;
   TLumoraElementList GetPrecedingSiblings() const;
-  // A new ::before or ::after element from PseudoElementFactory, inserted and
-  // registered with the document; null while no factory is set.
+  // A new ::before or ::after element, inserted and registered with the
+  // document; null without a document.
   TLumoraElement* CreatePseudoElement(bool isBefore);
   TLumoraElement* CreateBefore() { return CreatePseudoElement(true); }
   TLumoraElement* CreateAfter() { return CreatePseudoElement(false); }
@@ -213,7 +194,7 @@ class TLumoraElement {
   virtual bool IsOnlyChild(const TLumoraElement* child, bool ofType);
   virtual TLumoraBackground* GetBackground(bool ownOnly);
   // The element's box by display type, with the boxes of its subtree; null
-  // for display none and while no factory is set.
+  // for display none.
   virtual std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent);
   virtual void ResetStyle();
   virtual std::string DumpGetName() const;

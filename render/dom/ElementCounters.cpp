@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "render/dom/Document.h"
+#include "render/dom/ElBeforeAfter.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/ListMarkers.h"
@@ -11,8 +12,6 @@
 #include "render/foundation/StringId.h"
 
 namespace lumora {
-
-TLumoraPseudoElementFactory PseudoElementFactory = nullptr;
 
 namespace {
 
@@ -148,10 +147,8 @@ TLumoraElementList TLumoraElement::GetPrecedingSiblings() const {
 
 TLumoraElement* TLumoraElement::CreatePseudoElement(bool isBefore) {
   // Without a document nothing could own the new element.
-  if (!PseudoElementFactory || !Document) return nullptr;
-  std::unique_ptr<TLumoraElement> made = PseudoElementFactory(Document, isBefore);
-  if (!made) return nullptr;
-  TLumoraElement* element = Document->AddElement(std::move(made));
+  if (!Document) return nullptr;
+  TLumoraElement* element = Document->AddElement(CreateGeneratedElement(Document, isBefore));
   if (isBefore && !Children.empty())
     InsertChildBefore(element, Children.front());
   else

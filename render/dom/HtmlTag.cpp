@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "render/dom/Document.h"
+#include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
-
-TLumoraTextRunFactory TextRunFactory = nullptr;
 
 namespace {
 
@@ -116,7 +116,7 @@ TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
   return Document ? Document->GetContainer() : nullptr;
 }
 
-uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->QuirksMode : 0; }
+uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->GetQuirksMode() : 0; }
 
 TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
   if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();
@@ -262,10 +262,8 @@ void TLumoraHtmlTag::GetText(std::string& text) const {
 
 void TLumoraHtmlTag::SetInnerText(std::string_view text) {
   ClearChildren();
-  if (text.empty() || !Document || !TextRunFactory) return;
-  std::unique_ptr<TLumoraElement> run = TextRunFactory(Document, text);
-  if (!run) return;
-  AppendChild(Document->AddElement(std::move(run)));
+  if (text.empty() || !Document) return;
+  AppendChild(Document->AddElement(std::make_unique<TLumoraElText>(text, Document)));
 }
 
 TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
@@ -98,8 +99,8 @@ void ImageToPremultipliedBgra(const TLumoraDecodedImage& image, std::vector<uint
   height = image.Height();
   buffer.clear();
   if (width <= 0 || height <= 0) return;
-  if (width > MaxImageSide || height > MaxImageSide ||
-      static_cast<int64_t>(width) * height > MaxImagePixels) {
+  if (width > kMaxImageSide || height > kMaxImageSide ||
+      static_cast<int64_t>(width) * height > kMaxImagePixels) {
     width = height = 0;
     return;
   }

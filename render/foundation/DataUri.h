@@ -34,10 +34,6 @@ class TLumoraDecodedImage {
   virtual TLumoraRgba64 Pixel(int32_t x, int32_t y) const = 0;
 };
 
-// Largest image converted; anything bigger gives no pixels.
-inline constexpr int32_t MaxImageSide = 16384;
-inline constexpr int64_t MaxImagePixels = 64LL * 1024 * 1024;
-
 // Rows top first, stride = width * 4, bytes B, G, R, A with the colour
 // premultiplied by alpha. An empty image leaves the buffer empty and the
 // stride unwritten; an image over the size bounds gives 0 x 0 and no pixels.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "render/foundation/Limits.h"
+
 namespace lumora {
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumora {
+#include "render/foundation/Limits.h"
 
-inline constexpr uint64_t kMaxLocalFileBytes = uint64_t{256} * 1024 * 1024;
+namespace lumora {
 
 class TLumoraLocalFile {
  public:

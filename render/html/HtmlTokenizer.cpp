@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/foundation/HtmlEntities.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int32_t kEof = -1;
 constexpr int32_t kReplacement = 0xFFFD;
-// Room past the last position so that position arithmetic never overflows.
-constexpr size_t kMaxInput = std::numeric_limits<int32_t>::max() - 16;
 // Up to this many attributes a tag's duplicate check is a plain scan.
 constexpr size_t kAttributesScannedPlainly = 16;
 
@@ -67,12 +66,12 @@ bool EndsScan(char c, uint8_t flag) { return kByteClasses[static_cast<unsigned c
 
 TLumoraTokenizer::TLumoraTokenizer(std::string input) : OwnedInput(std::move(input)) {
   Input = OwnedInput;
-  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
+  if (Input.size() > kMaxHtmlInputBytes) Input = Input.substr(0, kMaxHtmlInputBytes);
   InputEnd = static_cast<int32_t>(Input.size());
 }
 
 TLumoraTokenizer::TLumoraTokenizer(TLumoraInputView input) : Input(input.Text) {
-  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
+  if (Input.size() > kMaxHtmlInputBytes) Input = Input.substr(0, kMaxHtmlInputBytes);
   InputEnd = static_cast<int32_t>(Input.size());
 }
 

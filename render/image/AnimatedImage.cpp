@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/image/ImageHandle.h"
-#include "render/image/ImageLimits.h"
 
 namespace lumora {
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
 #include "render/image/AnimatedImage.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -119,7 +119,7 @@ bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileH
   if (range.LastColumn < range.FirstColumn || range.LastRow < range.FirstRow) return false;
   const int64_t columns = range.LastColumn - range.FirstColumn + 1;
   const int64_t rows = range.LastRow - range.FirstRow + 1;
-  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return false;
+  if (columns > kMaxImageTiles || rows > kMaxImageTiles / columns) return false;
   grid = range;
   return true;
 }

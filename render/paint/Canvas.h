@@ -70,7 +70,7 @@ class TLumoraCanvas {
   // --- State, layers and clips ---
 
   // Pushes the transform and opens a level for the clips and layers pushed
-  // after it. Callers nest at most MaxStateDepth levels.
+  // after it. Callers nest at most kMaxCanvasStateDepth levels.
   virtual void SaveState() = 0;
   // Drops every layer (opacity, mask, path clip) and then every rectangle
   // clip opened since the matching SaveState, then restores its transform;
@@ -171,7 +171,7 @@ class TLumoraCanvas {
   virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles
   // that meet the clip rectangle; the caller has set a clip. A grid of more
-  // tiles than MaxImageTiles (tiles far below a pixel) draws nothing.
+  // tiles than kMaxImageTiles (tiles far below a pixel) draws nothing.
   virtual void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
                               float tileHeight, float clipX, float clipY, float clipWidth,
                               float clipHeight);
@@ -259,15 +259,9 @@ class TLumoraCanvas {
   void ClearWidthCache();
 
   // The tiles that meet the clip; false when there are none, the sizes are
-  // not positive and finite, or there are more than MaxImageTiles.
+  // not positive and finite, or there are more than kMaxImageTiles.
   static bool ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
                             float clipY, float clipWidth, float clipHeight, TLumoraTileGrid& grid);
-
-  // Elements nest up to 512 deep and each may save a few levels while it
-  // paints; past this bound saves are only counted, so restores stay paired.
-  static constexpr int32_t MaxStateDepth = 4096;
-  // Larger tile grids in DrawImageTiled are not drawn.
-  static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
 
   // Factor from CSS pixels to device pixels (zoom times the screen's scale).
   float Scale = 1.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "render/css/ComputeStyle.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -126,11 +127,10 @@ TLumoraNativeContainer::~TLumoraNativeContainer() {
 }
 
 TLumoraFontHandle TLumoraNativeContainer::CreateFont(const TLumoraFontDescription& description,
-                                                     TLumoraDocument* document,
+                                                     TLumoraFontSource* document,
                                                      TLumoraFontMetrics& metrics) {
   TLumoraFontDescription copy = description;
-  TLumoraFontFaceRegistry* faces =
-      document && DocumentFontFaces ? DocumentFontFaces(document) : nullptr;
+  TLumoraFontFaceRegistry* faces = document ? document->GetFontFaces() : nullptr;
   if (faces && !faces->Entries.empty()) SubstituteWebFont(copy, *faces);
   return Canvas->CreateFont(copy, metrics);
 }

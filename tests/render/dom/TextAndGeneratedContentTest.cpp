@@ -10,9 +10,10 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
 #include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
 #include "tools/HtmlStyle.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -163,7 +164,7 @@ TEST(GeneratedContentTest, RunsAreBounded) {
   for (int i = 0; i < 2000; ++i) words += "w ";
   for (int i = 0; i < 200; ++i) uses += " attr(a)";
   TPage page("<p id=p a='" + words + "'>x</p>", "p::before { content:" + uses + " }");
-  TLumoraElement* before = page.Document->RootElement;
+  TLumoraElement* before = page.Document->GetRootElement();
   for (TLumoraElement* element : page.Document->GetElements())
     if (element->GetTag() == psid__tag_before) before = element;
   ASSERT_EQ(before->GetTag(), psid__tag_before);

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "render/foundation/DataUri.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Url.h"
@@ -40,7 +41,7 @@ void ExpectWellFormed(const TXMLDocument* document) {
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    ASSERT_LE(depth, MaxXmlDepth);
+    ASSERT_LE(depth, kMaxXmlDepth);
     ASSERT_TRUE(fuzzcheck::IsValidUtf8(node->Text));
     if (node->NodeKind == TDOMNode::ElementNode) {
       ASSERT_TRUE(fuzzcheck::IsValidUtf8(static_cast<const TDOMElement*>(node)->TagName));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/foundation/DataUri.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
@@ -96,7 +97,7 @@ TEST(DataUri, EmptyAndOversizedImagesGiveNoPixels) {
   EXPECT_EQ(height, 5);
   EXPECT_EQ(stride, -1);
   EXPECT_TRUE(buffer.empty());
-  ImageToPremultipliedBgra(FakeImage(MaxImageSide + 1, 1, {}), buffer, width, height, stride);
+  ImageToPremultipliedBgra(FakeImage(kMaxImageSide + 1, 1, {}), buffer, width, height, stride);
   EXPECT_EQ(width, 0);
   EXPECT_TRUE(buffer.empty());
   ImageToPremultipliedBgra(FakeImage(16384, 8192, {}), buffer, width, height, stride);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/paint/Container.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -107,6 +107,26 @@ TEST(Container, FakeContainerHasExactMetricsAndEnvironment) {
   container.GetViewport(viewport);
   EXPECT_EQ(viewport.Width, 800);
   EXPECT_EQ(viewport.Height, 600);
+  EXPECT_EQ(container.GetDefaultFontSize(), 16);
+}
+
+TEST(Container, FakeContainerTakesAViewportAndDefaultFontSize) {
+  TFakeContainer container(320, 480);
+  container.DefaultFontSize = 20;
+  TLumoraPosition viewport;
+  container.GetViewport(viewport);
+  EXPECT_EQ(viewport.Width, 320);
+  EXPECT_EQ(viewport.Height, 480);
+  TLumoraMediaFeatures media;
+  container.GetMediaFeatures(media);
+  EXPECT_EQ(media.Width, 320);
+  EXPECT_EQ(media.DeviceHeight, 480);
+  EXPECT_EQ(container.GetDefaultFontSize(), 20);
+
+  // A log that does not record stays empty.
+  container.Log.Recording = false;
+  container.SetCaption("title");
+  EXPECT_TRUE(container.Log.Calls.empty());
 }
 
 }  // namespace
