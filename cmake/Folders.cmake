@@ -114,6 +114,12 @@ function(tintwell_tests)
     endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE TINTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The tools' tests run the tools themselves.
+    if(folder STREQUAL "tools")
+      get_property(tools GLOBAL PROPERTY TINTWELL_TOOL_TARGETS)
+      add_dependencies(${name} ${tools})
+      target_compile_definitions(${name} PRIVATE TINTWELL_TOOLS_DIR="${CMAKE_BINARY_DIR}")
+    endif()
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     # Tests in tests/screen read real pixels and run on the X server (xvfb-run).
     # They share one server, its pointer and its windows, so they take turns.
@@ -182,6 +188,7 @@ function(tintwell_tools)
     tintwell_libraries_used_by(${f} libs)
     target_link_libraries(${stem} PRIVATE ${libs})
     target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY TINTWELL_TOOL_TARGETS ${stem})
   endforeach()
 endfunction()
 

@@ -18,7 +18,8 @@
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/StyleTables.h"
-#include "tools/ToolInput.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
 #include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
@@ -170,56 +171,48 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
   return out;
 }
 
-inline constexpr std::string_view HtmlStyleUsage =
-    "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n";
+inline const TToolCommandLine& HtmlStyleCommandLine() {
+  static const TToolCommandLine line{
+      "html-style",
+      "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n",
+      {{"props", true}, {"width", true}, {"height", true}},
+      1,
+      1};
+  return line;
+}
 inline constexpr std::string_view HtmlStyleDefaultProps =
     "display,font-size,font-weight,margin-top,margin-bottom";
 
-// The whole tool: 0 on success, 1 when the file cannot be read, 2 on bad
-// arguments.
+// The whole tool: 0 on success or after --help, 1 when the file cannot be
+// read, 2 on bad arguments.
 inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::string props(HtmlStyleDefaultProps);
-  float width = 800, height = 600;
-  std::string path;
-  auto number = [](std::string_view text, float& value) {
-    auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && at == text.data() + text.size() && value > 0 && value < 1e6f;
+  const TToolCommandLine& line = HtmlStyleCommandLine();
+  TToolArguments parsed;
+  if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
+  auto misuse = [&](const std::string& complaint) {
+    err = "html-style: " + complaint + "\n" + std::string(line.Usage);
+    return 2;
   };
-  for (const std::string& arg : args) {
-    const std::string_view a(arg);
-    bool ok = true;
-    if (a.starts_with("--props="))
-      props = a.substr(8);
-    else if (a.starts_with("--width="))
-      ok = number(a.substr(8), width);
-    else if (a.starts_with("--height="))
-      ok = number(a.substr(9), height);
-    else if (a.starts_with("--") || !path.empty())
-      ok = false;
-    else
-      path = arg;
-    if (!ok) {
-      err = HtmlStyleUsage;
-      return 2;
-    }
-  }
+  auto number = [](const std::string* text, float& value) {
+    if (!text) return true;
+    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return error == std::errc() && at == text->data() + text->size() && value > 0 && value < 1e6f;
+  };
+  float width = 800, height = 600;
+  if (!number(parsed.Value("width"), width) || !number(parsed.Value("height"), height))
+    return misuse("the width and height must be numbers of pixels above 0");
+  const std::string* given = parsed.Value("props");
   std::vector<std::string> names;
-  SplitString(props, names, ",", "", "");
+  SplitString(given ? *given : std::string(HtmlStyleDefaultProps), names, ",", "", "");
   for (const std::string& name : names) {
     bool known = false;
     for (const auto& property : StyleToolProperties()) known = known || property.first == name;
-    if (!known) {
-      err = "html-style: unknown property " + name + "\n";
-      return 2;
-    }
+    if (!known) return misuse("unknown property " + name);
   }
-  if (path.empty()) {
-    err = HtmlStyleUsage;
-    return 2;
-  }
-  std::string html;
-  if (!ReadFileCapped(path, html, kMaxHtmlStyleInputBytes)) {
-    err = "html-style: cannot read " + path + "\n";
+  const std::string& path = parsed.Operands[0];
+  std::string html, why;
+  if (!ReadFileCapped(path, html, why, kMaxHtmlStyleInputBytes)) {
+    err = "html-style: cannot read " + path + ": " + why + "\n";
     return 1;
   }
   lumora::testing::TFakeContainer container(width, height);

@@ -60,6 +60,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
 
   // The image of the last frame; valid until the next BeginPaint.
   const QImage& Image() const { return Target->Image; }
+  // The pixels the canvas holds for an image; null for no image.
+  const QImage* ImagePixels(TLumoraImageHandle image) const;
 
   // --- Frames, state and layers ---
   // dc is 0 or a QPainter* of the widget being painted, onto which EndPaint
@@ -159,6 +161,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void SetSvgLoader(std::unique_ptr<TLumoraSvgLoader> loader) { SvgLoader = std::move(loader); }
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                  int32_t stride) override;
+  // Qt reads the pixels where they are and frees them with the image.
+  TLumoraImageHandle AdoptImage(int32_t width, int32_t height,
+                                std::vector<uint8_t> pixels) override;
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
   bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
@@ -243,7 +248,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void FillBox(float x, float y, float width, float height, const TLumoraBorderRadii& radii,
                const QBrush& brush);
 
-  const QImage* ImagePixels(TLumoraImageHandle image) const;
   const TLumoraQtImage* FindImage(TLumoraImageHandle image) const;
   TLumoraImageHandle AddImage(std::unique_ptr<TLumoraQtImage> image);
   // Raster or WebP bytes; 0 when they decode to nothing within the bounds.

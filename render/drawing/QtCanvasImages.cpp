@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
@@ -178,6 +180,25 @@ TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, c
   image->Width = width;
   image->Height = height;
   image->Pixels = std::move(copy);
+  return AddImage(std::move(image));
+}
+
+TLumoraImageHandle TLumoraQtCanvas::AdoptImage(int32_t width, int32_t height,
+                                               std::vector<uint8_t> pixels) {
+  if (!ImageSizeAllowed(width, height) || pixels.size() != size_t(width) * size_t(height) * 4)
+    return 0;
+  auto* owned = new std::vector<uint8_t>(std::move(pixels));
+  QImage shared(
+      owned->data(), width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
+      [](void* buffer) { delete static_cast<std::vector<uint8_t>*>(buffer); }, owned);
+  if (shared.isNull()) {
+    delete owned;
+    return 0;
+  }
+  auto image = std::make_unique<TLumoraQtImage>();
+  image->Width = width;
+  image->Height = height;
+  image->Pixels = std::move(shared);
   return AddImage(std::move(image));
 }
 

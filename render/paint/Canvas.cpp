@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
@@ -151,6 +153,12 @@ TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
 
 TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }
 
+TLumoraImageHandle TLumoraCanvas::AdoptImage(int32_t width, int32_t height,
+                                             std::vector<uint8_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height) * 4) return 0;
+  return CreateImage(width, height, pixels.data(), width * 4);
+}
+
 TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   if (!stream) return nullptr;
   TLumoraRawAnimation raw;
@@ -165,9 +173,8 @@ TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   animation->Height = raw.Height;
   animation->LoopCount = raw.LoopCount;
   for (TLumoraRawAnimFrame& frame : raw.Frames) {
-    const TLumoraImageHandle image =
-        CreateImage(raw.Width, raw.Height, frame.Pixels.data(), raw.Width * 4);
-    // The decoded pixels go as soon as the canvas has its copy.
+    // Each frame's pixels pass to the canvas as they are, one frame at a time.
+    const TLumoraImageHandle image = AdoptImage(raw.Width, raw.Height, std::move(frame.Pixels));
     std::vector<uint8_t>().swap(frame.Pixels);
     if (image == 0) {
       for (const TLumoraAnimFrame& made : animation->Frames) FreeImage(made.Image);

@@ -158,6 +158,10 @@ class TLumoraCanvas {
   // An image from rows of premultiplied BGRA pixels, which are copied.
   virtual TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                          int32_t stride) = 0;
+  // The same from width * height * 4 bytes that the canvas takes over, so a
+  // decoded frame is not held twice; the default copies them through
+  // CreateImage and frees them.
+  virtual TLumoraImageHandle AdoptImage(int32_t width, int32_t height, std::vector<uint8_t> pixels);
   virtual void FreeImage(TLumoraImageHandle image) = 0;
   // Intrinsic size in CSS pixels; 0 x 0 for no image.
   virtual void GetImageSize(TLumoraImageHandle image, float& width, float& height) = 0;

@@ -143,6 +143,11 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // The image behind every image operation: loaded once, then cached; 0
   // when none can be had.
   TLumoraImageHandle LoadImageCore(const std::string& src, const std::string& base);
+  // Where the host loaded the page from, given with the page: its local
+  // folder, its http(s) URL, or empty for a page made from a string. Sets
+  // BaseUrl as well. Only a page from a local folder reads local files; a
+  // <base> in the page moves BaseUrl, never this.
+  void SetPageLocation(const std::string& location);
 
   // --- State ---
 
@@ -158,6 +163,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // looked for again on every paint.
   std::unordered_set<std::string> FailedImages;
   std::string BaseUrl;
+  // Narrows a local page's reads to its own folder and the folders below it.
+  bool LocalReadsInPageFolder = false;
   float DefaultFontSize = 16.0f;
   std::string DefaultFontName = "serif";
   float ViewportWidth = 1024.0f;  // CSS px; the view sets both before layout
@@ -178,6 +185,13 @@ class TLumoraNativeContainer : public TLumoraContainer {
   uint8_t MediaType = 3;  // screen
 
  private:
+  // The local folder of the page as the host gave it; empty when the page
+  // reads no local file.
+  std::string PageFolder;
+
+  // Whether the page may read the local file at path, and the resolved path
+  // to read it at.
+  bool MayReadLocalFile(const std::string& path, std::string& resolved) const;
   bool FindCachedImage(const std::string& url, TLumoraImageHandle& image) const;
   TLumoraImageHandle LoadUncachedImage(const std::string& src, const std::string& resolved);
   TLumoraImageHandle LoadLocalImage(const std::string& path);

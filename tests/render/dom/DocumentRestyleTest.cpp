@@ -8,7 +8,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
-#include "tools/ToolInput.h"
+#include "tools/ToolFiles.h"
 #include "tools/support/FakeContainer.h"
 
 namespace lumora {
@@ -39,9 +39,10 @@ class TResizableContainer : public testing::TFakeContainer {
 };
 
 std::string FixturePage() {
-  std::string html;
+  std::string html, why;
   EXPECT_TRUE(tintwell::tools::ReadFileCapped(
-      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html", html));
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html", html, why))
+      << why;
   return html;
 }
 

@@ -246,9 +246,9 @@ TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
 TEST(HtmlStyleToolTest, RefusesWhatItCannotRead) {
   std::string out, err;
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({TINTWELL_SOURCE_DIR}, out, err), 1);
-  EXPECT_EQ(err, std::string("html-style: cannot read ") + TINTWELL_SOURCE_DIR + "\n");
+  EXPECT_EQ(err, std::string("html-style: cannot read ") + TINTWELL_SOURCE_DIR + ": is a folder\n");
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--props=colour", "x.html"}, out, err), 2);
-  EXPECT_EQ(err, "html-style: unknown property colour\n");
+  EXPECT_TRUE(err.starts_with("html-style: unknown property colour\nusage: html-style ")) << err;
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({}, out, err), 2);
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--width=-3", "x.html"}, out, err), 2);
 }

@@ -274,6 +274,24 @@ TEST(QtCanvasImageDrawing, AStretchedImageKeepsItsCornerPixels) {
   EXPECT_EQ(frame.At(30, 30), Clear);
 }
 
+TEST(QtCanvasImageDrawing, AdoptedPixelsAreDrawnWhereTheyLieWithoutACopy) {
+  TPixelFrame frame(40, 40);
+  std::vector<uint8_t> bgra = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+  const uint8_t* bytes = bgra.data();
+  const TLumoraImageHandle image = frame.Canvas.AdoptImage(2, 2, std::move(bgra));
+  ASSERT_NE(image, 0u);
+  ASSERT_NE(frame.Canvas.ImagePixels(image), nullptr);
+  EXPECT_EQ(frame.Canvas.ImagePixels(image)->constBits(), bytes);
+  frame.Canvas.DrawImage(image, 10, 10, 20, 20);
+  EXPECT_TRUE(IsNear(frame.At(10, 10), Opaque(Red)));
+  EXPECT_TRUE(IsNear(frame.At(29, 29), Opaque(White)));
+  frame.Canvas.FreeImage(image);  // frees the pixels too (the sanitizer sees a leak otherwise)
+
+  // Pixels that do not make the size given are no image.
+  EXPECT_EQ(frame.Canvas.AdoptImage(2, 2, std::vector<uint8_t>(15)), 0u);
+  EXPECT_EQ(frame.Canvas.AdoptImage(0, 2, std::vector<uint8_t>()), 0u);
+}
+
 // 10 x 10 pixels in four quadrants of 5 x 5.
 TLumoraImageHandle Quadrants(TLumoraCanvas& canvas) {
   std::vector<uint8_t> bgra;

@@ -179,6 +179,7 @@ TEST(LocalFile, ReadsRegularFilesOnlyAndWithinTheCap) {
 
 TEST_F(ContainerResources, EveryKindOfReferenceLoadsOnce) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string still = folder.Write("still file.png", "any raster");
   Canvas.AddImageFile(still, 8, 6);
   folder.Write("anim.gif", GifBytes(3));
@@ -220,6 +221,7 @@ TEST_F(ContainerResources, EveryKindOfReferenceLoadsOnce) {
 
 TEST_F(ContainerResources, ThreeFrameGifBecomesAnAnimation) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string path = folder.Write("anim.gif", GifBytes(3));
   std::vector<std::string> animated;
   Container.OnImageAnimated = [&](TLumoraNativeContainer*, const std::string& url,
@@ -347,6 +349,7 @@ TEST_F(ContainerResources, FailedLoadsAreRememberedUntilNewHtml) {
 
 TEST_F(ContainerResources, DevicesAndFifosAreNoImages) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string fifo = folder.Path + "/pipe.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(SizeOf("pipe.png", folder.Path).Width, 0);
@@ -358,6 +361,7 @@ TEST_F(ContainerResources, DevicesAndFifosAreNoImages) {
 
 TEST_F(ContainerResources, SizeExReportsTheRatioOfVectorImages) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string path = folder.Write("v.svg", "<svg/>");
   Canvas.AddImageFile(path, 0, 0, 1.5f);
   TLumoraSize size;
@@ -410,6 +414,7 @@ class ContainerWebFonts : public ContainerResources {
 
 TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("local.ttf", TrueTypeBytes("Local Face"));
   Served["https://fonts.example/f/remote.ttf"] = TrueTypeBytes("Remote Face");
   TLumoraFontFaceEntry& local = Face("Mine", {{"local.ttf", ""}}, folder.Path);
@@ -441,6 +446,7 @@ TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
 
 TEST_F(ContainerWebFonts, FirstLoadedFaceDecides) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("a.ttf", TrueTypeBytes("Face A"));
   folder.Write("b.ttf", TrueTypeBytes("Face B"));
   Face("A", {{"a.ttf", ""}}, folder.Path);
@@ -453,6 +459,7 @@ TEST_F(ContainerWebFonts, FirstLoadedFaceDecides) {
 
 TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("f.woff2", TrueTypeBytes("Woff Face"));
   folder.Write("junk.ttf", "not a font");
   folder.Write("good.ttf", TrueTypeBytes("Good Face"));
@@ -482,6 +489,7 @@ TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
 
 TEST_F(ContainerResources, ImportsStyleSheetsOnce) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("site.css", "p {}\r\nh1 {}");
   folder.Write("empty.css", "");
   Served["https://example.com/css/main.css?v=2"] = "a {}";

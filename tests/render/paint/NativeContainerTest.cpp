@@ -131,6 +131,7 @@ TEST_F(NativeContainer, ImageLayersTileAlongTheirRepeatDirection) {
   testing::TTempFolder folder;
   const std::string file = folder.Write("a.png", "raster");
   Canvas.AddImageFile(file, 4, 4);
+  Container.SetPageLocation(folder.Path);
   TLumoraBackgroundLayer layer;
   layer.ClipBox = Box(0, 0, 100, 50);
   layer.OriginBox = Box(10, 20, 4, 4);
