@@ -68,31 +68,48 @@ constexpr int32_t FontWeightBold = 1, FontWeightBolder = 2, FontWeightLighter = 
 // Keyword indices come from short lists; anything else is clamped.
 uint8_t Byte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
-bool IsFlexDisplay(uint8_t display) { return display == cdFlex || display == cdInlineFlex; }
-bool IsGridDisplay(uint8_t display) { return display == cdGrid || display == cdInlineGrid; }
-bool IsOutOfFlow(uint8_t position) { return position == cpAbsolute || position == cpFixed; }
+// The one conversion of a declared, inherited or default keyword index into
+// its family. The parser stores only positions in the property's own list,
+// so every index names one of the family's keywords.
+template <class TKeyword>
+TKeyword KeywordOf(TLumoraStyledElement& element, int32_t id, bool inherited, TKeyword defaultValue,
+                   TLumoraStyledElement::TEnumField field) {
+  const int32_t index =
+      element.GetStyleEnum(id, inherited, static_cast<int32_t>(defaultValue), field);
+  return static_cast<TKeyword>(Byte(index));
+}
+
+bool IsFlexDisplay(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Flex || display == TLumoraDisplay::InlineFlex;
+}
+bool IsGridDisplay(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
+}
+bool IsOutOfFlow(TLumoraCssPosition position) {
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
 bool IsNoBorder(uint8_t style) { return style == bsNone || style == bsHidden; }
 
-uint8_t Blockified(uint8_t display) {
-  if (display == cdInlineTable) return cdTable;
-  if (display == cdInline || display == cdInlineBlock ||
-      (display >= cdTableCaption && display <= cdTableRowGroup))
-    return cdBlock;
+TLumoraDisplay Blockified(TLumoraDisplay display) {
+  if (display == TLumoraDisplay::InlineTable) return TLumoraDisplay::Table;
+  if (display == TLumoraDisplay::Inline || display == TLumoraDisplay::InlineBlock ||
+      (display >= TLumoraDisplay::TableCaption && display <= TLumoraDisplay::TableRowGroup))
+    return TLumoraDisplay::Block;
   return display;
 }
 
 // Flex and grid items: the inline-level boxes become their block forms.
-uint8_t ItemBlockified(uint8_t display, bool gridToo) {
+TLumoraDisplay ItemBlockified(TLumoraDisplay display, bool gridToo) {
   switch (display) {
-    case cdInline:
-    case cdInlineBlock:
-      return cdBlock;
-    case cdInlineTable:
-      return cdTable;
-    case cdInlineFlex:
-      return cdFlex;
-    case cdInlineGrid:
-      return gridToo ? uint8_t{cdGrid} : display;
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineBlock:
+      return TLumoraDisplay::Block;
+    case TLumoraDisplay::InlineTable:
+      return TLumoraDisplay::Table;
+    case TLumoraDisplay::InlineFlex:
+      return TLumoraDisplay::Flex;
+    case TLumoraDisplay::InlineGrid:
+      return gridToo ? TLumoraDisplay::Grid : display;
     default:
       return display;
   }
@@ -311,9 +328,10 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
       Byte(element.GetStyleEnum(psid_font_variant, true, 0, EnumOf<&TProps::FontVariant>));
 
   // Atomic and out-of-flow boxes stop the propagation of decorations.
-  const bool propagate = css.Display != cdInlineBlock && css.Display != cdInlineTable &&
-                         css.Display != cdInlineFlex && css.Float == efNone &&
-                         !IsOutOfFlow(css.Position);
+  const bool propagate = css.Display != TLumoraDisplay::InlineBlock &&
+                         css.Display != TLumoraDisplay::InlineTable &&
+                         css.Display != TLumoraDisplay::InlineFlex &&
+                         css.Float == TLumoraElementFloat::None && !IsOutOfFlow(css.Position);
   css.TextDecorationLine = element.GetStyleEnum(psid_text_decoration_line, propagate, 0,
                                                 EnumOf<&TProps::TextDecorationLine>);
   if (propagate && parent) css.TextDecorationLine |= parent->TextDecorationLine;
@@ -525,18 +543,18 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   Color =
       element.GetStyleColor(psid_color, true, TLumoraWebColor::Black(), ColorOf<&TProps::Color>);
 
-  auto keyword = [&element](int32_t id, bool inherited, int32_t defaultValue,
-                            TLumoraStyledElement::TEnumField field) {
-    return Byte(element.GetStyleEnum(id, inherited, defaultValue, field));
+  auto keyword = [&element]<class TKeyword>(int32_t id, bool inherited, TKeyword defaultValue,
+                                            TLumoraStyledElement::TEnumField field) {
+    return KeywordOf(element, id, inherited, defaultValue, field);
   };
-  Position = keyword(psid_position, false, cpStatic, EnumOf<&TProps::Position>);
-  Display = keyword(psid_display, false, cdInline, EnumOf<&TProps::Display>);
+  Position = keyword(psid_position, false, TLumoraCssPosition::Static, EnumOf<&TProps::Position>);
+  Display = keyword(psid_display, false, TLumoraDisplay::Inline, EnumOf<&TProps::Display>);
   Visibility = keyword(psid_visibility, true, 0, EnumOf<&TProps::Visibility>);
-  Float = keyword(psid_float, false, efNone, EnumOf<&TProps::Float>);
-  Clear = keyword(psid_clear, false, ecNone, EnumOf<&TProps::Clear>);
+  Float = keyword(psid_float, false, TLumoraElementFloat::None, EnumOf<&TProps::Float>);
+  Clear = keyword(psid_clear, false, TLumoraElementClear::None, EnumOf<&TProps::Clear>);
   Appearance = keyword(psid_appearance, false, 0, EnumOf<&TProps::Appearance>);
   BoxSizing = keyword(psid_box_sizing, false, 0, EnumOf<&TProps::BoxSizing>);
-  Overflow = keyword(psid_overflow, false, coVisible, EnumOf<&TProps::Overflow>);
+  Overflow = keyword(psid_overflow, false, TLumoraCssOverflow::Visible, EnumOf<&TProps::Overflow>);
   TextAlign = keyword(psid_text_align, true, 0, EnumOf<&TProps::TextAlign>);
   VerticalAlign = keyword(psid_vertical_align, false, 0, EnumOf<&TProps::VerticalAlign>);
   TextTransform = keyword(psid_text_transform, true, 0, EnumOf<&TProps::TextTransform>);
@@ -544,18 +562,19 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   OverflowWrap = keyword(psid_overflow_wrap, true, 0, EnumOf<&TProps::OverflowWrap>);
   CaptionSide = keyword(psid_caption_side, true, 0, EnumOf<&TProps::CaptionSide>);
 
-  if (Display == cdNone) {
-    Float = efNone;
+  if (Display == TLumoraDisplay::None) {
+    Float = TLumoraElementFloat::None;
   } else if (IsOutOfFlow(Position)) {
-    Float = efNone;
+    Float = TLumoraElementFloat::None;
     Display = Blockified(Display);
-  } else if (Float != efNone) {
+  } else if (Float != TLumoraElementFloat::None) {
     Display = Blockified(Display);
   } else if (parent) {
-    if (Display == cdInline && element.IsReplacedContent()) Display = cdInlineBlock;
+    if (Display == TLumoraDisplay::Inline && element.IsReplacedContent())
+      Display = TLumoraDisplay::InlineBlock;
   } else {
     Display = Blockified(Display);
-    if (Display == cdListItem) Display = cdBlock;
+    if (Display == TLumoraDisplay::ListItem) Display = TLumoraDisplay::Block;
   }
 
   ComputeFont(*this, element, document);

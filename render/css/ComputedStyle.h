@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/css/CssBackground.h"
+#include "render/css/StyleKeywords.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/CssLength.h"
 #include "render/foundation/Types.h"
@@ -23,47 +24,6 @@ namespace lumora {
 
 class TLumoraFontSource;
 class TLumoraStyledElement;
-
-// "none;block;inline;inline-block;inline-table;list-item;table;table-caption;
-// table-cell;table-column;table-column-group;table-footer-group;
-// table-header-group;table-row;table-row-group;inline-text;flex;inline-flex;
-// grid;inline-grid;flow-root"
-enum TLumoraDisplay : uint8_t {
-  cdNone,
-  cdBlock,
-  cdInline,
-  cdInlineBlock,
-  cdInlineTable,
-  cdListItem,
-  cdTable,
-  cdTableCaption,
-  cdTableCell,
-  cdTableColumn,
-  cdTableColumnGroup,
-  cdTableFooterGroup,
-  cdTableHeaderGroup,
-  cdTableRow,
-  cdTableRowGroup,
-  cdInlineText,  // text runs
-  cdFlex,
-  cdInlineFlex,
-  cdGrid,
-  cdInlineGrid,
-  cdFlowRoot,
-};
-
-// "static;relative;absolute;fixed"
-enum TLumoraCssPosition : uint8_t { cpStatic, cpRelative, cpAbsolute, cpFixed };
-
-// "visible;hidden;scroll;auto;no-display;no-content"
-enum TLumoraCssOverflow : uint8_t {
-  coVisible,
-  coHidden,
-  coScroll,
-  coAuto,
-  coNoDisplay,
-  coNoContent,
-};
 
 // Self-alignment: "auto;normal;stretch;baseline;center;start;end;self-start;
 // self-end;flex-start;flex-end".
@@ -132,18 +92,18 @@ class TLumoraCssProperties {
   // Clamped to the 32-bit range without its lowest value; auto is 0.
   int32_t GetZIndex() const;
 
-  uint8_t Position = cpStatic;
-  uint8_t Display = cdInline;
+  TLumoraCssPosition Position = TLumoraCssPosition::Static;
+  TLumoraDisplay Display = TLumoraDisplay::Inline;
   uint8_t Visibility = 0;  // visible;hidden;collapse
   // left;right;center;justify;-webkit-center;-webkit-left;-webkit-right
   uint8_t TextAlign = 0;
-  uint8_t Overflow = coVisible;
+  TLumoraCssOverflow Overflow = TLumoraCssOverflow::Visible;
   uint8_t WhiteSpace = 0;  // normal;nowrap;pre;pre-line;pre-wrap
   uint8_t Appearance = 0;
   uint8_t BoxSizing = 0;      // content-box;border-box
   uint8_t VerticalAlign = 0;  // baseline;sub;super;top;text-top;middle;bottom;text-bottom
-  uint8_t Float = efNone;
-  uint8_t Clear = ecNone;
+  TLumoraElementFloat Float = TLumoraElementFloat::None;
+  TLumoraElementClear Clear = TLumoraElementClear::None;
   uint8_t TextTransform = 0;  // none;capitalize;uppercase;lowercase
   uint8_t OverflowWrap = 0;   // normal;break-word;anywhere
   uint8_t BorderCollapse = cbcSeparate;

@@ -44,7 +44,7 @@ std::string Escaped(std::string_view text) {
 
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document), Text(text) {
-  Css->Display = cdInlineText;
+  Css->Display = TLumoraDisplay::InlineText;
 }
 
 void TLumoraElText::ComputeStyles(bool) {
@@ -52,7 +52,7 @@ void TLumoraElText::ComputeStyles(bool) {
   const TLumoraCssProperties& parent = Parent->GetCss();
   TLumoraCssProperties& css = *Css;
   // A closed details element may have hidden the run.
-  css.Display = cdInlineText;
+  css.Display = TLumoraDisplay::InlineText;
   SiblingPositionsChanged();
   css.LineHeight = parent.LineHeight;
   css.LineHeightPx = parent.LineHeightPx;
@@ -87,8 +87,8 @@ void TLumoraElText::ComputeStyles(bool) {
   }
 
   // The run moves with a relatively positioned parent.
-  if (parent.Position == cpRelative) {
-    css.Position = cpRelative;
+  if (parent.Position == TLumoraCssPosition::Relative) {
+    css.Position = TLumoraCssPosition::Relative;
     css.Left = parent.Left;
     css.Top = parent.Top;
     css.Right = parent.Right;

@@ -87,8 +87,8 @@ class TLumoraElement {
   bool IsInline() const;
   bool IsInlineBox() const;
   bool IsBlockBox() const;
-  bool IsPositioned() const { return Css->Position != cpStatic; }
-  bool IsFloated() const { return Css->Float != efNone; }
+  bool IsPositioned() const { return Css->Position != TLumoraCssPosition::Static; }
+  bool IsFloated() const { return Css->Float != TLumoraElementFloat::None; }
   bool IsBlockFormattingContext() const;
   // Children the anonymous-table fix-up skips.
   bool IsInsignificant() const;
@@ -228,7 +228,7 @@ class TLumoraElement {
   std::unique_ptr<TLumoraCounterMap> Counters;
 
  private:
-  std::unique_ptr<TLumoraRenderItem> MakeBox(uint8_t display);
+  std::unique_ptr<TLumoraRenderItem> MakeBox(TLumoraDisplay display);
 };
 
 }  // namespace lumora

@@ -13,9 +13,11 @@ namespace lumora {
 
 class TLumoraRenderItem;
 
-enum TLumoraElementFloat : uint8_t { efNone, efLeft, efRight };
+// float: "none;left;right"
+enum class TLumoraElementFloat : uint8_t { None, Left, Right };
 
-enum TLumoraElementClear : uint8_t { ecNone, ecLeft, ecRight, ecBoth };
+// clear: "none;left;right;both"
+enum class TLumoraElementClear : uint8_t { None, Left, Right, Both };
 
 // The unit byte of a CSS length; the ordinals are stored and compared.
 enum TLumoraCssUnits : uint8_t {
@@ -99,8 +101,8 @@ struct TLumoraFontMetrics {
 
 struct TLumoraFloatedBox {
   TLumoraPosition Pos;  // the float's margin box
-  TLumoraElementFloat FloatSide = efNone;
-  TLumoraElementClear Clear = ecNone;
+  TLumoraElementFloat FloatSide = TLumoraElementFloat::None;
+  TLumoraElementClear Clear = TLumoraElementClear::None;
   TLumoraRenderItem* Item = nullptr;  // not owned
   // Depth of the formatting context that placed the float; clearing a
   // context drops the entries at or below its depth.

@@ -102,7 +102,7 @@ TEST(ComputedStyleTest, ZIndexClampsAndRoundsHalfToEven) {
 
 TEST(ComputedStyleTest, FreshStyleAndLineHeight) {
   TLumoraCssProperties css;
-  EXPECT_EQ(css.Display, cdInline);
+  EXPECT_EQ(css.Display, TLumoraDisplay::Inline);
   EXPECT_EQ(css.ListStyleType, 0);
   EXPECT_EQ(css.AlignItems, caStretch);
   ASSERT_TRUE(css.Background);

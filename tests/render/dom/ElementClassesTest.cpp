@@ -153,11 +153,11 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
   // The body's overflow goes to the viewport.
   TLumoraElement* body = page.Document->RootElement->GetChildren().back();
   EXPECT_TRUE(body->IsBody());
-  EXPECT_EQ(body->GetCss().Overflow, coVisible);
+  EXPECT_EQ(body->GetCss().Overflow, TLumoraCssOverflow::Visible);
 
   TPage coloured("<body id=b bgcolor=yellow text=#ff0000>x</body>",
                  "html { overflow: hidden } body { overflow: hidden }");
-  EXPECT_EQ(coloured.Css("b").Overflow, coHidden);
+  EXPECT_EQ(coloured.Css("b").Overflow, TLumoraCssOverflow::Hidden);
   EXPECT_EQ(coloured.Css("b").Color.Red, 255);
   ASSERT_NE(coloured.Css("b").Background, nullptr);
 }

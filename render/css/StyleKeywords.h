@@ -1,0 +1,51 @@
+// The keyword families of the computed style. A field holds the 0-based index
+// of its keyword in the property's keyword list (StyleTables), so each
+// enumeration follows its list word for word and in order; a test checks
+// the two against each other.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace lumora {
+
+// "none;block;inline;inline-block;inline-table;list-item;table;table-caption;
+// table-cell;table-column;table-column-group;table-footer-group;
+// table-header-group;table-row;table-row-group;inline-text;flex;inline-flex;
+// grid;inline-grid;flow-root"
+enum class TLumoraDisplay : uint8_t {
+  None,
+  Block,
+  Inline,
+  InlineBlock,
+  InlineTable,
+  ListItem,
+  Table,
+  TableCaption,
+  TableCell,
+  TableColumn,
+  TableColumnGroup,
+  TableFooterGroup,
+  TableHeaderGroup,
+  TableRow,
+  TableRowGroup,
+  InlineText,  // text runs
+  Flex,
+  InlineFlex,
+  Grid,
+  InlineGrid,
+  FlowRoot,
+};
+
+// "static;relative;absolute;fixed"
+enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
+
+// "visible;hidden;scroll;auto;no-display;no-content"
+enum class TLumoraCssOverflow : uint8_t { Visible, Hidden, Scroll, Auto, NoDisplay, NoContent };
+
+// The position of a keyword in its property's list.
+template <class TKeyword>
+requires std::is_enum_v<TKeyword>
+constexpr int32_t KeywordIndex(TKeyword keyword) { return static_cast<int32_t>(keyword); }
+
+}  // namespace lumora
