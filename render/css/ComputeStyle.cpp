@@ -698,9 +698,10 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     LineHeight.SetValue(LineHeightPx, cssUnitsPx);
   }
 
-  ListStyleType = keyword(psid_list_style_type, true, clsDisc, EnumOf<&TProps::ListStyleType>);
-  ListStylePosition =
-      keyword(psid_list_style_position, true, clpOutside, EnumOf<&TProps::ListStylePosition>);
+  ListStyleType = keyword(psid_list_style_type, true, TLumoraListStyleType::Disc,
+                          EnumOf<&TProps::ListStyleType>);
+  ListStylePosition = keyword(psid_list_style_position, true, TLumoraListStylePosition::Outside,
+                              EnumOf<&TProps::ListStylePosition>);
   ListStyleImage = element.GetStyleString(psid_list_style_image, true, std::string(),
                                           StringOf<&TProps::ListStyleImage>);
   if (!ListStyleImage.empty()) {

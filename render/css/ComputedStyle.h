@@ -31,9 +31,6 @@ inline constexpr uint8_t caAuto = 0, caNormal = 1, caStretch = 2;
 // justify-content: "normal;flex-start;..."; align-content: "...;stretch".
 inline constexpr uint8_t cjFlexStart = 1;
 inline constexpr uint8_t ccStretch = 7;
-// list-style-type disc, list-style-position outside.
-inline constexpr uint8_t clsDisc = 2;
-inline constexpr uint8_t clpOutside = 1;
 // border-collapse separate.
 inline constexpr uint8_t cbcSeparate = 1;
 // Keyword 0 of the length properties: auto, none or normal by property.
@@ -109,9 +106,9 @@ class TLumoraCssProperties {
   uint8_t BorderCollapse = cbcSeparate;
   uint8_t TableLayout = 0;  // auto;fixed
   uint8_t CaptionSide = 0;  // top;bottom
-  uint8_t ListStyleType = 0;
-  uint8_t ListStylePosition = clpOutside;  // inside;outside
-  uint8_t FontStyle = 0;                   // normal;italic
+  TLumoraListStyleType ListStyleType = TLumoraListStyleType::None;
+  TLumoraListStylePosition ListStylePosition = TLumoraListStylePosition::Outside;
+  uint8_t FontStyle = 0;  // normal;italic
   uint8_t FontVariant = 0;
   uint8_t FlexDirection = 0;  // row;row-reverse;column;column-reverse
   uint8_t FlexWrap = 0;       // nowrap;wrap;wrap-reverse

@@ -43,6 +43,37 @@ enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
 // "visible;hidden;scroll;auto;no-display;no-content"
 enum class TLumoraCssOverflow : uint8_t { Visible, Hidden, Scroll, Auto, NoDisplay, NoContent };
 
+// "none;circle;disc;square;armenian;cjk-ideographic;decimal;
+// decimal-leading-zero;georgian;hebrew;hiragana;hiragana-iroha;katakana;
+// katakana-iroha;lower-alpha;lower-greek;lower-latin;lower-roman;upper-alpha;
+// upper-latin;upper-roman"
+enum class TLumoraListStyleType : uint8_t {
+  None,
+  Circle,
+  Disc,
+  Square,
+  Armenian,
+  CjkIdeographic,
+  Decimal,
+  DecimalLeadingZero,
+  Georgian,
+  Hebrew,
+  Hiragana,
+  HiraganaIroha,
+  Katakana,
+  KatakanaIroha,
+  LowerAlpha,
+  LowerGreek,
+  LowerLatin,
+  LowerRoman,
+  UpperAlpha,
+  UpperLatin,
+  UpperRoman,
+};
+
+// "inside;outside"
+enum class TLumoraListStylePosition : uint8_t { Inside, Outside };
+
 // The position of a keyword in its property's list.
 template <class TKeyword>
 requires std::is_enum_v<TKeyword>

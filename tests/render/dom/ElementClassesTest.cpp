@@ -145,9 +145,10 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
       "<ul id=sq type=SQUARE><li>x</li></ul><div id=d align=center>x</div>"
       "<p id=p align=right>x</p>",
       "html { overflow: visible } body { overflow: hidden }");
-  EXPECT_EQ(page.Css("upper").ListStyleType, 20);  // upper-roman
-  EXPECT_EQ(page.Css("odd").ListStyleType, 6);     // decimal from the master sheet
-  EXPECT_EQ(page.Css("sq").ListStyleType, 3);      // square
+  EXPECT_EQ(page.Css("upper").ListStyleType, TLumoraListStyleType::UpperRoman);
+  // decimal from the master sheet
+  EXPECT_EQ(page.Css("odd").ListStyleType, TLumoraListStyleType::Decimal);
+  EXPECT_EQ(page.Css("sq").ListStyleType, TLumoraListStyleType::Square);
   EXPECT_EQ(page.Css("d").TextAlign, 4);
   EXPECT_EQ(page.Css("p").TextAlign, 6);
   // The body's overflow goes to the viewport.
