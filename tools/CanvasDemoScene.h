@@ -43,14 +43,14 @@ inline void PaintShapes(TLumoraCanvas& canvas) {
 
 inline void PaintBorders(TLumoraCanvas& canvas) {
   const TLumoraWebColor colors[] = {Rgb(200, 80, 40), Rgb(40, 120, 200)};
-  for (uint8_t style = 0; style < 10; ++style) {
+  for (uint8_t style = 0; style <= KeywordIndex(TLumoraBorderStyle::Outset); ++style) {
     TLumoraBorders borders;
     for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
-      *side = TLumoraBorder{6, style, colors[style % 2]};
+      *side = TLumoraBorder{6, static_cast<TLumoraBorderStyle>(style), colors[style % 2]};
     canvas.DrawBorders(borders, TLumoraPosition{10.0f + style * 46, 55, 40, 40}, false);
   }
   TLumoraBorders rounded;
-  rounded.Top = TLumoraBorder{4, 4, Rgb(90, 90, 90)};
+  rounded.Top = TLumoraBorder{4, TLumoraBorderStyle::Solid, Rgb(90, 90, 90)};
   rounded.Radii = Radii(12);
   canvas.DrawBorders(rounded, TLumoraPosition{10, 110, 60, 40}, false);
 }

@@ -43,7 +43,7 @@ const TLumoraWebColor& BorderColorOf(const TProps& css) {
 }
 template <auto Side>
 int32_t BorderStyleOf(const TProps& css) {
-  return (css.CssBorders.*Side).Style;
+  return KeywordIndex((css.CssBorders.*Side).Style);
 }
 template <auto Side>
 const TLumoraCssLength& BorderWidthOf(const TProps& css) {
@@ -88,7 +88,9 @@ bool IsGridDisplay(TLumoraDisplay display) {
 bool IsOutOfFlow(TLumoraCssPosition position) {
   return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
 }
-bool IsNoBorder(uint8_t style) { return style == bsNone || style == bsHidden; }
+bool IsNoBorder(TLumoraBorderStyle style) {
+  return style == TLumoraBorderStyle::None || style == TLumoraBorderStyle::Hidden;
+}
 
 TLumoraDisplay Blockified(TLumoraDisplay display) {
   if (display == TLumoraDisplay::InlineTable) return TLumoraDisplay::Table;
@@ -622,7 +624,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     (CssBorders.*side.Side).Color =
         ComputeColor(*this, element, side.ColorId, false, Color, side.ColorField);
   for (const TSide& side : sides)
-    (CssBorders.*side.Side).Style = keyword(side.StyleId, false, bsNone, side.StyleField);
+    (CssBorders.*side.Side).Style =
+        keyword(side.StyleId, false, TLumoraBorderStyle::None, side.StyleField);
   const TLumoraCssLength medium = TLumoraCssLength::Create(MediumBorderWidth, cssUnitsPx);
   for (const TSide& side : sides) {
     TLumoraCssBorder& border = CssBorders.*side.Side;
@@ -652,7 +655,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     ResolveCssLengthToPx(target, FontMetrics, context);
   }
 
-  OutlineStyle = keyword(psid_outline_style, false, bsNone, EnumOf<&TProps::OutlineStyle>);
+  OutlineStyle =
+      keyword(psid_outline_style, false, TLumoraBorderStyle::None, EnumOf<&TProps::OutlineStyle>);
   if (IsNoBorder(OutlineStyle)) {
     OutlineWidthPx = 0;
   } else if (element.GetStyle().GetProperty(psid_outline_width).Kind == pvInherit) {

@@ -155,7 +155,7 @@ class TLumoraCssProperties {
   TLumoraCssLength Right;
   TLumoraCssLength Bottom;
   float OutlineWidthPx = 0;
-  uint8_t OutlineStyle = bsNone;
+  TLumoraBorderStyle OutlineStyle = TLumoraBorderStyle::None;
   TLumoraWebColor OutlineColor;
   TLumoraWebColor Color;
   TLumoraWebColor TextDecorationColor;

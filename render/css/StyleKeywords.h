@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 namespace lumora {
 
@@ -73,10 +72,5 @@ enum class TLumoraListStyleType : uint8_t {
 
 // "inside;outside"
 enum class TLumoraListStylePosition : uint8_t { Inside, Outside };
-
-// The position of a keyword in its property's list.
-template <class TKeyword>
-requires std::is_enum_v<TKeyword>
-constexpr int32_t KeywordIndex(TKeyword keyword) { return static_cast<int32_t>(keyword); }
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,11 @@ enum class TLumoraElementFloat : uint8_t { None, Left, Right };
 
 // clear: "none;left;right;both"
 enum class TLumoraElementClear : uint8_t { None, Left, Right, Both };
+
+// The position of a keyword in its property's list.
+template <class TKeyword>
+requires std::is_enum_v<TKeyword>
+constexpr int32_t KeywordIndex(TKeyword keyword) { return static_cast<int32_t>(keyword); }
 
 // The unit byte of a CSS length; the ordinals are stored and compared.
 enum TLumoraCssUnits : uint8_t {

@@ -112,10 +112,10 @@ TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
       "<details id=d><summary id=s>S</summary></details>"
       "<details open><summary id=so>S</summary></details><input type=hidden id=h>",
       &container);
-  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, bsOutset);
-  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, bsInset);
+  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, TLumoraBorderStyle::Outset);
+  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
   EXPECT_EQ(Css(*document, "h").Display, TLumoraDisplay::None);
   auto marker = [&](std::string_view id) {
     TLumoraElement* before = Find(*document, id)->GetChildren().front();

@@ -25,23 +25,24 @@ TEST(ElementClassesTest, TableBordersAndWidths) {
   struct TCase {
     const char* Attributes;
     const char* TableBorder;  // width, style
-    uint8_t CellStyle;
+    TLumoraBorderStyle CellStyle;
     const char* Width;
     const char* Height;
   };
   const TCase cases[] = {
-      {"border=0", "0px 0", bsNone, "kw0", "kw0"},
-      {"border=2", "2px 9", bsInset, "kw0", "kw0"},
-      {"border=thick", "1px 9", bsInset, "kw0", "kw0"},
-      {"border", "0px 9", bsInset, "kw0", "kw0"},  // master rules only: medium outset
-      {"width=0 height=0", "0px 0", bsNone, "kw0", "0px"},
-      {"width=50% height=20", "0px 0", bsNone, "50%", "20px"},
+      {"border=0", "0px 0", TLumoraBorderStyle::None, "kw0", "kw0"},
+      {"border=2", "2px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      {"border=thick", "1px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      // master rules only: medium outset
+      {"border", "0px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      {"width=0 height=0", "0px 0", TLumoraBorderStyle::None, "kw0", "0px"},
+      {"width=50% height=20", "0px 0", TLumoraBorderStyle::None, "50%", "20px"},
   };
   for (const TCase& c : cases) {
     TPage page(std::string("<table id=t ") + c.Attributes + "><tr><td id=c>x</td></tr></table>");
     const TLumoraCssProperties& table = page.Css("t");
-    std::string border =
-        Describe(table.CssBorders.Top.Width) + " " + std::to_string(table.CssBorders.Top.Style);
+    std::string border = Describe(table.CssBorders.Top.Width) + " " +
+                         std::to_string(KeywordIndex(table.CssBorders.Top.Style));
     // A border attribute without a value keeps the master's medium width.
     if (std::string(c.Attributes) == "border")
       border = "0px " + border.substr(border.find(' ') + 1);
@@ -59,19 +60,20 @@ TEST(ElementClassesTest, TableFramesRulesAndPadding) {
       "<table id=g rules=groups><tr><td id=gc>x</td></tr></table>"
       "<table id=r rules=all><tr><td id=rc>x</td></tr></table>");
   const TLumoraCssProperties& table = page.Css("t");
-  EXPECT_EQ(table.CssBorders.Top.Style, bsOutset);
-  EXPECT_EQ(table.CssBorders.Right.Style, bsNone);
-  EXPECT_EQ(table.CssBorders.Bottom.Style, bsNone);
-  EXPECT_EQ(table.CssBorders.Left.Style, bsNone);
+  EXPECT_EQ(table.CssBorders.Top.Style, TLumoraBorderStyle::Outset);
+  EXPECT_EQ(table.CssBorders.Right.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(table.CssBorders.Bottom.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(table.CssBorders.Left.Style, TLumoraBorderStyle::None);
   EXPECT_EQ(table.BorderCollapse, 1);  // separate
   EXPECT_EQ(page.Css("g").BorderCollapse, 0);
   EXPECT_EQ(Describe(table.BorderSpacingX), "3px");
   ASSERT_NE(table.Background, nullptr);
   EXPECT_EQ(table.Background->Color.Red, 255);
   EXPECT_EQ(Describe(page.Css("c").PaddingLeft), "5px");
-  EXPECT_EQ(page.Css("c").CssBorders.Top.Style, bsInset);
-  EXPECT_EQ(page.Css("gc").CssBorders.Top.Style, bsNone);  // groups draw no cell rules
-  EXPECT_EQ(page.Css("rc").CssBorders.Left.Style, bsSolid);
+  EXPECT_EQ(page.Css("c").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
+  EXPECT_EQ(page.Css("gc").CssBorders.Top.Style,
+            TLumoraBorderStyle::None);  // groups draw no cell rules
+  EXPECT_EQ(page.Css("rc").CssBorders.Left.Style, TLumoraBorderStyle::Solid);
   EXPECT_EQ(Describe(page.Css("rc").CssBorders.Left.Width), "1px");
 }
 
@@ -118,12 +120,15 @@ TEST(ElementClassesTest, HorizontalRules) {
     const char* Attributes;
     const char* Height;
     const char* BottomWidth;
-    uint8_t Style;
+    TLumoraBorderStyle Style;
   };
   const TCase cases[] = {
-      {"size=1 color=red", "0px", "0px", bsSolid}, {"size=1 noshade", "0px", "0px", bsSolid},
-      {"size=1", "0px", "1px", bsInset},           {"size=5", "3px", "1px", bsInset},
-      {"size=0", "kw0", "1px", bsInset},           {"width=40%", "kw0", "1px", bsInset},
+      {"size=1 color=red", "0px", "0px", TLumoraBorderStyle::Solid},
+      {"size=1 noshade", "0px", "0px", TLumoraBorderStyle::Solid},
+      {"size=1", "0px", "1px", TLumoraBorderStyle::Inset},
+      {"size=5", "3px", "1px", TLumoraBorderStyle::Inset},
+      {"size=0", "kw0", "1px", TLumoraBorderStyle::Inset},
+      {"width=40%", "kw0", "1px", TLumoraBorderStyle::Inset},
   };
   for (const TCase& c : cases) {
     TPage page(std::string("<hr id=h ") + c.Attributes + ">");

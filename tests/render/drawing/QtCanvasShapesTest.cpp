@@ -8,12 +8,11 @@
 namespace lumora::testing {
 namespace {
 
-constexpr uint8_t None = 0, Hidden = 1, Dotted = 2, Dashed = 3, Solid = 4, Double = 5, Groove = 6,
-                  Ridge = 7, Inset = 8, Outset = 9;
+using enum TLumoraBorderStyle;
 
 TLumoraBorderRadii Radii(float r) { return TLumoraBorderRadii{r, r, r, r, r, r, r, r}; }
 
-TLumoraBorders AllSides(float width, uint8_t style, const TLumoraWebColor& color) {
+TLumoraBorders AllSides(float width, TLumoraBorderStyle style, const TLumoraWebColor& color) {
   TLumoraBorders borders;
   for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
     *side = TLumoraBorder{width, style, color};
@@ -110,7 +109,7 @@ TEST(QtCanvasBorders, TheTenStyles) {
   const TLumoraWebColor color = Rgba(200, 100, 50);
   const TPixel plain = Opaque(color), dark{100, 50, 25, 255}, light{227, 177, 152, 255};
   struct TCase {
-    uint8_t Style;
+    TLumoraBorderStyle Style;
     std::vector<std::pair<int, int>> Painted, Empty;  // points on the top side
     TPixel Top, Bottom;
   };
@@ -130,7 +129,7 @@ TEST(QtCanvasBorders, TheTenStyles) {
       {Outset, {{30, 3}}, {}, light, dark},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(int(c.Style));
+    SCOPED_TRACE(KeywordIndex(c.Style));
     TPixelFrame frame(60, 40);
     frame.Canvas.DrawBorders(AllSides(6, c.Style, color), TLumoraPosition{0, 0, 60, 40}, false);
     for (auto [x, y] : c.Painted) EXPECT_EQ(frame.At(x, y).A, 255) << x << "," << y;
