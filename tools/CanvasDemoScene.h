@@ -34,9 +34,9 @@ inline void PaintShapes(TLumoraCanvas& canvas) {
   canvas.FillEllipse(110, 10, 40, 30, Rgb(240, 180, 40));
   canvas.StrokeEllipse(160, 10, 40, 30, ink, 3);
   canvas.StrokeRect(210, 10, 40, 30, ink, 2);
-  canvas.DrawLine(260, 14, 330, 14, ink, 3, lsSolid);
-  canvas.DrawLine(260, 25, 330, 25, ink, 3, lsDotted);
-  canvas.DrawLine(260, 36, 330, 36, ink, 3, lsDashed);
+  canvas.DrawLine(260, 14, 330, 14, ink, 3, TLumoraTextDecorationStyle::Solid);
+  canvas.DrawLine(260, 25, 330, 25, ink, 3, TLumoraTextDecorationStyle::Dotted);
+  canvas.DrawLine(260, 36, 330, 36, ink, 3, TLumoraTextDecorationStyle::Dashed);
   const std::array<float, 8> zigzag{340, 40, 360, 10, 380, 40, 400, 10};
   canvas.DrawPolyline(zigzag, Rgb(150, 40, 160), 4);
 }
@@ -103,14 +103,14 @@ inline void PaintPaths(TLumoraCanvas& canvas) {
   Star(canvas, 80, 165);
   canvas.FillStrokePath(Rgb(250, 200, 60), Rgb(60, 40, 20), 2, false);
 
-  canvas.SetLineStyle(lcRound, ljRound);
+  canvas.SetLineStyle(TLumoraLineCap::Round, TLumoraLineJoin::Round);
   const float dashes[] = {8, 5};
   canvas.SetDashPattern(dashes, 0);
   canvas.MoveTo(150, 220);
   canvas.CubicTo(170, 150, 220, 250, 240, 170);
   canvas.StrokePath(Rgb(40, 100, 200), 4);
   canvas.ClearDashPattern();
-  canvas.SetLineStyle(lcButt, ljMiter);
+  canvas.SetLineStyle(TLumoraLineCap::Butt, TLumoraLineJoin::Miter);
 
   TLumoraLinearGradientLayer unit;
   unit.EndX = 1;

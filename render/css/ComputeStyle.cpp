@@ -341,8 +341,9 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
     css.TextDecorationThickness =
         element.GetStyleLength(psid_text_decoration_thickness, propagate, Auto,
                                LengthOf<&TProps::TextDecorationThickness>);
-    css.TextDecorationStyle = Byte(element.GetStyleEnum(psid_text_decoration_style, propagate, 0,
-                                                        EnumOf<&TProps::TextDecorationStyle>));
+    css.TextDecorationStyle =
+        KeywordOf(element, psid_text_decoration_style, propagate, TLumoraTextDecorationStyle::Solid,
+                  EnumOf<&TProps::TextDecorationStyle>);
     css.TextDecorationColor =
         ComputeColor(css, element, psid_text_decoration_color, propagate,
                      TLumoraWebColor::CurrentColor(), ColorOf<&TProps::TextDecorationColor>);

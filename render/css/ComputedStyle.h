@@ -17,6 +17,7 @@
 #include "render/css/StyleKeywords.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/CssLength.h"
+#include "render/foundation/FontDescription.h"
 #include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
 
@@ -169,7 +170,7 @@ class TLumoraCssProperties {
   uint64_t FontHandle = 0;
   std::string FontFamily;
   TLumoraFontMetrics FontMetrics;
-  uint8_t TextDecorationStyle = 0;  // solid;double;dotted;dashed;wavy
+  TLumoraTextDecorationStyle TextDecorationStyle = TLumoraTextDecorationStyle::Solid;
   std::string TextEmphasisStyle;
   int32_t TextEmphasisPosition = 0;
   std::unique_ptr<TLumoraBackground> Background;

@@ -182,12 +182,13 @@ void TLumoraQtCanvas::StrokeRect(float x, float y, float width, float height,
 // --- Lines ---
 
 void TLumoraQtCanvas::DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                               float lineWidth, uint8_t style) {
+                               float lineWidth, TLumoraTextDecorationStyle style) {
   if (color.Alpha == 0 || !StrokeWidthValid(lineWidth) || !AllFinite({x1, y1, x2, y2})) return;
   const QColor qcolor = ToQColor(color);
   QPen pen = PlainPen(qcolor, lineWidth);
-  if (style == lsDotted || style == lsDashed)
-    pen = PatternPen(qcolor, lineWidth, style == lsDotted ? DotPattern : DashPattern, Qt::RoundCap,
+  const bool dotted = style == TLumoraTextDecorationStyle::Dotted;
+  if (dotted || style == TLumoraTextDecorationStyle::Dashed)
+    pen = PatternPen(qcolor, lineWidth, dotted ? DotPattern : DashPattern, Qt::RoundCap,
                      Qt::RoundJoin, 1);
   StrokeShape(LinePath(x1, y1, x2, y2), pen);
 }
@@ -326,8 +327,10 @@ QPen TLumoraQtCanvas::PathPen(const QBrush& brush, float lineWidth) const {
   static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
   static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin,
                                                Qt::MiterJoin};
-  QPen pen(brush, lineWidth, Qt::SolidLine, LineCap < 3 ? Caps[LineCap] : Qt::FlatCap,
-           LineJoin < 4 ? Joins[LineJoin] : Qt::SvgMiterJoin);
+  // A byte past the keywords still maps: cap 3 is flat, join 3 a plain miter.
+  const int32_t cap = KeywordIndex(LineCap), join = KeywordIndex(LineJoin);
+  QPen pen(brush, lineWidth, Qt::SolidLine, cap < 3 ? Caps[cap] : Qt::FlatCap,
+           join < 4 ? Joins[join] : Qt::SvgMiterJoin);
   pen.setMiterLimit(4);
   qreal offset = DashOffset;
   const QList<qreal> dashes = PathDashes(DashArray, lineWidth, offset);

@@ -168,7 +168,8 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   virtual void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color);
   // A text decoration; style as the canvas's DrawLine.
   virtual void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2,
-                        const TLumoraWebColor& color, float lineWidth, uint8_t style);
+                        const TLumoraWebColor& color, float lineWidth,
+                        TLumoraTextDecorationStyle style);
 
   // The byte length of the prefix of text whose end lies nearest to x when
   // set in the font; on a tie the shorter prefix.

@@ -355,7 +355,7 @@ void TLumoraNativeContainer::FillRect(uint64_t, const TLumoraPosition& box,
 
 void TLumoraNativeContainer::DrawLine(uint64_t, float x1, float y1, float x2, float y2,
                                       const TLumoraWebColor& color, float lineWidth,
-                                      uint8_t style) {
+                                      TLumoraTextDecorationStyle style) {
   Canvas->DrawLine(x1, y1, x2, y2, color, lineWidth, style);
 }
 

@@ -124,7 +124,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
                                 TLumoraDocument* document) override;
   void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
   void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override;
+                float lineWidth, TLumoraTextDecorationStyle style) override;
 
   // --- Resources (ContainerResources.cpp) ---
 

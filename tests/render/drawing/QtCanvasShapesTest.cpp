@@ -59,8 +59,8 @@ TEST(QtCanvasShapes, InvalidInputDrawsNothing) {
   frame.Canvas.FillRect(NAN, 0, 10, 10, Red);
   frame.Canvas.FillRect(0, 0, INFINITY, 10, Red);
   frame.Canvas.FillRect(0, 0, 10, 10, Rgba(255, 0, 0, 0));
-  frame.Canvas.DrawLine(0, 5, 40, 5, Red, 0, lsSolid);
-  frame.Canvas.DrawLine(0, 5, 40, 5, Red, -2, lsSolid);
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, 0, TLumoraTextDecorationStyle::Solid);
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, -2, TLumoraTextDecorationStyle::Solid);
   frame.Canvas.StrokeRect(0, 0, 20, 20, Red, 0);
   const std::vector<float> halfPoint{0, 5, 40};
   frame.Canvas.DrawPolyline(halfPoint, Red, 4);
@@ -80,9 +80,9 @@ TEST(QtCanvasShapes, PolylinesNeedTwoPoints) {
 // gaps two widths long, so with round caps three widths show, then one gap.
 TEST(QtCanvasShapes, DottedAndDashedLines) {
   TPixelFrame frame(48, 40);
-  frame.Canvas.DrawLine(0, 4, 48, 4, Red, 4, lsDotted);
-  frame.Canvas.DrawLine(0, 20, 48, 20, Red, 4, lsDashed);
-  frame.Canvas.DrawLine(0, 32, 48, 32, Red, 4, 4 /* wavy: solid */);
+  frame.Canvas.DrawLine(0, 4, 48, 4, Red, 4, TLumoraTextDecorationStyle::Dotted);
+  frame.Canvas.DrawLine(0, 20, 48, 20, Red, 4, TLumoraTextDecorationStyle::Dashed);
+  frame.Canvas.DrawLine(0, 32, 48, 32, Red, 4, TLumoraTextDecorationStyle::Wavy);  // drawn solid
   EXPECT_EQ(frame.At(8, 4), Opaque(Red));
   EXPECT_EQ(frame.At(4, 4), Clear);
   EXPECT_EQ(frame.At(16, 4), Opaque(Red));
@@ -252,7 +252,7 @@ TEST(QtCanvasPath, DashedStrokes) {
 
 TEST(QtCanvasPath, CapsAndJoinsOfPathStrokes) {
   TPixelFrame frame;
-  frame.Canvas.SetLineStyle(lcSquare, ljMiter);
+  frame.Canvas.SetLineStyle(TLumoraLineCap::Square, TLumoraLineJoin::Miter);
   frame.Canvas.MoveTo(10, 5);
   frame.Canvas.LineTo(30, 5);
   frame.Canvas.StrokePath(Red, 4);

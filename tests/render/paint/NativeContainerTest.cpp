@@ -236,7 +236,7 @@ TEST_F(NativeContainer, ForwardsToTheCanvas) {
   EXPECT_EQ(Canvas.Log.Named({"MeasureText"}).size(), 1u);
   Container.DrawText(0, "ab", font, Red(), Box(1, 2, 3, 4));
   Container.FillRect(0, Box(1, 2, 3, 4), Red());
-  Container.DrawLine(0, 1, 2, 3, 4, Red(), 1.5f, lsDashed);
+  Container.DrawLine(0, 1, 2, 3, 4, Red(), 1.5f, TLumoraTextDecorationStyle::Dashed);
   Container.BeginOpacity(0.5f);
   Container.EndOpacity();
   Container.SetClip(Box(0, 0, 5, 5), TLumoraBorderRadii());

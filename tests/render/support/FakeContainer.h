@@ -160,9 +160,9 @@ class TFakeContainer : public TLumoraContainer {
     Log.Add({"FillRect", LogRect(box), LogColor(color)});
   }
   void DrawLine(uint64_t, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override {
+                float lineWidth, TLumoraTextDecorationStyle style) override {
     Log.Add({"DrawLine", LogNumber(x1), LogNumber(y1), LogNumber(x2), LogNumber(y2),
-             LogColor(color), LogNumber(lineWidth), std::to_string(style)});
+             LogColor(color), LogNumber(lineWidth), std::to_string(KeywordIndex(style))});
   }
 
   TCallLog Log;
