@@ -144,28 +144,28 @@ std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(TLumoraDisplay displa
   switch (display) {
     case TLumoraDisplay::Inline:
     case TLumoraDisplay::InlineText:
-      return RenderItemFactory(rikInline, this);
+      return RenderItemFactory(TLumoraRenderItemKind::Inline, this);
     case TLumoraDisplay::InlineTable:
     case TLumoraDisplay::Table:
-      return RenderItemFactory(rikTable, this);
+      return RenderItemFactory(TLumoraRenderItemKind::Table, this);
     case TLumoraDisplay::TableColumn:
     case TLumoraDisplay::TableColumnGroup:
     case TLumoraDisplay::TableFooterGroup:
     case TLumoraDisplay::TableHeaderGroup:
     case TLumoraDisplay::TableRowGroup:
-      return RenderItemFactory(rikTablePart, this);
+      return RenderItemFactory(TLumoraRenderItemKind::TablePart, this);
     case TLumoraDisplay::TableRow:
-      return RenderItemFactory(rikTableRow, this);
+      return RenderItemFactory(TLumoraRenderItemKind::TableRow, this);
     case TLumoraDisplay::Flex:
     case TLumoraDisplay::InlineFlex:
-      return RenderItemFactory(rikFlex, this);
+      return RenderItemFactory(TLumoraRenderItemKind::Flex, this);
     case TLumoraDisplay::Block:
     case TLumoraDisplay::InlineBlock:
     case TLumoraDisplay::ListItem:
     case TLumoraDisplay::TableCaption:
     case TLumoraDisplay::TableCell:
     case TLumoraDisplay::FlowRoot:
-      return RenderItemFactory(rikBlock, this);
+      return RenderItemFactory(TLumoraRenderItemKind::Block, this);
     default:
       return nullptr;
   }

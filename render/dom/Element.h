@@ -17,13 +17,13 @@
 #include "render/css/ComputedStyle.h"
 #include "render/css/CssSelector.h"
 #include "render/foundation/Types.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 
 class TLumoraBackground;
 class TLumoraDocument;
 class TLumoraElement;
-class TLumoraRenderItem;
 class TLumoraStyle;
 class TLumoraStylesheet;
 
@@ -44,17 +44,6 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
                          vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67, vkV = 86,
                          vkX = 88, vkZ = 90;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
-
-// The box classes an element asks for by display type; grid boxes come from
-// RenderGridClass.
-enum TLumoraRenderItemKind : uint8_t {
-  rikBlock,
-  rikInline,
-  rikTable,
-  rikTablePart,
-  rikTableRow,
-  rikFlex,
-};
 
 using TLumoraRenderItemFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraRenderItemKind kind,
                                                                         TLumoraElement* element);

@@ -3,6 +3,7 @@
 // owned children; geometry and layout come with the layout engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace lumora {
 
 class TLumoraElement;
+
+// The box classes an element asks for by its display type; grid boxes come
+// from RenderGridClass.
+enum class TLumoraRenderItemKind : uint8_t { Block, Inline, Table, TablePart, TableRow, Flex };
 
 class TLumoraRenderItem {
  public:

@@ -109,7 +109,7 @@ std::unique_ptr<TLumoraRenderItem> MakeTestItem(TLumoraRenderItemKind kind,
                                                 TLumoraElement* element) {
   static const char* const names[] = {"block",      "inline",    "table",
                                       "table-part", "table-row", "flex"};
-  return std::make_unique<TTestRenderItem>(element, names[kind]);
+  return std::make_unique<TTestRenderItem>(element, names[static_cast<size_t>(kind)]);
 }
 
 std::unique_ptr<TLumoraRenderItem> MakeTestGrid(TLumoraElement* element) {
