@@ -85,13 +85,15 @@ class TStyleToolContainer : public TLumoraContainer {
   void OnMouseEvent(TLumoraElement*, uint8_t) override {}
   void SetCursor(const std::string&) override {}
   // ASCII letters only.
-  void TransformText(std::string& text, uint8_t transform) override {
+  void TransformText(std::string& text, TLumoraTextTransform transform) override {
     bool wordStart = true;
     for (char& c : text) {
       const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-      if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
+      if ((transform == TLumoraTextTransform::Uppercase ||
+           (transform == TLumoraTextTransform::Capitalize && wordStart)) &&
+          lower)
         c = static_cast<char>(c - 'a' + 'A');
-      else if (transform == ttLowercase && upper)
+      else if (transform == TLumoraTextTransform::Lowercase && upper)
         c = static_cast<char>(c - 'A' + 'a');
       wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
     }
@@ -138,8 +140,8 @@ inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
 }
 
 template <class TKeyword>
-  requires std::is_enum_v<TKeyword>
-std::string StyleKeywordText(int32_t propertyId, TKeyword keyword) {
+requires std::is_enum_v<TKeyword> std::string StyleKeywordText(int32_t propertyId,
+                                                               TKeyword keyword) {
   return StyleKeywordText(propertyId, KeywordIndex(keyword));
 }
 

@@ -552,17 +552,23 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   };
   Position = keyword(psid_position, false, TLumoraCssPosition::Static, EnumOf<&TProps::Position>);
   Display = keyword(psid_display, false, TLumoraDisplay::Inline, EnumOf<&TProps::Display>);
-  Visibility = keyword(psid_visibility, true, 0, EnumOf<&TProps::Visibility>);
+  Visibility =
+      keyword(psid_visibility, true, TLumoraVisibility::Visible, EnumOf<&TProps::Visibility>);
   Float = keyword(psid_float, false, TLumoraElementFloat::None, EnumOf<&TProps::Float>);
   Clear = keyword(psid_clear, false, TLumoraElementClear::None, EnumOf<&TProps::Clear>);
   Appearance = keyword(psid_appearance, false, 0, EnumOf<&TProps::Appearance>);
-  BoxSizing = keyword(psid_box_sizing, false, 0, EnumOf<&TProps::BoxSizing>);
+  BoxSizing =
+      keyword(psid_box_sizing, false, TLumoraBoxSizing::ContentBox, EnumOf<&TProps::BoxSizing>);
   Overflow = keyword(psid_overflow, false, TLumoraCssOverflow::Visible, EnumOf<&TProps::Overflow>);
-  TextAlign = keyword(psid_text_align, true, 0, EnumOf<&TProps::TextAlign>);
-  VerticalAlign = keyword(psid_vertical_align, false, 0, EnumOf<&TProps::VerticalAlign>);
-  TextTransform = keyword(psid_text_transform, true, 0, EnumOf<&TProps::TextTransform>);
-  WhiteSpace = keyword(psid_white_space, true, 0, EnumOf<&TProps::WhiteSpace>);
-  OverflowWrap = keyword(psid_overflow_wrap, true, 0, EnumOf<&TProps::OverflowWrap>);
+  TextAlign = keyword(psid_text_align, true, TLumoraTextAlign::Left, EnumOf<&TProps::TextAlign>);
+  VerticalAlign = keyword(psid_vertical_align, false, TLumoraVerticalAlign::Baseline,
+                          EnumOf<&TProps::VerticalAlign>);
+  TextTransform = keyword(psid_text_transform, true, TLumoraTextTransform::None,
+                          EnumOf<&TProps::TextTransform>);
+  WhiteSpace =
+      keyword(psid_white_space, true, TLumoraWhiteSpace::Normal, EnumOf<&TProps::WhiteSpace>);
+  OverflowWrap =
+      keyword(psid_overflow_wrap, true, TLumoraOverflowWrap::Normal, EnumOf<&TProps::OverflowWrap>);
   CaptionSide = keyword(psid_caption_side, true, 0, EnumOf<&TProps::CaptionSide>);
 
   if (Display == TLumoraDisplay::None) {

@@ -92,18 +92,17 @@ class TLumoraCssProperties {
 
   TLumoraCssPosition Position = TLumoraCssPosition::Static;
   TLumoraDisplay Display = TLumoraDisplay::Inline;
-  uint8_t Visibility = 0;  // visible;hidden;collapse
-  // left;right;center;justify;-webkit-center;-webkit-left;-webkit-right
-  uint8_t TextAlign = 0;
+  TLumoraVisibility Visibility = TLumoraVisibility::Visible;
+  TLumoraTextAlign TextAlign = TLumoraTextAlign::Left;
   TLumoraCssOverflow Overflow = TLumoraCssOverflow::Visible;
-  uint8_t WhiteSpace = 0;  // normal;nowrap;pre;pre-line;pre-wrap
+  TLumoraWhiteSpace WhiteSpace = TLumoraWhiteSpace::Normal;
   uint8_t Appearance = 0;
-  uint8_t BoxSizing = 0;      // content-box;border-box
-  uint8_t VerticalAlign = 0;  // baseline;sub;super;top;text-top;middle;bottom;text-bottom
+  TLumoraBoxSizing BoxSizing = TLumoraBoxSizing::ContentBox;
+  TLumoraVerticalAlign VerticalAlign = TLumoraVerticalAlign::Baseline;
   TLumoraElementFloat Float = TLumoraElementFloat::None;
   TLumoraElementClear Clear = TLumoraElementClear::None;
-  uint8_t TextTransform = 0;  // none;capitalize;uppercase;lowercase
-  uint8_t OverflowWrap = 0;   // normal;break-word;anywhere
+  TLumoraTextTransform TextTransform = TLumoraTextTransform::None;
+  TLumoraOverflowWrap OverflowWrap = TLumoraOverflowWrap::Normal;
   uint8_t BorderCollapse = cbcSeparate;
   uint8_t TableLayout = 0;  // auto;fixed
   uint8_t CaptionSide = 0;  // top;bottom

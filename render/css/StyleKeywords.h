@@ -42,6 +42,44 @@ enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
 // "visible;hidden;scroll;auto;no-display;no-content"
 enum class TLumoraCssOverflow : uint8_t { Visible, Hidden, Scroll, Auto, NoDisplay, NoContent };
 
+// "visible;hidden;collapse"
+enum class TLumoraVisibility : uint8_t { Visible, Hidden, Collapse };
+
+// "content-box;border-box"
+enum class TLumoraBoxSizing : uint8_t { ContentBox, BorderBox };
+
+// "left;right;center;justify;-webkit-center;-webkit-left;-webkit-right"
+enum class TLumoraTextAlign : uint8_t {
+  Left,
+  Right,
+  Center,
+  Justify,
+  WebkitCenter,
+  WebkitLeft,
+  WebkitRight,
+};
+
+// "baseline;sub;super;top;text-top;middle;bottom;text-bottom"
+enum class TLumoraVerticalAlign : uint8_t {
+  Baseline,
+  Sub,
+  Super,
+  Top,
+  TextTop,
+  Middle,
+  Bottom,
+  TextBottom,
+};
+
+// "normal;nowrap;pre;pre-line;pre-wrap"
+enum class TLumoraWhiteSpace : uint8_t { Normal, Nowrap, Pre, PreLine, PreWrap };
+
+// "none;capitalize;uppercase;lowercase"
+enum class TLumoraTextTransform : uint8_t { None, Capitalize, Uppercase, Lowercase };
+
+// "normal;break-word;anywhere"
+enum class TLumoraOverflowWrap : uint8_t { Normal, BreakWord, Anywhere };
+
 // "none;circle;disc;square;armenian;cjk-ideographic;decimal;
 // decimal-leading-zero;georgian;hebrew;hiragana;hiragana-iroha;katakana;
 // katakana-iroha;lower-alpha;lower-greek;lower-latin;lower-roman;upper-alpha;

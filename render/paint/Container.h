@@ -47,9 +47,6 @@ struct TLumoraListMarker {
 // OnMouseEvent's event values.
 inline constexpr uint8_t meEnter = 0, meLeave = 1;
 
-// TransformText's values: indices in "none;capitalize;uppercase;lowercase".
-inline constexpr uint8_t ttNone = 0, ttCapitalize = 1, ttUppercase = 2, ttLowercase = 3;
-
 // Receives the words and white-space characters of SplitText in order.
 using TLumoraSplitTextCallback = void (*)(std::string_view token, bool isSpace, void* userData);
 
@@ -129,7 +126,7 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   virtual void OnMouseEvent(TLumoraElement* element, uint8_t event) = 0;
   // The CSS cursor name at the pointer, "auto" over nothing.
   virtual void SetCursor(const std::string& cursor) = 0;
-  virtual void TransformText(std::string& text, uint8_t transform) = 0;
+  virtual void TransformText(std::string& text, TLumoraTextTransform transform) = 0;
   // The text of a linked style sheet, with baseUrl replaced by the sheet's
   // own base; empty text when it cannot be read.
   virtual void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) = 0;

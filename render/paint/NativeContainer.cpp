@@ -291,15 +291,15 @@ void TLumoraNativeContainer::OnMouseEvent(TLumoraElement*, uint8_t) {}
 
 void TLumoraNativeContainer::SetCursor(const std::string& cursor) { Cursor = cursor; }
 
-void TLumoraNativeContainer::TransformText(std::string& text, uint8_t transform) {
+void TLumoraNativeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {
   switch (transform) {
-    case ttUppercase:
+    case TLumoraTextTransform::Uppercase:
       text = MapCase(text, true, [](char32_t) { return true; });
       break;
-    case ttLowercase:
+    case TLumoraTextTransform::Lowercase:
       text = MapCase(text, false, [](char32_t) { return true; });
       break;
-    case ttCapitalize: {
+    case TLumoraTextTransform::Capitalize: {
       bool wordStart = true;
       text = MapCase(text, true, [&wordStart](char32_t c) {
         const bool change = wordStart && c > 32;

@@ -111,7 +111,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   bool OnElementClick(TLumoraElement* element) override;
   void OnMouseEvent(TLumoraElement* element, uint8_t event) override;
   void SetCursor(const std::string& cursor) override;
-  void TransformText(std::string& text, uint8_t transform) override;
+  void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
   void BeginOpacity(float opacity) override;
   void EndOpacity() override;

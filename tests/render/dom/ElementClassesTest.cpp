@@ -82,11 +82,11 @@ TEST(ElementClassesTest, CellAlignmentAndTableChildren) {
       "<table id=t><tr align=right><td id=td>x</td><th id=th>y</th><td id=own align=center>z</td>"
       "</tr><tr><td id=plain>a</td><th id=head>b</th></tr></table>");
   // -webkit-right, -webkit-center, left, center as keyword positions.
-  EXPECT_EQ(page.Css("td").TextAlign, 6);
-  EXPECT_EQ(page.Css("th").TextAlign, 6);
-  EXPECT_EQ(page.Css("own").TextAlign, 4);
-  EXPECT_EQ(page.Css("plain").TextAlign, 0);
-  EXPECT_EQ(page.Css("head").TextAlign, 2);
+  EXPECT_EQ(page.Css("td").TextAlign, TLumoraTextAlign::WebkitRight);
+  EXPECT_EQ(page.Css("th").TextAlign, TLumoraTextAlign::WebkitRight);
+  EXPECT_EQ(page.Css("own").TextAlign, TLumoraTextAlign::WebkitCenter);
+  EXPECT_EQ(page.Css("plain").TextAlign, TLumoraTextAlign::Left);
+  EXPECT_EQ(page.Css("head").TextAlign, TLumoraTextAlign::Center);
 
   // Rows offered directly to a table element are refused.
   TLumoraDocument document;
@@ -154,8 +154,8 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
   // decimal from the master sheet
   EXPECT_EQ(page.Css("odd").ListStyleType, TLumoraListStyleType::Decimal);
   EXPECT_EQ(page.Css("sq").ListStyleType, TLumoraListStyleType::Square);
-  EXPECT_EQ(page.Css("d").TextAlign, 4);
-  EXPECT_EQ(page.Css("p").TextAlign, 6);
+  EXPECT_EQ(page.Css("d").TextAlign, TLumoraTextAlign::WebkitCenter);
+  EXPECT_EQ(page.Css("p").TextAlign, TLumoraTextAlign::WebkitRight);
   // The body's overflow goes to the viewport.
   TLumoraElement* body = page.Document->RootElement->GetChildren().back();
   EXPECT_TRUE(body->IsBody());

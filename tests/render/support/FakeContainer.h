@@ -113,13 +113,15 @@ class TFakeContainer : public TLumoraContainer {
   }
   void SetCursor(const std::string& cursor) override { Log.Add({"SetCursor", cursor}); }
   // ASCII letters only; capitalize raises the first letter after white space.
-  void TransformText(std::string& text, uint8_t transform) override {
+  void TransformText(std::string& text, TLumoraTextTransform transform) override {
     bool wordStart = true;
     for (char& c : text) {
       const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-      if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
+      if ((transform == TLumoraTextTransform::Uppercase ||
+           (transform == TLumoraTextTransform::Capitalize && wordStart)) &&
+          lower)
         c = char(c - 'a' + 'A');
-      else if (transform == ttLowercase && upper)
+      else if (transform == TLumoraTextTransform::Lowercase && upper)
         c = char(c - 'A' + 'a');
       wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
     }
