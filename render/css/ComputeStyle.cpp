@@ -248,6 +248,23 @@ void ResetConditionalFields(TProps& css) {
   css.TextDecorationStyle = fresh.TextDecorationStyle;
 }
 
+// What flex and grid containers share: content and item alignment and the
+// gaps between rows and columns.
+void ComputeContainerAlignment(TProps& css, TLumoraStyledElement& element,
+                               const TLumoraComputeContext& context) {
+  css.JustifyContent = KeywordOf(element, psid_justify_content, false,
+                                 TLumoraJustifyContent::FlexStart, EnumOf<&TProps::JustifyContent>);
+  css.AlignItems = KeywordOf(element, psid_align_items, false, TLumoraSelfAlign::Normal,
+                             EnumOf<&TProps::AlignItems>);
+  css.AlignContent = KeywordOf(element, psid_align_content, false, TLumoraAlignContent::Stretch,
+                               EnumOf<&TProps::AlignContent>);
+  css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
+  css.ColumnGap =
+      element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
+  ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
+  ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+}
+
 std::unique_ptr<TLumoraCssLengthList> ResolvedTracks(const TLumoraCssLengthList& declared,
                                                      const TProps& css,
                                                      const TLumoraComputeContext& context) {
@@ -464,23 +481,14 @@ void ComputeFlex(TProps& css, TLumoraStyledElement& element) {
   const TLumoraComputeContext context = ContextOf(css, &element);
   const TProps* parent = element.GetParentCss();
   if (IsFlexDisplay(css.Display)) {
-    css.FlexDirection =
-        Byte(element.GetStyleEnum(psid_flex_direction, false, 0, EnumOf<&TProps::FlexDirection>));
-    css.FlexWrap = Byte(element.GetStyleEnum(psid_flex_wrap, false, 0, EnumOf<&TProps::FlexWrap>));
-    css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
-                                                   EnumOf<&TProps::JustifyContent>));
-    css.AlignItems =
-        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
-    css.AlignContent = Byte(
-        element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
-    css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
-    css.ColumnGap =
-        element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
-    ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
-    ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+    css.FlexDirection = KeywordOf(element, psid_flex_direction, false, TLumoraFlexDirection::Row,
+                                  EnumOf<&TProps::FlexDirection>);
+    css.FlexWrap = KeywordOf(element, psid_flex_wrap, false, TLumoraFlexWrap::Nowrap,
+                             EnumOf<&TProps::FlexWrap>);
+    ComputeContainerAlignment(css, element, context);
   }
-  css.AlignSelf =
-      Byte(element.GetStyleEnum(psid_align_self, false, caAuto, EnumOf<&TProps::AlignSelf>));
+  css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                            EnumOf<&TProps::AlignSelf>);
   if (parent && IsFlexDisplay(parent->Display)) {
     css.FlexGrow = element.GetStyleNumber(psid_flex_grow, false, 0, NumberOf<&TProps::FlexGrow>);
     css.FlexShrink =
@@ -505,19 +513,9 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
     if (const TLumoraCssLengthList* rows =
             element.GetStyleLengthList(psid_grid_template_rows, false, nullptr))
       css.GridTemplateRows = ResolvedTracks(*rows, css, context);
-    css.JustifyItems = Byte(
-        element.GetStyleEnum(psid_justify_items, false, caNormal, EnumOf<&TProps::JustifyItems>));
-    css.AlignItems =
-        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
-    css.AlignContent = Byte(
-        element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
-    css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
-                                                   EnumOf<&TProps::JustifyContent>));
-    css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
-    css.ColumnGap =
-        element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
-    ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
-    ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+    css.JustifyItems = KeywordOf(element, psid_justify_items, false, TLumoraSelfAlign::Normal,
+                                 EnumOf<&TProps::JustifyItems>);
+    ComputeContainerAlignment(css, element, context);
   }
   if (parent && IsGridDisplay(parent->Display)) {
     css.GridColumnStart = element.GetStyleLength(psid_grid_column_start, false, Auto,
@@ -528,10 +526,10 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
         element.GetStyleLength(psid_grid_row_start, false, Auto, LengthOf<&TProps::GridRowStart>);
     css.GridRowEnd =
         element.GetStyleLength(psid_grid_row_end, false, Auto, LengthOf<&TProps::GridRowEnd>);
-    css.AlignSelf =
-        Byte(element.GetStyleEnum(psid_align_self, false, caAuto, EnumOf<&TProps::AlignSelf>));
-    css.JustifySelf =
-        Byte(element.GetStyleEnum(psid_justify_self, false, caAuto, EnumOf<&TProps::JustifySelf>));
+    css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                              EnumOf<&TProps::AlignSelf>);
+    css.JustifySelf = KeywordOf(element, psid_justify_self, false, TLumoraSelfAlign::Auto,
+                                EnumOf<&TProps::JustifySelf>);
     css.Display = ItemBlockified(css.Display, true);
   }
 }
@@ -569,7 +567,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
       keyword(psid_white_space, true, TLumoraWhiteSpace::Normal, EnumOf<&TProps::WhiteSpace>);
   OverflowWrap =
       keyword(psid_overflow_wrap, true, TLumoraOverflowWrap::Normal, EnumOf<&TProps::OverflowWrap>);
-  CaptionSide = keyword(psid_caption_side, true, 0, EnumOf<&TProps::CaptionSide>);
+  CaptionSide =
+      keyword(psid_caption_side, true, TLumoraCaptionSide::Top, EnumOf<&TProps::CaptionSide>);
 
   if (Display == TLumoraDisplay::None) {
     Float = TLumoraElementFloat::None;
@@ -678,9 +677,10 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   OutlineColor = ComputeColor(*this, element, psid_outline_color, false, Color,
                               ColorOf<&TProps::OutlineColor>);
 
-  BorderCollapse =
-      keyword(psid_border_collapse, true, cbcSeparate, EnumOf<&TProps::BorderCollapse>);
-  TableLayout = keyword(psid_table_layout, false, 0, EnumOf<&TProps::TableLayout>);
+  BorderCollapse = keyword(psid_border_collapse, true, TLumoraBorderCollapse::Separate,
+                           EnumOf<&TProps::BorderCollapse>);
+  TableLayout =
+      keyword(psid_table_layout, false, TLumoraTableLayout::Auto, EnumOf<&TProps::TableLayout>);
   length(psid__lumora_border_spacing_x, true, Zero, LengthOf<&TProps::BorderSpacingX>,
          BorderSpacingX);
   length(psid__lumora_border_spacing_y, true, Zero, LengthOf<&TProps::BorderSpacingY>,

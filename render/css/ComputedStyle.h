@@ -1,7 +1,7 @@
 // The computed style of one element, owned by the element: its fields are
 // what the document model, layout, painting and the SVG renderer read.
-// Keyword fields hold the 0-based index of the keyword in the property's
-// keyword list, so the constants below follow those lists' order.
+// Keyword fields hold their family's keyword (StyleKeywords.h), whose value
+// is the keyword's 0-based index in the property's keyword list.
 //
 // After Compute every length is a keyword, a percentage, a calc length, fr,
 // a plain number or px; the other units have been converted to px. FontSize
@@ -26,14 +26,6 @@ namespace lumora {
 class TLumoraFontSource;
 class TLumoraStyledElement;
 
-// Self-alignment: "auto;normal;stretch;baseline;center;start;end;self-start;
-// self-end;flex-start;flex-end".
-inline constexpr uint8_t caAuto = 0, caNormal = 1, caStretch = 2;
-// justify-content: "normal;flex-start;..."; align-content: "...;stretch".
-inline constexpr uint8_t cjFlexStart = 1;
-inline constexpr uint8_t ccStretch = 7;
-// border-collapse separate.
-inline constexpr uint8_t cbcSeparate = 1;
 // Keyword 0 of the length properties: auto, none or normal by property.
 inline constexpr int32_t KeywordAuto = 0;
 
@@ -103,21 +95,21 @@ class TLumoraCssProperties {
   TLumoraElementClear Clear = TLumoraElementClear::None;
   TLumoraTextTransform TextTransform = TLumoraTextTransform::None;
   TLumoraOverflowWrap OverflowWrap = TLumoraOverflowWrap::Normal;
-  uint8_t BorderCollapse = cbcSeparate;
-  uint8_t TableLayout = 0;  // auto;fixed
-  uint8_t CaptionSide = 0;  // top;bottom
+  TLumoraBorderCollapse BorderCollapse = TLumoraBorderCollapse::Separate;
+  TLumoraTableLayout TableLayout = TLumoraTableLayout::Auto;
+  TLumoraCaptionSide CaptionSide = TLumoraCaptionSide::Top;
   TLumoraListStyleType ListStyleType = TLumoraListStyleType::None;
   TLumoraListStylePosition ListStylePosition = TLumoraListStylePosition::Outside;
   uint8_t FontStyle = 0;  // normal;italic
   uint8_t FontVariant = 0;
-  uint8_t FlexDirection = 0;  // row;row-reverse;column;column-reverse
-  uint8_t FlexWrap = 0;       // nowrap;wrap;wrap-reverse
-  uint8_t JustifyContent = cjFlexStart;
-  uint8_t AlignItems = caStretch;
-  uint8_t AlignSelf = caAuto;
-  uint8_t AlignContent = ccStretch;
-  uint8_t JustifyItems = caNormal;
-  uint8_t JustifySelf = caAuto;
+  TLumoraFlexDirection FlexDirection = TLumoraFlexDirection::Row;
+  TLumoraFlexWrap FlexWrap = TLumoraFlexWrap::Nowrap;
+  TLumoraJustifyContent JustifyContent = TLumoraJustifyContent::FlexStart;
+  TLumoraSelfAlign AlignItems = TLumoraSelfAlign::Stretch;
+  TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
+  TLumoraAlignContent AlignContent = TLumoraAlignContent::Stretch;
+  TLumoraSelfAlign JustifyItems = TLumoraSelfAlign::Normal;
+  TLumoraSelfAlign JustifySelf = TLumoraSelfAlign::Auto;
   TLumoraCssLength Width;
   TLumoraCssLength Height;
   TLumoraCssLength MinWidth;

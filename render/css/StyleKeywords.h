@@ -111,4 +111,65 @@ enum class TLumoraListStyleType : uint8_t {
 // "inside;outside"
 enum class TLumoraListStylePosition : uint8_t { Inside, Outside };
 
+// "collapse;separate"
+enum class TLumoraBorderCollapse : uint8_t { Collapse, Separate };
+
+// "auto;fixed"
+enum class TLumoraTableLayout : uint8_t { Auto, Fixed };
+
+// "top;bottom"
+enum class TLumoraCaptionSide : uint8_t { Top, Bottom };
+
+// "row;row-reverse;column;column-reverse"
+enum class TLumoraFlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
+
+// "nowrap;wrap;wrap-reverse"
+enum class TLumoraFlexWrap : uint8_t { Nowrap, Wrap, WrapReverse };
+
+// justify-content: "normal;flex-start;flex-end;center;space-between;
+// space-around;start;end;left;right;space-evenly;stretch"
+enum class TLumoraJustifyContent : uint8_t {
+  Normal,
+  FlexStart,
+  FlexEnd,
+  Center,
+  SpaceBetween,
+  SpaceAround,
+  Start,
+  End,
+  Left,
+  Right,
+  SpaceEvenly,
+  Stretch,
+};
+
+// align-content: "flex-start;start;flex-end;end;center;space-between;
+// space-around;stretch"
+enum class TLumoraAlignContent : uint8_t {
+  FlexStart,
+  Start,
+  FlexEnd,
+  End,
+  Center,
+  SpaceBetween,
+  SpaceAround,
+  Stretch,
+};
+
+// align-items, align-self, justify-items and justify-self: "auto;normal;
+// stretch;baseline;center;start;end;self-start;self-end;flex-start;flex-end"
+enum class TLumoraSelfAlign : uint8_t {
+  Auto,
+  Normal,
+  Stretch,
+  Baseline,
+  Center,
+  Start,
+  End,
+  SelfStart,
+  SelfEnd,
+  FlexStart,
+  FlexEnd,
+};
+
 }  // namespace lumora

@@ -104,7 +104,7 @@ TEST(ComputedStyleTest, FreshStyleAndLineHeight) {
   TLumoraCssProperties css;
   EXPECT_EQ(css.Display, TLumoraDisplay::Inline);
   EXPECT_EQ(css.ListStyleType, TLumoraListStyleType::None);
-  EXPECT_EQ(css.AlignItems, caStretch);
+  EXPECT_EQ(css.AlignItems, TLumoraSelfAlign::Stretch);
   ASSERT_TRUE(css.Background);
   EXPECT_TRUE(css.Background->Images.empty());
   css.FontMetrics.Height = 18;

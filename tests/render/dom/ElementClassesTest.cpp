@@ -64,8 +64,8 @@ TEST(ElementClassesTest, TableFramesRulesAndPadding) {
   EXPECT_EQ(table.CssBorders.Right.Style, TLumoraBorderStyle::None);
   EXPECT_EQ(table.CssBorders.Bottom.Style, TLumoraBorderStyle::None);
   EXPECT_EQ(table.CssBorders.Left.Style, TLumoraBorderStyle::None);
-  EXPECT_EQ(table.BorderCollapse, 1);  // separate
-  EXPECT_EQ(page.Css("g").BorderCollapse, 0);
+  EXPECT_EQ(table.BorderCollapse, TLumoraBorderCollapse::Separate);
+  EXPECT_EQ(page.Css("g").BorderCollapse, TLumoraBorderCollapse::Collapse);
   EXPECT_EQ(Describe(table.BorderSpacingX), "3px");
   ASSERT_NE(table.Background, nullptr);
   EXPECT_EQ(table.Background->Color.Red, 255);

@@ -279,7 +279,7 @@ TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
   page.Tag("i").ResetStyle();
   grid.ComputeStyles(true);
   EXPECT_FALSE(grid.GetCss().GridTemplateColumns);
-  EXPECT_EQ(grid.GetCss().JustifyContent, cjFlexStart);
+  EXPECT_EQ(grid.GetCss().JustifyContent, TLumoraJustifyContent::FlexStart);
   // As on an element never computed.
   EXPECT_EQ(Describe(page.Css("i").GridColumnStart), "0");
 }
