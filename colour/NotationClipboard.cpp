@@ -89,21 +89,30 @@ int AlphaPercentOf(double alpha) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsValueSeparator(char c) { return IsBlank(c) || c == ',' || c == '/'; }
 
-// The values inside rgb(), rgba(), hsl() and hsla() in the forms stylesheets
-// write: commas or blanks between the three channels, and a comma, a blank or
-// a "/" before an alpha. Any run of blanks and commas is one separator, and
-// one "/" may stand in the run before the fourth value only. Nothing when the
-// text holds fewer than three or more than four values, or a misplaced "/".
-std::optional<std::vector<std::string_view>> FunctionValues(std::string_view inner) {
+// Whether commas separate a function's values or, as in oklch(), stand inside
+// them as decimal commas.
+enum class TCommas { Separate, InValues };
+
+bool IsValueSeparator(char c, TCommas commas) {
+  return IsBlank(c) || c == '/' || (c == ',' && commas == TCommas::Separate);
+}
+
+// The values inside a colour function in the forms stylesheets write: commas
+// or blanks between the three channels, and a comma, a blank or a "/" before
+// an alpha. Any run of blanks and commas is one separator, and one "/" may
+// stand in the run before the fourth value only. Nothing when the text holds
+// fewer than three or more than four values, or a misplaced "/".
+std::optional<std::vector<std::string_view>> FunctionValues(std::string_view inner,
+                                                            TCommas commaUse) {
+  auto isSeparator = [commaUse](char c) { return IsValueSeparator(c, commaUse); };
   std::vector<std::string_view> values;
   std::size_t i = 0;
   bool first = true;
   while (i < inner.size()) {
     int commas = 0;
     int slashes = 0;
-    for (; i < inner.size() && IsValueSeparator(inner[i]); ++i) {
+    for (; i < inner.size() && isSeparator(inner[i]); ++i) {
       commas += inner[i] == ',';
       slashes += inner[i] == '/';
     }
@@ -113,7 +122,7 @@ std::optional<std::vector<std::string_view>> FunctionValues(std::string_view inn
     if (slashes > 1 || (slashes == 1 && values.size() != 3)) return std::nullopt;
     if (atEnd) break;
     const std::size_t start = i;
-    while (i < inner.size() && !IsValueSeparator(inner[i])) ++i;
+    while (i < inner.size() && !isSeparator(inner[i])) ++i;
     if (values.size() == 4) return std::nullopt;
     values.push_back(inner.substr(start, i - start));
     first = false;
@@ -145,6 +154,13 @@ std::optional<int> ReadAlphaValue(std::string_view value) {
   return AlphaPercentOf(percent ? alpha / 100 : alpha);
 }
 
+// A hue may carry the unit "deg"; the HSL reading takes plain degrees.
+std::string_view WithoutDegrees(std::string_view hue) {
+  if (hue.size() > 3 && StartsWithIgnoreCase(hue.substr(hue.size() - 3), "deg"))
+    hue.remove_suffix(3);
+  return hue;
+}
+
 // rgb()/rgba() and hsl()/hsla() text is read in the model its name gives:
 // "RGB" without "%", "RGB %" with "%" on every channel, "HSL %". Text whose
 // values cannot be told apart stays as it is, and the parser refuses it.
@@ -162,21 +178,56 @@ std::optional<TPastedText> ReadCssColourFunction(std::string_view text) {
   pasted.Text = std::string(text);
   const auto inner = FunctionBody(text.substr(prefix.size()));
   if (!inner) return pasted;
-  const auto values = FunctionValues(*inner);
+  const auto values = FunctionValues(*inner, TCommas::Separate);
   if (!values) return pasted;
   const bool rgb = prefix[0] == 'r';
   int percents = 0;
   for (int i = 0; i < 3; ++i) percents += (*values)[i].find('%') != std::string_view::npos;
   if (rgb && percents != 0 && percents != 3) return pasted;
 
-  std::string channels;
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0) channels += ',';
+  std::string channels(rgb ? (*values)[0] : WithoutDegrees((*values)[0]));
+  for (int i = 1; i < 3; ++i) {
+    channels += ',';
     channels += (*values)[i];
   }
   pasted.Text = rgb ? channels : ReplaceAll(channels, "%", "");
   pasted.Notation = !rgb ? ntHSLPercent : percents == 3 ? ntRGBPercent : ntRGB;
-  if (values->size() == 4) pasted.AlphaPercent = ReadAlphaValue((*values)[3]);
+  // Without an alpha the function names an opaque colour, as stylesheets read it.
+  pasted.AlphaPercent = values->size() == 4 ? ReadAlphaValue((*values)[3]) : 100;
+  return pasted;
+}
+
+// oklch() text becomes the three values the OKLCH rule reads, units and all.
+// Only the lower-case name is stripped, as the paste always did. Text whose
+// values cannot be told apart loses the name and every ")" and goes on as it is.
+std::optional<TPastedText> ReadOklchFunction(std::string_view text) {
+  static constexpr std::string_view kPrefix = "oklch(";
+  if (!StartsWithText(text, kPrefix)) return std::nullopt;
+  TPastedText pasted;
+  pasted.Text = RemoveAllIgnoreCase(std::string(text), {kPrefix, ")"});
+  const auto inner = FunctionBody(text.substr(kPrefix.size()));
+  if (!inner) return pasted;
+  const auto values = FunctionValues(*inner, TCommas::InValues);
+  if (!values) return pasted;
+  pasted.Text =
+      std::string((*values)[0]) + ' ' + std::string((*values)[1]) + ' ' + std::string((*values)[2]);
+  // The alpha may carry a decimal comma, as the OKLCH values may.
+  pasted.AlphaPercent =
+      values->size() == 4 ? ReadAlphaValue(ReplaceAll((*values)[3], ",", ".")) : 100;
+  return pasted;
+}
+
+// "#RRGGBBAA" and "#RGBA": the colour for the "# hex" rule, the alpha apart.
+std::optional<TPastedText> ReadHexWithAlpha(std::string_view text) {
+  if ((text.size() != 9 && text.size() != 5) || text.front() != '#') return std::nullopt;
+  for (char c : text.substr(1))
+    if (HexDigitValue(c) < 0) return std::nullopt;
+  const bool pairs = text.size() == 9;
+  const int alpha =
+      pairs ? HexDigitValue(text[7]) * 16 + HexDigitValue(text[8]) : HexDigitValue(text[4]) * 17;
+  TPastedText pasted;
+  pasted.Text = std::string(text.substr(0, pairs ? 7 : 4));
+  pasted.AlphaPercent = AlphaPercentOf(alpha / 255.0);
   return pasted;
 }
 
@@ -193,6 +244,7 @@ std::string DecorateNotationField(int notation, std::string_view fieldText,
 TPastedText NormalisePastedText(std::string_view clipboardText) {
   const std::string_view trimmed = TrimColorText(clipboardText);
   if (auto function = ReadCssColourFunction(trimmed)) return *std::move(function);
+  if (auto hex = ReadHexWithAlpha(trimmed)) return *std::move(hex);
 
   TPastedText pasted;
   std::string& text = pasted.Text;
@@ -202,7 +254,7 @@ TPastedText NormalisePastedText(std::string_view clipboardText) {
   if (CountOccurrences(",", text) == 3 && CountOccurrences(" ", text) == 2)
     text = ReplaceAll(text, ",", ".");
 
-  if (StartsWithText(text, "oklch(")) text = RemoveAllIgnoreCase(text, {"oklch(", ")"});
+  if (auto oklch = ReadOklchFunction(text)) return *std::move(oklch);
 
   if (StartsWithIgnoreCase(text, "cmyk(") && CountOccurrencesFrom2("%", text) == 0) {
     text = RemoveAllIgnoreCase(text, {"cmyk(", ")"});

@@ -2,10 +2,10 @@
 
 // The text rules of colour text leaving and entering the main window: the
 // decoration a notation field gets when it is clicked and copied ("rgb(" ...
-// ")" and the like, by the format selectors), and the stripping of pasted
-// text (CSS function prefixes, an alpha value, the notation a function names)
-// before it goes to the notation parser. Widget-free: the caller reads the
-// selectors, `spAlpha` and the clipboard, and applies the result.
+// ")" and the like, by the format selectors), and the stripping of pasted or
+// typed text (CSS function prefixes, an alpha value, the notation a function
+// names) before it goes to the notation parser. Widget-free: the caller reads
+// the selectors, `spAlpha` and the clipboard, and applies the result.
 
 #include <optional>
 #include <string>
@@ -52,9 +52,12 @@ struct TPastedText {
   std::optional<int> Notation;
 };
 
-// Strips pasted clipboard text for the notation parser. rgb(), rgba(), hsl()
-// and hsla() text is read in the model its name gives, with commas, blanks
-// or both between the values and "/" allowed before the alpha.
+// Strips colour text, pasted or typed, for the notation parser. rgb(),
+// rgba(), hsl() and hsla() text is read in the model its name gives, with
+// commas, blanks or both between the values and "/" allowed before the alpha;
+// oklch() text keeps its values for the OKLCH rule. These functions carry an
+// alpha of 100 when they name none. "#RRGGBBAA" and "#RGBA" give their alpha
+// apart from the colour.
 TPastedText NormalisePastedText(std::string_view clipboardText);
 
 }  // namespace tintwell

@@ -7,9 +7,9 @@
 
 #include "colour/ColorMath.h"
 #include "colour/ColorOKLCH.h"
+#include "colour/NotationReading.h"
 #include "colour/NotationValidators.h"
 #include "colour/StringUtils.h"
-#include "colour/NotationReading.h"
 
 namespace tintwell {
 
@@ -19,19 +19,12 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 
 using TMaybeColor = std::optional<TColor>;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Six hex digits as three pairs; `blueFirst` for the BBGGRR literals.
 TMaybeColor ReadHexPairs(std::string_view six, bool blueFirst) {
   std::array<int, 3> pairs{};
   for (int i = 0; i < 3; ++i) {
-    const int high = HexDigit(six[2 * i]);
-    const int low = HexDigit(six[2 * i + 1]);
+    const int high = HexDigitValue(six[2 * i]);
+    const int low = HexDigitValue(six[2 * i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     pairs[i] = high * 16 + low;
   }
@@ -112,13 +105,30 @@ TMaybeColor ReadCmykPercent(std::string_view text) {
   return CMYKToColor(values[0], values[1], values[2], values[3]);
 }
 
+// One OKLCH value with the units CSS writes: lightness in per cent of 1,
+// chroma in per cent of 0.4, the hue in "deg".
+bool ReadOklchValue(std::string_view field, int index, double& value) {
+  std::string text = ReplaceAll(TrimColorText(field), ",", ".");
+  double percentOf = 0;
+  if (index < 2 && !text.empty() && text.back() == '%') {
+    text.pop_back();
+    percentOf = index == 0 ? 1.0 : 0.4;
+  } else if (index == 2 && text.size() > 3 &&
+             StartsWithIgnoreCase(std::string_view(text).substr(text.size() - 3), "deg")) {
+    text.resize(text.size() - 3);
+  }
+  if (!ReadColorDecimal(text, value)) return false;
+  if (percentOf != 0) value = value / 100 * percentOf;
+  return true;
+}
+
 // Rule 8: three blank-separated values; "." and "," both mark decimals.
 TMaybeColor ReadOklch(std::string_view text) {
   const StringList fields = SplitFields(text, " ");
   if (fields.Count() < 3) return std::nullopt;
   std::array<double, 3> values{};
   for (int i = 0; i < 3; ++i) {
-    if (!ReadColorDecimal(ReplaceAll(fields[i], ",", "."), values[i])) return std::nullopt;
+    if (!ReadOklchValue(fields[i], i, values[i])) return std::nullopt;
   }
   return OklchToColor(values[0], values[1], values[2] * kDegreesToRadians);
 }

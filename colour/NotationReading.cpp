@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "colour/NewCSV.h"
-#include "colour/StringUtils.h"
 #include "colour/Notations.h"
+#include "colour/StringUtils.h"
 
 namespace tintwell {
 
@@ -22,6 +22,13 @@ std::string_view WithoutPlusSign(std::string_view text) {
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 bool ReadColorInteger(std::string_view text, std::int32_t& value) {
   text = WithoutPlusSign(TrimColorText(text));

@@ -21,6 +21,9 @@ bool ReadColorInteger(std::string_view text, std::int32_t& value);
 // least one digit ("5", "5.", ".5", "-0.25").
 bool ReadColorDecimal(std::string_view text, double& value);
 
+// The value of one hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);
+
 // Compares ASCII letters without regard to case.
 bool StartsWithIgnoreCase(std::string_view text, std::string_view lowerPrefix);
 

@@ -98,8 +98,16 @@ bool ReadFileBytes(const std::string& fileName, std::int64_t maxBytes, std::stri
 }
 
 bool WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
-  QSaveFile file(QString::fromUtf8(fileName));
+  const QString name = QString::fromUtf8(fileName);
+  QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // QSaveFile copies the old file's permissions with the User flags, which
+  // follow the running account's rights and are written as owner bits: as
+  // root a read-only file would come back writable. Copy the mode bits alone.
+  if (QFileInfo::exists(name)) {
+    const auto userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    file.setPermissions(QFile::permissions(name) & ~userFlags);
+  }
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) {
     file.cancelWriting();

@@ -471,7 +471,10 @@ void TMainForm::AlignEdgePanels() {
   MovePanel->setGeometry(0, 0, std::max(kDesignWidth, width()), height());
   ToolBar1->move(0, 0);
   pnBasic->move(0, ToolBar1->height());
-  if (bottomPanelAligned_) pnBottomPanel->move(0, MovePanel->height() - pnBottomPanel->height());
+  // Never above the tool bar, whatever height the window manager grants.
+  if (bottomPanelAligned_)
+    pnBottomPanel->move(
+        0, std::max(ToolBar1->height(), MovePanel->height() - pnBottomPanel->height()));
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

@@ -254,6 +254,9 @@ class TMainForm : public QWidget {
   // Reads colour text in the current notation; a failure gives the previous
   // colour back and restores CopyAs (CopyAsChange runs).
   TColor NotationTextToColor(const std::string& text, TColor previousColor);
+  // Typed and pasted text alike: takes an alpha and a function's model from
+  // the text, shows the stripped text in EdColor and reads it.
+  TColor ReadEnteredColorText(const std::string& text, TColor previousColor);
   void EdColorKeyUp(int key);
   void EdColorChange();
   void lbeHEX0Click(QLineEdit* field);

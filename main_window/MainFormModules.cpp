@@ -89,9 +89,11 @@ void TMainForm::btnShowAllClick() {
 
 void TMainForm::btnPlusMinClick() {
   if (BigSmall) {
+    // The bottom module lets go of the bottom edge before the window shrinks,
+    // or the resize would pull it up over the tool bar.
+    bottomPanelAligned_ = false;
     resize(StackWidth, ToolBar1->height());
     SetImageIndex(btnPlusMin, 59);
-    bottomPanelAligned_ = false;
     for (QWidget* window : {TopLevelForm(kEditorFormName), TopLevelForm(kNewListFormName),
                             static_cast<QWidget*>(ModuleForm)})
       if (window && window->isVisible()) window->hide();

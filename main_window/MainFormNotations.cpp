@@ -137,17 +137,25 @@ TColor TMainForm::NotationTextToColor(const std::string& text, TColor previousCo
   return previousColor;
 }
 
+TColor TMainForm::ReadEnteredColorText(const std::string& text, TColor previousColor) {
+  const TPastedText entered = NormalisePastedText(text);
+  if (entered.AlphaPercent) spAlpha->setValue(*entered.AlphaPercent);
+  if (entered.Notation) CopyAs->setCurrentIndex(*entered.Notation);
+  QString stripped = QString::fromStdString(entered.Text);
+  // OKLCH text may carry decimal commas; the parser reads points alike.
+  if (CopyAs->currentIndex() == ntOKLCH) stripped.replace(',', '.');
+  EdColor->setText(stripped);
+  return NotationTextToColor(stripped.toStdString(), previousColor);
+}
+
 void TMainForm::EdColorKeyUp(int key) {
   if (!IsEnter(key)) return;
-  const TColor previous = pnNewColor->Color();
-  // OKLCH text may carry decimal commas; the parser reads points alike.
-  const bool typedCommas = EdColor->text().contains(',');
-  if (CopyAs->currentIndex() == ntOKLCH) EdColor->setText(EdColor->text().replace(',', '.'));
-  ShowNewColor(NotationTextToColor(EdColor->text().toStdString(), previous));
+  const QString typed = EdColor->text();
+  ShowNewColor(ReadEnteredColorText(typed.toStdString(), pnNewColor->Color()));
   // The OKLCH text comes back with commas when the user wrote them or the
   // locale writes them; otherwise with the points the OKLCH field and the
   // copy show, or EdColor would disagree with both.
-  if (CopyAs->currentIndex() == ntOKLCH && (typedCommas || SystemDecimalSeparator() == ","))
+  if (CopyAs->currentIndex() == ntOKLCH && (typed.contains(',') || SystemDecimalSeparator() == ","))
     EdColor->setText(EdColor->text().replace('.', ','));
   HighlightNotation();
   PushColorHistory();
@@ -171,10 +179,7 @@ void TMainForm::lbeHEX0Click(QLineEdit* field) {
 
 void TMainForm::lbeHEX0KeyUp(QLineEdit* field, int key) {
   if (!IsEnter(key)) return;
-  const TColor previous = pnNewColor->Color();
-  const QString text = field->text();
-  EdColor->setText(text);
-  ShowNewColor(NotationTextToColor(text.toStdString(), previous));
+  ShowNewColor(ReadEnteredColorText(field->text().toStdString(), pnNewColor->Color()));
   HighlightNotation();
   PushColorHistory();
 }
@@ -196,11 +201,7 @@ void TMainForm::btnPasteClick() {
   }
   const TColor previous = pnNewColor->Color();
   EdColor->setText(SingleLine(clipboardText, EdColor->maxLength()));
-  const TPastedText pasted = NormalisePastedText(Trimmed(EdColor->text()));
-  if (pasted.AlphaPercent) spAlpha->setValue(*pasted.AlphaPercent);
-  if (pasted.Notation) CopyAs->setCurrentIndex(*pasted.Notation);
-  EdColor->setText(QString::fromStdString(pasted.Text));
-  ShowNewColor(NotationTextToColor(pasted.Text, previous));
+  ShowNewColor(ReadEnteredColorText(Trimmed(EdColor->text()), previous));
   HighlightNotation();
   PushColorHistory();
 }

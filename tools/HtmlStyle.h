@@ -2,8 +2,8 @@
 
 // The html-style tool: builds a styled document from an HTML file and prints
 // every element with a chosen set of computed properties. Fonts are measured
-// with fixed metrics (a font of size S is 1.25 S high, every code point 0.5 S
-// wide), so the output is the same on every machine.
+// with the fixed metrics of TFakeContainer, so the output is the same on
+// every machine.
 
 #include <charconv>
 #include <cstdint>
@@ -19,9 +19,8 @@
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/StyleTables.h"
-#include "render/foundation/Utf8.h"
-#include "render/paint/Container.h"
 #include "tools/ToolInput.h"
+#include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
 
@@ -29,100 +28,6 @@ using namespace lumora;
 
 // Pages larger than this are refused.
 inline constexpr std::uintmax_t kMaxHtmlStyleInputBytes = 64u * 1024 * 1024;
-
-// A container with fixed metrics and a viewport of the given size; it draws
-// nothing and loads nothing.
-class TStyleToolContainer : public TLumoraContainer {
- public:
-  TStyleToolContainer(float width, float height) : FWidth(width), FHeight(height) {}
-
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
-                               TLumoraFontMetrics& metrics) override {
-    metrics = TLumoraFontMetrics();
-    if (!(description.Size > 0)) return 0;
-    const float size = description.Size;
-    metrics.FontSize = size;
-    metrics.Height = 1.25f * size;
-    metrics.Ascent = size;
-    metrics.Descent = 0.25f * size;
-    metrics.XHeight = metrics.ChWidth = 0.5f * size;
-    metrics.DeriveScriptShifts();
-    FSizes.push_back(size);
-    return FSizes.size();
-  }
-  void DeleteFont(TLumoraFontHandle) override {}
-  float TextWidth(std::string_view text, TLumoraFontHandle font) override {
-    if (font == 0 || font > FSizes.size()) return 0;
-    int32_t count = 0;
-    for (int32_t at = 1; at <= static_cast<int32_t>(text.size()); ++count)
-      Utf8NextCodePoint(text, at);
-    return 0.5f * FSizes[font - 1] * static_cast<float>(count);
-  }
-  void DrawText(uint64_t, std::string_view, TLumoraFontHandle, const TLumoraWebColor&,
-                const TLumoraPosition&) override {}
-  float PtToPx(float points) override { return points * 96 / 72; }
-  float GetDefaultFontSize() override { return 16; }
-  std::string GetDefaultFontName() override { return "serif"; }
-  void DrawListMarker(uint64_t, const TLumoraListMarker&) override {}
-  void LoadImage(const std::string&, const std::string&, bool) override {}
-  void GetImageSize(const std::string&, const std::string&, TLumoraSize& size) override {
-    size = TLumoraSize();
-  }
-  void DrawImage(uint64_t, const TLumoraBackgroundLayer&, const std::string&, const std::string&,
-                 TLumoraImageHandle) override {}
-  void DrawSolidFill(uint64_t, const TLumoraBackgroundLayer&, const TLumoraWebColor&) override {}
-  void DrawLinearGradient(uint64_t, const TLumoraBackgroundLayer&,
-                          const TLumoraLinearGradientLayer*) override {}
-  void DrawRadialGradient(uint64_t, const TLumoraBackgroundLayer&,
-                          const TLumoraRadialGradientLayer*) override {}
-  void DrawConicGradient(uint64_t, const TLumoraBackgroundLayer&,
-                         const TLumoraConicGradientLayer*) override {}
-  void DrawBorders(uint64_t, const TLumoraBorders&, const TLumoraPosition&, bool) override {}
-  void SetCaption(const std::string&) override {}
-  void SetBaseUrl(const std::string&) override {}
-  void Link(TLumoraDocument*, TLumoraElement*) override {}
-  void OnAnchorClick(const std::string&, TLumoraElement*) override {}
-  void OnMouseEvent(TLumoraElement*, uint8_t) override {}
-  void SetCursor(const std::string&) override {}
-  // ASCII letters only.
-  void TransformText(std::string& text, TLumoraTextTransform transform) override {
-    bool wordStart = true;
-    for (char& c : text) {
-      const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-      if ((transform == TLumoraTextTransform::Uppercase ||
-           (transform == TLumoraTextTransform::Capitalize && wordStart)) &&
-          lower)
-        c = static_cast<char>(c - 'a' + 'A');
-      else if (transform == TLumoraTextTransform::Lowercase && upper)
-        c = static_cast<char>(c - 'A' + 'a');
-      wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    }
-  }
-  void ImportCss(std::string& text, const std::string&, std::string&) override { text.clear(); }
-  void SetClip(const TLumoraPosition&, const TLumoraBorderRadii&) override {}
-  void DelClip() override {}
-  void GetViewport(TLumoraPosition& viewport) override { viewport.Create(0, 0, FWidth, FHeight); }
-  void GetMediaFeatures(TLumoraMediaFeatures& media) override {
-    media.Clear();
-    media.MediaType = 3;  // screen
-    media.Width = media.DeviceWidth = FWidth;
-    media.Height = media.DeviceHeight = FHeight;
-    media.Color = 8;
-    media.Resolution = 96;
-  }
-  void GetLanguage(std::string& language, std::string& culture) override {
-    language.clear();
-    culture.clear();
-  }
-  TLumoraElement* CreateElement(const std::string&, const TLumoraStringMap*,
-                                TLumoraDocument*) override {
-    return nullptr;
-  }
-
- private:
-  float FWidth, FHeight;
-  std::vector<float> FSizes;  // by handle - 1
-};
 
 // --- Values as text ---
 
@@ -253,7 +158,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
       if (known == name) chosen.push_back(&property);
   std::string out;
   std::vector<std::pair<const TLumoraElement*, int>> pending;
-  if (document.RootElement) pending.emplace_back(document.RootElement, 0);
+  if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {
     auto [element, depth] = pending.back();
     pending.pop_back();
@@ -324,7 +229,8 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
     err = "html-style: cannot read " + path + "\n";
     return 1;
   }
-  TStyleToolContainer container(width, height);
+  lumora::testing::TFakeContainer container(width, height);
+  container.Log.Recording = false;
   auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
   out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
   return 0;

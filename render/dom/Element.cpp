@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "render/css/MediaQuery.h"
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
+#include "render/layout/RenderTree.h"
 
 namespace lumora {
-
-TLumoraRenderItemFactory RenderItemFactory = nullptr;
-TLumoraRenderGridFactory RenderGridClass = nullptr;
 
 namespace {
 
@@ -138,34 +138,34 @@ bool TLumoraElement::RefreshStyles() {
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(TLumoraDisplay display) {
-  if (display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid)
-    return RenderGridClass ? RenderGridClass(this) : nullptr;
-  if (!RenderItemFactory) return nullptr;
   switch (display) {
     case TLumoraDisplay::Inline:
     case TLumoraDisplay::InlineText:
-      return RenderItemFactory(TLumoraRenderItemKind::Inline, this);
+      return NewRenderItem(TLumoraRenderItemKind::Inline, this);
     case TLumoraDisplay::InlineTable:
     case TLumoraDisplay::Table:
-      return RenderItemFactory(TLumoraRenderItemKind::Table, this);
+      return NewRenderItem(TLumoraRenderItemKind::Table, this);
     case TLumoraDisplay::TableColumn:
     case TLumoraDisplay::TableColumnGroup:
     case TLumoraDisplay::TableFooterGroup:
     case TLumoraDisplay::TableHeaderGroup:
     case TLumoraDisplay::TableRowGroup:
-      return RenderItemFactory(TLumoraRenderItemKind::TablePart, this);
+      return NewRenderItem(TLumoraRenderItemKind::TablePart, this);
     case TLumoraDisplay::TableRow:
-      return RenderItemFactory(TLumoraRenderItemKind::TableRow, this);
+      return NewRenderItem(TLumoraRenderItemKind::TableRow, this);
     case TLumoraDisplay::Flex:
     case TLumoraDisplay::InlineFlex:
-      return RenderItemFactory(TLumoraRenderItemKind::Flex, this);
+      return NewRenderItem(TLumoraRenderItemKind::Flex, this);
+    case TLumoraDisplay::Grid:
+    case TLumoraDisplay::InlineGrid:
+      return NewRenderItem(TLumoraRenderItemKind::Grid, this);
     case TLumoraDisplay::Block:
     case TLumoraDisplay::InlineBlock:
     case TLumoraDisplay::ListItem:
     case TLumoraDisplay::TableCaption:
     case TLumoraDisplay::TableCell:
     case TLumoraDisplay::FlowRoot:
-      return RenderItemFactory(TLumoraRenderItemKind::Block, this);
+      return NewRenderItem(TLumoraRenderItemKind::Block, this);
     default:
       return nullptr;
   }

@@ -22,6 +22,7 @@
 namespace lumora {
 
 class TLumoraBackground;
+class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
 class TLumoraStyle;
@@ -44,14 +45,6 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
                          vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67, vkV = 86,
                          vkX = 88, vkZ = 90;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
-
-using TLumoraRenderItemFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraRenderItemKind kind,
-                                                                        TLumoraElement* element);
-using TLumoraRenderGridFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraElement* element);
-
-// Set by the layout engine at start-up; while unset no box is made.
-extern TLumoraRenderItemFactory RenderItemFactory;
-extern TLumoraRenderGridFactory RenderGridClass;
 
 class TLumoraElement {
  public:
@@ -101,7 +94,7 @@ class TLumoraElement {
   // --- Counters and generated content (ElementCounters.cpp) ---
 
   const TLumoraCounterMap* GetCounters() const { return Counters.get(); }
-  void ClearCounters() { Counters.reset(); }
+  void ClearCounters();
   // The value in the named list-style-type, decimal for an unknown name.
   static std::string FormatCounter(int32_t value, std::string_view styleName);
   void ResetCounter(int32_t counterId, int32_t value);
@@ -114,8 +107,8 @@ class TLumoraElement {
   // counters(name, separator, style)
   std::string GetCountersText(const std::vector<std::string>& arguments) const;
   TLumoraElementList GetPrecedingSiblings() const;
-  // A new ::before or ::after element from PseudoElementFactory, inserted and
-  // registered with the document; null while no factory is set.
+  // A new ::before or ::after element, inserted and registered with the
+  // document; null without a document.
   TLumoraElement* CreatePseudoElement(bool isBefore);
   TLumoraElement* CreateBefore() { return CreatePseudoElement(true); }
   TLumoraElement* CreateAfter() { return CreatePseudoElement(false); }
@@ -202,7 +195,7 @@ class TLumoraElement {
   virtual bool IsOnlyChild(const TLumoraElement* child, bool ofType);
   virtual TLumoraBackground* GetBackground(bool ownOnly);
   // The element's box by display type, with the boxes of its subtree; null
-  // for display none and while no factory is set.
+  // for display none.
   virtual std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent);
   virtual void ResetStyle();
   virtual std::string DumpGetName() const;
@@ -215,6 +208,9 @@ class TLumoraElement {
   std::vector<TLumoraRenderItem*> RenderItems;  // not owning
   std::vector<TLumoraUsedSelector> UsedSelectors;
   std::unique_ptr<TLumoraCounterMap> Counters;
+  // Counters held by the children, for counters(); dropped whenever the
+  // children change.
+  std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
 
  private:
   std::unique_ptr<TLumoraRenderItem> MakeBox(TLumoraDisplay display);

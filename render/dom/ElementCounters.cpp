@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElBeforeAfter.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/ListMarkers.h"
@@ -12,8 +14,6 @@
 #include "render/foundation/StyleTables.h"
 
 namespace lumora {
-
-TLumoraPseudoElementFactory PseudoElementFactory = nullptr;
 
 namespace {
 
@@ -60,7 +60,17 @@ std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleN
 
 void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
   if (!Counters) Counters = std::make_unique<TLumoraCounterMap>();
-  (*Counters)[counterId] = value;
+  auto [slot, added] = Counters->try_emplace(counterId, value);
+  if (!added) {
+    slot->second = value;
+  } else if (Parent && Parent->ChildCounterScopes) {
+    Parent->ChildCounterScopes->HolderAdded(Parent->Children, this, counterId);
+  }
+}
+
+void TLumoraElement::ClearCounters() {
+  Counters.reset();
+  if (Parent) Parent->ChildCounterScopes.reset();
 }
 
 bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const {
@@ -121,14 +131,15 @@ std::string TLumoraElement::GetCountersText(const std::vector<std::string>& argu
       collected.push_back(FormatCounter(value, styleName));
       continue;
     }
-    TLumoraElementList siblings = element->GetPrecedingSiblings();
-    for (auto sibling = siblings.rbegin(); sibling != siblings.rend(); ++sibling) {
-      if ((*sibling)->IsGenerated()) continue;
-      if (valueOn(*sibling, value)) {
-        collected.push_back(FormatCounter(value, styleName));
-        break;
-      }
-    }
+    TLumoraElement* parent = element->Parent;
+    if (id < 0 || !parent) continue;
+    // Remembered on the parent: every sibling asks in turn, and walking back
+    // over the ones before it each time would be quadratic.
+    if (!parent->ChildCounterScopes)
+      parent->ChildCounterScopes = std::make_unique<TLumoraCounterScopes>();
+    const TLumoraElement* holder =
+        parent->ChildCounterScopes->HolderBefore(parent->Children, element, id);
+    if (holder && valueOn(holder, value)) collected.push_back(FormatCounter(value, styleName));
   }
   if (collected.empty()) return FormatCounter(0, styleName);
   std::string text;
@@ -151,10 +162,8 @@ TLumoraElementList TLumoraElement::GetPrecedingSiblings() const {
 
 TLumoraElement* TLumoraElement::CreatePseudoElement(bool isBefore) {
   // Without a document nothing could own the new element.
-  if (!PseudoElementFactory || !Document) return nullptr;
-  std::unique_ptr<TLumoraElement> made = PseudoElementFactory(Document, isBefore);
-  if (!made) return nullptr;
-  TLumoraElement* element = Document->AddElement(std::move(made));
+  if (!Document) return nullptr;
+  TLumoraElement* element = Document->AddElement(CreateGeneratedElement(Document, isBefore));
   if (isBefore && !Children.empty())
     InsertChildBefore(element, Children.front());
   else

@@ -1,10 +1,18 @@
-#include "render/dom/SelectorMatching.h"
-
+// Selector matching: the matching itself is the tagged element's
+// (TLumoraHtmlTag::Select and its helpers); this file holds its steps.
+//
+// Matching recurses along a selector's chain and into :is(), :not() and
+// "of" lists, and the descendant and sibling combinators try every candidate
+// with the whole part to their left, so a hostile selector can ask for work
+// exponential in its length. Each top-level match therefore has a bound on
+// nesting and on the steps it may take (kMaxMatchNesting, kMaxMatchSteps);
+// past either, the step answers "no match".
 #include <string>
 #include <vector>
 
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -21,7 +29,7 @@ class TMatchStep {
   TMatchStep() {
     if (MatchNesting == 0) MatchSteps = 0;
     ++MatchNesting;
-    FAllowed = MatchNesting <= MaxMatchNesting && ++MatchSteps <= MaxMatchSteps;
+    FAllowed = MatchNesting <= kMaxMatchNesting && ++MatchSteps <= kMaxMatchSteps;
   }
   ~TMatchStep() { --MatchNesting; }
   TMatchStep(const TMatchStep&) = delete;

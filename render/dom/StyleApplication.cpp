@@ -10,6 +10,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/paint/Canvas.h"
@@ -149,14 +150,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The Qt font behind a handle; a default font for none.
   QFont FontOf(TLumoraFontHandle font) const;
 
-  // Fonts larger than this are made at this size.
-  static constexpr float MaxFontSize = 4096;
-
   // --- Images ---
   // PNG, JPEG, BMP and GIF (first frame), WebP, and SVG by the extension.
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
   TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
   TLumoraImageHandle LoadSvgImage(std::string_view text) override;
+  // Unset, the canvas loads no SVG images.
+  void SetSvgLoader(std::unique_ptr<TLumoraSvgLoader> loader) { SvgLoader = std::move(loader); }
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                  int32_t stride) override;
   void FreeImage(TLumoraImageHandle image) override;
@@ -167,13 +167,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // anchor; an SVG image is drawn tile by tile.
   void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth, float tileHeight,
                       float clipX, float clipY, float clipWidth, float clipHeight) override;
-
-  // Largest target, offscreen bitmap or image the canvas makes.
-  static constexpr int32_t MaxSide = 16384;
-  static constexpr int64_t MaxPixels = int64_t{64} << 20;
-  // Groups nested deeper than this paint straight into the group below, so
-  // hostile nesting cannot allocate an image per level.
-  static constexpr int32_t MaxGroupDepth = 32;
 
  protected:
   void FreeFont(TLumoraFontHandle font) override;
@@ -207,9 +200,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     QImage Image;
     std::unique_ptr<QPainter> Painter;
     std::vector<std::unique_ptr<TEntry>> Entries;
-    std::vector<TState> States;  // grows on demand up to MaxStateDepth
+    std::vector<TState> States;  // grows on demand up to kMaxCanvasStateDepth
     int32_t Depth = 0;
-    int32_t Overflow = 0;  // saves past MaxStateDepth, undone by restores
+    int32_t Overflow = 0;  // saves past kMaxCanvasStateDepth, undone by restores
     QTransform Matrix;
     int32_t Width = 800, Height = 600;
     float Ratio = 1;
@@ -271,6 +264,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   bool FigureOpen = false;
   bool PathValid = true;  // false once a coordinate was not finite
 
+  std::unique_ptr<TLumoraSvgLoader> SvgLoader;
   std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
   TLumoraImageHandle NextImage = 1;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;

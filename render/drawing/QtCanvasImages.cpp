@@ -11,8 +11,8 @@
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -153,8 +153,8 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
 }
 
 TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
-  if (text.empty() || !SvgImageLoader) return 0;
-  std::unique_ptr<TLumoraSvgImage> svg = SvgImageLoader(*this, text);
+  if (text.empty() || !SvgLoader) return 0;
+  std::unique_ptr<TLumoraSvgImage> svg = SvgLoader->Load(*this, text);
   if (!svg) return 0;
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = WholePixels(svg->Width);
@@ -167,9 +167,7 @@ TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
 
 TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, const void* pixels,
                                                 int32_t stride) {
-  if (!pixels || width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
-      int64_t{width} * height > MaxPixels || stride < int64_t{width} * 4)
-    return 0;
+  if (!pixels || !ImageSizeAllowed(width, height) || stride < int64_t{width} * 4) return 0;
   QImage copy(width, height, QImage::Format_ARGB32_Premultiplied);
   if (copy.isNull()) return 0;
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "render/foundation/Limits.h"
+
 namespace lumora {
 
 namespace {

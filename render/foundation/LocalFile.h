@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lumora {
+#include "render/foundation/Limits.h"
 
-inline constexpr uint64_t kMaxLocalFileBytes = uint64_t{256} * 1024 * 1024;
+namespace lumora {
 
 class TLumoraLocalFile {
  public:

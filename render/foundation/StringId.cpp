@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <vector>
 
 namespace lumora {
@@ -454,6 +455,12 @@ bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
 // Open addressing over a power-of-two array of slots, each holding an id
 // and the low bits of its word's hash, at most half full. Words live in a
 // deque so that the references handed out by StringIdToStr never move.
+//
+// Words a page brings (class, counter and custom-property names) are not
+// kept for the life of the process: each id past the built-in words records
+// the newest scope alive when it was last looked up, and when the last scope
+// that may hold it ends, the id goes to a free list for the next new word.
+// Words met while no scope lives stay for good.
 class StringIdTable {
  public:
   StringIdTable() {
@@ -464,7 +471,7 @@ class StringIdTable {
   }
 
   // The id of the word with ASCII case ignored, or -1.
-  int32_t Find(std::string_view word, uint64_t hash) const {
+  int32_t Find(std::string_view word, uint64_t hash) {
     const size_t mask = FSlots.size() - 1;
     const auto check = static_cast<uint32_t>(hash >> 32);
     for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
@@ -472,8 +479,10 @@ class StringIdTable {
       if (slot.Id < 0) return -1;
       if (slot.Check != check || slot.Length != word.size()) continue;
       if (word.size() <= InlineLength ? EqualsLowered(word, slot.Text)
-                                      : EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)]))
+                                      : EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)])) {
+        Touch(slot.Id);
         return slot.Id;
+      }
     }
   }
 
@@ -482,12 +491,27 @@ class StringIdTable {
   }
 
   int32_t Add(std::string_view word, uint64_t hash) {
-    const auto id = static_cast<int32_t>(FWords.size());
-    std::string& lower = FWords.emplace_back(word);
+    int32_t id;
+    if (FFree.empty()) {
+      id = static_cast<int32_t>(FWords.size());
+      FWords.emplace_back();
+      FHashes.push_back(0);
+      FTouched.push_back(0);
+    } else {
+      id = FFree.back();
+      FFree.pop_back();
+    }
+    const auto index = static_cast<size_t>(id);
+    std::string& lower = FWords[index];
+    lower.assign(word);
     for (char& c : lower) c = LowerAscii(c);
-    FHashes.push_back(hash);
-    if (FWords.size() * 2 > FSlots.size()) Grow();
-    Place(id, hash);
+    FHashes[index] = hash;
+    FTouched[index] = 0;
+    Touch(id);
+    if (static_cast<size_t>(LiveCount()) * 2 > FSlots.size())
+      Rebuild(FSlots.size() * 2);
+    else
+      Place(id, hash);
     return id;
   }
 
@@ -498,6 +522,29 @@ class StringIdTable {
   }
 
   int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
+  int32_t LiveCount() const { return Count() - static_cast<int32_t>(FFree.size()); }
+
+  uint64_t OpenScope() {
+    const uint64_t epoch = FNextEpoch++;
+    FLiveScopes.insert(epoch);
+    FTouchEpoch = epoch;
+    return epoch;
+  }
+
+  void CloseScope(uint64_t epoch) {
+    FLiveScopes.erase(epoch);
+    FTouchEpoch = FLiveScopes.empty() ? Permanent : *FLiveScopes.rbegin();
+    const uint64_t oldestLive = FLiveScopes.empty() ? Permanent : *FLiveScopes.begin();
+    bool freed = false;
+    for (size_t id = FirstPageId; id < FWords.size(); ++id) {
+      if (FTouched[id] == Free || FTouched[id] >= oldestLive) continue;
+      FTouched[id] = Free;
+      std::string().swap(FWords[id]);
+      FFree.push_back(static_cast<int32_t>(id));
+      freed = true;
+    }
+    if (freed) Rebuild(FSlots.size());
+  }
 
  private:
   // A short word is kept lowered in its slot as well, so that a lookup
@@ -513,6 +560,15 @@ class StringIdTable {
   };
   static_assert(sizeof(Slot) == 32);
 
+  static constexpr size_t FirstPageId = StarStringId + 1;
+  static constexpr uint64_t Free = 0;
+  static constexpr uint64_t Permanent = UINT64_MAX;
+
+  void Touch(int32_t id) {
+    uint64_t& touched = FTouched[static_cast<size_t>(id)];
+    if (touched < FTouchEpoch) touched = FTouchEpoch;
+  }
+
   void Place(int32_t id, uint64_t hash) {
     const size_t mask = FSlots.size() - 1;
     size_t i = static_cast<size_t>(hash) & mask;
@@ -525,14 +581,21 @@ class StringIdTable {
     if (word.size() <= InlineLength) std::copy(word.begin(), word.end(), slot.Text);
   }
 
-  void Grow() {
-    FSlots.assign(FSlots.size() * 2, Slot{});
-    for (size_t id = 0; id + 1 < FWords.size(); ++id) Place(static_cast<int32_t>(id), FHashes[id]);
+  void Rebuild(size_t slotCount) {
+    FSlots.assign(slotCount, Slot{});
+    for (size_t id = 0; id < FWords.size(); ++id)
+      if (FTouched[id] != Free) Place(static_cast<int32_t>(id), FHashes[id]);
   }
 
   std::deque<std::string> FWords;
   std::vector<uint64_t> FHashes;
+  // Per id: the newest scope alive at its last lookup, Permanent, or Free.
+  std::vector<uint64_t> FTouched;
+  std::vector<int32_t> FFree;
   std::vector<Slot> FSlots;
+  std::set<uint64_t> FLiveScopes;
+  uint64_t FNextEpoch = 1;
+  uint64_t FTouchEpoch = Permanent;
 };
 
 // Built on first use and never destroyed, so neither the order of static
@@ -564,6 +627,10 @@ std::string StringIdWord(TLumoraStringId member) {
 }
 
 int32_t StringIdCount() { return Table().Count(); }
+
+TLumoraStringIdScope::TLumoraStringIdScope() : FEpoch(Table().OpenScope()) {}
+
+TLumoraStringIdScope::~TLumoraStringIdScope() { Table().CloseScope(FEpoch); }
 
 void InitStringIds() { Table(); }
 

@@ -404,15 +404,34 @@ int32_t FindStringId(std::string_view word);
 // finds it in cache. Changes nothing.
 void PrefetchStringId(std::string_view word);
 
-// Word of an id; the empty string for an id that was never handed out. The
-// reference stays valid for the life of the process.
+// Word of an id; the empty string for an id that was never handed out or
+// has been freed. The reference stays valid for the life of the process.
 const std::string& StringIdToStr(int32_t id);
 
 // Word of an enumeration member ("-" where the member name has "_").
 std::string StringIdWord(TLumoraStringId member);
 
-// Number of ids handed out so far.
+// One past the highest id handed out so far; freed ids are handed out again
+// before this grows.
 int32_t StringIdCount();
+
+// Words a page brings would otherwise stay in the table for the life of the
+// process, so a view that loads thousands of pages would grow without end.
+// While a scope lives, a word first interned or looked up is held only by
+// the scopes alive then; when the last of them ends, its id is freed and
+// may later stand for another word. A document holds one for its whole life,
+// so whatever keeps an id from a lookup made while scopes live must not
+// outlive them. Words met while no scope lives are kept for good.
+class TLumoraStringIdScope {
+ public:
+  TLumoraStringIdScope();
+  ~TLumoraStringIdScope();
+  TLumoraStringIdScope(const TLumoraStringIdScope&) = delete;
+  TLumoraStringIdScope& operator=(const TLumoraStringIdScope&) = delete;
+
+ private:
+  uint64_t FEpoch;
+};
 
 // Builds the table now; every lookup also builds it on first use.
 void InitStringIds();

@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
 #include "render/image/AnimatedImage.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -117,7 +117,7 @@ bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileH
   if (range.LastColumn < range.FirstColumn || range.LastRow < range.FirstRow) return false;
   const int64_t columns = range.LastColumn - range.FirstColumn + 1;
   const int64_t rows = range.LastRow - range.FirstRow + 1;
-  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return false;
+  if (columns > kMaxImageTiles || rows > kMaxImageTiles / columns) return false;
   grid = range;
   return true;
 }
@@ -221,18 +221,18 @@ void TLumoraCanvas::SetSize(int32_t, int32_t, float) {}
 void TLumoraCanvas::SetScale(float value) { Scale = value; }
 
 float TLumoraCanvas::TextWidth(std::string_view text, TLumoraFontHandle font) {
-  TFontWidths& widths = WidthCache[font];
-  if (auto found = widths.find(text); found != widths.end()) return found->second;
-  const float width = MeasureText(text, font);
-  widths.emplace(std::string(text), width);
+  float width;
+  if (WidthCache.Find(font, text, width)) return width;
+  width = MeasureText(text, font);
+  WidthCache.Add(font, text, width);
   return width;
 }
 
 void TLumoraCanvas::DeleteFont(TLumoraFontHandle font) {
-  WidthCache.erase(font);
+  WidthCache.ForgetFont(font);
   FreeFont(font);
 }
 
-void TLumoraCanvas::ClearWidthCache() { WidthCache.clear(); }
+void TLumoraCanvas::ClearWidthCache() { WidthCache.Clear(); }
 
 }  // namespace lumora

@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "render/css/UsedBorders.h"
@@ -26,6 +25,7 @@
 #include "render/foundation/WebColor.h"
 #include "render/image/ImageHandle.h"
 #include "render/paint/GradientLayers.h"
+#include "render/paint/TextWidthCache.h"
 
 namespace lumora {
 
@@ -66,7 +66,7 @@ class TLumoraCanvas {
   // --- State, layers and clips ---
 
   // Pushes the transform and opens a level for the clips and layers pushed
-  // after it. Callers nest at most MaxStateDepth levels.
+  // after it. Callers nest at most kMaxCanvasStateDepth levels.
   virtual void SaveState() = 0;
   // Drops every layer (opacity, mask, path clip) and then every rectangle
   // clip opened since the matching SaveState, then restores its transform;
@@ -163,7 +163,7 @@ class TLumoraCanvas {
   virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles
   // that meet the clip rectangle; the caller has set a clip. A grid of more
-  // tiles than MaxImageTiles (tiles far below a pixel) draws nothing.
+  // tiles than kMaxImageTiles (tiles far below a pixel) draws nothing.
   virtual void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
                               float tileHeight, float clipX, float clipY, float clipWidth,
                               float clipHeight);
@@ -245,22 +245,18 @@ class TLumoraCanvas {
 
   // --- Non-virtual ---
 
-  // The width of the text in the font, measured once per (font, text).
+  // The width of the text in the font, measured once per (font, text) while
+  // the width cache keeps it.
   float TextWidth(std::string_view text, TLumoraFontHandle font);
   // Forgets the font's cached widths, then releases it with FreeFont.
   void DeleteFont(TLumoraFontHandle font);
   void ClearWidthCache();
+  const TLumoraTextWidthCache& GetWidthCache() const { return WidthCache; }
 
   // The tiles that meet the clip; false when there are none, the sizes are
-  // not positive and finite, or there are more than MaxImageTiles.
+  // not positive and finite, or there are more than kMaxImageTiles.
   static bool ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
                             float clipY, float clipWidth, float clipHeight, TLumoraTileGrid& grid);
-
-  // Elements nest up to 512 deep and each may save a few levels while it
-  // paints; past this bound saves are only counted, so restores stay paired.
-  static constexpr int32_t MaxStateDepth = 4096;
-  // Larger tile grids in DrawImageTiled are not drawn.
-  static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
 
   // Factor from CSS pixels to device pixels (zoom times the screen's scale).
   float Scale = 1.0f;
@@ -275,13 +271,7 @@ class TLumoraCanvas {
   virtual void FreeFont(TLumoraFontHandle font) = 0;
 
  private:
-  struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  using TFontWidths = std::unordered_map<std::string, float, TTextHash, std::equal_to<>>;
-
-  std::unordered_map<TLumoraFontHandle, TFontWidths> WidthCache;
+  TLumoraTextWidthCache WidthCache;
 };
 
 }  // namespace lumora

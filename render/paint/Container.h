@@ -60,9 +60,10 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
 
   // --- Fonts and text ---
 
-  // The document supplies its @font-face rules.
+  // The document supplies its @font-face rules; it may be null.
   virtual TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
-                                       TLumoraDocument* document, TLumoraFontMetrics& metrics) = 0;
+                                       TLumoraFontSource* document,
+                                       TLumoraFontMetrics& metrics) = 0;
   virtual void DeleteFont(TLumoraFontHandle font) = 0;
   // Releases a web font's system registration; the document calls it for
   // each @font-face entry holding one when it is destroyed.

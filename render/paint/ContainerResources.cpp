@@ -18,9 +18,6 @@
 
 namespace lumora {
 
-TLumoraDocumentFontFaces DocumentFontFaces = nullptr;
-TLumoraImageReader FallbackImageReader = nullptr;
-
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -248,9 +245,9 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
       if (image != 0) return image;
     }
   }
-  if (!FallbackImageReader) return 0;
+  if (!FallbackReader) return 0;
   stream.Seek(0);
-  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackImageReader(stream);
+  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackReader->Read(stream);
   if (!picture) return 0;
   std::vector<uint8_t> pixels;
   int32_t width = 0, height = 0, stride = 0;

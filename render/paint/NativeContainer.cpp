@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "render/css/ComputeStyle.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -97,13 +98,13 @@ template <class TSelect>
 std::string MapCase(std::string_view text, bool upper, TSelect select) {
   std::string out;
   out.reserve(text.size());
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
-    const int32_t start = position;
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t start = position;
     const char32_t c = Utf8NextCodePoint(text, position);
     const char32_t mapped = select(c) ? ChangeCase(c, upper) : c;
     if (mapped == c)
-      out.append(text.substr(size_t(start - 1), size_t(position - start)));
+      out.append(text.substr(start, position - start));
     else
       Utf8AppendCodePoint(out, mapped);
   }
@@ -126,11 +127,10 @@ TLumoraNativeContainer::~TLumoraNativeContainer() {
 }
 
 TLumoraFontHandle TLumoraNativeContainer::CreateFont(const TLumoraFontDescription& description,
-                                                     TLumoraDocument* document,
+                                                     TLumoraFontSource* document,
                                                      TLumoraFontMetrics& metrics) {
   TLumoraFontDescription copy = description;
-  TLumoraFontFaceRegistry* faces =
-      document && DocumentFontFaces ? DocumentFontFaces(document) : nullptr;
+  TLumoraFontFaceRegistry* faces = document ? document->GetFontFaces() : nullptr;
   if (faces && !faces->Entries.empty()) SubstituteWebFont(copy, *faces);
   return Canvas->CreateFont(copy, metrics);
 }

@@ -24,16 +24,14 @@ namespace lumora {
 
 class TLumoraNativeContainer;
 
-// The @font-face registry of a document. Documents live above this folder,
-// so the document's unit sets the hook at start-up; while it is unset no web
-// font is substituted.
-using TLumoraDocumentFontFaces = TLumoraFontFaceRegistry* (*)(TLumoraDocument* document);
-extern TLumoraDocumentFontFaces DocumentFontFaces;
-
-// The last image reader tried for a stream no decoder took (the platform's
-// general reader); unset, such a stream yields no image.
-using TLumoraImageReader = std::unique_ptr<TLumoraDecodedImage> (*)(TLumoraStream& stream);
-extern TLumoraImageReader FallbackImageReader;
+// The platform's general image reader, which lies above this folder: the
+// container tries it last, on a stream no decoder of its own took.
+class TLumoraImageReader {
+ public:
+  virtual ~TLumoraImageReader() = default;
+  // Null when the stream holds no image the reader knows.
+  virtual std::unique_ptr<TLumoraDecodedImage> Read(TLumoraStream& stream) = 0;
+};
 
 // An image stream the host supplied under a name, not decoded yet.
 struct TLumoraPendingImage {
@@ -71,8 +69,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
 
   // --- Container operations ---
 
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument* document,
-                               TLumoraFontMetrics& metrics) override;
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                               TLumoraFontSource* document, TLumoraFontMetrics& metrics) override;
   void DeleteFont(TLumoraFontHandle font) override;
   void UnloadFontFace(uint64_t handle) override;
   float TextWidth(std::string_view text, TLumoraFontHandle font) override;
@@ -171,6 +169,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   TLumoraStartAnimationEvent OnStartAnimation;
   TLumoraStopAnimationEvent OnStopAnimation;
   TLumoraNotifyEvent OnCaptionChange;
+  // Unset, a stream no decoder takes yields no image.
+  std::unique_ptr<TLumoraImageReader> FallbackReader;
   std::string Caption;
   std::string Cursor;
   // The caret's blink phase: text inputs draw their caret only while set.

@@ -99,21 +99,32 @@ TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndFailedWritesReport) {
 }
 
 TEST_F(IniFileTest, SaveLeavesThePermissionsAlone) {
-  WriteRaw("[A]\r\nb=1\r\n");
+  // The User flags follow the running account's rights (all of them for root),
+  // so only the mode bits proper are compared.
+  const auto modeBits = [](QFileDevice::Permissions permissions) {
+    return permissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  };
+  using P = QFileDevice::Permission;
+  const QFileDevice::Permissions modes[] = {
+      P::ReadOwner | P::WriteOwner,
+      P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther,
+      P::ReadOwner | P::ReadGroup | P::ReadOther,
+      P::ReadOwner,
+  };
   const QString name = QString::fromStdString(Path());
-  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-  ASSERT_TRUE(QFile::setPermissions(name, ownerOnly));
-  EXPECT_TRUE(TIniFile(Path()).WriteString("A", "b", "2"));
-  EXPECT_EQ(QFile::permissions(name) & ~QFile::ReadUser & ~QFile::WriteUser, ownerOnly);
-
-  const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-  ASSERT_TRUE(QFile::setPermissions(name, readOnly));
-  if (QFile(name).open(QIODevice::WriteOnly | QIODevice::Append)) {
-    GTEST_SKIP() << "running with rights that ignore file permissions";
+  for (const QFileDevice::Permissions mode : modes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    WriteRaw("[A]\r\nb=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(name, mode));
+    // Whether this account may write the file at all: root may write a
+    // read-only one, and then the save goes through and keeps the mode.
+    const bool writable = QFile(name).open(QIODevice::WriteOnly | QIODevice::Append);
+    EXPECT_EQ(TIniFile(Path()).WriteString("A", "b", "2"), writable);
+    EXPECT_EQ(modeBits(QFile::permissions(name)), modeBits(mode));
+    EXPECT_EQ(ReadRaw(), writable ? "[A]\r\nb=2\r\n" : "[A]\r\nb=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(name, P::ReadOwner | P::WriteOwner));
+    ASSERT_TRUE(QFile::remove(name));
   }
-  EXPECT_FALSE(TIniFile(Path()).WriteString("A", "b", "3"));
-  EXPECT_EQ(QFile::permissions(name) & ~QFile::ReadUser, readOnly);
-  EXPECT_EQ(ReadRaw(), "[A]\r\nb=2\r\n");
 }
 
 TEST_F(IniFileTest, ExistingButUnreadableFileIsNeverOverwritten) {

@@ -65,18 +65,28 @@ TEST(NotationClipboard, PastedTextIsStripped) {
   const PasteCase cases[] = {
       {"  #FF8000\r\n", "#FF8000", {}, {}},
       {"0,628 0,258 29,23", "0.628 0.258 29.23", {}, {}},
-      {"oklch(0.628 0.258 29.23)", "0.628 0.258 29.23", {}, {}},
+      {"oklch(0.628 0.258 29.23)", "0.628 0.258 29.23", 100, {}},
       {"OKLCH(0.6 0.2 30)", "OKLCH(0.6 0.2 30)", {}, {}},
+      {"oklch(60% 0.15 250deg / 0.5)", "60% 0.15 250deg", 50, {}},
+      {"oklch(0,6 0,15 250 / 0,25)", "0,6 0,15 250", 25, {}},
+      {"oklch(0.6 0.15)", "0.6 0.15", {}, {}},
+      {"#33669980", "#336699", 50, {}},
+      {"#3698", "#369", 53, {}},
+      {"#33669G80", "#33669G80", {}, {}},
+      {"#336699", "#336699", {}, {}},
       {"rgba(10,20,30,0.5)", "10,20,30", 50, ntRGB},
       {"RGBA(10,20,30,1.5)", "10,20,30", 100, ntRGB},
       {"rgba(10,20,30,-0.2)", "10,20,30", 0, ntRGB},
       {"rgba(10,20,30,x)", "10,20,30", {}, ntRGB},
-      {"rgb(10 20 30)", "10,20,30", {}, ntRGB},
-      {"rgb(10, 20, 30)", "10,20,30", {}, ntRGB},
-      {"rgb( 10 ,20\t30 )", "10,20,30", {}, ntRGB},
-      {"rgb(10%,20%,30%)", "10%,20%,30%", {}, ntRGBPercent},
+      {"rgb(10 20 30)", "10,20,30", 100, ntRGB},
+      {"rgb(10, 20, 30)", "10,20,30", 100, ntRGB},
+      {"rgb( 10 ,20\t30 )", "10,20,30", 100, ntRGB},
+      {"rgb(10%,20%,30%)", "10%,20%,30%", 100, ntRGBPercent},
       {"rgba(10%,20%,30%,0.25)", "10%,20%,30%", 25, ntRGBPercent},
-      {"hsl(120,50%,40%)", "120,50,40", {}, ntHSLPercent},
+      {"hsl(120,50%,40%)", "120,50,40", 100, ntHSLPercent},
+      {"hsl(120deg 50% 40%)", "120,50,40", 100, ntHSLPercent},
+      {"hsla(120DEG,50%,40%,0.3)", "120,50,40", 30, ntHSLPercent},
+      {"hsl(120turn 50% 40%)", "120turn,50,40", 100, ntHSLPercent},
       {"hsla(120,50%,40%,0.3)", "120,50,40", 30, ntHSLPercent},
       {"HSLA(120,50%,40%,0.125)", "120,50,40", 12, ntHSLPercent},
       // A "/" only before the alpha; three or four values; all channels or
@@ -147,41 +157,48 @@ TEST(NotationClipboard, PasteReadsTheColourTheTextNames) {
   const TColor percent = PercentRGBToColor(10, 20, 30);
   const PasteReadCase cases[] = {
       {"#FF8000", PackRGB(255, 128, 0), {}, ntHashHex},
-      {"oklch(0.628 0.258 29.23)", red, {}, ntOKLCH},
+      {"oklch(0.628 0.258 29.23)", red, 100, ntOKLCH},
       {"OKLCH(0.6 0.2 30)", {}, {}, -1},
       {"cmyk(0,255,255,0)", red, {}, ntCMYK},
       {"cmyk(0%,100%,100%,0%)", red, {}, ntCMYKPercent},
-      {"rgb(10,20,30)", rgb, {}, ntRGB},
-      {"rgb(10, 20, 30)", rgb, {}, ntRGB},
-      {"rgb(10 20 30)", rgb, {}, ntRGB},
+      {"rgb(10,20,30)", rgb, 100, ntRGB},
+      {"rgb(10, 20, 30)", rgb, 100, ntRGB},
+      {"rgb(10 20 30)", rgb, 100, ntRGB},
       {"rgba(10,20,30,0.5)", rgb, 50, ntRGB},
       {"rgba(10, 20, 30, 0.5)", rgb, 50, ntRGB},
       {"rgb(10 20 30 / 0.5)", rgb, 50, ntRGB},
       {"rgb(10 20 30 / 50%)", rgb, 50, ntRGB},
       {"rgb(255 0 0 / 50%)", red, 50, ntRGB},
       {"rgba(10,20,30,x)", rgb, {}, ntRGB},
-      {"rgb(10%, 20%, 30%)", percent, {}, ntRGBPercent},
+      {"rgb(10%, 20%, 30%)", percent, 100, ntRGBPercent},
       {"rgb(10% 20% 30% / 25%)", percent, 25, ntRGBPercent},
-      {"hsl(120,50%,40%)", hsl, {}, ntHSLPercent},
-      {"hsl(120, 50%, 40%)", hsl, {}, ntHSLPercent},
-      {"hsl(120 50% 40%)", hsl, {}, ntHSLPercent},
+      {"hsl(120,50%,40%)", hsl, 100, ntHSLPercent},
+      {"hsl(120, 50%, 40%)", hsl, 100, ntHSLPercent},
+      {"hsl(120 50% 40%)", hsl, 100, ntHSLPercent},
       {"hsla(120,50%,40%,0.3)", hsl, 30, ntHSLPercent},
       {"hsla(120, 50%, 40%, 0.3)", hsl, 30, ntHSLPercent},
       {"hsl(120 50% 40% / 0.3)", hsl, 30, ntHSLPercent},
       {"hsl(120 50% 40% / 30%)", hsl, 30, ntHSLPercent},
       {"hsla(240, 100%, 50%, 0.25)", HslRangeToColor(240, 100, 50), 25, ntHSLPercent},
-      {"rgb(300 0 0)", {}, {}, ntRGB},
+      {"rgb(300 0 0)", {}, 100, ntRGB},
       {"rgb(10,20)", {}, {}, -1},
       {"rgb(10 / 20 30)", {}, {}, -1},
       {"rgb(1 2 3 4 5)", {}, {}, -1},
       // A declaration's ";" ends the function; other text after its ")" is
       // none of its values, least of all its alpha.
-      {"rgb(10, 20, 30);", rgb, {}, ntRGB},
+      {"rgb(10, 20, 30);", rgb, 100, ntRGB},
       {"rgb(10 20 30 / 0.5) ; ", rgb, 50, ntRGB},
-      {"hsl(120 50% 40%);", hsl, {}, ntHSLPercent},
+      {"hsl(120 50% 40%);", hsl, 100, ntHSLPercent},
       {"rgb(10 20 30) 0.5", {}, {}, -1},
       {"hsl(120 50% 40%) 50%", {}, {}, -1},
       {"rgb(1,2,3)(4)", {}, {}, -1},
+      {"hsl(120deg 50% 40%)", hsl, 100, ntHSLPercent},
+      {"hsla(120deg, 50%, 40%, 0.3)", hsl, 30, ntHSLPercent},
+      {"hsl(0.33turn 50% 40%)", {}, 100, ntHSLPercent},
+      {"#33669980", PackRGB(0x33, 0x66, 0x99), 50, ntHashHex},
+      {"#369F", PackRGB(0x33, 0x66, 0x99), 100, ntHashHex},
+      {"#3690", PackRGB(0x33, 0x66, 0x99), 0, ntHashHex},
+      {"#3366998", {}, {}, -1},
   };
   for (const PasteReadCase& c : cases) {
     for (int current = 0; current < kNotationCount; ++current) {
@@ -196,6 +213,42 @@ TEST(NotationClipboard, PasteReadsTheColourTheTextNames) {
       EXPECT_EQ(r.Notation, c.notation);
     }
   }
+}
+
+// The units and the alpha forms stylesheets write give the colour of the
+// plain numbers the OKLCH rule has always read, pasted or typed bare.
+TEST(NotationClipboard, OklchUnitsReadLikePlainNumbers) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    std::optional<int> alpha;
+  };
+  const Case cases[] = {
+      {"oklch(60% 0.15 250)", "0.6 0.15 250", 100},
+      {"oklch(0.6 0.15 250deg)", "0.6 0.15 250", 100},
+      {"oklch(60% 37.5% 250DEG / 40%)", "0.6 0.15 250", 40},
+      {"oklch(100% 0 0 / 0.5)", "1 0 0", 50},
+      {"oklch(62.8% 0.258 29.23deg)", "0.628 0.258 29.23", 100},
+      {"60% 0.15 250deg", "0.6 0.15 250", {}},
+      {"60,5% 0,15 250", "0.605 0.15 250", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TNotationParseResult plain = NotationTextToColor(c.plain, clWhite, ntRGB, ".");
+    ASSERT_TRUE(plain.Success);
+    for (int current : {ntHashHex, ntRGB, ntOKLCH, ntCMYK}) {
+      const TPastedText pasted = NormalisePastedText(c.text);
+      const TNotationParseResult r =
+          NotationTextToColor(pasted.Text, clWhite, pasted.Notation.value_or(current), ".");
+      EXPECT_EQ(pasted.AlphaPercent, c.alpha);
+      ASSERT_TRUE(r.Success) << pasted.Text;
+      EXPECT_EQ(r.Color, plain.Color);
+      EXPECT_EQ(r.Notation, ntOKLCH);
+    }
+  }
+  // Units where CSS has none stay unreadable.
+  for (const char* text : {"oklch(0.6 0.15 250%)", "oklch(0.6deg 0.15 250)", "0.6 0.15 250turn"})
+    EXPECT_FALSE(Paste(text, ntRGB).Success) << text;
 }
 
 // The Part's own paste cases that hang on the notation that is current.

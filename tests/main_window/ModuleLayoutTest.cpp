@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <map>
 
 #include "main_window/MainGlobals.h"
 #include "tests/main_window/MainFormTestFixture.h"
@@ -123,6 +124,58 @@ TEST_F(MainFormTest, ShowAllAndPlusMinusResizeTheWindow) {
   form.btnShowAll->click();
   EXPECT_EQ(form.width(), NarrowWidth);
   EXPECT_EQ(form.btnShowAll->toolTip(), "Show all Color Values ");
+}
+
+// Every tool-bar button lies inside the window and is the widget found at its
+// centre and near its corners, so no panel covers any part of it.
+void ExpectEveryToolButtonReachable(TMainForm& form, const char* layout) {
+  const QList<QToolButton*> buttons =
+      form.ToolBar1->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(buttons.size(), 12) << layout;
+  for (QToolButton* button : buttons) {
+    const QRect place(button->mapTo(&form, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(form.rect().contains(place)) << layout << ": " << qPrintable(button->objectName());
+    for (const QPoint point :
+         {place.center(), place.topLeft() + QPoint(2, 2), place.bottomRight() - QPoint(2, 2)}) {
+      const QWidget* found = form.childAt(point);
+      EXPECT_EQ(found, button) << layout << ": " << qPrintable(button->objectName())
+                               << " covered by " << qPrintable(found ? found->objectName() : "-");
+    }
+  }
+}
+
+std::map<QString, QRect> ChildGeometries(const QWidget& form) {
+  std::map<QString, QRect> geometries;
+  for (const QWidget* child : form.findChildren<QWidget*>())
+    if (!child->objectName().isEmpty()) geometries[child->objectName()] = child->geometry();
+  return geometries;
+}
+
+TEST_F(MainFormTest, PlusMinusKeepsTheToolBarUsableBothWays) {
+  const std::array<bool, 6> layouts[] = {
+      {true, false, false, false, false, false},
+      {false, false, false, false, false, true},
+      {false, true, false, true, false, true},
+  };
+  for (const auto& flags : layouts) {
+    Stop();
+    TMainForm& form = Start();
+    form.show();
+    form.LayoutModuleFlags(flags);
+    form.btnShowAll->click();
+    const QRect window = form.geometry();
+    const auto children = ChildGeometries(form);
+    ExpectEveryToolButtonReachable(form, "full");
+
+    form.btnPlusMin->click();
+    ASSERT_EQ(form.height(), form.ToolBar1->height());
+    ExpectEveryToolButtonReachable(form, "collapsed");
+
+    form.btnPlusMin->click();
+    EXPECT_EQ(form.geometry(), window);
+    EXPECT_EQ(ChildGeometries(form), children);
+    ExpectEveryToolButtonReachable(form, "restored");
+  }
 }
 
 TEST_F(MainFormTest, ModulesWindowOpensBesideTheMainWindow) {

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include "colour/Notations.h"
 #include "tests/main_window/CurrentColorFixture.h"
 
 namespace tintwell::testing {
@@ -128,6 +129,53 @@ TEST_F(NotationFieldsTest, PastedTextIsStrippedAndRead) {
     EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation) << c.clipboard;
     EXPECT_EQ(Form().spAlpha->value(), c.alpha) << c.clipboard;
     EXPECT_EQ(HistoryColor(), c.color) << c.clipboard;
+  }
+}
+
+// Enter in EdColor reads the text as the paste button does: CSS functions,
+// hue units, OKLCH percentages and hex with alpha. A function without an
+// alpha makes the colour opaque; other text leaves spAlpha alone.
+TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
+  struct Case {
+    int current;
+    const char* text;
+    TColor color;
+    int notation;
+    int alpha;  // spAlpha afterwards, 70 before
+  };
+  const TColor rgb = PackRGB(10, 20, 30);
+  const TColor red = PackRGB(255, 0, 0);
+  const TColor blue = PackRGB(0x33, 0x66, 0x99);
+  const Case cases[] = {
+      {0, "rgb(10 20 30)", rgb, ntRGB, 100},
+      {5, "rgb(10, 20, 30)", rgb, ntRGB, 100},
+      {0, "rgba(10 20 30 / 25%)", rgb, ntRGB, 25},
+      {3, "hsl(120deg 50% 40%)", HslRangeToColor(120, 50, 40), ntHSLPercent, 100},
+      {0, "oklch(62.8% 0.258 29.23deg)", red, ntOKLCH, 100},
+      {9, "oklch(0.628 0.258 29.23 / 0.5)", red, ntOKLCH, 50},
+      {3, "#33669980", blue, ntHashHex, 50},
+      {3, "#3698", blue, ntHashHex, 53},
+      {3, "#336699", blue, ntHashHex, 70},
+      {0, "cmyk(0,255,255,0)", red, ntCMYK, 70},
+      {3, "10,20,30", rgb, ntRGB, 70},
+      {0, "OKLCH(0.6 0.2 30)", kOrange, ntHashHex, 70},
+      {0, "#33669", kOrange, ntHashHex, 70},
+  };
+  for (const Case& c : cases) {
+    for (const bool typed : {true, false}) {
+      SCOPED_TRACE(std::string(typed ? "typed " : "pasted ") + c.text);
+      Form().spAlpha->setValue(70);
+      Push(kOrange);
+      Current(c.current);
+      if (typed)
+        Enter(c.text);
+      else
+        Paste(c.text);
+      EXPECT_EQ(Form().pnNewColor->Color(), c.color);
+      EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation);
+      EXPECT_EQ(Form().spAlpha->value(), c.alpha);
+      EXPECT_EQ(Form().EdColor->text(), Form().NotationFields[c.notation]->text());
+    }
   }
 }
 

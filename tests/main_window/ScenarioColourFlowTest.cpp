@@ -133,7 +133,9 @@ struct NotationCopy {
   const char* copied;  // what a click on the field copies for kPicked at alpha 40
   int notationAfter;   // CopyAs once the copied text is pasted back
   int tolerance;       // per channel: the notation rounds
-  bool carriesAlpha;   // the copied text holds the alpha value
+  // spAlpha once pasted: the copied alpha (40), the 100 of a CSS function
+  // that names no alpha, or else the 70 set before the paste.
+  int alphaAfter;
 };
 
 // Picks a colour, then for each notation: clicks its field (copy), inverts
@@ -149,26 +151,26 @@ TEST_F(ScenarioColourFlowTest, PickedColourCopiedAndPastedBackInEveryNotation) {
   EXPECT_EQ(Form().ScreenColorPicker1->text(), "Click and Pick");
 
   const NotationCopy cases[] = {
-      {"lbeHEX0", 0, 0, 0, 0, "#C8644D", 0, 0, false},
-      {"lbeHEX1", 0, 0, 0, 0, "C8644D", 1, 0, false},
-      {"lbeDEC", 0, 0, 0, 0, "$004D64C8", 2, 0, false},
-      {"lbeRGB0", 0, 0, 0, 0, "200,100,77", 3, 0, false},
-      {"lbeRGB0", 1, 0, 0, 0, "rgb(200,100,77)", 3, 0, false},
-      {"lbeRGB0", 2, 0, 0, 0, "rgb(200 100 77)", 3, 0, false},
-      {"lbeRGB0", 3, 0, 0, 0, "rgba(200,100,77,0.40)", 3, 0, true},
-      {"lbeRGB1", 1, 0, 0, 0, "rgb(78.4%,39.2%,30.2%)", 4, 0, false},
-      {"lbeRGB1", 3, 0, 0, 0, "rgba(78.4%,39.2%,30.2%,0.40)", 4, 0, true},
-      {"lbeOKLCH", 0, 0, 0, 0, "oklch(0.617 0.133 34.17)", 5, 1, false},
-      {"lbeHSV0", 0, 1, 0, 0, "hsv(11,157,200)", 6, 2, false},
-      {"lbeHSV1", 0, 1, 0, 0, "hsv(11,62%,78%)", 7, 2, false},
-      {"lbeHSL", 0, 0, 1, 0, "hsl(11,53%,54%)", 8, 2, false},
-      {"lbeHSL", 0, 0, 2, 0, "hsla(11,53%,54%,0.40)", 8, 2, true},
-      {"lbeCMYK0", 0, 0, 0, 1, "cmyk(0,128,157,55)", 9, 2, false},
-      {"lbeCMYK1", 0, 0, 0, 1, "cmyk(0%,50%,62%,22%)", 10, 2, false},
-      {"lbeCPLUS", 0, 0, 0, 0, "0x004D64C8", 11, 0, false},
-      {"lbeVB", 0, 0, 0, 0, "&h4D64C8", 12, 0, false},
-      {"lbeDELPHI", 0, 0, 0, 0, "$004D64C8", 2, 0, false},
-      {"lbeINT", 0, 0, 0, 0, "5072072", 14, 0, false},
+      {"lbeHEX0", 0, 0, 0, 0, "#C8644D", 0, 0, 70},
+      {"lbeHEX1", 0, 0, 0, 0, "C8644D", 1, 0, 70},
+      {"lbeDEC", 0, 0, 0, 0, "$004D64C8", 2, 0, 70},
+      {"lbeRGB0", 0, 0, 0, 0, "200,100,77", 3, 0, 70},
+      {"lbeRGB0", 1, 0, 0, 0, "rgb(200,100,77)", 3, 0, 100},
+      {"lbeRGB0", 2, 0, 0, 0, "rgb(200 100 77)", 3, 0, 100},
+      {"lbeRGB0", 3, 0, 0, 0, "rgba(200,100,77,0.40)", 3, 0, 40},
+      {"lbeRGB1", 1, 0, 0, 0, "rgb(78.4%,39.2%,30.2%)", 4, 0, 100},
+      {"lbeRGB1", 3, 0, 0, 0, "rgba(78.4%,39.2%,30.2%,0.40)", 4, 0, 40},
+      {"lbeOKLCH", 0, 0, 0, 0, "oklch(0.617 0.133 34.17)", 5, 1, 100},
+      {"lbeHSV0", 0, 1, 0, 0, "hsv(11,157,200)", 6, 2, 70},
+      {"lbeHSV1", 0, 1, 0, 0, "hsv(11,62%,78%)", 7, 2, 70},
+      {"lbeHSL", 0, 0, 1, 0, "hsl(11,53%,54%)", 8, 2, 100},
+      {"lbeHSL", 0, 0, 2, 0, "hsla(11,53%,54%,0.40)", 8, 2, 40},
+      {"lbeCMYK0", 0, 0, 0, 1, "cmyk(0,128,157,55)", 9, 2, 70},
+      {"lbeCMYK1", 0, 0, 0, 1, "cmyk(0%,50%,62%,22%)", 10, 2, 70},
+      {"lbeCPLUS", 0, 0, 0, 0, "0x004D64C8", 11, 0, 70},
+      {"lbeVB", 0, 0, 0, 0, "&h4D64C8", 12, 0, 70},
+      {"lbeDELPHI", 0, 0, 0, 0, "$004D64C8", 2, 0, 70},
+      {"lbeINT", 0, 0, 0, 0, "5072072", 14, 0, 70},
   };
   for (const NotationCopy& copy : cases) {
     SCOPED_TRACE(copy.copied);
@@ -196,10 +198,7 @@ TEST_F(ScenarioColourFlowTest, PickedColourCopiedAndPastedBackInEveryNotation) {
           << shift;
     EXPECT_EQ(Form().CopyAs->currentIndex(), copy.notationAfter);
     ExpectViewsShow(pasted);
-    if (copy.carriesAlpha)
-      ExpectAlpha(40, 102);
-    else
-      ExpectAlpha(70, 178);
+    ExpectAlpha(copy.alphaAfter, copy.alphaAfter == 40 ? 102 : copy.alphaAfter == 70 ? 178 : 255);
     EXPECT_EQ(Main().pnUndoRedo->Color(), pasted);
     EXPECT_EQ(UndoCount(), undoBefore + 1);
     EXPECT_EQ(Form().btnPaste->toolTip(), copied) << "the paste hint follows the clipboard";

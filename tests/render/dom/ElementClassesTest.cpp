@@ -11,7 +11,7 @@
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -157,7 +157,7 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
   EXPECT_EQ(page.Css("d").TextAlign, TLumoraTextAlign::WebkitCenter);
   EXPECT_EQ(page.Css("p").TextAlign, TLumoraTextAlign::WebkitRight);
   // The body's overflow goes to the viewport.
-  TLumoraElement* body = page.Document->RootElement->GetChildren().back();
+  TLumoraElement* body = page.Document->GetRootElement()->GetChildren().back();
   EXPECT_TRUE(body->IsBody());
   EXPECT_EQ(body->GetCss().Overflow, TLumoraCssOverflow::Visible);
 

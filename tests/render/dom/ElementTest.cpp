@@ -6,21 +6,22 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 namespace {
 
 using testing::AddTag;
 using testing::AddText;
-using testing::TRenderItemFactoryScope;
-using testing::TTestRenderItem;
 
 std::string KindOf(const TLumoraRenderItem* item) {
-  return item ? static_cast<const TTestRenderItem*>(item)->Kind : "none";
+  static const char* const names[] = {"block",     "inline", "table", "table-part",
+                                      "table-row", "flex",   "grid"};
+  return item ? names[static_cast<size_t>(item->Kind)] : "none";
 }
 
 TEST(ElementTest, BoxClassFollowsDisplay) {
-  TRenderItemFactoryScope factories;
   struct TCase {
     TLumoraDisplay Display;
     const char* Kind;
@@ -61,12 +62,11 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
       EXPECT_EQ(item->Parent, &parent);
       EXPECT_EQ(item->Element, element);
     }
-    EXPECT_EQ(document.TabularItems.size(), c.Tabular ? 1u : 0u) << int(c.Display);
+    EXPECT_EQ(document.GetTabularItems().size(), c.Tabular ? 1u : 0u) << int(c.Display);
   }
 }
 
 TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraHtmlTag* root = AddTag(document, nullptr, "div");
   root->GetCssForWrite().Display = TLumoraDisplay::Block;
@@ -83,22 +83,14 @@ TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
   EXPECT_EQ(KindOf(box->Children[0].get()), "inline");
   EXPECT_EQ(KindOf(box->Children[1].get()), "block");
   EXPECT_EQ(box->Children[1]->Parent, box.get());
-  EXPECT_EQ(document.TabularItems, std::vector<TLumoraRenderItem*>{box->Children[1].get()});
+  EXPECT_EQ(document.GetTabularItems(), std::vector<TLumoraRenderItem*>{box->Children[1].get()});
   // Layout registers boxes later; until then an element has none.
   EXPECT_EQ(root->GetRenderItem(), nullptr);
   root->AddRenderItem(box.get());
   EXPECT_EQ(root->GetRenderItem(), box.get());
 }
 
-TEST(ElementTest, NoFactoryMakesNoBox) {
-  TLumoraDocument document;
-  TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
-  element->GetCssForWrite().Display = TLumoraDisplay::Block;
-  EXPECT_EQ(element->CreateRenderItem(nullptr), nullptr);
-}
-
 TEST(ElementTest, DeepTreeGetsBoxesOnlyToTheNestingBound) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraElement* root = AddTag(document, nullptr, "div");
   TLumoraElement* parent = root;

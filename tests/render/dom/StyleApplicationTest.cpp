@@ -192,8 +192,10 @@ TEST(StyleApplicationTest, FixturePage) {
   TLumoraDocument document(&container);
   TLumoraHtmlTag* root =
       testing::BuildPage(document, html, testing::MakeTestTag<TPresentationalTag>);
-  document.RootElement = root;
-  container.GetMediaFeatures(document.Media);
+  document.SetRootElement(root);
+  TLumoraMediaFeatures media;
+  container.GetMediaFeatures(media);
+  document.SetMedia(media);
   // The author sheet: the linked sheet, then the style element, in
   // document order.
   std::string text, baseUrl;

@@ -121,13 +121,9 @@ TEST(StyleComputeTest, FontSizes) {
   }
 }
 
-class TLargeDefaultContainer : public testing::TFakeContainer {
- public:
-  float GetDefaultFontSize() override { return 20; }
-};
-
 TEST(StyleComputeTest, KeywordSizesScaleADefaultOutsideTheLegacyTable) {
-  TLargeDefaultContainer container;
+  testing::TFakeContainer container;
+  container.DefaultFontSize = 20;
   TLumoraDocument document(&container);
   TLumoraHtmlTag* root = testing::BuildPage(
       document,

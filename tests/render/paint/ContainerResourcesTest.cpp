@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "render/paint/ContainerResources.h"
+#include "render/css/ComputeStyle.h"
 #include "render/foundation/LocalFile.h"
+#include "render/paint/ContainerResources.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
 #include "render/support/ResourceFixtures.h"
@@ -295,15 +296,17 @@ TEST_F(ContainerResources, UndecodableStreamsTryTheFallbackReader) {
   EXPECT_EQ(SizeOf("https://a.example/webp").Width, 0);
   EXPECT_EQ(CallCount("CreateImage"), 0u);
 
-  FallbackImageReader = [](TLumoraStream& stream) -> std::unique_ptr<TLumoraDecodedImage> {
-    char first = 0;
-    if (stream.Read(&first, 1) != 1 || first != 'o') return nullptr;
-    return std::make_unique<TTwoPixels>();
+  class TReader : public TLumoraImageReader {
+   public:
+    std::unique_ptr<TLumoraDecodedImage> Read(TLumoraStream& stream) override {
+      char first = 0;
+      if (stream.Read(&first, 1) != 1 || first != 'o') return nullptr;
+      return std::make_unique<TTwoPixels>();
+    }
   };
+  Container.FallbackReader = std::make_unique<TReader>();
   Served["https://a.example/odd2.bin"] = "odd format";
-  const TLumoraSize size = SizeOf("https://a.example/odd2.bin");
-  FallbackImageReader = nullptr;
-  EXPECT_EQ(size.Width, 2);
+  EXPECT_EQ(SizeOf("https://a.example/odd2.bin").Width, 2);
   EXPECT_EQ(Canvas.Log.Named({"CreateImage"}), std::vector<std::string>{"CreateImage 2 1 8"});
 }
 
@@ -368,28 +371,28 @@ TEST_F(ContainerResources, SizeExReportsTheRatioOfVectorImages) {
   EXPECT_EQ(ratio, 0);
 }
 
-// Documents are above this folder; the tests stand a registry in for one.
-TLumoraDocument* AsDocument(TLumoraFontFaceRegistry& faces) {
-  return reinterpret_cast<TLumoraDocument*>(&faces);
-}
+// Documents are above this folder; the tests stand a font source in for one.
+class TFaceSource : public TLumoraFontSource {
+ public:
+  uint64_t GetFont(const TLumoraFontDescription&, TLumoraFontMetrics& metrics) override {
+    metrics = TLumoraFontMetrics();
+    return 0;
+  }
+  TLumoraFontFaceRegistry* GetFontFaces() override { return &Faces; }
+
+  TLumoraFontFaceRegistry Faces;
+};
 
 class ContainerWebFonts : public ContainerResources {
  protected:
-  ContainerWebFonts() {
-    DocumentFontFaces = [](TLumoraDocument* document) {
-      return reinterpret_cast<TLumoraFontFaceRegistry*>(document);
-    };
-  }
-  ~ContainerWebFonts() override { DocumentFontFaces = nullptr; }
-
   TLumoraFontFaceEntry& Face(const std::string& family, std::vector<TLumoraFontFaceSrc> sources,
                              const std::string& base = "") {
     auto entry = std::make_unique<TLumoraFontFaceEntry>();
     entry->Family = family;
     entry->Sources = std::move(sources);
     entry->BaseUrl = base;
-    Faces.Entries.push_back(std::move(entry));
-    return *Faces.Entries.back();
+    Document.Faces.Entries.push_back(std::move(entry));
+    return *Document.Faces.Entries.back();
   }
   // The family the canvas was asked for.
   std::string FamilyFor(const std::string& family) {
@@ -397,12 +400,12 @@ class ContainerWebFonts : public ContainerResources {
     description.Family = family;
     description.Size = 10;
     TLumoraFontMetrics metrics;
-    Container.CreateFont(description, AsDocument(Faces), metrics);
+    Container.CreateFont(description, &Document, metrics);
     const std::string call = Canvas.Log.Named({"CreateFont"}).back();
     return call.substr(11, call.rfind(' ') - 11);
   }
 
-  TLumoraFontFaceRegistry Faces;
+  TFaceSource Document;
 };
 
 TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
@@ -426,12 +429,12 @@ TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
   Container.UnloadFontFace(remote.FontDataHandle);
   EXPECT_EQ(Canvas.LiveFontDataCount(), 1u);
   // A document without faces, and no document at all, change nothing.
-  TLumoraFontFaceRegistry none;
+  TFaceSource none;
   TLumoraFontMetrics metrics;
   TLumoraFontDescription description;
   description.Family = "Mine";
   description.Size = 10;
-  Container.CreateFont(description, AsDocument(none), metrics);
+  Container.CreateFont(description, &none, metrics);
   Container.CreateFont(description, nullptr, metrics);
   EXPECT_EQ(Canvas.Log.Named({"CreateFont"}).back(), "CreateFont Mine 10");
 }

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "render/paint/Canvas.h"
-#include "render/support/CallLog.h"
-#include "render/support/FakeMetrics.h"
+#include "tools/support/CallLog.h"
+#include "tools/support/FakeMetrics.h"
 
 namespace lumora::testing {
 

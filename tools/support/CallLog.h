@@ -109,6 +109,7 @@ class TCallLog {
  public:
   // The words joined by single spaces, as one call.
   void Add(std::initializer_list<std::string_view> words) {
+    if (!Recording) return;
     std::string call;
     for (std::string_view word : words) {
       if (!call.empty()) call += ' ';
@@ -129,6 +130,9 @@ class TCallLog {
   }
 
   std::vector<std::string> Calls;
+  // Off where nobody reads the calls (benchmarks, fuzzing), so a long run
+  // neither grows nor slows down with the log.
+  bool Recording = true;
 };
 
 }  // namespace lumora::testing
