@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,12 @@ inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
   SplitString(PropertyKeywordList(propertyId), words, ";", "", "");
   if (index >= 0 && static_cast<size_t>(index) < words.size()) return words[index];
   return "#" + std::to_string(index);
+}
+
+template <class TKeyword>
+requires std::is_enum_v<TKeyword> std::string StyleKeywordText(int32_t propertyId,
+                                                               TKeyword keyword) {
+  return StyleKeywordText(propertyId, KeywordIndex(keyword));
 }
 
 inline std::string StyleLengthText(int32_t propertyId, const TLumoraCssLength& length) {

@@ -17,6 +17,7 @@
 #include "render/css/ComputedStyle.h"
 #include "render/css/CssSelector.h"
 #include "render/foundation/Types.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 
@@ -24,7 +25,6 @@ class TLumoraBackground;
 class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
-class TLumoraRenderItem;
 class TLumoraStyle;
 class TLumoraStylesheet;
 
@@ -69,8 +69,8 @@ class TLumoraElement {
   bool IsInline() const;
   bool IsInlineBox() const;
   bool IsBlockBox() const;
-  bool IsPositioned() const { return Css->Position != cpStatic; }
-  bool IsFloated() const { return Css->Float != efNone; }
+  bool IsPositioned() const { return Css->Position != TLumoraCssPosition::Static; }
+  bool IsFloated() const { return Css->Float != TLumoraElementFloat::None; }
   bool IsBlockFormattingContext() const;
   // Children the anonymous-table fix-up skips.
   bool IsInsignificant() const;
@@ -213,7 +213,7 @@ class TLumoraElement {
   std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
 
  private:
-  std::unique_ptr<TLumoraRenderItem> MakeBox(uint8_t display);
+  std::unique_ptr<TLumoraRenderItem> MakeBox(TLumoraDisplay display);
 };
 
 }  // namespace lumora

@@ -11,6 +11,7 @@
 #include "render/dom/ListMarkers.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
+#include "render/foundation/StyleTables.h"
 
 namespace lumora {
 
@@ -49,10 +50,12 @@ bool TLumoraElement::IsGenerated() const {
 }
 
 std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleName) {
-  int32_t styleType =
-      styleName.empty() ? -1 : IndexInDelimitedList(styleName, ListStyleTypeNames, -1, ';');
-  if (styleType < 0) return FormatListNumber(value, lstDecimal);
-  return FormatListNumber(value, static_cast<uint8_t>(styleType));
+  const int32_t styleType =
+      styleName.empty()
+          ? -1
+          : IndexInDelimitedList(styleName, PropertyKeywordList(psid_list_style_type), -1, ';');
+  if (styleType < 0) return FormatListNumber(value, TLumoraListStyleType::Decimal);
+  return FormatListNumber(value, static_cast<TLumoraListStyleType>(styleType));
 }
 
 void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {

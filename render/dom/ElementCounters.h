@@ -8,13 +8,6 @@
 
 namespace lumora {
 
-// The list-style-type names; a name's index is the style type that list
-// numbering takes.
-inline constexpr std::string_view ListStyleTypeNames =
-    "none;circle;disc;square;armenian;cjk-ideographic;decimal;decimal-leading-zero;georgian;"
-    "hebrew;hiragana;hiragana-iroha;katakana;katakana-iroha;lower-alpha;lower-greek;lower-latin;"
-    "lower-roman;upper-alpha;upper-latin;upper-roman";
-
 // While one exists, counter-reset and counter-increment of merged
 // declaration blocks are not carried out: restyling after a pointer or focus
 // change replays rules whose counters already ran.

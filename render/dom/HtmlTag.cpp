@@ -272,7 +272,8 @@ void TLumoraHtmlTag::SetInnerText(std::string_view text) {
 }
 
 TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
-  return Css->Display == cdBlock ? TLumoraSize::Create(availableWidth, 0) : TLumoraSize();
+  return Css->Display == TLumoraDisplay::Block ? TLumoraSize::Create(availableWidth, 0)
+                                               : TLumoraSize();
 }
 
 // --- Style ---

@@ -42,10 +42,12 @@ class TMatchStep {
 
 // Text runs and generated elements take no part in structural counting.
 bool IsStructuralSibling(const TLumoraElement* element) {
-  return element->GetCss().Display != cdInlineText && !element->IsGenerated();
+  return element->GetCss().Display != TLumoraDisplay::InlineText && !element->IsGenerated();
 }
 
-bool IsTextRun(const TLumoraElement* element) { return element->GetCss().Display == cdInlineText; }
+bool IsTextRun(const TLumoraElement* element) {
+  return element->GetCss().Display == TLumoraDisplay::InlineText;
+}
 
 bool ValueHasWord(std::string_view value, std::string_view word) {
   std::vector<std::string> words;

@@ -102,7 +102,8 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
   }
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ApplyStylesheet(sheet);
+    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
+      Children[i]->ApplyStylesheet(sheet);
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
@@ -144,7 +145,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ReapplyStyles();
+    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText) Children[i]->ReapplyStyles();
   Style.Clear();
   ParseOwnAttributes();
   for (TLumoraUsedSelector& used : UsedSelectors) {

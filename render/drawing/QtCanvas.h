@@ -95,7 +95,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
                   float lineWidth) override;
   void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override;
+                float lineWidth, TLumoraTextDecorationStyle style) override;
   void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
                     float lineWidth) override;
 

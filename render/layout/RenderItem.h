@@ -14,19 +14,20 @@ namespace lumora {
 class TLumoraElement;
 
 // The box classes an element asks for by its display type.
-enum TLumoraRenderItemKind : uint8_t {
-  rikBlock,
-  rikInline,
-  rikTable,
-  rikTablePart,
-  rikTableRow,
-  rikFlex,
-  rikGrid,
+enum class TLumoraRenderItemKind : uint8_t {
+  Block,
+  Inline,
+  Table,
+  TablePart,
+  TableRow,
+  Flex,
+  Grid,
 };
 
 class TLumoraRenderItem {
  public:
-  explicit TLumoraRenderItem(TLumoraElement* element, TLumoraRenderItemKind kind = rikBlock)
+  explicit TLumoraRenderItem(TLumoraElement* element,
+                             TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
       : Kind(kind), Element(element) {}
   // Children are released bottom-up without recursion: the element tree a
   // render tree mirrors may be deep.

@@ -71,7 +71,7 @@ void TLumoraCanvas::PopMask() {}
 bool TLumoraCanvas::BeginBlendMode(uint8_t) { return false; }
 void TLumoraCanvas::EndBlendMode() {}
 
-void TLumoraCanvas::SetLineStyle(uint8_t cap, uint8_t join) {
+void TLumoraCanvas::SetLineStyle(TLumoraLineCap cap, TLumoraLineJoin join) {
   LineCap = cap;
   LineJoin = join;
 }

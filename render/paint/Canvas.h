@@ -36,12 +36,8 @@ using TLumoraFontHandle = uint64_t;
 using TLumoraDeviceContext = uint64_t;
 
 // Line caps and joins of path strokes.
-inline constexpr uint8_t lcButt = 0, lcRound = 1, lcSquare = 2;
-inline constexpr uint8_t ljMiter = 0, ljRound = 1, ljBevel = 2;
-
-// DrawLine styles: indices in "solid;double;dotted;dashed;wavy"; any value
-// other than dotted and dashed draws solid.
-inline constexpr uint8_t lsSolid = 0, lsDotted = 2, lsDashed = 3;
+enum class TLumoraLineCap : uint8_t { Butt, Round, Square };
+enum class TLumoraLineJoin : uint8_t { Miter, Round, Bevel };
 
 // The tiles of DrawImageTiled that meet the clip, as column and row indices
 // counted from the anchor.
@@ -98,7 +94,7 @@ class TLumoraCanvas {
   // StrokePath, FillStrokePath and the gradient path strokes read it; the
   // shape strokes (StrokeRect, StrokeEllipse, DrawLine, DrawPolyline) do not.
 
-  virtual void SetLineStyle(uint8_t cap, uint8_t join);
+  virtual void SetLineStyle(TLumoraLineCap cap, TLumoraLineJoin join);
   // Dash and gap lengths in CSS pixels, all of them copied; empty is solid.
   virtual void SetDashPattern(std::span<const float> dashes, float offset);
   virtual void ClearDashPattern();
@@ -206,8 +202,9 @@ class TLumoraCanvas {
                              const TLumoraWebColor& color, float lineWidth) = 0;
   virtual void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
                           float lineWidth) = 0;
+  // Dotted and dashed lines are patterned; every other style draws solid.
   virtual void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                        float lineWidth, uint8_t style) = 0;
+                        float lineWidth, TLumoraTextDecorationStyle style) = 0;
   // An open polyline through consecutive x, y pairs; nothing below 2 points.
   virtual void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
                             float lineWidth) = 0;
@@ -267,8 +264,8 @@ class TLumoraCanvas {
 
   // Factor from CSS pixels to device pixels (zoom times the screen's scale).
   float Scale = 1.0f;
-  uint8_t LineCap = lcButt;
-  uint8_t LineJoin = ljMiter;
+  TLumoraLineCap LineCap = TLumoraLineCap::Butt;
+  TLumoraLineJoin LineJoin = TLumoraLineJoin::Miter;
   std::vector<float> DashArray;
   float DashOffset = 0;
 

@@ -67,7 +67,7 @@ void TLumoraContainer::BeginOpacity(float) {}
 void TLumoraContainer::EndOpacity() {}
 void TLumoraContainer::FillRect(uint64_t, const TLumoraPosition&, const TLumoraWebColor&) {}
 void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLumoraWebColor&, float,
-                                uint8_t) {}
+                                TLumoraTextDecorationStyle) {}
 
 int32_t TLumoraContainer::CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x) {
   // The byte lengths of the prefixes that end between code points.

@@ -291,15 +291,15 @@ void TLumoraNativeContainer::OnMouseEvent(TLumoraElement*, uint8_t) {}
 
 void TLumoraNativeContainer::SetCursor(const std::string& cursor) { Cursor = cursor; }
 
-void TLumoraNativeContainer::TransformText(std::string& text, uint8_t transform) {
+void TLumoraNativeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {
   switch (transform) {
-    case ttUppercase:
+    case TLumoraTextTransform::Uppercase:
       text = MapCase(text, true, [](char32_t) { return true; });
       break;
-    case ttLowercase:
+    case TLumoraTextTransform::Lowercase:
       text = MapCase(text, false, [](char32_t) { return true; });
       break;
-    case ttCapitalize: {
+    case TLumoraTextTransform::Capitalize: {
       bool wordStart = true;
       text = MapCase(text, true, [&wordStart](char32_t c) {
         const bool change = wordStart && c > 32;
@@ -355,7 +355,7 @@ void TLumoraNativeContainer::FillRect(uint64_t, const TLumoraPosition& box,
 
 void TLumoraNativeContainer::DrawLine(uint64_t, float x1, float y1, float x2, float y2,
                                       const TLumoraWebColor& color, float lineWidth,
-                                      uint8_t style) {
+                                      TLumoraTextDecorationStyle style) {
   Canvas->DrawLine(x1, y1, x2, y2, color, lineWidth, style);
 }
 

@@ -109,7 +109,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   bool OnElementClick(TLumoraElement* element) override;
   void OnMouseEvent(TLumoraElement* element, uint8_t event) override;
   void SetCursor(const std::string& cursor) override;
-  void TransformText(std::string& text, uint8_t transform) override;
+  void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
   void BeginOpacity(float opacity) override;
   void EndOpacity() override;
@@ -122,7 +122,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
                                 TLumoraDocument* document) override;
   void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
   void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override;
+                float lineWidth, TLumoraTextDecorationStyle style) override;
 
   // --- Resources (ContainerResources.cpp) ---
 

@@ -90,7 +90,8 @@ inline std::string LogBorders(const TLumoraBorders& b) {
   std::string out;
   for (const TLumoraBorder* side : {&b.Left, &b.Top, &b.Right, &b.Bottom}) {
     if (!out.empty()) out += " ";
-    out += LogNumber(side->Width) + "/" + std::to_string(side->Style) + "/" + LogColor(side->Color);
+    out += LogNumber(side->Width) + "/" + std::to_string(KeywordIndex(side->Style)) + "/" +
+           LogColor(side->Color);
   }
   return out + " " + LogRadii(b.Radii);
 }

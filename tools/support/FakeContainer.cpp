@@ -21,13 +21,15 @@ void TFakeContainer::GetImageSizeEx(const std::string& src, const std::string& b
   }
 }
 
-void TFakeContainer::TransformText(std::string& text, uint8_t transform) {
+void TFakeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {
   bool wordStart = true;
   for (char& c : text) {
     const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-    if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
+    if ((transform == TLumoraTextTransform::Uppercase ||
+         (transform == TLumoraTextTransform::Capitalize && wordStart)) &&
+        lower)
       c = char(c - 'a' + 'A');
-    else if (transform == ttLowercase && upper)
+    else if (transform == TLumoraTextTransform::Lowercase && upper)
       c = char(c - 'A' + 'a');
     wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
   }

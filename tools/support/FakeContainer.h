@@ -103,7 +103,7 @@ class TFakeContainer : public TLumoraContainer {
   }
   void SetCursor(const std::string& cursor) override { Log.Add({"SetCursor", cursor}); }
   // ASCII letters only; capitalize raises the first letter after white space.
-  void TransformText(std::string& text, uint8_t transform) override;
+  void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override {
     auto found = Sheets.find(url);
     text = found == Sheets.end() ? std::string() : found->second;
@@ -133,9 +133,9 @@ class TFakeContainer : public TLumoraContainer {
     Log.Add({"FillRect", LogRect(box), LogColor(color)});
   }
   void DrawLine(uint64_t, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override {
+                float lineWidth, TLumoraTextDecorationStyle style) override {
     Log.Add({"DrawLine", LogNumber(x1), LogNumber(y1), LogNumber(x2), LogNumber(y2),
-             LogColor(color), LogNumber(lineWidth), std::to_string(style)});
+             LogColor(color), LogNumber(lineWidth), std::to_string(KeywordIndex(style))});
   }
 
   // The screen the page is laid out for; a change shows at the next restyle.

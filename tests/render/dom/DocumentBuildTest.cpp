@@ -112,11 +112,11 @@ TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
       "<details id=d><summary id=s>S</summary></details>"
       "<details open><summary id=so>S</summary></details><input type=hidden id=h>",
       &container);
-  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, bsOutset);
-  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, bsInset);
-  EXPECT_EQ(Css(*document, "h").Display, cdNone);
+  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, TLumoraBorderStyle::Outset);
+  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
+  EXPECT_EQ(Css(*document, "h").Display, TLumoraDisplay::None);
   auto marker = [&](std::string_view id) {
     TLumoraElement* before = Find(*document, id)->GetChildren().front();
     return before->IsGenerated() ? before->GetInnerText() : std::string();
@@ -128,7 +128,7 @@ TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
 TEST(DocumentBuildTest, GivenMasterTextReplacesTheBuiltInOne) {
   TFakeContainer container;
   auto document = Build("<!DOCTYPE html><p id=p>x</p>", &container, "", "p { display: table }");
-  EXPECT_EQ(Css(*document, "p").Display, cdTable);
+  EXPECT_EQ(Css(*document, "p").Display, TLumoraDisplay::Table);
   EXPECT_EQ(document->GetMasterSheet().Styles.size(), 1u);
 }
 

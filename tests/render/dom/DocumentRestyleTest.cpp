@@ -122,7 +122,7 @@ TEST(DocumentRestyleTest, DetailsToggleOnSummaryClick) {
   TLumoraElement* summary = Find(*document, "s");
   TLumoraElement* text = details->GetChildren().back();
   EXPECT_TRUE(details->GetIsOpen());
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::Block);
   EXPECT_EQ(GeneratedText(summary, true), "\u25BE ");
 
   int restyles = 0;
@@ -131,16 +131,16 @@ TEST(DocumentRestyleTest, DetailsToggleOnSummaryClick) {
   EXPECT_FALSE(details->GetIsOpen());
   EXPECT_EQ(details->GetAttribute("open", "absent"), "absent");
   EXPECT_EQ(restyles, 1);
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdNone);
-  EXPECT_EQ(text->GetCss().Display, cdNone);
-  EXPECT_EQ(summary->GetCss().Display, cdBlock);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::None);
+  EXPECT_EQ(text->GetCss().Display, TLumoraDisplay::None);
+  EXPECT_EQ(summary->GetCss().Display, TLumoraDisplay::Block);
   EXPECT_EQ(GeneratedText(summary, true), "\u25B8 ");
 
   summary->OnClick();
   EXPECT_TRUE(details->GetIsOpen());
   EXPECT_EQ(details->GetAttribute("open", "absent"), "");
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
-  EXPECT_EQ(text->GetCss().Display, cdInlineText);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::Block);
+  EXPECT_EQ(text->GetCss().Display, TLumoraDisplay::InlineText);
 
   // A summary outside details bubbles like any element: no restyle.
   Find(*document, "lone")->OnClick();

@@ -20,7 +20,7 @@ class TTestTextRun : public TLumoraElement {
  public:
   TTestTextRun(TLumoraDocument* document, std::string_view text)
       : TLumoraElement(document), Text(text) {
-    GetCssForWrite().Display = cdInlineText;
+    GetCssForWrite().Display = TLumoraDisplay::InlineText;
   }
   bool IsText() const override { return true; }
   void GetText(std::string& text) const override { text += Text; }

@@ -144,7 +144,7 @@ TEST(HtmlTagTest, DumpNameAndContentSize) {
   TLumoraHtmlTag* p = AddTag(document, nullptr, "p");
   EXPECT_EQ(p->DumpGetName(), "p [html_tag]");
   EXPECT_EQ(p->GetContentSize(300).Width, 0);
-  p->GetCssForWrite().Display = cdBlock;
+  p->GetCssForWrite().Display = TLumoraDisplay::Block;
   EXPECT_EQ(p->GetContentSize(300).Width, 300);
   EXPECT_EQ(p->GetContentSize(300).Height, 0);
   auto anonymous = TLumoraHtmlTag::CreateAnonymous(p, "display: block");

@@ -97,7 +97,7 @@ TEST(TextRunTest, TransformRelativePositionAndInnerText) {
   EXPECT_EQ(word->GetContentSize(0).Width, 24);
   EXPECT_EQ(word->DumpGetName(), "text: \"abc\"");
   const TLumoraCssProperties& shifted = page.Find("r")->GetChildren().front()->GetCss();
-  EXPECT_EQ(shifted.Position, cpRelative);
+  EXPECT_EQ(shifted.Position, TLumoraCssPosition::Relative);
   EXPECT_EQ(testing::Describe(shifted.Left), "5px");
 
   // Text set through the element is one run; under normal its line feed goes.
@@ -138,7 +138,7 @@ TEST(GeneratedContentTest, ContentValues) {
   TPage image("<p id=p>x</p>", R"(p::after { content: url('a b.png') })");
   TLumoraElement* img = image.Find("p")->GetChildren().back()->GetChildren().front();
   EXPECT_EQ(img->GetAttribute("src", ""), "a b.png");
-  EXPECT_EQ(img->GetCss().Display, cdInlineBlock);
+  EXPECT_EQ(img->GetCss().Display, TLumoraDisplay::InlineBlock);
 }
 
 // counters() takes each level's counter from the level itself or from its
