@@ -2,6 +2,7 @@
 // toggle.
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/Container.h"
 
@@ -46,6 +47,8 @@ void TLumoraDocument::Restyle() {
   TLumoraElement* root = RootElement;
   if (!root) return;
   TRestyleScope scope(Restyling);
+  // One matching budget and memory for the whole restyle.
+  TLumoraMatchSession matching(this);
 
   for (TLumoraElement* element : GetElements()) element->ClearRenderItems();
   RootRenderItem.reset();

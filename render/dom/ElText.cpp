@@ -52,8 +52,10 @@ void TLumoraElText::ComputeStyles(bool) {
   const TLumoraCssProperties& parent = Parent->GetCss();
   TLumoraCssProperties& css = *Css;
   // A closed details element may have hidden the run.
-  css.Display = cdInlineText;
-  SiblingPositionsChanged();
+  if (css.Display != cdInlineText) {
+    css.Display = cdInlineText;
+    SiblingPositionsChanged();
+  }
   css.LineHeight = parent.LineHeight;
   css.LineHeightPx = parent.LineHeightPx;
   css.FontHandle = parent.FontHandle;

@@ -1,19 +1,124 @@
-// Bounds of selector matching. The matching itself is the tagged element's
-// (TLumoraHtmlTag::Select and its helpers).
+// Bounds and memory of selector matching. The matching itself is the tagged
+// element's (TLumoraHtmlTag::Select and its helpers, SelectorMatching.cpp).
 //
-// Matching recurses along a selector's chain and into :is(), :not() and
-// "of" lists, and the descendant and sibling combinators try every candidate
-// with the whole part to their left, so a hostile selector can ask for work
-// exponential in its length. Each top-level match therefore has a bound on
-// nesting and on the steps it may take; past either, the step answers "no
+// Matching is linear in the tree: what a compound of a selector gave at an
+// element (and which ancestor nearest to it matches a compound) is
+// remembered while the element's subtree is styled, so a descendant chain is
+// tried once per ancestor rather than once per path through the ancestors;
+// sibling combinators and "of" lists read per-parent tables built once; and
+// an ancestor filter turns most descendant selectors away at once.
+//
+// Matching still recurses along a selector's chain and into :is(), :not()
+// and "of" lists, so it has a bound on nesting, and one budget of steps for a
+// whole restyle that grows with the document; past either a step answers "no
 // match".
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/dom/AncestorFilter.h"
 
 namespace lumora {
 
+class TLumoraDocument;
+class TLumoraElement;
+class TLumoraHtmlTag;
+
 inline constexpr int MaxMatchNesting = 2048;
-inline constexpr int64_t MaxMatchSteps = int64_t{1} << 20;
+// The steps of one restyle: a floor for small documents and an allowance for
+// each element, far above what any real page spends (a handful per rule
+// tried), so that only hostile selectors run out.
+inline constexpr int64_t MatchStepsPerRestyle = int64_t{1} << 24;
+inline constexpr int64_t MatchStepsPerElement = 1024;
+
+// What matching remembers about one element: results of selector links at
+// the element itself, and tables over its children. Internal to matching.
+struct TLumoraMatchFrame;
+
+// One document's matching memory and budget. Matching opens a session for
+// each top-level request; sessions nest, and the outermost one sets the
+// budget and forgets what was remembered when it ends.
+class TLumoraMatchState {
+ public:
+  explicit TLumoraMatchState(const TLumoraDocument* document);
+  ~TLumoraMatchState();
+  TLumoraMatchState(const TLumoraMatchState&) = delete;
+  TLumoraMatchState& operator=(const TLumoraMatchState&) = delete;
+
+  void BeginSession();
+  void EndSession();
+
+  // Takes one step of the budget; false once it is spent.
+  bool Spend() {
+    if (FStepsLeft <= 0) return false;
+    --FStepsLeft;
+    return true;
+  }
+  // The steps taken since the outermost session began.
+  int64_t StepsSpent() const { return FStepsGiven - FStepsLeft; }
+
+  // The styling walk: while one runs, the elements whose children are being
+  // styled have frames that hold until the walk leaves them, and the filter
+  // holds exactly their tags, ids and classes. Outside a walk frames are
+  // made on demand and dropped when the tree changes.
+  bool InWalk() const { return FWalkDepth > 0; }
+  void EnterAncestor(TLumoraHtmlTag& element);
+  void LeaveAncestor(TLumoraHtmlTag& element);
+  // The element whose children the walk is styling; null outside a walk.
+  const TLumoraElement* FilterTop() const;
+  const TLumoraAncestorFilter& Filter() const { return FFilter; }
+
+  // The element's frame: with create, made when missing outside a walk;
+  // else null when it has none.
+  TLumoraMatchFrame* FrameOf(const TLumoraElement* element, bool create);
+  // Called at each top-level request: frames made on demand are dropped if
+  // the tree changed since they were made.
+  void CheckTreeUnchanged();
+
+ private:
+  const TLumoraDocument* FDocument;
+  int FSessions = 0;
+  int64_t FStepsGiven = 0;
+  int64_t FStepsLeft = 0;
+  uint64_t FEpoch = 0;
+  int FWalkDepth = 0;
+  // The elements above the walk's start that it pushed on the filter.
+  std::vector<TLumoraHtmlTag*> FWalkBase;
+  std::vector<TLumoraHtmlTag*> FWalk;
+  TLumoraAncestorFilter FFilter;
+  std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
+};
+
+// A matching session for the element's document; an element without one
+// gets a state of its own for the session.
+class TLumoraMatchSession {
+ public:
+  explicit TLumoraMatchSession(TLumoraDocument* document);
+  ~TLumoraMatchSession();
+  TLumoraMatchSession(const TLumoraMatchSession&) = delete;
+  TLumoraMatchSession& operator=(const TLumoraMatchSession&) = delete;
+  TLumoraMatchState& State() { return *FState; }
+
+ private:
+  std::unique_ptr<TLumoraMatchState> FOwn;
+  TLumoraMatchState* FState;
+};
+
+// Marks the element as an ancestor of what the styling walk styles next,
+// from construction until the end of the scope.
+class TLumoraAncestorScope {
+ public:
+  TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element);
+  ~TLumoraAncestorScope();
+  TLumoraAncestorScope(const TLumoraAncestorScope&) = delete;
+  TLumoraAncestorScope& operator=(const TLumoraAncestorScope&) = delete;
+
+ private:
+  TLumoraMatchState& FState;
+  TLumoraHtmlTag& FElement;
+};
 
 }  // namespace lumora

@@ -10,6 +10,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
@@ -88,6 +89,7 @@ void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
 void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
+  TLumoraMatchSession session(Document);
   if (sheet.IndexBuilt) {
     std::vector<TLumoraCssSelector*> candidates;
     AppendRefs(candidates, sheet.GetTagSelectors(TagId));
@@ -100,6 +102,7 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
     for (const auto& selector : sheet.Selectors)
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
   }
+  TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ApplyStylesheet(sheet);
 }
