@@ -71,6 +71,7 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
                                                          std::string_view styleText);
   // An anonymous box: its tag is no guide, as an anonymous cell has a cell's.
   bool IsAnonymous() const { return Anonymous; }
+  TLumoraHtmlTag* AsHtmlTag() override { return this; }
 
   // --- Plain operations ---
 

@@ -1,7 +1,7 @@
-// What matching remembers about one element during a session (see
-// SelectorMatching.h): answers of selector links at the element, and the
-// tables over its children that sibling combinators and structural
-// pseudo-classes read. Only the matching units include this.
+// What matching remembers about one element (see SelectorMatching.h):
+// answers of selector links at the element for a session, and the table over
+// its children that sibling combinators and structural pseudo-classes read,
+// kept while the tree stays as it is. Only the matching units include this.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,11 @@ class TLumoraHtmlTag;
 // outside a styling walk holds only while it stays the same.
 uint64_t SiblingPositionsEpoch();
 
-struct TLumoraMatchFrame {
-  explicit TLumoraMatchFrame(const TLumoraElement* element) : Element(element) {}
+// A parent's children as sibling combinators and structural pseudo-classes
+// count them, built in one pass.
+struct TLumoraSiblingTable {
+  explicit TLumoraSiblingTable(const TLumoraElement& parent);
 
-  // One child of the element.
   struct TSlot {
     TLumoraHtmlTag* Tag = nullptr;  // null for a child that is no tagged element
     bool TextRun = false;
@@ -32,13 +33,14 @@ struct TLumoraMatchFrame {
     int32_t Position = 0;
     int32_t PositionOfType = 0;
   };
-  struct TSiblings {
-    std::vector<TSlot> Slots;
-    // Every child that is not a text run, by its index.
-    std::unordered_map<const TLumoraElement*, int32_t> IndexOf;
-    std::unordered_map<int32_t, int32_t> TypeTotals;
-    int32_t Total = 0;
-  };
+  std::vector<TSlot> Slots;
+  // Every child that is not a text run, by its index.
+  std::unordered_map<const TLumoraElement*, int32_t> IndexOf;
+  std::unordered_map<int32_t, int32_t> TypeTotals;
+  int32_t Total = 0;
+};
+
+struct TLumoraMatchFrame {
   // Answers at the element for a link (with whether pseudo-classes were
   // evaluated): its own match flags, and the nearest element from it up
   // that matches. Flags < 0 and NearestKnown false: not yet known.
@@ -49,17 +51,13 @@ struct TLumoraMatchFrame {
     const TLumoraElement* Nearest = nullptr;
   };
   // How far a subsequent-sibling search for a link has looked among the
-  // children, and the earliest child found to match.
+  // element's children, and the earliest child found to match.
   struct TEarliest {
     int32_t ScannedTo = 0;
     int32_t Found = -1;
     int32_t Flags = 0;
   };
 
-  const TSiblings& Siblings();
-
-  const TLumoraElement* Element;
-  std::unique_ptr<TSiblings> SiblingTable;
   std::unordered_map<uintptr_t, TAnswers> Answers;
   std::unordered_map<uintptr_t, TEarliest> Earliest;
   // For an "of" list: each child's 1-based position among the children the

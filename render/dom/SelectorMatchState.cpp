@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
@@ -18,27 +19,23 @@ bool IsStructuralSibling(const TLumoraElement* element) {
 
 }  // namespace
 
-const TLumoraMatchFrame::TSiblings& TLumoraMatchFrame::Siblings() {
-  if (SiblingTable) return *SiblingTable;
-  SiblingTable = std::make_unique<TSiblings>();
-  TSiblings& table = *SiblingTable;
-  const TLumoraElementList& children = Element->GetChildren();
-  table.Slots.resize(children.size());
+TLumoraSiblingTable::TLumoraSiblingTable(const TLumoraElement& parent) {
+  const TLumoraElementList& children = parent.GetChildren();
+  Slots.resize(children.size());
   int32_t previous = -1;
   for (size_t i = 0; i < children.size(); ++i) {
     TLumoraElement* child = children[i];
-    TSlot& slot = table.Slots[i];
-    slot.Tag = dynamic_cast<TLumoraHtmlTag*>(child);
+    TSlot& slot = Slots[i];
+    slot.Tag = child->AsHtmlTag();
     slot.TextRun = IsTextRun(child);
     slot.Previous = previous;
     if (slot.TextRun) continue;
     previous = static_cast<int32_t>(i);
-    table.IndexOf.emplace(child, previous);
+    IndexOf.emplace(child, previous);
     if (!IsStructuralSibling(child)) continue;
-    slot.Position = ++table.Total;
-    slot.PositionOfType = ++table.TypeTotals[child->GetTag()];
+    slot.Position = ++Total;
+    slot.PositionOfType = ++TypeTotals[child->GetTag()];
   }
-  return table;
 }
 
 TLumoraMatchState::TLumoraMatchState(const TLumoraDocument* document) : FDocument(document) {}
@@ -49,61 +46,87 @@ void TLumoraMatchState::BeginSession() {
   if (FSessions++ > 0) return;
   const int64_t elements = FDocument ? FDocument->ElementCount() : 0;
   FStepsGiven = FStepsLeft = MatchStepsPerRestyle + MatchStepsPerElement * elements;
-  FEpoch = SiblingPositionsEpoch();
-  FFrames.clear();
+  if (!FFrames.empty()) FFrames.clear();
+  CheckTreeUnchanged();
 }
 
 void TLumoraMatchState::EndSession() {
-  if (--FSessions > 0) return;
+  if (--FSessions > 0 || FFrames.empty()) return;
   // The buckets go too: a session over a large tree leaves many.
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>>().swap(FFrames);
 }
 
+void TLumoraMatchState::BeginRequest() {
+  FRequestStart = StepsSpent();
+  CheckTreeUnchanged();
+}
+
 void TLumoraMatchState::CheckTreeUnchanged() {
   if (InWalk() || FEpoch == SiblingPositionsEpoch()) return;
-  FFrames.clear();
+  if (!FFrames.empty()) FFrames.clear();
+  if (!FSiblings.empty()) FSiblings.clear();
   FEpoch = SiblingPositionsEpoch();
 }
 
-const TLumoraElement* TLumoraMatchState::FilterTop() const {
-  return FWalk.empty() ? nullptr : FWalk.back();
+const TLumoraSiblingTable& TLumoraMatchState::SiblingsOf(const TLumoraElement& parent) {
+  std::unique_ptr<TLumoraSiblingTable>& table = FSiblings[&parent];
+  if (!table) table = std::make_unique<TLumoraSiblingTable>(parent);
+  return *table;
 }
 
-TLumoraMatchFrame* TLumoraMatchState::FrameOf(const TLumoraElement* element, bool create) {
+const TLumoraElement* TLumoraMatchState::FilterTop() const {
+  return FWalkDepth == 0 ? nullptr : FWalk.back().Element;
+}
+
+TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, bool make) {
+  if (InWalk()) {
+    // Look-ups go up the ancestors one after another, so the next one is
+    // nearly always just below the last one found, or the top.
+    size_t at = FWalkCursor < FWalk.size() ? FWalkCursor : FWalk.size() - 1;
+    if (FWalk[at].Element != element && at > 0 && FWalk[at - 1].Element == element) --at;
+    if (FWalk[at].Element != element) {
+      at = FWalk.size();
+      while (at > 0 && FWalk[at - 1].Element != element) --at;
+      if (at == 0) return nullptr;
+      --at;
+    }
+    FWalkCursor = at;
+    // The walk's ancestors get theirs when first asked: most never are.
+    if (!FWalk[at].Frame) FWalk[at].Frame = std::make_unique<TLumoraMatchFrame>();
+    return FWalk[at].Frame.get();
+  }
   auto found = FFrames.find(element);
   if (found != FFrames.end()) return found->second.get();
-  if (!create || InWalk()) return nullptr;
-  return FFrames.emplace(element, std::make_unique<TLumoraMatchFrame>(element)).first->second.get();
+  // A request that stays cheap keeps nothing: making frames would cost it
+  // more than it could save.
+  if (!make) return nullptr;
+  return FFrames.emplace(element, std::make_unique<TLumoraMatchFrame>()).first->second.get();
 }
 
 void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
-  if (FWalkDepth++ == 0) {
+  if (FWalkDepth == 0) {
     // Frames made on demand belong to no walk; the walk may start below the
     // root, and the filter must hold every ancestor.
+    CheckTreeUnchanged();
     FFrames.clear();
     for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
-      if (auto* tag = dynamic_cast<TLumoraHtmlTag*>(above)) FWalkBase.push_back(tag);
-    std::reverse(FWalkBase.begin(), FWalkBase.end());
-    for (TLumoraHtmlTag* tag : FWalkBase) {
-      FFilter.Push(tag->GetTag(), tag->GetId(), tag->GetClassIds());
-      FFrames[tag] = std::make_unique<TLumoraMatchFrame>(tag);
-    }
+      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, nullptr});
+    std::reverse(FWalk.begin(), FWalk.end());
+    for (const TWalkEntry& entry : FWalk)
+      FFilter.Push(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
   }
-  FWalk.push_back(&element);
+  ++FWalkDepth;
+  FWalk.push_back({&element, nullptr});
   FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
-  FFrames[&element] = std::make_unique<TLumoraMatchFrame>(&element);
 }
 
 void TLumoraMatchState::LeaveAncestor(TLumoraHtmlTag& element) {
   FFilter.Pop(element.GetTag(), element.GetId(), element.GetClassIds());
-  FFrames.erase(&element);
   FWalk.pop_back();
   if (--FWalkDepth > 0) return;
-  for (TLumoraHtmlTag* tag : FWalkBase) {
-    FFilter.Pop(tag->GetTag(), tag->GetId(), tag->GetClassIds());
-    FFrames.erase(tag);
-  }
-  FWalkBase.clear();
+  for (const TWalkEntry& entry : FWalk)
+    FFilter.Pop(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
+  FWalk.clear();
 }
 
 TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {

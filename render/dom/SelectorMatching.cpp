@@ -1,6 +1,5 @@
 #include "render/dom/SelectorMatching.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ uintptr_t AnswerKey(const void* link, bool applyPseudo) {
   return reinterpret_cast<uintptr_t>(link) | (applyPseudo ? 1u : 0u);
 }
 
-TLumoraHtmlTag* AsTag(TLumoraElement* element) { return dynamic_cast<TLumoraHtmlTag*>(element); }
+TLumoraHtmlTag* AsTag(TLumoraElement* element) { return element->AsHtmlTag(); }
 
 // An element and the match flags it gave.
 struct TFound {
@@ -118,11 +117,10 @@ class TMatcher {
     bool FBefore;
   };
 
-  // The element's own answer for the link, remembered in its frame.
-  int32_t RememberedLink(TLumoraElement* element, const TLumoraCssSelector& link, bool applyPseudo);
-  // The parent's frame; outside the session's memory a scratch frame that
-  // lasts for the call.
-  TLumoraMatchFrame& FrameFor(TLumoraElement& parent, std::optional<TLumoraMatchFrame>& scratch);
+  // The element's own answer for the link, remembered in its frame when it
+  // has one.
+  int32_t RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
+                         const TLumoraCssSelector& link, bool applyPseudo);
 
   TLumoraMatchState& FState;
   int FNesting = 0;
@@ -151,7 +149,8 @@ int32_t TMatcher::Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, 
       found = Adjacent(*parent, &element, left, applyPseudo);
       break;
     case '>': {
-      const int32_t parentFlags = RememberedLink(parent, left, applyPseudo);
+      const int32_t parentFlags =
+          RememberedLink(parent, FState.FrameOf(parent, true), left, applyPseudo);
       // Only this combinator carries the left part's pseudo-element bits.
       return parentFlags == 0 ? 0 : flags | parentFlags;
     }
@@ -164,11 +163,10 @@ int32_t TMatcher::Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, 
   return found.Element ? flags | (found.Flags & mrPseudoClass) : 0;
 }
 
-int32_t TMatcher::RememberedLink(TLumoraElement* element, const TLumoraCssSelector& link,
-                                 bool applyPseudo) {
+int32_t TMatcher::RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
+                                 const TLumoraCssSelector& link, bool applyPseudo) {
   TLumoraHtmlTag* tag = AsTag(element);
   if (!tag) return 0;
-  TLumoraMatchFrame* frame = FState.FrameOf(element, true);
   if (!frame) return Link(*tag, link, applyPseudo);
   TLumoraMatchFrame::TAnswers& answers = frame->Answers[AnswerKey(&link, applyPseudo)];
   if (answers.Flags >= 0) return answers.Flags;
@@ -198,7 +196,7 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
       }
       FPending.push_back(&answers);
     }
-    const int32_t flags = RememberedLink(element, link, applyPseudo);
+    const int32_t flags = RememberedLink(element, frame, link, applyPseudo);
     if (flags != 0) {
       found = {element, flags};
       break;
@@ -215,16 +213,9 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
   return found;
 }
 
-TLumoraMatchFrame& TMatcher::FrameFor(TLumoraElement& parent,
-                                      std::optional<TLumoraMatchFrame>& scratch) {
-  if (TLumoraMatchFrame* frame = FState.FrameOf(&parent, true)) return *frame;
-  return scratch.emplace(&parent);
-}
-
 TFound TMatcher::Adjacent(TLumoraElement& parent, const TLumoraElement* child,
                           const TLumoraCssSelector& link, bool applyPseudo) {
-  std::optional<TLumoraMatchFrame> scratch;
-  const TLumoraMatchFrame::TSiblings& siblings = FrameFor(parent, scratch).Siblings();
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
   auto at = siblings.IndexOf.find(child);
   if (at == siblings.IndexOf.end()) return {};
   const int32_t previous = siblings.Slots[static_cast<size_t>(at->second)].Previous;
@@ -236,17 +227,19 @@ TFound TMatcher::Adjacent(TLumoraElement& parent, const TLumoraElement* child,
 
 TFound TMatcher::Earliest(TLumoraElement& parent, const TLumoraElement* child,
                           const TLumoraCssSelector& link, bool applyPseudo) {
-  std::optional<TLumoraMatchFrame> scratch;
-  TLumoraMatchFrame& frame = FrameFor(parent, scratch);
-  const TLumoraMatchFrame::TSiblings& siblings = frame.Siblings();
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
   auto at = siblings.IndexOf.find(child);
   if (at == siblings.IndexOf.end()) return {};
   const int32_t index = at->second;
-  // The earliest match is the same for every later child, so the children
-  // are looked at once for all of them.
-  TLumoraMatchFrame::TEarliest& earliest = frame.Earliest[AnswerKey(&link, applyPseudo)];
+  // The earliest match is the same for every later child, so where the
+  // session remembers, the children are looked at once for all of them.
+  TLumoraMatchFrame::TEarliest scratch;
+  TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
+  TLumoraMatchFrame::TEarliest& earliest =
+      frame ? frame->Earliest[AnswerKey(&link, applyPseudo)] : scratch;
   for (; earliest.Found < 0 && earliest.ScannedTo < index; ++earliest.ScannedTo) {
-    const TLumoraMatchFrame::TSlot& slot = siblings.Slots[static_cast<size_t>(earliest.ScannedTo)];
+    const TLumoraSiblingTable::TSlot& slot =
+        siblings.Slots[static_cast<size_t>(earliest.ScannedTo)];
     if (slot.TextRun || !slot.Tag) continue;
     TCutWatch watch(*this);
     const int32_t flags = Link(*slot.Tag, link, applyPseudo);
@@ -264,45 +257,48 @@ bool TMatcher::Nth(TLumoraElement& parent, const TLumoraElement* child, int32_t 
                    bool ofType, const TLumoraCssSelectorList* list, bool fromEnd) {
   TStep step(*this);
   if (!step.Allowed()) return false;
-  std::optional<TLumoraMatchFrame> scratch;
-  TLumoraMatchFrame& frame = FrameFor(parent, scratch);
-  const TLumoraMatchFrame::TSiblings& siblings = frame.Siblings();
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
   auto at = siblings.IndexOf.find(child);
   if (at == siblings.IndexOf.end()) return false;
   const size_t index = static_cast<size_t>(at->second);
-  const TLumoraMatchFrame::TSlot& slot = siblings.Slots[index];
+  const TLumoraSiblingTable::TSlot& slot = siblings.Slots[index];
   if (slot.Position == 0) return false;
   if (ofType || !list || list->empty()) {
     const int64_t total = ofType ? siblings.TypeTotals.at(child->GetTag()) : siblings.Total;
     const int64_t position = ofType ? slot.PositionOfType : slot.Position;
     return MatchesNth(fromEnd ? total - position + 1 : position, a, b);
   }
-  // The list is tried once on each child for all of them.
-  auto known = frame.CountedPositions.find(list);
-  if (known == frame.CountedPositions.end()) {
-    std::vector<int32_t> positions(siblings.Slots.size() + 1, 0);
-    int32_t counted = 0;
+  // The list is tried once on each child for all of them where the session
+  // remembers.
+  const std::vector<int32_t>* positions = nullptr;
+  TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
+  if (frame) {
+    auto known = frame->CountedPositions.find(list);
+    if (known != frame->CountedPositions.end()) positions = &known->second;
+  }
+  std::vector<int32_t> counted;
+  if (!positions) {
+    counted.assign(siblings.Slots.size() + 1, 0);
+    int32_t count = 0;
     TCutWatch watch(*this);
     for (size_t i = 0; i < siblings.Slots.size(); ++i) {
-      const TLumoraMatchFrame::TSlot& sibling = siblings.Slots[i];
+      const TLumoraSiblingTable::TSlot& sibling = siblings.Slots[i];
       if (sibling.Position != 0 && sibling.Tag && List(*sibling.Tag, *list, true) != 0)
-        positions[i] = ++counted;
+        counted[i] = ++count;
     }
-    positions.back() = counted;
-    if (!watch.Clean()) {
-      const int32_t position = positions[index];
-      return position != 0 && MatchesNth(fromEnd ? counted - position + 1 : position, a, b);
-    }
-    known = frame.CountedPositions.emplace(list, std::move(positions)).first;
+    counted.back() = count;
+    positions = &counted;
+    // The pass itself may have made the session one that remembers.
+    if (!frame) frame = FState.FrameOf(&parent, true);
+    if (frame && watch.Clean())
+      positions = &frame->CountedPositions.emplace(list, std::move(counted)).first->second;
   }
-  const std::vector<int32_t>& positions = known->second;
-  const int64_t position = positions[index];
-  return position != 0 && MatchesNth(fromEnd ? positions.back() - position + 1 : position, a, b);
+  const int64_t position = (*positions)[index];
+  return position != 0 && MatchesNth(fromEnd ? positions->back() - position + 1 : position, a, b);
 }
 
 bool TMatcher::Only(TLumoraElement& parent, const TLumoraElement* child, bool ofType) {
-  std::optional<TLumoraMatchFrame> scratch;
-  const TLumoraMatchFrame::TSiblings& siblings = FrameFor(parent, scratch).Siblings();
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
   if (!ofType) return siblings.Total <= 1;
   auto found = siblings.TypeTotals.find(child->GetTag());
   return found == siblings.TypeTotals.end() || found->second <= 1;
@@ -402,7 +398,7 @@ bool TMatcher::PseudoClass(TLumoraHtmlTag& element, const TLumoraAttrSelector& s
 class TRequest {
  public:
   explicit TRequest(TLumoraDocument* document) : FSession(document), FMatcher(FSession.State()) {
-    FSession.State().CheckTreeUnchanged();
+    FSession.State().BeginRequest();
   }
   TLumoraMatchState& State() { return FSession.State(); }
   TMatcher& Matcher() { return FMatcher; }
@@ -448,6 +444,8 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
 }
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
+  // Most requests end at the subject's tag: they need no session.
+  if (selector.Right.TagId != StarStringId && selector.Right.TagId != TagId) return 0;
   TRequest request(Document);
   // While the styling walk is at this element's parent, the filter holds
   // exactly this element's ancestors.

@@ -33,10 +33,14 @@ inline constexpr int MaxMatchNesting = 2048;
 // tried), so that only hostile selectors run out.
 inline constexpr int64_t MatchStepsPerRestyle = int64_t{1} << 24;
 inline constexpr int64_t MatchStepsPerElement = 1024;
+// Outside a styling walk, answers are remembered only once a request has
+// taken this many steps: most requests are cheaper than remembering.
+inline constexpr int64_t RememberAfterSteps = 64;
 
-// What matching remembers about one element: results of selector links at
-// the element itself, and tables over its children. Internal to matching.
+// What matching remembers about one element in a session, and a parent's
+// table of its children. Internal to matching.
 struct TLumoraMatchFrame;
+struct TLumoraSiblingTable;
 
 // One document's matching memory and budget. Matching opens a session for
 // each top-level request; sessions nest, and the outermost one sets the
@@ -50,6 +54,10 @@ class TLumoraMatchState {
 
   void BeginSession();
   void EndSession();
+  // Each request from outside matching: frames made on demand are dropped if
+  // the tree changed since they were made, and the request's steps are
+  // counted from here.
+  void BeginRequest();
 
   // Takes one step of the budget; false once it is spent.
   bool Spend() {
@@ -59,6 +67,11 @@ class TLumoraMatchState {
   }
   // The steps taken since the outermost session began.
   int64_t StepsSpent() const { return FStepsGiven - FStepsLeft; }
+
+  // The table of the parent's children; kept across sessions until the tree
+  // changes (during a walk, the walk's own changes never touch the children
+  // of an element it has entered).
+  const TLumoraSiblingTable& SiblingsOf(const TLumoraElement& parent);
 
   // The styling walk: while one runs, the elements whose children are being
   // styled have frames that hold until the walk leaves them, and the filter
@@ -73,23 +86,33 @@ class TLumoraMatchState {
 
   // The element's frame: with create, made when missing outside a walk;
   // else null when it has none.
-  TLumoraMatchFrame* FrameOf(const TLumoraElement* element, bool create);
-  // Called at each top-level request: frames made on demand are dropped if
-  // the tree changed since they were made.
-  void CheckTreeUnchanged();
+  TLumoraMatchFrame* FrameOf(const TLumoraElement* element, bool create) {
+    const bool make = create && !InWalk() && StepsSpent() - FRequestStart >= RememberAfterSteps;
+    return FFrames.empty() && !make && !InWalk() ? nullptr : FindFrame(element, make);
+  }
 
  private:
   const TLumoraDocument* FDocument;
   int FSessions = 0;
   int64_t FStepsGiven = 0;
   int64_t FStepsLeft = 0;
+  int64_t FRequestStart = 0;
   uint64_t FEpoch = 0;
   int FWalkDepth = 0;
-  // The elements above the walk's start that it pushed on the filter.
-  std::vector<TLumoraHtmlTag*> FWalkBase;
-  std::vector<TLumoraHtmlTag*> FWalk;
+  // The walk's ancestors from the root down, with the frames asked of them;
+  // those above the element the walk started at come first.
+  struct TWalkEntry {
+    TLumoraHtmlTag* Element;
+    std::unique_ptr<TLumoraMatchFrame> Frame;
+  };
+  std::vector<TWalkEntry> FWalk;
+  size_t FWalkCursor = 0;
   TLumoraAncestorFilter FFilter;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
+  std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
+
+  void CheckTreeUnchanged();
+  TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
 };
 
 // A matching session for the element's document; an element without one

@@ -102,6 +102,7 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
     for (const auto& selector : sheet.Selectors)
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
   }
+  if (Children.empty()) return;
   TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ApplyStylesheet(sheet);
