@@ -9,7 +9,7 @@
 
 #include "render/dom/Document.h"
 #include "render/html/HtmlParser.h"
-#include "tools/HtmlStyle.h"
+#include "tools/support/FakeContainer.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void BM_DocumentParse(benchmark::State& state) {
 BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentElements(benchmark::State& state) {
-  tintwell::tools::TStyleToolContainer container(800, 600);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
   auto tree = ParseHtml(Page());
   int64_t elements = 0;
   for (auto _ : state) {
@@ -81,7 +82,8 @@ void BM_DocumentElements(benchmark::State& state) {
 BENCHMARK(BM_DocumentElements)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentStyles(benchmark::State& state) {
-  tintwell::tools::TStyleToolContainer container(800, 600);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
   auto document = TLumoraDocument::CreateFromString(Page(), &container, "", "");
   for (auto _ : state) document->Restyle();
   SetBytes(state);
@@ -89,7 +91,8 @@ void BM_DocumentStyles(benchmark::State& state) {
 BENCHMARK(BM_DocumentStyles)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentBuild(benchmark::State& state) {
-  tintwell::tools::TStyleToolContainer container(800, 600);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
   for (auto _ : state) {
     auto document = TLumoraDocument::CreateFromString(Page(), &container, "", "");
     benchmark::DoNotOptimize(document.get());

@@ -61,4 +61,23 @@ void BM_MarkdownToHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkdownToHtml)->Unit(benchmark::kMillisecond);
 
+// Only equal setext headings ("a\n=\n" repeated), with heading ids (argument
+// 1) and without: ids must cost the same per heading at any count, so the
+// two stay within a small factor at every size.
+void BM_ManyEqualHeadings(benchmark::State& state) {
+  std::string document;
+  for (int64_t i = 0; i < state.range(0); ++i) document += "a\n=\n";
+  const uint8_t options = state.range(1) != 0 ? lumora::MarkdownAllOptions
+                                              : lumora::MarkdownAllOptions & ~lumora::mdoHeadingIds;
+  for (auto _ : state) {
+    std::string html = lumora::MarkdownToHtml(document, options);
+    benchmark::DoNotOptimize(html);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ManyEqualHeadings)
+    ->ArgsProduct({{1 << 16, 1 << 18, 1 << 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -28,7 +28,7 @@ void BM_RoundedBorderedBoxes(benchmark::State& state) {
   TLumoraQtCanvas canvas;
   TLumoraBorders borders;
   for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
-    *side = TLumoraBorder{2, 4, TLumoraWebColor::Create(20, 40, 80, 255)};
+    *side = TLumoraBorder{2, TLumoraBorderStyle::Solid, TLumoraWebColor::Create(20, 40, 80, 255)};
   borders.Radii = TLumoraBorderRadii{6, 6, 6, 6, 6, 6, 6, 6};
   const TLumoraWebColor fill = TLumoraWebColor::Create(200, 220, 240, 255);
   constexpr int count = 10000;

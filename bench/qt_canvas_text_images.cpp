@@ -1,5 +1,6 @@
 // Text and images on the Qt canvas: measuring and drawing 10,000 words in a
-// full-HD frame, and decoding a 4-megapixel PNG and WebP from memory.
+// full-HD frame, the width cache, caret positions in a long word, and
+// decoding a 4-megapixel PNG and WebP from memory.
 
 #include <benchmark/benchmark.h>
 #include <webp/encode.h>
@@ -12,6 +13,7 @@
 #include "bench/BenchApplication.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Streams.h"
+#include "render/paint/NativeContainer.h"
 
 namespace {
 
@@ -75,6 +77,54 @@ void BM_DrawWords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWords);
 }
 BENCHMARK(BM_DrawWords)->Unit(benchmark::kMillisecond);
+
+// Cached widths of words met again: the cost of a cache hit.
+void BM_TextWidthCacheHits(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = BenchFont(canvas, metrics);
+  const std::vector<std::string> words = Words();
+  for (const std::string& word : words) canvas.TextWidth(word, font);
+  for (auto _ : state) {
+    float total = 0;
+    for (const std::string& word : words) total += canvas.TextWidth(word, font);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kWords);
+}
+BENCHMARK(BM_TextWidthCacheHits)->Unit(benchmark::kMicrosecond);
+
+// The caret position at eight points across one long word, as a click or a
+// drag in a text field asks, through the native container; each round starts
+// with an empty width cache, as a word not yet measured would.
+void BM_CharIndexAtXInLongWord(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraNativeContainer container(canvas);
+  TLumoraFontDescription description;
+  description.Family = "sans-serif";
+  description.Size = 14;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = container.CreateFont(description, nullptr, metrics);
+  std::string word;
+  while (word.size() < size_t(state.range(0))) word += "colour\xC3\xA9";
+  word.resize(size_t(state.range(0)));
+  const float width = canvas.MeasureText(word, font);
+  for (auto _ : state) {
+    canvas.ClearWidthCache();
+    int64_t total = 0;
+    for (int k = 0; k < 8; ++k) total += container.CharIndexAtX(word, font, width * k / 7 + 0.3f);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CharIndexAtXInLongWord)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // 2048 x 2048 pixels of smooth colour with some noise, so that neither
 // encoder finds it trivial.

@@ -33,9 +33,11 @@ std::string MakeSheetText() {
 // Some elements carry a style attribute too.
 struct TPage : bench_sample::TPage {
   TPage() : bench_sample::TPage(17) {
-    Document.RootElement = Root;
-    Document.Media.Width = 1000;
-    Document.Media.Height = 800;
+    Document.SetRootElement(Root);
+    TLumoraMediaFeatures media;
+    media.Width = 1000;
+    media.Height = 800;
+    Document.SetMedia(media);
   }
 
   void Reset() {

@@ -13,9 +13,10 @@ function(tintwell_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# tintwell_library(name FOLDERS f... LINKS l...)
+# tintwell_library(name [SUPPORT] FOLDERS f... LINKS l...). A SUPPORT library
+# serves tests, tools and benchmarks only: the program never links it.
 function(tintwell_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SUPPORT" "" "FOLDERS;LINKS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TINTWELL_DECLARED_LIBRARIES ${name})
   tintwell_sources(files ${ARG_FOLDERS})
   list(FILTER files INCLUDE REGEX "\\.cpp$")
@@ -38,9 +39,11 @@ function(tintwell_library name)
   if(ARG_LINKS MATCHES "Qt6::")
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  set(libs ${TINTWELL_ALL_LIBRARIES})
-  list(APPEND libs ${name})
-  set(TINTWELL_ALL_LIBRARIES ${libs} PARENT_SCOPE)
+  if(NOT ARG_SUPPORT)
+    set(libs ${TINTWELL_ALL_LIBRARIES})
+    list(APPEND libs ${name})
+    set(TINTWELL_ALL_LIBRARIES ${libs} PARENT_SCOPE)
+  endif()
   # Folders are joined with "," so one library stays one entry of the map list.
   string(REPLACE ";" "," folder_text "${ARG_FOLDERS}")
   set_property(GLOBAL APPEND PROPERTY TINTWELL_FOLDER_MAP "${name}=${folder_text}")
@@ -76,6 +79,10 @@ function(tintwell_tests)
   add_test(NAME include_layers
            COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DQT_INCLUDE_DIR=${qt_include_dir}
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  add_test(NAME include_layers_refuses
+           COMMAND ${CMAKE_COMMAND} -DWORK=${CMAKE_BINARY_DIR}/include_layers_scratch
+                   -DQT_INCLUDE_DIR=${qt_include_dir}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayersSelfTest.cmake)
   file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   set(folders "")
   foreach(f IN LISTS test_files)
@@ -93,6 +100,12 @@ function(tintwell_tests)
     if(NOT lib)
       set(lib ${TINTWELL_ALL_LIBRARIES})
     endif()
+    # Support libraries the tests include, such as the fake container.
+    foreach(source IN LISTS sources)
+      tintwell_libraries_used_by(${source} used)
+      list(APPEND lib ${used})
+    endforeach()
+    list(REMOVE_DUPLICATES lib)
     target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock)
     if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${folder}/main.cpp)
       # The folder brings its own main (for example to create a QApplication).
@@ -101,6 +114,12 @@ function(tintwell_tests)
     endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE TINTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # The tools' tests run the tools themselves.
+    if(folder STREQUAL "tools")
+      get_property(tools GLOBAL PROPERTY TINTWELL_TOOL_TARGETS)
+      add_dependencies(${name} ${tools})
+      target_compile_definitions(${name} PRIVATE TINTWELL_TOOLS_DIR="${CMAKE_BINARY_DIR}")
+    endif()
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     # Tests in tests/screen read real pixels and run on the X server (xvfb-run).
     # They share one server, its pointer and its windows, so they take turns.
@@ -169,6 +188,7 @@ function(tintwell_tools)
     tintwell_libraries_used_by(${f} libs)
     target_link_libraries(${stem} PRIVATE ${libs})
     target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY TINTWELL_TOOL_TARGETS ${stem})
   endforeach()
 endfunction()
 

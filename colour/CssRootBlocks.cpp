@@ -11,6 +11,7 @@
 #include "colour/ColorListFiles.h"
 #include "colour/ColorMath.h"
 #include "colour/ColorOKLCH.h"
+#include "colour/CssIdentifiers.h"
 #include "colour/ListLineFields.h"
 #include "colour/NotationFormatter.h"
 #include "colour/Notations.h"
@@ -260,14 +261,15 @@ std::string JoinedCssText(const StringList& source) {
 void ImportCssDeclarations(std::string_view body, StringList& result) {
   std::size_t start = 0;
   while (start <= body.size()) {
-    const std::size_t end = std::min(body.find(';', start), body.size());
+    // An escaped ";" or ":" belongs to a name.
+    const std::size_t end = std::min(FindUnescaped(body, ';', start), body.size());
     const std::string_view declaration = TrimColorText(body.substr(start, end - start));
     start = end + 1;
-    const std::size_t colon = declaration.find(':');
+    const std::size_t colon = FindUnescaped(declaration, ':');
     if (colon == std::string_view::npos) continue;
     const std::optional<TCssRGB> rgb = CssValueColor(TrimColorText(declaration.substr(colon + 1)));
     if (!rgb) continue;
-    result.Add(QuoteListName(TrimColorText(declaration.substr(0, colon))) + "," +
+    result.Add(QuoteListName(ReadCssName(declaration.substr(0, colon))) + "," +
                std::to_string(rgb->Red) + " " + std::to_string(rgb->Green) + " " +
                std::to_string(rgb->Blue));
   }
@@ -277,11 +279,20 @@ StringList ImportCssRoot(const StringList& source) {
   const std::string text = JoinedCssText(source);
   StringList result;
   std::size_t selectorStart = 0;
+  // Braces a "\" escapes belong to names and neither open nor close a block.
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+      continue;
+    }
     if (text[i] == '}') selectorStart = i + 1;
     if (text[i] != '{') continue;
     std::size_t close = i + 1;
     for (int depth = 1; close < text.size(); ++close) {
+      if (text[close] == '\\') {
+        ++close;
+        continue;
+      }
       if (text[close] == '{') ++depth;
       if (text[close] == '}' && --depth == 0) break;
     }
@@ -317,15 +328,13 @@ TListExport CreateCssRoot(const TExportSource& source, const TCssRootOptions& op
     }
     const auto& [red, green, blue] = read->Numbers;
     const TColor color = PackRGB(LowByte(red), LowByte(green), LowByte(blue));
-    css.Lines.Add("   --" + read->Fields.Name + std::string(form.Prefix) +
-                  notationText(color, form.PercentFlag) + std::string(form.Suffix));
+    std::string value = notationText(color, form.PercentFlag);
+    // OKLCH values take a decimal point whatever the locale; the name keeps its commas.
+    if (options.Notation == ntOKLCH) value = ReplaceAll(value, ",", ".");
+    css.Lines.Add("   --" + EscapeCssName(read->Fields.Name) + std::string(form.Prefix) + value +
+                  std::string(form.Suffix));
   }
   if (complete) css.Lines.Add("}");
-  if (options.Notation == ntOKLCH) {
-    StringList pointed;
-    for (const std::string& line : css.Lines) pointed.Add(ReplaceAll(line, ",", "."));
-    css.Lines = std::move(pointed);
-  }
   if (options.ShowAlpha && (options.Notation == ntRGB || options.Notation == ntRGBPercent ||
                             options.Notation == ntHSLPercent))
     AppendAlpha(css.Lines, options.AlphaPercent);

@@ -28,7 +28,8 @@ std::string JoinedCssText(const StringList& source);
 // in no such form, or one whose numbers do not read, is skipped.
 void ImportCssDeclarations(std::string_view body, StringList& result);
 
-// The colour-list lines of every top-level ":root" block of the source.
+// The colour-list lines of every top-level ":root" block of the source; the
+// names keep their leading "--" and have their escapes read back.
 StringList ImportCssRoot(const StringList& source);
 
 struct TCssRootOptions {
@@ -44,8 +45,8 @@ struct TCssRootOptions {
 using TNotationTextFormatter = std::function<std::string(TColor color, bool withPercentSigns)>;
 
 // ":root {", a comment naming the source, one "   --name: value;" line per
-// colour, "}". A line without three integer components stops the text there,
-// without the closing "}" (Error says why).
+// colour with the name escaped as a CSS identifier, "}". A line without three integer components
+// stops the text there, without the closing "}" (Error says why).
 TListExport CreateCssRoot(const TExportSource& source, const TCssRootOptions& options,
                           const TNotationTextFormatter& notationText);
 

@@ -3,6 +3,7 @@
 #include "list_editor/EditListForm.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <exception>
+#include <initializer_list>
+#include <tuple>
 
 #include "colour/HexListImport.h"
 #include "colour/ListExportSource.h"
@@ -48,19 +51,17 @@ namespace {
 
 constexpr int kFormWidth = 815;
 constexpr int kFormHeight = 692;
-constexpr int kBottomBarHeight = 50;
-constexpr int kListWidth = 530;
-constexpr int kHeaderHeight = 44;
+constexpr int kFieldWidth = 265;
+constexpr int kSwatchSize = 62;
 
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* panel = Make<QFrame>(parent, name, geometry);
+QFrame* MakePanel(QWidget* parent, const char* name) {
+  auto* panel = Make<QFrame>(parent, name, QRect());
   panel->setFrameShape(QFrame::NoFrame);
   return panel;
 }
 
-QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& geometry,
-                        const QStringList& items) {
-  auto* box = Make<QComboBox>(parent, name, geometry);
+QComboBox* MakeDropDown(QWidget* parent, const char* name, const QStringList& items) {
+  auto* box = Make<QComboBox>(parent, name, QRect());
   box->addItems(items);
   return box;
 }
@@ -72,9 +73,15 @@ QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption) {
   return page;
 }
 
-TEditorListView* MakeListView(QWidget* parent, const char* name, const QRect& geometry,
-                              TEditorListModel* model, int pixelSize) {
-  auto* view = Make<TEditorListView>(parent, name, geometry);
+// Tabs as wide as their captions: the page control grows rather than cut one.
+void ShowWholeTabCaptions(QTabWidget* pages) {
+  pages->tabBar()->setElideMode(Qt::ElideNone);
+  pages->tabBar()->setUsesScrollButtons(false);
+}
+
+TEditorListView* MakeListView(QWidget* parent, const char* name, TEditorListModel* model,
+                              int pixelSize) {
+  auto* view = Make<TEditorListView>(parent, name, QRect());
   view->setModel(model);
   QFont font("Consolas");
   font.setPixelSize(pixelSize);
@@ -82,16 +89,21 @@ TEditorListView* MakeListView(QWidget* parent, const char* name, const QRect& ge
   return view;
 }
 
+// Bold, and otherwise the form's font, so the title follows a change of it.
+void MakeBold(QWidget* widget) {
+  QFont bold;
+  bold.setBold(true);
+  widget->setFont(bold);
+}
+
 QLabel* MakeTitle(QWidget* parent, const char* name, const QString& caption) {
-  auto* label = Make<QLabel>(parent, name, QRect(8, 10, 270, 24), caption);
-  QFont title = label->font();
-  title.setBold(true);
-  label->setFont(title);
+  auto* label = Make<QLabel>(parent, name, QRect(), caption);
+  MakeBold(label);
   return label;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry, int pixelSize) {
-  auto* memo = Make<QPlainTextEdit>(parent, name, geometry);
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int pixelSize) {
+  auto* memo = Make<QPlainTextEdit>(parent, name, QRect());
   QFont font("Consolas");
   font.setPixelSize(pixelSize);
   memo->setFont(font);
@@ -99,11 +111,35 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometr
   return memo;
 }
 
-QToolButton* MakeSaveButton(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* button = Make<QToolButton>(parent, name, geometry);
+QToolButton* MakeSaveButton(QWidget* parent, const char* name) {
+  auto* button = Make<QToolButton>(parent, name, QRect());
   button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
   button->setToolTip("Save");
   return button;
+}
+
+// A layout without margins or spacing of its own, for a page or a column
+// whose parts set their own distances.
+template <class L>
+L* Flush(QWidget* owner) {
+  auto* layout = new L(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+// A header or bottom row: its controls side by side at their natural widths.
+QHBoxLayout* Row(QWidget* owner) {
+  auto* row = new QHBoxLayout(owner);
+  row->setContentsMargins(8, 6, 8, 6);
+  return row;
+}
+
+// A column of controls beside a list or a text.
+QVBoxLayout* Column(QWidget* owner) {
+  auto* column = new QVBoxLayout(owner);
+  column->setContentsMargins(8, 8, 8, 8);
+  return column;
 }
 
 // Wheel events never reach these boxes, so turning the wheel over them
@@ -149,7 +185,6 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
-  resize(kFormWidth, kFormHeight);
   setAcceptDrops(true);
   ChooseFont = [this](QFont& font) {
     bool ok = false;
@@ -163,9 +198,9 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
   OD = new TFileDialog(TFileDialogRequest::Kind::Open, this);
   OD->setObjectName("OD");
 
-  PageControl1 = Make<QTabWidget>(this, "PageControl1",
-                                  QRect(0, 0, kFormWidth, kFormHeight - kBottomBarHeight));
+  PageControl1 = Make<QTabWidget>(this, "PageControl1", QRect());
   PageControl1->setTabPosition(QTabWidget::South);
+  ShowWholeTabCaptions(PageControl1);
   BuildBottomBar();
   BuildEditPage();
   BuildDuplicatePage();
@@ -173,6 +208,10 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
   BuildOtherListsPage();
   TabSheet3 = MakePage(PageControl1, "TabSheet3", "Allerlei");
   PageControl1->setTabVisible(4, false);
+  auto* form = Flush<QVBoxLayout>(this);
+  form->addWidget(PageControl1, 1);
+  form->addWidget(Panel3);
+  resize(kFormWidth, kFormHeight);
   BuildActions();
   ConnectHandlers();
   mainForm_.SetListEditorLink(this);
@@ -185,88 +224,108 @@ TEditListForm::~TEditListForm() {
 }
 
 void TEditListForm::BuildBottomBar() {
-  Panel3 = MakePanel(this, "Panel3",
-                     QRect(0, kFormHeight - kBottomBarHeight, kFormWidth, kBottomBarHeight));
-  btnUndo = Make<QPushButton>(Panel3, "btnUndo", QRect(8, 11, 80, 28), "Undo");
-  btnRedo = Make<QPushButton>(Panel3, "btnRedo", QRect(92, 11, 80, 28), "Redo");
-  btnReset = Make<QPushButton>(Panel3, "btnReset", QRect(176, 11, 80, 28), "Reset");
+  Panel3 = MakePanel(this, "Panel3");
+  btnUndo = Make<QPushButton>(Panel3, "btnUndo", QRect(), "Undo");
+  btnRedo = Make<QPushButton>(Panel3, "btnRedo", QRect(), "Redo");
+  btnReset = Make<QPushButton>(Panel3, "btnReset", QRect(), "Reset");
   btnReset->setToolTip("Remove all undo and redo items");
-  BtnOK = Make<QPushButton>(Panel3, "BtnOK", QRect(380, 11, 80, 28), "OK");
+  BtnOK = Make<QPushButton>(Panel3, "BtnOK", QRect(), "OK");
   BtnOK->setToolTip(
       "All changes will be saved to the current Color List, and the Color Editor will close.");
-  BtnCLose = Make<QPushButton>(Panel3, "BtnCLose", QRect(464, 11, 80, 28), "Close");
+  BtnCLose = Make<QPushButton>(Panel3, "BtnCLose", QRect(), "Close");
   BtnCLose->setToolTip("Only close the Editor");
-  btnUndoChanges =
-      Make<QPushButton>(Panel3, "btnUndoChanges", QRect(548, 11, 160, 28), "Undo all Changes");
+  btnUndoChanges = Make<QPushButton>(Panel3, "btnUndoChanges", QRect(), "Undo all Changes");
   btnUndoChanges->setToolTip("Undo all changes at once");
-  BtnApply = Make<QPushButton>(Panel3, "BtnApply", QRect(712, 11, 95, 28), "Apply");
+  BtnApply = Make<QPushButton>(Panel3, "BtnApply", QRect(), "Apply");
   BtnApply->setToolTip("Apply all Changes, cannot be restored!");
+  QHBoxLayout* bar = Row(Panel3);
+  for (QPushButton* button : {btnUndo, btnRedo, btnReset}) bar->addWidget(button);
+  bar->addStretch(1);
+  for (QPushButton* button : {BtnOK, BtnCLose, btnUndoChanges, BtnApply}) bar->addWidget(button);
 }
 
 void TEditListForm::BuildEditPage() {
   tabEditColors = MakePage(PageControl1, "tabEditColors", "Edit Colors");
-  Panel1 = MakePanel(tabEditColors, "Panel1", QRect(0, 0, kFormWidth, kHeaderHeight));
-  BCLabel1 = Make<QLabel>(Panel1, "BCLabel1", QRect(8, 10, 250, 24), "Color List Editor ");
-  QFont title = BCLabel1->font();
-  title.setBold(true);
-  BCLabel1->setFont(title);
-  pnChanged = Make<QFrame>(Panel1, "pnChanged", QRect(262, 14, 16, 16));
+  Panel1 = MakePanel(tabEditColors, "Panel1");
+  BCLabel1 = MakeTitle(Panel1, "BCLabel1", "Color List Editor ");
+  pnChanged = Make<QFrame>(Panel1, "pnChanged", QRect());
+  pnChanged->setFixedSize(16, 16);
   pnChanged->setAutoFillBackground(true);
-  cbShowColorValues =
-      Make<QCheckBox>(Panel1, "cbShowColorValues", QRect(286, 12, 150, 20), "Show Color Values");
+  cbShowColorValues = Make<QCheckBox>(Panel1, "cbShowColorValues", QRect(), "Show Color Values");
   QStringList notations;
   for (std::string_view item : kNotationItems)
     notations << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-  CopyAsCLE = MakeDropDown(Panel1, "CopyAsCLE", QRect(440, 10, 115, 24), notations);
+  CopyAsCLE = MakeDropDown(Panel1, "CopyAsCLE", notations);
   CopyAsCLE->setMaxVisibleItems(18);
   cbHowToSort =
-      MakeDropDown(Panel1, "cbHowToSort", QRect(560, 10, 160, 24),
+      MakeDropDown(Panel1, "cbHowToSort",
                    {"Sort on Hue", "Sort on Saturation", "Sort on Value", "Sort on Red",
                     "Sort on Green", "Sort on Blue", "Sort on Integer", "Sort on Brightness"});
-  btnFont = Make<QPushButton>(Panel1, "btnFont", QRect(726, 8, 75, 28), "Font");
+  btnFont = Make<QPushButton>(Panel1, "btnFont", QRect(), "Font");
   for (QComboBox* box : {CopyAsCLE, cbHowToSort}) box->installEventFilter(new TWheelProof(box));
+  QHBoxLayout* header = Row(Panel1);
+  header->addWidget(BCLabel1);
+  header->addWidget(pnChanged);
+  header->addWidget(cbShowColorValues);
+  header->addWidget(CopyAsCLE);
+  header->addWidget(cbHowToSort);
+  header->addStretch(1);
+  header->addWidget(btnFont);
 
   ListModel = new TEditorListModel(Document.EditorWorkList, "Color Name", "Color Value", this);
   ListModel->setObjectName("ListModel");
   ListModel->SetRenamable(true);
   for (const int column : {0, 1}) ListModel->SetSortIndicator(column, Qt::AscendingOrder);
-  const int listHeight = PageControl1->height() - 40 - kHeaderHeight;
-  ListView = MakeListView(tabEditColors, "ListView",
-                          QRect(0, kHeaderHeight, kListWidth, listHeight), ListModel, 18);
+  ListView = MakeListView(tabEditColors, "ListView", ListModel, 18);
   ListView->setToolTip("Click Header te sort Column");
   ListView->setColumnWidth(0, 275);
   ListView->setColumnWidth(1, 229);
   BuildSidePanel(tabEditColors);
+
+  auto* page = Flush<QVBoxLayout>(tabEditColors);
+  page->addWidget(Panel1);
+  auto* body = new QHBoxLayout;
+  body->setSpacing(0);
+  body->addWidget(ListView, 1);
+  body->addWidget(Panel2);
+  page->addLayout(body, 1);
 }
 
 void TEditListForm::BuildSidePanel(QWidget* page) {
-  Panel2 = MakePanel(page, "Panel2",
-                     QRect(kListWidth, kHeaderHeight, kFormWidth - kListWidth,
-                           PageControl1->height() - 40 - kHeaderHeight));
-  Label1 = Make<QLabel>(Panel2, "Label1", QRect(8, 2, 260, 20), "Edit Color Name / Value: ");
+  Panel2 = MakePanel(page, "Panel2");
+  Label1 = Make<QLabel>(Panel2, "Label1", QRect(), "Edit Color Name / Value: ");
   QFont fieldFont("Tahoma");
   fieldFont.setPixelSize(17);
-  Edit1 = Make<QLineEdit>(Panel2, "Edit1", QRect(8, 22, 265, 28));
-  Edit3 = Make<QLineEdit>(Panel2, "Edit3", QRect(8, 54, 265, 28));
-  for (QLineEdit* edit : {Edit1, Edit3}) edit->setFont(fieldFont);
-  Label2 =
-      Make<QLabel>(Panel2, "Label2", QRect(8, 84, 265, 20), "prohibited Chars in Name  , . \" '");
+  Edit1 = Make<QLineEdit>(Panel2, "Edit1", QRect());
+  Edit3 = Make<QLineEdit>(Panel2, "Edit3", QRect());
+  for (QLineEdit* edit : {Edit1, Edit3}) {
+    edit->setFont(fieldFont);
+    edit->setMinimumWidth(kFieldWidth);
+  }
+  Label2 = Make<QLabel>(Panel2, "Label2", QRect(), "prohibited Chars in Name  , . \" '");
   QFont warning("Segoe UI");
   warning.setPixelSize(15);
   warning.setBold(true);
   Label2->setFont(warning);
   Label2->setStyleSheet("color: red");
   Label2->hide();
-  NewColorPanel = Make<QFrame>(Panel2, "NewColorPanel", QRect(8, 106, 62, 62));
+  NewColorPanel = Make<QFrame>(Panel2, "NewColorPanel", QRect());
+  NewColorPanel->setFixedSize(kSwatchSize, kSwatchSize);
   NewColorPanel->setAutoFillBackground(true);
   const char* navNames[] = {"btnFirst", "btnPrevious", "btnNext", "btnLast"};
   const char* navHints[] = {"First", "Previous", "Next", "Last"};
   const char* navTexts[] = {"|<", "<", ">", ">|"};
   QToolButton* nav[4];
+  auto* navigation = new QHBoxLayout;
+  navigation->addWidget(NewColorPanel);
+  navigation->addSpacing(6);
   for (int i = 0; i < 4; ++i) {
-    nav[i] = Make<QToolButton>(Panel2, navNames[i], QRect(82 + i * 48, 122, 44, 32), navTexts[i]);
+    nav[i] = Make<QToolButton>(Panel2, navNames[i], QRect(), navTexts[i]);
     nav[i]->setToolTip(navHints[i]);
+    nav[i]->setMinimumSize(44, 32);
+    navigation->addWidget(nav[i]);
   }
+  navigation->addStretch(1);
   btnFirst = nav[0];
   btnPrevious = nav[1];
   btnNext = nav[2];
@@ -277,6 +336,11 @@ void TEditListForm::BuildSidePanel(QWidget* page) {
   TimerPrevious->setObjectName("TimerPrevious");
   for (QTimer* timer : {TimerNext, TimerPrevious}) timer->setInterval(125);
 
+  QVBoxLayout* column = Column(Panel2);
+  column->setContentsMargins(8, 2, 8, 8);
+  for (QWidget* field : std::initializer_list<QWidget*>{Label1, Edit1, Edit3, Label2})
+    column->addWidget(field);
+  column->addLayout(navigation);
   struct ButtonSpec {
     QPushButton** button;
     const char* name;
@@ -293,20 +357,24 @@ void TEditListForm::BuildSidePanel(QWidget* page) {
       {&btnNewColorList, "btnNewColorList", "New List with selected Colors ..."},
       {&btnSaveAs, "btnSaveAs", "Save Color List as ..."},
   };
-  int top = 176;
   for (const ButtonSpec& spec : buttons) {
-    *spec.button = Make<QPushButton>(Panel2, spec.name, QRect(8, top, 265, 28), spec.caption);
-    top += 32;
+    *spec.button = Make<QPushButton>(Panel2, spec.name, QRect(), spec.caption);
+    column->addWidget(*spec.button);
   }
-  rgSearchDuplicates = Make<QGroupBox>(Panel2, "rgSearchDuplicates", QRect(8, top + 4, 265, 48));
+  rgSearchDuplicates = Make<QGroupBox>(Panel2, "rgSearchDuplicates", QRect());
   rgSearchDuplicates->setTitle("Search duplicates on");
-  Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesName", QRect(10, 20, 100, 22), "Name")
-      ->setChecked(true);
-  Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesColor", QRect(130, 20, 100, 22),
-                     "Color");
-  btnDuplicateColors = Make<QPushButton>(Panel2, "btnDuplicateColors", QRect(8, top + 56, 265, 28),
-                                         "Search for duplicates");
+  auto* choices = new QHBoxLayout(rgSearchDuplicates);
+  choices->addWidget(
+      Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesName", QRect(), "Name"));
+  choices->addWidget(
+      Make<QRadioButton>(rgSearchDuplicates, "rgSearchDuplicatesColor", QRect(), "Color"));
+  findChild<QRadioButton*>("rgSearchDuplicatesName")->setChecked(true);
+  column->addWidget(rgSearchDuplicates);
+  btnDuplicateColors =
+      Make<QPushButton>(Panel2, "btnDuplicateColors", QRect(), "Search for duplicates");
   btnDuplicateColors->setToolTip("Search for duplicates - Name or Color");
+  column->addWidget(btnDuplicateColors);
+  column->addStretch(1);
 }
 
 int TEditListForm::SearchDuplicatesIndex() const {
@@ -325,119 +393,183 @@ void TEditListForm::SetSearchDuplicatesIndex(int index) {
 
 void TEditListForm::BuildDuplicatePage() {
   tabDuplicateColors = MakePage(PageControl1, "tabDuplicateColors", "Duplicate Colors");
-  Panel6 = MakePanel(tabDuplicateColors, "Panel6", QRect(0, 0, kFormWidth, kHeaderHeight));
+  Panel6 = MakePanel(tabDuplicateColors, "Panel6");
   BCLabel2 = MakeTitle(Panel6, "BCLabel2", "List Duplicate Colors");
-  lbFileName1 = Make<QLabel>(Panel6, "lbFileName1", QRect(562, 12, 247, 22), "...");
+  lbFileName1 = Make<QLabel>(Panel6, "lbFileName1", QRect(), "...");
+  // A long message takes the header's free room and never widens the window.
+  lbFileName1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  lbFileName1->setMinimumWidth(lbFileName1->sizeHint().width());
+  QHBoxLayout* header = Row(Panel6);
+  header->addWidget(BCLabel2);
+  header->addSpacing(12);
+  header->addWidget(lbFileName1, 1);
+
   DuplicateModel = new TEditorListModel(EditorDuplicateList, "Color Name", "Color Value", this);
-  ListviewDubbel =
-      MakeListView(tabDuplicateColors, "ListviewDubbel",
-                   QRect(0, kHeaderHeight, kListWidth, PageControl1->height() - 40 - kHeaderHeight),
-                   DuplicateModel, 16);
+  ListviewDubbel = MakeListView(tabDuplicateColors, "ListviewDubbel", DuplicateModel, 16);
   ListviewDubbel->horizontalHeader()->setSectionsClickable(false);
   ListviewDubbel->setColumnWidth(0, 280);
   ListviewDubbel->setColumnWidth(1, 250);
-  const int x = kListWidth + 8;
-  btnDuplicateColors1 = Make<QPushButton>(tabDuplicateColors, "btnDuplicateColors1",
-                                          QRect(x, 60, 249, 30), "Save duplicate Colors ...");
-  BtnDelItems1 = Make<QPushButton>(tabDuplicateColors, "BtnDelItems1", QRect(x, 96, 249, 30),
-                                   "Delete selected Colors ...");
+  auto* actions = new QWidget(tabDuplicateColors);
+  btnDuplicateColors1 =
+      Make<QPushButton>(actions, "btnDuplicateColors1", QRect(), "Save duplicate Colors ...");
+  BtnDelItems1 = Make<QPushButton>(actions, "BtnDelItems1", QRect(), "Delete selected Colors ...");
   BtnDelItems1->setToolTip("Delete selected Colors from duplicate List");
-  btnDeleteDupColors =
-      Make<TfButton>(tabDuplicateColors, "btnDeleteDupColors", QRect(x, 134, 249, 86));
+  btnDeleteDupColors = Make<TfButton>(actions, "btnDeleteDupColors", QRect());
   btnDeleteDupColors->SetCaption(
       "Delete duplicate Colors from the current Color list, press OK or Apply button to confirm "
       "...");
+  // The caption wraps to the column's width.
+  btnDeleteDupColors->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  btnDeleteDupColors->setMinimumHeight(86);
   btnDeleteDupColors->setEnabled(false);
+  actions->setMinimumWidth(265);
+  QVBoxLayout* column = Column(actions);
+  for (QWidget* button :
+       std::initializer_list<QWidget*>{btnDuplicateColors1, BtnDelItems1, btnDeleteDupColors})
+    column->addWidget(button);
+  column->addStretch(1);
+
+  auto* page = Flush<QVBoxLayout>(tabDuplicateColors);
+  page->addWidget(Panel6);
+  auto* body = new QHBoxLayout;
+  body->addWidget(ListviewDubbel, 1);
+  body->addWidget(actions);
+  page->addLayout(body, 1);
 }
 
 void TEditListForm::BuildImportPage() {
   tabConvertColors = MakePage(PageControl1, "tabConvertColors", "Import Color Lists");
-  Panel9 = MakePanel(tabConvertColors, "Panel9", QRect(0, 0, kFormWidth, kHeaderHeight));
+  Panel9 = MakePanel(tabConvertColors, "Panel9");
   BCLabel3 = MakeTitle(Panel9, "BCLabel3", "Import Color Lists");
-  const int height = PageControl1->height() - 40 - kHeaderHeight;
-  HEXMemo = MakeMemo(tabConvertColors, "HEXMemo", QRect(0, kHeaderHeight, 300, height - 34), 15);
+  QHBoxLayout* header = Row(Panel9);
+  header->addWidget(BCLabel3);
+  header->addStretch(1);
+
+  HEXMemo = MakeMemo(tabConvertColors, "HEXMemo", 15);
   HEXMemo->setReadOnly(true);
-  Edit2 =
-      Make<QLineEdit>(tabConvertColors, "Edit2", QRect(0, kHeaderHeight + height - 30, 300, 26));
+  Edit2 = Make<QLineEdit>(tabConvertColors, "Edit2", QRect());
   Edit2->setReadOnly(true);
-  const int x = 306;
-  const int width = 150;
-  cbWordWrap =
-      Make<QCheckBox>(tabConvertColors, "cbWordWrap", QRect(x, 50, width, 22), "Word Wrap");
-  Label3 = Make<QLabel>(tabConvertColors, "Label3", QRect(x, 76, width, 20), "Select Separator:");
+  auto* source = new QVBoxLayout;
+  source->addWidget(HEXMemo, 1);
+  source->addWidget(Edit2);
+
+  auto* actions = new QWidget(tabConvertColors);
+  cbWordWrap = Make<QCheckBox>(actions, "cbWordWrap", QRect(), "Word Wrap");
+  Label3 = Make<QLabel>(actions, "Label3", QRect(), "Select Separator:");
   QStringList separators;
   for (std::string_view item : kSeparatorItems)
     separators << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-  cbSeparator = MakeDropDown(tabConvertColors, "cbSeparator", QRect(x, 96, width, 24), separators);
+  cbSeparator = MakeDropDown(actions, "cbSeparator", separators);
   cbSeparator->setToolTip("Select Separator");
+  QVBoxLayout* column = Column(actions);
+  column->setContentsMargins(4, 0, 4, 0);
+  for (QWidget* control : std::initializer_list<QWidget*>{cbWordWrap, Label3, cbSeparator})
+    column->addWidget(control);
   struct ButtonSpec {
     QPushButton** button;
     const char* name;
     const char* caption;
-    int top;
+    int spaceBefore;
   };
   const ButtonSpec buttons[] = {
-      {&btnOpenFile, "btnOpenFile", "Open File", 128},
-      {&btnConvert, "btnConvert", "Convert to RGB", 160},
-      {&btnSwapConvert, "btnSwapConvert", "Swap/convert to RGB", 192},
-      {&btnClear1, "btnClear1", "Clear List", 224},
-      {&btnImportGimp, "btnImportGimp", "Import GIMP palette", 268},
-      {&btnImportOKlch, "btnImportOKlch", "Import from :root { }", 300},
-      {&btnSaveNewList, "btnSaveNewList", "Save New List", 348},
-      {&btnSaveLoadNewList, "btnSaveLoadNewList", "Save and Open New List", 380},
-      {&btnClear2, "btnClear2", "Clear List", 412},
+      {&btnOpenFile, "btnOpenFile", "Open File", 4},
+      {&btnConvert, "btnConvert", "Convert to RGB", 0},
+      {&btnSwapConvert, "btnSwapConvert", "Swap/convert to RGB", 0},
+      {&btnClear1, "btnClear1", "Clear List", 0},
+      {&btnImportGimp, "btnImportGimp", "Import GIMP palette", 14},
+      {&btnImportOKlch, "btnImportOKlch", "Import from :root { }", 0},
+      {&btnSaveNewList, "btnSaveNewList", "Save New List", 18},
+      {&btnSaveLoadNewList, "btnSaveLoadNewList", "Save and Open New List", 0},
+      {&btnClear2, "btnClear2", "Clear List", 0},
   };
-  for (const ButtonSpec& spec : buttons)
-    *spec.button =
-        Make<QPushButton>(tabConvertColors, spec.name, QRect(x, spec.top, width, 28), spec.caption);
+  for (const ButtonSpec& spec : buttons) {
+    *spec.button = Make<QPushButton>(actions, spec.name, QRect(), spec.caption);
+    if (spec.spaceBefore > 0) column->addSpacing(spec.spaceBefore);
+    column->addWidget(*spec.button);
+  }
   btnImportOKlch->setToolTip("Import colors from :root{ } from a CSS or HTML file");
   btnSaveNewList->setEnabled(false);
   btnSaveLoadNewList->setEnabled(false);
-  Label7 = Make<QLabel>(tabConvertColors, "Label7", QRect(x, 448, width, 22), "...");
+  Label7 = Make<QLabel>(actions, "Label7", QRect(), "...");
+  column->addWidget(Label7);
+  column->addStretch(1);
 
-  PC2 = Make<QTabWidget>(tabConvertColors, "PC2", QRect(462, kHeaderHeight, 347, height));
+  PC2 = Make<QTabWidget>(tabConvertColors, "PC2", QRect());
   PC2->setToolTip("Tintwell Color File");
+  ShowWholeTabCaptions(PC2);
   QWidget* colours = MakePage(PC2, "tabImportColors", "  Colors  ");
   QWidget* text = MakePage(PC2, "tabImportText", "  Tintwell Color File   ");
   ImportModel = new TEditorListModel(ImportResultList, "Name", "Color", this);
-  ListView1 = MakeListView(colours, "ListView1", QRect(0, 0, 341, height - 34), ImportModel, 17);
+  ListView1 = MakeListView(colours, "ListView1", ImportModel, 17);
   ListView1->horizontalHeader()->setSectionsClickable(false);
   ListView1->setColumnWidth(0, 184);
   ListView1->setColumnWidth(1, 284);
-  RGBMemo = MakeMemo(text, "RGBMemo", QRect(0, 0, 341, height - 34), 15);
+  RGBMemo = MakeMemo(text, "RGBMemo", 15);
+  Flush<QVBoxLayout>(colours)->addWidget(ListView1);
+  Flush<QVBoxLayout>(text)->addWidget(RGBMemo);
+
+  auto* page = Flush<QVBoxLayout>(tabConvertColors);
+  page->addWidget(Panel9);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 4, 4);
+  body->addLayout(source, 6);
+  body->addWidget(actions);
+  body->addWidget(PC2, 7);
+  page->addLayout(body, 1);
 }
 
 void TEditListForm::BuildOtherListsPage() {
   tabOtherLists = MakePage(PageControl1, "tabOtherLists", "Create Other Lists");
-  Panel11 = MakePanel(tabOtherLists, "Panel11", QRect(0, 0, kFormWidth, kHeaderHeight));
+  Panel11 = MakePanel(tabOtherLists, "Panel11");
   BCLabel5 = MakeTitle(Panel11, "BCLabel5", "Create CSS :root{ }   GIMP gpl Files");
-  PageControl2 = Make<QTabWidget>(
-      tabOtherLists, "PageControl2",
-      QRect(0, kHeaderHeight, kFormWidth - 6, PageControl1->height() - 40 - kHeaderHeight));
+  QHBoxLayout* header = Row(Panel11);
+  header->addWidget(BCLabel5);
+  header->addStretch(1);
+  PageControl2 = Make<QTabWidget>(tabOtherLists, "PageControl2", QRect());
+  ShowWholeTabCaptions(PageControl2);
   QWidget* css = MakePage(PageControl2, "tabCSS", "CSS :root {  }");
   QWidget* gimp = MakePage(PageControl2, "tabGIMP", "GIMP Palette");
-  CSSMemo = MakeMemo(css, "CSSMemo", QRect(0, 0, kFormWidth - 10, 476), 17);
-  GIMPMemo = MakeMemo(gimp, "GIMPMemo", QRect(0, 0, kFormWidth - 10, 476), 17);
-  pnRoot = MakePanel(css, "pnRoot", QRect(0, 480, kFormWidth - 10, 44));
-  pnGimp = MakePanel(gimp, "pnGimp", QRect(0, 480, kFormWidth - 10, 44));
+  CSSMemo = MakeMemo(css, "CSSMemo", 17);
+  GIMPMemo = MakeMemo(gimp, "GIMPMemo", 17);
+  pnRoot = MakePanel(css, "pnRoot");
+  pnGimp = MakePanel(gimp, "pnGimp");
   QStringList sources;
   for (std::string_view item : kCreateFromItems)
     sources << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-  cbCreateFrom = MakeDropDown(pnRoot, "cbCreateFrom", QRect(8, 8, 230, 26), sources);
-  cbShowPerc = Make<QCheckBox>(pnRoot, "cbShowPerc", QRect(250, 10, 100, 22), "show %");
+  cbCreateFrom = MakeDropDown(pnRoot, "cbCreateFrom", sources);
+  cbShowPerc = Make<QCheckBox>(pnRoot, "cbShowPerc", QRect(), "show %");
   cbShowPerc->setChecked(true);
-  cbShowAlpha = Make<QCheckBox>(pnRoot, "cbShowAlpha", QRect(360, 10, 120, 22), "show Alpha");
+  cbShowAlpha = Make<QCheckBox>(pnRoot, "cbShowAlpha", QRect(), "show Alpha");
   cbShowAlpha->setChecked(true);
-  btnCreateCSSRoot =
-      Make<QPushButton>(pnRoot, "btnCreateCSSRoot", QRect(490, 8, 140, 28), "Create CSS Root");
+  btnCreateCSSRoot = Make<QPushButton>(pnRoot, "btnCreateCSSRoot", QRect(), "Create CSS Root");
   btnCreateCSSRoot->setToolTip("Create CSS :root { } file from current Color File");
-  btnSaveCSSRoot = MakeSaveButton(pnRoot, "btnSaveCSSRoot", QRect(636, 8, 32, 28));
-  btnClearCSS = Make<QPushButton>(pnRoot, "btnClearCSS", QRect(674, 8, 80, 28), "Clear");
-  btnCreateGIMPPalette = Make<QPushButton>(pnGimp, "btnCreateGIMPPalette", QRect(250, 8, 170, 28),
-                                           "Create GIMP Palette");
+  btnSaveCSSRoot = MakeSaveButton(pnRoot, "btnSaveCSSRoot");
+  btnClearCSS = Make<QPushButton>(pnRoot, "btnClearCSS", QRect(), "Clear");
+  btnCreateGIMPPalette =
+      Make<QPushButton>(pnGimp, "btnCreateGIMPPalette", QRect(), "Create GIMP Palette");
   btnCreateGIMPPalette->setToolTip("Create GIMP Palette file from current Color File");
-  btnSaveGIMP = MakeSaveButton(pnGimp, "btnSaveGIMP", QRect(426, 8, 32, 28));
-  btnClearGIMP = Make<QPushButton>(pnGimp, "btnClearGIMP", QRect(464, 8, 80, 28), "Clear");
+  btnSaveGIMP = MakeSaveButton(pnGimp, "btnSaveGIMP");
+  btnClearGIMP = Make<QPushButton>(pnGimp, "btnClearGIMP", QRect(), "Clear");
+  QHBoxLayout* rootRow = Row(pnRoot);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           cbCreateFrom, cbShowPerc, cbShowAlpha, btnCreateCSSRoot, btnSaveCSSRoot, btnClearCSS})
+    rootRow->addWidget(control);
+  rootRow->addStretch(1);
+  QHBoxLayout* gimpRow = Row(pnGimp);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{btnCreateGIMPPalette, btnSaveGIMP, btnClearGIMP})
+    gimpRow->addWidget(control);
+  gimpRow->addStretch(1);
+  for (const auto& [tab, memo, panel] :
+       {std::tuple{css, CSSMemo, pnRoot}, std::tuple{gimp, GIMPMemo, pnGimp}}) {
+    auto* layout = Flush<QVBoxLayout>(tab);
+    layout->addWidget(memo, 1);
+    layout->addWidget(panel);
+  }
+
+  auto* page = Flush<QVBoxLayout>(tabOtherLists);
+  page->addWidget(Panel11);
+  page->addWidget(PageControl2, 1);
 }
 
 void TEditListForm::BuildActions() {
@@ -489,7 +621,7 @@ void TEditListForm::Run(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& error) {
     ThePrompter().Message("Tintwell", QString::fromUtf8(error.what()), QMessageBox::Critical,
-                          QMessageBox::Ok);
+                          QMessageBox::Ok, QMessageBox::NoButton, this);
   }
   UpdateActions();
 }

@@ -341,20 +341,37 @@ class TEditListForm : public QWidget, public TListEditorLink {
   // Window helpers.
   void ShowCaption();
   void ShowCountCaption();
-  QMessageBox::StandardButton Ask(const QString& text);
+  QMessageBox::StandardButton Ask(
+      const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
   void Inform(const QString& text);
   // The working copy of the active list is read again; false when it could
   // not be (the copy is then empty and never saved).
   bool ReadActiveList();
+  // The active list read afresh into the working and reference copies; the
+  // history, the changed flag, the fields and the duplicate search start over.
+  void ReloadWorkingCopy();
+  // The new active list of one of the editor's own actions, first row shown.
+  void ShowActiveListAfresh();
+  // Whether the working copy may give way to the active list: always without
+  // unsaved edits, else when the user lets them go. Edits kept stay kept for
+  // this state of the list, which is not asked about again.
+  bool MayDiscardEdits();
+  // The working copy back to the reference copy, the history cleared.
+  void DiscardEdits();
+  // Saves the working copy to the file it belongs to; false when not written.
   bool SaveWorkList();
   void ApplyListFont(const QFont& font);
 
   // View helpers.
   // Fills Edit1, Edit3 and the row colour from a row, recording nothing.
   void FillFieldsFromRow(int row);
+  // The fields, the swatch and the warning as EditorSelectedIndex has them:
+  // its entry, or empty when it names none.
+  void ShowSelectedEntry();
   void PaintSwatch(TColor color);
   void ShowRowAfterUndo(std::int32_t index);
-  // Brings the views in step after the working copy changed in number or order.
+  // Brings the views in step after the working copy changed in number or
+  // order; the selected entry stays selected and shown while it exists.
   void ResetListView();
   // After names or values changed in place: repaint and refresh the fields.
   void ListChangedInPlace();
@@ -395,6 +412,15 @@ class TEditListForm : public QWidget, public TListEditorLink {
   // lost the focus to one of them: its return is no activation from outside.
   int ownDialogs_ = 0;
   bool returningFromOwnDialog_ = false;
+  // The main window changed the active list while the editor was hidden
+  // with unsaved edits: the next activation asks about them.
+  bool followPending_ = false;
+  // A close of the editor's own buttons, not of the title bar.
+  bool closingByButton_ = false;
+  // Which caption the window shows: the design one until a list is shown,
+  // then "path - n", or "[n Colors] path" after a deletion.
+  enum class TCaption { Design, PathFirst, CountFirst };
+  TCaption caption_ = TCaption::Design;
 };
 
 // The permanent instance while it exists (non-owning).

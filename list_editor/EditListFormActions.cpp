@@ -11,6 +11,7 @@
 #include "colour/NotationFormatter.h"
 #include "colour/Notations.h"
 #include "list_editor/EditListForm.h"
+#include "list_editor/EditorDialogs.h"
 #include "list_editor/EditorListModel.h"
 #include "list_editor/EditorListView.h"
 #include "main_window/ListSaving.h"
@@ -130,9 +131,8 @@ void TEditListForm::btnNewColorListClick() {
     return;
   }
   SD->InitialDir = QString::fromStdString(ConfigDir);
-  SD->FilterIndex = ReadDialogFilterIndex("FfIss", IniFileName);
+  RecallDialog(*SD, {nullptr, "FfIss", "FNIss"});
   SD->Filter = ListFilter();
-  SD->FileName = QString::fromStdString(ReadDialogFileName("FNIss", IniFileName));
   SD->Title = "Create new Color List";
   SD->DefaultExt.clear();
   if (!SD->Execute()) {
@@ -149,7 +149,7 @@ void TEditListForm::btnNewColorListClick() {
   if (!SaveListReported(lines, fileName)) return;
   if (!mainForm_.LoadColorList(fileName)) return;
   // The new list is the active one: its own reference copy and history.
-  mainForm_.ReloadListEditor();
+  ShowActiveListAfresh();
   ShowCaption();
 }
 
@@ -169,6 +169,7 @@ void TEditListForm::btnSaveAsClick() {
   if (!SaveListReported(Document.EditorWorkList, fileName)) return;
   if (!mainForm_.LoadColorList(fileName)) return;
   Document.MoveToFile(fileName);
+  Document.NoteActiveList(CurrentListFile);
   ShowCaption();
   Document.TakeAsReference();
 }

@@ -115,28 +115,26 @@ void TEditListForm::btnDuplicateColors1Click() {
 
 void TEditListForm::btnDeleteDupColorsClick() {
   // Without a list file there is nothing to delete from.
-  if (Duplicates.Empty() || !Document.HasFile() || CurrentListFile.empty() ||
-      CurrentListFile == kNoColorList)
-    return;
-  const std::string question =
-      DeleteDuplicatesQuestion(Duplicates.Count(), FileNameOnly(CurrentListFile));
+  if (Duplicates.Empty() || !Document.HasFile()) return;
+  // The copy's own list, which is the active one unless edits were kept over a switch.
+  const std::string listFile = Document.File();
+  const std::string question = DeleteDuplicatesQuestion(Duplicates.Count(), FileNameOnly(listFile));
   if (Ask(DecodeListText(question)) != QMessageBox::Yes) return;
   // Only lines still where the search found them go; whatever moved since
   // stays in the list.
   TDuplicateDeletion deletion = DeleteDuplicateLines(Document.EditorWorkList, Duplicates);
   // The active list's file takes the result at once; a write that failed
   // changes nothing.
-  if (!SaveListReported(deletion.Lines, CurrentListFile)) return;
+  if (!SaveListReported(deletion.Lines, listFile)) return;
   if (deletion.Deleted > 0) {
     Document.RecordSnapshot();
     Document.EditorWorkList = std::move(deletion.Lines);
   }
   // The file holds the copy now; undo goes back past it.
   Document.TakeAsReference();
-  mainForm_.LoadColorList(CurrentListFile);
+  mainForm_.LoadColorList(listFile);
+  Document.NoteActiveList(CurrentListFile);
   ResetListView();
-  if (EditorSelectedIndex >= Document.EditorWorkList.Count()) EditorSelectedIndex = -1;
-  if (EditorSelectedIndex != -1) FillFieldsFromRow(EditorSelectedIndex);
   SetChanged(false);
   ShowCaption();
   ShowCountAndUndoState();

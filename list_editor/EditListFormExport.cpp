@@ -55,7 +55,7 @@ void TEditListForm::SaveMemoText(const QPlainTextEdit& memo, const TDialogKeys& 
   if (!lines.SaveToFile(fileName)) {
     ThePrompter().Message("Tintwell",
                           "The file could not be saved:\r\n" + QString::fromStdString(fileName),
-                          QMessageBox::Critical, QMessageBox::Ok);
+                          QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton, this);
     return;
   }
   RememberDialog(*SD, fileName, keys);

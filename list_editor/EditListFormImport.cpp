@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "colour/ColorListFiles.h"
 #include "colour/CssRootBlocks.h"
 #include "colour/GimpPalette.h"
 #include "colour/HexListImport.h"
@@ -28,10 +29,6 @@ constexpr TDialogKeys kHexSourceKeys{"LOPHexF", "FIHexF", "FNHexF"};
 constexpr TDialogKeys kGimpSourceKeys{"LOPgim", "FIgim", "FNgim"};
 constexpr TDialogKeys kCssSourceKeys{"LOPokl", "FIokl", "FNokl"};
 constexpr TDialogKeys kResultKeys{nullptr, "FISHexF", "FNSHexF"};
-
-// The filter SD starts with; the result saves show it.
-constexpr char kImportSaveFilter[] =
-    "GIMP Palette File|*.gpl|Tintwell Color List|*.kll|Text File|*.txt|All Files|*.*";
 
 QString LinesText(const StringList& lines) {
   QString text;
@@ -159,8 +156,11 @@ void TEditListForm::btnImportOKlchClick() {
 
 std::string TEditListForm::SaveImportResult() {
   SD->InitialDir = QString::fromStdString(ConfigDir);
-  SD->Filter = kImportSaveFilter;
+  // The result is written as a colour list, so the dialog offers that format.
+  SD->Filter =
+      QString::fromUtf8(kColorListFilter.data(), static_cast<qsizetype>(kColorListFilter.size()));
   RecallDialog(*SD, kResultKeys);
+  if (SD->FilterIndex < 1) SD->FilterIndex = 1;
   SD->Title = "Save New List";
   SD->DefaultExt.clear();
   if (!SD->Execute()) return {};
@@ -182,7 +182,7 @@ void TEditListForm::btnSaveLoadNewListClick() {
   ShowCountAndUndoState();
   if (!EditorActive) return;
   PageControl1->setCurrentWidget(tabEditColors);
-  mainForm_.ReloadListEditor();
+  ShowActiveListAfresh();
 }
 
 // --- Clearing ---

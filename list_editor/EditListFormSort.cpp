@@ -39,20 +39,16 @@ void TEditListForm::ListViewColumnClick(int column) {
         result.Result == TColorSortResult::MalformedLine)
       ListModel->SetSortIndicator(column, IndicatorAfterSort(lSortColorLD));
   }
-  ResetListView();
   // The fields go on showing whatever entry now stands at their index, so
   // an edit in them never lands on another line than the one shown.
-  if (EditorSelectedIndex >= 0 && EditorSelectedIndex < work.Count()) {
-    ListView->SelectOnly(EditorSelectedIndex);
-    ListViewClick();
-  }
+  ResetListView();
   SetChanged(true);
   if (result.Result == TColorSortResult::MalformedLine) ShowError(result.Error);
 }
 
 void TEditListForm::ShowError(const std::string& message) {
   ThePrompter().Message("Tintwell", QString::fromUtf8(message), QMessageBox::Critical,
-                        QMessageBox::Ok);
+                        QMessageBox::Ok, QMessageBox::NoButton, this);
 }
 
 }  // namespace tintwell

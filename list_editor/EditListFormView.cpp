@@ -35,6 +35,9 @@ TColor PanelColor(const QWidget* panel) {
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// The swatch's colour while the fields show no entry: the form's white.
+constexpr TColor kSwatchWithoutEntry = 0xFFFFFF;
+
 }  // namespace
 
 // --- Showing the selected entry ---
@@ -49,6 +52,8 @@ void TEditListForm::ListViewClick() {
 
 void TEditListForm::FillFieldsFromRow(int row) {
   if (row < 0 || row >= Document.EditorWorkList.Count()) return;
+  // A warning about a character typed for another entry is no longer true.
+  Label2->hide();
   const TListRow parsed = ParseListRow(Document.EditorWorkList[row]);
   if (parsed.HasColor) EditorRowColor = parsed.Color;
   Edit1->setText(ListDisplayName(parsed.Name));
@@ -69,7 +74,29 @@ void TEditListForm::PaintSwatch(TColor color) {
   NewColorPanel->setPalette(colours);
 }
 
-void TEditListForm::ResetListView() { ListModel->Reset(); }
+void TEditListForm::ShowSelectedEntry() {
+  if (EditorSelectedIndex >= 0 && EditorSelectedIndex < Document.EditorWorkList.Count()) {
+    FillFieldsFromRow(EditorSelectedIndex);
+    PaintSwatch(EditorRowColor);
+    return;
+  }
+  EditorSelectedIndex = -1;
+  for (QLineEdit* field : {Edit1, Edit3}) {
+    field->clear();
+    field->setReadOnly(false);
+  }
+  rememberedName_.clear();
+  rememberedValue_.clear();
+  Label2->hide();
+  PaintSwatch(kSwatchWithoutEntry);
+}
+
+void TEditListForm::ResetListView() {
+  ListModel->Reset();
+  if (EditorSelectedIndex >= 0 && EditorSelectedIndex < Document.EditorWorkList.Count())
+    ListView->SelectOnly(EditorSelectedIndex);
+  ShowSelectedEntry();
+}
 
 void TEditListForm::ListChangedInPlace() {
   ListModel->Repaint();

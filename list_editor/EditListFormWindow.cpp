@@ -2,6 +2,7 @@
 // the bottom bar, the list undo history, page changes, drops and the font.
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,11 @@ constexpr int kTabWidth = 180;
 constexpr TColor kChangedColor = 255;
 constexpr TColor kUnchangedColor = 65280;
 constexpr char kNotAList[] = "Cannot open this file because it is not a Color List File.";
+constexpr char kDiscardQuestion[] =
+    "The active Color List has changed since the Editor read it.\r\n"
+    "Discard the unsaved changes in the Editor and show the list as it is now?";
+constexpr char kCloseQuestion[] =
+    "The Editor holds unsaved changes.\r\nDiscard them? (No keeps them for the next time.)";
 
 QFont FontFromDescription(const TFontDescription& description) {
   QFont font(QString::fromStdString(description.Name));
@@ -96,7 +103,11 @@ std::string AsciiLowerText(std::string text) { return AsciiLowerCase(text); }
 // --- Creation and settings ---
 
 void TEditListForm::FormCreate() {
-  PageControl1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(kTabWidth));
+  // At least the width of the form's tabs; a longer caption widens its tab.
+  // On the tab bar alone: under a style sheet, a control moved between the
+  // pages' headers would lose the form's font.
+  PageControl1->tabBar()->setStyleSheet(
+      QString("QTabBar::tab { min-width: %1px; }").arg(kTabWidth));
   {
     TIniFile ini(IniFileName);
     const QPoint place(ini.ReadInteger(kWindowSection, "Left", 10),
@@ -189,11 +200,16 @@ void TEditListForm::FormShow() {
   ListView->SelectOnly(row);
   ListViewClick();
   if (row < count) ListView->scrollTo(ListModel->index(row, 0));
+  // An empty copy has no entry to show: nothing of an earlier one stays.
+  if (count == 0) EditorSelectedIndex = -1;
+  ShowSelectedEntry();
   PageControl1->setCurrentIndex(rememberedPage_);
   BCLabel1->setText("Color List Editor - " + QString::number(count));
 }
 
 bool TEditListForm::ReadActiveList() {
+  // Noted before the read: a write during it shows as a change next time.
+  Document.NoteActiveList(CurrentListFile);
   const TWorkListRead result = HasActiveList() ? Document.ReadWorkList(CurrentListFile)
                                                : Document.ReadWorkList(std::string());
   ResetListView();
@@ -204,52 +220,77 @@ bool TEditListForm::ReadActiveList() {
 }
 
 void TEditListForm::FormActivate() {
-  // The return from the notification area keeps the copy only while it is
-  // still the active list's: a list switched while the editor was hidden
-  // would otherwise be overwritten with the old one's lines.
-  if (!SkipEditorReload || Document.File() != CurrentListFile) {
-    TOwnDialogScope scope(*this);
-    ReadActiveList();
-    Document.slUndoRedoVM.Clear();
-    btnUndo->setText("Undo");
-    ShowCaption();
-    ShowCountAndUndoState();
-    EditorSelectedIndex = -1;
-    Document.TakeAsReference();
-    CopyAsCLE->setCurrentIndex(mainForm_.CopyAs->currentIndex());
-    ListModel->SetNotation(CopyAsCLE->currentIndex(), SystemDecimalSeparator());
-    EditorActive = true;
-    SetChanged(false);
-    ApplyRowSelectOption();
-    ClearDuplicates();
-    lbFileName1->clear();
+  // The copy follows the active list only when that list or its file changed
+  // since the editor read it, and never drops unsaved edits unasked. This
+  // covers the return from the notification area too.
+  if (followPending_ || Document.ActiveListChanged(CurrentListFile)) {
+    if (MayDiscardEdits()) ReloadWorkingCopy();
   }
+  CopyAsCLE->setCurrentIndex(mainForm_.CopyAs->currentIndex());
+  ListModel->SetNotation(CopyAsCLE->currentIndex(), SystemDecimalSeparator());
+  EditorActive = true;
+  ApplyRowSelectOption();
   SkipEditorReload = false;
   UpdateActions();
+}
+
+void TEditListForm::ReloadWorkingCopy() {
+  TOwnDialogScope scope(*this);
+  followPending_ = false;
+  EditorSelectedIndex = -1;
+  ReadActiveList();
+  Document.StartAfresh();
+  btnUndo->setText("Undo");
+  SetChanged(false);
+  ShowCaption();
+  ShowCountAndUndoState();
+  ClearDuplicates();
+  lbFileName1->clear();
+}
+
+bool TEditListForm::MayDiscardEdits() {
+  if (!Document.Changed()) return true;
+  if (Ask(kDiscardQuestion, QMessageBox::No) == QMessageBox::Yes) return true;
+  followPending_ = false;
+  Document.NoteActiveList(CurrentListFile);
+  return false;
+}
+
+void TEditListForm::DiscardEdits() {
+  Document.UndoAllChanges();
+  ResetListView();
+  SetChanged(false);
+  ShowCountAndUndoState();
 }
 
 void TEditListForm::FormClose() { EditorShown = false; }
 
 void TEditListForm::BtnCLoseClick() {
   EditorActive = false;
+  // Closed here the editor asks nothing: unsaved edits stay for the next time.
+  closingByButton_ = true;
   close();
+  closingByButton_ = false;
   EditorShown = false;
 }
 
 bool TEditListForm::SaveWorkList() {
-  // A working copy that holds no list file's lines is never written over one.
-  if (!Document.HasFile() || !HasActiveList()) return false;
-  return SaveListReported(Document.EditorWorkList, CurrentListFile);
+  // A working copy that holds no list file's lines is never written over one;
+  // edits kept over a switch of the active list go to their own list.
+  if (!Document.HasFile()) return false;
+  if (!SaveListReported(Document.EditorWorkList, Document.File())) return false;
+  mainForm_.LoadColorList(Document.File());
+  Document.NoteActiveList(CurrentListFile);
+  return true;
 }
 
 void TEditListForm::BtnOKClick() {
-  if (Document.HasFile() && HasActiveList()) {
-    // A save that failed keeps the editor open with its edits.
-    if (!SaveWorkList()) return;
-    mainForm_.LoadColorList(CurrentListFile);
-  }
+  // A save that failed keeps the editor open with its edits.
+  if (Document.HasFile() && !SaveWorkList()) return;
   EditorActive = false;
+  closingByButton_ = true;
   close();
+  closingByButton_ = false;
   EditorShown = false;
 }
 
@@ -257,7 +298,6 @@ void TEditListForm::BtnApplyClick() {
   if (Ask("All changes are now saved in the active Color List. Are you sure?") != QMessageBox::Yes)
     return;
   if (!SaveWorkList()) return;
-  mainForm_.LoadColorList(CurrentListFile);
   // The file now holds exactly the working copy, which stays as it is.
   ResetListView();
   ShowCaption();
@@ -268,12 +308,7 @@ void TEditListForm::BtnApplyClick() {
 void TEditListForm::btnUndoChangesClick() {
   if (!Document.Changed()) return;
   if (Ask("All changes will be undone. Are you sure?") != QMessageBox::Yes) return;
-  Document.UndoAllChanges();
-  ResetListView();
-  ShowCountAndUndoState();
-  if (EditorSelectedIndex != -1) FillFieldsFromRow(EditorSelectedIndex);
-  SetChanged(false);
-  ShowCountAndUndoState();
+  DiscardEdits();
 }
 
 // --- The list undo history ---
@@ -328,15 +363,20 @@ void TEditListForm::ShowCountAndUndoState() {
   BCLabel1->setText("Color List Editor - " + QString::number(Document.EditorWorkList.Count()));
   btnUndo->setEnabled(Document.slUndoRedoVM.UndoCount() > 0);
   btnRedo->setEnabled(Document.slUndoRedoVM.RedoCount() > 0);
+  // The caption's count follows every step, in the form it has now.
+  if (caption_ == TCaption::PathFirst) ShowCaption();
+  if (caption_ == TCaption::CountFirst) ShowCountCaption();
 }
 
 void TEditListForm::ShowCaption() {
+  caption_ = TCaption::PathFirst;
   setWindowTitle(PathText(CurrentListFile) + " - " +
                  QString::number(Document.EditorWorkList.Count()));
   BCLabel1->setText("Color List Editor - " + QString::number(Document.EditorWorkList.Count()));
 }
 
 void TEditListForm::ShowCountCaption() {
+  caption_ = TCaption::CountFirst;
   setWindowTitle("[" + QString::number(Document.EditorWorkList.Count()) + " Colors] " +
                  PathText(CurrentListFile));
 }
@@ -353,38 +393,44 @@ void TEditListForm::UpdateActions() {
   btnSaveLoadNewList->setEnabled(results);
 }
 
-QMessageBox::StandardButton TEditListForm::Ask(const QString& text) {
+QMessageBox::StandardButton TEditListForm::Ask(const QString& text,
+                                               QMessageBox::StandardButton defaultButton) {
   TOwnDialogScope scope(*this);
   return ThePrompter().Message("Confirmation", text, QMessageBox::Question,
-                               QMessageBox::Yes | QMessageBox::No);
+                               QMessageBox::Yes | QMessageBox::No, defaultButton, this);
 }
 
 void TEditListForm::Inform(const QString& text) {
   TOwnDialogScope scope(*this);
-  ThePrompter().Message("Information", text, QMessageBox::Information, QMessageBox::Ok);
+  ThePrompter().Message("Information", text, QMessageBox::Information, QMessageBox::Ok,
+                        QMessageBox::NoButton, this);
 }
 
 // --- What the main window asks ---
 
 void TEditListForm::ReloadFromActiveList() {
   TOwnDialogScope scope(*this);
-  ReadActiveList();
-  Document.TakeAsReference();
-  // The history belonged to the copy just replaced: its line numbers would
-  // land on other entries now.
-  Document.slUndoRedoVM.Clear();
-  SetChanged(false);
-  ShowCaption();
-  ShowCountAndUndoState();
+  if (Document.Changed() && !isVisible()) {
+    // A hidden editor asks when it is next activated, above itself.
+    followPending_ = true;
+    return;
+  }
+  if (MayDiscardEdits()) ShowActiveListAfresh();
+}
+
+void TEditListForm::ShowActiveListAfresh() {
+  // The history belonged to the copy replaced: its line numbers would land
+  // on other entries now.
+  ReloadWorkingCopy();
   ListView->setFocus();
   ListView->SelectOnly(0);
   ListViewClick();
-  ClearDuplicates();
   PageControl1->setCurrentWidget(tabEditColors);
-  lbFileName1->clear();
 }
 
 void TEditListForm::ClearListUndoHistory() {
+  // Unsaved edits keep their history until the user lets them go.
+  if (Document.Changed()) return;
   Document.slUndoRedoVM.Clear();
   ShowCountAndUndoState();
 }
@@ -392,6 +438,19 @@ void TEditListForm::ClearListUndoHistory() {
 bool TEditListForm::EditorVisible() const { return isVisible(); }
 
 // --- Pages ---
+
+namespace {
+
+// Moves a control into a panel's row of controls, at a place of the row.
+void MoveIntoRow(QWidget* control, QWidget* panel, int place) {
+  if (control->parentWidget() != panel) control->setParent(panel);
+  auto* row = static_cast<QBoxLayout*>(panel->layout());
+  row->removeWidget(control);
+  row->insertWidget(place, control);
+  control->show();
+}
+
+}  // namespace
 
 void TEditListForm::PageControl1Change() {
   rememberedPage_ = PageControl1->currentIndex();
@@ -407,17 +466,15 @@ void TEditListForm::PageControl1Change() {
       header = Panel9;
       break;
     case 3:
-      CopyAsCLE->setParent(Panel11);
-      CopyAsCLE->show();
+      MoveIntoRow(CopyAsCLE, Panel11, 1);
       return;
     default:
       return;
   }
-  for (QWidget* control :
-       {static_cast<QWidget*>(cbShowColorValues), static_cast<QWidget*>(CopyAsCLE)}) {
-    control->setParent(header);
-    control->show();
-  }
+  // After the title, and on the first page after the changed indicator.
+  const int place = header == Panel1 ? 2 : 1;
+  MoveIntoRow(CopyAsCLE, header, place);
+  MoveIntoRow(cbShowColorValues, header, place);
 }
 
 void TEditListForm::PageControl2Change() {
@@ -425,8 +482,7 @@ void TEditListForm::PageControl2Change() {
   if (PageControl2->currentIndex() == 0) panel = pnRoot;
   if (PageControl2->currentIndex() == 1) panel = pnGimp;
   if (panel == nullptr) return;
-  cbCreateFrom->setParent(panel);
-  cbCreateFrom->show();
+  MoveIntoRow(cbCreateFrom, panel, 0);
 }
 
 // --- Dropped files ---
@@ -442,12 +498,7 @@ void TEditListForm::FormDropFiles(const QStringList& fileNames) {
   if (!mainForm_.LoadColorList(fileName)) return;
   // Another list is active now: its reference copy and a fresh history, so
   // neither "Undo all Changes" nor Undo can bring the old list into it.
-  ReadActiveList();
-  Document.StartAfresh();
-  SetChanged(false);
-  EditorSelectedIndex = -1;
-  ShowCaption();
-  ShowCountAndUndoState();
+  ReloadWorkingCopy();
 }
 
 void TEditListForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
@@ -468,6 +519,11 @@ void TEditListForm::showEvent(QShowEvent* event) {
 }
 
 void TEditListForm::closeEvent(QCloseEvent* event) {
+  if (!closingByButton_ && Document.Changed()) {
+    Run([this] {
+      if (Ask(kCloseQuestion, QMessageBox::No) == QMessageBox::Yes) DiscardEdits();
+    });
+  }
   FormClose();
   QWidget::closeEvent(event);
 }

@@ -7,12 +7,21 @@
 
 namespace tintwell {
 
+namespace {
+
+// "[none]" stands for no remembered value: the dialog then proposes nothing.
+QString Remembered(const std::string& value) {
+  return value == kNoDialogFolder ? QString() : QString::fromStdString(value);
+}
+
+}  // namespace
+
 void RecallDialog(TFileDialog& dialog, const TDialogKeys& keys) {
   if (keys.Folder != nullptr)
-    dialog.InitialDir = QString::fromStdString(ReadDialogFolder(keys.Folder, IniFileName));
+    dialog.InitialDir = Remembered(ReadDialogFolder(keys.Folder, IniFileName));
   if (keys.Filter != nullptr) dialog.FilterIndex = ReadDialogFilterIndex(keys.Filter, IniFileName);
   if (keys.File != nullptr)
-    dialog.FileName = QString::fromStdString(ReadDialogFileName(keys.File, IniFileName));
+    dialog.FileName = Remembered(ReadDialogFileName(keys.File, IniFileName));
 }
 
 void RememberDialog(const TFileDialog& dialog, const std::string& fileName,

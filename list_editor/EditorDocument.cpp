@@ -1,5 +1,7 @@
 #include "list_editor/EditorDocument.h"
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <algorithm>
 #include <optional>
@@ -110,7 +112,23 @@ std::string RemoveSpaces(std::string_view name) {
   return result;
 }
 
+TFileStamp StampOfFile(const std::string& fileName) {
+  struct stat info {};
+  if (fileName.empty() || stat(fileName.c_str(), &info) != 0) return {};
+  return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 TEditorDocument::TEditorDocument() { slUndoRedoVM.MaxUndo = kMaxUndo; }
+
+void TEditorDocument::NoteActiveList(const std::string& activeList) {
+  noted_ = TNotedList{activeList, StampOfFile(activeList)};
+}
+
+bool TEditorDocument::ActiveListChanged(const std::string& activeList) const {
+  return !noted_ || noted_->File != activeList || noted_->Stamp != StampOfFile(activeList);
+}
 
 TWorkListRead TEditorDocument::ReadWorkList(const std::string& fileName) {
   EditorWorkList.Clear();

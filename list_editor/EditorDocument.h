@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,19 @@ std::string RemoveSpaces(std::string_view name);
 
 enum class TNameChange { Capitalize, UpperCase, LowerCase, RemoveSpaces };
 
+// One state of a file on disk: a save through a temporary file gives the
+// file a new inode, a write in place a new time or size.
+struct TFileStamp {
+  bool Exists = false;
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOfFile(const std::string& fileName);
+
 enum class TWorkListRead { Loaded, Missing, Refused };
 
 class TEditorDocument {
@@ -67,6 +81,15 @@ class TEditorDocument {
   const std::string& File() const { return file_; }
   // The copy was saved under another name, which it now belongs to.
   void MoveToFile(const std::string& fileName) { file_ = fileName; }
+
+  // Notes the active list as it is now: the copy was read from it, saved to
+  // it, or kept over it by the user's choice.
+  void NoteActiveList(const std::string& activeList);
+  // Forgets the note, so the active list counts as changed.
+  void ForgetActiveList() { noted_.reset(); }
+  // Whether another list became active, or the active list's file changed,
+  // since the last note.
+  bool ActiveListChanged(const std::string& activeList) const;
 
   // Reads the working copy from a regular colour-list file under the size
   // cap; anything else leaves it empty. The reference copy, the history and
@@ -120,9 +143,15 @@ class TEditorDocument {
   // Whether a step of that many line records stays whole in the history.
   bool FitsHistory(std::size_t records) const;
 
+  struct TNotedList {
+    std::string File;
+    TFileStamp Stamp;
+  };
+
   bool changed_ = false;
   bool hasFile_ = false;
   std::string file_;
+  std::optional<TNotedList> noted_;
 };
 
 }  // namespace tintwell

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace tintwell {
 
@@ -49,9 +50,15 @@ QString TfButton::ShownText() const {
 QSize TfButton::sizeHint() const {
   const QSize base = QPushButton::sizeHint();
   if (!multiline_) return base;
-  const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(width(), 40), 10000),
-                                                  Qt::AlignCenter | Qt::TextWordWrap, ShownText());
-  return {base.width(), std::max(base.height(), bounds.height() + 2 * kTextMargin)};
+  return {base.width(), heightForWidth(width())};
+}
+
+int TfButton::heightForWidth(int width) const {
+  const QRect bounds =
+      fontMetrics().boundingRect(QRect(0, 0, std::max(width - 2 * kTextMargin, 40), 10000),
+                                 Qt::AlignCenter | Qt::TextWordWrap, ShownText());
+  return std::max(
+      {QPushButton::sizeHint().height(), minimumHeight(), bounds.height() + 2 * kTextMargin});
 }
 
 void TfButton::paintEvent(QPaintEvent*) {

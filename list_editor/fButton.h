@@ -23,6 +23,9 @@ class TfButton : public QPushButton {
   void SetCaption(const QString& caption);
 
   QSize sizeHint() const override;
+  // A multi-line caption wraps to the width a layout gives: its height follows.
+  bool hasHeightForWidth() const override { return multiline_; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

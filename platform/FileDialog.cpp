@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include <QWidget>
+
 namespace tintwell {
 
 TFileDialog::TFileDialog(TFileDialogRequest::Kind kind, QObject* parent)
@@ -16,6 +18,8 @@ bool TFileDialog::Execute() {
   request.defaultExt = DefaultExt;
   request.allowMultiSelect = AllowMultiSelect;
   request.overwritePrompt = OverwritePrompt;
+  // A dialog owned by a window is that window's.
+  request.asker = qobject_cast<QWidget*>(parent());
   if (!ThePrompter().RunFileDialog(request)) return false;
   FileName = request.fileName;
   Files = request.files;

@@ -2,20 +2,23 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 
 namespace tintwell {
 
 namespace {
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+QWidget* scopedAsker = nullptr;
 
 class QtPrompter final : public Prompter {
  public:
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton) override {
-    QMessageBox box(icon, caption, MessageDisplayText(text), buttons, DialogParent());
+                                      QMessageBox::StandardButton defaultButton,
+                                      QWidget* asker) override {
+    QMessageBox box(icon, caption, MessageDisplayText(text), buttons, BoxParent(asker));
+    OpenAboveParent(box);
     // Messages are fixed texts with file names in them, never markup.
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
@@ -24,16 +27,25 @@ class QtPrompter final : public Prompter {
     return clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
   }
 
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(DialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok) value = text;
-    return ok;
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                  QWidget* asker) override {
+    QInputDialog dialog(BoxParent(asker));
+    OpenAboveParent(dialog);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = dialog.textValue();
+    return true;
   }
 
   bool RunFileDialog(TFileDialogRequest& request) override {
-    QFileDialog dialog(DialogParent(), request.title, request.initialDir);
+    // A folder that does not exist (the dialog memory's "[none]") would be
+    // taken for a file name and proposed as one.
+    const bool placeExists = QFileInfo::exists(request.initialDir);
+    QFileDialog dialog(BoxParent(request.asker), request.title,
+                       placeExists ? request.initialDir : QString());
+    OpenAboveParent(dialog);
     const bool saving = request.kind == TFileDialogRequest::Kind::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving                     ? QFileDialog::AnyFile
@@ -60,6 +72,27 @@ class QtPrompter final : public Prompter {
 Prompter* installed = nullptr;
 
 }  // namespace
+
+QWidget* AskingWindow(QWidget* asker) { return asker != nullptr ? asker : scopedAsker; }
+
+TAskingWindowScope::TAskingWindowScope(QWidget& window) : previous_(scopedAsker) {
+  scopedAsker = &window;
+}
+
+TAskingWindowScope::~TAskingWindowScope() { scopedAsker = previous_; }
+
+QWidget* BoxParent(QWidget* asker) {
+  QWidget* window = AskingWindow(asker);
+  if (window != nullptr) window = window->window();
+  if (window != nullptr && window->isVisible()) return window;
+  return QApplication::activeWindow();
+}
+
+void OpenAboveParent(QWidget& box) {
+  const QWidget* parent = box.parentWidget();
+  if (parent != nullptr && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 Prompter& ThePrompter() {
   static QtPrompter real;

@@ -2,11 +2,14 @@
 
 // Every message box, input query and file dialog of the program goes through
 // the installed Prompter, so tests can answer them with a script and read
-// back what was shown.
+// back what was shown. Each is asked on behalf of a window: the box belongs
+// to that window and opens above it, also when the window stays on top.
 
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace tintwell {
 
@@ -23,7 +26,8 @@ struct TFileDialogRequest {
   QString defaultExt;   // added to a typed name without extension (no dot)
   bool allowMultiSelect = false;
   bool overwritePrompt = false;
-  QStringList files;  // every chosen path (for multi-select)
+  QStringList files;         // every chosen path (for multi-select)
+  QWidget* asker = nullptr;  // the window that asks; see AskingWindow
 };
 
 class Prompter {
@@ -34,9 +38,11 @@ class Prompter {
   virtual QMessageBox::StandardButton Message(
       const QString& caption, const QString& text, QMessageBox::Icon icon,
       QMessageBox::StandardButtons buttons,
-      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+      QWidget* asker = nullptr) = 0;
   // One line of text; false when cancelled (value then unchanged).
-  virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+  virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                          QWidget* asker = nullptr) = 0;
   // False when cancelled; otherwise fileName, files and filterIndex are set.
   virtual bool RunFileDialog(TFileDialogRequest& request) = 0;
 };
@@ -57,6 +63,30 @@ class TScopedPrompter {
  private:
   Prompter* previous_;
 };
+
+// The window a box is asked on behalf of: the asker given, else the window of
+// the innermost TAskingWindowScope, else none (the active window then).
+QWidget* AskingWindow(QWidget* asker);
+
+// While it lives, boxes asked for without a window are the window's: code a
+// window's handler calls shows its boxes above that window.
+class TAskingWindowScope {
+ public:
+  explicit TAskingWindowScope(QWidget& window);
+  ~TAskingWindowScope();
+  TAskingWindowScope(const TAskingWindowScope&) = delete;
+  TAskingWindowScope& operator=(const TAskingWindowScope&) = delete;
+
+ private:
+  QWidget* previous_;
+};
+
+// The parent a box asked on behalf of `asker` gets: the asking window when it
+// is shown, else the active window (a box transient for a hidden window may
+// open unseen below a window that stays on top).
+QWidget* BoxParent(QWidget* asker);
+// Gives a box or dialog the flags that open it above its parent.
+void OpenAboveParent(QWidget& box);
 
 // How a message box shows a message: each line end (CR LF, LF CR, or a bare
 // CR or LF) is one line break. The message itself keeps its own line ends.

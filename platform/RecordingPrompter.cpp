@@ -27,8 +27,9 @@ std::optional<T> TakeFront(std::deque<std::optional<T>>& script) {
 QMessageBox::StandardButton TRecordingPrompter::Message(const QString& caption, const QString& text,
                                                         QMessageBox::Icon icon,
                                                         QMessageBox::StandardButtons buttons,
-                                                        QMessageBox::StandardButton defaultButton) {
-  messages.push_back({caption, text, icon, buttons});
+                                                        QMessageBox::StandardButton defaultButton,
+                                                        QWidget* asker) {
+  messages.push_back({caption, text, icon, buttons, AskingWindow(asker)});
   if (messageReplies.empty()) {
     return defaultButton != QMessageBox::NoButton ? defaultButton : FirstButton(buttons);
   }
@@ -37,8 +38,10 @@ QMessageBox::StandardButton TRecordingPrompter::Message(const QString& caption, 
   return reply;
 }
 
-bool TRecordingPrompter::InputQuery(const QString& caption, const QString& prompt, QString& value) {
+bool TRecordingPrompter::InputQuery(const QString& caption, const QString& prompt, QString& value,
+                                    QWidget* asker) {
   Q_UNUSED(caption);
+  Q_UNUSED(asker);
   inputPrompts.push_back(prompt);
   const std::optional<QString> reply = TakeFront(inputReplies);
   if (!reply) return false;
@@ -48,6 +51,7 @@ bool TRecordingPrompter::InputQuery(const QString& caption, const QString& promp
 
 bool TRecordingPrompter::RunFileDialog(TFileDialogRequest& request) {
   fileDialogs.push_back(request);
+  fileDialogs.back().asker = AskingWindow(request.asker);
   const std::optional<QString> reply = TakeFront(fileReplies);
   if (!reply) return false;
   request.fileName = *reply;

@@ -17,6 +17,7 @@ class TRecordingPrompter final : public Prompter {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    QWidget* asker;  // as AskingWindow resolved it
   };
 
   // Replies used in order; when a script runs dry, messages answer with their
@@ -27,12 +28,14 @@ class TRecordingPrompter final : public Prompter {
 
   std::vector<ShownMessage> messages;
   std::vector<QString> inputPrompts;
-  std::vector<TFileDialogRequest> fileDialogs;  // as they were asked
+  std::vector<TFileDialogRequest> fileDialogs;  // as they were asked, askers resolved
 
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton) override;
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+                                      QMessageBox::StandardButton defaultButton,
+                                      QWidget* asker) override;
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                  QWidget* asker) override;
   bool RunFileDialog(TFileDialogRequest& request) override;
 };
 

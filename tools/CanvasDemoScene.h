@@ -34,23 +34,23 @@ inline void PaintShapes(TLumoraCanvas& canvas) {
   canvas.FillEllipse(110, 10, 40, 30, Rgb(240, 180, 40));
   canvas.StrokeEllipse(160, 10, 40, 30, ink, 3);
   canvas.StrokeRect(210, 10, 40, 30, ink, 2);
-  canvas.DrawLine(260, 14, 330, 14, ink, 3, lsSolid);
-  canvas.DrawLine(260, 25, 330, 25, ink, 3, lsDotted);
-  canvas.DrawLine(260, 36, 330, 36, ink, 3, lsDashed);
+  canvas.DrawLine(260, 14, 330, 14, ink, 3, TLumoraTextDecorationStyle::Solid);
+  canvas.DrawLine(260, 25, 330, 25, ink, 3, TLumoraTextDecorationStyle::Dotted);
+  canvas.DrawLine(260, 36, 330, 36, ink, 3, TLumoraTextDecorationStyle::Dashed);
   const std::array<float, 8> zigzag{340, 40, 360, 10, 380, 40, 400, 10};
   canvas.DrawPolyline(zigzag, Rgb(150, 40, 160), 4);
 }
 
 inline void PaintBorders(TLumoraCanvas& canvas) {
   const TLumoraWebColor colors[] = {Rgb(200, 80, 40), Rgb(40, 120, 200)};
-  for (uint8_t style = 0; style < 10; ++style) {
+  for (uint8_t style = 0; style <= KeywordIndex(TLumoraBorderStyle::Outset); ++style) {
     TLumoraBorders borders;
     for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
-      *side = TLumoraBorder{6, style, colors[style % 2]};
+      *side = TLumoraBorder{6, static_cast<TLumoraBorderStyle>(style), colors[style % 2]};
     canvas.DrawBorders(borders, TLumoraPosition{10.0f + style * 46, 55, 40, 40}, false);
   }
   TLumoraBorders rounded;
-  rounded.Top = TLumoraBorder{4, 4, Rgb(90, 90, 90)};
+  rounded.Top = TLumoraBorder{4, TLumoraBorderStyle::Solid, Rgb(90, 90, 90)};
   rounded.Radii = Radii(12);
   canvas.DrawBorders(rounded, TLumoraPosition{10, 110, 60, 40}, false);
 }
@@ -103,14 +103,14 @@ inline void PaintPaths(TLumoraCanvas& canvas) {
   Star(canvas, 80, 165);
   canvas.FillStrokePath(Rgb(250, 200, 60), Rgb(60, 40, 20), 2, false);
 
-  canvas.SetLineStyle(lcRound, ljRound);
+  canvas.SetLineStyle(TLumoraLineCap::Round, TLumoraLineJoin::Round);
   const float dashes[] = {8, 5};
   canvas.SetDashPattern(dashes, 0);
   canvas.MoveTo(150, 220);
   canvas.CubicTo(170, 150, 220, 250, 240, 170);
   canvas.StrokePath(Rgb(40, 100, 200), 4);
   canvas.ClearDashPattern();
-  canvas.SetLineStyle(lcButt, ljMiter);
+  canvas.SetLineStyle(TLumoraLineCap::Butt, TLumoraLineJoin::Miter);
 
   TLumoraLinearGradientLayer unit;
   unit.EndX = 1;

@@ -2,14 +2,15 @@
 
 // The html-style tool: builds a styled document from an HTML file and prints
 // every element with a chosen set of computed properties. Fonts are measured
-// with fixed metrics (a font of size S is 1.25 S high, every code point 0.5 S
-// wide), so the output is the same on every machine.
+// with the fixed metrics of TFakeContainer, so the output is the same on
+// every machine.
 
 #include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,9 @@
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/StyleTables.h"
-#include "render/foundation/Utf8.h"
-#include "render/paint/Container.h"
-#include "tools/ToolInput.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
+#include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
 
@@ -28,98 +29,6 @@ using namespace lumora;
 
 // Pages larger than this are refused.
 inline constexpr std::uintmax_t kMaxHtmlStyleInputBytes = 64u * 1024 * 1024;
-
-// A container with fixed metrics and a viewport of the given size; it draws
-// nothing and loads nothing.
-class TStyleToolContainer : public TLumoraContainer {
- public:
-  TStyleToolContainer(float width, float height) : FWidth(width), FHeight(height) {}
-
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
-                               TLumoraFontMetrics& metrics) override {
-    metrics = TLumoraFontMetrics();
-    if (!(description.Size > 0)) return 0;
-    const float size = description.Size;
-    metrics.FontSize = size;
-    metrics.Height = 1.25f * size;
-    metrics.Ascent = size;
-    metrics.Descent = 0.25f * size;
-    metrics.XHeight = metrics.ChWidth = 0.5f * size;
-    metrics.DeriveScriptShifts();
-    FSizes.push_back(size);
-    return FSizes.size();
-  }
-  void DeleteFont(TLumoraFontHandle) override {}
-  float TextWidth(std::string_view text, TLumoraFontHandle font) override {
-    if (font == 0 || font > FSizes.size()) return 0;
-    int32_t count = 0;
-    for (int32_t at = 1; at <= static_cast<int32_t>(text.size()); ++count)
-      Utf8NextCodePoint(text, at);
-    return 0.5f * FSizes[font - 1] * static_cast<float>(count);
-  }
-  void DrawText(uint64_t, std::string_view, TLumoraFontHandle, const TLumoraWebColor&,
-                const TLumoraPosition&) override {}
-  float PtToPx(float points) override { return points * 96 / 72; }
-  float GetDefaultFontSize() override { return 16; }
-  std::string GetDefaultFontName() override { return "serif"; }
-  void DrawListMarker(uint64_t, const TLumoraListMarker&) override {}
-  void LoadImage(const std::string&, const std::string&, bool) override {}
-  void GetImageSize(const std::string&, const std::string&, TLumoraSize& size) override {
-    size = TLumoraSize();
-  }
-  void DrawImage(uint64_t, const TLumoraBackgroundLayer&, const std::string&, const std::string&,
-                 TLumoraImageHandle) override {}
-  void DrawSolidFill(uint64_t, const TLumoraBackgroundLayer&, const TLumoraWebColor&) override {}
-  void DrawLinearGradient(uint64_t, const TLumoraBackgroundLayer&,
-                          const TLumoraLinearGradientLayer*) override {}
-  void DrawRadialGradient(uint64_t, const TLumoraBackgroundLayer&,
-                          const TLumoraRadialGradientLayer*) override {}
-  void DrawConicGradient(uint64_t, const TLumoraBackgroundLayer&,
-                         const TLumoraConicGradientLayer*) override {}
-  void DrawBorders(uint64_t, const TLumoraBorders&, const TLumoraPosition&, bool) override {}
-  void SetCaption(const std::string&) override {}
-  void SetBaseUrl(const std::string&) override {}
-  void Link(TLumoraDocument*, TLumoraElement*) override {}
-  void OnAnchorClick(const std::string&, TLumoraElement*) override {}
-  void OnMouseEvent(TLumoraElement*, uint8_t) override {}
-  void SetCursor(const std::string&) override {}
-  // ASCII letters only.
-  void TransformText(std::string& text, uint8_t transform) override {
-    bool wordStart = true;
-    for (char& c : text) {
-      const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-      if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
-        c = static_cast<char>(c - 'a' + 'A');
-      else if (transform == ttLowercase && upper)
-        c = static_cast<char>(c - 'A' + 'a');
-      wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    }
-  }
-  void ImportCss(std::string& text, const std::string&, std::string&) override { text.clear(); }
-  void SetClip(const TLumoraPosition&, const TLumoraBorderRadii&) override {}
-  void DelClip() override {}
-  void GetViewport(TLumoraPosition& viewport) override { viewport.Create(0, 0, FWidth, FHeight); }
-  void GetMediaFeatures(TLumoraMediaFeatures& media) override {
-    media.Clear();
-    media.MediaType = 3;  // screen
-    media.Width = media.DeviceWidth = FWidth;
-    media.Height = media.DeviceHeight = FHeight;
-    media.Color = 8;
-    media.Resolution = 96;
-  }
-  void GetLanguage(std::string& language, std::string& culture) override {
-    language.clear();
-    culture.clear();
-  }
-  TLumoraElement* CreateElement(const std::string&, const TLumoraStringMap*,
-                                TLumoraDocument*) override {
-    return nullptr;
-  }
-
- private:
-  float FWidth, FHeight;
-  std::vector<float> FSizes;  // by handle - 1
-};
 
 // --- Values as text ---
 
@@ -134,6 +43,12 @@ inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
   SplitString(PropertyKeywordList(propertyId), words, ";", "", "");
   if (index >= 0 && static_cast<size_t>(index) < words.size()) return words[index];
   return "#" + std::to_string(index);
+}
+
+template <class TKeyword>
+requires std::is_enum_v<TKeyword> std::string StyleKeywordText(int32_t propertyId,
+                                                               TKeyword keyword) {
+  return StyleKeywordText(propertyId, KeywordIndex(keyword));
 }
 
 inline std::string StyleLengthText(int32_t propertyId, const TLumoraCssLength& length) {
@@ -244,7 +159,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
       if (known == name) chosen.push_back(&property);
   std::string out;
   std::vector<std::pair<const TLumoraElement*, int>> pending;
-  if (document.RootElement) pending.emplace_back(document.RootElement, 0);
+  if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {
     auto [element, depth] = pending.back();
     pending.pop_back();
@@ -263,59 +178,52 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
   return out;
 }
 
-inline constexpr std::string_view HtmlStyleUsage =
-    "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n";
+inline const TToolCommandLine& HtmlStyleCommandLine() {
+  static const TToolCommandLine line{
+      "html-style",
+      "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n",
+      {{"props", true}, {"width", true}, {"height", true}},
+      1,
+      1};
+  return line;
+}
 inline constexpr std::string_view HtmlStyleDefaultProps =
     "display,font-size,font-weight,margin-top,margin-bottom";
 
-// The whole tool: 0 on success, 1 when the file cannot be read, 2 on bad
-// arguments.
+// The whole tool: 0 on success or after --help, 1 when the file cannot be
+// read, 2 on bad arguments.
 inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::string props(HtmlStyleDefaultProps);
-  float width = 800, height = 600;
-  std::string path;
-  auto number = [](std::string_view text, float& value) {
-    auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && at == text.data() + text.size() && value > 0 && value < 1e6f;
+  const TToolCommandLine& line = HtmlStyleCommandLine();
+  TToolArguments parsed;
+  if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
+  auto misuse = [&](const std::string& complaint) {
+    err = "html-style: " + complaint + "\n" + std::string(line.Usage);
+    return 2;
   };
-  for (const std::string& arg : args) {
-    const std::string_view a(arg);
-    bool ok = true;
-    if (a.starts_with("--props="))
-      props = a.substr(8);
-    else if (a.starts_with("--width="))
-      ok = number(a.substr(8), width);
-    else if (a.starts_with("--height="))
-      ok = number(a.substr(9), height);
-    else if (a.starts_with("--") || !path.empty())
-      ok = false;
-    else
-      path = arg;
-    if (!ok) {
-      err = HtmlStyleUsage;
-      return 2;
-    }
-  }
+  auto number = [](const std::string* text, float& value) {
+    if (!text) return true;
+    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return error == std::errc() && at == text->data() + text->size() && value > 0 && value < 1e6f;
+  };
+  float width = 800, height = 600;
+  if (!number(parsed.Value("width"), width) || !number(parsed.Value("height"), height))
+    return misuse("the width and height must be numbers of pixels above 0");
+  const std::string* given = parsed.Value("props");
   std::vector<std::string> names;
-  SplitString(props, names, ",", "", "");
+  SplitString(given ? *given : std::string(HtmlStyleDefaultProps), names, ",", "", "");
   for (const std::string& name : names) {
     bool known = false;
     for (const auto& property : StyleToolProperties()) known = known || property.first == name;
-    if (!known) {
-      err = "html-style: unknown property " + name + "\n";
-      return 2;
-    }
+    if (!known) return misuse("unknown property " + name);
   }
-  if (path.empty()) {
-    err = HtmlStyleUsage;
-    return 2;
-  }
-  std::string html;
-  if (!ReadFileCapped(path, html, kMaxHtmlStyleInputBytes)) {
-    err = "html-style: cannot read " + path + "\n";
+  const std::string& path = parsed.Operands[0];
+  std::string html, why;
+  if (!ReadFileCapped(path, html, why, kMaxHtmlStyleInputBytes)) {
+    err = "html-style: cannot read " + path + ": " + why + "\n";
     return 1;
   }
-  TStyleToolContainer container(width, height);
+  lumora::testing::TFakeContainer container(width, height);
+  container.Log.Recording = false;
   auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
   out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
   return 0;

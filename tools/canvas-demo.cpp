@@ -1,23 +1,27 @@
 // canvas-demo OUT.png [SCALE]: renders the Qt canvas's demo scene, every
 // shape, border style and gradient in one image, to compare by eye.
-#include <QImage>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "render/drawing/QtCanvas.h"
 #include "tools/CanvasDemoScene.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolPng.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: canvas-demo OUT.png [SCALE]\n");
-    return 2;
+  using namespace tintwell::tools;
+  const TToolCommandLine line{"canvas-demo", "usage: canvas-demo OUT.png [SCALE]\n", {}, 1, 2};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
+  float scale = 1.0f;
+  if (args.Operands.size() == 2) {
+    const std::string& text = args.Operands[1];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size()) scale = 0;
   }
-  const float scale = argc == 3 ? std::strtof(argv[2], nullptr) : 1.0f;
-  if (!(scale > 0) || scale > 8) {
-    std::fprintf(stderr, "canvas-demo: the scale must lie above 0 and at most 8\n");
-    return 2;
-  }
+  if (!(scale > 0) || scale > 8)
+    return ToolMisuse(line, "the scale must lie above 0 and at most 8");
   lumora::TLumoraQtCanvas canvas;
   canvas.SetSize(int(std::ceil(lumora::demo::SceneWidth * scale)),
                  int(std::ceil(lumora::demo::SceneHeight * scale)), 1);
@@ -25,8 +29,10 @@ int main(int argc, char** argv) {
   canvas.BeginPaint(0);
   lumora::demo::PaintScene(canvas);
   canvas.EndPaint();
-  if (!canvas.Image().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "canvas-demo: cannot write %s\n", argv[1]);
+  std::string why;
+  if (!WritePngAtomically(canvas.Image(), args.Operands[0], why)) {
+    std::fprintf(stderr, "canvas-demo: cannot write %s: %s\n", args.Operands[0].c_str(),
+                 why.c_str());
     return 1;
   }
   return 0;

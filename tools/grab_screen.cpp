@@ -6,20 +6,25 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "tools/ToolArguments.h"
+#include "tools/ToolPng.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: grab_screen OUTPUT.png\n");
-    return 2;
-  }
+  using namespace tintwell::tools;
+  const TToolCommandLine line{"grab_screen", "usage: grab_screen OUTPUT.png\n", {}, 1, 1};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   QGuiApplication app(argc, argv);
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) {
     std::fprintf(stderr, "grab_screen: no screen\n");
     return 1;
   }
-  QPixmap shot = screen->grabWindow(0);
-  if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "grab_screen: could not save %s\n", argv[1]);
+  const QPixmap shot = screen->grabWindow(0);
+  std::string why = "nothing was grabbed";
+  if (shot.isNull() || !WritePngAtomically(shot.toImage(), args.Operands[0], why)) {
+    std::fprintf(stderr, "grab_screen: cannot write %s: %s\n", args.Operands[0].c_str(),
+                 why.c_str());
     return 1;
   }
   return 0;

@@ -4,13 +4,13 @@
 //   html-tree [file.html]
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "render/html/HtmlParser.h"
 #include "render/html/HtmlTreeDump.h"
-#include "tools/ToolInput.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
 
 namespace {
 
@@ -28,18 +28,19 @@ const char* QuirksName(lumora::TLumoraQuirksMode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: html-tree [file.html]\n";
-    return 2;
-  }
-  std::string html;
-  if (argc == 2) {
-    if (!tintwell::tools::ReadFileCapped(argv[1], html)) {
-      std::cerr << "html-tree: cannot read " << argv[1] << "\n";
+  using namespace tintwell::tools;
+  const TToolCommandLine line{"html-tree", "usage: html-tree [file.html]\n", {}, 0, 1};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
+  std::string html, why;
+  if (!args.Operands.empty() && args.Operands[0] != "-") {
+    if (!ReadFileCapped(args.Operands[0], html, why)) {
+      std::fprintf(stderr, "html-tree: cannot read %s: %s\n", args.Operands[0].c_str(),
+                   why.c_str());
       return 1;
     }
-  } else if (!tintwell::tools::ReadStreamCapped(stdin, html)) {
-    std::cerr << "html-tree: cannot read standard input\n";
+  } else if (!ReadStreamCapped(stdin, html)) {
+    std::fprintf(stderr, "html-tree: cannot read standard input\n");
     return 1;
   }
   auto document = lumora::ParseHtml(html);

@@ -5,54 +5,36 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
-#include "tools/ToolInput.h"
-
-namespace {
-
-int Usage() {
-  std::cerr << "usage: md2html [--options N] [file]\n";
-  return 2;
-}
-
-}  // namespace
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
 
 int main(int argc, char** argv) {
+  using namespace tintwell::tools;
+  const TToolCommandLine line{
+      "md2html", "usage: md2html [--options N] [file]\n", {{"options", true}}, 0, 1};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   int options = lumora::MarkdownAllOptions;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--options" && i + 1 < argc) {
-      std::string_view value = argv[++i];
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options);
-      if (error != std::errc() || end != value.data() + value.size() || options < 0 ||
-          options > 255) {
-        return Usage();
-      }
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage();
-    } else if (path.empty()) {
-      path = std::string(arg);
-    } else {
-      return Usage();
-    }
+  if (const std::string* value = args.Value("options")) {
+    auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), options);
+    if (error != std::errc() || end != value->data() + value->size() || options < 0 ||
+        options > 255)
+      return ToolMisuse(line, "the options must be a number from 0 to 255");
   }
 
-  std::string text;
-  if (path.empty() || path == "-") {
-    if (!tintwell::tools::ReadStreamCapped(stdin, text)) {
-      std::cerr << "md2html: cannot read standard input\n";
+  std::string text, why;
+  if (args.Operands.empty() || args.Operands[0] == "-") {
+    if (!ReadStreamCapped(stdin, text)) {
+      std::fprintf(stderr, "md2html: cannot read standard input\n");
       return 1;
     }
-  } else {
-    if (!tintwell::tools::ReadFileCapped(path, text)) {
-      std::cerr << "md2html: cannot read " << path << "\n";
-      return 1;
-    }
+  } else if (!ReadFileCapped(args.Operands[0], text, why)) {
+    std::fprintf(stderr, "md2html: cannot read %s: %s\n", args.Operands[0].c_str(), why.c_str());
+    return 1;
   }
   std::string html = lumora::MarkdownToHtml(text, static_cast<uint8_t>(options));
   std::fwrite(html.data(), 1, html.size(), stdout);

@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "colour/ColorOKLCH.h"
+#include "tools/ToolArguments.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tintwell;
+  const tools::TToolCommandLine line{"oklch_roundtrip", "usage: oklch_roundtrip\n", {}, 0, 0};
+  tools::TToolArguments args;
+  if (const auto stop = tools::ParseToolArguments(line, argc, argv, args)) return *stop;
   std::uint32_t mismatches = 0;
   for (std::uint32_t c = 0; c < (1u << 24); ++c) {
     const TOklch lch = TRGB(c & 0xFF, (c >> 8) & 0xFF, c >> 16).ToOklch();

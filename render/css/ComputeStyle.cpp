@@ -43,7 +43,7 @@ const TLumoraWebColor& BorderColorOf(const TProps& css) {
 }
 template <auto Side>
 int32_t BorderStyleOf(const TProps& css) {
-  return (css.CssBorders.*Side).Style;
+  return KeywordIndex((css.CssBorders.*Side).Style);
 }
 template <auto Side>
 const TLumoraCssLength& BorderWidthOf(const TProps& css) {
@@ -68,31 +68,50 @@ constexpr int32_t FontWeightBold = 1, FontWeightBolder = 2, FontWeightLighter = 
 // Keyword indices come from short lists; anything else is clamped.
 uint8_t Byte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
-bool IsFlexDisplay(uint8_t display) { return display == cdFlex || display == cdInlineFlex; }
-bool IsGridDisplay(uint8_t display) { return display == cdGrid || display == cdInlineGrid; }
-bool IsOutOfFlow(uint8_t position) { return position == cpAbsolute || position == cpFixed; }
-bool IsNoBorder(uint8_t style) { return style == bsNone || style == bsHidden; }
+// The one conversion of a declared, inherited or default keyword index into
+// its family. The parser stores only positions in the property's own list,
+// so every index names one of the family's keywords.
+template <class TKeyword>
+TKeyword KeywordOf(TLumoraStyledElement& element, int32_t id, bool inherited, TKeyword defaultValue,
+                   TLumoraStyledElement::TEnumField field) {
+  const int32_t index =
+      element.GetStyleEnum(id, inherited, static_cast<int32_t>(defaultValue), field);
+  return static_cast<TKeyword>(Byte(index));
+}
 
-uint8_t Blockified(uint8_t display) {
-  if (display == cdInlineTable) return cdTable;
-  if (display == cdInline || display == cdInlineBlock ||
-      (display >= cdTableCaption && display <= cdTableRowGroup))
-    return cdBlock;
+bool IsFlexDisplay(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Flex || display == TLumoraDisplay::InlineFlex;
+}
+bool IsGridDisplay(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
+}
+bool IsOutOfFlow(TLumoraCssPosition position) {
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+bool IsNoBorder(TLumoraBorderStyle style) {
+  return style == TLumoraBorderStyle::None || style == TLumoraBorderStyle::Hidden;
+}
+
+TLumoraDisplay Blockified(TLumoraDisplay display) {
+  if (display == TLumoraDisplay::InlineTable) return TLumoraDisplay::Table;
+  if (display == TLumoraDisplay::Inline || display == TLumoraDisplay::InlineBlock ||
+      (display >= TLumoraDisplay::TableCaption && display <= TLumoraDisplay::TableRowGroup))
+    return TLumoraDisplay::Block;
   return display;
 }
 
 // Flex and grid items: the inline-level boxes become their block forms.
-uint8_t ItemBlockified(uint8_t display, bool gridToo) {
+TLumoraDisplay ItemBlockified(TLumoraDisplay display, bool gridToo) {
   switch (display) {
-    case cdInline:
-    case cdInlineBlock:
-      return cdBlock;
-    case cdInlineTable:
-      return cdTable;
-    case cdInlineFlex:
-      return cdFlex;
-    case cdInlineGrid:
-      return gridToo ? uint8_t{cdGrid} : display;
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineBlock:
+      return TLumoraDisplay::Block;
+    case TLumoraDisplay::InlineTable:
+      return TLumoraDisplay::Table;
+    case TLumoraDisplay::InlineFlex:
+      return TLumoraDisplay::Flex;
+    case TLumoraDisplay::InlineGrid:
+      return gridToo ? TLumoraDisplay::Grid : display;
     default:
       return display;
   }
@@ -229,6 +248,23 @@ void ResetConditionalFields(TProps& css) {
   css.TextDecorationStyle = fresh.TextDecorationStyle;
 }
 
+// What flex and grid containers share: content and item alignment and the
+// gaps between rows and columns.
+void ComputeContainerAlignment(TProps& css, TLumoraStyledElement& element,
+                               const TLumoraComputeContext& context) {
+  css.JustifyContent = KeywordOf(element, psid_justify_content, false,
+                                 TLumoraJustifyContent::FlexStart, EnumOf<&TProps::JustifyContent>);
+  css.AlignItems = KeywordOf(element, psid_align_items, false, TLumoraSelfAlign::Normal,
+                             EnumOf<&TProps::AlignItems>);
+  css.AlignContent = KeywordOf(element, psid_align_content, false, TLumoraAlignContent::Stretch,
+                               EnumOf<&TProps::AlignContent>);
+  css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
+  css.ColumnGap =
+      element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
+  ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
+  ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+}
+
 std::unique_ptr<TLumoraCssLengthList> ResolvedTracks(const TLumoraCssLengthList& declared,
                                                      const TProps& css,
                                                      const TLumoraComputeContext& context) {
@@ -311,9 +347,10 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
       Byte(element.GetStyleEnum(psid_font_variant, true, 0, EnumOf<&TProps::FontVariant>));
 
   // Atomic and out-of-flow boxes stop the propagation of decorations.
-  const bool propagate = css.Display != cdInlineBlock && css.Display != cdInlineTable &&
-                         css.Display != cdInlineFlex && css.Float == efNone &&
-                         !IsOutOfFlow(css.Position);
+  const bool propagate = css.Display != TLumoraDisplay::InlineBlock &&
+                         css.Display != TLumoraDisplay::InlineTable &&
+                         css.Display != TLumoraDisplay::InlineFlex &&
+                         css.Float == TLumoraElementFloat::None && !IsOutOfFlow(css.Position);
   css.TextDecorationLine = element.GetStyleEnum(psid_text_decoration_line, propagate, 0,
                                                 EnumOf<&TProps::TextDecorationLine>);
   if (propagate && parent) css.TextDecorationLine |= parent->TextDecorationLine;
@@ -321,8 +358,9 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
     css.TextDecorationThickness =
         element.GetStyleLength(psid_text_decoration_thickness, propagate, Auto,
                                LengthOf<&TProps::TextDecorationThickness>);
-    css.TextDecorationStyle = Byte(element.GetStyleEnum(psid_text_decoration_style, propagate, 0,
-                                                        EnumOf<&TProps::TextDecorationStyle>));
+    css.TextDecorationStyle =
+        KeywordOf(element, psid_text_decoration_style, propagate, TLumoraTextDecorationStyle::Solid,
+                  EnumOf<&TProps::TextDecorationStyle>);
     css.TextDecorationColor =
         ComputeColor(css, element, psid_text_decoration_color, propagate,
                      TLumoraWebColor::CurrentColor(), ColorOf<&TProps::TextDecorationColor>);
@@ -443,23 +481,14 @@ void ComputeFlex(TProps& css, TLumoraStyledElement& element) {
   const TLumoraComputeContext context = ContextOf(css, &element);
   const TProps* parent = element.GetParentCss();
   if (IsFlexDisplay(css.Display)) {
-    css.FlexDirection =
-        Byte(element.GetStyleEnum(psid_flex_direction, false, 0, EnumOf<&TProps::FlexDirection>));
-    css.FlexWrap = Byte(element.GetStyleEnum(psid_flex_wrap, false, 0, EnumOf<&TProps::FlexWrap>));
-    css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
-                                                   EnumOf<&TProps::JustifyContent>));
-    css.AlignItems =
-        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
-    css.AlignContent = Byte(
-        element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
-    css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
-    css.ColumnGap =
-        element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
-    ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
-    ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+    css.FlexDirection = KeywordOf(element, psid_flex_direction, false, TLumoraFlexDirection::Row,
+                                  EnumOf<&TProps::FlexDirection>);
+    css.FlexWrap = KeywordOf(element, psid_flex_wrap, false, TLumoraFlexWrap::Nowrap,
+                             EnumOf<&TProps::FlexWrap>);
+    ComputeContainerAlignment(css, element, context);
   }
-  css.AlignSelf =
-      Byte(element.GetStyleEnum(psid_align_self, false, caAuto, EnumOf<&TProps::AlignSelf>));
+  css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                            EnumOf<&TProps::AlignSelf>);
   if (parent && IsFlexDisplay(parent->Display)) {
     css.FlexGrow = element.GetStyleNumber(psid_flex_grow, false, 0, NumberOf<&TProps::FlexGrow>);
     css.FlexShrink =
@@ -484,19 +513,9 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
     if (const TLumoraCssLengthList* rows =
             element.GetStyleLengthList(psid_grid_template_rows, false, nullptr))
       css.GridTemplateRows = ResolvedTracks(*rows, css, context);
-    css.JustifyItems = Byte(
-        element.GetStyleEnum(psid_justify_items, false, caNormal, EnumOf<&TProps::JustifyItems>));
-    css.AlignItems =
-        Byte(element.GetStyleEnum(psid_align_items, false, caNormal, EnumOf<&TProps::AlignItems>));
-    css.AlignContent = Byte(
-        element.GetStyleEnum(psid_align_content, false, ccStretch, EnumOf<&TProps::AlignContent>));
-    css.JustifyContent = Byte(element.GetStyleEnum(psid_justify_content, false, cjFlexStart,
-                                                   EnumOf<&TProps::JustifyContent>));
-    css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
-    css.ColumnGap =
-        element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
-    ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
-    ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+    css.JustifyItems = KeywordOf(element, psid_justify_items, false, TLumoraSelfAlign::Normal,
+                                 EnumOf<&TProps::JustifyItems>);
+    ComputeContainerAlignment(css, element, context);
   }
   if (parent && IsGridDisplay(parent->Display)) {
     css.GridColumnStart = element.GetStyleLength(psid_grid_column_start, false, Auto,
@@ -507,10 +526,10 @@ void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
         element.GetStyleLength(psid_grid_row_start, false, Auto, LengthOf<&TProps::GridRowStart>);
     css.GridRowEnd =
         element.GetStyleLength(psid_grid_row_end, false, Auto, LengthOf<&TProps::GridRowEnd>);
-    css.AlignSelf =
-        Byte(element.GetStyleEnum(psid_align_self, false, caAuto, EnumOf<&TProps::AlignSelf>));
-    css.JustifySelf =
-        Byte(element.GetStyleEnum(psid_justify_self, false, caAuto, EnumOf<&TProps::JustifySelf>));
+    css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                              EnumOf<&TProps::AlignSelf>);
+    css.JustifySelf = KeywordOf(element, psid_justify_self, false, TLumoraSelfAlign::Auto,
+                                EnumOf<&TProps::JustifySelf>);
     css.Display = ItemBlockified(css.Display, true);
   }
 }
@@ -525,37 +544,45 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   Color =
       element.GetStyleColor(psid_color, true, TLumoraWebColor::Black(), ColorOf<&TProps::Color>);
 
-  auto keyword = [&element](int32_t id, bool inherited, int32_t defaultValue,
-                            TLumoraStyledElement::TEnumField field) {
-    return Byte(element.GetStyleEnum(id, inherited, defaultValue, field));
+  auto keyword = [&element]<class TKeyword>(int32_t id, bool inherited, TKeyword defaultValue,
+                                            TLumoraStyledElement::TEnumField field) {
+    return KeywordOf(element, id, inherited, defaultValue, field);
   };
-  Position = keyword(psid_position, false, cpStatic, EnumOf<&TProps::Position>);
-  Display = keyword(psid_display, false, cdInline, EnumOf<&TProps::Display>);
-  Visibility = keyword(psid_visibility, true, 0, EnumOf<&TProps::Visibility>);
-  Float = keyword(psid_float, false, efNone, EnumOf<&TProps::Float>);
-  Clear = keyword(psid_clear, false, ecNone, EnumOf<&TProps::Clear>);
+  Position = keyword(psid_position, false, TLumoraCssPosition::Static, EnumOf<&TProps::Position>);
+  Display = keyword(psid_display, false, TLumoraDisplay::Inline, EnumOf<&TProps::Display>);
+  Visibility =
+      keyword(psid_visibility, true, TLumoraVisibility::Visible, EnumOf<&TProps::Visibility>);
+  Float = keyword(psid_float, false, TLumoraElementFloat::None, EnumOf<&TProps::Float>);
+  Clear = keyword(psid_clear, false, TLumoraElementClear::None, EnumOf<&TProps::Clear>);
   Appearance = keyword(psid_appearance, false, 0, EnumOf<&TProps::Appearance>);
-  BoxSizing = keyword(psid_box_sizing, false, 0, EnumOf<&TProps::BoxSizing>);
-  Overflow = keyword(psid_overflow, false, coVisible, EnumOf<&TProps::Overflow>);
-  TextAlign = keyword(psid_text_align, true, 0, EnumOf<&TProps::TextAlign>);
-  VerticalAlign = keyword(psid_vertical_align, false, 0, EnumOf<&TProps::VerticalAlign>);
-  TextTransform = keyword(psid_text_transform, true, 0, EnumOf<&TProps::TextTransform>);
-  WhiteSpace = keyword(psid_white_space, true, 0, EnumOf<&TProps::WhiteSpace>);
-  OverflowWrap = keyword(psid_overflow_wrap, true, 0, EnumOf<&TProps::OverflowWrap>);
-  CaptionSide = keyword(psid_caption_side, true, 0, EnumOf<&TProps::CaptionSide>);
+  BoxSizing =
+      keyword(psid_box_sizing, false, TLumoraBoxSizing::ContentBox, EnumOf<&TProps::BoxSizing>);
+  Overflow = keyword(psid_overflow, false, TLumoraCssOverflow::Visible, EnumOf<&TProps::Overflow>);
+  TextAlign = keyword(psid_text_align, true, TLumoraTextAlign::Left, EnumOf<&TProps::TextAlign>);
+  VerticalAlign = keyword(psid_vertical_align, false, TLumoraVerticalAlign::Baseline,
+                          EnumOf<&TProps::VerticalAlign>);
+  TextTransform = keyword(psid_text_transform, true, TLumoraTextTransform::None,
+                          EnumOf<&TProps::TextTransform>);
+  WhiteSpace =
+      keyword(psid_white_space, true, TLumoraWhiteSpace::Normal, EnumOf<&TProps::WhiteSpace>);
+  OverflowWrap =
+      keyword(psid_overflow_wrap, true, TLumoraOverflowWrap::Normal, EnumOf<&TProps::OverflowWrap>);
+  CaptionSide =
+      keyword(psid_caption_side, true, TLumoraCaptionSide::Top, EnumOf<&TProps::CaptionSide>);
 
-  if (Display == cdNone) {
-    Float = efNone;
+  if (Display == TLumoraDisplay::None) {
+    Float = TLumoraElementFloat::None;
   } else if (IsOutOfFlow(Position)) {
-    Float = efNone;
+    Float = TLumoraElementFloat::None;
     Display = Blockified(Display);
-  } else if (Float != efNone) {
+  } else if (Float != TLumoraElementFloat::None) {
     Display = Blockified(Display);
   } else if (parent) {
-    if (Display == cdInline && element.IsReplacedContent()) Display = cdInlineBlock;
+    if (Display == TLumoraDisplay::Inline && element.IsReplacedContent())
+      Display = TLumoraDisplay::InlineBlock;
   } else {
     Display = Blockified(Display);
-    if (Display == cdListItem) Display = cdBlock;
+    if (Display == TLumoraDisplay::ListItem) Display = TLumoraDisplay::Block;
   }
 
   ComputeFont(*this, element, document);
@@ -603,7 +630,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     (CssBorders.*side.Side).Color =
         ComputeColor(*this, element, side.ColorId, false, Color, side.ColorField);
   for (const TSide& side : sides)
-    (CssBorders.*side.Side).Style = keyword(side.StyleId, false, bsNone, side.StyleField);
+    (CssBorders.*side.Side).Style =
+        keyword(side.StyleId, false, TLumoraBorderStyle::None, side.StyleField);
   const TLumoraCssLength medium = TLumoraCssLength::Create(MediumBorderWidth, cssUnitsPx);
   for (const TSide& side : sides) {
     TLumoraCssBorder& border = CssBorders.*side.Side;
@@ -633,7 +661,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     ResolveCssLengthToPx(target, FontMetrics, context);
   }
 
-  OutlineStyle = keyword(psid_outline_style, false, bsNone, EnumOf<&TProps::OutlineStyle>);
+  OutlineStyle =
+      keyword(psid_outline_style, false, TLumoraBorderStyle::None, EnumOf<&TProps::OutlineStyle>);
   if (IsNoBorder(OutlineStyle)) {
     OutlineWidthPx = 0;
   } else if (element.GetStyle().GetProperty(psid_outline_width).Kind == pvInherit) {
@@ -648,9 +677,10 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   OutlineColor = ComputeColor(*this, element, psid_outline_color, false, Color,
                               ColorOf<&TProps::OutlineColor>);
 
-  BorderCollapse =
-      keyword(psid_border_collapse, true, cbcSeparate, EnumOf<&TProps::BorderCollapse>);
-  TableLayout = keyword(psid_table_layout, false, 0, EnumOf<&TProps::TableLayout>);
+  BorderCollapse = keyword(psid_border_collapse, true, TLumoraBorderCollapse::Separate,
+                           EnumOf<&TProps::BorderCollapse>);
+  TableLayout =
+      keyword(psid_table_layout, false, TLumoraTableLayout::Auto, EnumOf<&TProps::TableLayout>);
   length(psid__lumora_border_spacing_x, true, Zero, LengthOf<&TProps::BorderSpacingX>,
          BorderSpacingX);
   length(psid__lumora_border_spacing_y, true, Zero, LengthOf<&TProps::BorderSpacingY>,
@@ -679,9 +709,10 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     LineHeight.SetValue(LineHeightPx, cssUnitsPx);
   }
 
-  ListStyleType = keyword(psid_list_style_type, true, clsDisc, EnumOf<&TProps::ListStyleType>);
-  ListStylePosition =
-      keyword(psid_list_style_position, true, clpOutside, EnumOf<&TProps::ListStylePosition>);
+  ListStyleType = keyword(psid_list_style_type, true, TLumoraListStyleType::Disc,
+                          EnumOf<&TProps::ListStyleType>);
+  ListStylePosition = keyword(psid_list_style_position, true, TLumoraListStylePosition::Outside,
+                              EnumOf<&TProps::ListStylePosition>);
   ListStyleImage = element.GetStyleString(psid_list_style_image, true, std::string(),
                                           StringOf<&TProps::ListStyleImage>);
   if (!ListStyleImage.empty()) {

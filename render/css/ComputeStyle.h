@@ -14,13 +14,17 @@
 
 namespace lumora {
 
-// The document's font cache.
+class TLumoraFontFaceRegistry;
+
+// The document's fonts: its font cache, and the @font-face rules the
+// container substitutes web fonts from when it makes a font.
 class TLumoraFontSource {
  public:
   virtual ~TLumoraFontSource() = default;
   // A size of 0 gives no font (0) and zeroed metrics.
   virtual uint64_t GetFont(const TLumoraFontDescription& description,
                            TLumoraFontMetrics& metrics) = 0;
+  virtual TLumoraFontFaceRegistry* GetFontFaces() = 0;
 };
 
 // The element whose style is computed: its own declaration block, read

@@ -1,7 +1,7 @@
 // The computed style of one element, owned by the element: its fields are
 // what the document model, layout, painting and the SVG renderer read.
-// Keyword fields hold the 0-based index of the keyword in the property's
-// keyword list, so the constants below follow those lists' order.
+// Keyword fields hold their family's keyword (StyleKeywords.h), whose value
+// is the keyword's 0-based index in the property's keyword list.
 //
 // After Compute every length is a keyword, a percentage, a calc length, fr,
 // a plain number or px; the other units have been converted to px. FontSize
@@ -14,8 +14,10 @@
 #include <string>
 
 #include "render/css/CssBackground.h"
+#include "render/css/StyleKeywords.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/CssLength.h"
+#include "render/foundation/FontDescription.h"
 #include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
 
@@ -24,58 +26,6 @@ namespace lumora {
 class TLumoraFontSource;
 class TLumoraStyledElement;
 
-// "none;block;inline;inline-block;inline-table;list-item;table;table-caption;
-// table-cell;table-column;table-column-group;table-footer-group;
-// table-header-group;table-row;table-row-group;inline-text;flex;inline-flex;
-// grid;inline-grid;flow-root"
-enum TLumoraDisplay : uint8_t {
-  cdNone,
-  cdBlock,
-  cdInline,
-  cdInlineBlock,
-  cdInlineTable,
-  cdListItem,
-  cdTable,
-  cdTableCaption,
-  cdTableCell,
-  cdTableColumn,
-  cdTableColumnGroup,
-  cdTableFooterGroup,
-  cdTableHeaderGroup,
-  cdTableRow,
-  cdTableRowGroup,
-  cdInlineText,  // text runs
-  cdFlex,
-  cdInlineFlex,
-  cdGrid,
-  cdInlineGrid,
-  cdFlowRoot,
-};
-
-// "static;relative;absolute;fixed"
-enum TLumoraCssPosition : uint8_t { cpStatic, cpRelative, cpAbsolute, cpFixed };
-
-// "visible;hidden;scroll;auto;no-display;no-content"
-enum TLumoraCssOverflow : uint8_t {
-  coVisible,
-  coHidden,
-  coScroll,
-  coAuto,
-  coNoDisplay,
-  coNoContent,
-};
-
-// Self-alignment: "auto;normal;stretch;baseline;center;start;end;self-start;
-// self-end;flex-start;flex-end".
-inline constexpr uint8_t caAuto = 0, caNormal = 1, caStretch = 2;
-// justify-content: "normal;flex-start;..."; align-content: "...;stretch".
-inline constexpr uint8_t cjFlexStart = 1;
-inline constexpr uint8_t ccStretch = 7;
-// list-style-type disc, list-style-position outside.
-inline constexpr uint8_t clsDisc = 2;
-inline constexpr uint8_t clpOutside = 1;
-// border-collapse separate.
-inline constexpr uint8_t cbcSeparate = 1;
 // Keyword 0 of the length properties: auto, none or normal by property.
 inline constexpr int32_t KeywordAuto = 0;
 
@@ -132,35 +82,34 @@ class TLumoraCssProperties {
   // Clamped to the 32-bit range without its lowest value; auto is 0.
   int32_t GetZIndex() const;
 
-  uint8_t Position = cpStatic;
-  uint8_t Display = cdInline;
-  uint8_t Visibility = 0;  // visible;hidden;collapse
-  // left;right;center;justify;-webkit-center;-webkit-left;-webkit-right
-  uint8_t TextAlign = 0;
-  uint8_t Overflow = coVisible;
-  uint8_t WhiteSpace = 0;  // normal;nowrap;pre;pre-line;pre-wrap
+  TLumoraCssPosition Position = TLumoraCssPosition::Static;
+  TLumoraDisplay Display = TLumoraDisplay::Inline;
+  TLumoraVisibility Visibility = TLumoraVisibility::Visible;
+  TLumoraTextAlign TextAlign = TLumoraTextAlign::Left;
+  TLumoraCssOverflow Overflow = TLumoraCssOverflow::Visible;
+  TLumoraWhiteSpace WhiteSpace = TLumoraWhiteSpace::Normal;
   uint8_t Appearance = 0;
-  uint8_t BoxSizing = 0;      // content-box;border-box
-  uint8_t VerticalAlign = 0;  // baseline;sub;super;top;text-top;middle;bottom;text-bottom
-  uint8_t Float = efNone;
-  uint8_t Clear = ecNone;
-  uint8_t TextTransform = 0;  // none;capitalize;uppercase;lowercase
-  uint8_t OverflowWrap = 0;   // normal;break-word;anywhere
-  uint8_t BorderCollapse = cbcSeparate;
-  uint8_t TableLayout = 0;  // auto;fixed
-  uint8_t CaptionSide = 0;  // top;bottom
-  uint8_t ListStyleType = 0;
-  uint8_t ListStylePosition = clpOutside;  // inside;outside
-  uint8_t FontStyle = 0;                   // normal;italic
+  TLumoraBoxSizing BoxSizing = TLumoraBoxSizing::ContentBox;
+  TLumoraVerticalAlign VerticalAlign = TLumoraVerticalAlign::Baseline;
+  TLumoraElementFloat Float = TLumoraElementFloat::None;
+  TLumoraElementClear Clear = TLumoraElementClear::None;
+  TLumoraTextTransform TextTransform = TLumoraTextTransform::None;
+  TLumoraOverflowWrap OverflowWrap = TLumoraOverflowWrap::Normal;
+  TLumoraBorderCollapse BorderCollapse = TLumoraBorderCollapse::Separate;
+  TLumoraTableLayout TableLayout = TLumoraTableLayout::Auto;
+  TLumoraCaptionSide CaptionSide = TLumoraCaptionSide::Top;
+  TLumoraListStyleType ListStyleType = TLumoraListStyleType::None;
+  TLumoraListStylePosition ListStylePosition = TLumoraListStylePosition::Outside;
+  uint8_t FontStyle = 0;  // normal;italic
   uint8_t FontVariant = 0;
-  uint8_t FlexDirection = 0;  // row;row-reverse;column;column-reverse
-  uint8_t FlexWrap = 0;       // nowrap;wrap;wrap-reverse
-  uint8_t JustifyContent = cjFlexStart;
-  uint8_t AlignItems = caStretch;
-  uint8_t AlignSelf = caAuto;
-  uint8_t AlignContent = ccStretch;
-  uint8_t JustifyItems = caNormal;
-  uint8_t JustifySelf = caAuto;
+  TLumoraFlexDirection FlexDirection = TLumoraFlexDirection::Row;
+  TLumoraFlexWrap FlexWrap = TLumoraFlexWrap::Nowrap;
+  TLumoraJustifyContent JustifyContent = TLumoraJustifyContent::FlexStart;
+  TLumoraSelfAlign AlignItems = TLumoraSelfAlign::Stretch;
+  TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
+  TLumoraAlignContent AlignContent = TLumoraAlignContent::Stretch;
+  TLumoraSelfAlign JustifyItems = TLumoraSelfAlign::Normal;
+  TLumoraSelfAlign JustifySelf = TLumoraSelfAlign::Auto;
   TLumoraCssLength Width;
   TLumoraCssLength Height;
   TLumoraCssLength MinWidth;
@@ -198,7 +147,7 @@ class TLumoraCssProperties {
   TLumoraCssLength Right;
   TLumoraCssLength Bottom;
   float OutlineWidthPx = 0;
-  uint8_t OutlineStyle = bsNone;
+  TLumoraBorderStyle OutlineStyle = TLumoraBorderStyle::None;
   TLumoraWebColor OutlineColor;
   TLumoraWebColor Color;
   TLumoraWebColor TextDecorationColor;
@@ -212,7 +161,7 @@ class TLumoraCssProperties {
   uint64_t FontHandle = 0;
   std::string FontFamily;
   TLumoraFontMetrics FontMetrics;
-  uint8_t TextDecorationStyle = 0;  // solid;double;dotted;dashed;wavy
+  TLumoraTextDecorationStyle TextDecorationStyle = TLumoraTextDecorationStyle::Solid;
   std::string TextEmphasisStyle;
   int32_t TextEmphasisPosition = 0;
   std::unique_ptr<TLumoraBackground> Background;

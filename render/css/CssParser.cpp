@@ -1,6 +1,7 @@
 #include "render/css/CssParser.h"
 
 #include "render/css/CssTokenizer.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
@@ -246,7 +247,7 @@ TLumoraCssToken TLumoraCssParser::ConsumeFunction(std::string_view name) {
 }
 
 void TLumoraCssParser::ConsumeBlockContents(TLumoraCssToken& block, TLumoraCssTokenKind closer) {
-  if (FDepth >= MaxCssNesting) {
+  if (FDepth >= kMaxCssNesting) {
     SkipNestedContents(closer);
     return;
   }
@@ -582,7 +583,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
     }
     token.Children = std::make_unique<TLumoraCssTokenList>(text);
     push(token);
-    if (static_cast<int>(open.size()) < MaxCssNesting)
+    if (static_cast<int>(open.size()) < kMaxCssNesting)
       open.push_back({top, closer});
     else
       skipped.push_back(closer);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "render/css/CssParser.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -231,7 +232,7 @@ std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
     int32_t combinator = ParseCombinator();
     if (AtEnd()) {
       if (combinator != 0 && combinator != 32) return nullptr;
-      if (compounds > MaxSelectorCompounds) {
+      if (compounds > kMaxSelectorCompounds) {
         current->TooLong = true;
         // A list that refuses pseudo-elements must still see one that was
         // dropped; the selector matches nothing whatever it holds.
@@ -242,7 +243,7 @@ std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
       return current;
     }
     if (combinator == 0) return nullptr;
-    if (++compounds > MaxSelectorCompounds) {
+    if (++compounds > kMaxSelectorCompounds) {
       dropped.Attrs.clear();
       if (!ParseCompoundSelector(dropped)) return nullptr;
       for (const TLumoraAttrSelector& simple : dropped.Attrs)
@@ -415,7 +416,7 @@ bool TSelectorParser::ParseFunctionalPseudoClass(const TLumoraCssToken& function
     return ParseNthPseudoClass(function, psid_nth_last_of_type, false);
   const bool isIs = SameTextAscii(name, "is");
   if (isIs || SameTextAscii(name, "not")) {
-    if (FDepth >= MaxCssNesting) return false;
+    if (FDepth >= kMaxCssNesting) return false;
     auto nested = ParseNestedList(arguments, isIs, FQuirks ? 1 : 0, FDepth);
     if (!isIs && nested->empty()) return false;
     FSimple.emplace_back(askPseudoClass, isIs ? psid_is : psid_not).Nested = std::move(nested);
@@ -444,7 +445,7 @@ bool TSelectorParser::ParseNthPseudoClass(const TLumoraCssToken& function, int32
   std::string text;
   std::unique_ptr<TLumoraNestedSelectorList> nested;
   if (ofIndex >= 0) {
-    if (FDepth >= MaxCssNesting) return false;
+    if (FDepth >= kMaxCssNesting) return false;
     nested = ParseNestedList(arguments.Sub(ofIndex + 1), true, FQuirks ? 1 : 0, FDepth);
   }
   TLumoraAnPlusB nth = ParseAnPlusB(ArgumentText(arguments.Sub(0, ofIndex), text));

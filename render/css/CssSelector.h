@@ -19,11 +19,6 @@ namespace lumora {
 class TLumoraCssSelector;
 class TLumoraMediaQueryListList;
 
-// A complex selector of more compounds than this can never match (matching
-// nests one level per compound and stops at MaxMatchNesting, and trees are
-// far shallower), so the parser keeps only this many and marks it TooLong:
-// a selector's memory stays in proportion to its text.
-inline constexpr size_t MaxSelectorCompounds = 1024;
 class TLumoraStyle;
 
 // Nested lists (:is(), :not(), "of") are many and small, so their storage
@@ -163,7 +158,7 @@ class TLumoraCssSelector {
   TLumoraCompoundSelector Right;
   // 32 descendant, '>' child, '+' next sibling, '~' subsequent sibling.
   int32_t Combinator = 32;
-  // Set on a selector of more than MaxSelectorCompounds compounds, of which
+  // Set on a selector of more than kMaxSelectorCompounds compounds, of which
   // only the first were kept: it matches nothing.
   bool TooLong = false;
   // Both set by the stylesheet and owned by it.

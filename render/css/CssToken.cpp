@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "render/css/CssTokenizer.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
@@ -66,7 +67,7 @@ TLumoraCssToken& TLumoraCssToken::AssignOver(TLumoraCssToken&& other) noexcept {
 namespace {
 
 // How many lists the thread is freeing inside each other. Folded trees are
-// no deeper than MaxCssNesting, but a tree built by hand may be.
+// no deeper than kMaxCssNesting, but a tree built by hand may be.
 thread_local int FreeDepth = 0;
 constexpr int RecursiveFreeDepth = 64;
 

@@ -43,10 +43,6 @@ inline constexpr TLumoraCssTokenKind cssTokenBracketBlock = -100 - '[';
 inline constexpr TLumoraCssTokenKind cssTokenBraceBlock = -100 - '{';
 inline constexpr TLumoraCssTokenKind cssTokenWhitespace = 32;
 
-// Deeper functions and blocks are consumed without being built, so hostile
-// nesting cannot exhaust the stack of the recursive consumers.
-inline constexpr int MaxCssNesting = 256;
-
 // Text storage from the pool, whose large blocks are kept for the next
 // sheet rather than mapped afresh.
 using TLumoraCssPooledString =

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -61,14 +62,14 @@ class TValueBuilder {
   TValueBuilder(std::string_view text, int32_t position)
       : FText(text), FStart(position), FEnd(position) {}
 
-  // Appends the source bytes from `from` up to `to` (1-based positions).
+  // Appends the source bytes from `from` up to `to`.
   void AppendSource(int32_t from, int32_t to) {
     if (!FDecoding && from == FEnd) {
       FEnd = to;
       return;
     }
     StartDecoding();
-    FDecoded.append(FText.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)));
+    FDecoded.append(FText.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
   }
   // Appends a code point read from the source bytes from `from` up to `to`:
   // as those bytes when they are its UTF-8 form, decoded otherwise.
@@ -80,7 +81,7 @@ class TValueBuilder {
     // Replaced and overlong forms decode to something other than their bytes.
     std::string encoded;
     Utf8AppendCodePoint(encoded, c);
-    if (encoded == FText.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)))
+    if (encoded == FText.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)))
       AppendSource(from, to);
     else
       AppendCodePoint(c);
@@ -91,15 +92,14 @@ class TValueBuilder {
   }
   std::string_view Finish(TLumoraCssTextStore& store) const {
     if (FDecoding) return store.Keep(FDecoded);
-    return FText.substr(static_cast<size_t>(FStart - 1), static_cast<size_t>(FEnd - FStart));
+    return FText.substr(static_cast<size_t>(FStart), static_cast<size_t>(FEnd - FStart));
   }
 
  private:
   void StartDecoding() {
     if (FDecoding) return;
     FDecoding = true;
-    FDecoded.assign(
-        FText.substr(static_cast<size_t>(FStart - 1), static_cast<size_t>(FEnd - FStart)));
+    FDecoded.assign(FText.substr(static_cast<size_t>(FStart), static_cast<size_t>(FEnd - FStart)));
   }
 
   std::string_view FText;
@@ -229,22 +229,23 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
 }
 
 char32_t TLumoraCssTokenizer::DecodeNonAscii(int32_t& position) const {
-  if (position > Length) return 0;
-  unsigned char b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
+  if (position >= Length) return 0;
+  unsigned char b = static_cast<unsigned char>(Text[static_cast<size_t>(position)]);
   // A lead byte without all of its continuation bytes is U+FFFD on its own.
   // Read leniently it would swallow the quote, bracket or newline after it,
   // so one Latin-1 "\xE9" before a closing quote would misread the whole
   // rest of a one-line sheet.
   const int32_t length = Utf8SequenceLength(b);
-  bool complete = length > 0 && position + length - 1 <= Length;
+  bool complete = length > 0 && position + length <= Length;
   for (int32_t i = 1; complete && i < length; ++i)
-    complete =
-        (static_cast<unsigned char>(Text[static_cast<size_t>(position - 1 + i)]) & 0xC0) == 0x80;
+    complete = (static_cast<unsigned char>(Text[static_cast<size_t>(position + i)]) & 0xC0) == 0x80;
   if (!complete) {
     ++position;
     return ReplacementCharacter;
   }
-  char32_t c = Utf8NextCodePoint(Text.substr(0, static_cast<size_t>(Length)), position);
+  size_t at = static_cast<size_t>(position);
+  char32_t c = Utf8NextCodePoint(Text.substr(0, static_cast<size_t>(Length)), at);
+  position = static_cast<int32_t>(at);
   // An overlong form of an ASCII character is U+FFFD: read as 0 (C0 80) it
   // would cut off the rest of the text, and read as a digit or a quote it
   // would disagree with the byte scans that follow it. Surrogates and values
@@ -277,12 +278,12 @@ void TLumoraCssTokenizer::PeekCodePoints(char32_t& c1, char32_t& c2, char32_t& c
 
 void TLumoraCssTokenizer::ConsumeComments() {
   while (ByteAt(0) == '/' && ByteAt(1) == '*') {
-    size_t found = Text.find("*/", static_cast<size_t>(Position - 1 + 2));
+    size_t found = Text.find("*/", static_cast<size_t>(Position + 2));
     if (found == std::string_view::npos || found >= static_cast<size_t>(Length)) {
-      Position = Length + 1;
+      Position = Length;
       return;
     }
-    Position = static_cast<int32_t>(found) + 3;
+    Position = static_cast<int32_t>(found) + 2;
   }
 }
 
@@ -323,7 +324,7 @@ void TLumoraCssTokenizer::ConsumeString(char32_t ending, TLumoraCssToken& token)
       return;
     }
     if (c == '\\') {
-      if (Position > Length) continue;
+      if (Position >= Length) continue;
       if (ByteAt(0) == '\n') {
         ++Position;
         continue;
@@ -340,7 +341,7 @@ std::string_view TLumoraCssTokenizer::ConsumeName() {
   while (IsAsciiNameByte(ByteAt(0))) ++Position;
   unsigned char stop = ByteAt(0);
   if (stop < 0x80 && stop != '\\')
-    return Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start));
+    return Text.substr(static_cast<size_t>(start), static_cast<size_t>(Position - start));
   TValueBuilder name(Text, start);
   name.AppendSource(start, Position);
   for (;;) {
@@ -382,7 +383,7 @@ double TLumoraCssTokenizer::ConsumeNumber(bool& isNumberType) {
     }
   }
   return ParseCssNumberText(
-      Text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(Position - start)));
+      Text.substr(static_cast<size_t>(start), static_cast<size_t>(Position - start)));
 }
 
 void TLumoraCssTokenizer::ConsumeNumericToken(TLumoraCssToken& token) {
@@ -458,7 +459,7 @@ void TLumoraCssTokenizer::ConsumeUrl(TLumoraCssToken& token) {
         finish();
         return;
       }
-      if (Position > Length) {
+      if (Position >= Length) {
         finish();
         return;
       }
@@ -585,8 +586,7 @@ void TLumoraCssTokenizer::ConsumeTokenInto(TLumoraCssToken& token) {
   ConsumeTokenBody(token);
   // Both ends lie within the text, so the view needs no range test.
   if (token.Kind != cssTokenEof)
-    token.Source =
-        std::string_view(Text.data() + (start - 1), static_cast<size_t>(Position - start));
+    token.Source = std::string_view(Text.data() + start, static_cast<size_t>(Position - start));
 }
 
 TLumoraCssToken TLumoraCssTokenizer::ConsumeToken() {
@@ -601,7 +601,7 @@ TLumoraCssTokenList TLumoraCssTokenizer::ReadAll(int32_t bytesPerItem, Read read
   // Reserved so that a large sheet does not grow the list (a second list and
   // a move of every token); the pages past the last item are never touched.
   TLumoraCssTokenVector& items = tokens.Items();
-  items.reserve(static_cast<size_t>((Length - Position + 1) / bytesPerItem) + 1);
+  items.reserve(static_cast<size_t>((Length - Position) / bytesPerItem) + 1);
   // Each item is read straight into its place in the list.
   for (;;) {
     TLumoraCssToken& item = items.emplace_back();
@@ -697,7 +697,7 @@ void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
     }
     if (closer == cssTokenEof) continue;
     OpenContainer(token);
-    if (static_cast<int>(FClosers.size()) >= MaxCssNesting) {
+    if (static_cast<int>(FClosers.size()) >= kMaxCssNesting) {
       FSkipped.push_back(closer);
       continue;
     }

@@ -50,18 +50,18 @@ class TLumoraCssTokenizer {
   // store that the tokens view too.
   std::string_view Text;
   int32_t Length = 0;
-  // 1-based index of the next unread byte.
-  int32_t Position = 1;
+  // 0-based index of the next unread byte; Length at the end.
+  int32_t Position = 0;
   // The code point consumed last; 0 after reading past the end.
   char32_t Current = 0;
 
  private:
   unsigned char ByteAt(int32_t offset) const {
-    return static_cast<unsigned char>(Text[static_cast<size_t>(Position - 1 + offset)]);
+    return static_cast<unsigned char>(Text[static_cast<size_t>(Position + offset)]);
   }
   char32_t DecodeAt(int32_t& position) const {
-    if (position <= Length) {
-      const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(position - 1)]);
+    if (position < Length) {
+      const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(position)]);
       if (b < 0x80) {
         ++position;
         return b;
@@ -107,7 +107,7 @@ class TLumoraCssTokenizer {
 
   // Where the code point consumed last began, so reconsuming steps back
   // exactly over what was read, even across malformed UTF-8.
-  int32_t FPreviousPosition = 1;
+  int32_t FPreviousPosition = 0;
 };
 
 // Tokenizes a whole text into a flat owning list; empty text gives none.

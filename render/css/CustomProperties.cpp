@@ -7,6 +7,7 @@
 #include "render/css/ComputeStyle.h"
 #include "render/css/CssParser.h"
 #include "render/css/StyleValueParsers.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -24,7 +25,7 @@ class TSubstitution {
   bool Append(TLumoraCssTokenSpan input, TLumoraCssTokenList& out) {
     // Expansions and blocks nest; the result never nests deeper than the
     // parser allows, so its recursive readers stay bounded too.
-    if (FDepth >= MaxCssNesting) return false;
+    if (FDepth >= kMaxCssNesting) return false;
     ++FDepth;
     bool ok = AppendAll(input, out);
     --FDepth;
@@ -66,7 +67,7 @@ class TSubstitution {
     return Append(arguments.Sub(2), out);
   }
 
-  bool Count() { return ++FTokens <= MaxVarSubstitutionTokens; }
+  bool Count() { return ++FTokens <= kMaxVarSubstitutionTokens; }
 
   TLumoraStyledElement& FElement;
   std::vector<int32_t> FChain;

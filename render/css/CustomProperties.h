@@ -15,10 +15,6 @@ namespace lumora {
 
 class TLumoraStyledElement;
 
-// A substituted value longer than this many tokens (nested ones counted) is
-// invalid, so nested variables cannot multiply memory.
-inline constexpr int32_t MaxVarSubstitutionTokens = 65536;
-
 // Resolves every var() value of the block against the element and
 // dispatches the result as if it had been declared so. A value with a var()
 // that cannot be resolved stays as tokens, which no typed reader accepts.

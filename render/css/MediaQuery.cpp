@@ -7,6 +7,7 @@
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
 #include "render/css/StyleValueParsers.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -318,7 +319,7 @@ std::unique_ptr<TLumoraMediaInParens> ParseMediaInParens(const TLumoraCssToken* 
   if (value->Kind == cssTokenFunction) return generalEnclosed(*value->Children);
   if (value->Kind != cssTokenParenBlock) return nullptr;
   TLumoraCssTokenSpan children = *value->Children;
-  if (depth < MaxCssNesting) {
+  if (depth < kMaxCssNesting) {
     int32_t pos = 0;
     auto condition = ParseMediaCondition(children, pos, true, depth + 1);
     if (condition && pos == children.Count()) {

@@ -94,8 +94,6 @@ inline constexpr std::string_view FlexBasisKeywords =
 inline constexpr std::string_view GridTrackKeywords = "auto;min-content;max-content";
 // The keyword value that opens a minmax() track: minimum and maximum follow.
 inline constexpr int32_t GridMinMaxMarker = 32766;
-// repeat() never makes a template longer than this many tracks.
-inline constexpr int32_t MaxGridRepeatTracks = 10000;
 
 // Properties whose values are kept as text so that an element written back
 // as markup can carry them as attributes again.

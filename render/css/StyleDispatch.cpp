@@ -8,6 +8,7 @@
 #include "render/css/Style.h"
 #include "render/css/StyleCalc.h"
 #include "render/css/StyleListParsers.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StyleTables.h"
 
@@ -251,7 +252,7 @@ bool ParseGridRepeat(const TLumoraCssToken* token, TGridTracks& tracks) {
   // Clamped while still a float: a huge count must neither overflow the
   // conversion nor make more tracks than the layout will ever place.
   auto repeats = static_cast<int32_t>(
-      std::min(std::trunc(arguments[0]->Value), static_cast<float>(MaxGridRepeatTracks)));
+      std::min(std::trunc(arguments[0]->Value), static_cast<float>(kMaxGridRepeatTracks)));
   size_t runStart = tracks.Entries.size();
   int32_t tracksBefore = tracks.Tracks;
   for (int32_t i = comma + 1; i < arguments.Count(); ++i) {
@@ -259,7 +260,7 @@ bool ParseGridRepeat(const TLumoraCssToken* token, TGridTracks& tracks) {
   }
   size_t runEnd = tracks.Entries.size();
   int32_t runTracks = tracks.Tracks - tracksBefore;
-  int32_t runs = std::min(repeats, std::max((MaxGridRepeatTracks - tracksBefore) / runTracks, 0));
+  int32_t runs = std::min(repeats, std::max((kMaxGridRepeatTracks - tracksBefore) / runTracks, 0));
   if (runs == 0) {
     tracks.Entries.resize(runStart);
     tracks.Tracks = tracksBefore;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "render/css/CssTokenizer.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -69,7 +70,7 @@ void TLumoraStylesheet::ParseBlockRules(const TLumoraCssToken& block, const std:
 void TLumoraStylesheet::ParseFoldedRules(TLumoraCssTokenSpan values, const std::string& baseUrl,
                                          uint8_t quirks, TLumoraMediaQueryListList* mediaListList,
                                          bool topLevel, int depth) {
-  if (depth > MaxCssNesting) return;
+  if (depth > kMaxCssNesting) return;
   const int32_t count = values.Count();
   int32_t i = 0;
   while (i < count) {
@@ -159,10 +160,9 @@ void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
 // not kept as keys: they are rarely repeated, and a hostile one would keep
 // a copy of itself for the life of the sheet.
 TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
-  constexpr size_t MaxKeyBytes = 1024;
   std::string key;
   AppendMediaKey(key, prelude);
-  if (key.size() > MaxKeyBytes) {
+  if (key.size() > kMaxMediaKeyBytes) {
     MediaLists.push_back(ParseMediaQueryListTokens(prelude));
     return MediaLists.back();
   }
@@ -177,9 +177,9 @@ TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prel
 void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* enclosing, int depth) {
-  if (!block || depth >= MaxCssNesting) return;
+  if (!block || depth >= kMaxCssNesting) return;
   size_t repeated = enclosing ? enclosing->Lists.size() : 0;
-  if (repeated > MaxRepeatedMediaLists - FRepeatedMediaLists) return;
+  if (repeated > kMaxRepeatedMediaLists - FRepeatedMediaLists) return;
   FRepeatedMediaLists += repeated;
   auto listList = std::make_shared<TLumoraMediaQueryListList>();
   // Outermost condition first, so the rules inside apply only when every

@@ -27,8 +27,6 @@ using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
 // many repeated references in one sheet, further nested @media rules are
 // dropped with their blocks, which keeps a hostile sheet's memory and
 // evaluation time in proportion to its size.
-inline constexpr size_t MaxRepeatedMediaLists = size_t{1} << 20;
-
 using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
 
 class TLumoraStylesheet {

@@ -34,10 +34,10 @@ TLumoraWebColor Lighter(TLumoraWebColor color) {
 }
 
 void ResolveSide(TLumoraBorder& side, bool darkerWhenInset) {
-  if (side.Style != bsInset && side.Style != bsOutset) return;
-  const bool darker = (side.Style == bsInset) == darkerWhenInset;
+  if (side.Style != TLumoraBorderStyle::Inset && side.Style != TLumoraBorderStyle::Outset) return;
+  const bool darker = (side.Style == TLumoraBorderStyle::Inset) == darkerWhenInset;
   side.Color = darker ? Darker(side.Color) : Lighter(side.Color);
-  side.Style = bsSolid;
+  side.Style = TLumoraBorderStyle::Solid;
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void TLumoraBorder::Assign(const TLumoraCssBorder& border) {
   Color = border.Color;
 }
 
-void TLumoraBorders::Init(float width, uint8_t style, const TLumoraWebColor& color) {
+void TLumoraBorders::Init(float width, TLumoraBorderStyle style, const TLumoraWebColor& color) {
   Clear();
   for (TLumoraBorder* side : {&Left, &Top, &Right, &Bottom}) {
     side->Width = width;

@@ -12,17 +12,17 @@
 namespace lumora {
 
 // "none;hidden;dotted;dashed;solid;double;groove;ridge;inset;outset"
-enum TLumoraBorderStyle : uint8_t {
-  bsNone,
-  bsHidden,
-  bsDotted,
-  bsDashed,
-  bsSolid,
-  bsDouble,
-  bsGroove,
-  bsRidge,
-  bsInset,
-  bsOutset,
+enum class TLumoraBorderStyle : uint8_t {
+  None,
+  Hidden,
+  Dotted,
+  Dashed,
+  Solid,
+  Double,
+  Groove,
+  Ridge,
+  Inset,
+  Outset,
 };
 
 // Each corner's horizontal, then vertical radius.
@@ -58,7 +58,7 @@ struct TLumoraCssBorderRadii {
 
 struct TLumoraCssBorder {
   TLumoraCssLength Width;
-  uint8_t Style = bsNone;
+  TLumoraBorderStyle Style = TLumoraBorderStyle::None;
   TLumoraWebColor Color;
 };
 
@@ -70,7 +70,7 @@ struct TLumoraCssBorders {
 
 struct TLumoraBorder {
   float Width = 0;
-  uint8_t Style = bsNone;
+  TLumoraBorderStyle Style = TLumoraBorderStyle::None;
   TLumoraWebColor Color;
 
   void Clear() { *this = TLumoraBorder(); }
@@ -83,7 +83,7 @@ struct TLumoraBorders {
   TLumoraBorderRadii Radii;
 
   void Clear() { *this = TLumoraBorders(); }
-  void Init(float width, uint8_t style, const TLumoraWebColor& color);
+  void Init(float width, TLumoraBorderStyle style, const TLumoraWebColor& color);
   // The four sides; the radii stay as they are.
   void Assign(const TLumoraCssBorders& borders);
   bool HasWidth() const;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "render/dom/DocumentHooks.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
@@ -12,29 +11,22 @@
 
 namespace lumora {
 
-TLumoraRenderTreeStep RenderTreeStep = nullptr;
-
-TLumoraDocument::TLumoraDocument(TLumoraContainer* container)
-    : Container(container),
-      AuthorSheet(std::make_unique<TLumoraStylesheet>()),
-      MasterSheet(std::make_unique<TLumoraStylesheet>()),
-      UserSheet(std::make_unique<TLumoraStylesheet>()) {
-  InstallDocumentHooks();
-}
+TLumoraDocument::TLumoraDocument(TLumoraContainer* container) : Container(container) {}
 
 TLumoraDocument::~TLumoraDocument() {
-  HoverElement = ActiveElement = FocusedElement = SelStart = SelEnd = SelAnchor = nullptr;
-  RootElement = nullptr;
+  Pointer = TPointerState();
+  Focus = TFocusState();
+  Selection = TSelectionState();
+  Root = nullptr;
   // Render items refer to elements: they go first.
-  RootRenderItem.reset();
+  Layout.Clear();
   ReleaseFonts();
   if (Container) {
-    for (const auto& face : FontFaces.Entries)
+    for (const auto& face : Fonts.Faces.Entries)
       if (face->Loaded && face->FontDataHandle != 0)
         Container->UnloadFontFace(face->FontDataHandle);
   }
-  FontFaces.Entries.clear();
-  SelectedRuns.clear();
+  Fonts.Faces.Entries.clear();
   while (!FElements.empty()) {
     FElements.back().reset();
     FElements.pop_back();
@@ -78,11 +70,31 @@ void TLumoraDocument::RemoveElement(TLumoraElement* element) {
 }
 
 void TLumoraDocument::ForgetReferences(const TLumoraElement* element) {
-  for (TLumoraElement** reference :
-       {&HoverElement, &ActiveElement, &FocusedElement, &SelStart, &SelEnd, &SelAnchor})
+  Pointer.Forget(element);
+  Focus.Forget(element);
+  Selection.Forget(element);
+  if (Root == element) Root = nullptr;
+}
+
+void TLumoraDocument::TLayoutState::Clear() {
+  RootItem.reset();
+  FixedBoxes.clear();
+  TabularItems.clear();
+}
+
+void TLumoraDocument::TPointerState::Forget(const TLumoraElement* element) {
+  if (Hover == element) Hover = nullptr;
+  if (Active == element) Active = nullptr;
+}
+
+void TLumoraDocument::TFocusState::Forget(const TLumoraElement* element) {
+  if (Element == element) Element = nullptr;
+}
+
+void TLumoraDocument::TSelectionState::Forget(const TLumoraElement* element) {
+  for (TLumoraElement** reference : {&Start, &End, &Anchor})
     if (*reference == element) *reference = nullptr;
-  SelectedRuns.erase(element);
-  if (RootElement == element) RootElement = nullptr;
+  Runs.erase(element);
 }
 
 void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
@@ -115,13 +127,19 @@ TLumoraElementList TLumoraDocument::GetElements() const {
   return list;
 }
 
+void TLumoraDocument::SetLanguage(std::string_view language, std::string_view culture) {
+  Style.Language = language;
+  Style.Culture = culture;
+}
+
 bool TLumoraDocument::MatchLang(std::string_view lang) const {
-  if (Language.empty()) return false;
-  if (SameTextAscii(lang, Language)) return true;
-  if (lang.size() < Language.size() && Language[lang.size()] == '-' &&
-      SameTextAscii(lang, std::string_view(Language).substr(0, lang.size())))
+  const std::string& language = Style.Language;
+  if (language.empty()) return false;
+  if (SameTextAscii(lang, language)) return true;
+  if (lang.size() < language.size() && language[lang.size()] == '-' &&
+      SameTextAscii(lang, std::string_view(language).substr(0, lang.size())))
     return true;
-  return !Culture.empty() && SameTextAscii(Culture, lang);
+  return !Style.Culture.empty() && SameTextAscii(Style.Culture, lang);
 }
 
 TLumoraElement* TLumoraDocument::FindElementById(std::string_view id) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "render/css/ComputeStyle.h"
@@ -39,11 +40,6 @@ struct TLumoraCssText {
   std::string BaseUrl;
   std::string Media;  // a media query list; empty for all media
 };
-
-// Builds the render tree of a styled document into RootRenderItem. Set by the
-// layout engine at start-up; while unset a document has no render tree.
-using TLumoraRenderTreeStep = void (*)(TLumoraDocument& document);
-extern TLumoraRenderTreeStep RenderTreeStep;
 
 class TLumoraDocument : public TLumoraFontSource {
   // First, so it ends last: the page's words leave the string-id table only
@@ -77,7 +73,7 @@ class TLumoraDocument : public TLumoraFontSource {
   // Called by style and link elements while attributes are parsed; an empty
   // text is ignored.
   void AddStyleText(std::string_view text, std::string_view baseUrl, std::string_view media);
-  const std::vector<TLumoraCssText>& GetStyleTexts() const { return StyleTexts; }
+  const std::vector<TLumoraCssText>& GetStyleTexts() const { return Style.Texts; }
 
   // --- Restyling (DocumentRestyle.cpp) ---
 
@@ -105,7 +101,7 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElementList GetElements() const;
   int32_t ElementCount() const { return static_cast<int32_t>(FIndex.size()); }
 
-  void AddTabular(TLumoraRenderItem* item) { TabularItems.push_back(item); }
+  void AddTabular(TLumoraRenderItem* item) { Layout.TabularItems.push_back(item); }
 
   // --- Fonts and lengths (DocumentServices.cpp) ---
 
@@ -115,10 +111,11 @@ class TLumoraDocument : public TLumoraFontSource {
   // Makes the font through the container and caches it, also when the
   // container makes none, so it is not asked again.
   uint64_t CreateFont(const TLumoraFontDescription& description, TLumoraFontMetrics& metrics);
-  int32_t FontCount() const { return static_cast<int32_t>(FontCache.size()); }
+  int32_t FontCount() const { return static_cast<int32_t>(Fonts.Cache.size()); }
+  TLumoraFontFaceRegistry* GetFontFaces() override { return &Fonts.Faces; }
   // A length in CSS px for layout: percentages of base, the pixel part of a
   // calc length, rem against the root element's font size, viewport units
-  // against Media.
+  // against the media.
   float ToPixels(const TLumoraCssLength& length, const TLumoraFontMetrics& fontMetrics,
                  float base) const;
 
@@ -132,49 +129,113 @@ class TLumoraDocument : public TLumoraFontSource {
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
 
-  TLumoraElement* RootElement = nullptr;  // not owning
-  std::unique_ptr<TLumoraRenderItem> RootRenderItem;
-  TLumoraContainer* Container;
-  std::unique_ptr<TLumoraStylesheet> AuthorSheet;
-  std::unique_ptr<TLumoraStylesheet> MasterSheet;
-  std::unique_ptr<TLumoraStylesheet> UserSheet;
-  TLumoraFontFaceRegistry FontFaces;
-  float ContentWidth = 0, ContentHeight = 0;
-  std::vector<TLumoraPosition> FixedBoxes;
-  TLumoraElement* HoverElement = nullptr;
-  TLumoraElement* ActiveElement = nullptr;
-  // The media environment that viewport units and media queries read.
-  TLumoraMediaFeatures Media;
-  std::string Language;
-  std::string Culture;
-  TLumoraQuirksMode QuirksMode = qmNoQuirks;
-  std::vector<TLumoraRenderItem*> TabularItems;  // not owning
-  TLumoraElement* FocusedElement = nullptr;
-  float MouseDownX = 0, MouseDownY = 0;
-  std::function<void(TLumoraDocument*)> OnRestyled;
-  bool Restyling = false;
-  // The selection.
-  TLumoraElement* SelStart = nullptr;
-  TLumoraElement* SelEnd = nullptr;
-  int32_t SelStartOffset = 0, SelEndOffset = 0;
-  int32_t SelStartIndex = -1, SelEndIndex = -1;
-  bool Selecting = false;
-  std::unordered_set<const TLumoraElement*> SelectedRuns;
-  TLumoraElement* SelAnchor = nullptr;
+  // --- State read from outside ---
+
+  TLumoraElement* GetRootElement() const { return Root; }
+  // For trees built by hand; CreateFromString sets the parsed root.
+  void SetRootElement(TLumoraElement* root) { Root = root; }
+  TLumoraRenderItem* GetRootRenderItem() const { return Layout.RootItem.get(); }
+  const TLumoraStylesheet& GetMasterSheet() const { return *Style.Master; }
+  bool IsRestyling() const { return Style.Restyling; }
+  const std::vector<TLumoraRenderItem*>& GetTabularItems() const { return Layout.TabularItems; }
+  // The media environment that viewport units and media queries read: the
+  // container's, taken when the document is built or restyled.
+  const TLumoraMediaFeatures& GetMedia() const { return Style.Media; }
+  void SetMedia(const TLumoraMediaFeatures& media) { Style.Media = media; }
+  TLumoraQuirksMode GetQuirksMode() const { return Style.QuirksMode; }
+  void SetQuirksMode(TLumoraQuirksMode mode) { Style.QuirksMode = mode; }
+  // What :lang() matches; see MatchLang.
+  void SetLanguage(std::string_view language, std::string_view culture);
+  // The container the document talks to from now on: the next restyle reads
+  // its media. Fonts already made stay in the cache.
+  void SetContainer(TLumoraContainer* container) { Container = container; }
+  TLumoraElement* GetHoverElement() const { return Pointer.Hover; }
+  TLumoraElement* GetActiveElement() const { return Pointer.Active; }
+  TLumoraElement* GetFocusedElement() const { return Focus.Element; }
+  // Called after every Restyle.
+  void SetOnRestyled(std::function<void(TLumoraDocument*)> handler) {
+    OnRestyled = std::move(handler);
+  }
 
  private:
-  std::vector<TLumoraCssText> StyleTexts;
+  // Tests set interaction state that only the pointer and selection
+  // operations, still to come, will set.
+  friend struct TLumoraDocumentTestAccess;
+
+  // Where styles come from: the three sheets, the page's style texts and
+  // what they are matched under.
+  struct TStyleState {
+    std::unique_ptr<TLumoraStylesheet> Author = std::make_unique<TLumoraStylesheet>();
+    std::unique_ptr<TLumoraStylesheet> Master = std::make_unique<TLumoraStylesheet>();
+    std::unique_ptr<TLumoraStylesheet> User = std::make_unique<TLumoraStylesheet>();
+    std::vector<TLumoraCssText> Texts;
+    TLumoraMediaFeatures Media;
+    TLumoraQuirksMode QuirksMode = qmNoQuirks;
+    std::string Language;
+    std::string Culture;
+    bool Restyling = false;
+  };
+
+  struct TFontState {
+    TLumoraFontFaceRegistry Faces;
+    std::unordered_map<std::string, TLumoraFontItem> Cache;  // by description key
+  };
+
+  // The render tree and what layout keeps beside it.
+  struct TLayoutState {
+    std::unique_ptr<TLumoraRenderItem> RootItem;
+    float ContentWidth = 0, ContentHeight = 0;
+    std::vector<TLumoraPosition> FixedBoxes;
+    std::vector<TLumoraRenderItem*> TabularItems;  // not owning
+
+    void Clear();
+  };
+
+  // Elements the pointer is over and has pressed, not owning.
+  struct TPointerState {
+    TLumoraElement* Hover = nullptr;
+    TLumoraElement* Active = nullptr;
+    float MouseDownX = 0, MouseDownY = 0;
+
+    void Forget(const TLumoraElement* element);
+  };
+
+  struct TFocusState {
+    TLumoraElement* Element = nullptr;  // not owning
+
+    void Forget(const TLumoraElement* element);
+  };
+
+  // The text selection between two runs, not owning.
+  struct TSelectionState {
+    TLumoraElement* Start = nullptr;
+    TLumoraElement* End = nullptr;
+    TLumoraElement* Anchor = nullptr;
+    int32_t StartOffset = 0, EndOffset = 0;
+    int32_t StartIndex = -1, EndIndex = -1;
+    bool Selecting = false;
+    std::unordered_set<const TLumoraElement*> Runs;
+
+    void Forget(const TLumoraElement* element);
+  };
+
+  TLumoraContainer* Container;
+  TLumoraElement* Root = nullptr;  // not owning
+  TStyleState Style;
+  TFontState Fonts;
+  TLayoutState Layout;
+  TPointerState Pointer;
+  TFocusState Focus;
+  TSelectionState Selection;
+  std::function<void(TLumoraDocument*)> OnRestyled;
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
-  std::unordered_map<std::string, TLumoraFontItem> FontCache;
   std::unique_ptr<TLumoraMatchState> FMatchState;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();
-  void BuildRenderTree();
-  void ClearSelection();
   // Frees one element and nothing below it.
   void ReleaseOne(const TLumoraElement* element);
   void ForgetReferences(const TLumoraElement* element);

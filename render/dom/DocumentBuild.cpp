@@ -13,6 +13,7 @@
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlParser.h"
+#include "render/layout/RenderTree.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -32,63 +33,60 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
                                                                    std::string_view masterCss,
                                                                    std::string_view userCss) {
   auto document = std::make_unique<TLumoraDocument>(container);
+  TStyleState& style = document->Style;
   {
     std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
     std::string().swap(html);  // the tree holds its own texts
-    document->QuirksMode = tree->QuirksMode;
+    style.QuirksMode = tree->QuirksMode;
     TLumoraElementList roots;
     for (const auto& child : tree->Children)
       if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
-    if (!roots.empty()) document->RootElement = roots.back();
+    if (!roots.empty()) document->Root = roots.back();
   }
 
-  const uint8_t quirks = document->QuirksMode;
-  TLumoraStylesheet& master = *document->MasterSheet;
+  const uint8_t quirks = style.QuirksMode;
+  TLumoraStylesheet& master = *style.Master;
   master.Parse(masterCss.empty() ? MasterStylesheetText : masterCss, std::string(), quirks, nullptr,
                true);
-  if (document->QuirksMode == qmQuirks)
+  if (style.QuirksMode == qmQuirks)
     master.Parse(QuirksMasterStylesheetText, std::string(), quirks, nullptr, true);
   master.SortSelectors();
   if (!userCss.empty()) {
-    document->UserSheet->Parse(userCss, std::string(), quirks, nullptr, true);
-    document->UserSheet->SortSelectors();
+    style.User->Parse(userCss, std::string(), quirks, nullptr, true);
+    style.User->SortSelectors();
   }
 
-  TLumoraElement* root = document->RootElement;
+  TLumoraElement* root = document->Root;
   if (!root) return document;
   // One matching budget and memory for the whole styling.
   TLumoraMatchSession matching(document.get());
-  if (container) container->GetMediaFeatures(document->Media);
+  if (container) container->GetMediaFeatures(style.Media);
   root->SetPseudoClass(psid_root, true);
   root->ApplyStylesheet(master);
   root->ParseAttributes();
-  document->AuthorSheet->FontFaceTarget = &document->FontFaces.Entries;
+  style.Author->FontFaceTarget = &document->Fonts.Faces.Entries;
   document->ParseStyleTexts();
-  document->AuthorSheet->FontFaceTarget = nullptr;
-  document->AuthorSheet->SortSelectors();
-  master.UpdateMedia(document->Media);
-  document->AuthorSheet->UpdateMedia(document->Media);
-  document->UserSheet->UpdateMedia(document->Media);
-  root->ApplyStylesheet(*document->AuthorSheet);
-  root->ApplyStylesheet(*document->UserSheet);
+  style.Author->FontFaceTarget = nullptr;
+  style.Author->SortSelectors();
+  master.UpdateMedia(style.Media);
+  style.Author->UpdateMedia(style.Media);
+  style.User->UpdateMedia(style.Media);
+  root->ApplyStylesheet(*style.Author);
+  root->ApplyStylesheet(*style.User);
   root->ComputeStyles(true);
-  document->BuildRenderTree();
+  BuildRenderTree(*document);
   return document;
 }
 
 void TLumoraDocument::ParseStyleTexts() {
-  for (const TLumoraCssText& text : StyleTexts) {
+  for (const TLumoraCssText& text : Style.Texts) {
     TLumoraMediaQueryListListRef media;
     if (!text.Media.empty()) {
       media = std::make_shared<TLumoraMediaQueryListList>();
       media->Add(ParseMediaQueryList(text.Media));
     }
-    AuthorSheet->Parse(text.Text, text.BaseUrl, QuirksMode, media, true);
+    Style.Author->Parse(text.Text, text.BaseUrl, Style.QuirksMode, media, true);
   }
-}
-
-void TLumoraDocument::BuildRenderTree() {
-  if (RenderTreeStep) RenderTreeStep(*this);
 }
 
 void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementList& list,
@@ -176,7 +174,7 @@ TLumoraElement* TLumoraDocument::CreateElement(
 void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,
                                    std::string_view media) {
   if (text.empty()) return;
-  StyleTexts.push_back({std::string(text), std::string(baseUrl), std::string(media)});
+  Style.Texts.push_back({std::string(text), std::string(baseUrl), std::string(media)});
 }
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
+#include "render/layout/RenderTree.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -27,35 +28,27 @@ bool TLumoraDocument::MediaChanged() {
   if (!Container) return false;
   TLumoraMediaFeatures next;
   Container->GetMediaFeatures(next);
-  return AuthorSheet->MediaChangeMatters(Media, next) ||
-         MasterSheet->MediaChangeMatters(Media, next) || UserSheet->MediaChangeMatters(Media, next);
+  return Style.Author->MediaChangeMatters(Style.Media, next) ||
+         Style.Master->MediaChangeMatters(Style.Media, next) ||
+         Style.User->MediaChangeMatters(Style.Media, next);
 }
 
 void TLumoraDocument::RequestRestyle() {
-  if (!Restyling) Restyle();
-}
-
-void TLumoraDocument::ClearSelection() {
-  SelStart = SelEnd = SelAnchor = nullptr;
-  SelStartOffset = SelEndOffset = 0;
-  SelStartIndex = SelEndIndex = -1;
-  Selecting = false;
-  SelectedRuns.clear();
+  if (!Style.Restyling) Restyle();
 }
 
 void TLumoraDocument::Restyle() {
-  TLumoraElement* root = RootElement;
+  TLumoraElement* root = Root;
   if (!root) return;
-  TRestyleScope scope(Restyling);
+  TRestyleScope scope(Style.Restyling);
   // One matching budget and memory for the whole restyle.
   TLumoraMatchSession matching(this);
 
   for (TLumoraElement* element : GetElements()) element->ClearRenderItems();
-  RootRenderItem.reset();
-  FixedBoxes.clear();
-  TabularItems.clear();
-  HoverElement = ActiveElement = FocusedElement = nullptr;
-  ClearSelection();
+  Layout.Clear();
+  Pointer.Hover = Pointer.Active = nullptr;
+  Focus = TFocusState();
+  Selection = TSelectionState();
 
   // Generated content and anonymous boxes are made again by the styling and
   // the render tree below.
@@ -78,22 +71,22 @@ void TLumoraDocument::Restyle() {
     element->ClearCounters();
   }
 
-  AuthorSheet = std::make_unique<TLumoraStylesheet>();
-  StyleTexts.clear();
+  Style.Author = std::make_unique<TLumoraStylesheet>();
+  Style.Texts.clear();
   root->SetPseudoClass(psid_root, true);
-  root->ApplyStylesheet(*MasterSheet);
+  root->ApplyStylesheet(*Style.Master);
   root->ParseAttributes();
   // Web fonts keep the faces of the first build.
   ParseStyleTexts();
-  AuthorSheet->SortSelectors();
-  if (Container) Container->GetMediaFeatures(Media);
-  MasterSheet->UpdateMedia(Media);
-  AuthorSheet->UpdateMedia(Media);
-  UserSheet->UpdateMedia(Media);
-  root->ApplyStylesheet(*AuthorSheet);
-  root->ApplyStylesheet(*UserSheet);
+  Style.Author->SortSelectors();
+  if (Container) Container->GetMediaFeatures(Style.Media);
+  Style.Master->UpdateMedia(Style.Media);
+  Style.Author->UpdateMedia(Style.Media);
+  Style.User->UpdateMedia(Style.Media);
+  root->ApplyStylesheet(*Style.Author);
+  root->ApplyStylesheet(*Style.User);
   root->ComputeStyles(true);
-  BuildRenderTree();
+  BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }
 

@@ -13,8 +13,8 @@ uint64_t TLumoraDocument::GetFont(const TLumoraFontDescription& description,
     metrics = TLumoraFontMetrics();
     return 0;
   }
-  auto found = FontCache.find(description.CacheKey());
-  if (found == FontCache.end()) return CreateFont(description, metrics);
+  auto found = Fonts.Cache.find(description.CacheKey());
+  if (found == Fonts.Cache.end()) return CreateFont(description, metrics);
   metrics = found->second.Metrics;
   return found->second.Font;
 }
@@ -24,16 +24,16 @@ uint64_t TLumoraDocument::CreateFont(const TLumoraFontDescription& description,
   TLumoraFontItem item;
   if (Container) item.Font = Container->CreateFont(description, this, item.Metrics);
   metrics = item.Metrics;
-  FontCache.insert_or_assign(description.CacheKey(), item);
+  Fonts.Cache.insert_or_assign(description.CacheKey(), item);
   return item.Font;
 }
 
 void TLumoraDocument::ReleaseFonts() {
   if (Container) {
-    for (const auto& entry : FontCache)
+    for (const auto& entry : Fonts.Cache)
       if (entry.second.Font != 0) Container->DeleteFont(entry.second.Font);
   }
-  FontCache.clear();
+  Fonts.Cache.clear();
 }
 
 float TLumoraDocument::ToPixels(const TLumoraCssLength& length,
@@ -49,8 +49,8 @@ float TLumoraDocument::ToPixels(const TLumoraCssLength& length,
   }
   TLumoraComputeContext context;
   context.Container = Container;
-  context.Media = Media;
-  context.RootFontSize = RootElement ? RootElement->GetCss().GetFontSize() : 16;
+  context.Media = Style.Media;
+  context.RootFontSize = Root ? Root->GetCss().GetFontSize() : 16;
   return CssLengthToPx(length, fontMetrics, context);
 }
 

@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
 #include "render/dom/ElementFactory.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/Utf8.h"
@@ -56,6 +58,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TLumoraElementList setAside = std::move(Children);
   Children.clear();
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
     const std::string& text = content.StrValue;
@@ -85,6 +88,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   if (Children.empty()) {
     Children = std::move(setAside);
     SiblingPositionsChanged();
+    ChildCounterScopes.reset();
     return;
   }
   // Replaced content is released at once: nothing refers to it any more, and

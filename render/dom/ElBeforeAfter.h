@@ -11,13 +11,6 @@
 
 namespace lumora {
 
-// Generated content is bounded: attr() and long strings repeat a page's text
-// once per run, so a small hostile page could otherwise make runs without end.
-// One ::before or ::after holds at most this many runs,
-inline constexpr size_t kMaxGeneratedRuns = 4096;
-// and none are made once the document holds this many elements.
-inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
-
 class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
  public:
   TLumoraElBeforeAfterBase(TLumoraDocument* document, bool isBefore);

@@ -13,7 +13,7 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
     if (IsOpen || (dynamic_cast<TLumoraHtmlTag*>(child) && child->GetTag() == psid_summary))
       child->ComputeStyles(true);
     else
-      child->GetCssForWrite().Display = cdNone;
+      child->GetCssForWrite().Display = TLumoraDisplay::None;
   }
   SiblingPositionsChanged();
 }

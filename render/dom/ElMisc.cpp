@@ -34,8 +34,9 @@ void AddIfPresent(TLumoraStyle& style, int32_t id, const std::string& value) {
 
 void TLumoraElBody::ComputeStyles(bool recursive) {
   TLumoraHtmlTag::ComputeStyles(recursive);
-  if (Css->Overflow != coVisible && Parent && Parent->GetCss().Overflow == coVisible)
-    Css->Overflow = coVisible;
+  if (Css->Overflow != TLumoraCssOverflow::Visible && Parent &&
+      Parent->GetCss().Overflow == TLumoraCssOverflow::Visible)
+    Css->Overflow = TLumoraCssOverflow::Visible;
 }
 
 void TLumoraElBody::ParseOwnAttributes() {
@@ -181,7 +182,7 @@ void TLumoraElStyle::SetAttribute(std::string_view name, std::string_view value)
   if (name == "media") Media.assign(value);
 }
 
-void TLumoraElStyle::ComputeStyles(bool) { Css->Display = cdNone; }
+void TLumoraElStyle::ComputeStyles(bool) { Css->Display = TLumoraDisplay::None; }
 
 void TLumoraElStyle::ParseAttributes() {
   std::string text;

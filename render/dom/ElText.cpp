@@ -7,9 +7,6 @@ namespace lumora {
 
 namespace {
 
-// white-space keywords
-constexpr uint8_t wsNormal = 0, wsNowrap = 1, wsPre = 2, wsPreLine = 3, wsPreWrap = 4;
-
 // True when something was replaced.
 bool ReplaceAll(std::string& text, char from, std::string_view to) {
   if (text.find(from) == std::string::npos) return false;
@@ -44,7 +41,7 @@ std::string Escaped(std::string_view text) {
 
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document), Text(text) {
-  Css->Display = cdInlineText;
+  Css->Display = TLumoraDisplay::InlineText;
 }
 
 void TLumoraElText::ComputeStyles(bool) {
@@ -52,8 +49,8 @@ void TLumoraElText::ComputeStyles(bool) {
   const TLumoraCssProperties& parent = Parent->GetCss();
   TLumoraCssProperties& css = *Css;
   // A closed details element may have hidden the run.
-  if (css.Display != cdInlineText) {
-    css.Display = cdInlineText;
+  if (css.Display != TLumoraDisplay::InlineText) {
+    css.Display = TLumoraDisplay::InlineText;
     SiblingPositionsChanged();
   }
   css.LineHeight = parent.LineHeight;
@@ -68,7 +65,7 @@ void TLumoraElText::ComputeStyles(bool) {
   const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Parent);
   TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
 
-  if (css.TextTransform == ttNone) {
+  if (css.TextTransform == TLumoraTextTransform::None) {
     UseTransformed = false;
   } else {
     TransformedText = Text;
@@ -82,15 +79,15 @@ void TLumoraElText::ComputeStyles(bool) {
   } else if (!UseTransformed) {
     TransformedText = Text;
     if (ReplaceAll(TransformedText, '\t', "    ")) UseTransformed = true;
-    if (css.WhiteSpace == wsNormal) {
+    if (css.WhiteSpace == TLumoraWhiteSpace::Normal) {
       if (ReplaceAll(TransformedText, '\n', "")) UseTransformed = true;
       if (ReplaceAll(TransformedText, '\r', "")) UseTransformed = true;
     }
   }
 
   // The run moves with a relatively positioned parent.
-  if (parent.Position == cpRelative) {
-    css.Position = cpRelative;
+  if (parent.Position == TLumoraCssPosition::Relative) {
+    css.Position = TLumoraCssPosition::Relative;
     css.Left = parent.Left;
     css.Top = parent.Top;
     css.Right = parent.Right;
@@ -118,13 +115,15 @@ TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(Wi
 std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
 
 bool TLumoraElSpace::IsWhiteSpace() const {
-  const uint8_t ws = Css->WhiteSpace;
-  return ws == wsNormal || ws == wsNowrap || ws == wsPreLine;
+  using enum TLumoraWhiteSpace;
+  const TLumoraWhiteSpace ws = Css->WhiteSpace;
+  return ws == Normal || ws == Nowrap || ws == PreLine;
 }
 
 bool TLumoraElSpace::IsBreak() const {
-  const uint8_t ws = Css->WhiteSpace;
-  return (ws == wsPre || ws == wsPreLine || ws == wsPreWrap) && Text == "\n";
+  using enum TLumoraWhiteSpace;
+  const TLumoraWhiteSpace ws = Css->WhiteSpace;
+  return (ws == Pre || ws == PreLine || ws == PreWrap) && Text == "\n";
 }
 
 std::string TLumoraElSpace::DumpGetName() const { return "space: \"" + Escaped(Text) + "\""; }

@@ -3,16 +3,16 @@
 #include <utility>
 
 #include "render/css/MediaQuery.h"
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
+#include "render/layout/RenderTree.h"
 
 namespace lumora {
-
-TLumoraRenderItemFactory RenderItemFactory = nullptr;
-TLumoraRenderGridFactory RenderGridClass = nullptr;
 
 namespace {
 
@@ -25,13 +25,14 @@ struct TBoxDepthGuard {
   ~TBoxDepthGuard() { --BoxDepth; }
 };
 
-bool IsTabularDisplay(uint8_t display) {
-  return display == cdInlineTable || (display >= cdTable && display <= cdTableRowGroup);
+bool IsTabularDisplay(TLumoraDisplay display) {
+  return display == TLumoraDisplay::InlineTable ||
+         (display >= TLumoraDisplay::Table && display <= TLumoraDisplay::TableRowGroup);
 }
 
-bool IsFlexOrGrid(uint8_t display) {
-  return display == cdFlex || display == cdInlineFlex || display == cdGrid ||
-         display == cdInlineGrid;
+bool IsFlexOrGrid(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Flex || display == TLumoraDisplay::InlineFlex ||
+         display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
 }
 
 }  // namespace
@@ -42,17 +43,18 @@ TLumoraElement::TLumoraElement(TLumoraDocument* document)
 TLumoraElement::~TLumoraElement() = default;
 
 bool TLumoraElement::InNormalFlow() const {
-  return Css->Display != cdNone && Css->Position != cpAbsolute && Css->Position != cpFixed;
+  return Css->Display != TLumoraDisplay::None && Css->Position != TLumoraCssPosition::Absolute &&
+         Css->Position != TLumoraCssPosition::Fixed;
 }
 
 bool TLumoraElement::IsInline() const {
   switch (Css->Display) {
-    case cdInline:
-    case cdInlineBlock:
-    case cdInlineTable:
-    case cdInlineText:
-    case cdInlineFlex:
-    case cdInlineGrid:
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineBlock:
+    case TLumoraDisplay::InlineTable:
+    case TLumoraDisplay::InlineText:
+    case TLumoraDisplay::InlineFlex:
+    case TLumoraDisplay::InlineGrid:
       return true;
     default:
       return false;
@@ -60,29 +62,31 @@ bool TLumoraElement::IsInline() const {
 }
 
 bool TLumoraElement::IsInlineBox() const {
-  uint8_t d = Css->Display;
-  return d == cdInlineBlock || d == cdInlineTable || d == cdInlineFlex || d == cdInlineGrid;
+  const TLumoraDisplay d = Css->Display;
+  return d == TLumoraDisplay::InlineBlock || d == TLumoraDisplay::InlineTable ||
+         d == TLumoraDisplay::InlineFlex || d == TLumoraDisplay::InlineGrid;
 }
 
 bool TLumoraElement::IsBlockBox() const {
-  uint8_t d = Css->Display;
-  return d == cdBlock || d == cdListItem || d == cdTable || d == cdFlex || d == cdGrid ||
-         d == cdFlowRoot;
+  const TLumoraDisplay d = Css->Display;
+  return d == TLumoraDisplay::Block || d == TLumoraDisplay::ListItem ||
+         d == TLumoraDisplay::Table || d == TLumoraDisplay::Flex || d == TLumoraDisplay::Grid ||
+         d == TLumoraDisplay::FlowRoot;
 }
 
 bool TLumoraElement::IsBlockFormattingContext() const {
-  uint8_t d = Css->Display;
-  if (d == cdBlock && Parent && IsFlexOrGrid(Parent->Css->Display)) return true;
-  if (d == cdInlineBlock || d == cdTableCell || d == cdTableCaption || IsFlexOrGrid(d) ||
-      d == cdFlowRoot)
+  const TLumoraDisplay d = Css->Display;
+  if (d == TLumoraDisplay::Block && Parent && IsFlexOrGrid(Parent->Css->Display)) return true;
+  if (d == TLumoraDisplay::InlineBlock || d == TLumoraDisplay::TableCell ||
+      d == TLumoraDisplay::TableCaption || IsFlexOrGrid(d) || d == TLumoraDisplay::FlowRoot)
     return true;
   if (!Parent) return true;
-  return Css->Float != efNone || Css->Position == cpAbsolute || Css->Position == cpFixed ||
-         Css->Overflow != coVisible;
+  return Css->Float != TLumoraElementFloat::None || Css->Position == TLumoraCssPosition::Absolute ||
+         Css->Position == TLumoraCssPosition::Fixed || Css->Overflow != TLumoraCssOverflow::Visible;
 }
 
 bool TLumoraElement::IsInsignificant() const {
-  return IsSpace() || IsComment() || Css->Display == cdNone;
+  return IsSpace() || IsComment() || Css->Display == TLumoraDisplay::None;
 }
 
 bool TLumoraElement::IsAncestor(const TLumoraElement* element) const {
@@ -119,7 +123,7 @@ bool TLumoraElement::RefreshStyles() {
   while (!pending.empty()) {
     TLumoraElement* element = pending.back();
     pending.pop_back();
-    if (element->Css->Display == cdInlineText) continue;
+    if (element->Css->Display == TLumoraDisplay::InlineText) continue;
     if (element->PseudoStateChanged()) {
       // A rebuild replays the matched rules; their counter properties
       // already ran when the page was styled.
@@ -135,42 +139,42 @@ bool TLumoraElement::RefreshStyles() {
   return changed;
 }
 
-std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(uint8_t display) {
-  if (display == cdGrid || display == cdInlineGrid)
-    return RenderGridClass ? RenderGridClass(this) : nullptr;
-  if (!RenderItemFactory) return nullptr;
+std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(TLumoraDisplay display) {
   switch (display) {
-    case cdInline:
-    case cdInlineText:
-      return RenderItemFactory(rikInline, this);
-    case cdInlineTable:
-    case cdTable:
-      return RenderItemFactory(rikTable, this);
-    case cdTableColumn:
-    case cdTableColumnGroup:
-    case cdTableFooterGroup:
-    case cdTableHeaderGroup:
-    case cdTableRowGroup:
-      return RenderItemFactory(rikTablePart, this);
-    case cdTableRow:
-      return RenderItemFactory(rikTableRow, this);
-    case cdFlex:
-    case cdInlineFlex:
-      return RenderItemFactory(rikFlex, this);
-    case cdBlock:
-    case cdInlineBlock:
-    case cdListItem:
-    case cdTableCaption:
-    case cdTableCell:
-    case cdFlowRoot:
-      return RenderItemFactory(rikBlock, this);
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineText:
+      return NewRenderItem(TLumoraRenderItemKind::Inline, this);
+    case TLumoraDisplay::InlineTable:
+    case TLumoraDisplay::Table:
+      return NewRenderItem(TLumoraRenderItemKind::Table, this);
+    case TLumoraDisplay::TableColumn:
+    case TLumoraDisplay::TableColumnGroup:
+    case TLumoraDisplay::TableFooterGroup:
+    case TLumoraDisplay::TableHeaderGroup:
+    case TLumoraDisplay::TableRowGroup:
+      return NewRenderItem(TLumoraRenderItemKind::TablePart, this);
+    case TLumoraDisplay::TableRow:
+      return NewRenderItem(TLumoraRenderItemKind::TableRow, this);
+    case TLumoraDisplay::Flex:
+    case TLumoraDisplay::InlineFlex:
+      return NewRenderItem(TLumoraRenderItemKind::Flex, this);
+    case TLumoraDisplay::Grid:
+    case TLumoraDisplay::InlineGrid:
+      return NewRenderItem(TLumoraRenderItemKind::Grid, this);
+    case TLumoraDisplay::Block:
+    case TLumoraDisplay::InlineBlock:
+    case TLumoraDisplay::ListItem:
+    case TLumoraDisplay::TableCaption:
+    case TLumoraDisplay::TableCell:
+    case TLumoraDisplay::FlowRoot:
+      return NewRenderItem(TLumoraRenderItemKind::Block, this);
     default:
       return nullptr;
   }
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElement::CreateRenderItem(TLumoraRenderItem* parent) {
-  uint8_t display = Css->Display;
+  const TLumoraDisplay display = Css->Display;
   std::unique_ptr<TLumoraRenderItem> item = MakeBox(display);
   if (!item) return nullptr;
   if (IsTabularDisplay(display) && Document) Document->AddTabular(item.get());

@@ -17,10 +17,12 @@
 #include "render/css/ComputedStyle.h"
 #include "render/css/CssSelector.h"
 #include "render/foundation/Types.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 
 class TLumoraBackground;
+class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
 class TLumoraHtmlTag;
@@ -46,25 +48,6 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
                          vkX = 88, vkZ = 90;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
-// The box classes an element asks for by display type; grid boxes come from
-// RenderGridClass.
-enum TLumoraRenderItemKind : uint8_t {
-  rikBlock,
-  rikInline,
-  rikTable,
-  rikTablePart,
-  rikTableRow,
-  rikFlex,
-};
-
-using TLumoraRenderItemFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraRenderItemKind kind,
-                                                                        TLumoraElement* element);
-using TLumoraRenderGridFactory = std::unique_ptr<TLumoraRenderItem> (*)(TLumoraElement* element);
-
-// Set by the layout engine at start-up; while unset no box is made.
-extern TLumoraRenderItemFactory RenderItemFactory;
-extern TLumoraRenderGridFactory RenderGridClass;
-
 class TLumoraElement {
  public:
   explicit TLumoraElement(TLumoraDocument* document);
@@ -88,8 +71,8 @@ class TLumoraElement {
   bool IsInline() const;
   bool IsInlineBox() const;
   bool IsBlockBox() const;
-  bool IsPositioned() const { return Css->Position != cpStatic; }
-  bool IsFloated() const { return Css->Float != efNone; }
+  bool IsPositioned() const { return Css->Position != TLumoraCssPosition::Static; }
+  bool IsFloated() const { return Css->Float != TLumoraElementFloat::None; }
   bool IsBlockFormattingContext() const;
   // Children the anonymous-table fix-up skips.
   bool IsInsignificant() const;
@@ -113,7 +96,7 @@ class TLumoraElement {
   // --- Counters and generated content (ElementCounters.cpp) ---
 
   const TLumoraCounterMap* GetCounters() const { return Counters.get(); }
-  void ClearCounters() { Counters.reset(); }
+  void ClearCounters();
   // The value in the named list-style-type, decimal for an unknown name.
   static std::string FormatCounter(int32_t value, std::string_view styleName);
   void ResetCounter(int32_t counterId, int32_t value);
@@ -126,8 +109,8 @@ class TLumoraElement {
   // counters(name, separator, style)
   std::string GetCountersText(const std::vector<std::string>& arguments) const;
   TLumoraElementList GetPrecedingSiblings() const;
-  // A new ::before or ::after element from PseudoElementFactory, inserted and
-  // registered with the document; null while no factory is set.
+  // A new ::before or ::after element, inserted and registered with the
+  // document; null without a document.
   TLumoraElement* CreatePseudoElement(bool isBefore);
   TLumoraElement* CreateBefore() { return CreatePseudoElement(true); }
   TLumoraElement* CreateAfter() { return CreatePseudoElement(false); }
@@ -217,7 +200,7 @@ class TLumoraElement {
   virtual bool IsOnlyChild(const TLumoraElement* child, bool ofType);
   virtual TLumoraBackground* GetBackground(bool ownOnly);
   // The element's box by display type, with the boxes of its subtree; null
-  // for display none and while no factory is set.
+  // for display none.
   virtual std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent);
   virtual void ResetStyle();
   virtual std::string DumpGetName() const;
@@ -230,9 +213,12 @@ class TLumoraElement {
   std::vector<TLumoraRenderItem*> RenderItems;  // not owning
   std::vector<TLumoraUsedSelector> UsedSelectors;
   std::unique_ptr<TLumoraCounterMap> Counters;
+  // Counters held by the children, for counters(); dropped whenever the
+  // children change.
+  std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
 
  private:
-  std::unique_ptr<TLumoraRenderItem> MakeBox(uint8_t display);
+  std::unique_ptr<TLumoraRenderItem> MakeBox(TLumoraDisplay display);
 };
 
 }  // namespace lumora

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElBeforeAfter.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/ListMarkers.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
+#include "render/foundation/StyleTables.h"
 
 namespace lumora {
-
-TLumoraPseudoElementFactory PseudoElementFactory = nullptr;
 
 namespace {
 
@@ -49,15 +50,27 @@ bool TLumoraElement::IsGenerated() const {
 }
 
 std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleName) {
-  int32_t styleType =
-      styleName.empty() ? -1 : IndexInDelimitedList(styleName, ListStyleTypeNames, -1, ';');
-  if (styleType < 0) return FormatListNumber(value, lstDecimal);
-  return FormatListNumber(value, static_cast<uint8_t>(styleType));
+  const int32_t styleType =
+      styleName.empty()
+          ? -1
+          : IndexInDelimitedList(styleName, PropertyKeywordList(psid_list_style_type), -1, ';');
+  if (styleType < 0) return FormatListNumber(value, TLumoraListStyleType::Decimal);
+  return FormatListNumber(value, static_cast<TLumoraListStyleType>(styleType));
 }
 
 void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
   if (!Counters) Counters = std::make_unique<TLumoraCounterMap>();
-  (*Counters)[counterId] = value;
+  auto [slot, added] = Counters->try_emplace(counterId, value);
+  if (!added) {
+    slot->second = value;
+  } else if (Parent && Parent->ChildCounterScopes) {
+    Parent->ChildCounterScopes->HolderAdded(Parent->Children, this, counterId);
+  }
+}
+
+void TLumoraElement::ClearCounters() {
+  Counters.reset();
+  if (Parent) Parent->ChildCounterScopes.reset();
 }
 
 bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const {
@@ -118,14 +131,15 @@ std::string TLumoraElement::GetCountersText(const std::vector<std::string>& argu
       collected.push_back(FormatCounter(value, styleName));
       continue;
     }
-    TLumoraElementList siblings = element->GetPrecedingSiblings();
-    for (auto sibling = siblings.rbegin(); sibling != siblings.rend(); ++sibling) {
-      if ((*sibling)->IsGenerated()) continue;
-      if (valueOn(*sibling, value)) {
-        collected.push_back(FormatCounter(value, styleName));
-        break;
-      }
-    }
+    TLumoraElement* parent = element->Parent;
+    if (id < 0 || !parent) continue;
+    // Remembered on the parent: every sibling asks in turn, and walking back
+    // over the ones before it each time would be quadratic.
+    if (!parent->ChildCounterScopes)
+      parent->ChildCounterScopes = std::make_unique<TLumoraCounterScopes>();
+    const TLumoraElement* holder =
+        parent->ChildCounterScopes->HolderBefore(parent->Children, element, id);
+    if (holder && valueOn(holder, value)) collected.push_back(FormatCounter(value, styleName));
   }
   if (collected.empty()) return FormatCounter(0, styleName);
   std::string text;
@@ -148,10 +162,8 @@ TLumoraElementList TLumoraElement::GetPrecedingSiblings() const {
 
 TLumoraElement* TLumoraElement::CreatePseudoElement(bool isBefore) {
   // Without a document nothing could own the new element.
-  if (!PseudoElementFactory || !Document) return nullptr;
-  std::unique_ptr<TLumoraElement> made = PseudoElementFactory(Document, isBefore);
-  if (!made) return nullptr;
-  TLumoraElement* element = Document->AddElement(std::move(made));
+  if (!Document) return nullptr;
+  TLumoraElement* element = Document->AddElement(CreateGeneratedElement(Document, isBefore));
   if (isBefore && !Children.empty())
     InsertChildBefore(element, Children.front());
   else

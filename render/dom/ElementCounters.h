@@ -1,31 +1,12 @@
-// CSS counters on elements and the hook through which generated ::before and
-// ::after elements are made. The operations themselves are members of
+// CSS counters on elements. The operations themselves are members of
 // TLumoraElement and TLumoraHtmlTag.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace lumora {
-
-class TLumoraDocument;
-class TLumoraElement;
-
-// A new generated element for the document, or null. Set by the
-// generated-content unit at start-up; while unset no ::before or ::after
-// element can exist.
-using TLumoraPseudoElementFactory = std::unique_ptr<TLumoraElement> (*)(TLumoraDocument* document,
-                                                                        bool isBefore);
-extern TLumoraPseudoElementFactory PseudoElementFactory;
-
-// The list-style-type names; a name's index is the style type that list
-// numbering takes.
-inline constexpr std::string_view ListStyleTypeNames =
-    "none;circle;disc;square;armenian;cjk-ideographic;decimal;decimal-leading-zero;georgian;"
-    "hebrew;hiragana;hiragana-iroha;katakana;katakana-iroha;lower-alpha;lower-greek;lower-latin;"
-    "lower-roman;upper-alpha;upper-latin;upper-roman";
 
 // While one exists, counter-reset and counter-increment of merged
 // declaration blocks are not carried out: restyling after a pointer or focus

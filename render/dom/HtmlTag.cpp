@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
-
-TLumoraTextRunFactory TextRunFactory = nullptr;
 
 namespace {
 
@@ -116,7 +117,7 @@ TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
   return Document ? Document->GetContainer() : nullptr;
 }
 
-uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->QuirksMode : 0; }
+uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->GetQuirksMode() : 0; }
 
 TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
   if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();
@@ -135,6 +136,7 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   child->SetParent(this);
   Children.push_back(child);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -146,6 +148,7 @@ bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* be
   child->SetParent(this);
   Children.insert(at, child);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -155,6 +158,7 @@ bool TLumoraHtmlTag::RemoveChild(TLumoraElement* child) {
   auto at = std::find(Children.begin(), Children.end(), child);
   if (at != Children.end()) Children.erase(at);
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   return true;
 }
 
@@ -164,6 +168,7 @@ void TLumoraHtmlTag::ClearChildren() {
   TLumoraElementList released = std::move(Children);
   Children.clear();
   SiblingPositionsChanged();
+  ChildCounterScopes.reset();
   for (auto child = released.rbegin(); child != released.rend(); ++child) {
     if (Document)
       Document->RemoveElement(*child);
@@ -262,14 +267,13 @@ void TLumoraHtmlTag::GetText(std::string& text) const {
 
 void TLumoraHtmlTag::SetInnerText(std::string_view text) {
   ClearChildren();
-  if (text.empty() || !Document || !TextRunFactory) return;
-  std::unique_ptr<TLumoraElement> run = TextRunFactory(Document, text);
-  if (!run) return;
-  AppendChild(Document->AddElement(std::move(run)));
+  if (text.empty() || !Document) return;
+  AppendChild(Document->AddElement(std::make_unique<TLumoraElText>(text, Document)));
 }
 
 TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
-  return Css->Display == cdBlock ? TLumoraSize::Create(availableWidth, 0) : TLumoraSize();
+  return Css->Display == TLumoraDisplay::Block ? TLumoraSize::Create(availableWidth, 0)
+                                               : TLumoraSize();
 }
 
 // --- Style ---

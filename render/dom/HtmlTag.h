@@ -26,12 +26,6 @@ void SiblingPositionsChanged();
 
 class TLumoraContainer;
 
-// A new text run holding the text for the document. Set by the text-run unit
-// at start-up; while unset SetInnerText only clears the children.
-using TLumoraTextRunFactory = std::unique_ptr<TLumoraElement> (*)(TLumoraDocument* document,
-                                                                  std::string_view text);
-extern TLumoraTextRunFactory TextRunFactory;
-
 bool IntListContains(const std::vector<int32_t>& list, int32_t value);
 // list must be ascending.
 bool SortedIntListContains(const std::vector<int32_t>& list, int32_t value);

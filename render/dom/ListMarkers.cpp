@@ -103,23 +103,23 @@ std::string FormatLowerRoman(int64_t value) { return FormatRoman(value, RomanLow
 
 std::string FormatUpperRoman(int64_t value) { return FormatRoman(value, RomanUpperTable); }
 
-std::string FormatListNumber(int64_t value, uint8_t styleType) {
+std::string FormatListNumber(int64_t value, TLumoraListStyleType styleType) {
   switch (styleType) {
-    case lstDecimalLeadingZero: {
+    case TLumoraListStyleType::DecimalLeadingZero: {
       std::string text = FormatDecimal(value);
       return text.size() == 1 ? "0" + text : text;
     }
-    case lstLowerAlpha:
-    case lstLowerLatin:
+    case TLumoraListStyleType::LowerAlpha:
+    case TLumoraListStyleType::LowerLatin:
       return FormatLowerAlpha(value);
-    case lstUpperAlpha:
-    case lstUpperLatin:
+    case TLumoraListStyleType::UpperAlpha:
+    case TLumoraListStyleType::UpperLatin:
       return FormatUpperAlpha(value);
-    case lstLowerGreek:
+    case TLumoraListStyleType::LowerGreek:
       return FormatLowerGreek(value);
-    case lstLowerRoman:
+    case TLumoraListStyleType::LowerRoman:
       return FormatLowerRoman(value);
-    case lstUpperRoman:
+    case TLumoraListStyleType::UpperRoman:
       return FormatUpperRoman(value);
     default:
       return FormatDecimal(value);

@@ -5,35 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lumora {
+#include "render/css/StyleKeywords.h"
 
-// Indices of list-style-type in "none;circle;disc;square;armenian;
-// cjk-ideographic;decimal;decimal-leading-zero;georgian;hebrew;hiragana;
-// hiragana-iroha;katakana;katakana-iroha;lower-alpha;lower-greek;lower-latin;
-// lower-roman;upper-alpha;upper-latin;upper-roman".
-enum TLumoraListStyleType : uint8_t {
-  lstNone,
-  lstCircle,
-  lstDisc,
-  lstSquare,
-  lstArmenian,
-  lstCjkIdeographic,
-  lstDecimal,
-  lstDecimalLeadingZero,
-  lstGeorgian,
-  lstHebrew,
-  lstHiragana,
-  lstHiraganaIroha,
-  lstKatakana,
-  lstKatakanaIroha,
-  lstLowerAlpha,
-  lstLowerGreek,
-  lstLowerLatin,
-  lstLowerRoman,
-  lstUpperAlpha,
-  lstUpperLatin,
-  lstUpperRoman,
-};
+namespace lumora {
 
 // Roman numerals above this are written in decimal, so a huge list start
 // neither builds a huge string nor loops long.
@@ -42,7 +16,7 @@ inline constexpr int64_t RomanMaxValue = 9999;
 // UTF-8 marker text. Types without a formatter of their own (bullets, the
 // other scripts, values past 20) are written in decimal; whether a bullet is
 // drawn instead is the caller's decision.
-std::string FormatListNumber(int64_t value, uint8_t styleType);
+std::string FormatListNumber(int64_t value, TLumoraListStyleType styleType);
 
 // Bijective base 26: 1 "a", 26 "z", 27 "aa". Empty below 1.
 std::string FormatLowerAlpha(int64_t value);

@@ -5,12 +5,15 @@
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatchFrame.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
 namespace {
 
-bool IsTextRun(const TLumoraElement* element) { return element->GetCss().Display == cdInlineText; }
+bool IsTextRun(const TLumoraElement* element) {
+  return element->GetCss().Display == TLumoraDisplay::InlineText;
+}
 
 // Text runs and generated elements take no part in structural counting.
 bool IsStructuralSibling(const TLumoraElement* element) {
@@ -45,7 +48,7 @@ TLumoraMatchState::~TLumoraMatchState() = default;
 void TLumoraMatchState::BeginSession() {
   if (FSessions++ > 0) return;
   const int64_t elements = FDocument ? FDocument->ElementCount() : 0;
-  FStepsGiven = FStepsLeft = MatchStepsPerRestyle + MatchStepsPerElement * elements;
+  FStepsGiven = FStepsLeft = kMaxMatchStepsPerRestyle + kMaxMatchStepsPerElement * elements;
   if (!FFrames.empty()) FFrames.clear();
   CheckTreeUnchanged();
 }

@@ -6,6 +6,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatchFrame.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
@@ -88,7 +89,7 @@ class TMatcher {
    public:
     explicit TStep(TMatcher& matcher) : FMatcher(matcher) {
       ++FMatcher.FNesting;
-      FAllowed = FMatcher.FNesting <= MaxMatchNesting && FMatcher.FState.Spend();
+      FAllowed = FMatcher.FNesting <= kMaxMatchNesting && FMatcher.FState.Spend();
       if (!FAllowed) FMatcher.FCut = true;
     }
     ~TStep() { --FMatcher.FNesting; }

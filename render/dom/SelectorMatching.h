@@ -10,8 +10,8 @@
 //
 // Matching still recurses along a selector's chain and into :is(), :not()
 // and "of" lists, so it has a bound on nesting, and one budget of steps for a
-// whole restyle that grows with the document; past either a step answers "no
-// match".
+// whole restyle that grows with the document (render/foundation/Limits.h);
+// past either a step answers "no match".
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,6 @@ class TLumoraDocument;
 class TLumoraElement;
 class TLumoraHtmlTag;
 
-inline constexpr int MaxMatchNesting = 2048;
-// The steps of one restyle: a floor for small documents and an allowance for
-// each element, far above what any real page spends (a handful per rule
-// tried), so that only hostile selectors run out.
-inline constexpr int64_t MatchStepsPerRestyle = int64_t{1} << 24;
-inline constexpr int64_t MatchStepsPerElement = 1024;
 // Outside a styling walk, answers are remembered only once a request has
 // taken this many steps: most requests are cheaper than remembering.
 inline constexpr int64_t RememberAfterSteps = 64;

@@ -11,6 +11,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
@@ -105,7 +106,8 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   if (Children.empty()) return;
   TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ApplyStylesheet(sheet);
+    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
+      Children[i]->ApplyStylesheet(sheet);
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
@@ -147,7 +149,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != cdInlineText) Children[i]->ReapplyStyles();
+    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText) Children[i]->ReapplyStyles();
   Style.Clear();
   ParseOwnAttributes();
   for (TLumoraUsedSelector& used : UsedSelectors) {

@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "render/drawing/QtCanvasSupport.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
 namespace {
-
-bool SizeAllowed(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= TLumoraQtCanvas::MaxSide &&
-         height <= TLumoraQtCanvas::MaxSide && width * height <= TLumoraQtCanvas::MaxPixels;
-}
 
 std::unique_ptr<QPainter> StartPainter(QImage& image) {
   auto painter = std::make_unique<QPainter>(&image);
@@ -77,7 +73,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   EndTarget();
   PaintDC = 0;
   TTarget& target = *Target;
-  if (!SizeAllowed(target.Width, target.Height)) return;
+  if (!ImageSizeAllowed(target.Width, target.Height)) return;
   if (target.Image.width() != target.Width || target.Image.height() != target.Height)
     target.Image = QImage(target.Width, target.Height, QImage::Format_ARGB32_Premultiplied);
   if (target.Image.isNull()) return;
@@ -115,7 +111,7 @@ void TLumoraQtCanvas::EndTarget() {
 
 void TLumoraQtCanvas::SaveState() {
   TTarget& target = *Target;
-  if (target.Depth == MaxStateDepth) {
+  if (target.Depth == kMaxCanvasStateDepth) {
     ++target.Overflow;
     return;
   }
@@ -234,7 +230,7 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
       Target->Entries.begin(), Target->Entries.end(), [](const std::unique_ptr<TEntry>& e) {
         return e->Kind == TEntry::TKind::Opacity || e->Kind == TEntry::TKind::Mask;
       });
-  if (groups >= MaxGroupDepth) {
+  if (groups >= kMaxCanvasGroupDepth) {
     entry->Kind = TEntry::TKind::Nothing;
     Target->Entries.push_back(std::move(entry));
     return;
@@ -342,7 +338,7 @@ void TLumoraQtCanvas::ComposeGroup(TEntry& group) {
 // --- Offscreen drawing ---
 
 bool TLumoraQtCanvas::BeginOffscreen(int32_t width, int32_t height) {
-  if (!SizeAllowed(width, height)) return false;
+  if (!ImageSizeAllowed(width, height)) return false;
   auto target = std::make_unique<TTarget>();
   target->Image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (target->Image.isNull()) return false;

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/paint/Canvas.h"
@@ -59,6 +60,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
 
   // The image of the last frame; valid until the next BeginPaint.
   const QImage& Image() const { return Target->Image; }
+  // The pixels the canvas holds for an image; null for no image.
+  const QImage* ImagePixels(TLumoraImageHandle image) const;
 
   // --- Frames, state and layers ---
   // dc is 0 or a QPainter* of the widget being painted, onto which EndPaint
@@ -92,7 +95,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
                   float lineWidth) override;
   void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override;
+                float lineWidth, TLumoraTextDecorationStyle style) override;
   void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
                     float lineWidth) override;
 
@@ -149,16 +152,18 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The Qt font behind a handle; a default font for none.
   QFont FontOf(TLumoraFontHandle font) const;
 
-  // Fonts larger than this are made at this size.
-  static constexpr float MaxFontSize = 4096;
-
   // --- Images ---
   // PNG, JPEG, BMP and GIF (first frame), WebP, and SVG by the extension.
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
   TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
   TLumoraImageHandle LoadSvgImage(std::string_view text) override;
+  // Unset, the canvas loads no SVG images.
+  void SetSvgLoader(std::unique_ptr<TLumoraSvgLoader> loader) { SvgLoader = std::move(loader); }
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                  int32_t stride) override;
+  // Qt reads the pixels where they are and frees them with the image.
+  TLumoraImageHandle AdoptImage(int32_t width, int32_t height,
+                                std::vector<uint8_t> pixels) override;
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
   bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
@@ -167,13 +172,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // anchor; an SVG image is drawn tile by tile.
   void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth, float tileHeight,
                       float clipX, float clipY, float clipWidth, float clipHeight) override;
-
-  // Largest target, offscreen bitmap or image the canvas makes.
-  static constexpr int32_t MaxSide = 16384;
-  static constexpr int64_t MaxPixels = int64_t{64} << 20;
-  // Groups nested deeper than this paint straight into the group below, so
-  // hostile nesting cannot allocate an image per level.
-  static constexpr int32_t MaxGroupDepth = 32;
 
  protected:
   void FreeFont(TLumoraFontHandle font) override;
@@ -207,9 +205,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     QImage Image;
     std::unique_ptr<QPainter> Painter;
     std::vector<std::unique_ptr<TEntry>> Entries;
-    std::vector<TState> States;  // grows on demand up to MaxStateDepth
+    std::vector<TState> States;  // grows on demand up to kMaxCanvasStateDepth
     int32_t Depth = 0;
-    int32_t Overflow = 0;  // saves past MaxStateDepth, undone by restores
+    int32_t Overflow = 0;  // saves past kMaxCanvasStateDepth, undone by restores
     QTransform Matrix;
     int32_t Width = 800, Height = 600;
     float Ratio = 1;
@@ -250,7 +248,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void FillBox(float x, float y, float width, float height, const TLumoraBorderRadii& radii,
                const QBrush& brush);
 
-  const QImage* ImagePixels(TLumoraImageHandle image) const;
   const TLumoraQtImage* FindImage(TLumoraImageHandle image) const;
   TLumoraImageHandle AddImage(std::unique_ptr<TLumoraQtImage> image);
   // Raster or WebP bytes; 0 when they decode to nothing within the bounds.
@@ -271,6 +268,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   bool FigureOpen = false;
   bool PathValid = true;  // false once a coordinate was not finite
 
+  std::unique_ptr<TLumoraSvgLoader> SvgLoader;
   std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
   TLumoraImageHandle NextImage = 1;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -153,8 +155,8 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
 }
 
 TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
-  if (text.empty() || !SvgImageLoader) return 0;
-  std::unique_ptr<TLumoraSvgImage> svg = SvgImageLoader(*this, text);
+  if (text.empty() || !SvgLoader) return 0;
+  std::unique_ptr<TLumoraSvgImage> svg = SvgLoader->Load(*this, text);
   if (!svg) return 0;
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = WholePixels(svg->Width);
@@ -167,9 +169,7 @@ TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
 
 TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, const void* pixels,
                                                 int32_t stride) {
-  if (!pixels || width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
-      int64_t{width} * height > MaxPixels || stride < int64_t{width} * 4)
-    return 0;
+  if (!pixels || !ImageSizeAllowed(width, height) || stride < int64_t{width} * 4) return 0;
   QImage copy(width, height, QImage::Format_ARGB32_Premultiplied);
   if (copy.isNull()) return 0;
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
@@ -180,6 +180,25 @@ TLumoraImageHandle TLumoraQtCanvas::CreateImage(int32_t width, int32_t height, c
   image->Width = width;
   image->Height = height;
   image->Pixels = std::move(copy);
+  return AddImage(std::move(image));
+}
+
+TLumoraImageHandle TLumoraQtCanvas::AdoptImage(int32_t width, int32_t height,
+                                               std::vector<uint8_t> pixels) {
+  if (!ImageSizeAllowed(width, height) || pixels.size() != size_t(width) * size_t(height) * 4)
+    return 0;
+  auto* owned = new std::vector<uint8_t>(std::move(pixels));
+  QImage shared(
+      owned->data(), width, height, qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
+      [](void* buffer) { delete static_cast<std::vector<uint8_t>*>(buffer); }, owned);
+  if (shared.isNull()) {
+    delete owned;
+    return 0;
+  }
+  auto image = std::make_unique<TLumoraQtImage>();
+  image->Width = width;
+  image->Height = height;
+  image->Pixels = std::move(shared);
   return AddImage(std::move(image));
 }
 

@@ -11,9 +11,6 @@ namespace lumora {
 
 namespace {
 
-constexpr uint8_t BorderNone = 0, BorderHidden = 1, BorderDotted = 2, BorderDashed = 3,
-                  BorderDouble = 5, BorderInset = 8, BorderOutset = 9;
-
 // Qt draws nothing for a dash of length 0, where a round cap should leave a dot.
 constexpr qreal ShortestDash = 0.001;
 // Dash patterns in line widths: a dot every two widths, and dashes as long
@@ -51,18 +48,19 @@ uint8_t Lighter(uint8_t c) { return uint8_t(c + 127 - c / 2); }
 // darker where light would not reach (inset top and left, outset bottom
 // and right), lighter elsewhere.
 void ResolveInsetOutset(TLumoraBorder& side, bool topOrLeft) {
-  if (side.Style != BorderInset && side.Style != BorderOutset) return;
-  const bool darker = (side.Style == BorderInset) == topOrLeft;
+  if (side.Style != TLumoraBorderStyle::Inset && side.Style != TLumoraBorderStyle::Outset) return;
+  const bool darker = (side.Style == TLumoraBorderStyle::Inset) == topOrLeft;
   uint8_t (*shade)(uint8_t) = darker ? Darker : Lighter;
   side.Color.Red = shade(side.Color.Red);
   side.Color.Green = shade(side.Color.Green);
   side.Color.Blue = shade(side.Color.Blue);
   side.Color.IsCurrentColor = false;
-  side.Style = 4;  // solid
+  side.Style = TLumoraBorderStyle::Solid;
 }
 
 bool SideVisible(const TLumoraBorder& side) {
-  return side.Width > 0 && side.Style != BorderNone && side.Style != BorderHidden;
+  return side.Width > 0 && side.Style != TLumoraBorderStyle::None &&
+         side.Style != TLumoraBorderStyle::Hidden;
 }
 
 // Canvas dashes in CSS pixels as Qt's dashes in line widths; empty for a
@@ -184,12 +182,13 @@ void TLumoraQtCanvas::StrokeRect(float x, float y, float width, float height,
 // --- Lines ---
 
 void TLumoraQtCanvas::DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                               float lineWidth, uint8_t style) {
+                               float lineWidth, TLumoraTextDecorationStyle style) {
   if (color.Alpha == 0 || !StrokeWidthValid(lineWidth) || !AllFinite({x1, y1, x2, y2})) return;
   const QColor qcolor = ToQColor(color);
   QPen pen = PlainPen(qcolor, lineWidth);
-  if (style == lsDotted || style == lsDashed)
-    pen = PatternPen(qcolor, lineWidth, style == lsDotted ? DotPattern : DashPattern, Qt::RoundCap,
+  const bool dotted = style == TLumoraTextDecorationStyle::Dotted;
+  if (dotted || style == TLumoraTextDecorationStyle::Dashed)
+    pen = PatternPen(qcolor, lineWidth, dotted ? DotPattern : DashPattern, Qt::RoundCap,
                      Qt::RoundJoin, 1);
   StrokeShape(LinePath(x1, y1, x2, y2), pen);
 }
@@ -214,13 +213,13 @@ namespace {
 // One side as a line along the inside of the box.
 void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qreal y1, qreal x2,
                     qreal y2) {
-  if (!(side.Width > 0) || !std::isfinite(side.Width) || side.Style == BorderNone ||
-      side.Style == BorderHidden || side.Color.Alpha == 0)
+  if (!(side.Width > 0) || !std::isfinite(side.Width) || side.Style == TLumoraBorderStyle::None ||
+      side.Style == TLumoraBorderStyle::Hidden || side.Color.Alpha == 0)
     return;
   const QColor color = ToQColor(side.Color);
   const qreal width = side.Width;
   switch (side.Style) {
-    case BorderDouble: {
+    case TLumoraBorderStyle::Double: {
       const qreal thin = std::max(width / 3, qreal(1));
       const qreal dx = x2 - x1, dy = y2 - y1;
       const qreal length = std::hypot(dx, dy);
@@ -232,11 +231,11 @@ void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qrea
       painter.strokePath(LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
       return;
     }
-    case BorderDotted:
+    case TLumoraBorderStyle::Dotted:
       painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DotPattern,
                                                               Qt::RoundCap, Qt::MiterJoin, 10));
       return;
-    case BorderDashed:
+    case TLumoraBorderStyle::Dashed:
       painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DashPattern,
                                                               Qt::FlatCap, Qt::MiterJoin, 10));
       return;
@@ -328,8 +327,10 @@ QPen TLumoraQtCanvas::PathPen(const QBrush& brush, float lineWidth) const {
   static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
   static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin,
                                                Qt::MiterJoin};
-  QPen pen(brush, lineWidth, Qt::SolidLine, LineCap < 3 ? Caps[LineCap] : Qt::FlatCap,
-           LineJoin < 4 ? Joins[LineJoin] : Qt::SvgMiterJoin);
+  // A byte past the keywords still maps: cap 3 is flat, join 3 a plain miter.
+  const int32_t cap = KeywordIndex(LineCap), join = KeywordIndex(LineJoin);
+  QPen pen(brush, lineWidth, Qt::SolidLine, cap < 3 ? Caps[cap] : Qt::FlatCap,
+           join < 4 ? Joins[join] : Qt::SvgMiterJoin);
   pen.setMiterLimit(4);
   qreal offset = DashOffset;
   const QList<qreal> dashes = PathDashes(DashArray, lineWidth, offset);

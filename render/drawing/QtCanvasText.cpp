@@ -19,6 +19,7 @@
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/foundation/FontDescription.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -29,8 +30,6 @@ constexpr int32_t MaxWeight = 950;
 // Small-capital fonts are made at a multiple of 5 pixels, so that the 80 %
 // runs have a whole size too.
 constexpr int SmallCapsNumerator = 4, SmallCapsDenominator = 5;
-// A line wider than this is laid out still, only not wrapped.
-constexpr qreal MaxLineWidth = 1000000;
 
 // Families that pages name after Windows fonts, and the generic family with
 // which fontconfig finds what Debian has in their place.
@@ -169,7 +168,7 @@ void LayOut(QTextLayout& layout, std::string_view text, const TLumoraQtFont& fon
   for (int index = 0;; ++index) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(MaxLineWidth);
+    line.setLineWidth(kMaxTextLineWidth);
     const qreal baseline = (qreal(index) * font.Metrics.Height + font.Metrics.Ascent) / font.Scale;
     line.setPosition(QPointF(0, baseline - line.ascent()));
   }
@@ -202,7 +201,7 @@ TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& desc
   metrics = TLumoraFontMetrics();
   // Qt's font database needs a GUI application.
   if (!HasGuiApplication() || !(description.Size > 0) || !std::isfinite(description.Size)) return 0;
-  const float size = std::min(description.Size, MaxFontSize);
+  const float size = std::min(description.Size, kMaxFontSize);
   const std::string family = ResolveFontFamily(
       description.Family, [this](const std::string& name) { return FontExists(name); });
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 
 namespace lumora {
@@ -49,12 +50,11 @@ uint8_t Premultiply(uint16_t channel, uint8_t alpha) {
 
 }  // namespace
 
-void PercentDecodeToStream(TLumoraStream& target, std::string_view text, int32_t start) {
-  if (start < 1) start = 1;
-  if (static_cast<size_t>(start) > text.size()) return;
+void PercentDecodeToStream(TLumoraStream& target, std::string_view text, size_t start) {
+  if (start >= text.size()) return;
   std::string bytes;
-  bytes.reserve(text.size() - static_cast<size_t>(start - 1));
-  for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i) {
+  bytes.reserve(text.size() - start);
+  for (size_t i = start; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
         HexDigitValue(text[i + 2]) >= 0) {
       bytes.push_back(
@@ -81,7 +81,7 @@ bool DecodeDataUri(std::string_view uri, std::unique_ptr<TMemoryStream>& stream)
       size_t comma = uri.find(',');
       if (uri.size() < 6 || uri.substr(0, 5) != "data:" || comma == std::string_view::npos)
         return false;
-      PercentDecodeToStream(*decoded, uri, static_cast<int32_t>(comma) + 2);
+      PercentDecodeToStream(*decoded, uri, comma + 1);
     }
     if (decoded->Size() == 0) return false;
     decoded->Seek(0);
@@ -98,8 +98,8 @@ void ImageToPremultipliedBgra(const TLumoraDecodedImage& image, std::vector<uint
   height = image.Height();
   buffer.clear();
   if (width <= 0 || height <= 0) return;
-  if (width > MaxImageSide || height > MaxImageSide ||
-      static_cast<int64_t>(width) * height > MaxImagePixels) {
+  if (width > kMaxImageSide || height > kMaxImageSide ||
+      static_cast<int64_t>(width) * height > kMaxImagePixels) {
     width = height = 0;
     return;
   }

@@ -17,9 +17,10 @@ namespace lumora {
 // no stream when nothing was decoded.
 bool DecodeDataUri(std::string_view uri, std::unique_ptr<TMemoryStream>& stream);
 
-// Writes the percent-decoded text from the 1-based start position. "+" stays
-// "+": only the "%XX" escapes mean anything in a data: payload.
-void PercentDecodeToStream(TLumoraStream& target, std::string_view text, int32_t start);
+// Writes the percent-decoded text from the start position on; nothing when it
+// is at or past the end. "+" stays "+": only the "%XX" escapes mean anything
+// in a data: payload.
+void PercentDecodeToStream(TLumoraStream& target, std::string_view text, size_t start);
 
 struct TLumoraRgba64 {
   uint16_t Red = 0, Green = 0, Blue = 0, Alpha = 0;
@@ -33,10 +34,6 @@ class TLumoraDecodedImage {
   virtual int32_t Height() const = 0;
   virtual TLumoraRgba64 Pixel(int32_t x, int32_t y) const = 0;
 };
-
-// Largest image converted; anything bigger gives no pixels.
-inline constexpr int32_t MaxImageSide = 16384;
-inline constexpr int64_t MaxImagePixels = 64LL * 1024 * 1024;
 
 // Rows top first, stride = width * 4, bytes B, G, R, A with the colour
 // premultiplied by alpha. An empty image leaves the buffer empty and the

@@ -13,6 +13,10 @@
 
 namespace lumora {
 
+// text-decoration-style: "solid;double;dotted;dashed;wavy"; also the style of
+// the canvas's DrawLine.
+enum class TLumoraTextDecorationStyle : uint8_t { Solid, Double, Dotted, Dashed, Wavy };
+
 struct TLumoraFontDescription {
   // Bits of DecorationLine.
   static constexpr int32_t DecorationUnderline = 1;
@@ -26,7 +30,7 @@ struct TLumoraFontDescription {
   int32_t Weight = 400;
   int32_t DecorationLine = 0;
   TLumoraCssLength DecorationThickness;
-  uint8_t DecorationStyle = 0;  // solid;double;dotted;dashed;wavy
+  TLumoraTextDecorationStyle DecorationStyle = TLumoraTextDecorationStyle::Solid;
   TLumoraWebColor DecorationColor = TLumoraWebColor::CurrentColor();
   std::string EmphasisStyle;
   TLumoraWebColor EmphasisColor = TLumoraWebColor::CurrentColor();

@@ -1,10 +1,15 @@
 #include "render/foundation/LocalFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -25,7 +30,35 @@ int64_t ReadAt(int handle, uint64_t offset, char* buffer, size_t count) {
   return int64_t(done);
 }
 
+// The process and system file systems, wherever they are mounted.
+bool OnSystemFileSystem(int handle) {
+  struct statfs info {};
+  if (fstatfs(handle, &info) != 0) return true;
+  return info.f_type == PROC_SUPER_MAGIC || info.f_type == SYSFS_MAGIC;
+}
+
 }  // namespace
+
+std::string ResolveLocalPath(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return std::string();
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+bool IsInsideFolder(std::string_view resolvedPath, std::string_view resolvedFolder) {
+  if (resolvedFolder.empty() || !resolvedPath.starts_with(resolvedFolder)) return false;
+  return resolvedPath.size() == resolvedFolder.size() || resolvedFolder.ends_with('/') ||
+         resolvedPath[resolvedFolder.size()] == '/';
+}
+
+bool IsSystemPath(std::string_view resolvedPath) {
+  for (std::string_view folder : {"/proc", "/sys", "/dev"})
+    if (IsInsideFolder(resolvedPath, folder)) return true;
+  return false;
+}
 
 TLumoraLocalFile::~TLumoraLocalFile() {
   if (FHandle >= 0) close(FHandle);
@@ -35,14 +68,16 @@ bool TLumoraLocalFile::Open(const std::string& path, uint64_t maxBytes) {
   if (FHandle >= 0) close(FHandle);
   FHandle = -1;
   FSize = 0;
-  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  // The resolved path is checked and opened, so no link leads elsewhere.
+  const std::string resolved = ResolveLocalPath(path);
+  if (resolved.empty() || IsSystemPath(resolved)) return false;
   // Non-blocking, so that opening a FIFO without a writer returns at once;
   // fstat then turns it away.
-  const int handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int handle = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (handle < 0) return false;
   struct stat info {};
   if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      uint64_t(info.st_size) > maxBytes) {
+      uint64_t(info.st_size) > maxBytes || OnSystemFileSystem(handle)) {
     close(handle);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -185,7 +186,7 @@ class TXmlParser {
   }
 
   // Reads the content of `root` with an explicit stack of open elements, so
-  // nesting costs no native stack. Past MaxXmlDepth, elements are counted
+  // nesting costs no native stack. Past kMaxXmlDepth, elements are counted
   // but not built, and their text is dropped.
   void ParseContent(TDOMElement* root) {
     std::vector<TDOMElement*> open{root};
@@ -217,7 +218,7 @@ class TXmlParser {
         bool empty = false;
         std::unique_ptr<TDOMElement> child = ParseStartTag(empty);
         if (!child) continue;
-        if (skippedDepth > 0 || static_cast<int32_t>(open.size()) >= MaxXmlDepth) {
+        if (skippedDepth > 0 || static_cast<int32_t>(open.size()) >= kMaxXmlDepth) {
           if (!empty) ++skippedDepth;
           continue;
         }

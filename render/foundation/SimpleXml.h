@@ -15,9 +15,6 @@ namespace lumora {
 
 class TDOMElement;
 
-// Elements nested deeper than this are dropped with their content.
-inline constexpr int32_t MaxXmlDepth = 1000;
-
 class TDOMNode {
  public:
   static constexpr uint8_t ElementNode = 0;

@@ -22,8 +22,8 @@ size_t FindStop(std::string_view s, std::string_view stops, size_t from) {
 size_t EndOfQuotedRun(std::string_view s, size_t at) {
   const char quote = s[at];
   if (char close = static_cast<char>(ClosingBracketOf(static_cast<unsigned char>(quote))); close != '\0') {
-    int32_t end = FindClosingBracket(s, static_cast<int32_t>(at) + 1, quote, close);
-    return end == 0 ? std::string_view::npos : static_cast<size_t>(end);
+    const int32_t found = FindClosingBracket(s, static_cast<int32_t>(at), quote, close);
+    return found < 0 ? std::string_view::npos : static_cast<size_t>(found) + 1;
   }
   size_t end = s.find(quote, at + 1);
   return end == std::string_view::npos ? end : end + 1;
@@ -65,16 +65,16 @@ bool SameAsLowerAscii(std::string_view s, std::string_view lower) {
 bool HasSubstrAt(std::string_view s, int32_t index, std::string_view sub) {
   const int64_t length = static_cast<int64_t>(s.size());
   int64_t at = index;
-  if (at < 1) at += length + 1;
-  if (at < 1 || at + static_cast<int64_t>(sub.size()) - 1 > length) return false;
-  return s.substr(static_cast<size_t>(at - 1), sub.size()) == sub;
+  if (at < 0) at += length;
+  if (at < 0 || at + static_cast<int64_t>(sub.size()) > length) return false;
+  return s.substr(static_cast<size_t>(at), sub.size()) == sub;
 }
 
 bool SameSubstr(std::string_view s, int32_t start, int32_t count, std::string_view str) {
   if (count < 0 || static_cast<size_t>(count) != str.size()) return false;
-  if (start < 1 || static_cast<int64_t>(start) + count - 1 > static_cast<int64_t>(s.size()))
+  if (start < 0 || static_cast<int64_t>(start) + count > static_cast<int64_t>(s.size()))
     return false;
-  return s.substr(static_cast<size_t>(start - 1), str.size()) == str;
+  return s.substr(static_cast<size_t>(start), str.size()) == str;
 }
 
 int32_t IndexInDelimitedList(std::string_view value, std::string_view list, int32_t defaultIndex,
@@ -97,16 +97,16 @@ bool IsInDelimitedList(std::string_view value, std::string_view list, char delim
 }
 
 int32_t FindClosingBracket(std::string_view s, int32_t start, char open, char close) {
-  if (start < 1) return 0;
+  if (start < 0) return -1;
   int64_t depth = 0;
-  for (size_t i = static_cast<size_t>(start - 1); i < s.size(); ++i) {
+  for (size_t i = static_cast<size_t>(start); i < s.size(); ++i) {
     if (s[i] == open) {
       ++depth;
     } else if (s[i] == close) {
-      if (--depth == 0) return static_cast<int32_t>(i + 1);
+      if (--depth == 0) return static_cast<int32_t>(i);
     }
   }
-  return 0;
+  return -1;
 }
 
 void SplitString(std::string_view s, std::vector<std::string>& list, std::string_view delims,

@@ -1,5 +1,5 @@
 // ASCII-only text helpers. No locale is involved: only "A" to "Z" are folded
-// and comparisons are byte comparisons. Positions are 1-based byte offsets.
+// and comparisons are byte comparisons. Positions are 0-based byte offsets.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +72,8 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 // `lower` must already be lower case; only `s` is folded.
 bool SameAsLowerAscii(std::string_view s, std::string_view lower);
 
-// Whether `sub` occurs at `index`; an index below 1 counts from the end.
+// Whether `sub` occurs at `index`; a negative index counts from the end (-1 is
+// the last byte).
 bool HasSubstrAt(std::string_view s, int32_t index, std::string_view sub);
 bool SameSubstr(std::string_view s, int32_t start, int32_t count, std::string_view str);
 
@@ -82,7 +83,7 @@ int32_t IndexInDelimitedList(std::string_view value, std::string_view list, int3
                              char delim);
 bool IsInDelimitedList(std::string_view value, std::string_view list, char delim);
 
-// Position of the `close` that balances the `open` at `start`, or 0.
+// Position of the `close` that balances the `open` at `start`, or -1.
 int32_t FindClosingBracket(std::string_view s, int32_t start, char open, char close);
 
 // Appends the non-empty pieces of `s` between delimiters to `list`. Bytes of

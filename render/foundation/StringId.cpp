@@ -508,7 +508,7 @@ class StringIdTable {
     FHashes[index] = hash;
     FTouched[index] = 0;
     Touch(id);
-    if (LiveCount() * 2 > FSlots.size())
+    if (static_cast<size_t>(LiveCount()) * 2 > FSlots.size())
       Rebuild(FSlots.size() * 2);
     else
       Place(id, hash);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +14,16 @@ namespace lumora {
 
 class TLumoraRenderItem;
 
-enum TLumoraElementFloat : uint8_t { efNone, efLeft, efRight };
+// float: "none;left;right"
+enum class TLumoraElementFloat : uint8_t { None, Left, Right };
 
-enum TLumoraElementClear : uint8_t { ecNone, ecLeft, ecRight, ecBoth };
+// clear: "none;left;right;both"
+enum class TLumoraElementClear : uint8_t { None, Left, Right, Both };
+
+// The position of a keyword in its property's list.
+template <class TKeyword>
+requires std::is_enum_v<TKeyword>
+constexpr int32_t KeywordIndex(TKeyword keyword) { return static_cast<int32_t>(keyword); }
 
 // The unit byte of a CSS length; the ordinals are stored and compared.
 enum TLumoraCssUnits : uint8_t {
@@ -99,8 +107,8 @@ struct TLumoraFontMetrics {
 
 struct TLumoraFloatedBox {
   TLumoraPosition Pos;  // the float's margin box
-  TLumoraElementFloat FloatSide = efNone;
-  TLumoraElementClear Clear = ecNone;
+  TLumoraElementFloat FloatSide = TLumoraElementFloat::None;
+  TLumoraElementClear Clear = TLumoraElementClear::None;
   TLumoraRenderItem* Item = nullptr;  // not owned
   // Depth of the formatting context that placed the float; clearing a
   // context drops the entries at or below its depth.

@@ -8,11 +8,11 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // Takes up to `count` further bytes, each giving its low six bits; a byte cut
 // off by the end of the text counts as zero bits.
-char32_t TakeTrailBits(std::string_view text, int32_t& position, int count, char32_t value) {
+char32_t TakeTrailBits(std::string_view text, size_t& position, int count, char32_t value) {
   for (int i = 0; i < count; ++i) {
     value <<= 6;
-    if (position <= static_cast<int32_t>(text.size())) {
-      value |= static_cast<unsigned char>(text[static_cast<size_t>(position - 1)]) & 0x3Fu;
+    if (position < text.size()) {
+      value |= static_cast<unsigned char>(text[position]) & 0x3Fu;
       ++position;
     }
   }
@@ -21,8 +21,9 @@ char32_t TakeTrailBits(std::string_view text, int32_t& position, int count, char
 
 }  // namespace
 
-size_t Utf8WellFormedLength(std::string_view bytes, size_t at) {
-  const unsigned char b = static_cast<unsigned char>(bytes[at]);
+size_t Utf8WellFormedLength(std::string_view bytes, size_t position) {
+  if (position >= bytes.size()) return 0;
+  const unsigned char b = static_cast<unsigned char>(bytes[position]);
   if (b < 0x80) return 1;
   size_t length;
   unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
@@ -39,18 +40,17 @@ size_t Utf8WellFormedLength(std::string_view bytes, size_t at) {
   } else {
     return 0;
   }
-  if (at + length > bytes.size()) return 0;
+  if (position + length > bytes.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[at + i]);
+    const unsigned char c = static_cast<unsigned char>(bytes[position + i]);
     if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return 0;
   }
   return length;
 }
 
-char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  if (position > length || position < 1) return 0;
-  const unsigned char b = static_cast<unsigned char>(text[static_cast<size_t>(position - 1)]);
+char32_t Utf8NextCodePoint(std::string_view text, size_t& position) {
+  if (position >= text.size()) return 0;
+  const unsigned char b = static_cast<unsigned char>(text[position]);
   ++position;
   if (b < 0x80) return b;
   if ((b & 0xE0) == 0xC0) return TakeTrailBits(text, position, 1, b & 0x1Fu);
@@ -59,21 +59,20 @@ char32_t Utf8NextCodePoint(std::string_view text, int32_t& position) {
   return ReplacementCharacter;
 }
 
-char32_t Utf8NextCodePointValid(std::string_view text, int32_t& position) {
-  if (position > static_cast<int32_t>(text.size()) || position < 1) return 0;
-  if (Utf8WellFormedLength(text, static_cast<size_t>(position - 1)) == 0) {
+char32_t Utf8NextCodePointValid(std::string_view text, size_t& position) {
+  if (position >= text.size()) return 0;
+  if (Utf8WellFormedLength(text, position) == 0) {
     ++position;
     return ReplacementCharacter;
   }
   return Utf8NextCodePoint(text, position);
 }
 
-void Utf8PrevCodePoint(std::string_view text, int32_t& position) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  if (position > length + 1) position = length + 1;
-  while (position > 1) {
+void Utf8PrevCodePoint(std::string_view text, size_t& position) {
+  if (position > text.size()) position = text.size();
+  while (position > 0) {
     --position;
-    const unsigned char b = static_cast<unsigned char>(text[static_cast<size_t>(position - 1)]);
+    const unsigned char b = static_cast<unsigned char>(text[position]);
     if ((b & 0xC0) != 0x80) return;
   }
 }

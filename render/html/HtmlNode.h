@@ -38,11 +38,6 @@ enum TLumoraHtmlNamespace : uint8_t { nsHtml = 0, nsSvg = 1, nsMathMl = 2 };
 
 enum TLumoraQuirksMode : uint8_t { qmNoQuirks = 0, qmQuirks = 1, qmLimitedQuirks = 2 };
 
-// Elements deeper than this are not nested further: the parser keeps its stack
-// of open elements and the finished tree within this depth, which protects
-// every later stage that walks the tree.
-inline constexpr int kMaxHtmlNesting = 512;
-
 struct TLumoraHtmlAttribute {
   std::string Name;  // lower case as the tokenizer delivers it (SVG names adjusted)
   std::string Value;

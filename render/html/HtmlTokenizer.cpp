@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/foundation/HtmlEntities.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int32_t kEof = -1;
 constexpr int32_t kReplacement = 0xFFFD;
-// Room past the last position so that position arithmetic never overflows.
-constexpr size_t kMaxInput = std::numeric_limits<int32_t>::max() - 16;
 // Up to this many attributes a tag's duplicate check is a plain scan.
 constexpr size_t kAttributesScannedPlainly = 16;
 
@@ -67,12 +66,12 @@ bool EndsScan(char c, uint8_t flag) { return kByteClasses[static_cast<unsigned c
 
 TLumoraTokenizer::TLumoraTokenizer(std::string input) : OwnedInput(std::move(input)) {
   Input = OwnedInput;
-  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
+  if (Input.size() > kMaxHtmlInputBytes) Input = Input.substr(0, kMaxHtmlInputBytes);
   InputEnd = static_cast<int32_t>(Input.size());
 }
 
 TLumoraTokenizer::TLumoraTokenizer(TLumoraInputView input) : Input(input.Text) {
-  if (Input.size() > kMaxInput) Input = Input.substr(0, kMaxInput);
+  if (Input.size() > kMaxHtmlInputBytes) Input = Input.substr(0, kMaxHtmlInputBytes);
   InputEnd = static_cast<int32_t>(Input.size());
 }
 
@@ -80,35 +79,38 @@ TLumoraTokenizer::TLumoraTokenizer(TLumoraInputView input) : Input(input.Text) {
 // Reading the input
 
 int32_t TLumoraTokenizer::PeekCharAt(int32_t position) const {
-  if (position > InputEnd) return kEof;
-  const unsigned char byte = static_cast<unsigned char>(Input[position - 1]);
+  if (position >= InputEnd) return kEof;
+  const unsigned char byte = static_cast<unsigned char>(Input[position]);
   if (byte == '\r') return '\n';
   if (byte < 0x80) return byte;
-  return static_cast<int32_t>(Utf8NextCodePointValid(Input, position));
+  size_t at = static_cast<size_t>(position);
+  return static_cast<int32_t>(Utf8NextCodePointValid(Input, at));
 }
 
 int32_t TLumoraTokenizer::PeekChar() const { return PeekCharAt(Position); }
 
 int32_t TLumoraTokenizer::NextChar() {
-  if (Position > InputEnd) {
+  if (Position >= InputEnd) {
     CurrentChar = kEof;
-  } else if (Input[Position - 1] == '\r') {
+  } else if (Input[Position] == '\r') {
     ++Position;
-    if (Position <= InputEnd && Input[Position - 1] == '\n') ++Position;
+    if (Position < InputEnd && Input[Position] == '\n') ++Position;
     CurrentChar = '\n';
-  } else if (static_cast<unsigned char>(Input[Position - 1]) < 0x80) {
-    CurrentChar = static_cast<unsigned char>(Input[Position - 1]);
+  } else if (static_cast<unsigned char>(Input[Position]) < 0x80) {
+    CurrentChar = static_cast<unsigned char>(Input[Position]);
     ++Position;
   } else {
-    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, Position));
+    size_t at = static_cast<size_t>(Position);
+    CurrentChar = static_cast<int32_t>(Utf8NextCodePointValid(Input, at));
+    Position = static_cast<int32_t>(at);
   }
   return CurrentChar;
 }
 
 bool TLumoraTokenizer::LookAhead(std::string_view text, bool ignoreCase) const {
-  if (InputEnd - Position + 1 < static_cast<int32_t>(text.size())) return false;
+  if (InputEnd - Position < static_cast<int32_t>(text.size())) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    int32_t have = static_cast<unsigned char>(Input[Position - 1 + i]);
+    int32_t have = static_cast<unsigned char>(Input[static_cast<size_t>(Position) + i]);
     int32_t want = static_cast<unsigned char>(text[i]);
     if (ignoreCase ? AsciiLower(have) != AsciiLower(want) : have != want) return false;
   }
@@ -116,7 +118,7 @@ bool TLumoraTokenizer::LookAhead(std::string_view text, bool ignoreCase) const {
 }
 
 size_t TLumoraTokenizer::ScanRun(uint8_t endFlag, bool wellFormedUtf8) const {
-  size_t at = static_cast<size_t>(Position - 1);
+  size_t at = static_cast<size_t>(Position);
   const size_t end = static_cast<size_t>(InputEnd);
   const size_t begin = at;
   while (at < end) {
@@ -135,14 +137,14 @@ size_t TLumoraTokenizer::ScanRun(uint8_t endFlag, bool wellFormedUtf8) const {
 
 void TLumoraTokenizer::TakeNameRun(std::string& name, uint8_t endFlag) {
   const size_t length = ScanRun(endFlag, false);
-  const size_t from = static_cast<size_t>(Position - 1);
+  const size_t from = static_cast<size_t>(Position);
   for (size_t i = 0; i < length; ++i) name += static_cast<char>(AsciiLower(Input[from + i]));
   Position += static_cast<int32_t>(length);
 }
 
 void TLumoraTokenizer::TakeValueRun(uint8_t endFlag) {
   const size_t length = ScanRun(endFlag, true);
-  AttrValue.append(Input, static_cast<size_t>(Position - 1), length);
+  AttrValue.append(Input, static_cast<size_t>(Position), length);
   Position += static_cast<int32_t>(length);
 }
 
@@ -343,13 +345,13 @@ void TLumoraTokenizer::ConsumeCharacterReference(bool inAttribute, int32_t& code
   // Most references are a whole name and ";", which no longer match can beat:
   // one lookup settles them.
   int32_t end = start;
-  while (end <= InputEnd && end - start <= static_cast<int32_t>(kLongestEntityName) &&
-         IsAsciiAlnum(static_cast<unsigned char>(Input[end - 1]))) {
+  while (end < InputEnd && end - start <= static_cast<int32_t>(kLongestEntityName) &&
+         IsAsciiAlnum(static_cast<unsigned char>(Input[end]))) {
     ++end;
   }
   TLumoraEntityData whole;
-  if (end <= InputEnd && Input[end - 1] == ';' &&
-      LookupReference(Input.substr(start - 1, end - start), whole)) {
+  if (end < InputEnd && Input[end] == ';' &&
+      LookupReference(Input.substr(start, end - start), whole)) {
     Position = end + 1;
     CurrentChar = ';';
     codePoint1 = whole.CodePoint1;
@@ -427,11 +429,11 @@ bool IsPlainTextByte(char c) {
 }  // namespace
 
 bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
-  if (!TextRuns || Reconsume || Position > InputEnd ||
+  if (!TextRuns || Reconsume || Position >= InputEnd ||
       (State != tsData && State != tsRcdata && State != tsRawtext)) {
     return false;
   }
-  const size_t from = static_cast<size_t>(Position - 1);
+  const size_t from = static_cast<size_t>(Position);
   const char first = Input[from];
   // The tree builder tells white space from text by the first character, so a
   // run that starts with white space has nothing else.
@@ -453,7 +455,7 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
   if (static_cast<unsigned char>(first) < 0x80) {
     token.CodePoint = static_cast<unsigned char>(first);
   } else {
-    int32_t firstEnd = Position;
+    size_t firstEnd = from;
     token.CodePoint = static_cast<int32_t>(Utf8NextCodePoint(Input, firstEnd));
   }
   token.Data.assign(Input, from, length);
@@ -464,7 +466,7 @@ bool TLumoraTokenizer::EmitTextRun(TLumoraToken& token) {
 
 bool TLumoraTokenizer::EmitPlainTag(TLumoraToken& token) {
   if (State != tsData || Reconsume) return false;
-  const size_t from = static_cast<size_t>(Position - 1);
+  const size_t from = static_cast<size_t>(Position);
   const size_t end = static_cast<size_t>(InputEnd);
   if (from + 2 >= end || Input[from] != '<') return false;
   const bool isStart = Input[from + 1] != '/';
@@ -483,15 +485,15 @@ bool TLumoraTokenizer::EmitPlainTag(TLumoraToken& token) {
   }
   token.TagId = FindTagId(token.Name);
   if (isStart) RememberStartTag(token.TagId, token.Name);
-  Position = static_cast<int32_t>(nameEnd) + 2;
+  Position = static_cast<int32_t>(nameEnd) + 1;
   CurrentChar = '>';
   return true;
 }
 
 bool TLumoraTokenizer::NextToken(TLumoraToken& token) {
   ResetToken(token);
-  if (!Reconsume && Position <= InputEnd) {
-    if (Input[Position - 1] == '<' ? EmitPlainTag(token) : EmitTextRun(token)) return true;
+  if (!Reconsume && Position < InputEnd) {
+    if (Input[Position] == '<' ? EmitPlainTag(token) : EmitTextRun(token)) return true;
   }
   for (;;) {
     if (Reconsume) {

@@ -215,8 +215,8 @@ class TLumoraTokenizer {
 
   std::string OwnedInput;  // the input when the tokenizer was handed a copy
   std::string_view Input;
-  int32_t InputEnd = 0;  // last readable 1-based position
-  int32_t Position = 1;
+  int32_t InputEnd = 0;  // the end of what is read
+  int32_t Position = 0;  // 0-based offset of the next byte
   TLumoraTokenizerState State = tsData;
   bool Reconsume = false;
   int32_t CurrentChar = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/html/HtmlNameSets.h"
 
@@ -155,8 +156,8 @@ void TLumoraTreeBuilder::Start() {
   Tokenizer.SetTextRuns(true);
   MarkerNode.TagName.AssignStatic("#marker");
   CloneBudget =
-      kCloneBudgetBase + kCloneBudgetPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
-  DepthWalkBudget = kCloneBudgetBase + static_cast<int64_t>(Tokenizer.InputSize());
+      kMaxCloneBytes + kMaxCloneBytesPerInputByte * static_cast<int64_t>(Tokenizer.InputSize());
+  DepthWalkBudget = kMaxCloneBytes + static_cast<int64_t>(Tokenizer.InputSize());
 }
 
 TLumoraTreeBuilder::~TLumoraTreeBuilder() = default;
@@ -165,7 +166,7 @@ std::unique_ptr<TLumoraHtmlNode> TLumoraTreeBuilder::Run() {
   TLumoraToken token;
   int reprocessed = 0;
   for (;;) {
-    if (Reprocess && ++reprocessed > kMaxReprocessing) {
+    if (Reprocess && ++reprocessed > kMaxTokenReprocessing) {
       // A token that keeps coming back would loop for ever: it is dropped.
       if (token.Kind == tkEndOfFile) break;
       Reprocess = false;

@@ -10,7 +10,11 @@
 // Hostile input is bounded: the stack of open elements and the finished tree
 // stay within kMaxHtmlNesting levels, the list of active formatting elements
 // within kMaxActiveFormatting entries, and the copies of formatting elements
-// within a memory budget (see kCloneBudgetBase).
+// within a memory budget (see kMaxCloneBytes): a few bytes of hostile input
+// ("<p>x</p>" after hundreds of unclosed "<b>" in a closed paragraph) could
+// otherwise copy hundreds of them again and again. Past the budget,
+// formatting elements that would have to be re-opened are dropped from the
+// active list instead, and the text that follows goes in without them.
 
 #include <memory>
 #include <string>
@@ -50,24 +54,6 @@ enum TLumoraInsertionMode : uint8_t {
   imAfterAfterBody,
   imAfterAfterFrameset,
 };
-
-inline constexpr size_t kMaxActiveFormatting = 512;
-
-// Handing a token on from one insertion mode to the next ends after a few
-// steps, or after one step per open element when each closes one. The nesting
-// limit bends the rules enough that a token might otherwise go round for
-// ever, so a token handed on more often than this is dropped.
-inline constexpr int kMaxReprocessing = kMaxHtmlNesting + 64;
-
-// Formatting elements are copied whenever they must be re-opened, so a few
-// bytes of hostile input ("<p>x</p>" after hundreds of unclosed "<b>" in a
-// closed paragraph) could copy hundreds of them again and again. The copies
-// made by one parse may take this many bytes plus kCloneBudgetPerInputByte
-// for each byte of input; past that, formatting elements that would have to
-// be re-opened are dropped from the active list instead, and the text that
-// follows goes in without them. Ordinary pages never come near the bound.
-inline constexpr int64_t kCloneBudgetBase = int64_t{16} << 20;
-inline constexpr int64_t kCloneBudgetPerInputByte = 16;
 
 // The quirks decision for a DOCTYPE. Name and identifiers are compared ASCII
 // case-insensitively; an empty system identifier counts as missing.

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -34,15 +35,15 @@ void RestorePixelBuffer(std::vector<uint8_t>& canvas, const std::vector<uint8_t>
   if (!saved.empty() && saved.size() == canvas.size()) canvas = saved;
 }
 
-void AppendRawFrame(const std::vector<uint8_t>& canvas, int32_t delay,
-                    TLumoraRawAnimFrameArray& frames) {
-  frames.push_back(TLumoraRawAnimFrame{canvas, delay});
+void AppendRawFrame(std::vector<uint8_t> canvas, int32_t delay, TLumoraRawAnimFrameArray& frames) {
+  frames.push_back(TLumoraRawAnimFrame{std::move(canvas), delay});
 }
 
-bool RawFramesHaveRoom(const TLumoraRawAnimFrameArray& frames, size_t frameBytes) {
+bool RawFramesHaveRoom(const TLumoraRawAnimFrameArray& frames, size_t frameBytes,
+                       uint64_t maxBytes) {
   if (frames.size() >= kMaxAnimationFrames) return false;
   // Every frame is the whole canvas, so all have the same size.
-  return (static_cast<uint64_t>(frames.size()) + 1) * frameBytes <= kMaxAnimationBytes;
+  return (static_cast<uint64_t>(frames.size()) + 1) * frameBytes <= maxBytes;
 }
 
 void TLumoraAnimatedImage::AddFrame(TLumoraImageHandle image, int32_t delayMs) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/image/ImageHandle.h"
 
 namespace lumora {
@@ -36,11 +37,13 @@ void ClearPixelRect(std::vector<uint8_t>& canvas, int32_t canvasWidth, int32_t c
                     int32_t x, int32_t y, int32_t w, int32_t h);
 // Does nothing unless Saved holds a buffer of the canvas's length.
 void RestorePixelBuffer(std::vector<uint8_t>& canvas, const std::vector<uint8_t>& saved);
-void AppendRawFrame(const std::vector<uint8_t>& canvas, int32_t delay,
-                    TLumoraRawAnimFrameArray& frames);
+// Takes the canvas as it is; a decoder hands its last frame over by moving
+// the canvas in, without a copy.
+void AppendRawFrame(std::vector<uint8_t> canvas, int32_t delay, TLumoraRawAnimFrameArray& frames);
 // Whether one more whole-canvas frame of frameBytes stays within the frame
 // count and total pixel bounds.
-bool RawFramesHaveRoom(const TLumoraRawAnimFrameArray& frames, size_t frameBytes);
+bool RawFramesHaveRoom(const TLumoraRawAnimFrameArray& frames, size_t frameBytes,
+                       uint64_t maxBytes = kMaxAnimationBytes);
 
 inline constexpr int32_t kMinFrameDelayMs = 20;
 

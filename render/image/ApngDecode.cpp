@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 #include "render/image/PixelFormat.h"
 #include "render/image/PngScanlines.h"
 

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <utility>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -32,6 +33,10 @@ struct TLumoraGifContext {
   int32_t TransparentIndex = -1;
   bool HasGce = false;
   TLumoraRawAnimFrameArray Frames;
+  uint64_t MaxBytes = kMaxAnimationBytes;
+  // The frames the file holds that fit in MaxBytes; the last of them takes
+  // the screen itself instead of a copy.
+  size_t FrameBudget = 0;
 };
 
 using TLumoraGifRowMap = std::vector<int32_t>;
@@ -281,7 +286,8 @@ bool GifReadImage(TLumoraGifContext& ctx) {
     GifSkipSubBlocks(ctx);
     return true;
   }
-  if (!ImageSizeAllowed(width, height) || !RawFramesHaveRoom(ctx.Frames, ctx.Canvas.size())) {
+  if (!ImageSizeAllowed(width, height) || ctx.Frames.size() >= ctx.FrameBudget ||
+      !RawFramesHaveRoom(ctx.Frames, ctx.Canvas.size(), ctx.MaxBytes)) {
     return false;
   }
   const bool interlaced = (packed & 0x40) != 0;
@@ -303,8 +309,13 @@ bool GifReadImage(TLumoraGifContext& ctx) {
 
   const int32_t disposal = ctx.HasGce ? ctx.Disposal : 0;
   const int32_t transparentIndex = ctx.HasGce ? ctx.TransparentIndex : -1;
-  if (disposal == 3) CopyPixelBuffer(ctx.Canvas, ctx.Saved);
+  const bool last = ctx.Frames.size() + 1 >= ctx.FrameBudget;
+  if (disposal == 3 && !last) CopyPixelBuffer(ctx.Canvas, ctx.Saved);
   GifBlitFrame(ctx, indices, left, top, width, height, interlaced, *palette, transparentIndex);
+  if (last) {
+    AppendRawFrame(std::move(ctx.Canvas), ctx.HasGce ? ctx.Delay : 0, ctx.Frames);
+    return false;
+  }
   AppendRawFrame(ctx.Canvas, ctx.HasGce ? ctx.Delay : 0, ctx.Frames);
   GifApplyDisposal(ctx, disposal, left, top, width, height);
   ctx.HasGce = false;
@@ -314,11 +325,60 @@ bool GifReadImage(TLumoraGifContext& ctx) {
   return true;
 }
 
+struct TLumoraGifPlan {
+  size_t Frames = 0;
+  bool Restores = false;  // some frame's disposal keeps a copy of the screen
+};
+
+// Walks the blocks after the header without decoding any, to count the
+// frames before a pixel is made; the stream position is kept.
+TLumoraGifPlan GifPlanFrames(TLumoraGifContext& ctx) {
+  TLumoraGifPlan plan;
+  const size_t start = ctx.Stream->Position();
+  std::vector<uint8_t> control;
+  for (;;) {
+    uint8_t introducer, label;
+    if (!GifReadByte(ctx, introducer)) break;
+    if (introducer == 0) continue;
+    if (introducer == 0x21) {
+      if (!GifReadByte(ctx, label)) break;
+      if (label != 0xF9) {
+        if (!GifSkipSubBlocks(ctx)) break;
+        continue;
+      }
+      if (!GifReadSubBlocks(ctx, control)) break;
+      if (!control.empty() && ((control[0] >> 2) & 7) == 3) plan.Restores = true;
+    } else if (introducer == 0x2C) {
+      uint8_t descriptor[9], minCodeSize;
+      if (!GifReadBytes(ctx, descriptor, sizeof descriptor)) break;
+      const uint8_t packed = descriptor[8];
+      if (packed & 0x80) GifSkip(ctx, static_cast<size_t>(GifTableSize(packed)) * 3);
+      if (!GifReadByte(ctx, minCodeSize) || !GifSkipSubBlocks(ctx)) break;
+      const bool empty =
+          (descriptor[4] | descriptor[5]) == 0 || (descriptor[6] | descriptor[7]) == 0;
+      if (!empty) ++plan.Frames;
+    } else {
+      break;
+    }
+  }
+  ctx.Stream->Seek(start);
+  return plan;
+}
+
+// How many whole-screen frames fit in the bound beside the copy a restoring
+// disposal keeps.
+size_t GifFrameBudget(const TLumoraGifPlan& plan, uint64_t screenBytes, uint64_t maxBytes) {
+  uint64_t buffers = maxBytes / screenBytes;
+  if (plan.Restores && buffers > 1) --buffers;
+  return static_cast<size_t>(
+      std::min<uint64_t>({plan.Frames, buffers, uint64_t{kMaxAnimationFrames}}));
+}
+
 bool HasGifSignature(const char* bytes) {
   return std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0;
 }
 
-bool DecodeGifStream(TLumoraStream* stream, TLumoraRawAnimation& animation) {
+bool DecodeGifStream(TLumoraStream* stream, TLumoraRawAnimation& animation, uint64_t maxBytes) {
   const size_t start = stream->Position();
   char signature[6];
   if (stream->Read(signature, 6) != 6) return false;
@@ -328,6 +388,7 @@ bool DecodeGifStream(TLumoraStream* stream, TLumoraRawAnimation& animation) {
   }
   TLumoraGifContext ctx;
   ctx.Stream = stream;
+  ctx.MaxBytes = maxBytes;
   uint16_t width, height;
   uint8_t packed, background, aspect;
   if (!GifReadWord(ctx, width) || !GifReadWord(ctx, height) || !GifReadByte(ctx, packed) ||
@@ -341,7 +402,10 @@ bool DecodeGifStream(TLumoraStream* stream, TLumoraRawAnimation& animation) {
     ctx.HasGlobalPalette = true;
   }
   if (!ImageSizeAllowed(width, height)) return false;
-  ctx.Canvas.assign(static_cast<size_t>(width) * height * 4, 0);
+  const uint64_t screenBytes = uint64_t{width} * height * 4;
+  ctx.FrameBudget = GifFrameBudget(GifPlanFrames(ctx), screenBytes, maxBytes);
+  if (ctx.FrameBudget == 0) return false;
+  ctx.Canvas.assign(static_cast<size_t>(screenBytes), 0);
 
   for (;;) {
     uint8_t introducer;
@@ -375,10 +439,14 @@ bool IsGifStream(TLumoraStream* stream) {
 }
 
 bool DecodeGif(TLumoraStream* stream, TLumoraRawAnimation& animation) {
+  return DecodeGifWithin(stream, animation, kMaxAnimationBytes);
+}
+
+bool DecodeGifWithin(TLumoraStream* stream, TLumoraRawAnimation& animation, uint64_t maxBytes) {
   animation = TLumoraRawAnimation();
   if (!stream) return false;
   try {
-    return DecodeGifStream(stream, animation);
+    return DecodeGifStream(stream, animation, maxBytes);
   } catch (const std::bad_alloc&) {
     // A file whose frames do not fit in memory is no image; nothing half made is kept.
     animation = TLumoraRawAnimation();

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "render/image/ImageLimits.h"
+#include "render/foundation/Limits.h"
 #include "render/image/PixelFormat.h"
 
 namespace lumora {

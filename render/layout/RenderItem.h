@@ -1,8 +1,10 @@
 // The render-tree box of an element. So far only what the element tree
-// needs to assemble the tree: the source element, the parent link and the
-// owned children; geometry and layout come with the layout engine.
+// needs to assemble the tree: the box's kind, the source element, the parent
+// link and the owned children; geometry and layout come with the layout
+// engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,9 +13,22 @@ namespace lumora {
 
 class TLumoraElement;
 
+// The box classes an element asks for by its display type.
+enum class TLumoraRenderItemKind : uint8_t {
+  Block,
+  Inline,
+  Table,
+  TablePart,
+  TableRow,
+  Flex,
+  Grid,
+};
+
 class TLumoraRenderItem {
  public:
-  explicit TLumoraRenderItem(TLumoraElement* element) : Element(element) {}
+  explicit TLumoraRenderItem(TLumoraElement* element,
+                             TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
+      : Kind(kind), Element(element) {}
   // Children are released bottom-up without recursion: the element tree a
   // render tree mirrors may be deep.
   virtual ~TLumoraRenderItem();
@@ -25,6 +40,7 @@ class TLumoraRenderItem {
     Children.push_back(std::move(child));
   }
 
+  const TLumoraRenderItemKind Kind;
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
   std::vector<std::unique_ptr<TLumoraRenderItem>> Children;

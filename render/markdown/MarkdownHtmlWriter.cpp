@@ -254,15 +254,16 @@ void TTreeWriter::WriteNode(const TLumoraMdNode* node) {
 
 void TTreeWriter::WriteHeading(const TLumoraMdNode* node) {
   size_t index = static_cast<size_t>(std::clamp(node->Level, 1, 6) - 1);
-  std::string id = node->HeadingId.str();
-  if (id.empty() && (State.Options & mdoHeadingIds)) {
-    id = UniqueHeadingId(State, MakeHeadingSlug(NodePlainText(node)));
+  std::string taken;
+  if (node->HeadingId.empty() && (State.Options & mdoHeadingIds)) {
+    taken = UniqueHeadingId(State, MakeHeadingSlug(NodePlainText(node)));
   }
+  const std::string& id = node->HeadingId.empty() ? taken : node->HeadingId.str();
   Append("<");
   Append(kHeadingNames[index]);
   if (!id.empty()) {
     Append(" id=\"");
-    Append(EscapeAttribute(id));
+    AppendEscaped(id);
     Append("\"");
   }
   Append(">");
@@ -409,28 +410,43 @@ std::string EscapeHtml(std::string_view text) {
 
 std::string EscapeAttribute(std::string_view text) { return EscapeHtml(text); }
 
-std::string NodePlainText(const TLumoraMdNode* node) {
-  std::string text;
-  std::vector<const TLumoraMdNode*> pending;
-  if (node) pending.push_back(node);
+namespace {
+
+// Appends the text of a node without children; false for any other node.
+bool AppendLeafText(const TLumoraMdNode* node, std::string& text) {
+  switch (node->Kind) {
+    case mnText:
+    case mnCodeSpan:
+    case mnHtmlInline:
+      text += node->Literal;
+      return true;
+    case mnHardBreak:
+    case mnSoftBreak:
+      text += ' ';
+      return true;
+    default:
+      return false;
+  }
+}
+
+void AppendSubtreeText(const TLumoraMdNode* node, std::string& text) {
+  std::vector<const TLumoraMdNode*> pending{node};
   while (!pending.empty()) {
     const TLumoraMdNode* current = pending.back();
     pending.pop_back();
-    switch (current->Kind) {
-      case mnText:
-      case mnCodeSpan:
-      case mnHtmlInline:
-        text += current->Literal;
-        break;
-      case mnHardBreak:
-      case mnSoftBreak:
-        text += ' ';
-        break;
-      default:
-        for (size_t i = current->ChildCount(); i-- > 0;) pending.push_back(current->Child(i));
-        break;
-    }
+    if (!AppendLeafText(current, text))
+      for (size_t i = current->ChildCount(); i-- > 0;) pending.push_back(current->Child(i));
   }
+}
+
+}  // namespace
+
+std::string NodePlainText(const TLumoraMdNode* node) {
+  std::string text;
+  if (!node || AppendLeafText(node, text)) return text;
+  // Most headings hold only text: a stack is needed only below a child.
+  for (size_t i = 0; i < node->ChildCount(); ++i)
+    if (!AppendLeafText(node->Child(i), text)) AppendSubtreeText(node->Child(i), text);
   return text;
 }
 
@@ -453,21 +469,7 @@ std::string MakeHeadingSlug(std::string_view text) {
 }
 
 std::string UniqueHeadingId(TLumoraMdWriterState& state, const std::string& base) {
-  if (base.empty()) return {};
-  auto found = state.UsedIds.find(base);
-  if (found == state.UsedIds.end()) {
-    state.UsedIds.emplace(base, 0);
-    return base;
-  }
-  int32_t n = found->second;
-  std::string candidate;
-  do {
-    ++n;
-    candidate = base + "-" + std::to_string(n);
-  } while (state.UsedIds.count(candidate) != 0);
-  state.UsedIds[base] = n;
-  state.UsedIds.emplace(candidate, 0);
-  return candidate;
+  return state.HeadingIds.Take(base);
 }
 
 std::string TLumoraMdHtmlWriter::Render(const TLumoraMdNode* document, uint8_t options,
@@ -532,6 +534,27 @@ void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterSta
 
 }  // namespace
 
+namespace {
+
+// Short of room, the output is sized once for the whole document at the rate
+// so far, instead of doubling: pages of markup (headings with ids make six
+// times their Markdown) would otherwise be copied and faulted in again at
+// each doubling.
+void ReserveForTheRest(std::string& output, size_t consumed, size_t total) {
+  // A rate from the first few blocks says little.
+  if (consumed < 65536 || consumed >= total) return;
+  const double rate = double(output.size()) / double(consumed);
+  const double needed = rate * double(total - consumed);
+  const size_t room = output.capacity() - output.size();
+  if (needed <= double(room)) return;
+  const double estimate = double(output.size()) + needed * 1.125 + 4096;
+  // Growing by at least a quarter keeps the copies few while the rate climbs.
+  if (estimate < double(output.max_size()))
+    output.reserve(std::max(size_t(estimate), output.capacity() / 4 * 5));
+}
+
+}  // namespace
+
 std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   // A definition applies to links before it too, so the inline text of a
   // block can be read only once every definition is known. A definition
@@ -540,8 +563,8 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs refs;
   const bool hasDefinitions = text.find("]:") != std::string_view::npos;
   if (hasDefinitions) {
-    TLumoraMdParser::ParseBlockByBlock(text, &refs, options,
-                                       [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*) {});
+    TLumoraMdParser::ParseBlockByBlock(
+        text, &refs, options, [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*, size_t) {});
   }
   TLumoraMdWriterState state;
   state.Options = options;
@@ -585,7 +608,8 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdLinkRefs repeated;
   TLumoraMdParser::ParseBlockByBlock(
       text, hasDefinitions ? &repeated : &refs, options,
-      [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena) {
+      [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena, size_t consumed) {
+        ReserveForTheRest(state.Output, consumed, text.size());
         inlines.Arena = arena;
         TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
         writer.Write(block.get());

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "render/markdown/MarkdownHeadingIds.h"
 #include "render/markdown/MarkdownTypes.h"
 
 namespace lumora {
@@ -21,8 +21,7 @@ const std::string& GetMarkdownDefaultCss();
 
 struct TLumoraMdWriterState {
   std::string Output;
-  // Every heading id written so far, with the last number suffix tried for it.
-  std::unordered_map<std::string, int32_t> UsedIds;
+  TLumoraMdHeadingIds HeadingIds;
   uint8_t Options = 0;
 };
 

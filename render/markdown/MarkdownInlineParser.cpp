@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "render/foundation/HtmlEntities.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -213,9 +214,6 @@ struct TLinkMatch {
 };
 
 constexpr uint32_t kNoItem = std::numeric_limits<uint32_t>::max();
-// Constructs are looked for in the first this many bytes of one text; the
-// rest is plain text. Entry numbers then fit in 32 bits.
-constexpr size_t kMaxScanned = size_t{1} << 31;
 
 // Besides text, delimiter runs and finished nodes, an entry may stand for a
 // node that is made only when the entries become nodes: breaks, code spans,
@@ -305,7 +303,7 @@ class TInlineScan {
         BracketDepth(bracketDepth),
         InsideLink(insideLink),
         JoinText(joinText),
-        DestinationBudget(2 * text.size() + 65536) {}
+        DestinationBudget(2 * text.size() + kMaxMarkdownDestinationScanBytes) {}
   TInlineScan(const TInlineScan&) = delete;
   TInlineScan& operator=(const TInlineScan&) = delete;
   ~TInlineScan();
@@ -485,7 +483,7 @@ void TInlineScan::EmitText(std::string_view text) {
 
 template <class Add>
 void TInlineScan::Run(Add add) {
-  const size_t scanEnd = std::min(Text.size(), kMaxScanned);
+  const size_t scanEnd = std::min(Text.size(), kMaxMarkdownScannedBytes);
   Texts.reserve(Text.size());
   while (Pos < scanEnd) {
     char c = Text[Pos];
@@ -780,7 +778,7 @@ TLumoraMdNodes TInlineScan::ParseNested(std::string_view part, bool insideLink) 
 
 bool TInlineScan::TryLink(bool image) {
   // Past the nesting bound brackets are plain text.
-  if (BracketDepth >= kMdMaxBracketDepth) return false;
+  if (BracketDepth >= kMaxMarkdownBracketDepth) return false;
   size_t open = image ? Pos + 1 : Pos;
   TLinkMatch match = ScanInlineLink(Pos, image);
   if (match.End == 0 && Refs) match = ScanReferenceLink(open);

@@ -17,9 +17,6 @@
 
 namespace lumora {
 
-// Links nested deeper than this inside link texts are left as plain text.
-inline constexpr int kMdMaxBracketDepth = 32;
-
 using TLumoraMdNodes = std::vector<std::unique_ptr<TLumoraMdNode>>;
 using TLumoraMdNodeSink = std::function<void(std::unique_ptr<TLumoraMdNode>)>;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "render/foundation/Limits.h"
+
 namespace lumora {
 namespace {
 
@@ -188,7 +190,7 @@ void TLumoraMdParserImpl::HandOverClosedBlocks() {
   const TLumoraMdNode* open = Stack.size() > 1 ? Stack[1]->Node : nullptr;
   size_t closed = blocks.Count();
   if (blocks[closed - 1] == open) --closed;
-  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena());
+  for (size_t i = 0; i < closed; ++i) (*BlockSink)(blocks.Extract(0), Arena(), Lines.Consumed());
 }
 
 void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text) {
@@ -409,7 +411,7 @@ void TLumoraMdParserImpl::StartBlocks(std::string_view line, size_t pos) {
   }
 
   size_t quoteEnd = ScanBlockQuoteMarker(line, startPoint);
-  if (quoteEnd != 0 && ContainerDepth() < kMdMaxContainerDepth) {
+  if (quoteEnd != 0 && ContainerDepth() < kMaxMarkdownContainerDepth) {
     CloseOpenLeaf();
     PushEntry(NewEntry(obBlockQuote), NewNode(mnBlockQuote));
     ProcessLine(line.substr(quoteEnd), false);
@@ -480,7 +482,7 @@ bool TLumoraMdParserImpl::TryListItem(std::string_view line, size_t& pos) {
   const TOpenBlock* below = leaf ? Stack[Stack.size() - 2].get() : Stack.back().get();
   bool joins = below->Kind == obList && below->Node->Ordered == marker.Ordered &&
                below->ListDelimiter == marker.Delimiter;
-  if (ContainerDepth() + (joins ? 1 : 2) > kMdMaxContainerDepth) return false;
+  if (ContainerDepth() + (joins ? 1 : 2) > kMaxMarkdownContainerDepth) return false;
 
   CloseOpenLeaf();
   int contentIndent = static_cast<int>(i - pos) + marker.Width + 1;
@@ -571,7 +573,7 @@ bool TLumoraMdParserImpl::AddTableRow(std::string_view rest) {
   std::vector<std::string> cells = SplitTableRow(rest);
   size_t columns = table->Aligns.size();
   int64_t missing = static_cast<int64_t>(columns - std::min(columns, cells.size()));
-  if (table->FilledCells + missing > kMdMaxFilledTableCells) return false;
+  if (table->FilledCells + missing > kMaxMarkdownFilledTableCells) return false;
   table->FilledCells += missing;
   if (RawTextInLiteral) {
     // The row stays text until it is written: a node per cell of every row

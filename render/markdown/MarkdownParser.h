@@ -19,14 +19,6 @@
 
 namespace lumora {
 
-// Open containers (quotes, lists, items) deeper than this are not opened: the
-// marker stays paragraph text. It also bounds the per-line recursion.
-inline constexpr int kMdMaxContainerDepth = 100;
-// Short rows of a wide table are filled up with empty cells; past this many
-// filled-in cells a table ends, so a few bytes per row cannot grow into an
-// enormous tree.
-inline constexpr int64_t kMdMaxFilledTableCells = 65536;
-
 enum TOpenBlockKind : uint8_t {
   obDocument = 0,
   obBlockQuote = 1,
@@ -64,9 +56,10 @@ struct TOpenBlock {
 };
 
 // Receives each top-level block once it is closed, with the arena it lives
-// in; the arena lasts as long as the parse.
-using TLumoraMdBlockSink =
-    std::function<void(std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena)>;
+// in (the arena lasts as long as the parse) and the bytes of the text read so
+// far.
+using TLumoraMdBlockSink = std::function<void(std::unique_ptr<TLumoraMdNode> block,
+                                              TLumoraMdArena* arena, size_t consumed)>;
 
 // A body row of a table from its cells' raw texts, one cell per column;
 // rawTextInLiteral as for TLumoraMdParser::Parse.

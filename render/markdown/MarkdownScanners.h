@@ -30,6 +30,8 @@ class TMdLineReader {
   explicit TMdLineReader(std::string_view text) : Text_(text) {}
   // The next line, or false after the last.
   bool Next(std::string_view& line);
+  // The bytes of the text read so far.
+  size_t Consumed() const { return Pos_; }
 
  private:
   std::string_view Text_;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/Background.h"
 
@@ -205,7 +206,7 @@ void RepeatGradientColorPoints(TLumoraGradientBase& layer) {
   if (points.back().Offset < 1) {
     float shift = points.back().Offset - first;
     size_t k = 0;
-    while (points.back().Offset < 1 && points.size() < MaxGradientColorPoints) {
+    while (points.back().Offset < 1 && points.size() < kMaxGradientColorPoints) {
       points.push_back(copyOf(k, pattern[k].Offset + shift));
       if (++k == n) {
         k = 0;
@@ -219,7 +220,7 @@ void RepeatGradientColorPoints(TLumoraGradientBase& layer) {
     float shift = points.front().Offset;
     size_t k = n - 1;
     float head = points.front().Offset;
-    while (head > 0 && points.size() + front.size() < MaxGradientColorPoints) {
+    while (head > 0 && points.size() + front.size() < kMaxGradientColorPoints) {
       front.push_back(copyOf(k, shift - (last - pattern[k].Offset)));
       head = front.back().Offset;
       if (k-- == 0) {

@@ -13,10 +13,6 @@
 
 namespace lumora {
 
-// RepeatGradientColorPoints stops growing a list at this many points, so a
-// tiny period cannot run away.
-inline constexpr size_t MaxGradientColorPoints = 4096;
-
 // Fills the layer's colour points from the stops; lineLength is the length
 // of the gradient line (the radius of radial gradients, 0 for conic ones),
 // kind the function's string id. False when kind is not a gradient function

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
 #include "render/image/AnimatedImage.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -69,7 +71,7 @@ void TLumoraCanvas::PopMask() {}
 bool TLumoraCanvas::BeginBlendMode(uint8_t) { return false; }
 void TLumoraCanvas::EndBlendMode() {}
 
-void TLumoraCanvas::SetLineStyle(uint8_t cap, uint8_t join) {
+void TLumoraCanvas::SetLineStyle(TLumoraLineCap cap, TLumoraLineJoin join) {
   LineCap = cap;
   LineJoin = join;
 }
@@ -117,7 +119,7 @@ bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileH
   if (range.LastColumn < range.FirstColumn || range.LastRow < range.FirstRow) return false;
   const int64_t columns = range.LastColumn - range.FirstColumn + 1;
   const int64_t rows = range.LastRow - range.FirstRow + 1;
-  if (columns > MaxImageTiles || rows > MaxImageTiles / columns) return false;
+  if (columns > kMaxImageTiles || rows > kMaxImageTiles / columns) return false;
   grid = range;
   return true;
 }
@@ -151,6 +153,12 @@ TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
 
 TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }
 
+TLumoraImageHandle TLumoraCanvas::AdoptImage(int32_t width, int32_t height,
+                                             std::vector<uint8_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height) * 4) return 0;
+  return CreateImage(width, height, pixels.data(), width * 4);
+}
+
 TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   if (!stream) return nullptr;
   TLumoraRawAnimation raw;
@@ -165,9 +173,8 @@ TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   animation->Height = raw.Height;
   animation->LoopCount = raw.LoopCount;
   for (TLumoraRawAnimFrame& frame : raw.Frames) {
-    const TLumoraImageHandle image =
-        CreateImage(raw.Width, raw.Height, frame.Pixels.data(), raw.Width * 4);
-    // The decoded pixels go as soon as the canvas has its copy.
+    // Each frame's pixels pass to the canvas as they are, one frame at a time.
+    const TLumoraImageHandle image = AdoptImage(raw.Width, raw.Height, std::move(frame.Pixels));
     std::vector<uint8_t>().swap(frame.Pixels);
     if (image == 0) {
       for (const TLumoraAnimFrame& made : animation->Frames) FreeImage(made.Image);
@@ -221,18 +228,18 @@ void TLumoraCanvas::SetSize(int32_t, int32_t, float) {}
 void TLumoraCanvas::SetScale(float value) { Scale = value; }
 
 float TLumoraCanvas::TextWidth(std::string_view text, TLumoraFontHandle font) {
-  TFontWidths& widths = WidthCache[font];
-  if (auto found = widths.find(text); found != widths.end()) return found->second;
-  const float width = MeasureText(text, font);
-  widths.emplace(std::string(text), width);
+  float width;
+  if (WidthCache.Find(font, text, width)) return width;
+  width = MeasureText(text, font);
+  WidthCache.Add(font, text, width);
   return width;
 }
 
 void TLumoraCanvas::DeleteFont(TLumoraFontHandle font) {
-  WidthCache.erase(font);
+  WidthCache.ForgetFont(font);
   FreeFont(font);
 }
 
-void TLumoraCanvas::ClearWidthCache() { WidthCache.clear(); }
+void TLumoraCanvas::ClearWidthCache() { WidthCache.Clear(); }
 
 }  // namespace lumora

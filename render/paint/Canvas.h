@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "render/css/UsedBorders.h"
@@ -26,6 +25,7 @@
 #include "render/foundation/WebColor.h"
 #include "render/image/ImageHandle.h"
 #include "render/paint/GradientLayers.h"
+#include "render/paint/TextWidthCache.h"
 
 namespace lumora {
 
@@ -36,12 +36,8 @@ using TLumoraFontHandle = uint64_t;
 using TLumoraDeviceContext = uint64_t;
 
 // Line caps and joins of path strokes.
-inline constexpr uint8_t lcButt = 0, lcRound = 1, lcSquare = 2;
-inline constexpr uint8_t ljMiter = 0, ljRound = 1, ljBevel = 2;
-
-// DrawLine styles: indices in "solid;double;dotted;dashed;wavy"; any value
-// other than dotted and dashed draws solid.
-inline constexpr uint8_t lsSolid = 0, lsDotted = 2, lsDashed = 3;
+enum class TLumoraLineCap : uint8_t { Butt, Round, Square };
+enum class TLumoraLineJoin : uint8_t { Miter, Round, Bevel };
 
 // The tiles of DrawImageTiled that meet the clip, as column and row indices
 // counted from the anchor.
@@ -70,7 +66,7 @@ class TLumoraCanvas {
   // --- State, layers and clips ---
 
   // Pushes the transform and opens a level for the clips and layers pushed
-  // after it. Callers nest at most MaxStateDepth levels.
+  // after it. Callers nest at most kMaxCanvasStateDepth levels.
   virtual void SaveState() = 0;
   // Drops every layer (opacity, mask, path clip) and then every rectangle
   // clip opened since the matching SaveState, then restores its transform;
@@ -98,7 +94,7 @@ class TLumoraCanvas {
   // StrokePath, FillStrokePath and the gradient path strokes read it; the
   // shape strokes (StrokeRect, StrokeEllipse, DrawLine, DrawPolyline) do not.
 
-  virtual void SetLineStyle(uint8_t cap, uint8_t join);
+  virtual void SetLineStyle(TLumoraLineCap cap, TLumoraLineJoin join);
   // Dash and gap lengths in CSS pixels, all of them copied; empty is solid.
   virtual void SetDashPattern(std::span<const float> dashes, float offset);
   virtual void ClearDashPattern();
@@ -158,6 +154,10 @@ class TLumoraCanvas {
   // An image from rows of premultiplied BGRA pixels, which are copied.
   virtual TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,
                                          int32_t stride) = 0;
+  // The same from width * height * 4 bytes that the canvas takes over, so a
+  // decoded frame is not held twice; the default copies them through
+  // CreateImage and frees them.
+  virtual TLumoraImageHandle AdoptImage(int32_t width, int32_t height, std::vector<uint8_t> pixels);
   virtual void FreeImage(TLumoraImageHandle image) = 0;
   // Intrinsic size in CSS pixels; 0 x 0 for no image.
   virtual void GetImageSize(TLumoraImageHandle image, float& width, float& height) = 0;
@@ -167,7 +167,7 @@ class TLumoraCanvas {
   virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles
   // that meet the clip rectangle; the caller has set a clip. A grid of more
-  // tiles than MaxImageTiles (tiles far below a pixel) draws nothing.
+  // tiles than kMaxImageTiles (tiles far below a pixel) draws nothing.
   virtual void DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
                               float tileHeight, float clipX, float clipY, float clipWidth,
                               float clipHeight);
@@ -202,8 +202,9 @@ class TLumoraCanvas {
                              const TLumoraWebColor& color, float lineWidth) = 0;
   virtual void StrokeRect(float x, float y, float width, float height, const TLumoraWebColor& color,
                           float lineWidth) = 0;
+  // Dotted and dashed lines are patterned; every other style draws solid.
   virtual void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                        float lineWidth, uint8_t style) = 0;
+                        float lineWidth, TLumoraTextDecorationStyle style) = 0;
   // An open polyline through consecutive x, y pairs; nothing below 2 points.
   virtual void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
                             float lineWidth) = 0;
@@ -248,27 +249,23 @@ class TLumoraCanvas {
 
   // --- Non-virtual ---
 
-  // The width of the text in the font, measured once per (font, text).
+  // The width of the text in the font, measured once per (font, text) while
+  // the width cache keeps it.
   float TextWidth(std::string_view text, TLumoraFontHandle font);
   // Forgets the font's cached widths, then releases it with FreeFont.
   void DeleteFont(TLumoraFontHandle font);
   void ClearWidthCache();
+  const TLumoraTextWidthCache& GetWidthCache() const { return WidthCache; }
 
   // The tiles that meet the clip; false when there are none, the sizes are
-  // not positive and finite, or there are more than MaxImageTiles.
+  // not positive and finite, or there are more than kMaxImageTiles.
   static bool ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
                             float clipY, float clipWidth, float clipHeight, TLumoraTileGrid& grid);
 
-  // Elements nest up to 512 deep and each may save a few levels while it
-  // paints; past this bound saves are only counted, so restores stay paired.
-  static constexpr int32_t MaxStateDepth = 4096;
-  // Larger tile grids in DrawImageTiled are not drawn.
-  static constexpr int64_t MaxImageTiles = int64_t{1} << 20;
-
   // Factor from CSS pixels to device pixels (zoom times the screen's scale).
   float Scale = 1.0f;
-  uint8_t LineCap = lcButt;
-  uint8_t LineJoin = ljMiter;
+  TLumoraLineCap LineCap = TLumoraLineCap::Butt;
+  TLumoraLineJoin LineJoin = TLumoraLineJoin::Miter;
   std::vector<float> DashArray;
   float DashOffset = 0;
 
@@ -278,13 +275,7 @@ class TLumoraCanvas {
   virtual void FreeFont(TLumoraFontHandle font) = 0;
 
  private:
-  struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  using TFontWidths = std::unordered_map<std::string, float, TTextHash, std::equal_to<>>;
-
-  std::unordered_map<TLumoraFontHandle, TFontWidths> WidthCache;
+  TLumoraTextWidthCache WidthCache;
 };
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include "render/paint/Container.h"
 
 #include <cmath>
+#include <vector>
 
 #include "render/foundation/Utf8.h"
 
@@ -43,8 +44,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
                                  void* userData) {
   std::string word;
   std::string single;
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
+  size_t position = 0;
+  while (position < text.size()) {
     const char32_t c = Utf8NextCodePoint(text, position);
     const bool space = IsSplitSpace(c);
     if (space || IsIdeograph(c)) {
@@ -66,21 +67,50 @@ void TLumoraContainer::BeginOpacity(float) {}
 void TLumoraContainer::EndOpacity() {}
 void TLumoraContainer::FillRect(uint64_t, const TLumoraPosition&, const TLumoraWebColor&) {}
 void TLumoraContainer::DrawLine(uint64_t, float, float, float, float, const TLumoraWebColor&, float,
-                                uint8_t) {}
+                                TLumoraTextDecorationStyle) {}
 
 int32_t TLumoraContainer::CharIndexAtX(std::string_view text, TLumoraFontHandle font, float x) {
+  // The byte lengths of the prefixes that end between code points.
+  std::vector<int32_t> ends;
+  size_t position = 0;
+  while (position < text.size()) {
+    Utf8NextCodePoint(text, position);
+    ends.push_back(static_cast<int32_t>(position));
+  }
+  auto width = [&](size_t end) { return TextWidth(text.substr(0, size_t(ends[end])), font); };
+  // The first of ends[from, to) whose prefix is at least as wide as atLeast.
+  auto firstReaching = [&](size_t from, size_t to, float atLeast) {
+    while (from < to) {
+      const size_t middle = from + (to - from) / 2;
+      if (width(middle) >= atLeast)
+        to = middle;
+      else
+        from = middle + 1;
+    }
+    return from;
+  };
+  // A prefix is never narrower than a shorter one, so the nearest end is the
+  // first prefix reaching x or the last one short of it: bisection measures
+  // about log2(n) prefixes where trying each would measure all n.
   int32_t best = 0;
   float bestDistance = std::fabs(x);
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
-    Utf8NextCodePoint(text, position);
-    const int32_t prefix = position - 1;
-    const float distance = std::fabs(x - TextWidth(text.substr(0, size_t(prefix)), font));
+  auto consider = [&](size_t end) {
+    const float distance = std::fabs(x - width(end));
     if (distance < bestDistance) {
       bestDistance = distance;
-      best = prefix;
+      best = ends[end];
     }
+  };
+  const size_t reaching = firstReaching(0, ends.size(), x);
+  if (reaching > 0) {
+    // Of prefixes equally wide, as after a zero-width mark, a tie goes to the
+    // shortest.
+    const size_t last = reaching - 1;
+    const float lastWidth = width(last);
+    const bool widerThanBefore = last == 0 || width(last - 1) < lastWidth;
+    consider(widerThanBefore ? last : firstReaching(0, last - 1, lastWidth));
   }
+  if (reaching < ends.size()) consider(reaching);
   return best;
 }
 

@@ -47,9 +47,6 @@ struct TLumoraListMarker {
 // OnMouseEvent's event values.
 inline constexpr uint8_t meEnter = 0, meLeave = 1;
 
-// TransformText's values: indices in "none;capitalize;uppercase;lowercase".
-inline constexpr uint8_t ttNone = 0, ttCapitalize = 1, ttUppercase = 2, ttLowercase = 3;
-
 // Receives the words and white-space characters of SplitText in order.
 using TLumoraSplitTextCallback = void (*)(std::string_view token, bool isSpace, void* userData);
 
@@ -63,9 +60,10 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
 
   // --- Fonts and text ---
 
-  // The document supplies its @font-face rules.
+  // The document supplies its @font-face rules; it may be null.
   virtual TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
-                                       TLumoraDocument* document, TLumoraFontMetrics& metrics) = 0;
+                                       TLumoraFontSource* document,
+                                       TLumoraFontMetrics& metrics) = 0;
   virtual void DeleteFont(TLumoraFontHandle font) = 0;
   // Releases a web font's system registration; the document calls it for
   // each @font-face entry holding one when it is destroyed.
@@ -129,7 +127,7 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   virtual void OnMouseEvent(TLumoraElement* element, uint8_t event) = 0;
   // The CSS cursor name at the pointer, "auto" over nothing.
   virtual void SetCursor(const std::string& cursor) = 0;
-  virtual void TransformText(std::string& text, uint8_t transform) = 0;
+  virtual void TransformText(std::string& text, TLumoraTextTransform transform) = 0;
   // The text of a linked style sheet, with baseUrl replaced by the sheet's
   // own base; empty text when it cannot be read.
   virtual void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) = 0;
@@ -168,7 +166,8 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   virtual void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color);
   // A text decoration; style as the canvas's DrawLine.
   virtual void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2,
-                        const TLumoraWebColor& color, float lineWidth, uint8_t style);
+                        const TLumoraWebColor& color, float lineWidth,
+                        TLumoraTextDecorationStyle style);
 
   // The byte length of the prefix of text whose end lies nearest to x when
   // set in the font; on a tie the shorter prefix.

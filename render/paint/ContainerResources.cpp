@@ -8,18 +8,15 @@
 #include <limits>
 #include <vector>
 
+#include "render/foundation/LocalFile.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Url.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
 #include "render/image/WebPDecode.h"
-#include "render/foundation/LocalFile.h"
 #include "render/paint/NativeContainer.h"
 
 namespace lumora {
-
-TLumoraDocumentFontFaces DocumentFontFaces = nullptr;
-TLumoraImageReader FallbackImageReader = nullptr;
 
 namespace {
 
@@ -122,6 +119,21 @@ void TLumoraNativeContainer::ClearCssCache() {
   FailedImages.clear();
 }
 
+void TLumoraNativeContainer::SetPageLocation(const std::string& location) {
+  BaseUrl = location;
+  PageFolder =
+      location.empty() || location.find("://") != std::string::npos ? std::string() : location;
+}
+
+bool TLumoraNativeContainer::MayReadLocalFile(const std::string& path,
+                                              std::string& resolved) const {
+  resolved.clear();
+  if (PageFolder.empty()) return false;
+  resolved = ResolveLocalPath(path);
+  if (resolved.empty() || IsSystemPath(resolved)) return false;
+  return !LocalReadsInPageFolder || IsInsideFolder(resolved, ResolveLocalPath(PageFolder));
+}
+
 std::string TLumoraNativeContainer::GetAbsoluteUrl(const std::string& url,
                                                    const std::string& base) {
   if (url.find("://") != std::string::npos) return url;
@@ -191,10 +203,12 @@ TLumoraImageHandle TLumoraNativeContainer::LoadUncachedImage(const std::string& 
 }
 
 TLumoraImageHandle TLumoraNativeContainer::LoadLocalImage(const std::string& path) {
+  std::string resolved;
+  if (!MayReadLocalFile(path, resolved)) return 0;
   TLumoraLocalFile file;
   // Whatever is not a readable regular file is not handed to the canvas
   // either, so a page naming a FIFO or a device cannot make it block.
-  if (!file.Open(path)) return 0;
+  if (!file.Open(resolved)) return 0;
   uint8_t head[8];
   const size_t got = file.ReadPrefix(head, sizeof head);
   if (MayBeAnimated(head, got)) {
@@ -206,7 +220,7 @@ TLumoraImageHandle TLumoraNativeContainer::LoadLocalImage(const std::string& pat
       if (image != 0) return image;
     }
   }
-  return Canvas->LoadImageFile(path);
+  return Canvas->LoadImageFile(resolved);
 }
 
 // True with at least one byte in the stream, rewound.
@@ -248,9 +262,9 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
       if (image != 0) return image;
     }
   }
-  if (!FallbackImageReader) return 0;
+  if (!FallbackReader) return 0;
   stream.Seek(0);
-  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackImageReader(stream);
+  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackReader->Read(stream);
   if (!picture) return 0;
   std::vector<uint8_t> pixels;
   int32_t width = 0, height = 0, stride = 0;
@@ -357,7 +371,8 @@ bool TLumoraNativeContainer::ReadFontSource(const std::string& url, std::string&
     bytes.assign(stream.View());
     return true;
   }
-  return ReadLocalFile(url, bytes);
+  std::string resolved;
+  return MayReadLocalFile(url, resolved) && ReadLocalFile(resolved, bytes);
 }
 
 void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url,
@@ -379,8 +394,8 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
     return;
   }
-  std::string bytes;
-  if (ReadLocalFile(key, bytes)) {
+  std::string bytes, resolved;
+  if (MayReadLocalFile(key, resolved) && ReadLocalFile(resolved, bytes)) {
     text = LinesToText(bytes);
     baseUrl = LocalFolder(key);
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "render/css/ComputeStyle.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
 
@@ -97,13 +98,13 @@ template <class TSelect>
 std::string MapCase(std::string_view text, bool upper, TSelect select) {
   std::string out;
   out.reserve(text.size());
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(text.size())) {
-    const int32_t start = position;
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t start = position;
     const char32_t c = Utf8NextCodePoint(text, position);
     const char32_t mapped = select(c) ? ChangeCase(c, upper) : c;
     if (mapped == c)
-      out.append(text.substr(size_t(start - 1), size_t(position - start)));
+      out.append(text.substr(start, position - start));
     else
       Utf8AppendCodePoint(out, mapped);
   }
@@ -126,11 +127,10 @@ TLumoraNativeContainer::~TLumoraNativeContainer() {
 }
 
 TLumoraFontHandle TLumoraNativeContainer::CreateFont(const TLumoraFontDescription& description,
-                                                     TLumoraDocument* document,
+                                                     TLumoraFontSource* document,
                                                      TLumoraFontMetrics& metrics) {
   TLumoraFontDescription copy = description;
-  TLumoraFontFaceRegistry* faces =
-      document && DocumentFontFaces ? DocumentFontFaces(document) : nullptr;
+  TLumoraFontFaceRegistry* faces = document ? document->GetFontFaces() : nullptr;
   if (faces && !faces->Entries.empty()) SubstituteWebFont(copy, *faces);
   return Canvas->CreateFont(copy, metrics);
 }
@@ -291,15 +291,15 @@ void TLumoraNativeContainer::OnMouseEvent(TLumoraElement*, uint8_t) {}
 
 void TLumoraNativeContainer::SetCursor(const std::string& cursor) { Cursor = cursor; }
 
-void TLumoraNativeContainer::TransformText(std::string& text, uint8_t transform) {
+void TLumoraNativeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {
   switch (transform) {
-    case ttUppercase:
+    case TLumoraTextTransform::Uppercase:
       text = MapCase(text, true, [](char32_t) { return true; });
       break;
-    case ttLowercase:
+    case TLumoraTextTransform::Lowercase:
       text = MapCase(text, false, [](char32_t) { return true; });
       break;
-    case ttCapitalize: {
+    case TLumoraTextTransform::Capitalize: {
       bool wordStart = true;
       text = MapCase(text, true, [&wordStart](char32_t c) {
         const bool change = wordStart && c > 32;
@@ -355,7 +355,7 @@ void TLumoraNativeContainer::FillRect(uint64_t, const TLumoraPosition& box,
 
 void TLumoraNativeContainer::DrawLine(uint64_t, float x1, float y1, float x2, float y2,
                                       const TLumoraWebColor& color, float lineWidth,
-                                      uint8_t style) {
+                                      TLumoraTextDecorationStyle style) {
   Canvas->DrawLine(x1, y1, x2, y2, color, lineWidth, style);
 }
 

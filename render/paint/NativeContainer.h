@@ -24,16 +24,14 @@ namespace lumora {
 
 class TLumoraNativeContainer;
 
-// The @font-face registry of a document. Documents live above this folder,
-// so the document's unit sets the hook at start-up; while it is unset no web
-// font is substituted.
-using TLumoraDocumentFontFaces = TLumoraFontFaceRegistry* (*)(TLumoraDocument* document);
-extern TLumoraDocumentFontFaces DocumentFontFaces;
-
-// The last image reader tried for a stream no decoder took (the platform's
-// general reader); unset, such a stream yields no image.
-using TLumoraImageReader = std::unique_ptr<TLumoraDecodedImage> (*)(TLumoraStream& stream);
-extern TLumoraImageReader FallbackImageReader;
+// The platform's general image reader, which lies above this folder: the
+// container tries it last, on a stream no decoder of its own took.
+class TLumoraImageReader {
+ public:
+  virtual ~TLumoraImageReader() = default;
+  // Null when the stream holds no image the reader knows.
+  virtual std::unique_ptr<TLumoraDecodedImage> Read(TLumoraStream& stream) = 0;
+};
 
 // An image stream the host supplied under a name, not decoded yet.
 struct TLumoraPendingImage {
@@ -71,8 +69,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
 
   // --- Container operations ---
 
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument* document,
-                               TLumoraFontMetrics& metrics) override;
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                               TLumoraFontSource* document, TLumoraFontMetrics& metrics) override;
   void DeleteFont(TLumoraFontHandle font) override;
   void UnloadFontFace(uint64_t handle) override;
   float TextWidth(std::string_view text, TLumoraFontHandle font) override;
@@ -111,7 +109,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   bool OnElementClick(TLumoraElement* element) override;
   void OnMouseEvent(TLumoraElement* element, uint8_t event) override;
   void SetCursor(const std::string& cursor) override;
-  void TransformText(std::string& text, uint8_t transform) override;
+  void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
   void BeginOpacity(float opacity) override;
   void EndOpacity() override;
@@ -124,7 +122,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
                                 TLumoraDocument* document) override;
   void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
   void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override;
+                float lineWidth, TLumoraTextDecorationStyle style) override;
 
   // --- Resources (ContainerResources.cpp) ---
 
@@ -145,6 +143,11 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // The image behind every image operation: loaded once, then cached; 0
   // when none can be had.
   TLumoraImageHandle LoadImageCore(const std::string& src, const std::string& base);
+  // Where the host loaded the page from, given with the page: its local
+  // folder, its http(s) URL, or empty for a page made from a string. Sets
+  // BaseUrl as well. Only a page from a local folder reads local files; a
+  // <base> in the page moves BaseUrl, never this.
+  void SetPageLocation(const std::string& location);
 
   // --- State ---
 
@@ -160,6 +163,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // looked for again on every paint.
   std::unordered_set<std::string> FailedImages;
   std::string BaseUrl;
+  // Narrows a local page's reads to its own folder and the folders below it.
+  bool LocalReadsInPageFolder = false;
   float DefaultFontSize = 16.0f;
   std::string DefaultFontName = "serif";
   float ViewportWidth = 1024.0f;  // CSS px; the view sets both before layout
@@ -171,6 +176,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   TLumoraStartAnimationEvent OnStartAnimation;
   TLumoraStopAnimationEvent OnStopAnimation;
   TLumoraNotifyEvent OnCaptionChange;
+  // Unset, a stream no decoder takes yields no image.
+  std::unique_ptr<TLumoraImageReader> FallbackReader;
   std::string Caption;
   std::string Cursor;
   // The caret's blink phase: text inputs draw their caret only while set.
@@ -178,6 +185,13 @@ class TLumoraNativeContainer : public TLumoraContainer {
   uint8_t MediaType = 3;  // screen
 
  private:
+  // The local folder of the page as the host gave it; empty when the page
+  // reads no local file.
+  std::string PageFolder;
+
+  // Whether the page may read the local file at path, and the resolved path
+  // to read it at.
+  bool MayReadLocalFile(const std::string& path, std::string& resolved) const;
   bool FindCachedImage(const std::string& url, TLumoraImageHandle& image) const;
   TLumoraImageHandle LoadUncachedImage(const std::string& src, const std::string& resolved);
   TLumoraImageHandle LoadLocalImage(const std::string& path);

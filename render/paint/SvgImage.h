@@ -1,6 +1,7 @@
 // A vector image behind a canvas image handle: an SVG document loaded to draw
-// on one canvas. The SVG renderer lies above the canvas, so it makes these
-// through a hook it sets at start-up; until then no canvas loads SVG images.
+// on one canvas. The SVG renderer lies above the canvas, so it comes to a
+// canvas as a loader the canvas owns; a canvas without one loads no SVG
+// images.
 #pragma once
 
 #include <memory>
@@ -23,10 +24,11 @@ class TLumoraSvgImage {
   float Ratio = 0;  // width over height, for a document without a size
 };
 
-// Null when the text is no SVG document the renderer can load.
-using TLumoraSvgImageLoader = std::unique_ptr<TLumoraSvgImage> (*)(TLumoraCanvas& canvas,
-                                                                   std::string_view text);
-
-extern TLumoraSvgImageLoader SvgImageLoader;
+class TLumoraSvgLoader {
+ public:
+  virtual ~TLumoraSvgLoader() = default;
+  // Null when the text is no SVG document the renderer can load.
+  virtual std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas& canvas, std::string_view text) = 0;
+};
 
 }  // namespace lumora

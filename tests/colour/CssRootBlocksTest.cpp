@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "colour/ColorListFiles.h"
 #include "colour/ColorOKLCH.h"
+#include "colour/CssIdentifiers.h"
 #include "colour/CssRootBlocks.h"
 #include "colour/NotationFormatter.h"
 #include "colour/Notations.h"
@@ -105,19 +108,52 @@ TEST(CssRootExportTest, DeclarationsPerNotation) {
   options.Notation = ntHashHex;
   EXPECT_EQ(CreateCssRoot(source, options, Formatter(ntHashHex)).Lines.Items(),
             (Lines{":root {", "   /* source: /home/u/web.kll */", "   --Red: #FF0000;",
-                   "   -- Light Blue : #ADD8E6;", "}"}));
+                   "   --\\ Light\\ Blue\\ : #ADD8E6;", "}"}));
 
   const TExportSource quoted{cfCurrentList, {"\"Light, Blue\",173 216 230"}, "f"};
   options.Notation = ntRGB;
   options.AlphaPercent = 50;
   EXPECT_EQ(CreateCssRoot(quoted, options, Formatter(ntRGB)).Lines[2],
-            "   --Light, Blue: rgb(173,216,230,0.50);");
+            "   --Light\\,\\ Blue: rgb(173,216,230,0.50);");
 
+  // The value takes decimal points; the name keeps its comma.
   options.Notation = ntOKLCH;
   const Lines oklch = CreateCssRoot(quoted, options, Formatter(ntOKLCH)).Lines.Items();
-  EXPECT_EQ(oklch[2].find(','), std::string::npos);
-  EXPECT_EQ(oklch[2].rfind("   --Light. Blue: oklch(0.", 0), 0u) << oklch[2];
+  EXPECT_EQ(oklch[2].rfind("   --Light\\,\\ Blue: oklch(0.", 0), 0u) << oklch[2];
+  EXPECT_EQ(oklch[2].find(',', 15), std::string::npos) << oklch[2];
   EXPECT_EQ(oklch[2].substr(oklch[2].size() - 2), ");");
+}
+
+TEST(CssRootExportTest, NamesSurviveTheWayOutAndBackExactly) {
+  const std::string names[] = {
+      "My Blue",   "Light, Blue", "Say \"hi\"", "it's",    "Cr\u00e8me br\u00fbl\u00e9e",
+      "a;b:c{d}e", "back\\slash", "tab\there",  "1st",     "-x",
+      "a\\41 b",   "Caf\xe9",     "/* not */",  " edges ", ""};
+  StringList list;
+  for (const std::string& name : names) list.Add(QuoteListName(name) + ",51 102 153");
+  TCssRootOptions options;
+  options.Notation = ntHashHex;
+  const TListExport css = CreateCssRoot({cfCurrentList, list, "f"}, options, Formatter(ntHashHex));
+  ASSERT_TRUE(css.Error.empty());
+  EXPECT_EQ(css.Lines[2], "   --My\\ Blue: #336699;");
+  EXPECT_EQ(css.Lines[9], "   --tab\\9 here: #336699;");
+  // Every declaration is one custom property: nothing but escapes between "--" and ":".
+  for (int i = 2; i < css.Lines.Count() - 1; ++i)
+    EXPECT_EQ(FindUnescaped(css.Lines[i], ':'), css.Lines[i].find(": #336699;")) << css.Lines[i];
+
+  const StringList back = ImportCssRoot(css.Lines);
+  ASSERT_EQ(back.Count(), static_cast<int>(std::size(names)));
+  for (int i = 0; i < back.Count(); ++i)
+    EXPECT_EQ(back[i], QuoteListName("--" + names[i]) + ",51 102 153") << names[i];
+}
+
+TEST(CssRootImportTest, EscapesWrittenByOthersReadBack) {
+  EXPECT_EQ(Declarations("--x\\41 y: #000; --\\000041B: #000; --a\\ : #000; --\\D800: #000"),
+            (Lines{"--xAy,0 0 0", "--AB,0 0 0", "--a ,0 0 0", "--\xef\xbf\xbd,0 0 0"}));
+  EXPECT_EQ(Declarations("--\\e9t\\E9: #000"), (Lines{"--\xc3\xa9t\xc3\xa9,0 0 0"}));
+  EXPECT_EQ(
+      ImportCssRoot(StringList{":root { --a\\}b: #111; --c: #222 }", ":root{--d:#333}"}).Items(),
+      (Lines{"--a}b,17 17 17", "--c,34 34 34", "--d,51 51 51"}));
 }
 
 TEST(CssRootExportTest, PercentSignsAndAlphaOnlyWhereTheyApply) {
@@ -146,8 +182,8 @@ TEST(CssRootExportTest, SourcesEmptyListsAndBrokenLines) {
       MakeExportSource(cfStackColors, StringList{}, "f", stack), options, Formatter(0));
   ASSERT_EQ(fromStack.Lines.Count(), 19);
   EXPECT_EQ(fromStack.Lines[1], "   /* Stack Colors */");
-  EXPECT_EQ(fromStack.Lines[2], "   --color 1: #000080;");
-  EXPECT_EQ(fromStack.Lines[17], "   --color 16: #000080;");
+  EXPECT_EQ(fromStack.Lines[2], "   --color\\ 1: #000080;");
+  EXPECT_EQ(fromStack.Lines[17], "   --color\\ 16: #000080;");
 
   EXPECT_EQ(CreateCssRoot({cfCurrentList, {}, "/a.kll"}, options, Formatter(0)).Lines.Items(),
             (Lines{":root {", "   /* source: /a.kll */", "}"}));

@@ -11,7 +11,82 @@
 namespace tintwell::testing {
 namespace {
 
-class EditorDriftTest : public EditorFormTest {};
+class EditorDriftTest : public EditorFormTest {
+ protected:
+  // The name and value fields show the selected row, or nothing without one.
+  void ExpectFieldsShowTheSelection() {
+    TEditListForm& editor = Editor();
+    const int row = editor.ListView->FirstSelectedRow();
+    SCOPED_TRACE(row);
+    if (row < 0) {
+      EXPECT_EQ(editor.EditorSelectedIndex, -1);
+      EXPECT_TRUE(editor.Edit1->text().isEmpty());
+      EXPECT_TRUE(editor.Edit3->text().isEmpty());
+    } else {
+      EXPECT_EQ(editor.EditorSelectedIndex, row);
+      EXPECT_EQ(editor.Edit1->text(), editor.ListModel->index(row, 0).data().toString());
+      EXPECT_EQ(editor.Edit3->text(), editor.ListModel->ValueText(row));
+    }
+    EXPECT_TRUE(editor.Label2->isHidden());
+  }
+
+  // With the editor open on unsaved edits, another list is dropped on the
+  // main window and the editor's question answered; the new list's path.
+  std::string SwitchListOverUnsavedEdits(QMessageBox::StandardButton answer) {
+    const std::string second = Root() + "two.kll";
+    WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
+    OpenEditor();
+    Editor().BtnUPPERCaseColors->click();
+    prompter.messageReplies.push_back(answer);
+    Main().FormDropFiles({QString::fromStdString(second)});
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    return second;
+  }
+};
+
+TEST_F(EditorDriftTest, FieldsLabelAndCaptionFollowTheCopyThroughReloadsUndoAndRedo) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  OpenEditor();
+  ClickRow(3);
+  EXPECT_FALSE(editor.Edit1CheckInput(","));
+  EXPECT_FALSE(editor.Label2->isHidden());
+  WriteFile(path, "Black,0 0 0\r\nWhite,255 255 255\r\nGray,128 128 128\r\n");
+  ActivateFromOutside();
+  ASSERT_EQ(editor.Document.EditorWorkList.Count(), 3);
+  ExpectFieldsShowTheSelection();
+
+  ClickRow(1);
+  SelectRows({0, 1});
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  editor.BtnDelItems->click();
+  const QString file = QString::fromStdString(path);
+  EXPECT_EQ(editor.windowTitle(), "[1 Colors] " + file);
+  ExpectFieldsShowTheSelection();
+  editor.btnUndo->click();
+  EXPECT_EQ(editor.windowTitle(), "[3 Colors] " + file);
+  EXPECT_EQ(editor.BCLabel1->text(), "Color List Editor - 3");
+  ExpectFieldsShowTheSelection();
+  editor.btnRedo->click();
+  EXPECT_EQ(editor.windowTitle(), "[1 Colors] " + file);
+  ExpectFieldsShowTheSelection();
+  // The keys' steps too.
+  KeyUp(editor.ListView, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.windowTitle(), "[3 Colors] " + file);
+  ExpectFieldsShowTheSelection();
+
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  editor.btnUndoChanges->click();
+  ExpectFieldsShowTheSelection();
+  editor.BtnCLose->click();
+  WriteFile(path, "Red,255 0 0\r\n");
+  OpenEditor();
+  ExpectFieldsShowTheSelection();
+  WriteFile(path, "");
+  ActivateFromOutside();
+  ASSERT_EQ(editor.Document.EditorWorkList.Count(), 0);
+  ExpectFieldsShowTheSelection();
+}
 
 TEST_F(EditorDriftTest, ANameTypedAwayAndPutBackIsTheNameTheCopyHolds) {
   TEditListForm& editor = StartAll();
@@ -94,11 +169,7 @@ TEST_F(EditorDriftTest, ANameTypedIntoALatin1ListIsWrittenInLatin1) {
 TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory) {
   TEditListForm& editor = StartAll();
   const std::string first = ActiveList(kEightColors);
-  const std::string second = Root() + "two.kll";
-  WriteFile(second, "Black,0 0 0\r\nWhite,255 255 255\r\n");
-  OpenEditor();
-  editor.BtnUPPERCaseColors->click();
-  Main().FormDropFiles({QString::fromStdString(second)});
+  const std::string second = SwitchListOverUnsavedEdits(QMessageBox::Yes);
   EXPECT_EQ(editor.Document.EditorWorkList, FileLines(second));
   EXPECT_EQ(Main().ActiveLines(), editor.Document.EditorWorkList);
   editor.btnUndo->click();
@@ -107,6 +178,44 @@ TEST_F(EditorDriftTest, AListSwitchedInTheMainWindowReplacesTheCopyAndItsHistory
   EXPECT_EQ(FileLines(second), StringList({"Black,0 0 0", "White,255 255 255"}));
   EXPECT_EQ(FileLines(first).Count(), 8);
   EXPECT_EQ(FileLines(first)[0], "Snow,255 250 250");
+}
+
+TEST_F(EditorDriftTest, EditsKeptOverASwitchOfTheActiveListGoToTheirOwnList) {
+  TEditListForm& editor = StartAll();
+  const std::string first = ActiveList(kEightColors);
+  const std::string second = SwitchListOverUnsavedEdits(QMessageBox::No);
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "SNOW,255 250 250");
+  ActivateFromOutside();
+  EXPECT_EQ(prompter.messages.size(), 1u);
+  editor.btnUndo->click();
+  editor.btnRedo->click();
+  editor.BtnOK->click();
+  EXPECT_EQ(FileLines(second), StringList({"Black,0 0 0", "White,255 255 255"}));
+  EXPECT_EQ(FileLines(first)[0], "SNOW,255 250 250");
+  EXPECT_EQ(CurrentListFile, first);
+}
+
+// A hidden editor with unsaved edits asks when it comes back, not while the
+// main window changes the list.
+TEST_F(EditorDriftTest, AHiddenEditorAsksAboutItsEditsWhenItIsActivatedAgain) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  OpenEditor();
+  editor.BtnLowerCaseColors->click();
+  prompter.messageReplies.push_back(QMessageBox::No);
+  editor.close();
+  ASSERT_TRUE(EditorActive);
+  Main().VRLColorComboBoxEX->setCurrentIndex(0);
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  Main().DeleteColorfromList();
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(editor.Document.EditorWorkList.Count(), 8);
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  OpenEditor();
+  ASSERT_EQ(prompter.messages.size(), 3u);
+  EXPECT_EQ(prompter.messages[2].asker, &editor);
+  EXPECT_EQ(editor.Document.EditorWorkList, FileLines(path));
+  EXPECT_EQ(editor.Document.EditorWorkList.Count(), 7);
 }
 
 // Closed by its title bar the editor stays active; a list switched while it is
@@ -138,8 +247,9 @@ TEST_F(EditorDriftTest, AColourDeletedInTheMainWindowReachesTheOpenEditor) {
   ClickRow(2);
   TypeName(editor.Edit1, "Green");
   Main().VRLColorComboBoxEX->setCurrentIndex(0);
-  prompter.messageReplies.push_back(QMessageBox::Yes);
+  prompter.messageReplies = {QMessageBox::Yes, QMessageBox::Yes};
   Main().DeleteColorfromList();
+  EXPECT_EQ(prompter.messages.size(), 2u);
   ASSERT_EQ(FileLines(path).Count(), 7);
   EXPECT_EQ(editor.Document.EditorWorkList, FileLines(path));
   editor.btnUndo->click();

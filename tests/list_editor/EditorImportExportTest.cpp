@@ -77,6 +77,28 @@ TEST_F(EditorImportExportTest, HexListIsConvertedSavedAndOpened) {
   EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(EditorImportExportTest, DialogsProposeNoForgottenNameAndSaveNewListOffersAColourList) {
+  TEditListForm& editor = OpenOnPage(2);
+  WriteFile(Choose("hex.txt"), "Coral #FF7F50\r\n");
+  editor.btnOpenFile->click();
+  ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+  EXPECT_TRUE(prompter.fileDialogs[0].initialDir.isEmpty())
+      << prompter.fileDialogs[0].initialDir.toStdString();
+  EXPECT_TRUE(prompter.fileDialogs[0].fileName.isEmpty());
+  editor.btnConvert->click();
+  ASSERT_EQ(ImportResultList.Count(), 1);
+
+  prompter.fileReplies.push_back(std::nullopt);
+  editor.btnSaveNewList->click();
+  const TFileDialogRequest& save = prompter.fileDialogs.back();
+  EXPECT_EQ(save.title, "Save New List");
+  EXPECT_TRUE(save.fileName.isEmpty());
+  const QStringList filters = save.filter.split(u'|');
+  ASSERT_GE(save.filterIndex, 1);
+  ASSERT_GE(filters.size(), 2 * save.filterIndex);
+  EXPECT_EQ(filters[2 * (save.filterIndex - 1) + 1], "*.kll");
+}
+
 TEST_F(EditorImportExportTest, SwapConvertAndItsWrongSeparator) {
   TEditListForm& editor = OpenOnPage(2);
   WriteFile(Choose("swapped.txt"), "#FF0000\tRed\r\n#00FF00\tLime\r\n");

@@ -19,18 +19,20 @@ class TModalBoxPrompter final : public Prompter {
   explicit TModalBoxPrompter(TRecordingPrompter& script) : script_(script) {}
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                      QMessageBox::StandardButton defaultButton) override {
+                                      QMessageBox::StandardButton defaultButton,
+                                      QWidget* asker) override {
     QWidget* opener = QApplication::activeWindow();
     QWidget box;
     box.show();
     ActivateWindow(&box);
-    const auto answer = script_.Message(caption, text, icon, buttons, defaultButton);
+    const auto answer = script_.Message(caption, text, icon, buttons, defaultButton, asker);
     box.hide();
     if (opener != nullptr) ActivateWindow(opener);
     return answer;
   }
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    return script_.InputQuery(caption, prompt, value);
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value,
+                  QWidget* asker) override {
+    return script_.InputQuery(caption, prompt, value, asker);
   }
   bool RunFileDialog(TFileDialogRequest& request) override {
     return script_.RunFileDialog(request);
@@ -128,18 +130,79 @@ TEST_F(EditorScenarioTest, UndoAllChangesRestoresTheFilesLines) {
   EXPECT_EQ(FileLines(path), original);
 }
 
-TEST_F(EditorScenarioTest, ListChangedOnDiskIsReadAgainOnActivationFromAnotherWindow) {
+TEST_F(EditorScenarioTest, ReturningFromAnotherWindowKeepsUnsavedEditsWhileTheFileStands) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  editor.ListViewEdited(1, "Navy Blue");
+  ASSERT_TRUE(editor.Document.Changed());
+  ActivateFromOutside();
+  ActivateFromOutside();
+  EXPECT_TRUE(prompter.messages.empty());
+  EXPECT_EQ(editor.Document.EditorWorkList[1], "Navy Blue,0 0 128");
+  EXPECT_TRUE(editor.Document.Changed());
+  EXPECT_TRUE(editor.btnUndo->isEnabled());
+  EXPECT_EQ(editor.Edit1->text(), "Navy Blue");
+}
+
+TEST_F(EditorScenarioTest, ListChangedOnDiskIsReadAgainOnlyWhenTheUserLetsTheEditsGo) {
   TEditListForm& editor = StartAll();
   const std::string path = ActiveList(kEightColors);
   OpenEditor();
   ClickRow(0);
   TypeName(editor.Edit1, "Unsaved");
   WriteFile(path, "Black,0 0 0\r\nWhite,255 255 255\r\n");
+  prompter.messageReplies.push_back(QMessageBox::No);
   ActivateFromOutside();
-  EXPECT_EQ(editor.Document.EditorWorkList, StringList({"Black,0 0 0", "White,255 255 255"}));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].asker, &editor);
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "Unsaved,255 250 250");
+  EXPECT_TRUE(editor.Document.Changed());
+  // Kept once, the same state of the file is not asked about again.
+  ActivateFromOutside();
+  EXPECT_EQ(prompter.messages.size(), 1u);
+
+  WriteFile(path, "Black,0 0 0\r\nWhite,255 255 255\r\nGray,128 128 128\r\n");
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  ActivateFromOutside();
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(editor.Document.EditorWorkList,
+            StringList({"Black,0 0 0", "White,255 255 255", "Gray,128 128 128"}));
   EXPECT_FALSE(editor.Document.Changed());
   EXPECT_FALSE(editor.btnUndo->isEnabled());
   EXPECT_EQ(editor.EditorSelectedIndex, -1);
+  EXPECT_TRUE(editor.Edit1->text().isEmpty());
+
+  // Without unsaved edits a changed file is read again unasked.
+  WriteFile(path, "Red,255 0 0\r\n");
+  ActivateFromOutside();
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(editor.Document.EditorWorkList, StringList({"Red,255 0 0"}));
+}
+
+TEST_F(EditorScenarioTest, TheTitleBarCloseAsksAboutUnsavedEdits) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  OpenEditor();
+  editor.BtnUPPERCaseColors->click();
+  prompter.messageReplies.push_back(QMessageBox::No);
+  editor.close();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].asker, &editor);
+  EXPECT_FALSE(editor.isVisible());
+  OpenEditor();
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "SNOW,255 250 250");
+  EXPECT_TRUE(editor.Document.Changed());
+
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  editor.close();
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(editor.Document.EditorWorkList, FileLines(path));
+  EXPECT_FALSE(editor.Document.Changed());
+  // Nothing left to lose: no question.
+  OpenEditor();
+  editor.close();
+  EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
 TEST_F(EditorScenarioTest, ItsOwnBoxesNeverReloadTheList) {
@@ -163,7 +226,7 @@ TEST_F(EditorScenarioTest, ItsOwnBoxesNeverReloadTheList) {
   EXPECT_FALSE(editor.Document.Changed());
 }
 
-TEST_F(EditorScenarioTest, TrayReturnKeepsTheUnsavedCopyOnce) {
+TEST_F(EditorScenarioTest, TrayReturnKeepsTheUnsavedCopy) {
   TEditListForm& editor = StartAll();
   ActiveList(kEightColors);
   OpenEditor();
@@ -174,7 +237,8 @@ TEST_F(EditorScenarioTest, TrayReturnKeepsTheUnsavedCopyOnce) {
   EXPECT_EQ(editor.Document.EditorWorkList[0], "Kept,255 250 250");
   EXPECT_FALSE(SkipEditorReload);
   ActivateFromOutside();
-  EXPECT_EQ(editor.Document.EditorWorkList[0], "Snow,255 250 250");
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "Kept,255 250 250");
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(EditorScenarioTest, AFailedReadNeverLetsOkOrApplyWriteTheEmptyCopy) {
@@ -251,6 +315,27 @@ TEST_F(EditorScenarioTest, NewListFromTheSelectionBecomesTheActiveList) {
   editor.btnUndo->click();
   editor.BtnOK->click();
   EXPECT_EQ(FileLines(fresh), expected);
+}
+
+TEST_F(EditorScenarioTest, ItsBoxesAndDialogsAreItsOwnAlsoThroughTheMainWindowsCode) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  prompter.fileReplies.push_back(QString::fromStdString(Root() + "evil.exe"));
+  editor.btnSaveAs->click();
+  ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+  EXPECT_EQ(prompter.fileDialogs[0].asker, &editor);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, ".exe is not permitted extension");
+  EXPECT_EQ(prompter.messages[0].asker, &editor);
+  SelectRows({});
+  editor.BtnDelItems->click();
+  EXPECT_EQ(prompter.messages.back().asker, &editor);
+  // Outside the editor's handlers the main window's boxes stay the main window's.
+  Main().VRLColorComboBoxEX->setCurrentIndex(0);
+  prompter.messageReplies.push_back(QMessageBox::No);
+  Main().DeleteColorfromList();
+  EXPECT_NE(prompter.messages.back().asker, &editor);
 }
 
 TEST_F(EditorScenarioTest, SaveAsWritesTheCopyAndMakesItActive) {

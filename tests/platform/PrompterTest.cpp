@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
 #include "platform/FileDialog.h"
 #include "platform/RecordingPrompter.h"
 
@@ -53,6 +59,85 @@ TEST(Prompter, RecorderAnswersFromItsScriptThenWithTheDefault) {
   EXPECT_FALSE(ThePrompter().InputQuery("c", "Name", value));
   EXPECT_EQ(value, "old");
   EXPECT_EQ(prompter.messages.size(), 3u);
+}
+
+// What the real prompter opened: noted and dismissed as soon as it shows.
+struct TOpenedBox {
+  QWidget* parent = nullptr;
+  bool staysOnTop = false;
+  QString proposedName;
+};
+
+TOpenedBox DismissNextBox(const std::function<void()>& ask) {
+  TOpenedBox opened;
+  QTimer::singleShot(0, [&opened] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    opened.parent = box->parentWidget();
+    opened.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (auto* name = box->findChild<QLineEdit*>("fileNameEdit")) opened.proposedName = name->text();
+    box->reject();
+  });
+  ask();
+  return opened;
+}
+
+TEST(Prompter, RealBoxesBelongToTheWindowThatAsksAndOpenAboveIt) {
+  QWidget editor(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  editor.show();
+  QWidget hidden;
+  const auto message = [](QWidget* asker) {
+    return [asker] {
+      ThePrompter().Message("c", "t", QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
+                            asker);
+    };
+  };
+  TOpenedBox opened = DismissNextBox(message(&editor));
+  EXPECT_EQ(opened.parent, &editor);
+  EXPECT_TRUE(opened.staysOnTop);
+  {
+    // Code a window's handler calls asks on behalf of that window.
+    const TAskingWindowScope scope(editor);
+    opened = DismissNextBox(message(nullptr));
+    EXPECT_EQ(opened.parent, &editor);
+    QString value;
+    opened = DismissNextBox([&value] { ThePrompter().InputQuery("c", "Name", value); });
+    EXPECT_EQ(opened.parent, &editor);
+    EXPECT_TRUE(opened.staysOnTop);
+  }
+  // A hidden window never owns a box: it would open unseen.
+  opened = DismissNextBox(message(&hidden));
+  EXPECT_NE(opened.parent, &hidden);
+  EXPECT_FALSE(opened.staysOnTop);
+}
+
+TEST(Prompter, RealFileDialogProposesNoNameForAForgottenFolder) {
+  QWidget editor(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  editor.show();
+  TFileDialog dialog(TFileDialogRequest::Kind::Save, &editor);
+  dialog.InitialDir = "[none]";
+  const TOpenedBox opened = DismissNextBox([&dialog] { dialog.Execute(); });
+  EXPECT_EQ(opened.parent, &editor);
+  EXPECT_TRUE(opened.staysOnTop);
+  EXPECT_TRUE(opened.proposedName.isEmpty()) << opened.proposedName.toStdString();
+}
+
+TEST(Prompter, RecorderNotesTheWindowThatAsks) {
+  TRecordingPrompter prompter;
+  const TScopedPrompter installed(prompter);
+  QWidget window;
+  TFileDialog dialog(TFileDialogRequest::Kind::Open, &window);
+  dialog.Execute();
+  ThePrompter().Message("c", "t", QMessageBox::Information, QMessageBox::Ok);
+  {
+    const TAskingWindowScope scope(window);
+    ThePrompter().Message("c", "t", QMessageBox::Information, QMessageBox::Ok);
+  }
+  ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+  EXPECT_EQ(prompter.fileDialogs[0].asker, &window);
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(prompter.messages[0].asker, nullptr);
+  EXPECT_EQ(prompter.messages[1].asker, &window);
 }
 
 }  // namespace

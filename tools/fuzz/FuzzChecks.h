@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 
 namespace fuzzcheck {

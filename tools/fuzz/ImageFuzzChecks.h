@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/Streams.h"
 #include "render/image/AnimatedImage.h"
-#include "render/image/ImageLimits.h"
 #include "tools/fuzz/FuzzChecks.h"
 
 namespace fuzzcheck {

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Decode("data:image/png;base64," + std::string(text));
 
   lumora::TMemoryStream target;
-  const int32_t start = size == 0 ? 0 : static_cast<int32_t>(data[0]) - 8;
+  const size_t start = size == 0 ? 0 : data[0];
   lumora::PercentDecodeToStream(target, text, start);
   fuzzcheck::Require(target.Size() <= text.size(), "percent decoding grew the text");
   return 0;

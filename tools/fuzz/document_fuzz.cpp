@@ -11,8 +11,8 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
-#include "tools/HtmlStyle.h"
 #include "tools/fuzz/FuzzChecks.h"
+#include "tools/support/FakeContainer.h"
 
 namespace {
 
@@ -61,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!author.empty()) html = "<style>" + std::string(author) + "</style>" + html;
   const std::string_view user = NextPart(rest);
 
-  tintwell::tools::TStyleToolContainer narrow(320, 480), wide(1600, 900);
+  lumora::testing::TFakeContainer narrow(320, 480), wide(1600, 900);
+  narrow.Log.Recording = wide.Log.Recording = false;
   std::unique_ptr<TLumoraDocument> document =
       TLumoraDocument::CreateFromString(html, (flags & 1) ? &wide : &narrow, "", user);
   fuzzcheck::Require(document != nullptr, "CreateFromString gave no document");
   if (flags & 4) Interact(*document);
   if (flags & 8) {
-    document->Container = (flags & 1) ? &narrow : &wide;
+    document->SetContainer((flags & 1) ? &narrow : &wide);
     if (document->MediaChanged()) document->Restyle();
   }
   if (flags & 16) document->Restyle();

@@ -28,9 +28,9 @@ void ExerciseTextHelpers(std::string_view s) {
   (void)lumora::SameSubstr(s, index, size, s);
   (void)lumora::IndexInDelimitedList("a", s, -1, ';');
   for (char open : {'(', '[', '{'}) {
-    for (int32_t start = 1; start <= size && start < 64; ++start) {
+    for (int32_t start = 0; start < size && start < 64; ++start) {
       const int32_t close = lumora::FindClosingBracket(s, start, open, open == '(' ? ')' : ']');
-      fuzzcheck::Require(close == 0 || (close > start && close <= size),
+      fuzzcheck::Require(close == -1 || (close > start && close < size),
                          "closing bracket outside the text");
     }
   }

@@ -10,24 +10,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  const int32_t length = static_cast<int32_t>(size);
-
   std::string rebuilt;
-  int32_t position = 1;
-  while (position <= length) {
-    const int32_t before = position;
+  size_t position = 0;
+  while (position < size) {
+    const size_t before = position;
     const char32_t cp = lumora::Utf8NextCodePoint(text, position);
-    fuzzcheck::Require(position > before && position <= length + 1, "forward walk stalled");
+    fuzzcheck::Require(position > before && position <= size, "forward walk stalled");
     lumora::Utf8AppendCodePoint(rebuilt, cp);
   }
   fuzzcheck::Require(fuzzcheck::IsValidUtf8(rebuilt), "appended code points not UTF-8");
   fuzzcheck::Require(lumora::Utf8NextCodePoint(text, position) == 0, "past the end gave text");
 
-  position = length + 1;
-  while (position > 1) {
-    const int32_t before = position;
+  position = size;
+  while (position > 0) {
+    const size_t before = position;
     lumora::Utf8PrevCodePoint(text, position);
-    fuzzcheck::Require(position < before && position >= 1, "backward walk stalled");
+    fuzzcheck::Require(position < before, "backward walk stalled");
   }
 
   std::string valid = "x";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/Streams.h"
 #include "tools/fuzz/FuzzChecks.h"
@@ -20,7 +21,7 @@ void CheckTree(const lumora::TDOMElement& root) {
   while (!stack.empty()) {
     Item item = stack.back();
     stack.pop_back();
-    fuzzcheck::Require(item.Depth <= lumora::MaxXmlDepth + 1, "XML tree deeper than its bound");
+    fuzzcheck::Require(item.Depth <= lumora::kMaxXmlDepth + 1, "XML tree deeper than its bound");
     if (item.Node->NodeKind == lumora::TDOMNode::ElementNode) {
       const auto* element = static_cast<const lumora::TDOMElement*>(item.Node);
       fuzzcheck::Require(element->AttrNames.size() == element->AttrValues.size(),

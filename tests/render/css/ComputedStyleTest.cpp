@@ -102,9 +102,9 @@ TEST(ComputedStyleTest, ZIndexClampsAndRoundsHalfToEven) {
 
 TEST(ComputedStyleTest, FreshStyleAndLineHeight) {
   TLumoraCssProperties css;
-  EXPECT_EQ(css.Display, cdInline);
-  EXPECT_EQ(css.ListStyleType, 0);
-  EXPECT_EQ(css.AlignItems, caStretch);
+  EXPECT_EQ(css.Display, TLumoraDisplay::Inline);
+  EXPECT_EQ(css.ListStyleType, TLumoraListStyleType::None);
+  EXPECT_EQ(css.AlignItems, TLumoraSelfAlign::Stretch);
   ASSERT_TRUE(css.Background);
   EXPECT_TRUE(css.Background->Images.empty());
   css.FontMetrics.Height = 18;

@@ -11,6 +11,7 @@
 
 #include "render/css/CssParser.h"
 #include "render/css/CssTokenizer.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
@@ -50,7 +51,7 @@ void ParseEveryWay(const std::string& text) {
   TLumoraCssRawRuleList nested;
   ParseCssDeclarationList(flat, declarations, nested);
   TLumoraCssTokenList folded = ParseCssText(text, cssProcessFold | cssProcessRemoveWhitespace);
-  EXPECT_LE(FoldedDepth(folded), MaxCssNesting);
+  EXPECT_LE(FoldedDepth(folded), kMaxCssNesting);
   CssTokensToText(folded, 0, -1, true);
   CssTokensValid(folded);
   SplitCssTokensAtCommas(folded);

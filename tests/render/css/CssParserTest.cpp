@@ -7,6 +7,7 @@
 #include "render/css/CssParser.h"
 #include "render/css/CssTestSupport.h"
 #include "render/css/CssTokenizer.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
@@ -221,7 +222,7 @@ TEST(CssTokenLists, NestingDeeperThanTheLimitIsNotBuilt) {
   for (const TLumoraCssToken* t = tokens[0]; t->IsBlock() && !t->Children->Empty();
        t = (*t->Children)[0])
     ++depth;
-  EXPECT_EQ(depth, MaxCssNesting);
+  EXPECT_EQ(depth, kMaxCssNesting);
   EXPECT_EQ(tokens[2]->Text, "y");
 }
 

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{std::string("a\0b", 3),
                   "ident:a\xEF\xBF\xBD"
                   "b"},
-        TokenCase{"a\fb", "ident:a ws ident:b"}));
+        TokenCase{"a\fb", "ident:a ws ident:b"},
+        // Input that stops right after a token's first bytes.
+        TokenCase{"/*", ""}, TokenCase{"-", "delim:-"}, TokenCase{"1.", "num:1 delim:."},
+        TokenCase{"'abc\\", "str:abc"}, TokenCase{"url(a  ", "url:a"},
+        TokenCase{"url(a\\", "url:a\xEF\xBF\xBD"}, TokenCase{"a\xC3", "ident:a\xEF\xBF\xBD"}));
 
 TEST(CssTokenizer, NumberFlags) {
   struct Case {

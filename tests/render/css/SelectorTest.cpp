@@ -5,6 +5,7 @@
 
 #include "render/css/CssParser.h"
 #include "render/css/CssSelector.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -363,13 +364,13 @@ TEST(SelectorHostile, DeepNestingAndLongChains) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_TRUE(list[0]->TooLong);
   list[0]->CalcSpecificity();
-  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(MaxSelectorCompounds));
-  chain.resize(2 * MaxSelectorCompounds);
+  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(kMaxSelectorCompounds));
+  chain.resize(2 * kMaxSelectorCompounds);
   list = Parse(chain);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_FALSE(list[0]->TooLong);
   list[0]->CalcSpecificity();
-  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(MaxSelectorCompounds));
+  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(kMaxSelectorCompounds));
 
   // What follows the bound still decides whether the selector is valid, and
   // a pseudo-element there still bars it from a list that refuses them.

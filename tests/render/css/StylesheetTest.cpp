@@ -7,6 +7,7 @@
 
 #include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -280,12 +281,12 @@ TEST_F(StylesheetTest, DeepSiblingMediaRulesStayInProportionToTheText) {
     text += "@media screen {";
     closers += "}";
   }
-  const size_t siblings = MaxRepeatedMediaLists / 255 + 100;
+  const size_t siblings = kMaxRepeatedMediaLists / 255 + 100;
   for (size_t i = 0; i < siblings; ++i) text += "@media all { a {} }";
   Parse(text + closers + " @media print { b {} }");
   size_t repeated = 0;
   for (const auto& listList : Sheet.MediaListLists) repeated += listList->Lists.size() - 1;
-  EXPECT_LE(repeated, MaxRepeatedMediaLists);
+  EXPECT_LE(repeated, kMaxRepeatedMediaLists);
   ASSERT_GE(Sheet.Selectors.size(), 2u);
   EXPECT_LT(Sheet.Selectors.size(), siblings + 1);
   EXPECT_EQ(Sheet.Selectors.front()->MediaList->Lists.size(), 256u);

@@ -75,15 +75,15 @@ TEST(UsedBordersTest, ShrinkNeverGivesNegativeRadiiAndNaNIsNoRadius) {
 TEST(UsedBordersTest, InsetAndOutsetBecomeSolidDarkerOrLighter) {
   const TLumoraWebColor orange = TLumoraWebColor::Create(200, 100, 0, 255);
   TLumoraBorders borders;
-  borders.Init(2, bsInset, orange);
-  borders.Left.Style = bsOutset;
+  borders.Init(2, TLumoraBorderStyle::Inset, orange);
+  borders.Left.Style = TLumoraBorderStyle::Outset;
   borders.Left.Color = TLumoraWebColor::Black();
-  borders.Right.Style = bsDashed;
+  borders.Right.Style = TLumoraBorderStyle::Dashed;
   borders.ResolveInsetOutset();
   auto rgba = [](const TLumoraBorder& side) {
     return std::to_string(side.Color.Red) + "," + std::to_string(side.Color.Green) + "," +
            std::to_string(side.Color.Blue) + "," + std::to_string(side.Color.Alpha) + "/" +
-           std::to_string(side.Style);
+           std::to_string(KeywordIndex(side.Style));
   };
   EXPECT_EQ(rgba(borders.Top), "100,50,0,255/4");
   EXPECT_EQ(rgba(borders.Bottom), "227,177,127,255/4");
@@ -94,14 +94,14 @@ TEST(UsedBordersTest, InsetAndOutsetBecomeSolidDarkerOrLighter) {
 TEST(UsedBordersTest, AssignTakesTheSidesAndKeepsTheRadii) {
   TLumoraCssBorders css;
   css.Top.Width = Px(3);
-  css.Top.Style = bsSolid;
+  css.Top.Style = TLumoraBorderStyle::Solid;
   css.Left.Width = TLumoraCssLength::CreatePredef(1);
   EXPECT_TRUE(css.HasWidth());
   TLumoraBorders borders;
   borders.Radii.TopLeftX = 7;
   borders.Assign(css);
   EXPECT_EQ(borders.Top.Width, 3);
-  EXPECT_EQ(borders.Top.Style, bsSolid);
+  EXPECT_EQ(borders.Top.Style, TLumoraBorderStyle::Solid);
   EXPECT_EQ(borders.Left.Width, 0);
   EXPECT_EQ(borders.Radii.TopLeftX, 7);
   EXPECT_TRUE(borders.HasWidth());

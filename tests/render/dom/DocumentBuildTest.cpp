@@ -14,7 +14,7 @@
 #include "render/dom/ElementFactory.h"
 #include "render/dom/MasterStylesheet.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -97,7 +97,7 @@ TEST(DocumentBuildTest, QuirksAndStandardsPagesGetTheirMasterRules) {
   for (const TCase& c : cases) {
     TFakeContainer container;
     auto document = Build(c.Doctype + body, &container);
-    EXPECT_EQ(document->QuirksMode, c.Mode) << c.Doctype;
+    EXPECT_EQ(document->GetQuirksMode(), c.Mode) << c.Doctype;
     EXPECT_EQ(Css(*document, "cell").GetFontSize(), c.CellSize) << c.Doctype;
     EXPECT_EQ(Css(*document, "h1").GetFontSize(), 40);
     EXPECT_EQ(Css(*document, "h4").GetFontSize(), 20);
@@ -112,11 +112,11 @@ TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
       "<details id=d><summary id=s>S</summary></details>"
       "<details open><summary id=so>S</summary></details><input type=hidden id=h>",
       &container);
-  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, bsNone);
-  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, bsOutset);
-  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, bsInset);
-  EXPECT_EQ(Css(*document, "h").Display, cdNone);
+  EXPECT_EQ(Css(*document, "t0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "c0").CssBorders.Top.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(Css(*document, "t1").CssBorders.Top.Style, TLumoraBorderStyle::Outset);
+  EXPECT_EQ(Css(*document, "c1").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
+  EXPECT_EQ(Css(*document, "h").Display, TLumoraDisplay::None);
   auto marker = [&](std::string_view id) {
     TLumoraElement* before = Find(*document, id)->GetChildren().front();
     return before->IsGenerated() ? before->GetInnerText() : std::string();
@@ -128,8 +128,8 @@ TEST(DocumentBuildTest, MasterSheetTablesSummariesAndHiddenInputs) {
 TEST(DocumentBuildTest, GivenMasterTextReplacesTheBuiltInOne) {
   TFakeContainer container;
   auto document = Build("<!DOCTYPE html><p id=p>x</p>", &container, "", "p { display: table }");
-  EXPECT_EQ(Css(*document, "p").Display, cdTable);
-  EXPECT_EQ(document->MasterSheet->Styles.size(), 1u);
+  EXPECT_EQ(Css(*document, "p").Display, TLumoraDisplay::Table);
+  EXPECT_EQ(document->GetMasterSheet().Styles.size(), 1u);
 }
 
 TEST(DocumentBuildTest, UserSheetComesAfterTheAuthorSheet) {
@@ -182,7 +182,7 @@ TEST(DocumentBuildTest, RegistrationFollowsDocumentOrder) {
   }
   // A comment outside the html element makes nothing.
   EXPECT_EQ(order, "html head body p x b y ");
-  EXPECT_EQ(document->RootElement->GetTagName(), "html");
+  EXPECT_EQ(document->GetRootElement()->GetTagName(), "html");
 }
 
 TEST(DocumentBuildTest, StyleTextsInOrderWithMedia) {
@@ -207,9 +207,9 @@ TEST(DocumentBuildTest, PagesWithoutElementsAndRepeatedAttributes) {
   TFakeContainer container;
   auto empty = Build("", &container);
   // Nothing to style, but the sheets are there and a restyle is harmless.
-  EXPECT_EQ(empty->RootElement, nullptr);
-  EXPECT_EQ(empty->RootRenderItem, nullptr);
-  EXPECT_FALSE(empty->MasterSheet->Selectors.empty());
+  EXPECT_EQ(empty->GetRootElement(), nullptr);
+  EXPECT_EQ(empty->GetRootRenderItem(), nullptr);
+  EXPECT_FALSE(empty->GetMasterSheet().Selectors.empty());
   empty->Restyle();
   auto document = Build("<!DOCTYPE html><p id=p class=a class=b>x</p>", &container);
   EXPECT_EQ(Find(*document, "p")->GetAttribute("class", ""), "a");

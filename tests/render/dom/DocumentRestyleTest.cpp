@@ -8,11 +8,25 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
-#include "tools/ToolInput.h"
+#include "tools/ToolFiles.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
+
+struct TLumoraDocumentTestAccess {
+  static void SetInteraction(TLumoraDocument& document, TLumoraElement* element) {
+    document.Pointer.Hover = document.Focus.Element = element;
+    document.Selection.Start = element;
+    document.Selection.StartIndex = 3;
+  }
+  static bool HasSelection(const TLumoraDocument& document) {
+    return document.Selection.Start || document.Selection.StartIndex != -1;
+  }
+};
+
 namespace {
+
+using Access = TLumoraDocumentTestAccess;
 
 // A screen whose width the test sets.
 class TResizableContainer : public testing::TFakeContainer {
@@ -25,9 +39,10 @@ class TResizableContainer : public testing::TFakeContainer {
 };
 
 std::string FixturePage() {
-  std::string html;
+  std::string html, why;
   EXPECT_TRUE(tintwell::tools::ReadFileCapped(
-      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html", html));
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html", html, why))
+      << why;
   return html;
 }
 
@@ -51,26 +66,24 @@ TEST(DocumentRestyleTest, MediaChangeGivesNewValuesAndFreesTheOld) {
   const int elements = document->ElementCount();
 
   int restyled = 0;
-  document->OnRestyled = [&](TLumoraDocument*) {
+  document->SetOnRestyled([&](TLumoraDocument*) {
     ++restyled;
     // A request from inside a running restyle does nothing.
     document->RequestRestyle();
-  };
-  document->HoverElement = document->FocusedElement = ref;
-  document->SelStart = ref;
-  document->SelStartIndex = 3;
+  });
+  Access::SetInteraction(*document, ref);
+  ASSERT_TRUE(Access::HasSelection(*document));
 
   container.Width = 500;
   EXPECT_TRUE(document->MediaChanged());
   document->Restyle();
   EXPECT_EQ(restyled, 1);
-  EXPECT_FALSE(document->Restyling);
+  EXPECT_FALSE(document->IsRestyling());
   EXPECT_EQ(ref->GetCss().GetFontSize(), 12);
-  EXPECT_EQ(document->Media.Width, 500);
-  EXPECT_EQ(document->HoverElement, nullptr);
-  EXPECT_EQ(document->FocusedElement, nullptr);
-  EXPECT_EQ(document->SelStart, nullptr);
-  EXPECT_EQ(document->SelStartIndex, -1);
+  EXPECT_EQ(document->GetMedia().Width, 500);
+  EXPECT_EQ(document->GetHoverElement(), nullptr);
+  EXPECT_EQ(document->GetFocusedElement(), nullptr);
+  EXPECT_FALSE(Access::HasSelection(*document));
   EXPECT_FALSE(document->MediaChanged());
   // Generated content was made again, not added to: counters ran once each.
   EXPECT_EQ(GeneratedText(Find(*document, "first"), true), "1. ");
@@ -109,25 +122,25 @@ TEST(DocumentRestyleTest, DetailsToggleOnSummaryClick) {
   TLumoraElement* summary = Find(*document, "s");
   TLumoraElement* text = details->GetChildren().back();
   EXPECT_TRUE(details->GetIsOpen());
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::Block);
   EXPECT_EQ(GeneratedText(summary, true), "\u25BE ");
 
   int restyles = 0;
-  document->OnRestyled = [&](TLumoraDocument*) { ++restyles; };
+  document->SetOnRestyled([&](TLumoraDocument*) { ++restyles; });
   summary->OnClick();
   EXPECT_FALSE(details->GetIsOpen());
   EXPECT_EQ(details->GetAttribute("open", "absent"), "absent");
   EXPECT_EQ(restyles, 1);
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdNone);
-  EXPECT_EQ(text->GetCss().Display, cdNone);
-  EXPECT_EQ(summary->GetCss().Display, cdBlock);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::None);
+  EXPECT_EQ(text->GetCss().Display, TLumoraDisplay::None);
+  EXPECT_EQ(summary->GetCss().Display, TLumoraDisplay::Block);
   EXPECT_EQ(GeneratedText(summary, true), "\u25B8 ");
 
   summary->OnClick();
   EXPECT_TRUE(details->GetIsOpen());
   EXPECT_EQ(details->GetAttribute("open", "absent"), "");
-  EXPECT_EQ(Find(*document, "p")->GetCss().Display, cdBlock);
-  EXPECT_EQ(text->GetCss().Display, cdInlineText);
+  EXPECT_EQ(Find(*document, "p")->GetCss().Display, TLumoraDisplay::Block);
+  EXPECT_EQ(text->GetCss().Display, TLumoraDisplay::InlineText);
 
   // A summary outside details bubbles like any element: no restyle.
   Find(*document, "lone")->OnClick();
@@ -163,7 +176,7 @@ TEST(DocumentRestyleTest, ContentNoneReleasesTheGeneratedElement) {
   for (int i = 0; i < 3; ++i) document->Restyle();
   EXPECT_EQ(document->ElementCount(), plain->ElementCount());
   for (TLumoraElement* element : document->GetElements())
-    EXPECT_TRUE(element == document->RootElement || element->GetParent() != nullptr);
+    EXPECT_TRUE(element == document->GetRootElement() || element->GetParent() != nullptr);
 }
 
 }  // namespace

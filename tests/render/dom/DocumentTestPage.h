@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "render/dom/Document.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora::testing {
 
@@ -32,7 +32,7 @@ class TBuiltPage {
   TLumoraElement* Find(std::string_view id) {
     if (TLumoraElement* element = FindById(*Document, id)) return element;
     ADD_FAILURE() << "no element " << id;
-    return Document->RootElement;
+    return Document->GetRootElement();
   }
   const TLumoraCssProperties& Css(std::string_view id) { return Find(id)->GetCss(); }
 

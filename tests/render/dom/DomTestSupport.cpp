@@ -38,7 +38,7 @@ TTestTextRun* AddText(TLumoraDocument& document, TLumoraElement* parent, std::st
 TLumoraHtmlTag* BuildPage(TLumoraDocument& document, const std::string& html,
                           TTestTagFactory factory) {
   std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
-  document.QuirksMode = tree->QuirksMode;
+  document.SetQuirksMode(tree->QuirksMode);
   TLumoraHtmlTag* root = nullptr;
   struct TPending {
     const TLumoraHtmlNode* Node;
@@ -101,31 +101,6 @@ std::string SelectIds(TLumoraElement& root, const std::string& selectorText) {
     text += id.empty() ? element->GetTagName() : id;
   }
   return text;
-}
-
-namespace {
-
-std::unique_ptr<TLumoraRenderItem> MakeTestItem(TLumoraRenderItemKind kind,
-                                                TLumoraElement* element) {
-  static const char* const names[] = {"block",      "inline",    "table",
-                                      "table-part", "table-row", "flex"};
-  return std::make_unique<TTestRenderItem>(element, names[kind]);
-}
-
-std::unique_ptr<TLumoraRenderItem> MakeTestGrid(TLumoraElement* element) {
-  return std::make_unique<TTestRenderItem>(element, "grid");
-}
-
-}  // namespace
-
-TRenderItemFactoryScope::TRenderItemFactoryScope() {
-  RenderItemFactory = MakeTestItem;
-  RenderGridClass = MakeTestGrid;
-}
-
-TRenderItemFactoryScope::~TRenderItemFactoryScope() {
-  RenderItemFactory = nullptr;
-  RenderGridClass = nullptr;
 }
 
 }  // namespace lumora::testing

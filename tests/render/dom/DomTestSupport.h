@@ -1,6 +1,5 @@
 // Element trees for tests: a stand-in text run, a tree built from the HTML
-// parser's output, selectors parsed through a style sheet, and a recording
-// render-item factory.
+// parser's output and selectors parsed through a style sheet.
 #pragma once
 
 #include <memory>
@@ -12,7 +11,6 @@
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
-#include "render/layout/RenderItem.h"
 
 namespace lumora::testing {
 
@@ -22,7 +20,7 @@ class TTestTextRun : public TLumoraElement {
  public:
   TTestTextRun(TLumoraDocument* document, std::string_view text)
       : TLumoraElement(document), Text(text) {
-    GetCssForWrite().Display = cdInlineText;
+    GetCssForWrite().Display = TLumoraDisplay::InlineText;
   }
   bool IsText() const override { return true; }
   void GetText(std::string& text) const override { text += Text; }
@@ -67,20 +65,5 @@ int32_t MatchFlags(TLumoraElement& element, const std::string& selectorText, boo
 // The ids (or tag names where there is no id) of the elements of the subtree
 // that SelectAll finds, joined by spaces.
 std::string SelectIds(TLumoraElement& root, const std::string& selectorText);
-
-// Render items that remember the kind they were made as.
-class TTestRenderItem : public TLumoraRenderItem {
- public:
-  TTestRenderItem(TLumoraElement* element, std::string kind)
-      : TLumoraRenderItem(element), Kind(std::move(kind)) {}
-  std::string Kind;
-};
-
-// Installs factories that make TTestRenderItem boxes while it lives.
-class TRenderItemFactoryScope {
- public:
-  TRenderItemFactoryScope();
-  ~TRenderItemFactoryScope();
-};
 
 }  // namespace lumora::testing

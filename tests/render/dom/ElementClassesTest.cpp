@@ -11,7 +11,7 @@
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -25,23 +25,24 @@ TEST(ElementClassesTest, TableBordersAndWidths) {
   struct TCase {
     const char* Attributes;
     const char* TableBorder;  // width, style
-    uint8_t CellStyle;
+    TLumoraBorderStyle CellStyle;
     const char* Width;
     const char* Height;
   };
   const TCase cases[] = {
-      {"border=0", "0px 0", bsNone, "kw0", "kw0"},
-      {"border=2", "2px 9", bsInset, "kw0", "kw0"},
-      {"border=thick", "1px 9", bsInset, "kw0", "kw0"},
-      {"border", "0px 9", bsInset, "kw0", "kw0"},  // master rules only: medium outset
-      {"width=0 height=0", "0px 0", bsNone, "kw0", "0px"},
-      {"width=50% height=20", "0px 0", bsNone, "50%", "20px"},
+      {"border=0", "0px 0", TLumoraBorderStyle::None, "kw0", "kw0"},
+      {"border=2", "2px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      {"border=thick", "1px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      // master rules only: medium outset
+      {"border", "0px 9", TLumoraBorderStyle::Inset, "kw0", "kw0"},
+      {"width=0 height=0", "0px 0", TLumoraBorderStyle::None, "kw0", "0px"},
+      {"width=50% height=20", "0px 0", TLumoraBorderStyle::None, "50%", "20px"},
   };
   for (const TCase& c : cases) {
     TPage page(std::string("<table id=t ") + c.Attributes + "><tr><td id=c>x</td></tr></table>");
     const TLumoraCssProperties& table = page.Css("t");
-    std::string border =
-        Describe(table.CssBorders.Top.Width) + " " + std::to_string(table.CssBorders.Top.Style);
+    std::string border = Describe(table.CssBorders.Top.Width) + " " +
+                         std::to_string(KeywordIndex(table.CssBorders.Top.Style));
     // A border attribute without a value keeps the master's medium width.
     if (std::string(c.Attributes) == "border")
       border = "0px " + border.substr(border.find(' ') + 1);
@@ -59,19 +60,20 @@ TEST(ElementClassesTest, TableFramesRulesAndPadding) {
       "<table id=g rules=groups><tr><td id=gc>x</td></tr></table>"
       "<table id=r rules=all><tr><td id=rc>x</td></tr></table>");
   const TLumoraCssProperties& table = page.Css("t");
-  EXPECT_EQ(table.CssBorders.Top.Style, bsOutset);
-  EXPECT_EQ(table.CssBorders.Right.Style, bsNone);
-  EXPECT_EQ(table.CssBorders.Bottom.Style, bsNone);
-  EXPECT_EQ(table.CssBorders.Left.Style, bsNone);
-  EXPECT_EQ(table.BorderCollapse, 1);  // separate
-  EXPECT_EQ(page.Css("g").BorderCollapse, 0);
+  EXPECT_EQ(table.CssBorders.Top.Style, TLumoraBorderStyle::Outset);
+  EXPECT_EQ(table.CssBorders.Right.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(table.CssBorders.Bottom.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(table.CssBorders.Left.Style, TLumoraBorderStyle::None);
+  EXPECT_EQ(table.BorderCollapse, TLumoraBorderCollapse::Separate);
+  EXPECT_EQ(page.Css("g").BorderCollapse, TLumoraBorderCollapse::Collapse);
   EXPECT_EQ(Describe(table.BorderSpacingX), "3px");
   ASSERT_NE(table.Background, nullptr);
   EXPECT_EQ(table.Background->Color.Red, 255);
   EXPECT_EQ(Describe(page.Css("c").PaddingLeft), "5px");
-  EXPECT_EQ(page.Css("c").CssBorders.Top.Style, bsInset);
-  EXPECT_EQ(page.Css("gc").CssBorders.Top.Style, bsNone);  // groups draw no cell rules
-  EXPECT_EQ(page.Css("rc").CssBorders.Left.Style, bsSolid);
+  EXPECT_EQ(page.Css("c").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
+  EXPECT_EQ(page.Css("gc").CssBorders.Top.Style,
+            TLumoraBorderStyle::None);  // groups draw no cell rules
+  EXPECT_EQ(page.Css("rc").CssBorders.Left.Style, TLumoraBorderStyle::Solid);
   EXPECT_EQ(Describe(page.Css("rc").CssBorders.Left.Width), "1px");
 }
 
@@ -80,11 +82,11 @@ TEST(ElementClassesTest, CellAlignmentAndTableChildren) {
       "<table id=t><tr align=right><td id=td>x</td><th id=th>y</th><td id=own align=center>z</td>"
       "</tr><tr><td id=plain>a</td><th id=head>b</th></tr></table>");
   // -webkit-right, -webkit-center, left, center as keyword positions.
-  EXPECT_EQ(page.Css("td").TextAlign, 6);
-  EXPECT_EQ(page.Css("th").TextAlign, 6);
-  EXPECT_EQ(page.Css("own").TextAlign, 4);
-  EXPECT_EQ(page.Css("plain").TextAlign, 0);
-  EXPECT_EQ(page.Css("head").TextAlign, 2);
+  EXPECT_EQ(page.Css("td").TextAlign, TLumoraTextAlign::WebkitRight);
+  EXPECT_EQ(page.Css("th").TextAlign, TLumoraTextAlign::WebkitRight);
+  EXPECT_EQ(page.Css("own").TextAlign, TLumoraTextAlign::WebkitCenter);
+  EXPECT_EQ(page.Css("plain").TextAlign, TLumoraTextAlign::Left);
+  EXPECT_EQ(page.Css("head").TextAlign, TLumoraTextAlign::Center);
 
   // Rows offered directly to a table element are refused.
   TLumoraDocument document;
@@ -118,12 +120,15 @@ TEST(ElementClassesTest, HorizontalRules) {
     const char* Attributes;
     const char* Height;
     const char* BottomWidth;
-    uint8_t Style;
+    TLumoraBorderStyle Style;
   };
   const TCase cases[] = {
-      {"size=1 color=red", "0px", "0px", bsSolid}, {"size=1 noshade", "0px", "0px", bsSolid},
-      {"size=1", "0px", "1px", bsInset},           {"size=5", "3px", "1px", bsInset},
-      {"size=0", "kw0", "1px", bsInset},           {"width=40%", "kw0", "1px", bsInset},
+      {"size=1 color=red", "0px", "0px", TLumoraBorderStyle::Solid},
+      {"size=1 noshade", "0px", "0px", TLumoraBorderStyle::Solid},
+      {"size=1", "0px", "1px", TLumoraBorderStyle::Inset},
+      {"size=5", "3px", "1px", TLumoraBorderStyle::Inset},
+      {"size=0", "kw0", "1px", TLumoraBorderStyle::Inset},
+      {"width=40%", "kw0", "1px", TLumoraBorderStyle::Inset},
   };
   for (const TCase& c : cases) {
     TPage page(std::string("<hr id=h ") + c.Attributes + ">");
@@ -145,19 +150,20 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
       "<ul id=sq type=SQUARE><li>x</li></ul><div id=d align=center>x</div>"
       "<p id=p align=right>x</p>",
       "html { overflow: visible } body { overflow: hidden }");
-  EXPECT_EQ(page.Css("upper").ListStyleType, 20);  // upper-roman
-  EXPECT_EQ(page.Css("odd").ListStyleType, 6);     // decimal from the master sheet
-  EXPECT_EQ(page.Css("sq").ListStyleType, 3);      // square
-  EXPECT_EQ(page.Css("d").TextAlign, 4);
-  EXPECT_EQ(page.Css("p").TextAlign, 6);
+  EXPECT_EQ(page.Css("upper").ListStyleType, TLumoraListStyleType::UpperRoman);
+  // decimal from the master sheet
+  EXPECT_EQ(page.Css("odd").ListStyleType, TLumoraListStyleType::Decimal);
+  EXPECT_EQ(page.Css("sq").ListStyleType, TLumoraListStyleType::Square);
+  EXPECT_EQ(page.Css("d").TextAlign, TLumoraTextAlign::WebkitCenter);
+  EXPECT_EQ(page.Css("p").TextAlign, TLumoraTextAlign::WebkitRight);
   // The body's overflow goes to the viewport.
-  TLumoraElement* body = page.Document->RootElement->GetChildren().back();
+  TLumoraElement* body = page.Document->GetRootElement()->GetChildren().back();
   EXPECT_TRUE(body->IsBody());
-  EXPECT_EQ(body->GetCss().Overflow, coVisible);
+  EXPECT_EQ(body->GetCss().Overflow, TLumoraCssOverflow::Visible);
 
   TPage coloured("<body id=b bgcolor=yellow text=#ff0000>x</body>",
                  "html { overflow: hidden } body { overflow: hidden }");
-  EXPECT_EQ(coloured.Css("b").Overflow, coHidden);
+  EXPECT_EQ(coloured.Css("b").Overflow, TLumoraCssOverflow::Hidden);
   EXPECT_EQ(coloured.Css("b").Color.Red, 255);
   ASSERT_NE(coloured.Css("b").Background, nullptr);
 }

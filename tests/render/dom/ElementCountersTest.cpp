@@ -132,20 +132,9 @@ TEST(ElementCountersTest, CountersTextJoinsNestedScopesOutermostFirst) {
   EXPECT_EQ(subject->GetCountersText({"s", "."}), "4");
 }
 
-std::unique_ptr<TLumoraElement> MakeGenerated(TLumoraDocument* document, bool isBefore) {
-  auto element = std::make_unique<TLumoraHtmlTag>(document);
-  element->SetTagName(isBefore ? "-tag-before" : "-tag-after");
-  return element;
-}
-
-TEST(ElementCountersTest, PseudoElementsComeFromTheFactory) {
+TEST(ElementCountersTest, PseudoElementsAreMadeAtTheEnds) {
   TLumoraDocument document;
   TLumoraHtmlTag* p = AddTag(document, nullptr, "p");
-  const TLumoraPseudoElementFactory installed = PseudoElementFactory;
-  PseudoElementFactory = nullptr;
-  EXPECT_EQ(p->CreateBefore(), nullptr);
-
-  PseudoElementFactory = MakeGenerated;
   TLumoraElement* after = p->GetAfterElement(true);
   TLumoraElement* before = p->GetBeforeElement(true);  // with no other child
   TLumoraHtmlTag* span = AddTag(document, nullptr, "span");
@@ -162,7 +151,6 @@ TEST(ElementCountersTest, PseudoElementsComeFromTheFactory) {
   Merge(after, "counter-increment: g");
   EXPECT_EQ(root->GetCounters()->at(StrToStringId("g")), 1);
   EXPECT_EQ(p->GetCounters(), nullptr);
-  PseudoElementFactory = installed;
 }
 
 }  // namespace

@@ -6,49 +6,50 @@
 #include "render/css/MediaQuery.h"
 #include "render/dom/Element.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 namespace {
 
 using testing::AddTag;
 using testing::AddText;
-using testing::TRenderItemFactoryScope;
-using testing::TTestRenderItem;
 
 std::string KindOf(const TLumoraRenderItem* item) {
-  return item ? static_cast<const TTestRenderItem*>(item)->Kind : "none";
+  static const char* const names[] = {"block",     "inline", "table", "table-part",
+                                      "table-row", "flex",   "grid"};
+  return item ? names[static_cast<size_t>(item->Kind)] : "none";
 }
 
 TEST(ElementTest, BoxClassFollowsDisplay) {
-  TRenderItemFactoryScope factories;
   struct TCase {
-    uint8_t Display;
+    TLumoraDisplay Display;
     const char* Kind;
     bool Tabular;
   };
   const TCase cases[] = {
-      {cdNone, "none", false},
-      {cdBlock, "block", false},
-      {cdInline, "inline", false},
-      {cdInlineBlock, "block", false},
-      {cdInlineTable, "table", true},
-      {cdListItem, "block", false},
-      {cdTable, "table", true},
-      {cdTableCaption, "block", true},
-      {cdTableCell, "block", true},
-      {cdTableColumn, "table-part", true},
-      {cdTableColumnGroup, "table-part", true},
-      {cdTableFooterGroup, "table-part", true},
-      {cdTableHeaderGroup, "table-part", true},
-      {cdTableRow, "table-row", true},
-      {cdTableRowGroup, "table-part", true},
-      {cdInlineText, "inline", false},
-      {cdFlex, "flex", false},
-      {cdInlineFlex, "flex", false},
-      {cdGrid, "grid", false},
-      {cdInlineGrid, "grid", false},
-      {cdFlowRoot, "block", false},
-      {99, "none", false},
+      {TLumoraDisplay::None, "none", false},
+      {TLumoraDisplay::Block, "block", false},
+      {TLumoraDisplay::Inline, "inline", false},
+      {TLumoraDisplay::InlineBlock, "block", false},
+      {TLumoraDisplay::InlineTable, "table", true},
+      {TLumoraDisplay::ListItem, "block", false},
+      {TLumoraDisplay::Table, "table", true},
+      {TLumoraDisplay::TableCaption, "block", true},
+      {TLumoraDisplay::TableCell, "block", true},
+      {TLumoraDisplay::TableColumn, "table-part", true},
+      {TLumoraDisplay::TableColumnGroup, "table-part", true},
+      {TLumoraDisplay::TableFooterGroup, "table-part", true},
+      {TLumoraDisplay::TableHeaderGroup, "table-part", true},
+      {TLumoraDisplay::TableRow, "table-row", true},
+      {TLumoraDisplay::TableRowGroup, "table-part", true},
+      {TLumoraDisplay::InlineText, "inline", false},
+      {TLumoraDisplay::Flex, "flex", false},
+      {TLumoraDisplay::InlineFlex, "flex", false},
+      {TLumoraDisplay::Grid, "grid", false},
+      {TLumoraDisplay::InlineGrid, "grid", false},
+      {TLumoraDisplay::FlowRoot, "block", false},
+      {static_cast<TLumoraDisplay>(99), "none", false},
   };
   for (const TCase& c : cases) {
     TLumoraDocument document;
@@ -61,21 +62,20 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
       EXPECT_EQ(item->Parent, &parent);
       EXPECT_EQ(item->Element, element);
     }
-    EXPECT_EQ(document.TabularItems.size(), c.Tabular ? 1u : 0u) << int(c.Display);
+    EXPECT_EQ(document.GetTabularItems().size(), c.Tabular ? 1u : 0u) << int(c.Display);
   }
 }
 
 TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraHtmlTag* root = AddTag(document, nullptr, "div");
-  root->GetCssForWrite().Display = cdBlock;
+  root->GetCssForWrite().Display = TLumoraDisplay::Block;
   TLumoraHtmlTag* hidden = AddTag(document, root, "p");
-  hidden->GetCssForWrite().Display = cdNone;
+  hidden->GetCssForWrite().Display = TLumoraDisplay::None;
   AddTag(document, hidden, "span");  // inline, but below a display none
   AddText(document, root, "word");
   TLumoraHtmlTag* cell = AddTag(document, root, "td");
-  cell->GetCssForWrite().Display = cdTableCell;
+  cell->GetCssForWrite().Display = TLumoraDisplay::TableCell;
 
   std::unique_ptr<TLumoraRenderItem> box = root->CreateRenderItem(nullptr);
   ASSERT_TRUE(box);
@@ -83,22 +83,14 @@ TEST(ElementTest, BoxTreeSkipsChildrenWithoutBoxes) {
   EXPECT_EQ(KindOf(box->Children[0].get()), "inline");
   EXPECT_EQ(KindOf(box->Children[1].get()), "block");
   EXPECT_EQ(box->Children[1]->Parent, box.get());
-  EXPECT_EQ(document.TabularItems, std::vector<TLumoraRenderItem*>{box->Children[1].get()});
+  EXPECT_EQ(document.GetTabularItems(), std::vector<TLumoraRenderItem*>{box->Children[1].get()});
   // Layout registers boxes later; until then an element has none.
   EXPECT_EQ(root->GetRenderItem(), nullptr);
   root->AddRenderItem(box.get());
   EXPECT_EQ(root->GetRenderItem(), box.get());
 }
 
-TEST(ElementTest, NoFactoryMakesNoBox) {
-  TLumoraDocument document;
-  TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
-  element->GetCssForWrite().Display = cdBlock;
-  EXPECT_EQ(element->CreateRenderItem(nullptr), nullptr);
-}
-
 TEST(ElementTest, DeepTreeGetsBoxesOnlyToTheNestingBound) {
-  TRenderItemFactoryScope factories;
   TLumoraDocument document;
   TLumoraElement* root = AddTag(document, nullptr, "div");
   TLumoraElement* parent = root;
@@ -117,25 +109,25 @@ TEST(ElementTest, KindTestsReadDisplayPositionFloatAndOverflow) {
   TLumoraHtmlTag* element = AddTag(document, parent, "p");
   TLumoraCssProperties& css = element->GetCssForWrite();
 
-  css.Display = cdInlineFlex;
+  css.Display = TLumoraDisplay::InlineFlex;
   EXPECT_TRUE(element->IsInline());
   EXPECT_TRUE(element->IsInlineBox());
   EXPECT_FALSE(element->IsBlockBox());
-  css.Display = cdInlineText;
+  css.Display = TLumoraDisplay::InlineText;
   EXPECT_TRUE(element->IsInline());
   EXPECT_FALSE(element->IsInlineBox());
-  css.Display = cdFlowRoot;
+  css.Display = TLumoraDisplay::FlowRoot;
   EXPECT_TRUE(element->IsBlockBox());
   EXPECT_TRUE(element->InNormalFlow());
-  css.Position = cpFixed;
+  css.Position = TLumoraCssPosition::Fixed;
   EXPECT_FALSE(element->InNormalFlow());
   EXPECT_TRUE(element->IsPositioned());
-  css.Position = cpRelative;
+  css.Position = TLumoraCssPosition::Relative;
   EXPECT_TRUE(element->InNormalFlow());
-  css.Display = cdNone;
+  css.Display = TLumoraDisplay::None;
   EXPECT_FALSE(element->InNormalFlow());
   EXPECT_TRUE(element->IsInsignificant());
-  css.Float = efLeft;
+  css.Float = TLumoraElementFloat::Left;
   EXPECT_TRUE(element->IsFloated());
   EXPECT_TRUE(element->IsAncestor(parent));
   EXPECT_FALSE(parent->IsAncestor(element));
@@ -143,28 +135,34 @@ TEST(ElementTest, KindTestsReadDisplayPositionFloatAndOverflow) {
 }
 
 TEST(ElementTest, BlockFormattingContexts) {
+  using D = TLumoraDisplay;
+  using F = TLumoraElementFloat;
+  using P = TLumoraCssPosition;
+  using O = TLumoraCssOverflow;
   struct TCase {
-    uint8_t ParentDisplay;
-    uint8_t Display;
-    uint8_t Float, Position, Overflow;
+    D ParentDisplay;
+    D Display;
+    F Float;
+    P Position;
+    O Overflow;
     bool Expected;
   };
   const TCase cases[] = {
-      {cdBlock, cdBlock, efNone, cpStatic, coVisible, false},
-      {cdFlex, cdBlock, efNone, cpStatic, coVisible, true},
-      {cdInlineGrid, cdBlock, efNone, cpStatic, coVisible, true},
-      {cdFlex, cdListItem, efNone, cpStatic, coVisible, false},
-      {cdBlock, cdInlineBlock, efNone, cpStatic, coVisible, true},
-      {cdBlock, cdTableCell, efNone, cpStatic, coVisible, true},
-      {cdBlock, cdTableCaption, efNone, cpStatic, coVisible, true},
-      {cdBlock, cdFlowRoot, efNone, cpStatic, coVisible, true},
-      {cdBlock, cdGrid, efNone, cpStatic, coVisible, true},
-      {cdBlock, cdBlock, efRight, cpStatic, coVisible, true},
-      {cdBlock, cdBlock, efNone, cpAbsolute, coVisible, true},
-      {cdBlock, cdBlock, efNone, cpFixed, coVisible, true},
-      {cdBlock, cdBlock, efNone, cpRelative, coVisible, false},
-      {cdBlock, cdBlock, efNone, cpStatic, coHidden, true},
-      {cdBlock, cdTable, efNone, cpStatic, coVisible, false},
+      {D::Block, D::Block, F::None, P::Static, O::Visible, false},
+      {D::Flex, D::Block, F::None, P::Static, O::Visible, true},
+      {D::InlineGrid, D::Block, F::None, P::Static, O::Visible, true},
+      {D::Flex, D::ListItem, F::None, P::Static, O::Visible, false},
+      {D::Block, D::InlineBlock, F::None, P::Static, O::Visible, true},
+      {D::Block, D::TableCell, F::None, P::Static, O::Visible, true},
+      {D::Block, D::TableCaption, F::None, P::Static, O::Visible, true},
+      {D::Block, D::FlowRoot, F::None, P::Static, O::Visible, true},
+      {D::Block, D::Grid, F::None, P::Static, O::Visible, true},
+      {D::Block, D::Block, F::Right, P::Static, O::Visible, true},
+      {D::Block, D::Block, F::None, P::Absolute, O::Visible, true},
+      {D::Block, D::Block, F::None, P::Fixed, O::Visible, true},
+      {D::Block, D::Block, F::None, P::Relative, O::Visible, false},
+      {D::Block, D::Block, F::None, P::Static, O::Hidden, true},
+      {D::Block, D::Table, F::None, P::Static, O::Visible, false},
   };
   for (const TCase& c : cases) {
     TLumoraDocument document;
@@ -282,7 +280,7 @@ TEST(ElementTest, BaseOperationsAreInert) {
   EXPECT_EQ(element->GetInnerText(), "");
   EXPECT_EQ(element->DumpGetName(), "element");
   EXPECT_EQ(element->GetContentSize(100).Width, 0);
-  EXPECT_EQ(element->GetCss().Display, cdInline);
+  EXPECT_EQ(element->GetCss().Display, TLumoraDisplay::Inline);
 }
 
 }  // namespace

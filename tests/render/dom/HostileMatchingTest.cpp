@@ -12,6 +12,7 @@
 
 #include "DomTestSupport.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
@@ -27,14 +28,21 @@ std::string Page(std::string_view css, const std::string& body) {
          "</body></html>";
 }
 
+// The built-in sheet's selectors; with no user sheet, every other selector
+// that styles an element is the page's own.
+std::set<const TLumoraCssSelector*> MasterSelectors(const TLumoraDocument& document) {
+  std::set<const TLumoraCssSelector*> master;
+  for (const auto& selector : document.GetMasterSheet().Selectors) master.insert(selector.get());
+  return master;
+}
+
 // The elements a rule of the page's own sheet was used on.
 int CountStyledByAuthorRule(TLumoraDocument& document) {
-  std::set<const TLumoraCssSelector*> author;
-  for (const auto& selector : document.AuthorSheet->Selectors) author.insert(selector.get());
+  const std::set<const TLumoraCssSelector*> master = MasterSelectors(document);
   int count = 0;
   for (TLumoraElement* element : document.GetElements())
     for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
-      if (used.Used && author.count(used.Selector) != 0) ++count;
+      if (used.Used && master.count(used.Selector) == 0) ++count;
   return count;
 }
 
@@ -68,7 +76,7 @@ TEST(HostileMatchingTest, StylingStepsStayInProportionToThePage) {
 
 TEST(HostileMatchingTest, LongSelectorsKeepABoundedChainAndMatchNothing) {
   // A child chain this long could otherwise match the hand-built tree.
-  const int length = static_cast<int>(MaxSelectorCompounds) + 200;
+  const int length = static_cast<int>(kMaxSelectorCompounds) + 200;
   TLumoraDocument document;
   TLumoraHtmlTag* leaf = testing::AddTag(document, nullptr, "a");
   for (int i = 0; i < length; ++i) leaf = testing::AddTag(document, leaf, "a");
@@ -76,7 +84,7 @@ TEST(HostileMatchingTest, LongSelectorsKeepABoundedChainAndMatchNothing) {
   ASSERT_FALSE(tooLong.Empty());
   size_t links = 0;
   for (const TLumoraCssSelector* link = &tooLong.First(); link; link = link->Left.get()) ++links;
-  EXPECT_EQ(links, MaxSelectorCompounds);
+  EXPECT_EQ(links, kMaxSelectorCompounds);
   EXPECT_EQ(leaf->Select(tooLong.First(), true), 0);
   EXPECT_EQ(testing::MatchFlags(*leaf, Repeat("a > ", 300) + "a"), mrMatch);
 }
@@ -153,20 +161,24 @@ TEST(HostileMatchingTest, RememberedAnswersAgreeWithFreshOnes) {
   int budget = 400;
   const std::string body = RandomTree(random, 0, budget);
   auto document = TLumoraDocument::CreateFromString(Page(css, body), nullptr, "", "");
-  const TLumoraCssSelectorList& author = document->AuthorSheet->Selectors;
-  ASSERT_EQ(author.size(), 150u);
+  // The same rules parsed apart: the same order numbers as the page's own.
+  TLumoraStylesheet sheet;
+  sheet.Parse(css, "", 0, nullptr, true);
+  ASSERT_EQ(sheet.Selectors.size(), 150u);
+  const std::set<const TLumoraCssSelector*> master = MasterSelectors(*document);
 
   int matches = 0;
-  for (const auto& selector : author) {
+  for (const auto& selector : sheet.Selectors) {
     TLumoraElementList together;
-    document->RootElement->SelectAll(*selector, together);
+    document->GetRootElement()->SelectAll(*selector, together);
     const std::set<TLumoraElement*> found(together.begin(), together.end());
     for (TLumoraElement* element : document->GetElements()) {
       const bool alone = element->Select(*selector, true) != 0;
       EXPECT_EQ(found.count(element) != 0, alone);
       bool styled = false;
       for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
-        styled = styled || used.Selector == selector.get();
+        styled =
+            styled || (master.count(used.Selector) == 0 && used.Selector->Order == selector->Order);
       EXPECT_EQ(styled, element->Select(*selector, false) != 0);
       matches += alone ? 1 : 0;
     }

@@ -8,7 +8,7 @@
 #include "render/dom/ElementCounters.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -38,7 +38,7 @@ TEST(HtmlTagTest, ClassListKeepsWordsAndSortsIds) {
   EXPECT_TRUE(element->GetClassNames().empty());
   EXPECT_TRUE(element->GetClassIds().empty());
 
-  document.QuirksMode = qmQuirks;
+  document.SetQuirksMode(qmQuirks);
   element->SetAttribute("class", "Big");
   EXPECT_EQ(element->GetClassNames(), std::vector<std::string>{"big"});
 }
@@ -130,16 +130,13 @@ TEST(HtmlTagTest, TextAndInnerText) {
   AddText(document, AddTag(document, p, "b"), "two");
   EXPECT_EQ(p->GetInnerText(), "one two");
 
-  const TLumoraTextRunFactory installed = TextRunFactory;
-  TextRunFactory = [](TLumoraDocument* doc, std::string_view text) {
-    return std::unique_ptr<TLumoraElement>(std::make_unique<testing::TTestTextRun>(doc, text));
-  };
   p->SetInnerText("new");
   EXPECT_EQ(p->GetInnerText(), "new");
   ASSERT_EQ(p->GetChildren().size(), 1u);
+  EXPECT_TRUE(p->GetChildren()[0]->IsText());
+  EXPECT_TRUE(document.IsRegistered(p->GetChildren()[0]));
   p->SetInnerText("");
   EXPECT_TRUE(p->GetChildren().empty());
-  TextRunFactory = installed;
 }
 
 TEST(HtmlTagTest, DumpNameAndContentSize) {
@@ -147,7 +144,7 @@ TEST(HtmlTagTest, DumpNameAndContentSize) {
   TLumoraHtmlTag* p = AddTag(document, nullptr, "p");
   EXPECT_EQ(p->DumpGetName(), "p [html_tag]");
   EXPECT_EQ(p->GetContentSize(300).Width, 0);
-  p->GetCssForWrite().Display = cdBlock;
+  p->GetCssForWrite().Display = TLumoraDisplay::Block;
   EXPECT_EQ(p->GetContentSize(300).Width, 300);
   EXPECT_EQ(p->GetContentSize(300).Height, 0);
   auto anonymous = TLumoraHtmlTag::CreateAnonymous(p, "display: block");
@@ -224,11 +221,9 @@ TEST(HtmlTagTest, GeneratedElementsAreFoundOnlyAtTheirEnds) {
   p->InsertChildBefore(before, text);
   EXPECT_EQ(p->GetBeforeElement(false), before);
   EXPECT_EQ(p->GetAfterElement(false), nullptr);
-  // No factory registered: asking to create makes nothing.
-  const TLumoraPseudoElementFactory factory = PseudoElementFactory;
-  PseudoElementFactory = nullptr;
-  EXPECT_EQ(p->GetAfterElement(true), nullptr);
-  PseudoElementFactory = factory;
+  // An element without a document has nothing to own a new one.
+  TLumoraHtmlTag orphan(nullptr);
+  EXPECT_EQ(orphan.GetAfterElement(true), nullptr);
 }
 
 TEST(HtmlTagTest, DeepTreesAreWalkedAndReleasedWithoutRecursion) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "DomTestSupport.h"
-#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -209,7 +208,7 @@ TEST(SelectorMatchingTest, StructuralPositionsFollowTreeChanges) {
 
 TEST(SelectorMatchingTest, LogicalAndLanguagePseudoClasses) {
   TLumoraDocument document;
-  document.Language = "en-US";
+  document.SetLanguage("en-US", "");
   TLumoraHtmlTag* div = AddTag(document, nullptr, "div", {{"class", "a"}});
   TLumoraHtmlTag* p = AddTag(document, div, "p", {{"class", "b"}});
   const std::pair<const char*, bool> cases[] = {

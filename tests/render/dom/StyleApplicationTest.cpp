@@ -92,7 +92,7 @@ TEST(StyleApplicationTest, PresentationalAttributes) {
 
   TStyledPage aligned("<p id=t align=CENTER border=x></p>", "",
                       testing::MakeTestTag<TPresentationalTag>);
-  EXPECT_EQ(aligned.Css("t").TextAlign, 4);  // -webkit-center
+  EXPECT_EQ(aligned.Css("t").TextAlign, TLumoraTextAlign::WebkitCenter);
   EXPECT_EQ(aligned.Tag("t").GetStyle().GetProperty(psid_border_top_width).Length.Value(), 1);
 }
 
@@ -192,8 +192,10 @@ TEST(StyleApplicationTest, FixturePage) {
   TLumoraDocument document(&container);
   TLumoraHtmlTag* root =
       testing::BuildPage(document, html, testing::MakeTestTag<TPresentationalTag>);
-  document.RootElement = root;
-  container.GetMediaFeatures(document.Media);
+  document.SetRootElement(root);
+  TLumoraMediaFeatures media;
+  container.GetMediaFeatures(media);
+  document.SetMedia(media);
   // The author sheet: the linked sheet, then the style element, in
   // document order.
   std::string text, baseUrl;
@@ -235,7 +237,7 @@ TEST(StyleApplicationTest, FixturePage) {
       {"second", "color", Rgb(css("second").Color), "0,0,0"},
       {"second", "font-weight", Describe(css("second").FontWeight), "400"},
       {"second", "margin-left", Describe(css("second").MarginLeft), "40px"},
-      {"cell", "text-align", std::to_string(css("cell").TextAlign), "0"},
+      {"cell", "text-align", std::to_string(KeywordIndex(css("cell").TextAlign)), "0"},
       {"cell", "width", Describe(css("cell").Width), "40%"},
       {"cell", "line-height", std::to_string(css("cell").LineHeightPx), "30.000000"},
   };

@@ -121,13 +121,9 @@ TEST(StyleComputeTest, FontSizes) {
   }
 }
 
-class TLargeDefaultContainer : public testing::TFakeContainer {
- public:
-  float GetDefaultFontSize() override { return 20; }
-};
-
 TEST(StyleComputeTest, KeywordSizesScaleADefaultOutsideTheLegacyTable) {
-  TLargeDefaultContainer container;
+  testing::TFakeContainer container;
+  container.DefaultFontSize = 20;
   TLumoraDocument document(&container);
   TLumoraHtmlTag* root = testing::BuildPage(
       document,
@@ -211,16 +207,18 @@ TEST(StyleComputeTest, DisplayFixUps) {
       "<div style='display: none; float: left' id=none></div>"
       "</body></html>",
       "", testing::MakeTestTag<TReplacedTag>);
+  using D = TLumoraDisplay;
   struct TCase {
     const char* Id;
-    uint8_t Display;
+    D Display;
   };
-  const TCase cases[] = {{"root", cdBlock},          {"float", cdBlock},    {"abs", cdTable},
-                         {"img", cdInlineBlock},     {"blockimg", cdBlock}, {"flexitem", cdBlock},
-                         {"flexgrid", cdInlineGrid}, {"griditem", cdGrid},  {"none", cdNone}};
+  const TCase cases[] = {
+      {"root", D::Block},          {"float", D::Block},    {"abs", D::Table},
+      {"img", D::InlineBlock},     {"blockimg", D::Block}, {"flexitem", D::Block},
+      {"flexgrid", D::InlineGrid}, {"griditem", D::Grid},  {"none", D::None}};
   for (const TCase& c : cases) EXPECT_EQ(page.Css(c.Id).Display, c.Display) << c.Id;
-  EXPECT_EQ(page.Css("abs").Float, efNone);
-  EXPECT_EQ(page.Css("none").Float, efNone);
+  EXPECT_EQ(page.Css("abs").Float, TLumoraElementFloat::None);
+  EXPECT_EQ(page.Css("none").Float, TLumoraElementFloat::None);
 }
 
 TEST(StyleComputeTest, LineHeightInheritsAsFactorOrPixels) {
@@ -277,7 +275,7 @@ TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
   page.Tag("i").ResetStyle();
   grid.ComputeStyles(true);
   EXPECT_FALSE(grid.GetCss().GridTemplateColumns);
-  EXPECT_EQ(grid.GetCss().JustifyContent, cjFlexStart);
+  EXPECT_EQ(grid.GetCss().JustifyContent, TLumoraJustifyContent::FlexStart);
   // As on an element never computed.
   EXPECT_EQ(Describe(page.Css("i").GridColumnStart), "0");
 }

@@ -10,7 +10,7 @@
 
 #include "DomTestSupport.h"
 #include "render/css/Stylesheet.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora::testing {
 
@@ -25,8 +25,10 @@ class TStyledPage {
   explicit TStyledPage(const std::string& html, const std::string& css = "",
                        TTestTagFactory factory = nullptr) {
     Root = BuildPage(Document, html, factory);
-    Document.RootElement = Root;
-    Container.GetMediaFeatures(Document.Media);
+    Document.SetRootElement(Root);
+    TLumoraMediaFeatures media;
+    Container.GetMediaFeatures(media);
+    Document.SetMedia(media);
     Sheet.Parse(css, "", 0, nullptr, true);
     Sheet.SortSelectors();
     Root->ApplyStylesheet(Sheet);

@@ -10,9 +10,10 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
 #include "render/dom/ElText.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
-#include "render/support/FakeContainer.h"
 #include "tools/HtmlStyle.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -96,7 +97,7 @@ TEST(TextRunTest, TransformRelativePositionAndInnerText) {
   EXPECT_EQ(word->GetContentSize(0).Width, 24);
   EXPECT_EQ(word->DumpGetName(), "text: \"abc\"");
   const TLumoraCssProperties& shifted = page.Find("r")->GetChildren().front()->GetCss();
-  EXPECT_EQ(shifted.Position, cpRelative);
+  EXPECT_EQ(shifted.Position, TLumoraCssPosition::Relative);
   EXPECT_EQ(testing::Describe(shifted.Left), "5px");
 
   // Text set through the element is one run; under normal its line feed goes.
@@ -137,7 +138,46 @@ TEST(GeneratedContentTest, ContentValues) {
   TPage image("<p id=p>x</p>", R"(p::after { content: url('a b.png') })");
   TLumoraElement* img = image.Find("p")->GetChildren().back()->GetChildren().front();
   EXPECT_EQ(img->GetAttribute("src", ""), "a b.png");
-  EXPECT_EQ(img->GetCss().Display, cdInlineBlock);
+  EXPECT_EQ(img->GetCss().Display, TLumoraDisplay::InlineBlock);
+}
+
+// counters() takes each level's counter from the level itself or from its
+// nearest preceding sibling: nested lists, and h2 elements that reset a
+// counter for the paragraphs after them.
+TEST(GeneratedContentTest, CountersAcrossNestedListsAndSiblingScopes) {
+  TPage page(
+      "<ol><li id=a>a<ol><li id=b>b</li><li id=c>c<ol><li id=d>d</li></ol></li></ol></li>"
+      "<li id=e>e<ol><li id=f>f</li></ol></li></ol>"
+      "<p id=p0>p</p><h2>x</h2><p id=p1>p</p><div><p id=p2>p</p></div><h2>x</h2><p id=p3>p</p>",
+      R"(ol { counter-reset: item } li { counter-increment: item })"
+      R"( li::before { content: counters(item, ".") })"
+      R"( h2 { counter-reset: sub } p { counter-increment: sub })"
+      R"( p::before { content: counters(sub, "-", lower-alpha) })");
+  const std::pair<const char*, const char*> expected[] = {
+      {"a", "1"},   {"b", "1.1"}, {"c", "1.2"}, {"d", "1.2.1"}, {"e", "2"},
+      {"f", "2.1"}, {"p0", "a"},  {"p1", "b-"}, {"p2", "c-"},   {"p3", "d-"},
+  };
+  for (const auto& [id, text] : expected) EXPECT_EQ(page.Generated(id), text) << id;
+
+  // What the siblings hold is asked again after they change.
+  TLumoraElement* p1 = page.Find("p1");
+  TLumoraElement* body = p1->GetParent();
+  const int32_t sub = StrToStringId("sub");
+  auto text = [&] { return p1->GetCountersText({"sub", "-"}); };
+  const std::string before = text();
+  body->GetChildren()[0]->ResetCounter(sub, 7);  // the first list, before the h2
+  EXPECT_EQ(text(), before);
+  page.Find("p0")->ResetCounter(sub, 5);  // p0 now holds it, still before the h2
+  EXPECT_EQ(text(), before);
+  TLumoraElement* h2 = body->GetChildren()[2];
+  h2->ClearCounters();
+  EXPECT_EQ(text(), "4-5");
+  TLumoraElement* inserted = page.Document->CreateElement("span", nullptr);
+  body->InsertChildBefore(inserted, p1);
+  inserted->ResetCounter(sub, 9);
+  EXPECT_EQ(text(), "4-9");
+  body->RemoveChild(inserted);
+  EXPECT_EQ(text(), "4-5");
 }
 
 TEST(GeneratedContentTest, LaterRulesReplaceOrKeepContent) {
@@ -163,7 +203,7 @@ TEST(GeneratedContentTest, RunsAreBounded) {
   for (int i = 0; i < 2000; ++i) words += "w ";
   for (int i = 0; i < 200; ++i) uses += " attr(a)";
   TPage page("<p id=p a='" + words + "'>x</p>", "p::before { content:" + uses + " }");
-  TLumoraElement* before = page.Document->RootElement;
+  TLumoraElement* before = page.Document->GetRootElement();
   for (TLumoraElement* element : page.Document->GetElements())
     if (element->GetTag() == psid__tag_before) before = element;
   ASSERT_EQ(before->GetTag(), psid__tag_before);
@@ -206,9 +246,9 @@ TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
 TEST(HtmlStyleToolTest, RefusesWhatItCannotRead) {
   std::string out, err;
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({TINTWELL_SOURCE_DIR}, out, err), 1);
-  EXPECT_EQ(err, std::string("html-style: cannot read ") + TINTWELL_SOURCE_DIR + "\n");
+  EXPECT_EQ(err, std::string("html-style: cannot read ") + TINTWELL_SOURCE_DIR + ": is a folder\n");
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--props=colour", "x.html"}, out, err), 2);
-  EXPECT_EQ(err, "html-style: unknown property colour\n");
+  EXPECT_TRUE(err.starts_with("html-style: unknown property colour\nusage: html-style ")) << err;
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({}, out, err), 2);
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--width=-3", "x.html"}, out, err), 2);
 }

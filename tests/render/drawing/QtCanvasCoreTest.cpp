@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "tests/render/drawing/PixelTestSupport.h"
 
 namespace lumora::testing {
@@ -172,9 +173,9 @@ TEST(QtCanvasState, ClipsOfDeeplyNestedElementsGoWithTheirRestores) {
 TEST(QtCanvasState, DeepSaveAndRestoreSequencesStayBalanced) {
   TPixelFrame frame(80, 80);
   TLumoraQtCanvas& canvas = frame.Canvas;
-  for (int level = 0; level < TLumoraCanvas::MaxStateDepth; ++level) {
+  for (int level = 0; level < kMaxCanvasStateDepth; ++level) {
     canvas.SaveState();
-    const int fromDeepest = TLumoraCanvas::MaxStateDepth - 1 - level;
+    const int fromDeepest = kMaxCanvasStateDepth - 1 - level;
     canvas.ClipRect(Box(0, 0, 17.0f + std::min(fromDeepest, 63), 80),
                     NoRadii);  // 17 wide at the end
     canvas.PushOpacity(1);
@@ -185,7 +186,7 @@ TEST(QtCanvasState, DeepSaveAndRestoreSequencesStayBalanced) {
   canvas.FillRect(0, 0, 80, 20, Red);
   canvas.RestoreState();  // the deepest level, with the clip of the save past it
   canvas.FillRect(0, 20, 80, 20, Green);
-  for (int level = 1; level < TLumoraCanvas::MaxStateDepth; ++level) canvas.RestoreState();
+  for (int level = 1; level < kMaxCanvasStateDepth; ++level) canvas.RestoreState();
   canvas.RestoreState();  // one too many: ignored
   canvas.FillRect(0, 40, 80, 40, Blue);
   EXPECT_EQ(frame.At(9, 5), Opaque(Red));
@@ -258,14 +259,14 @@ TEST(QtCanvasLayers, AMaskThatCannotBeMadeKeepsPushesAndPopsPaired) {
 
 TEST(QtCanvasLayers, GroupsNestedTooDeeplyPaintIntoTheGroupBelow) {
   TPixelFrame frame;
-  for (int i = 0; i < TLumoraQtCanvas::MaxGroupDepth; ++i) frame.Canvas.PushOpacity(1);
+  for (int i = 0; i < kMaxCanvasGroupDepth; ++i) frame.Canvas.PushOpacity(1);
   frame.Canvas.PushOpacity(0);  // one too deep: its opacity is not applied
   frame.Canvas.FillRect(0, 0, 10, 10, Red);
   frame.Canvas.PopOpacity();
   frame.Canvas.PopOpacity();
   frame.Canvas.PushOpacity(0);  // within the bound again
   frame.Canvas.FillRect(10, 0, 10, 10, Red);
-  for (int i = 0; i < TLumoraQtCanvas::MaxGroupDepth; ++i) frame.Canvas.PopOpacity();
+  for (int i = 0; i < kMaxCanvasGroupDepth; ++i) frame.Canvas.PopOpacity();
   EXPECT_EQ(frame.At(5, 5), Opaque(Red));
   EXPECT_EQ(frame.At(15, 5), Clear);
 }

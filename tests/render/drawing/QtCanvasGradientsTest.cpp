@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "render/foundation/Limits.h"
 #include "tests/render/drawing/PixelTestSupport.h"
 
 namespace lumora::testing {
@@ -142,7 +143,7 @@ TEST(QtCanvasGradients, ConicHardEdgeTakesTheEarlierPairsEnd) {
 TEST(QtCanvasGradients, ConicFillsLeaveNoClipBehind) {
   for (const TLumoraBorderRadii& radii : {NoRadii, TLumoraBorderRadii{5, 5, 5, 5, 5, 5, 5, 5}}) {
     TPixelFrame frame(100, 100);
-    for (int level = 0; level <= TLumoraCanvas::MaxStateDepth; ++level) frame.Canvas.SaveState();
+    for (int level = 0; level <= kMaxCanvasStateDepth; ++level) frame.Canvas.SaveState();
     TLumoraConicGradientLayer layer = Conic(0);
     AddPoints(layer, {{0, Red}, {1, Blue}});
     frame.Canvas.FillConicGradient(0, 0, 20, 20, radii, &layer);

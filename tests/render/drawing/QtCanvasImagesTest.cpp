@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/foundation/Streams.h"
@@ -272,6 +274,24 @@ TEST(QtCanvasImageDrawing, AStretchedImageKeepsItsCornerPixels) {
   EXPECT_EQ(frame.At(30, 30), Clear);
 }
 
+TEST(QtCanvasImageDrawing, AdoptedPixelsAreDrawnWhereTheyLieWithoutACopy) {
+  TPixelFrame frame(40, 40);
+  std::vector<uint8_t> bgra = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+  const uint8_t* bytes = bgra.data();
+  const TLumoraImageHandle image = frame.Canvas.AdoptImage(2, 2, std::move(bgra));
+  ASSERT_NE(image, 0u);
+  ASSERT_NE(frame.Canvas.ImagePixels(image), nullptr);
+  EXPECT_EQ(frame.Canvas.ImagePixels(image)->constBits(), bytes);
+  frame.Canvas.DrawImage(image, 10, 10, 20, 20);
+  EXPECT_TRUE(IsNear(frame.At(10, 10), Opaque(Red)));
+  EXPECT_TRUE(IsNear(frame.At(29, 29), Opaque(White)));
+  frame.Canvas.FreeImage(image);  // frees the pixels too (the sanitizer sees a leak otherwise)
+
+  // Pixels that do not make the size given are no image.
+  EXPECT_EQ(frame.Canvas.AdoptImage(2, 2, std::vector<uint8_t>(15)), 0u);
+  EXPECT_EQ(frame.Canvas.AdoptImage(0, 2, std::vector<uint8_t>()), 0u);
+}
+
 // 10 x 10 pixels in four quadrants of 5 x 5.
 TLumoraImageHandle Quadrants(TLumoraCanvas& canvas) {
   std::vector<uint8_t> bgra;
@@ -321,43 +341,46 @@ TEST(QtCanvasImageDrawing, TilesScaleTheImageToTheTileSize) {
   EXPECT_EQ(frame.At(5, 25), Clear);
 }
 
-// Stands in for the SVG renderer: records what it is asked.
+// Stands in for the SVG renderer: records what it is asked. The log is shared
+// because images outlive the fixture's members and may outlive the loader.
 struct TFakeSvg : TLumoraSvgImage {
   struct TLog {
     std::string Text;
     std::vector<TLumoraPosition> Draws;
     int Alive = 0;
   };
-  explicit TFakeSvg(TLog& log) : Log(log) { ++Log.Alive; }
-  ~TFakeSvg() override { --Log.Alive; }
+  explicit TFakeSvg(std::shared_ptr<TLog> log) : Log(std::move(log)) { ++Log->Alive; }
+  ~TFakeSvg() override { --Log->Alive; }
   void Draw(float x, float y, float width, float height) override {
-    Log.Draws.push_back({x, y, width, height});
+    Log->Draws.push_back({x, y, width, height});
   }
-  TLog& Log;
+  std::shared_ptr<TLog> Log;
 };
 
-TFakeSvg::TLog SvgLog;
-
-std::unique_ptr<TLumoraSvgImage> FakeSvgLoader(TLumoraCanvas&, std::string_view text) {
-  SvgLog.Text = std::string(text);
-  if (text.find("<svg") == std::string_view::npos) return nullptr;
-  auto svg = std::make_unique<TFakeSvg>(SvgLog);
-  svg->Width = text.find("ratio") != std::string_view::npos ? 0 : 10.5f;
-  svg->Height = 11.5f;
-  svg->HasIntrinsicSize = text.find("ratio") == std::string_view::npos;
-  svg->Ratio = 2;
-  return svg;
-}
+class TFakeSvgLoader : public TLumoraSvgLoader {
+ public:
+  explicit TFakeSvgLoader(std::shared_ptr<TFakeSvg::TLog> log) : Log(std::move(log)) {}
+  std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas&, std::string_view text) override {
+    Log->Text = std::string(text);
+    if (text.find("<svg") == std::string_view::npos) return nullptr;
+    auto svg = std::make_unique<TFakeSvg>(Log);
+    svg->Width = text.find("ratio") != std::string_view::npos ? 0 : 10.5f;
+    svg->Height = 11.5f;
+    svg->HasIntrinsicSize = text.find("ratio") == std::string_view::npos;
+    svg->Ratio = 2;
+    return svg;
+  }
+  std::shared_ptr<TFakeSvg::TLog> Log;
+};
 
 QRectF Rect(const TLumoraPosition& p) { return QRectF(p.X, p.Y, p.Width, p.Height); }
 
 class QtCanvasSvgImages : public QtCanvasImages {
  protected:
-  QtCanvasSvgImages() {
-    SvgLog = {};
-    SvgImageLoader = &FakeSvgLoader;
-  }
-  ~QtCanvasSvgImages() override { SvgImageLoader = nullptr; }
+  QtCanvasSvgImages() { Canvas.SetSvgLoader(std::make_unique<TFakeSvgLoader>(Log)); }
+
+  std::shared_ptr<TFakeSvg::TLog> Log = std::make_shared<TFakeSvg::TLog>();
+  TFakeSvg::TLog& SvgLog = *Log;
 };
 
 TEST_F(QtCanvasSvgImages, SvgFilesGoToTheRendererByTheirExtensionInAnyCase) {
@@ -380,7 +403,7 @@ TEST_F(QtCanvasSvgImages, SvgFilesGoToTheRendererByTheirExtensionInAnyCase) {
 
   EXPECT_EQ(Canvas.LoadImageFile(Write("broken.svg", "<html/>")), 0u);
   EXPECT_EQ(Canvas.LoadSvgImage(""), 0u);
-  SvgImageLoader = nullptr;
+  Canvas.SetSvgLoader(nullptr);
   EXPECT_EQ(Canvas.LoadSvgImage("<svg/>"), 0u);
 }
 

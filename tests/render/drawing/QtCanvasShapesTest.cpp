@@ -8,12 +8,11 @@
 namespace lumora::testing {
 namespace {
 
-constexpr uint8_t None = 0, Hidden = 1, Dotted = 2, Dashed = 3, Solid = 4, Double = 5, Groove = 6,
-                  Ridge = 7, Inset = 8, Outset = 9;
+using enum TLumoraBorderStyle;
 
 TLumoraBorderRadii Radii(float r) { return TLumoraBorderRadii{r, r, r, r, r, r, r, r}; }
 
-TLumoraBorders AllSides(float width, uint8_t style, const TLumoraWebColor& color) {
+TLumoraBorders AllSides(float width, TLumoraBorderStyle style, const TLumoraWebColor& color) {
   TLumoraBorders borders;
   for (TLumoraBorder* side : {&borders.Left, &borders.Top, &borders.Right, &borders.Bottom})
     *side = TLumoraBorder{width, style, color};
@@ -60,8 +59,8 @@ TEST(QtCanvasShapes, InvalidInputDrawsNothing) {
   frame.Canvas.FillRect(NAN, 0, 10, 10, Red);
   frame.Canvas.FillRect(0, 0, INFINITY, 10, Red);
   frame.Canvas.FillRect(0, 0, 10, 10, Rgba(255, 0, 0, 0));
-  frame.Canvas.DrawLine(0, 5, 40, 5, Red, 0, lsSolid);
-  frame.Canvas.DrawLine(0, 5, 40, 5, Red, -2, lsSolid);
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, 0, TLumoraTextDecorationStyle::Solid);
+  frame.Canvas.DrawLine(0, 5, 40, 5, Red, -2, TLumoraTextDecorationStyle::Solid);
   frame.Canvas.StrokeRect(0, 0, 20, 20, Red, 0);
   const std::vector<float> halfPoint{0, 5, 40};
   frame.Canvas.DrawPolyline(halfPoint, Red, 4);
@@ -81,9 +80,9 @@ TEST(QtCanvasShapes, PolylinesNeedTwoPoints) {
 // gaps two widths long, so with round caps three widths show, then one gap.
 TEST(QtCanvasShapes, DottedAndDashedLines) {
   TPixelFrame frame(48, 40);
-  frame.Canvas.DrawLine(0, 4, 48, 4, Red, 4, lsDotted);
-  frame.Canvas.DrawLine(0, 20, 48, 20, Red, 4, lsDashed);
-  frame.Canvas.DrawLine(0, 32, 48, 32, Red, 4, 4 /* wavy: solid */);
+  frame.Canvas.DrawLine(0, 4, 48, 4, Red, 4, TLumoraTextDecorationStyle::Dotted);
+  frame.Canvas.DrawLine(0, 20, 48, 20, Red, 4, TLumoraTextDecorationStyle::Dashed);
+  frame.Canvas.DrawLine(0, 32, 48, 32, Red, 4, TLumoraTextDecorationStyle::Wavy);  // drawn solid
   EXPECT_EQ(frame.At(8, 4), Opaque(Red));
   EXPECT_EQ(frame.At(4, 4), Clear);
   EXPECT_EQ(frame.At(16, 4), Opaque(Red));
@@ -110,7 +109,7 @@ TEST(QtCanvasBorders, TheTenStyles) {
   const TLumoraWebColor color = Rgba(200, 100, 50);
   const TPixel plain = Opaque(color), dark{100, 50, 25, 255}, light{227, 177, 152, 255};
   struct TCase {
-    uint8_t Style;
+    TLumoraBorderStyle Style;
     std::vector<std::pair<int, int>> Painted, Empty;  // points on the top side
     TPixel Top, Bottom;
   };
@@ -130,7 +129,7 @@ TEST(QtCanvasBorders, TheTenStyles) {
       {Outset, {{30, 3}}, {}, light, dark},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(int(c.Style));
+    SCOPED_TRACE(KeywordIndex(c.Style));
     TPixelFrame frame(60, 40);
     frame.Canvas.DrawBorders(AllSides(6, c.Style, color), TLumoraPosition{0, 0, 60, 40}, false);
     for (auto [x, y] : c.Painted) EXPECT_EQ(frame.At(x, y).A, 255) << x << "," << y;
@@ -253,7 +252,7 @@ TEST(QtCanvasPath, DashedStrokes) {
 
 TEST(QtCanvasPath, CapsAndJoinsOfPathStrokes) {
   TPixelFrame frame;
-  frame.Canvas.SetLineStyle(lcSquare, ljMiter);
+  frame.Canvas.SetLineStyle(TLumoraLineCap::Square, TLumoraLineJoin::Miter);
   frame.Canvas.MoveTo(10, 5);
   frame.Canvas.LineTo(30, 5);
   frame.Canvas.StrokePath(Red, 4);

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "render/foundation/DataUri.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Url.h"
@@ -40,7 +41,7 @@ void ExpectWellFormed(const TXMLDocument* document) {
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    ASSERT_LE(depth, MaxXmlDepth);
+    ASSERT_LE(depth, kMaxXmlDepth);
     ASSERT_TRUE(fuzzcheck::IsValidUtf8(node->Text));
     if (node->NodeKind == TDOMNode::ElementNode) {
       ASSERT_TRUE(fuzzcheck::IsValidUtf8(static_cast<const TDOMElement*>(node)->TagName));
@@ -52,10 +53,10 @@ void ExpectWellFormed(const TXMLDocument* document) {
 }
 
 void Exercise(const std::string& bytes) {
-  int32_t position = 1;
-  while (position <= static_cast<int32_t>(bytes.size())) Utf8NextCodePoint(bytes, position);
-  while (position > 1) {
-    const int32_t before = position;
+  size_t position = 0;
+  while (position < bytes.size()) Utf8NextCodePoint(bytes, position);
+  while (position > 0) {
+    const size_t before = position;
     Utf8PrevCodePoint(bytes, position);
     ASSERT_LT(position, before);
   }
@@ -66,7 +67,7 @@ void Exercise(const std::string& bytes) {
   std::vector<std::string> pieces;
   SplitString(bytes, pieces, " ,", ";", "\"'([{");
   TrimChars(bytes, " <");
-  FindClosingBracket(bytes, 1, '<', '>');
+  FindClosingBracket(bytes, 0, '<', '>');
 
   ResolveUrl(TLumoraUrl::Parse(bytes), TLumoraUrl::Parse(bytes.substr(bytes.size() / 2)));
   std::unique_ptr<TMemoryStream> stream;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/foundation/DataUri.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 namespace {
@@ -40,6 +41,22 @@ TEST(DataUri, DecodesBase64AndPercentPayloads) {
     const std::string bytes = Decoded(c.uri, ok);
     EXPECT_EQ(ok, c.ok) << c.uri;
     EXPECT_EQ(bytes, c.bytes) << c.uri;
+  }
+}
+
+TEST(DataUri, PercentDecodingStartsAtTheByteOffset) {
+  struct Case {
+    std::string text;
+    size_t start;
+    std::string bytes;
+  } cases[] = {
+      {"%41b", 0, "Ab"}, {"x,%41", 2, "A"}, {"x,%41", 3, "41"}, {"ab%", 2, "%"}, {"ab%4", 1, "b%4"},
+      {"abc", 2, "c"},   {"abc", 3, ""},    {"abc", 99, ""},    {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    TMemoryStream target;
+    PercentDecodeToStream(target, c.text, c.start);
+    EXPECT_EQ(std::string(target.View()), c.bytes) << c.text << " from " << c.start;
   }
 }
 
@@ -96,7 +113,7 @@ TEST(DataUri, EmptyAndOversizedImagesGiveNoPixels) {
   EXPECT_EQ(height, 5);
   EXPECT_EQ(stride, -1);
   EXPECT_TRUE(buffer.empty());
-  ImageToPremultipliedBgra(FakeImage(MaxImageSide + 1, 1, {}), buffer, width, height, stride);
+  ImageToPremultipliedBgra(FakeImage(kMaxImageSide + 1, 1, {}), buffer, width, height, stride);
   EXPECT_EQ(width, 0);
   EXPECT_TRUE(buffer.empty());
   ImageToPremultipliedBgra(FakeImage(16384, 8192, {}), buffer, width, height, stride);

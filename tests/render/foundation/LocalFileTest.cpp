@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "render/foundation/LocalFile.h"
 
@@ -38,6 +39,42 @@ TEST(LocalFile, ReadsRegularFilesUpToTheCap) {
     EXPECT_TRUE(bytes.empty());
   }
   std::filesystem::remove_all(folder);
+}
+
+TEST(LocalFile, NeverReadsSystemFilesWhateverLeadsThere) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("local-file-links-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/proc/self/environ", folder / "environ");
+  std::filesystem::create_symlink("/proc", folder / "proc");
+  std::string bytes;
+  for (const std::string& name : std::vector<std::string>{
+           "/proc/self/environ", "/proc/self/status", "/proc/../proc/self/status",
+           (folder / "environ").string(), (folder / "proc/self/status").string(),
+           (folder / "../../../../../../proc/self/status").string(), "/sys/power/state",
+           "/dev/shm/../null"})
+    EXPECT_FALSE(ReadLocalFile(name, bytes)) << name;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LocalFile, ResolvedPathsInsideFoldersAndSystemPaths) {
+  const struct {
+    std::string Path, Folder;
+    bool Inside;
+  } cases[] = {
+      {"/a/b/c", "/a/b", true}, {"/a/b", "/a/b", true},    {"/a/bc", "/a/b", false},
+      {"/a", "/a/b", false},    {"/a/b/c", "/", true},     {"/a/b", "", false},
+      {"/a/b/", "/a/b/", true}, {"/a/b/c", "/a/b/", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsInsideFolder(c.Path, c.Folder), c.Inside) << c.Path << " in " << c.Folder;
+  for (const char* path : {"/proc", "/proc/1/environ", "/sys/x", "/dev", "/dev/shm/x"})
+    EXPECT_TRUE(IsSystemPath(path)) << path;
+  for (const char* path : {"/processes", "/system", "/devices/x", "/home/dev", "/"})
+    EXPECT_FALSE(IsSystemPath(path)) << path;
+  EXPECT_EQ(ResolveLocalPath("/proc/../etc/.."), "/");
+  EXPECT_EQ(ResolveLocalPath("/no/such/place"), "");
+  EXPECT_EQ(ResolveLocalPath(""), "");
 }
 
 }  // namespace

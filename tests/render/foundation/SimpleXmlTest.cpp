@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/SimpleXml.h"
 
 namespace lumora {
@@ -130,7 +131,7 @@ TEST(SimpleXml, InvalidUtf8InAttributeNamesBecomesReplacementCharacters) {
 
 TEST(SimpleXml, NestingPastTheBoundIsDroppedAndTheRestRead) {
   std::string text;
-  const int depth = MaxXmlDepth + 50;
+  const int depth = kMaxXmlDepth + 50;
   for (int i = 0; i < depth; ++i) text += "<g>";
   text += "deep";
   for (int i = 0; i < depth; ++i) text += "</g>";
@@ -147,7 +148,7 @@ TEST(SimpleXml, NestingPastTheBoundIsDroppedAndTheRestRead) {
     innermost = node;
     node = node->FirstChild.get();
   }
-  EXPECT_EQ(levels, MaxXmlDepth);
+  EXPECT_EQ(levels, kMaxXmlDepth);
   EXPECT_EQ(innermost->FirstChild, nullptr);
   const auto children = Children(root);
   ASSERT_EQ(children.size(), 2u);

@@ -10,7 +10,7 @@ TEST(Utf8, NextCodePointDecodesLenientlyAndNeverFails) {
   struct Case {
     std::string bytes;
     char32_t expected;
-    int32_t advance;
+    size_t advance;
   } cases[] = {
       {"A", 0x41, 1},
       {"\xC3\xA9", 0xE9, 2},
@@ -28,27 +28,71 @@ TEST(Utf8, NextCodePointDecodesLenientlyAndNeverFails) {
       {"\xF0\x9F", 0x1F000, 2},
   };
   for (const Case& c : cases) {
-    int32_t position = 1;
+    size_t position = 0;
     EXPECT_EQ(Utf8NextCodePoint(c.bytes, position), c.expected) << c.bytes;
-    EXPECT_EQ(position, 1 + c.advance) << c.bytes;
+    EXPECT_EQ(position, c.advance) << c.bytes;
   }
-  int32_t position = 2;
-  EXPECT_EQ(Utf8NextCodePoint("A", position), 0u);
-  EXPECT_EQ(position, 2);
+}
+
+TEST(Utf8, NextCodePointAtOrPastTheEndGivesNothing) {
+  struct Case {
+    std::string bytes;
+    size_t position;
+  } cases[] = {{"", 0}, {"", 3}, {"A", 1}, {"A", 9}, {"\xC3\xA9", 2}};
+  for (const Case& c : cases) {
+    size_t position = c.position;
+    EXPECT_EQ(Utf8NextCodePoint(c.bytes, position), 0u) << c.bytes << " at " << c.position;
+    EXPECT_EQ(position, c.position);
+    EXPECT_EQ(Utf8NextCodePointValid(c.bytes, position), 0u) << c.bytes << " at " << c.position;
+    EXPECT_EQ(position, c.position);
+    EXPECT_EQ(Utf8WellFormedLength(c.bytes, c.position), 0u) << c.bytes << " at " << c.position;
+  }
+}
+
+TEST(Utf8, ValidWalkTakesIllFormedBytesOneAtATime) {
+  struct Case {
+    std::string bytes;
+    size_t from;
+    char32_t expected;
+    size_t to;
+  } cases[] = {
+      {"a\xC3\xA9", 1, 0xE9, 3},
+      {"a\xC3", 1, 0xFFFD, 2},             // lead byte cut off at the end
+      {"a\xE2\x82", 1, 0xFFFD, 2},         // three-byte form cut off at the end
+      {"\xC3\"", 0, 0xFFFD, 1},            // the quote after it is not swallowed
+      {"x\x80", 1, 0xFFFD, 2},             // stray continuation byte at the end
+      {"\xED\xA0\x80", 0, 0xFFFD, 1},      // encoded surrogate
+      {"\xF4\x90\x80\x80", 0, 0xFFFD, 1},  // past U+10FFFF
+  };
+  for (const Case& c : cases) {
+    size_t position = c.from;
+    EXPECT_EQ(Utf8NextCodePointValid(c.bytes, position), c.expected) << c.bytes;
+    EXPECT_EQ(position, c.to) << c.bytes;
+  }
+  EXPECT_EQ(Utf8WellFormedLength("a\xC3\xA9", 1), 2u);
+  EXPECT_EQ(Utf8WellFormedLength("a\xC3", 1), 0u);
 }
 
 TEST(Utf8, PrevCodePointStepsBackOverOneCodePoint) {
-  const std::string text = "a\xE2\x82\xAC";
-  int32_t position = 5;
-  Utf8PrevCodePoint(text, position);
-  EXPECT_EQ(position, 2);
-  Utf8PrevCodePoint(text, position);
-  EXPECT_EQ(position, 1);
-  Utf8PrevCodePoint(text, position);
-  EXPECT_EQ(position, 1);
-  position = 3;  // continuation bytes only before it: stops at 1
-  Utf8PrevCodePoint("\x80\x80", position);
-  EXPECT_EQ(position, 1);
+  struct Case {
+    std::string bytes;
+    size_t from, to;
+  } cases[] = {
+      {"a\xE2\x82\xAC", 4, 1},
+      {"a\xE2\x82\xAC", 1, 0},
+      {"a\xE2\x82\xAC", 0, 0},  // at the start it stays
+      {"a\xE2\x82\xAC", 9, 1},  // past the end: steps back from the end
+      {"", 0, 0},
+      {"", 2, 0},
+      {"\x80\x80", 2, 0},   // continuation bytes only: back to the start
+      {"a\xE2\x82", 3, 1},  // a sequence cut off at the end is one step
+      {"ab\x80", 3, 1},     // a stray continuation byte joins the byte before
+  };
+  for (const Case& c : cases) {
+    size_t position = c.from;
+    Utf8PrevCodePoint(c.bytes, position);
+    EXPECT_EQ(position, c.to) << c.bytes << " from " << c.from;
+  }
 }
 
 TEST(Utf8, AppendWritesValidFormsAndDropsTheRest) {
@@ -110,17 +154,28 @@ TEST(StrUtils, TrimAndCaseHelpers) {
 }
 
 TEST(StrUtils, SubstringTests) {
-  EXPECT_TRUE(HasSubstrAt("abc", -1, "c"));
-  EXPECT_TRUE(HasSubstrAt("abc", 0, ""));
-  EXPECT_TRUE(HasSubstrAt("abc", 4, ""));
-  EXPECT_FALSE(HasSubstrAt("abc", 5, ""));
-  EXPECT_FALSE(HasSubstrAt("abc", 3, "cd"));
-  EXPECT_FALSE(HasSubstrAt("abc", -4, "a"));
-  EXPECT_TRUE(HasSubstrAt("abc", 2, "bc"));
-  EXPECT_TRUE(SameSubstr("abcdef", 2, 3, "bcd"));
-  EXPECT_FALSE(SameSubstr("abcdef", 2, 2, "bcd"));
-  EXPECT_FALSE(SameSubstr("abc", 2, 3, "bcd"));
-  EXPECT_FALSE(SameSubstr("abc", 0, 1, "a"));
+  struct Case {
+    std::string s;
+    int32_t index;
+    std::string sub;
+    bool expected;
+  } hasSubstrAt[] = {
+      {"abc", 0, "a", true},  {"abc", 1, "bc", true},  {"abc", 0, "", true},
+      {"abc", 3, "", true},  // the end
+      {"abc", 4, "", false},  {"abc", 2, "cd", false}, {"abc", -1, "c", true},
+      {"abc", -3, "a", true}, {"abc", -4, "a", false}, {"", 0, "", true},
+      {"", 0, "a", false},    {"", -1, "", false},
+  };
+  for (const Case& c : hasSubstrAt)
+    EXPECT_EQ(HasSubstrAt(c.s, c.index, c.sub), c.expected)
+        << c.s << " " << c.index << " " << c.sub;
+  EXPECT_TRUE(SameSubstr("abcdef", 1, 3, "bcd"));
+  EXPECT_TRUE(SameSubstr("abc", 0, 1, "a"));
+  EXPECT_TRUE(SameSubstr("abc", 3, 0, ""));
+  EXPECT_FALSE(SameSubstr("abcdef", 1, 2, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", 1, 3, "bcd"));
+  EXPECT_FALSE(SameSubstr("abc", -1, 1, "a"));
+  EXPECT_FALSE(SameSubstr("abc", 4, 0, ""));
 }
 
 TEST(StrUtils, DelimitedListsAndBrackets) {
@@ -134,10 +189,14 @@ TEST(StrUtils, DelimitedListsAndBrackets) {
   EXPECT_TRUE(IsInDelimitedList("none", "none;block", ';'));
   EXPECT_FALSE(IsInDelimitedList("x", "none;block", ';'));
 
-  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 1, '(', ')'), 7);
-  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 3, '(', ')'), 5);
-  EXPECT_EQ(FindClosingBracket("(a(b", 1, '(', ')'), 0);
-  EXPECT_EQ(FindClosingBracket("()", 9, '(', ')'), 0);
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 0, '(', ')'), 6);
+  EXPECT_EQ(FindClosingBracket("(a(b)c)d", 2, '(', ')'), 4);
+  EXPECT_EQ(FindClosingBracket("()", 0, '(', ')'), 1);
+  EXPECT_EQ(FindClosingBracket("(a(b", 0, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", 2, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", 9, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("()", -1, '(', ')'), -1);
+  EXPECT_EQ(FindClosingBracket("", 0, '(', ')'), -1);
   EXPECT_EQ(LeadingDigits("123px"), "123");
   EXPECT_EQ(LeadingDigits("px"), "");
   EXPECT_EQ(LeadingDigits("42"), "42");

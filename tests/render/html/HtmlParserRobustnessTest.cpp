@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/html/HtmlParser.h"
 #include "tools/fuzz/FuzzChecks.h"
 

@@ -84,6 +84,12 @@ TEST(HtmlTokenizer, EdgesOfTextAndTags) {
       {"\xEF\xBB\xBFx", "[\xEF\xBB\xBF] [x] EOF"},
       {"<div", "EOF"},
       {"<div a='1", "EOF"},
+      // The input ends right after a tag, a line break or a cut sequence.
+      {"<b>", "<b> EOF"},
+      {"x</b>", "[x] </b> EOF"},
+      {"a\r", "[a] [\n] EOF"},
+      {"\xC3", "[\xEF\xBF\xBD] EOF"},
+      {"a\xE2\x82", "[a] [\xEF\xBF\xBD] [\xEF\xBF\xBD] EOF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
 }
@@ -204,6 +210,8 @@ TEST(HtmlTokenizer, CharacterReferencesInText) {
       {"& ", "[&] [ ] EOF"},
       {"&<", "[&] [<] EOF"},
       {"&", "[&] EOF"},
+      {"&am", "[&] [a] [m] EOF"},
+      {"&lt", "[<] EOF"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
 }

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/image/AnimatedImage.h"
-#include "render/image/ImageLimits.h"
 #include "render/image/PixelFormat.h"
 
 namespace lumora {

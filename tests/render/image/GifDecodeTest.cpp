@@ -306,6 +306,42 @@ TEST(GifDecode, HostileSizesStopAtTheBounds) {
   EXPECT_EQ(animation.Frames.size(), 4096u);
 }
 
+TEST(GifDecode, FramesCountAgainstTheBoundByTheScreenBeforeAnyPixel) {
+  // One-pixel frames on a 100 x 50 screen: each kept frame is a whole screen.
+  const auto gif = [](int frames, int disposal) {
+    GifWriter writer;
+    writer.Screen(100, 50, kPalette);
+    for (int i = 0; i < frames; ++i) writer.Control(disposal, 10).Image(0, 0, 1, 1, {1});
+    return writer.Trailer().Data();
+  };
+  constexpr uint64_t screen = 100 * 50 * 4;
+  const struct {
+    int Frames, Disposal;
+    uint64_t MaxBytes;
+    size_t Kept;  // 0: refused
+  } cases[] = {
+      {3, 0, 3 * screen, 3},
+      {3, 0, 3 * screen - 1, 2},
+      {5, 0, 2 * screen, 2},
+      {1, 0, screen, 1},
+      {2, 0, screen - 1, 0},  // refused before the screen is made
+      // A restoring disposal keeps one more copy of the screen.
+      {3, 3, 3 * screen, 2},
+      {3, 3, screen, 1},
+  };
+  for (const auto& c : cases) {
+    const Bytes bytes = gif(c.Frames, c.Disposal);
+    TReadOnlyStream stream(bytes.data(), bytes.size());
+    TLumoraRawAnimation animation;
+    EXPECT_EQ(DecodeGifWithin(&stream, animation, c.MaxBytes), c.Kept > 0) << c.MaxBytes;
+    ASSERT_EQ(animation.Frames.size(), c.Kept) << c.Frames << " frames in " << c.MaxBytes;
+    for (const TLumoraRawAnimFrame& frame : animation.Frames) {
+      EXPECT_EQ(frame.Pixels.size(), screen);
+      EXPECT_EQ(PixelAt(frame, 100, 0, 0), kGreen);
+    }
+  }
+}
+
 TEST(GifDecode, EveryTruncationAndSingleByteCorruptionDecodesSoundly) {
   std::vector<uint8_t> big(40 * 30);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i * 7 / 5) % 4);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
@@ -131,6 +134,47 @@ TEST(MarkdownHtmlWriterTest, SlugsAndUniqueIds) {
   EXPECT_EQ(UniqueHeadingId(state, "a"), "a");
   EXPECT_EQ(UniqueHeadingId(state, "a"), "a-2");  // a-1 is taken already
   EXPECT_EQ(UniqueHeadingId(state, "a"), "a-3");
+}
+
+// Every id given out kept in one set: the ids the writer must keep giving.
+class TReferenceIds {
+ public:
+  std::string Take(const std::string& slug) {
+    if (slug.empty()) return {};
+    auto found = Used.find(slug);
+    if (found == Used.end()) {
+      Used.emplace(slug, 0);
+      return slug;
+    }
+    int32_t n = found->second;
+    std::string id;
+    do id = slug + "-" + std::to_string(++n);
+    while (Used.count(id) != 0);
+    Used[slug] = n;
+    Used.emplace(id, 0);
+    return id;
+  }
+
+ private:
+  std::map<std::string, int32_t> Used;
+};
+
+TEST(MarkdownHtmlWriterTest, UniqueIdsMatchKeepingEveryIdGiven) {
+  // Slugs that collide with numbered forms, numbered forms of numbered forms
+  // and suffixes that are not numbers as written.
+  const char* const slugs[] = {
+      "a", "a-1", "a-2", "a-1-1", "a-01", "a-0",   "a-3",          "a-",           "-1",
+      "-", "b",   "b-1", "b-1-1", "a-10", "a-1-2", "a-2147483647", "a-99999999999"};
+  std::mt19937 random(37);
+  for (int run = 0; run < 20; ++run) {
+    TLumoraMdWriterState state;
+    TReferenceIds reference;
+    for (int i = 0; i < 400; ++i) {
+      const std::string slug = slugs[random() % std::size(slugs)];
+      ASSERT_EQ(UniqueHeadingId(state, slug), reference.Take(slug))
+          << "run " << run << " step " << i << " " << slug;
+    }
+  }
 }
 
 TEST(MarkdownHtmlWriterTest, DefaultStylesheetShape) {

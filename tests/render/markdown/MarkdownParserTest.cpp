@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/markdown/MarkdownParser.h"
 #include "render/markdown/MdTreeDump.h"
 
@@ -107,7 +108,7 @@ TEST(MarkdownBlockLimitsTest, ContainersPastTheBoundStayText) {
   for (size_t at = tree.find("quote"); at != std::string::npos; at = tree.find("quote", at + 1)) {
     ++quotes;
   }
-  EXPECT_EQ(quotes, static_cast<size_t>(kMdMaxContainerDepth));
+  EXPECT_EQ(quotes, static_cast<size_t>(kMaxMarkdownContainerDepth));
   EXPECT_NE(tree.find("p(text'" + std::string(50, '>') + " x')"), std::string::npos);
 
   std::string items;

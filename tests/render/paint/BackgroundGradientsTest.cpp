@@ -5,10 +5,11 @@
 #include <string>
 
 #include "PaintTestSupport.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/Background.h"
 #include "render/paint/BackgroundGradients.h"
-#include "render/support/CallLog.h"
+#include "tools/support/CallLog.h"
 
 namespace lumora {
 namespace {
@@ -172,7 +173,7 @@ TEST(BackgroundGradients, TinyRepeatingPeriodIsCapped) {
     const size_t points = f.background.GetLayerKind(0) == blkLinearGradient
                               ? count(f.Linear().get())
                               : count(f.Radial().get());
-    EXPECT_LE(points, MaxGradientColorPoints) << css;
+    EXPECT_LE(points, kMaxGradientColorPoints) << css;
     EXPECT_GT(points, 2u) << css;
   }
 }

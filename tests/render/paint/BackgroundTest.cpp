@@ -6,7 +6,7 @@
 
 #include "PaintTestSupport.h"
 #include "render/paint/Background.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {

@@ -132,11 +132,11 @@ TEST(Canvas, StrokeStyleIsKeptForLaterPathStrokes) {
   TRecordingCanvas canvas;
   const float dashes[] = {3, 1, 2};
   canvas.SetDashPattern(dashes, 1.5f);
-  canvas.SetLineStyle(lcRound, ljBevel);
+  canvas.SetLineStyle(TLumoraLineCap::Round, TLumoraLineJoin::Bevel);
   EXPECT_EQ(canvas.DashArray, (std::vector<float>{3, 1, 2}));
   EXPECT_EQ(canvas.DashOffset, 1.5f);
-  EXPECT_EQ(canvas.LineCap, lcRound);
-  EXPECT_EQ(canvas.LineJoin, ljBevel);
+  EXPECT_EQ(canvas.LineCap, TLumoraLineCap::Round);
+  EXPECT_EQ(canvas.LineJoin, TLumoraLineJoin::Bevel);
   canvas.ClearDashPattern();
   EXPECT_TRUE(canvas.DashArray.empty());
   EXPECT_EQ(canvas.DashOffset, 0);

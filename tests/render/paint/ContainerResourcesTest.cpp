@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "render/paint/ContainerResources.h"
+#include "render/css/ComputeStyle.h"
 #include "render/foundation/LocalFile.h"
+#include "render/paint/ContainerResources.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
 #include "render/support/ResourceFixtures.h"
@@ -178,6 +179,7 @@ TEST(LocalFile, ReadsRegularFilesOnlyAndWithinTheCap) {
 
 TEST_F(ContainerResources, EveryKindOfReferenceLoadsOnce) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string still = folder.Write("still file.png", "any raster");
   Canvas.AddImageFile(still, 8, 6);
   folder.Write("anim.gif", GifBytes(3));
@@ -219,6 +221,7 @@ TEST_F(ContainerResources, EveryKindOfReferenceLoadsOnce) {
 
 TEST_F(ContainerResources, ThreeFrameGifBecomesAnAnimation) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string path = folder.Write("anim.gif", GifBytes(3));
   std::vector<std::string> animated;
   Container.OnImageAnimated = [&](TLumoraNativeContainer*, const std::string& url,
@@ -295,15 +298,17 @@ TEST_F(ContainerResources, UndecodableStreamsTryTheFallbackReader) {
   EXPECT_EQ(SizeOf("https://a.example/webp").Width, 0);
   EXPECT_EQ(CallCount("CreateImage"), 0u);
 
-  FallbackImageReader = [](TLumoraStream& stream) -> std::unique_ptr<TLumoraDecodedImage> {
-    char first = 0;
-    if (stream.Read(&first, 1) != 1 || first != 'o') return nullptr;
-    return std::make_unique<TTwoPixels>();
+  class TReader : public TLumoraImageReader {
+   public:
+    std::unique_ptr<TLumoraDecodedImage> Read(TLumoraStream& stream) override {
+      char first = 0;
+      if (stream.Read(&first, 1) != 1 || first != 'o') return nullptr;
+      return std::make_unique<TTwoPixels>();
+    }
   };
+  Container.FallbackReader = std::make_unique<TReader>();
   Served["https://a.example/odd2.bin"] = "odd format";
-  const TLumoraSize size = SizeOf("https://a.example/odd2.bin");
-  FallbackImageReader = nullptr;
-  EXPECT_EQ(size.Width, 2);
+  EXPECT_EQ(SizeOf("https://a.example/odd2.bin").Width, 2);
   EXPECT_EQ(Canvas.Log.Named({"CreateImage"}), std::vector<std::string>{"CreateImage 2 1 8"});
 }
 
@@ -344,6 +349,7 @@ TEST_F(ContainerResources, FailedLoadsAreRememberedUntilNewHtml) {
 
 TEST_F(ContainerResources, DevicesAndFifosAreNoImages) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string fifo = folder.Path + "/pipe.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(SizeOf("pipe.png", folder.Path).Width, 0);
@@ -355,6 +361,7 @@ TEST_F(ContainerResources, DevicesAndFifosAreNoImages) {
 
 TEST_F(ContainerResources, SizeExReportsTheRatioOfVectorImages) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   const std::string path = folder.Write("v.svg", "<svg/>");
   Canvas.AddImageFile(path, 0, 0, 1.5f);
   TLumoraSize size;
@@ -368,28 +375,28 @@ TEST_F(ContainerResources, SizeExReportsTheRatioOfVectorImages) {
   EXPECT_EQ(ratio, 0);
 }
 
-// Documents are above this folder; the tests stand a registry in for one.
-TLumoraDocument* AsDocument(TLumoraFontFaceRegistry& faces) {
-  return reinterpret_cast<TLumoraDocument*>(&faces);
-}
+// Documents are above this folder; the tests stand a font source in for one.
+class TFaceSource : public TLumoraFontSource {
+ public:
+  uint64_t GetFont(const TLumoraFontDescription&, TLumoraFontMetrics& metrics) override {
+    metrics = TLumoraFontMetrics();
+    return 0;
+  }
+  TLumoraFontFaceRegistry* GetFontFaces() override { return &Faces; }
+
+  TLumoraFontFaceRegistry Faces;
+};
 
 class ContainerWebFonts : public ContainerResources {
  protected:
-  ContainerWebFonts() {
-    DocumentFontFaces = [](TLumoraDocument* document) {
-      return reinterpret_cast<TLumoraFontFaceRegistry*>(document);
-    };
-  }
-  ~ContainerWebFonts() override { DocumentFontFaces = nullptr; }
-
   TLumoraFontFaceEntry& Face(const std::string& family, std::vector<TLumoraFontFaceSrc> sources,
                              const std::string& base = "") {
     auto entry = std::make_unique<TLumoraFontFaceEntry>();
     entry->Family = family;
     entry->Sources = std::move(sources);
     entry->BaseUrl = base;
-    Faces.Entries.push_back(std::move(entry));
-    return *Faces.Entries.back();
+    Document.Faces.Entries.push_back(std::move(entry));
+    return *Document.Faces.Entries.back();
   }
   // The family the canvas was asked for.
   std::string FamilyFor(const std::string& family) {
@@ -397,16 +404,17 @@ class ContainerWebFonts : public ContainerResources {
     description.Family = family;
     description.Size = 10;
     TLumoraFontMetrics metrics;
-    Container.CreateFont(description, AsDocument(Faces), metrics);
+    Container.CreateFont(description, &Document, metrics);
     const std::string call = Canvas.Log.Named({"CreateFont"}).back();
     return call.substr(11, call.rfind(' ') - 11);
   }
 
-  TLumoraFontFaceRegistry Faces;
+  TFaceSource Document;
 };
 
 TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("local.ttf", TrueTypeBytes("Local Face"));
   Served["https://fonts.example/f/remote.ttf"] = TrueTypeBytes("Remote Face");
   TLumoraFontFaceEntry& local = Face("Mine", {{"local.ttf", ""}}, folder.Path);
@@ -426,18 +434,19 @@ TEST_F(ContainerWebFonts, LoadsTrueTypeFromFilesAndFetches) {
   Container.UnloadFontFace(remote.FontDataHandle);
   EXPECT_EQ(Canvas.LiveFontDataCount(), 1u);
   // A document without faces, and no document at all, change nothing.
-  TLumoraFontFaceRegistry none;
+  TFaceSource none;
   TLumoraFontMetrics metrics;
   TLumoraFontDescription description;
   description.Family = "Mine";
   description.Size = 10;
-  Container.CreateFont(description, AsDocument(none), metrics);
+  Container.CreateFont(description, &none, metrics);
   Container.CreateFont(description, nullptr, metrics);
   EXPECT_EQ(Canvas.Log.Named({"CreateFont"}).back(), "CreateFont Mine 10");
 }
 
 TEST_F(ContainerWebFonts, FirstLoadedFaceDecides) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("a.ttf", TrueTypeBytes("Face A"));
   folder.Write("b.ttf", TrueTypeBytes("Face B"));
   Face("A", {{"a.ttf", ""}}, folder.Path);
@@ -450,6 +459,7 @@ TEST_F(ContainerWebFonts, FirstLoadedFaceDecides) {
 
 TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("f.woff2", TrueTypeBytes("Woff Face"));
   folder.Write("junk.ttf", "not a font");
   folder.Write("good.ttf", TrueTypeBytes("Good Face"));
@@ -479,6 +489,7 @@ TEST_F(ContainerWebFonts, SkipsOtherFormatsAndMarksFailures) {
 
 TEST_F(ContainerResources, ImportsStyleSheetsOnce) {
   TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
   folder.Write("site.css", "p {}\r\nh1 {}");
   folder.Write("empty.css", "");
   Served["https://example.com/css/main.css?v=2"] = "a {}";

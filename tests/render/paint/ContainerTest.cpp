@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "render/paint/Container.h"
-#include "render/support/FakeContainer.h"
+#include "tools/support/FakeContainer.h"
 
 namespace lumora {
 namespace {
@@ -45,30 +46,99 @@ TEST(Container, SplitTextGivesWordsAndSingleWhiteSpaces) {
   for (const Case& c : cases) EXPECT_EQ(Split(container, c.Text), c.Pieces) << c.Text;
 }
 
+// The fake metrics, except that U+0301 (a combining accent) has no width;
+// counts the widths asked for.
+class TMarkContainer : public TFakeContainer {
+ public:
+  float TextWidth(std::string_view text, TLumoraFontHandle font) override {
+    ++Measured;
+    float width = TFakeContainer::TextWidth(text, font);
+    for (size_t at = text.find("\xCC\x81"); at != std::string_view::npos;
+         at = text.find("\xCC\x81", at + 2))
+      width -= TFakeContainer::TextWidth("x", font);
+    return width;
+  }
+  int64_t Measured = 0;
+};
+
+// Every prefix ending between code points tried in turn: the nearest wins,
+// a tie goes to the shorter.
+int32_t NearestPrefixByTrial(TLumoraContainer& container, std::string_view text,
+                             TLumoraFontHandle font, float x) {
+  int32_t best = 0;
+  float bestDistance = std::fabs(x);
+  for (size_t end = 1; end <= text.size(); ++end) {
+    if (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+    const float distance = std::fabs(x - container.TextWidth(text.substr(0, end), font));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int32_t>(end);
+    }
+  }
+  return best;
+}
+
 TEST(Container, CharIndexAtXPicksTheNearestCaretPosition) {
-  TFakeContainer container;
+  TMarkContainer container;
   TLumoraFontDescription description;
-  description.Size = 16;  // every code point 8 px wide
+  description.Size = 16;  // every code point 8 px wide, U+0301 none
   TLumoraFontMetrics metrics;
   const TLumoraFontHandle font = container.CreateFont(description, nullptr, metrics);
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E",
+                    mark = "\xCC\x81";
   struct Case {
     std::string Text;
     float X;
     int32_t Index;
   } cases[] = {
       {"abc", -5, 0},
+      {"abc", -0.0f, 0},
       {"abc", 0, 0},
       {"abc", 3.9f, 0},
-      {"abc", 4, 0},
+      {"abc", 4, 0},  // halfway: the shorter
+      {"abc", 4.1f, 1},
+      {"abc", 8, 1},  // exactly at a boundary
       {"abc", 12, 1},
       {"abc", 13, 2},
+      {"abc", 24, 3},
       {"abc", 100, 3},
       {"", 10, 0},
-      {"\xC3\xA9t\xC3\xA9", 8, 2},
-      {"\xC3\xA9t\xC3\xA9", 21, 5},
+      {"", -10, 0},
+      {e + "t" + e, 8, 2},
+      {e + "t" + e, 21, 5},
+      {e + "t" + e, 1000, 5},
+      {euro + clef + "z", 7, 3},
+      {euro + clef + "z", 13, 7},
+      {euro + clef + "z", 20.5f, 8},
+      // The mark adds no width: its end ties with the end before it.
+      {"a" + mark + "b", 8, 1},
+      {"a" + mark + "b", 11, 1},
+      {"a" + mark + "b", 13, 4},
+      {"a" + mark + mark + mark, 30, 1},
+      {mark + std::string("a"), 1, 0},
+      // A stray continuation byte and a cut-off sequence end where the
+      // decoder stops.
+      {"a\x80"
+       "b",
+       16, 2},
+      {"a\xE2\x82", 8, 1},
+      {"a\xE2\x82", 30, 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(container.CharIndexAtX(c.Text, font, c.X), c.Index) << c.Text << " " << c.X;
+
+  // Bisection answers as trying every prefix would, at every half pixel.
+  std::string word;
+  for (int i = 0; i < 40; ++i) word += i % 5 == 0 ? mark : i % 3 == 0 ? e : i % 7 == 0 ? clef : "w";
+  for (float x = -4; x < 8 * 40 + 4; x += 0.5f)
+    ASSERT_EQ(container.CharIndexAtX(word, font, x), NearestPrefixByTrial(container, word, font, x))
+        << x;
+
+  // A long word costs a few dozen widths, not one per prefix.
+  const std::string longWord(100000, 'w');
+  container.Measured = 0;
+  EXPECT_EQ(container.CharIndexAtX(longWord, font, 8 * 31415 + 3), 31415);
+  EXPECT_LT(container.Measured, 32);
 }
 
 TEST(Container, BaseImageSizeExReportsNoRatio) {
@@ -107,6 +177,26 @@ TEST(Container, FakeContainerHasExactMetricsAndEnvironment) {
   container.GetViewport(viewport);
   EXPECT_EQ(viewport.Width, 800);
   EXPECT_EQ(viewport.Height, 600);
+  EXPECT_EQ(container.GetDefaultFontSize(), 16);
+}
+
+TEST(Container, FakeContainerTakesAViewportAndDefaultFontSize) {
+  TFakeContainer container(320, 480);
+  container.DefaultFontSize = 20;
+  TLumoraPosition viewport;
+  container.GetViewport(viewport);
+  EXPECT_EQ(viewport.Width, 320);
+  EXPECT_EQ(viewport.Height, 480);
+  TLumoraMediaFeatures media;
+  container.GetMediaFeatures(media);
+  EXPECT_EQ(media.Width, 320);
+  EXPECT_EQ(media.DeviceHeight, 480);
+  EXPECT_EQ(container.GetDefaultFontSize(), 20);
+
+  // A log that does not record stays empty.
+  container.Log.Recording = false;
+  container.SetCaption("title");
+  EXPECT_TRUE(container.Log.Calls.empty());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "PaintTestSupport.h"
 #include "render/paint/GradientLayers.h"
-#include "render/support/CallLog.h"
+#include "tools/support/CallLog.h"
 
 namespace lumora {
 namespace {

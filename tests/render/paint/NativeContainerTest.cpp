@@ -131,6 +131,7 @@ TEST_F(NativeContainer, ImageLayersTileAlongTheirRepeatDirection) {
   testing::TTempFolder folder;
   const std::string file = folder.Write("a.png", "raster");
   Canvas.AddImageFile(file, 4, 4);
+  Container.SetPageLocation(folder.Path);
   TLumoraBackgroundLayer layer;
   layer.ClipBox = Box(0, 0, 100, 50);
   layer.OriginBox = Box(10, 20, 4, 4);
@@ -195,23 +196,23 @@ TEST_F(NativeContainer, ImageLayersWithoutImageOrAreaPaintNothing) {
 
 TEST_F(NativeContainer, TextTransforms) {
   const struct {
-    uint8_t Transform;
+    TLumoraTextTransform Transform;
     std::string Text, Expected;
   } cases[] = {
-      {ttUppercase,
+      {TLumoraTextTransform::Uppercase,
        "caf\xC3\xA9 stra\xC3\x9F"
        "e",
        "CAF\xC3\x89 STRA\xC3\x9F"
        "E"},
-      {ttLowercase, "\xC3\x89T\xC3\x89 \xCE\xA3", "\xC3\xA9t\xC3\xA9 \xCF\x83"},
-      {ttCapitalize, "hello  world", "Hello  World"},
-      {ttCapitalize, "\xC3\xA9t\xC3\xA9 x\ty\nz", "\xC3\x89t\xC3\xA9 X\tY\nZ"},
-      {ttCapitalize, "wORD", "WORD"},
-      {ttCapitalize, "-a (b", "-a (b"},
-      {ttNone, "Mixed", "Mixed"},
-      {9, "Mixed", "Mixed"},
+      {TLumoraTextTransform::Lowercase, "\xC3\x89T\xC3\x89 \xCE\xA3", "\xC3\xA9t\xC3\xA9 \xCF\x83"},
+      {TLumoraTextTransform::Capitalize, "hello  world", "Hello  World"},
+      {TLumoraTextTransform::Capitalize, "\xC3\xA9t\xC3\xA9 x\ty\nz", "\xC3\x89t\xC3\xA9 X\tY\nZ"},
+      {TLumoraTextTransform::Capitalize, "wORD", "WORD"},
+      {TLumoraTextTransform::Capitalize, "-a (b", "-a (b"},
+      {TLumoraTextTransform::None, "Mixed", "Mixed"},
+      {static_cast<TLumoraTextTransform>(9), "Mixed", "Mixed"},
       // Bytes that are not UTF-8 pass through.
-      {ttUppercase,
+      {TLumoraTextTransform::Uppercase,
        "a\xFF"
        "b",
        "A\xFF"
@@ -236,7 +237,7 @@ TEST_F(NativeContainer, ForwardsToTheCanvas) {
   EXPECT_EQ(Canvas.Log.Named({"MeasureText"}).size(), 1u);
   Container.DrawText(0, "ab", font, Red(), Box(1, 2, 3, 4));
   Container.FillRect(0, Box(1, 2, 3, 4), Red());
-  Container.DrawLine(0, 1, 2, 3, 4, Red(), 1.5f, lsDashed);
+  Container.DrawLine(0, 1, 2, 3, 4, Red(), 1.5f, TLumoraTextDecorationStyle::Dashed);
   Container.BeginOpacity(0.5f);
   Container.EndOpacity();
   Container.SetClip(Box(0, 0, 5, 5), TLumoraBorderRadii());

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "render/paint/Canvas.h"
-#include "render/support/CallLog.h"
-#include "render/support/FakeMetrics.h"
+#include "tools/support/CallLog.h"
+#include "tools/support/FakeMetrics.h"
 
 namespace lumora::testing {
 
@@ -84,8 +84,9 @@ class TRecordingCanvas : public TLumoraCanvas {
   void ClipRect(const TLumoraPosition& rect, const TLumoraBorderRadii& radii) override {
     Log.Add({"ClipRect", LogRect(rect), LogRadii(radii)});
   }
-  void SetLineStyle(uint8_t cap, uint8_t join) override {
-    Log.Add({"SetLineStyle", std::to_string(cap), std::to_string(join)});
+  void SetLineStyle(TLumoraLineCap cap, TLumoraLineJoin join) override {
+    Log.Add(
+        {"SetLineStyle", std::to_string(KeywordIndex(cap)), std::to_string(KeywordIndex(join))});
     TLumoraCanvas::SetLineStyle(cap, join);
   }
   void SetDashPattern(std::span<const float> dashes, float offset) override {
@@ -253,9 +254,9 @@ class TRecordingCanvas : public TLumoraCanvas {
     Log.Add({"StrokeRect", Box(x, y, w, h), LogColor(color), LogNumber(lineWidth)});
   }
   void DrawLine(float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override {
+                float lineWidth, TLumoraTextDecorationStyle style) override {
     Log.Add({"DrawLine", LogNumber(x1), LogNumber(y1), LogNumber(x2), LogNumber(y2),
-             LogColor(color), LogNumber(lineWidth), std::to_string(style)});
+             LogColor(color), LogNumber(lineWidth), std::to_string(KeywordIndex(style))});
   }
   void DrawPolyline(std::span<const float> points, const TLumoraWebColor& color,
                     float lineWidth) override {

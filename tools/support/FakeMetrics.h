@@ -25,7 +25,7 @@ inline TLumoraFontMetrics FakeFontMetrics(float size) {
 
 inline int32_t CountCodePoints(std::string_view text) {
   int32_t count = 0;
-  for (int32_t position = 1; position <= static_cast<int32_t>(text.size()); ++count)
+  for (size_t position = 0; position < text.size(); ++count)
     Utf8NextCodePoint(text, position);
   return count;
 }

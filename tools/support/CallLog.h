@@ -90,7 +90,8 @@ inline std::string LogBorders(const TLumoraBorders& b) {
   std::string out;
   for (const TLumoraBorder* side : {&b.Left, &b.Top, &b.Right, &b.Bottom}) {
     if (!out.empty()) out += " ";
-    out += LogNumber(side->Width) + "/" + std::to_string(side->Style) + "/" + LogColor(side->Color);
+    out += LogNumber(side->Width) + "/" + std::to_string(KeywordIndex(side->Style)) + "/" +
+           LogColor(side->Color);
   }
   return out + " " + LogRadii(b.Radii);
 }
@@ -108,6 +109,7 @@ class TCallLog {
  public:
   // The words joined by single spaces, as one call.
   void Add(std::initializer_list<std::string_view> words) {
+    if (!Recording) return;
     std::string call;
     for (std::string_view word : words) {
       if (!call.empty()) call += ' ';
@@ -128,6 +130,9 @@ class TCallLog {
   }
 
   std::vector<std::string> Calls;
+  // Off where nobody reads the calls (benchmarks, fuzzing), so a long run
+  // neither grows nor slows down with the log.
+  bool Recording = true;
 };
 
 }  // namespace lumora::testing

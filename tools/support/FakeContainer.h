@@ -1,6 +1,7 @@
-// TFakeContainer: a document container with exact numbers for layout and
-// style tests: the fake font metrics of FakeMetrics.h, 1pt = 4/3 px, default
-// font 16px "serif", a viewport of 800 x 600 and the media type screen. It
+// TFakeContainer: the one document container with exact numbers, for layout
+// and style tests, the tools, benchmarks and fuzz harnesses: the fake font
+// metrics of FakeMetrics.h, 1pt = 4/3 px, a default font "serif" of 16px and
+// a viewport of 800 x 600 unless set otherwise, and the media type screen. It
 // logs every drawing and host call in Log.Calls the way the recording canvas
 // does; images and imported style sheets exist once registered with
 // AddImage and AddStyleSheet.
@@ -11,16 +12,18 @@
 #include <string_view>
 
 #include "render/paint/Container.h"
-#include "render/support/CallLog.h"
-#include "render/support/FakeMetrics.h"
+#include "tools/support/CallLog.h"
+#include "tools/support/FakeMetrics.h"
 
 namespace lumora::testing {
 
 class TFakeContainer : public TLumoraContainer {
  public:
-  static constexpr float ViewportWidth = 800;
-  static constexpr float ViewportHeight = 600;
   static constexpr uint8_t MediaTypeScreen = 3;
+
+  TFakeContainer() = default;
+  TFakeContainer(float viewportWidth, float viewportHeight)
+      : ViewportWidth(viewportWidth), ViewportHeight(viewportHeight) {}
 
   // An image that src names (the base URL is not looked at). A ratio above 0
   // makes it a vector image that has only that ratio.
@@ -34,14 +37,8 @@ class TFakeContainer : public TLumoraContainer {
   }
 
   // Handles count up from 1; a size that is not positive makes no font.
-  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraDocument*,
-                               TLumoraFontMetrics& metrics) override {
-    metrics = TLumoraFontMetrics();
-    if (!(description.Size > 0)) return 0;
-    metrics = FakeFontMetrics(description.Size);
-    FontSizes[++LastFont] = description.Size;
-    return LastFont;
-  }
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description, TLumoraFontSource*,
+                               TLumoraFontMetrics& metrics) override;
   void DeleteFont(TLumoraFontHandle font) override { FontSizes.erase(font); }
   float TextWidth(std::string_view text, TLumoraFontHandle font) override {
     return FakeTextWidth(text, FontSize(font));
@@ -51,7 +48,7 @@ class TFakeContainer : public TLumoraContainer {
     Log.Add({"DrawText", text, "#" + std::to_string(font), LogColor(color), LogRect(box)});
   }
   float PtToPx(float points) override { return points * 96 / 72; }
-  float GetDefaultFontSize() override { return 16; }
+  float GetDefaultFontSize() override { return DefaultFontSize; }
   std::string GetDefaultFontName() override { return "serif"; }
   void DrawListMarker(uint64_t, const TLumoraListMarker& marker) override {
     Log.Add({"DrawListMarker", std::to_string(marker.MarkerType), std::to_string(marker.Index),
@@ -67,14 +64,7 @@ class TFakeContainer : public TLumoraContainer {
                                  : TLumoraSize::Create(found->second.Width, found->second.Height);
   }
   void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
-                      bool& hasRatio, float& ratio) override {
-    TLumoraContainer::GetImageSizeEx(src, baseUrl, size, hasRatio, ratio);
-    auto found = Images.find(src);
-    if (found != Images.end() && found->second.Ratio > 0) {
-      hasRatio = true;
-      ratio = found->second.Ratio;
-    }
-  }
+                      bool& hasRatio, float& ratio) override;
   void DrawImage(uint64_t, const TLumoraBackgroundLayer& layer, const std::string& url,
                  const std::string& baseUrl, TLumoraImageHandle image) override {
     Log.Add({"DrawImage", url, baseUrl, "#" + std::to_string(image), LogLayer(layer)});
@@ -113,17 +103,7 @@ class TFakeContainer : public TLumoraContainer {
   }
   void SetCursor(const std::string& cursor) override { Log.Add({"SetCursor", cursor}); }
   // ASCII letters only; capitalize raises the first letter after white space.
-  void TransformText(std::string& text, uint8_t transform) override {
-    bool wordStart = true;
-    for (char& c : text) {
-      const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
-      if ((transform == ttUppercase || (transform == ttCapitalize && wordStart)) && lower)
-        c = char(c - 'a' + 'A');
-      else if (transform == ttLowercase && upper)
-        c = char(c - 'A' + 'a');
-      wordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    }
-  }
+  void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override {
     auto found = Sheets.find(url);
     text = found == Sheets.end() ? std::string() : found->second;
@@ -140,14 +120,7 @@ class TFakeContainer : public TLumoraContainer {
   void GetViewport(TLumoraPosition& viewport) override {
     viewport.Create(0, 0, ViewportWidth, ViewportHeight);
   }
-  void GetMediaFeatures(TLumoraMediaFeatures& media) override {
-    media.Clear();
-    media.MediaType = MediaTypeScreen;
-    media.Width = media.DeviceWidth = ViewportWidth;
-    media.Height = media.DeviceHeight = ViewportHeight;
-    media.Color = 8;
-    media.Resolution = 96;
-  }
+  void GetMediaFeatures(TLumoraMediaFeatures& media) override;
   void GetLanguage(std::string& language, std::string& culture) override {
     language = "en";
     culture = "en-US";
@@ -160,11 +133,15 @@ class TFakeContainer : public TLumoraContainer {
     Log.Add({"FillRect", LogRect(box), LogColor(color)});
   }
   void DrawLine(uint64_t, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
-                float lineWidth, uint8_t style) override {
+                float lineWidth, TLumoraTextDecorationStyle style) override {
     Log.Add({"DrawLine", LogNumber(x1), LogNumber(y1), LogNumber(x2), LogNumber(y2),
-             LogColor(color), LogNumber(lineWidth), std::to_string(style)});
+             LogColor(color), LogNumber(lineWidth), std::to_string(KeywordIndex(style))});
   }
 
+  // The screen the page is laid out for; a change shows at the next restyle.
+  float ViewportWidth = 800;
+  float ViewportHeight = 600;
+  float DefaultFontSize = 16;
   TCallLog Log;
 
  private:

@@ -1,0 +1,156 @@
+// Every bound the engine holds hostile input to, in one place so the whole
+// list can be read at once. Past a bound the input is cut or refused: never
+// a crash, a hang or memory out of proportion to the input. Ordinary pages
+// stay far inside all of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace lumora {
+
+// --- Files ---
+
+// A local file is read up to this many bytes, so a device or a huge file
+// cannot take the process's memory.
+inline constexpr uint64_t kMaxLocalFileBytes = uint64_t{256} * 1024 * 1024;
+
+// --- HTML parsing ---
+
+// Positions in the input are int32_t; the room left over keeps their
+// arithmetic from overflowing.
+inline constexpr size_t kMaxHtmlInputBytes = std::numeric_limits<int32_t>::max() - 16;
+// Elements deeper than this are not nested further, which protects every
+// stage that walks the tree.
+inline constexpr int kMaxHtmlNesting = 512;
+// A longer list of active formatting elements loses its oldest entries, so
+// walks over it stay short.
+inline constexpr size_t kMaxActiveFormatting = 512;
+// A token handed between insertion modes more often than this is dropped: the
+// nesting bound bends the rules enough that it might otherwise go round for ever.
+inline constexpr int kMaxTokenReprocessing = kMaxHtmlNesting + 64;
+// Re-opened formatting elements may take this many bytes of copies per parse,
+// plus kMaxCloneBytesPerInputByte for each input byte; then they are dropped,
+// so a few bytes cannot copy hundreds of elements again and again.
+inline constexpr int64_t kMaxCloneBytes = int64_t{16} << 20;
+inline constexpr int64_t kMaxCloneBytesPerInputByte = 16;
+
+// --- XML ---
+
+// Elements nested deeper than this are dropped with their content.
+inline constexpr int32_t kMaxXmlDepth = 1000;
+
+// --- Markdown ---
+
+// Containers (quotes, lists, items) deeper than this are not opened; the
+// bound also keeps the per-line recursion shallow.
+inline constexpr int kMaxMarkdownContainerDepth = 100;
+// Links nested deeper than this inside link texts stay plain text.
+inline constexpr int kMaxMarkdownBracketDepth = 32;
+// A table whose short rows would need more filled-in cells than this ends, so
+// a few bytes per row cannot grow into an enormous tree.
+inline constexpr int64_t kMaxMarkdownFilledTableCells = 65536;
+// Constructs are looked for in this many bytes of one text, the rest is plain
+// text, so inline entry numbers fit in 32 bits.
+inline constexpr size_t kMaxMarkdownScannedBytes = size_t{1} << 31;
+// Link destination scans over one text may read this many bytes plus twice
+// the text, so failed link attempts cannot rescan the same bytes without end.
+inline constexpr size_t kMaxMarkdownDestinationScanBytes = 65536;
+
+// --- CSS ---
+
+// Deeper functions and blocks are consumed without being built, so nesting
+// cannot exhaust the stack of the recursive consumers.
+inline constexpr int kMaxCssNesting = 256;
+// A var() substitution longer than this many tokens (nested ones counted) is
+// invalid, so nested variables cannot multiply memory.
+inline constexpr int32_t kMaxVarSubstitutionTokens = 65536;
+// Past this many repeated references to shared media lists in one sheet,
+// nested @media rules are dropped, keeping memory and evaluation in
+// proportion to the sheet.
+inline constexpr size_t kMaxRepeatedMediaLists = size_t{1} << 20;
+// Media conditions longer than this are not kept as sharing keys, so a hostile
+// one does not keep a copy of itself for the life of the sheet.
+inline constexpr size_t kMaxMediaKeyBytes = 1024;
+// repeat() never makes a grid template longer than this many tracks.
+inline constexpr int32_t kMaxGridRepeatTracks = 10000;
+
+// --- Style and elements ---
+
+// Matching recurses along a selector and into :is(), :not() and "of" lists,
+// so one top-level match nests at most this deep;
+inline constexpr int kMaxMatchNesting = 2048;
+// and a whole restyle takes at most a floor of steps plus an allowance per
+// element, far above what real pages spend (a handful per rule tried), so
+// only hostile selectors run out; past either a step answers "no match".
+inline constexpr int64_t kMaxMatchStepsPerRestyle = int64_t{1} << 24;
+inline constexpr int64_t kMaxMatchStepsPerElement = 1024;
+// A complex selector of more compounds can never match (matching nests one
+// level per compound, and trees are far shallower), so the parser keeps only
+// this many and marks it as matching nothing: its memory stays in proportion
+// to its text.
+inline constexpr size_t kMaxSelectorCompounds = 1024;
+// attr() and long strings repeat a page's text once per run, so one ::before
+// or ::after holds at most this many runs
+inline constexpr size_t kMaxGeneratedRuns = 4096;
+// and none are generated once the document holds this many elements.
+inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
+
+// --- Layout ---
+
+// Larger colspan values count as this, so one cell cannot widen a table
+// without end.
+inline constexpr int32_t kMaxColSpan = 1000;
+// Larger rowspan values count as this, the most rows a row group can hold.
+inline constexpr int32_t kMaxRowSpan = 65534;
+// Larger <col span> and <colgroup span> values count as this.
+inline constexpr int32_t kMaxColElementSpan = 1000;
+// Grid line numbers are clamped to +-this, so one placement cannot make
+// millions of tracks.
+inline constexpr int32_t kMaxGridLine = 1000;
+// A table's grid holds at most this many cells, so spans cannot multiply into
+// a grid out of proportion to the markup.
+inline constexpr int64_t kMaxTableCells = 1000000;
+// A grid container's grid holds at most this many cells, for the same reason.
+inline constexpr int64_t kMaxGridCells = 1000000;
+
+// --- Painting ---
+
+// Gradient colour points stop repeating at this many, so a tiny period cannot
+// run away.
+inline constexpr size_t kMaxGradientColorPoints = 4096;
+// Elements nest up to kMaxHtmlNesting deep and each may save a few canvas
+// states while it paints; past this saves are only counted, so restores stay
+// paired.
+inline constexpr int32_t kMaxCanvasStateDepth = 4096;
+// Larger tile grids of a repeated background image are not drawn.
+inline constexpr int64_t kMaxImageTiles = int64_t{1} << 20;
+// Canvas groups (opacity, masks) nested deeper than this paint into the group
+// below, so nesting cannot allocate an image per level.
+inline constexpr int32_t kMaxCanvasGroupDepth = 32;
+// Fonts larger than this many pixels are made at this size.
+inline constexpr float kMaxFontSize = 4096;
+// Text lines wider than this many pixels are laid out still, only not wrapped.
+inline constexpr double kMaxTextLineWidth = 1000000;
+
+// --- Images ---
+
+// Decoded images, canvas targets and offscreen bitmaps are at most this many
+// pixels a side and this many pixels in all, whatever a file declares.
+inline constexpr int64_t kMaxImageSide = 16384;
+inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
+// An animation keeps at most this many frames
+inline constexpr size_t kMaxAnimationFrames = 4096;
+// and this many bytes of pixels for all its frames together.
+inline constexpr uint64_t kMaxAnimationBytes = uint64_t{512} * 1024 * 1024;
+// Largest image file or stream a canvas reads in order to decode it.
+inline constexpr size_t kMaxImageFileBytes = size_t{256} * 1024 * 1024;
+
+// True for a positive size within the side and area bounds.
+constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
+}  // namespace lumora

@@ -1,7 +1,0 @@
-#include "render/paint/SvgImage.h"
-
-namespace lumora {
-
-TLumoraSvgImageLoader SvgImageLoader = nullptr;
-
-}  // namespace lumora

@@ -1,0 +1,169 @@
+// Runs the built tools as a user would, in a folder of their own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/tools/ToolTestFolder.h"
+
+namespace tintwell::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int Status = -1;  // -1 when the tool had to be killed
+  std::string Out, Err;
+};
+
+using testing::FileContents;
+
+class ToolsRun : public ::testing::Test {
+ protected:
+  // Runs the tool in Folder with standard input empty; a tool still running
+  // after the time limit is killed, so a tool that blocks fails instead of
+  // hanging the test.
+  TRun Run(const std::string& tool, const std::vector<std::string>& args) const {
+    const std::string program = std::string(TINTWELL_TOOLS_DIR) + "/" + tool;
+    const fs::path out = Folder / ".out", err = Folder / ".err";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(Folder.c_str()) != 0) _exit(127);
+      const int input = open("/dev/null", O_RDONLY);
+      const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(input, 0);
+      dup2(output, 1);
+      dup2(errors, 2);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    TRun run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        run.Status = -1;
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (status != -1 && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    run.Out = FileContents(out);
+    run.Err = FileContents(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  testing::TToolTestFolder Scratch{"tools_run"};
+  const fs::path& Folder = Scratch.Path;
+};
+
+const char* const kTools[] = {"html-tree",   "html-style",  "md2html",        "page-resources",
+                              "canvas-demo", "grab_screen", "oklch_roundtrip"};
+
+TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
+  for (const std::string tool : kTools) {
+    const TRun help = Run(tool, {"--help"});
+    EXPECT_EQ(help.Status, 0) << tool;
+    EXPECT_TRUE(help.Out.starts_with("usage: " + tool)) << tool << ": " << help.Out;
+    EXPECT_EQ(help.Err, "") << tool;
+
+    const TRun bogus = Run(tool, {"--bogus"});
+    EXPECT_EQ(bogus.Status, 2) << tool;
+    EXPECT_TRUE(bogus.Err.starts_with(tool + ": unknown option --bogus\nusage: " + tool))
+        << tool << ": " << bogus.Err;
+    EXPECT_EQ(bogus.Out, "") << tool;
+  }
+  // Nothing was written under the names of the options.
+  EXPECT_TRUE(fs::is_empty(Folder));
+}
+
+TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
+  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  fs::create_directories(Folder / "folder");
+  const struct {
+    std::string Name, Why;
+  } inputs[] = {
+      {"missing.html", "no such file"},
+      {"folder", "is a folder"},
+      {"pipe", "is not a regular file"},  // at once: a FIFO is never waited on
+      {"/dev/zero", "is not a regular file"},
+  };
+  for (const std::string tool : {"html-tree", "html-style", "md2html", "page-resources"}) {
+    for (const auto& input : inputs) {
+      const TRun run = Run(tool, {input.Name});
+      EXPECT_EQ(run.Status, 1) << tool << " " << input.Name;
+      EXPECT_EQ(run.Err, tool + ": cannot read " + input.Name + ": " + input.Why + "\n");
+    }
+  }
+  std::ofstream(Folder / "page.html") << "<p>hi";
+  const TRun tree = Run("html-tree", {"page.html"});
+  EXPECT_EQ(tree.Status, 0);
+  EXPECT_NE(tree.Out.find("<p>"), std::string::npos) << tree.Out;
+}
+
+TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {
+  fs::create_directories(Folder / "page/css");
+  std::ofstream(Folder / "page/css/site.css") << "p {}";
+  std::ofstream(Folder / "outside.css") << "q {}";
+  fs::create_symlink("/proc/self/environ", Folder / "page/environ.css");
+  std::ofstream(Folder / "page/index.html")
+      << "<link rel=stylesheet href='css/site.css'><link rel=stylesheet href='../outside.css'>"
+         "<link rel=stylesheet href='environ.css'><link rel=stylesheet href='/proc/self/status'>";
+  const std::string page = (Folder / "page").string();
+  const TRun narrowed = Run("page-resources", {"page/index.html"});
+  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
+  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
+  const TRun anywhere = Run("page-resources", {"--anywhere", "page/index.html"});
+  EXPECT_EQ(anywhere.Status, 0) << anywhere.Err;
+  EXPECT_EQ(anywhere.Out,
+            "style sheet " + page + "/../outside.css\nstyle sheet " + page + "/css/site.css\n");
+}
+
+TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
+  const TRun made = Run("canvas-demo", {"demo.png"});
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  EXPECT_TRUE(FileContents(Folder / "demo.png").starts_with("\x89PNG\r\n\x1A\n"));
+
+  ASSERT_EQ(mkfifo((Folder / "pipe.png").c_str(), 0600), 0);
+  fs::create_directories(Folder / "folder.png");
+  const struct {
+    std::string Name, Why;
+  } outputs[] = {
+      {"pipe.png", "is not a regular file"},  // at once, not blocked on a reader
+      {"folder.png", "is a folder"},
+      {"/dev/null", "is not a regular file"},
+      {"gone/demo.png", "its folder does not exist"},
+  };
+  for (const auto& output : outputs) {
+    const TRun run = Run("canvas-demo", {output.Name});
+    EXPECT_EQ(run.Status, 1) << output.Name;
+    EXPECT_EQ(run.Err, "canvas-demo: cannot write " + output.Name + ": " + output.Why + "\n");
+  }
+  const TRun scale = Run("canvas-demo", {"demo.png", "9"});
+  EXPECT_EQ(scale.Status, 2);
+  EXPECT_TRUE(scale.Err.starts_with("canvas-demo: the scale must lie above 0 and at most 8\n"));
+  // Only the first picture and the two refused names are there: no temporary file stayed.
+  EXPECT_EQ(Scratch.EntryCount(), 3u);
+}
+
+}  // namespace
+}  // namespace tintwell::tools

@@ -1,0 +1,60 @@
+// Loads a local page through the native container on the Qt canvas and lists
+// the style sheets and images its markup and style made it read, to check by
+// hand what a page reaches. Reads stay inside the page's folder tree unless
+// --anywhere is given.
+//
+//   page-resources [--anywhere] page.html
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/drawing/QtCanvas.h"
+#include "render/paint/NativeContainer.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
+
+int main(int argc, char** argv) {
+  using namespace tintwell::tools;
+  const TToolCommandLine line{
+      "page-resources", "usage: page-resources [--anywhere] page.html\n", {{"anywhere"}}, 1, 1};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
+  const std::string& path = args.Operands[0];
+  std::string html, why;
+  if (!ReadFileCapped(path, html, why)) {
+    std::fprintf(stderr, "page-resources: cannot read %s: %s\n", path.c_str(), why.c_str());
+    return 1;
+  }
+  // Fonts need an application, never a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+
+  lumora::TLumoraQtCanvas canvas;
+  lumora::TLumoraNativeContainer container(canvas);
+  container.SetPageLocation(std::filesystem::absolute(path).parent_path().string());
+  container.LocalReadsInPageFolder = !args.Has("anywhere");
+  const auto document =
+      lumora::TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
+
+  std::vector<std::string> lines;
+  for (const auto& [url, sheet] : container.CssCache)
+    if (!sheet.Text.empty()) lines.push_back("style sheet " + url);
+  auto size = [&](lumora::TLumoraImageHandle image) {
+    float width = 0, height = 0;
+    canvas.GetImageSize(image, width, height);
+    return std::to_string(int(width)) + "x" + std::to_string(int(height));
+  };
+  for (const auto& [url, image] : container.ImageCache)
+    lines.push_back("image " + url + " " + size(image));
+  for (const auto& [url, animation] : container.AnimationCache)
+    lines.push_back("animation " + url + " " + size(animation->Frames[0].Image) + " " +
+                    std::to_string(animation->FrameCount()) + " frames");
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& text : lines) std::printf("%s\n", text.c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
