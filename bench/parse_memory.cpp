@@ -6,53 +6,15 @@
 // reference links) are left out.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "HeapCounter.h"
 #include "render/html/HtmlParser.h"
 #include "render/markdown/MarkdownHtmlWriter.h"
 
-namespace {
-
-std::atomic<size_t> gLive{0};
-std::atomic<size_t> gPeak{0};
-
-void* Counted(size_t size, std::align_val_t align = std::align_val_t{alignof(std::max_align_t)}) {
-  const auto alignment = static_cast<size_t>(align);
-  if (size == 0) size = 1;
-  void* block = alignment <= alignof(std::max_align_t)
-                    ? std::malloc(size)
-                    : std::aligned_alloc(alignment, (size + alignment - 1) & ~(alignment - 1));
-  if (!block) throw std::bad_alloc();
-  const size_t live = gLive += malloc_usable_size(block);
-  size_t peak = gPeak.load();
-  while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
-  }
-  return block;
-}
-
-void Uncounted(void* block) {
-  if (!block) return;
-  gLive -= malloc_usable_size(block);
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return Counted(size); }
-void* operator new[](size_t size) { return Counted(size); }
-void* operator new(size_t size, std::align_val_t align) { return Counted(size, align); }
-void operator delete(void* block) noexcept { Uncounted(block); }
-void operator delete[](void* block) noexcept { Uncounted(block); }
-void operator delete(void* block, size_t) noexcept { Uncounted(block); }
-void operator delete[](void* block, size_t) noexcept { Uncounted(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Uncounted(block); }
-void operator delete(void* block, size_t, std::align_val_t) noexcept { Uncounted(block); }
+using bench_heap::gLive;
+using bench_heap::gPeak;
 
 namespace {
 

@@ -87,28 +87,34 @@ std::string_view ParseNamespacePrefix(TLumoraCssTokenSpan tokens, int32_t& pos) 
   return {};
 }
 
-// The string ids of a list's names, sorted, so that a name already read
-// as an id is looked up without comparing texts.
-std::vector<int32_t> SortedStringIds(std::string_view list) {
-  std::vector<int32_t> ids;
+// A list's names, sorted. They are looked up by text, not by string id: an
+// id of a word that is not built in is freed with the page that brought it,
+// so a table of ids kept for the process could go stale.
+std::vector<std::string_view> SortedWords(std::string_view list) {
+  std::vector<std::string_view> words;
   for (size_t start = 0; start <= list.size();) {
     size_t end = list.find(';', start);
     if (end == std::string_view::npos) end = list.size();
-    ids.push_back(StrToStringId(list.substr(start, end - start)));
+    words.push_back(list.substr(start, end - start));
     start = end + 1;
   }
-  std::sort(ids.begin(), ids.end());
-  return ids;
+  std::sort(words.begin(), words.end());
+  return words;
 }
 
-bool IsKnownPseudoClass(int32_t id) {
-  static const std::vector<int32_t> known = SortedStringIds(KnownPseudoClasses);
-  return id >= 0 && std::binary_search(known.begin(), known.end(), id);
+bool HasWordIgnoringCase(const std::vector<std::string_view>& words, std::string_view word) {
+  const std::string lowered = LowerCaseAscii(word);
+  return std::binary_search(words.begin(), words.end(), std::string_view(lowered));
 }
 
-bool IsCaseInsensitiveAttribute(int32_t id) {
-  static const std::vector<int32_t> names = SortedStringIds(CaseInsensitiveAttributes);
-  return std::binary_search(names.begin(), names.end(), id);
+bool IsKnownPseudoClass(std::string_view name) {
+  static const std::vector<std::string_view> known = SortedWords(KnownPseudoClasses);
+  return HasWordIgnoringCase(known, name);
+}
+
+bool IsCaseInsensitiveAttribute(std::string_view name) {
+  static const std::vector<std::string_view> names = SortedWords(CaseInsensitiveAttributes);
+  return HasWordIgnoringCase(names, name);
 }
 
 // The tokens written back as text. Tokens that lie side by side in one
@@ -217,10 +223,33 @@ std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
   SkipWhitespace();
   auto current = std::make_unique<TLumoraCssSelector>();
   if (!ParseCompoundSelector(current->Right)) return nullptr;
+  size_t compounds = 1;
+  // Compounds past the bound are still read, as they decide whether the
+  // selector is valid, but one at a time into the same place.
+  TLumoraCompoundSelector dropped;
+  bool droppedPseudoElement = false;
   for (;;) {
     int32_t combinator = ParseCombinator();
-    if (AtEnd()) return combinator == 0 || combinator == 32 ? std::move(current) : nullptr;
+    if (AtEnd()) {
+      if (combinator != 0 && combinator != 32) return nullptr;
+      if (compounds > kMaxSelectorCompounds) {
+        current->TooLong = true;
+        // A list that refuses pseudo-elements must still see one that was
+        // dropped; the selector matches nothing whatever it holds.
+        if (droppedPseudoElement &&
+            !ContainsSimpleSelector(*current, askPseudoElement, std::nullopt))
+          current->Right.Attrs.emplace_back(askPseudoElement, psid_before);
+      }
+      return current;
+    }
     if (combinator == 0) return nullptr;
+    if (++compounds > kMaxSelectorCompounds) {
+      dropped.Attrs.clear();
+      if (!ParseCompoundSelector(dropped)) return nullptr;
+      for (const TLumoraAttrSelector& simple : dropped.Attrs)
+        droppedPseudoElement = droppedPseudoElement || simple.Kind == askPseudoElement;
+      continue;
+    }
     auto link = std::make_unique<TLumoraCssSelector>();
     if (!ParseCompoundSelector(link->Right)) return nullptr;
     link->Left = std::move(current);
@@ -325,8 +354,7 @@ std::optional<TLumoraAttrSelector> ParseAttributeSelector(TLumoraCssTokenSpan ch
   SkipCssWhitespace(children, j);
   if (j < children.Count()) return std::nullopt;
 
-  selector.CaseInsensitive =
-      flag == 'i' || (flag == 0 && IsCaseInsensitiveAttribute(selector.NameId));
+  selector.CaseInsensitive = flag == 'i' || (flag == 0 && IsCaseInsensitiveAttribute(name));
   selector.Value = selector.CaseInsensitive ? LowerCaseAscii(value) : std::string(value);
   return selector;
 }
@@ -364,11 +392,9 @@ bool TSelectorParser::ParsePseudoClass() {
   if (At(0).Kind != ':') return false;
   const TLumoraCssToken& next = At(1);
   if (next.Kind == cssTokenIdent) {
-    // Every known name has an id already, so a name without one is unknown.
-    const int32_t id = FindStringId(next.Text);
-    if (!IsKnownPseudoClass(id)) return false;
+    if (!IsKnownPseudoClass(next.Text)) return false;
     FPos += 2;
-    FSimple.emplace_back(askPseudoClass, id);
+    FSimple.emplace_back(askPseudoClass, next.Text);
     return true;
   }
   if (next.Kind == cssTokenFunction && ParseFunctionalPseudoClass(next)) {

@@ -18,6 +18,7 @@ namespace lumora {
 
 class TLumoraCssSelector;
 class TLumoraMediaQueryListList;
+
 class TLumoraStyle;
 
 // Nested lists (:is(), :not(), "of") are many and small, so their storage
@@ -157,6 +158,9 @@ class TLumoraCssSelector {
   TLumoraCompoundSelector Right;
   // 32 descendant, '>' child, '+' next sibling, '~' subsequent sibling.
   int32_t Combinator = 32;
+  // Set on a selector of more than kMaxSelectorCompounds compounds, of which
+  // only the first were kept: it matches nothing.
+  bool TooLong = false;
   // Both set by the stylesheet and owned by it.
   TLumoraStyle* Style = nullptr;
   TLumoraMediaQueryListList* MediaList = nullptr;

@@ -4,6 +4,7 @@
 
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/Container.h"

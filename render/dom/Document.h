@@ -26,6 +26,7 @@ namespace lumora {
 
 class TLumoraContainer;
 class TLumoraDocument;
+class TLumoraMatchState;
 
 // A font of the document's cache, with the metrics it was made with.
 struct TLumoraFontItem {
@@ -124,6 +125,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // The first element whose id equals the text, ASCII case ignored. An id no
   // element can have is not added to the string-id table.
   TLumoraElement* FindElementById(std::string_view id) const;
+  // What selector matching remembers during a restyle, and its budget
+  // (SelectorMatching.h).
+  TLumoraMatchState& GetMatchState();
 
   // --- State read from outside ---
 
@@ -228,6 +232,7 @@ class TLumoraDocument : public TLumoraFontSource {
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
+  std::unique_ptr<TLumoraMatchState> FMatchState;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();

@@ -10,6 +10,7 @@
 #include "render/dom/ElementFactory.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/MasterStylesheet.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlParser.h"
 #include "render/layout/RenderTree.h"
@@ -57,6 +58,8 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
   TLumoraElement* root = document->Root;
   if (!root) return document;
+  // One matching budget and memory for the whole styling.
+  TLumoraMatchSession matching(document.get());
   if (container) container->GetMediaFeatures(style.Media);
   root->SetPseudoClass(psid_root, true);
   root->ApplyStylesheet(master);
@@ -91,7 +94,8 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
   switch (node.Kind) {
     case hnElement: {
       TLumoraElement* element = CreateElement(std::string(node.TagName), &node.Attributes);
-      if (node.TagName == "script") splitText = false;
+      // Their text is never laid out, so it stays one run.
+      if (node.TagName == "script" || node.TagName == "style") splitText = false;
       TLumoraElementList made;
       for (const auto& child : node.Children) {
         made.clear();

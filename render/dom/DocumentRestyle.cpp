@@ -2,6 +2,7 @@
 // toggle.
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 #include "render/layout/RenderTree.h"
 #include "render/paint/Container.h"
@@ -40,6 +41,8 @@ void TLumoraDocument::Restyle() {
   TLumoraElement* root = Root;
   if (!root) return;
   TRestyleScope scope(Style.Restyling);
+  // One matching budget and memory for the whole restyle.
+  TLumoraMatchSession matching(this);
 
   for (TLumoraElement* element : GetElements()) element->ClearRenderItems();
   Layout.Clear();

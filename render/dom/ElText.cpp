@@ -49,8 +49,10 @@ void TLumoraElText::ComputeStyles(bool) {
   const TLumoraCssProperties& parent = Parent->GetCss();
   TLumoraCssProperties& css = *Css;
   // A closed details element may have hidden the run.
-  css.Display = TLumoraDisplay::InlineText;
-  SiblingPositionsChanged();
+  if (css.Display != TLumoraDisplay::InlineText) {
+    css.Display = TLumoraDisplay::InlineText;
+    SiblingPositionsChanged();
+  }
   css.LineHeight = parent.LineHeight;
   css.LineHeightPx = parent.LineHeightPx;
   css.FontHandle = parent.FontHandle;

@@ -6,6 +6,7 @@
 #include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
@@ -117,6 +118,7 @@ bool TLumoraElement::RefreshStyles() {
   // Pre-order over an explicit stack, the same order as the recursive
   // definition; text runs end their branch.
   bool changed = false;
+  TLumoraMatchSession matching(Document);
   std::vector<TLumoraElement*> pending{this};
   while (!pending.empty()) {
     TLumoraElement* element = pending.back();

@@ -25,6 +25,8 @@ class TLumoraBackground;
 class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
+class TLumoraHtmlTag;
+class TLumoraRenderItem;
 class TLumoraStyle;
 class TLumoraStylesheet;
 
@@ -158,6 +160,9 @@ class TLumoraElement {
   virtual bool IsBreak() const;
   virtual bool IsText() const;
   virtual bool IsReplaced() const;
+  // This element as a tagged element, or null; cheaper than a dynamic_cast
+  // where matching walks many elements.
+  virtual TLumoraHtmlTag* AsHtmlTag() { return nullptr; }
   // The pointer handlers answer whether a pseudo-class changed.
   virtual bool OnMouseOver();
   virtual bool OnMouseLeave();

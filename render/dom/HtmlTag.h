@@ -65,6 +65,7 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
                                                          std::string_view styleText);
   // An anonymous box: its tag is no guide, as an anonymous cell has a cell's.
   bool IsAnonymous() const { return Anonymous; }
+  TLumoraHtmlTag* AsHtmlTag() override { return this; }
 
   // --- Plain operations ---
 
@@ -196,23 +197,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool Anonymous = false;
 
  private:
-  // Each structural child's 1-based position among its siblings and among
-  // those of its tag, with the totals, so nth-child matching over many
-  // siblings is not quadratic. Rebuilt when SiblingPositionsChanged was
-  // called since.
-  struct TSiblingPositions {
-    uint64_t Epoch = 0;
-    std::unordered_map<const TLumoraElement*, std::pair<int64_t, int64_t>> Of;
-    std::unordered_map<int32_t, int64_t> OfTag;
-    int64_t Total = 0;
-  };
-  const TSiblingPositions& GetSiblingPositions();
-  std::unique_ptr<TSiblingPositions> Positions;
-
   // Sets or clears the pseudo-class on this element and every ancestor.
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
-  bool IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
-                      const TLumoraCssSelectorList* list, bool fromEnd);
 };
 
 }  // namespace lumora

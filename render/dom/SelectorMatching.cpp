@@ -1,17 +1,11 @@
-// Selector matching: the matching itself is the tagged element's
-// (TLumoraHtmlTag::Select and its helpers); this file holds its steps.
-//
-// Matching recurses along a selector's chain and into :is(), :not() and
-// "of" lists, and the descendant and sibling combinators try every candidate
-// with the whole part to their left, so a hostile selector can ask for work
-// exponential in its length. Each top-level match therefore has a bound on
-// nesting and on the steps it may take (kMaxMatchNesting, kMaxMatchSteps);
-// past either, the step answers "no match".
+#include "render/dom/SelectorMatching.h"
+
 #include <string>
 #include <vector>
 
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatchFrame.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -20,34 +14,7 @@ namespace lumora {
 
 namespace {
 
-thread_local int MatchNesting = 0;
-thread_local int64_t MatchSteps = 0;
-
-// One step of a match; the outermost step starts a fresh budget.
-class TMatchStep {
- public:
-  TMatchStep() {
-    if (MatchNesting == 0) MatchSteps = 0;
-    ++MatchNesting;
-    FAllowed = MatchNesting <= kMaxMatchNesting && ++MatchSteps <= kMaxMatchSteps;
-  }
-  ~TMatchStep() { --MatchNesting; }
-  TMatchStep(const TMatchStep&) = delete;
-  TMatchStep& operator=(const TMatchStep&) = delete;
-  bool Allowed() const { return FAllowed; }
-
- private:
-  bool FAllowed;
-};
-
-// Text runs and generated elements take no part in structural counting.
-bool IsStructuralSibling(const TLumoraElement* element) {
-  return element->GetCss().Display != TLumoraDisplay::InlineText && !element->IsGenerated();
-}
-
-bool IsTextRun(const TLumoraElement* element) {
-  return element->GetCss().Display == TLumoraDisplay::InlineText;
-}
+thread_local uint64_t PositionsEpoch = 1;
 
 bool ValueHasWord(std::string_view value, std::string_view word) {
   std::vector<std::string> words;
@@ -75,9 +42,386 @@ bool MatchesNth(int64_t p, int32_t a, int32_t b) {
   return offset % a == 0;
 }
 
+// A link's answers are kept apart for the two ways of treating
+// pseudo-classes; links are pool cells, so the low bit is free.
+uintptr_t AnswerKey(const void* link, bool applyPseudo) {
+  return reinterpret_cast<uintptr_t>(link) | (applyPseudo ? 1u : 0u);
+}
+
+TLumoraHtmlTag* AsTag(TLumoraElement* element) { return element->AsHtmlTag(); }
+
+// An element and the match flags it gave.
+struct TFound {
+  TLumoraElement* Element = nullptr;
+  int32_t Flags = 0;
+};
+
+// Matching within one session. Every answer is a pure function of the tree,
+// the element and the link, so what the frames remember is reused for as
+// long as the tree stays as it is; an answer that a bound cut short is
+// never remembered, as it may be wrong.
+class TMatcher {
+ public:
+  explicit TMatcher(TLumoraMatchState& state) : FState(state) {}
+
+  // The element against a selector given by its subject's link.
+  int32_t Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, bool applyPseudo);
+  int32_t List(TLumoraHtmlTag& element, const TLumoraCssSelectorList& list, bool applyPseudo);
+  int32_t Compound(TLumoraHtmlTag& element, const TLumoraCompoundSelector& compound,
+                   bool applyPseudo);
+  bool PseudoClass(TLumoraHtmlTag& element, const TLumoraAttrSelector& simple);
+  // The nearest element from this one up that matches the link.
+  TFound Nearest(TLumoraElement* from, const TLumoraCssSelector& link, bool applyPseudo);
+  // Sibling searches among the parent's children: the child's previous
+  // sibling that is not a text run, and the earliest such sibling before the
+  // child, when they match.
+  TFound Adjacent(TLumoraElement& parent, const TLumoraElement* child,
+                  const TLumoraCssSelector& link, bool applyPseudo);
+  TFound Earliest(TLumoraElement& parent, const TLumoraElement* child,
+                  const TLumoraCssSelector& link, bool applyPseudo);
+  bool Nth(TLumoraElement& parent, const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
+           const TLumoraCssSelectorList* list, bool fromEnd);
+  bool Only(TLumoraElement& parent, const TLumoraElement* child, bool ofType);
+
+ private:
+  // One level of recursion and one step of the budget.
+  class TStep {
+   public:
+    explicit TStep(TMatcher& matcher) : FMatcher(matcher) {
+      ++FMatcher.FNesting;
+      FAllowed = FMatcher.FNesting <= kMaxMatchNesting && FMatcher.FState.Spend();
+      if (!FAllowed) FMatcher.FCut = true;
+    }
+    ~TStep() { --FMatcher.FNesting; }
+    TStep(const TStep&) = delete;
+    TStep& operator=(const TStep&) = delete;
+    bool Allowed() const { return FAllowed; }
+
+   private:
+    TMatcher& FMatcher;
+    bool FAllowed;
+  };
+
+  // Tells whether a bound cut anything short from construction to Clean().
+  class TCutWatch {
+   public:
+    explicit TCutWatch(TMatcher& matcher) : FMatcher(matcher), FBefore(matcher.FCut) {
+      FMatcher.FCut = false;
+    }
+    ~TCutWatch() { FMatcher.FCut = FMatcher.FCut || FBefore; }
+    TCutWatch(const TCutWatch&) = delete;
+    TCutWatch& operator=(const TCutWatch&) = delete;
+    bool Clean() const { return !FMatcher.FCut; }
+
+   private:
+    TMatcher& FMatcher;
+    bool FBefore;
+  };
+
+  // The element's own answer for the link, remembered in its frame when it
+  // has one.
+  int32_t RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
+                         const TLumoraCssSelector& link, bool applyPseudo);
+
+  TLumoraMatchState& FState;
+  int FNesting = 0;
+  bool FCut = false;
+  // The answers Nearest fills in once it knows them, as a stack shared by its
+  // nested calls.
+  std::vector<TLumoraMatchFrame::TAnswers*> FPending;
+};
+
+int32_t TMatcher::Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, bool applyPseudo) {
+  if (link.TooLong) return 0;
+  TStep step(*this);
+  if (!step.Allowed()) return 0;
+  const int32_t flags = Compound(element, link.Right, applyPseudo);
+  if (flags == 0) return 0;
+  if (!link.Left) return flags;
+  TLumoraElement* parent = element.GetParent();
+  if (!parent) return 0;
+  const TLumoraCssSelector& left = *link.Left;
+  TFound found;
+  switch (link.Combinator) {
+    case ' ':
+      found = Nearest(parent, left, applyPseudo);
+      break;
+    case '+':
+      found = Adjacent(*parent, &element, left, applyPseudo);
+      break;
+    case '>': {
+      const int32_t parentFlags =
+          RememberedLink(parent, FState.FrameOf(parent, true), left, applyPseudo);
+      // Only this combinator carries the left part's pseudo-element bits.
+      return parentFlags == 0 ? 0 : flags | parentFlags;
+    }
+    case '~':
+      found = Earliest(*parent, &element, left, applyPseudo);
+      break;
+    default:
+      return 0;
+  }
+  return found.Element ? flags | (found.Flags & mrPseudoClass) : 0;
+}
+
+int32_t TMatcher::RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
+                                 const TLumoraCssSelector& link, bool applyPseudo) {
+  TLumoraHtmlTag* tag = AsTag(element);
+  if (!tag) return 0;
+  if (!frame) return Link(*tag, link, applyPseudo);
+  TLumoraMatchFrame::TAnswers& answers = frame->Answers[AnswerKey(&link, applyPseudo)];
+  if (answers.Flags >= 0) return answers.Flags;
+  TCutWatch watch(*this);
+  const int32_t flags = Link(*tag, link, applyPseudo);
+  if (watch.Clean()) answers.Flags = flags;
+  return flags;
+}
+
+TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, bool applyPseudo) {
+  // Up to the first element that knows its answer or matches; each frame
+  // passed on the way then learns the same answer, so no path up the tree
+  // is walked twice for the link.
+  const size_t pendingBase = FPending.size();
+  TCutWatch watch(*this);
+  TFound found;
+  const uintptr_t key = AnswerKey(&link, applyPseudo);
+  for (TLumoraElement* element = from; element; element = element->GetParent()) {
+    TStep step(*this);
+    if (!step.Allowed()) break;
+    TLumoraMatchFrame* frame = FState.FrameOf(element, true);
+    if (frame) {
+      TLumoraMatchFrame::TAnswers& answers = frame->Answers[key];
+      if (answers.NearestKnown) {
+        found = {const_cast<TLumoraElement*>(answers.Nearest), answers.NearestFlags};
+        break;
+      }
+      FPending.push_back(&answers);
+    }
+    const int32_t flags = RememberedLink(element, frame, link, applyPseudo);
+    if (flags != 0) {
+      found = {element, flags};
+      break;
+    }
+  }
+  if (watch.Clean()) {
+    for (size_t i = pendingBase; i < FPending.size(); ++i) {
+      FPending[i]->NearestKnown = true;
+      FPending[i]->Nearest = found.Element;
+      FPending[i]->NearestFlags = found.Flags;
+    }
+  }
+  FPending.resize(pendingBase);
+  return found;
+}
+
+TFound TMatcher::Adjacent(TLumoraElement& parent, const TLumoraElement* child,
+                          const TLumoraCssSelector& link, bool applyPseudo) {
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
+  auto at = siblings.IndexOf.find(child);
+  if (at == siblings.IndexOf.end()) return {};
+  const int32_t previous = siblings.Slots[static_cast<size_t>(at->second)].Previous;
+  if (previous < 0) return {};
+  TLumoraHtmlTag* tag = siblings.Slots[static_cast<size_t>(previous)].Tag;
+  const int32_t flags = tag ? Link(*tag, link, applyPseudo) : 0;
+  return flags == 0 ? TFound{} : TFound{tag, flags};
+}
+
+TFound TMatcher::Earliest(TLumoraElement& parent, const TLumoraElement* child,
+                          const TLumoraCssSelector& link, bool applyPseudo) {
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
+  auto at = siblings.IndexOf.find(child);
+  if (at == siblings.IndexOf.end()) return {};
+  const int32_t index = at->second;
+  // The earliest match is the same for every later child, so where the
+  // session remembers, the children are looked at once for all of them.
+  TLumoraMatchFrame::TEarliest scratch;
+  TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
+  TLumoraMatchFrame::TEarliest& earliest =
+      frame ? frame->Earliest[AnswerKey(&link, applyPseudo)] : scratch;
+  for (; earliest.Found < 0 && earliest.ScannedTo < index; ++earliest.ScannedTo) {
+    const TLumoraSiblingTable::TSlot& slot =
+        siblings.Slots[static_cast<size_t>(earliest.ScannedTo)];
+    if (slot.TextRun || !slot.Tag) continue;
+    TCutWatch watch(*this);
+    const int32_t flags = Link(*slot.Tag, link, applyPseudo);
+    if (!watch.Clean()) return {};
+    if (flags != 0) {
+      earliest.Found = earliest.ScannedTo;
+      earliest.Flags = flags;
+    }
+  }
+  if (earliest.Found < 0 || earliest.Found >= index) return {};
+  return {siblings.Slots[static_cast<size_t>(earliest.Found)].Tag, earliest.Flags};
+}
+
+bool TMatcher::Nth(TLumoraElement& parent, const TLumoraElement* child, int32_t a, int32_t b,
+                   bool ofType, const TLumoraCssSelectorList* list, bool fromEnd) {
+  TStep step(*this);
+  if (!step.Allowed()) return false;
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
+  auto at = siblings.IndexOf.find(child);
+  if (at == siblings.IndexOf.end()) return false;
+  const size_t index = static_cast<size_t>(at->second);
+  const TLumoraSiblingTable::TSlot& slot = siblings.Slots[index];
+  if (slot.Position == 0) return false;
+  if (ofType || !list || list->empty()) {
+    const int64_t total = ofType ? siblings.TypeTotals.at(child->GetTag()) : siblings.Total;
+    const int64_t position = ofType ? slot.PositionOfType : slot.Position;
+    return MatchesNth(fromEnd ? total - position + 1 : position, a, b);
+  }
+  // The list is tried once on each child for all of them where the session
+  // remembers.
+  const std::vector<int32_t>* positions = nullptr;
+  TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
+  if (frame) {
+    auto known = frame->CountedPositions.find(list);
+    if (known != frame->CountedPositions.end()) positions = &known->second;
+  }
+  std::vector<int32_t> counted;
+  if (!positions) {
+    counted.assign(siblings.Slots.size() + 1, 0);
+    int32_t count = 0;
+    TCutWatch watch(*this);
+    for (size_t i = 0; i < siblings.Slots.size(); ++i) {
+      const TLumoraSiblingTable::TSlot& sibling = siblings.Slots[i];
+      if (sibling.Position != 0 && sibling.Tag && List(*sibling.Tag, *list, true) != 0)
+        counted[i] = ++count;
+    }
+    counted.back() = count;
+    positions = &counted;
+    // The pass itself may have made the session one that remembers.
+    if (!frame) frame = FState.FrameOf(&parent, true);
+    if (frame && watch.Clean())
+      positions = &frame->CountedPositions.emplace(list, std::move(counted)).first->second;
+  }
+  const int64_t position = (*positions)[index];
+  return position != 0 && MatchesNth(fromEnd ? positions->back() - position + 1 : position, a, b);
+}
+
+bool TMatcher::Only(TLumoraElement& parent, const TLumoraElement* child, bool ofType) {
+  const TLumoraSiblingTable& siblings = FState.SiblingsOf(parent);
+  if (!ofType) return siblings.Total <= 1;
+  auto found = siblings.TypeTotals.find(child->GetTag());
+  return found == siblings.TypeTotals.end() || found->second <= 1;
+}
+
+int32_t TMatcher::List(TLumoraHtmlTag& element, const TLumoraCssSelectorList& list,
+                       bool applyPseudo) {
+  TStep step(*this);
+  if (!step.Allowed()) return 0;
+  for (const auto& selector : list) {
+    const int32_t flags = Link(element, *selector, applyPseudo);
+    if (flags != 0) return flags;
+  }
+  return 0;
+}
+
+int32_t TMatcher::Compound(TLumoraHtmlTag& element, const TLumoraCompoundSelector& compound,
+                           bool applyPseudo) {
+  if (compound.TagId != StarStringId && compound.TagId != element.GetTag()) return 0;
+  int32_t flags = mrMatch;
+  for (const TLumoraAttrSelector& simple : compound.Attrs) {
+    switch (simple.Kind) {
+      case askClass:
+        if (!SortedIntListContains(element.GetClassIds(), simple.NameId)) return 0;
+        break;
+      case askId:
+        if (simple.NameId != element.GetId()) return 0;
+        break;
+      case askPseudoElement: {
+        // A bare ::before or ::after names the generated element itself.
+        const bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
+        if (simple.NameId == psid_after) {
+          if (bare && element.GetTag() != psid__tag_after) return 0;
+          flags |= mrAfter;
+        } else if (simple.NameId == psid_before) {
+          if (bare && element.GetTag() != psid__tag_before) return 0;
+          flags |= mrBefore;
+        } else {
+          return 0;
+        }
+        break;
+      }
+      case askPseudoClass:
+        if (!applyPseudo)
+          flags |= mrPseudoClass;
+        else if (!PseudoClass(element, simple))
+          return 0;
+        break;
+      case askAttribute:
+        if (!element.MatchAttribute(simple)) return 0;
+        break;
+      default:
+        return 0;
+    }
+  }
+  return flags;
+}
+
+bool TMatcher::PseudoClass(TLumoraHtmlTag& element, const TLumoraAttrSelector& simple) {
+  const int32_t id = simple.NameId;
+  TLumoraElement* parent = element.GetParent();
+  // Structural tests are the parent's; the root takes part in none.
+  const bool structural = parent && AsTag(parent);
+  switch (id) {
+    case psid_only_child:
+    case psid_only_of_type:
+      return structural && Only(*parent, &element, id == psid_only_of_type);
+    case psid_first_child:
+    case psid_first_of_type:
+      return structural && Nth(*parent, &element, 0, 1, id == psid_first_of_type, nullptr, false);
+    case psid_last_child:
+    case psid_last_of_type:
+      return structural && Nth(*parent, &element, 0, 1, id == psid_last_of_type, nullptr, true);
+    case psid_nth_child:
+    case psid_nth_last_child:
+    case psid_nth_of_type:
+    case psid_nth_last_of_type: {
+      if (!structural || (simple.NthA == 0 && simple.NthB == 0)) return false;
+      const bool ofType = id == psid_nth_of_type || id == psid_nth_last_of_type;
+      const bool fromEnd = id == psid_nth_last_child || id == psid_nth_last_of_type;
+      return Nth(*parent, &element, simple.NthA, simple.NthB, ofType,
+                 ofType ? nullptr : simple.Nested.get(), fromEnd);
+    }
+    case psid_is:
+      return simple.Nested && List(element, *simple.Nested, true) != 0;
+    case psid_not:
+      return !(simple.Nested && List(element, *simple.Nested, true) != 0);
+    case psid_lang:
+      return element.MatchLang(simple.Value);
+    default:
+      return IntListContains(element.GetPseudoClasses(), id);
+  }
+}
+
+// Each request from outside matching runs in a session of the element's
+// document, so that a restyle's requests share its memory and budget.
+class TRequest {
+ public:
+  explicit TRequest(TLumoraDocument* document) : FSession(document), FMatcher(FSession.State()) {
+    FSession.State().BeginRequest();
+  }
+  TLumoraMatchState& State() { return FSession.State(); }
+  TMatcher& Matcher() { return FMatcher; }
+
+ private:
+  TLumoraMatchSession FSession;
+  TMatcher FMatcher;
+};
+
 }  // namespace
 
+uint64_t SiblingPositionsEpoch() { return PositionsEpoch; }
+
+void SiblingPositionsChanged() { ++PositionsEpoch; }
+
+TLumoraMatchState& TLumoraDocument::GetMatchState() {
+  if (!FMatchState) FMatchState = std::make_unique<TLumoraMatchState>(this);
+  return *FMatchState;
+}
+
 void TLumoraHtmlTag::SelectAll(const TLumoraCssSelector& selector, TLumoraElementList& list) {
+  TLumoraMatchSession session(Document);
   // Pre-order over an explicit stack: the tree may be deeper than the stack.
   std::vector<TLumoraElement*> pending{this};
   while (!pending.empty()) {
@@ -91,247 +435,72 @@ void TLumoraHtmlTag::SelectAll(const TLumoraCssSelector& selector, TLumoraElemen
 }
 
 int32_t TLumoraHtmlTag::SelectList(const TLumoraCssSelectorList& selectors, bool applyPseudo) {
-  TMatchStep step;
-  if (!step.Allowed()) return 0;
-  for (const auto& selector : selectors) {
-    int32_t flags = Select(*selector, applyPseudo);
-    if (flags != 0) return flags;
-  }
-  return 0;
+  TRequest request(Document);
+  return request.Matcher().List(*this, selectors, applyPseudo);
 }
 
 int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, bool applyPseudo) {
-  TMatchStep step;
-  if (!step.Allowed()) return 0;
-  if (compound.TagId != StarStringId && compound.TagId != TagId) return 0;
-  int32_t flags = mrMatch;
-  for (const TLumoraAttrSelector& simple : compound.Attrs) {
-    switch (simple.Kind) {
-      case askClass:
-        if (!SortedIntListContains(ClassIds, simple.NameId)) return 0;
-        break;
-      case askId:
-        if (simple.NameId != IdId) return 0;
-        break;
-      case askPseudoElement: {
-        // A bare ::before or ::after names the generated element itself.
-        bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
-        if (simple.NameId == psid_after) {
-          if (bare && TagId != psid__tag_after) return 0;
-          flags |= mrAfter;
-        } else if (simple.NameId == psid_before) {
-          if (bare && TagId != psid__tag_before) return 0;
-          flags |= mrBefore;
-        } else {
-          return 0;
-        }
-        break;
-      }
-      case askPseudoClass:
-        if (!applyPseudo)
-          flags |= mrPseudoClass;
-        else if (!MatchPseudoClass(simple))
-          return 0;
-        break;
-      case askAttribute:
-        if (!MatchAttribute(simple)) return 0;
-        break;
-      default:
-        return 0;
-    }
-  }
-  return flags;
+  TRequest request(Document);
+  return request.Matcher().Compound(*this, compound, applyPseudo);
 }
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
-  TMatchStep step;
-  if (!step.Allowed()) return 0;
-  int32_t flags = SelectCompound(selector.Right, applyPseudo);
-  if (flags == 0) return 0;
-  if (!selector.Left) return flags;
-  if (!Parent) return 0;
-  const TLumoraCssSelector& left = *selector.Left;
-  bool pseudoClass = false;
-  switch (selector.Combinator) {
-    case ' ':
-      if (!FindAncestor(left, applyPseudo, pseudoClass)) return 0;
-      break;
-    case '+':
-      if (!Parent->FindAdjacentSibling(this, left, applyPseudo, pseudoClass)) return 0;
-      break;
-    case '>': {
-      int32_t parentFlags = Parent->Select(left, applyPseudo);
-      // Only this combinator carries the left part's pseudo-element bits.
-      return parentFlags == 0 ? 0 : flags | parentFlags;
-    }
-    case '~':
-      if (!Parent->FindSibling(this, left, applyPseudo, pseudoClass)) return 0;
-      break;
-    default:
-      return 0;
-  }
-  return pseudoClass ? flags | mrPseudoClass : flags;
+  // Most requests end at the subject's tag: they need no session.
+  if (selector.Right.TagId != StarStringId && selector.Right.TagId != TagId) return 0;
+  TRequest request(Document);
+  // While the styling walk is at this element's parent, the filter holds
+  // exactly this element's ancestors.
+  const TLumoraMatchState& state = request.State();
+  if (Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector)) return 0;
+  return request.Matcher().Link(*this, selector, applyPseudo);
 }
 
 TLumoraElement* TLumoraHtmlTag::FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,
                                              bool& pseudoClass) {
-  pseudoClass = false;
-  TMatchStep step;
-  if (!step.Allowed()) return nullptr;
-  for (TLumoraElement* ancestor = Parent; ancestor; ancestor = ancestor->GetParent()) {
-    int32_t flags = ancestor->Select(selector, applyPseudo);
-    if (flags != 0) {
-      pseudoClass = (flags & mrPseudoClass) != 0;
-      return ancestor;
-    }
-  }
-  return nullptr;
+  TRequest request(Document);
+  const TFound found = request.Matcher().Nearest(Parent, selector, applyPseudo);
+  pseudoClass = (found.Flags & mrPseudoClass) != 0;
+  return found.Element;
 }
 
 TLumoraElement* TLumoraHtmlTag::FindAdjacentSibling(const TLumoraElement* child,
                                                     const TLumoraCssSelector& selector,
                                                     bool applyPseudo, bool& pseudoClass) {
-  pseudoClass = false;
-  TMatchStep step;
-  if (!step.Allowed()) return nullptr;
-  TLumoraElement* previous = nullptr;
-  for (TLumoraElement* sibling : Children) {
-    if (IsTextRun(sibling)) continue;
-    if (sibling == child) {
-      if (!previous) return nullptr;
-      int32_t flags = previous->Select(selector, applyPseudo);
-      if (flags == 0) return nullptr;
-      pseudoClass = (flags & mrPseudoClass) != 0;
-      return previous;
-    }
-    previous = sibling;
-  }
-  return nullptr;
+  TRequest request(Document);
+  const TFound found = request.Matcher().Adjacent(*this, child, selector, applyPseudo);
+  pseudoClass = (found.Flags & mrPseudoClass) != 0;
+  return found.Element;
 }
 
 TLumoraElement* TLumoraHtmlTag::FindSibling(const TLumoraElement* child,
                                             const TLumoraCssSelector& selector, bool applyPseudo,
                                             bool& pseudoClass) {
-  pseudoClass = false;
-  TMatchStep step;
-  if (!step.Allowed()) return nullptr;
-  TLumoraElement* found = nullptr;
-  bool foundPseudo = false;
-  for (TLumoraElement* sibling : Children) {
-    if (IsTextRun(sibling)) continue;
-    if (sibling == child) {
-      pseudoClass = foundPseudo;
-      return found;
-    }
-    if (found) continue;
-    int32_t flags = sibling->Select(selector, applyPseudo);
-    if (flags != 0) {
-      found = sibling;
-      foundPseudo = (flags & mrPseudoClass) != 0;
-    }
-  }
-  return nullptr;
-}
-
-namespace {
-thread_local uint64_t PositionsEpoch = 1;
-}  // namespace
-
-void SiblingPositionsChanged() { ++PositionsEpoch; }
-
-const TLumoraHtmlTag::TSiblingPositions& TLumoraHtmlTag::GetSiblingPositions() {
-  if (Positions && Positions->Epoch == PositionsEpoch) return *Positions;
-  Positions = std::make_unique<TSiblingPositions>();
-  Positions->Epoch = PositionsEpoch;
-  for (TLumoraElement* sibling : Children) {
-    if (!IsStructuralSibling(sibling)) continue;
-    Positions->Of[sibling] = {++Positions->Total, ++Positions->OfTag[sibling->GetTag()]};
-  }
-  return *Positions;
-}
-
-bool TLumoraHtmlTag::IsNthChildFrom(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
-                                    const TLumoraCssSelectorList* list, bool fromEnd) {
-  TMatchStep step;
-  if (!step.Allowed()) return false;
-  bool filtered = list && !list->empty();
-  if (ofType || !filtered) {
-    const TSiblingPositions& positions = GetSiblingPositions();
-    auto found = positions.Of.find(child);
-    if (found == positions.Of.end()) return false;
-    const int64_t total = ofType ? positions.OfTag.at(child->GetTag()) : positions.Total;
-    const int64_t position = ofType ? found->second.second : found->second.first;
-    return MatchesNth(fromEnd ? total - position + 1 : position, a, b);
-  }
-  auto counts = [&](TLumoraElement* element) {
-    if (ofType) return element->GetTag() == child->GetTag();
-    if (!filtered) return true;
-    return element->SelectList(*list, true) != 0;
-  };
-  int64_t position = 0;
-  size_t count = Children.size();
-  for (size_t i = 0; i < count; ++i) {
-    TLumoraElement* sibling = Children[fromEnd ? count - 1 - i : i];
-    if (!IsStructuralSibling(sibling)) continue;
-    bool counted = counts(sibling);
-    if (sibling == child) return counted && MatchesNth(position + 1, a, b);
-    if (counted) ++position;
-  }
-  return false;
+  TRequest request(Document);
+  const TFound found = request.Matcher().Earliest(*this, child, selector, applyPseudo);
+  pseudoClass = (found.Flags & mrPseudoClass) != 0;
+  return found.Element;
 }
 
 bool TLumoraHtmlTag::IsNthChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
                                 const TLumoraCssSelectorList* list) {
-  return IsNthChildFrom(child, a, b, ofType, list, false);
+  TRequest request(Document);
+  return request.Matcher().Nth(*this, child, a, b, ofType, list, false);
 }
 
 bool TLumoraHtmlTag::IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
                                     const TLumoraCssSelectorList* list) {
-  return IsNthChildFrom(child, a, b, ofType, list, true);
+  TRequest request(Document);
+  return request.Matcher().Nth(*this, child, a, b, ofType, list, true);
 }
 
 bool TLumoraHtmlTag::IsOnlyChild(const TLumoraElement* child, bool ofType) {
-  const TSiblingPositions& positions = GetSiblingPositions();
-  if (!ofType) return positions.Total <= 1;
-  auto found = positions.OfTag.find(child->GetTag());
-  return found == positions.OfTag.end() || found->second <= 1;
+  TRequest request(Document);
+  return request.Matcher().Only(*this, child, ofType);
 }
 
 bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {
-  int32_t id = simple.NameId;
-  switch (id) {
-    case psid_only_child:
-    case psid_only_of_type:
-      return Parent && Parent->IsOnlyChild(this, id == psid_only_of_type);
-    case psid_first_child:
-    case psid_first_of_type:
-      return Parent && Parent->IsNthChild(this, 0, 1, id == psid_first_of_type, nullptr);
-    case psid_last_child:
-    case psid_last_of_type:
-      return Parent && Parent->IsNthLastChild(this, 0, 1, id == psid_last_of_type, nullptr);
-    case psid_nth_child:
-    case psid_nth_last_child: {
-      if (!Parent || (simple.NthA == 0 && simple.NthB == 0)) return false;
-      const TLumoraCssSelectorList* list = simple.Nested.get();
-      return id == psid_nth_child
-                 ? Parent->IsNthChild(this, simple.NthA, simple.NthB, false, list)
-                 : Parent->IsNthLastChild(this, simple.NthA, simple.NthB, false, list);
-    }
-    case psid_nth_of_type:
-    case psid_nth_last_of_type:
-      if (!Parent || (simple.NthA == 0 && simple.NthB == 0)) return false;
-      return id == psid_nth_of_type
-                 ? Parent->IsNthChild(this, simple.NthA, simple.NthB, true, nullptr)
-                 : Parent->IsNthLastChild(this, simple.NthA, simple.NthB, true, nullptr);
-    case psid_is:
-      return simple.Nested && SelectList(*simple.Nested, true) != 0;
-    case psid_not:
-      return !(simple.Nested && SelectList(*simple.Nested, true) != 0);
-    case psid_lang:
-      return MatchLang(simple.Value);
-    default:
-      return IntListContains(PseudoClasses, id);
-  }
+  TRequest request(Document);
+  return request.Matcher().PseudoClass(*this, simple);
 }
 
 bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {

@@ -10,6 +10,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -89,6 +90,7 @@ void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
 void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
+  TLumoraMatchSession session(Document);
   if (sheet.IndexBuilt) {
     std::vector<TLumoraCssSelector*> candidates;
     AppendRefs(candidates, sheet.GetTagSelectors(TagId));
@@ -101,6 +103,8 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
     for (const auto& selector : sheet.Selectors)
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
   }
+  if (Children.empty()) return;
+  TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
       Children[i]->ApplyStylesheet(sheet);

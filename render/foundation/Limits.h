@@ -79,11 +79,18 @@ inline constexpr int32_t kMaxGridRepeatTracks = 10000;
 // --- Style and elements ---
 
 // Matching recurses along a selector and into :is(), :not() and "of" lists,
-// and combinators retry every candidate, so a selector can ask for work
-// exponential in its length: one top-level match nests at most this deep
+// so one top-level match nests at most this deep;
 inline constexpr int kMaxMatchNesting = 2048;
-// and takes at most this many steps; past either a step answers "no match".
-inline constexpr int64_t kMaxMatchSteps = int64_t{1} << 20;
+// and a whole restyle takes at most a floor of steps plus an allowance per
+// element, far above what real pages spend (a handful per rule tried), so
+// only hostile selectors run out; past either a step answers "no match".
+inline constexpr int64_t kMaxMatchStepsPerRestyle = int64_t{1} << 24;
+inline constexpr int64_t kMaxMatchStepsPerElement = 1024;
+// A complex selector of more compounds can never match (matching nests one
+// level per compound, and trees are far shallower), so the parser keeps only
+// this many and marks it as matching nothing: its memory stays in proportion
+// to its text.
+inline constexpr size_t kMaxSelectorCompounds = 1024;
 // attr() and long strings repeat a page's text once per run, so one ::before
 // or ::after holds at most this many runs
 inline constexpr size_t kMaxGeneratedRuns = 4096;

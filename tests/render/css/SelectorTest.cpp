@@ -5,6 +5,7 @@
 
 #include "render/css/CssParser.h"
 #include "render/css/CssSelector.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -355,12 +356,31 @@ TEST(SelectorHostile, DeepNestingAndLongChains) {
   EXPECT_EQ(list.size(), 1u);
   EXPECT_TRUE(Parse(notText + "a" + closers).empty());
 
+  // A chain past the bound keeps only its first compounds, marked as one
+  // that matches nothing; one within it is whole.
   std::string chain;
   for (int i = 0; i < 100000; ++i) chain += "a ";
   list = Parse(chain);
   ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list[0]->TooLong);
   list[0]->CalcSpecificity();
-  EXPECT_EQ(list[0]->Specificity.D, 100000);
+  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(kMaxSelectorCompounds));
+  chain.resize(2 * kMaxSelectorCompounds);
+  list = Parse(chain);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_FALSE(list[0]->TooLong);
+  list[0]->CalcSpecificity();
+  EXPECT_EQ(list[0]->Specificity.D, static_cast<int32_t>(kMaxSelectorCompounds));
+
+  // What follows the bound still decides whether the selector is valid, and
+  // a pseudo-element there still bars it from a list that refuses them.
+  EXPECT_TRUE(Parse(chain + "a a ]").empty());
+  EXPECT_EQ(Parse(":is(" + chain + "a::before)").size(), 1u);
+  TLumoraCssSelectorList inIs = Parse(":is(" + chain + "a::before, b)");
+  ASSERT_EQ(inIs.size(), 1u);
+  ASSERT_EQ(inIs[0]->Right.Attrs.size(), 1u);
+  EXPECT_EQ(inIs[0]->Right.Attrs[0].Nested->size(), 1u);
+  EXPECT_TRUE(Parse(":not(" + chain + "a::before)").empty());
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// Styling hostile shapes: pages and sheets built to make selector matching or
+// selector storage cost more than their size. Each shape builds and styles
+// one document; the counters give the most heap held at once above what was
+// held before (peak_MB) and all the heap asked for (allocated_MB). The goal
+// is under 1 s and 256 MB for every shape.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "HeapCounter.h"
+#include "render/css/Stylesheet.h"
+#include "render/dom/Document.h"
+
+using bench_heap::gAllocated;
+using bench_heap::gLive;
+using bench_heap::gPeak;
+
+namespace {
+
+using namespace lumora;
+
+std::string Repeat(std::string_view unit, size_t count) {
+  std::string text;
+  text.reserve(unit.size() * count);
+  for (size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+std::string Page(std::string_view css, const std::string& body) {
+  return "<!DOCTYPE html><html><head><style>" + std::string(css) + "</style></head><body>" + body +
+         "</body></html>";
+}
+
+struct TShape {
+  const char* Name;
+  std::function<std::string()> Make;
+};
+
+// The long selector's words: 1 MB of text.
+constexpr size_t LongSelectorWords = 500000;
+
+const TShape Shapes[] = {
+    {"descendant_chain_500_deep_5000_leaves",
+     [] {
+       return Page("p div div div span { color: red }",
+                   Repeat("<div>", 500) + Repeat("<span></span>", 5000) + Repeat("</div>", 500));
+     }},
+    // Every name of the selector is on the path, so the ancestor filter lets
+    // it through; only remembering what failed keeps it linear.
+    {"descendant_behind_child_500_deep_5000_leaves",
+     [] {
+       return Page("html > div div div span { color: red }",
+                   Repeat("<div>", 500) + Repeat("<span></span>", 5000) + Repeat("</div>", 500));
+     }},
+    {"unclosed_lists_50000", [] { return Page("", Repeat("<ul><li>", 50000)); }},
+    {"p_subsequent_li_20000",
+     [] { return Page("p ~ li { color: red }", "<ul>" + Repeat("<li></li>", 20000) + "</ul>"); }},
+    {"li_subsequent_li_200000",
+     [] { return Page("li ~ li { color: red }", "<ul>" + Repeat("<li></li>", 200000) + "</ul>"); }},
+    {"li_next_li_200000",
+     [] { return Page("li + li { color: red }", "<ul>" + Repeat("<li></li>", 200000) + "</ul>"); }},
+    {"nth_child_of_class_20000",
+     [] {
+       return Page(":nth-child(2n of .a) { color: red }",
+                   "<ul>" + Repeat("<li class=a></li>", 20000) + "</ul>");
+     }},
+    {"nth_last_child_of_20000",
+     [] {
+       return Page("li:nth-last-child(odd of li ~ li) { color: red }",
+                   "<ul>" + Repeat("<li></li>", 20000) + "</ul>");
+     }},
+    {"long_selector_1MB",
+     [] {
+       return Page(Repeat("a ", LongSelectorWords) + "a { color: red }",
+                   Repeat("<a>", 100) + "x" + Repeat("</a>", 100));
+     }},
+};
+
+void BM_StyleHostileShape(benchmark::State& state, const TShape* shape) {
+  const std::string html = shape->Make();
+  size_t peak = 0;
+  size_t allocated = 0;
+  for (auto _ : state) {
+    const size_t before = gLive.load();
+    gPeak = before;
+    const size_t allocatedBefore = gAllocated.load();
+    auto document = TLumoraDocument::CreateFromString(html, nullptr, "", "");
+    benchmark::DoNotOptimize(document.get());
+    document.reset();
+    peak = std::max(peak, gPeak.load() - before);
+    allocated = gAllocated.load() - allocatedBefore;
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["allocated_MB"] = static_cast<double>(allocated) / 1e6;
+  state.counters["page_MB"] = static_cast<double>(html.size()) / 1e6;
+}
+
+// The 1 MB selector alone: what a sheet holds once it is parsed, and the
+// most it held while parsing.
+void BM_LongSelectorHeld(benchmark::State& state) {
+  const std::string css = Repeat("a ", LongSelectorWords) + "a { color: red }";
+  size_t held = 0;
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = gLive.load();
+    gPeak = before;
+    {
+      TLumoraStylesheet sheet;
+      sheet.Parse(css, "", 0, nullptr, true);
+      sheet.SortSelectors();
+      held = gLive.load() - before;
+      benchmark::DoNotOptimize(sheet.Selectors.size());
+    }
+    peak = std::max(peak, gPeak.load() - before);
+  }
+  state.counters["held_per_text_byte"] =
+      static_cast<double>(held) / static_cast<double>(css.size());
+  state.counters["peak_per_text_byte"] =
+      static_cast<double>(peak) / static_cast<double>(css.size());
+}
+
+[[maybe_unused]] const bool Registered = [] {
+  // First, so that the style pool's slabs it takes count as its own.
+  benchmark::RegisterBenchmark("long_selector_1MB_held", BM_LongSelectorHeld)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  for (const TShape& shape : Shapes)
+    benchmark::RegisterBenchmark(shape.Name, BM_StyleHostileShape, &shape)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+  return true;
+}();
+
+}  // namespace

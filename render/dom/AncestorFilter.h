@@ -1,0 +1,39 @@
+// A counting Bloom filter of the tags, ids and classes of the elements above
+// the one being styled, kept as the styling walk goes down and up the tree.
+// A selector whose ancestor compounds name something no ancestor has is
+// rejected without walking up the tree, which is what most descendant
+// selectors come to for most elements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace lumora {
+
+class TLumoraCssSelector;
+
+class TLumoraAncestorFilter {
+ public:
+  // The same tag, id and classes must be given to Pop as to Push.
+  void Push(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds);
+  void Pop(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds);
+  // False only when the selector cannot match an element whose ancestors are
+  // the pushed ones.
+  bool MayMatch(const TLumoraCssSelector& selector) const;
+
+ private:
+  static constexpr uint32_t KeyBits = 12;
+  static constexpr uint32_t KeyMask = (1u << KeyBits) - 1;
+  // A counter that reaches the top stays there: it no longer knows how many
+  // elements hold the key, so it must keep saying "maybe".
+  static constexpr uint8_t Saturated = 255;
+
+  void Add(uint32_t hash);
+  void Remove(uint32_t hash);
+  bool MayContain(uint32_t hash) const;
+
+  std::array<uint8_t, 1u << KeyBits> FCounts{};
+};
+
+}  // namespace lumora

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <utility>
+
+#include "render/dom/Document.h"
+#include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatchFrame.h"
+#include "render/dom/SelectorMatching.h"
+#include "render/foundation/Limits.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsTextRun(const TLumoraElement* element) {
+  return element->GetCss().Display == TLumoraDisplay::InlineText;
+}
+
+// Text runs and generated elements take no part in structural counting.
+bool IsStructuralSibling(const TLumoraElement* element) {
+  return !IsTextRun(element) && !element->IsGenerated();
+}
+
+}  // namespace
+
+TLumoraSiblingTable::TLumoraSiblingTable(const TLumoraElement& parent) {
+  const TLumoraElementList& children = parent.GetChildren();
+  Slots.resize(children.size());
+  int32_t previous = -1;
+  for (size_t i = 0; i < children.size(); ++i) {
+    TLumoraElement* child = children[i];
+    TSlot& slot = Slots[i];
+    slot.Tag = child->AsHtmlTag();
+    slot.TextRun = IsTextRun(child);
+    slot.Previous = previous;
+    if (slot.TextRun) continue;
+    previous = static_cast<int32_t>(i);
+    IndexOf.emplace(child, previous);
+    if (!IsStructuralSibling(child)) continue;
+    slot.Position = ++Total;
+    slot.PositionOfType = ++TypeTotals[child->GetTag()];
+  }
+}
+
+TLumoraMatchState::TLumoraMatchState(const TLumoraDocument* document) : FDocument(document) {}
+
+TLumoraMatchState::~TLumoraMatchState() = default;
+
+void TLumoraMatchState::BeginSession() {
+  if (FSessions++ > 0) return;
+  const int64_t elements = FDocument ? FDocument->ElementCount() : 0;
+  FStepsGiven = FStepsLeft = kMaxMatchStepsPerRestyle + kMaxMatchStepsPerElement * elements;
+  if (!FFrames.empty()) FFrames.clear();
+  CheckTreeUnchanged();
+}
+
+void TLumoraMatchState::EndSession() {
+  if (--FSessions > 0 || FFrames.empty()) return;
+  // The buckets go too: a session over a large tree leaves many.
+  std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>>().swap(FFrames);
+}
+
+void TLumoraMatchState::BeginRequest() {
+  FRequestStart = StepsSpent();
+  CheckTreeUnchanged();
+}
+
+void TLumoraMatchState::CheckTreeUnchanged() {
+  if (InWalk() || FEpoch == SiblingPositionsEpoch()) return;
+  if (!FFrames.empty()) FFrames.clear();
+  if (!FSiblings.empty()) FSiblings.clear();
+  FEpoch = SiblingPositionsEpoch();
+}
+
+const TLumoraSiblingTable& TLumoraMatchState::SiblingsOf(const TLumoraElement& parent) {
+  std::unique_ptr<TLumoraSiblingTable>& table = FSiblings[&parent];
+  if (!table) table = std::make_unique<TLumoraSiblingTable>(parent);
+  return *table;
+}
+
+const TLumoraElement* TLumoraMatchState::FilterTop() const {
+  return FWalkDepth == 0 ? nullptr : FWalk.back().Element;
+}
+
+TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, bool make) {
+  if (InWalk()) {
+    // Look-ups go up the ancestors one after another, so the next one is
+    // nearly always just below the last one found, or the top.
+    size_t at = FWalkCursor < FWalk.size() ? FWalkCursor : FWalk.size() - 1;
+    if (FWalk[at].Element != element && at > 0 && FWalk[at - 1].Element == element) --at;
+    if (FWalk[at].Element != element) {
+      at = FWalk.size();
+      while (at > 0 && FWalk[at - 1].Element != element) --at;
+      if (at == 0) return nullptr;
+      --at;
+    }
+    FWalkCursor = at;
+    // The walk's ancestors get theirs when first asked: most never are.
+    if (!FWalk[at].Frame) FWalk[at].Frame = std::make_unique<TLumoraMatchFrame>();
+    return FWalk[at].Frame.get();
+  }
+  auto found = FFrames.find(element);
+  if (found != FFrames.end()) return found->second.get();
+  // A request that stays cheap keeps nothing: making frames would cost it
+  // more than it could save.
+  if (!make) return nullptr;
+  return FFrames.emplace(element, std::make_unique<TLumoraMatchFrame>()).first->second.get();
+}
+
+void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
+  if (FWalkDepth == 0) {
+    // Frames made on demand belong to no walk; the walk may start below the
+    // root, and the filter must hold every ancestor.
+    CheckTreeUnchanged();
+    FFrames.clear();
+    for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
+      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, nullptr});
+    std::reverse(FWalk.begin(), FWalk.end());
+    for (const TWalkEntry& entry : FWalk)
+      FFilter.Push(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
+  }
+  ++FWalkDepth;
+  FWalk.push_back({&element, nullptr});
+  FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
+}
+
+void TLumoraMatchState::LeaveAncestor(TLumoraHtmlTag& element) {
+  FFilter.Pop(element.GetTag(), element.GetId(), element.GetClassIds());
+  FWalk.pop_back();
+  if (--FWalkDepth > 0) return;
+  for (const TWalkEntry& entry : FWalk)
+    FFilter.Pop(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
+  FWalk.clear();
+}
+
+TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {
+  if (document) {
+    FState = &document->GetMatchState();
+  } else {
+    FOwn = std::make_unique<TLumoraMatchState>(nullptr);
+    FState = FOwn.get();
+  }
+  FState->BeginSession();
+}
+
+TLumoraMatchSession::~TLumoraMatchSession() { FState->EndSession(); }
+
+TLumoraAncestorScope::TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element)
+    : FState(session.State()), FElement(element) {
+  FState.EnterAncestor(element);
+}
+
+TLumoraAncestorScope::~TLumoraAncestorScope() { FState.LeaveAncestor(FElement); }
+
+}  // namespace lumora

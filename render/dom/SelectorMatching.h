@@ -1,0 +1,141 @@
+// Bounds and memory of selector matching. The matching itself is the tagged
+// element's (TLumoraHtmlTag::Select and its helpers, SelectorMatching.cpp).
+//
+// Matching is linear in the tree: what a compound of a selector gave at an
+// element (and which ancestor nearest to it matches a compound) is
+// remembered while the element's subtree is styled, so a descendant chain is
+// tried once per ancestor rather than once per path through the ancestors;
+// sibling combinators and "of" lists read per-parent tables built once; and
+// an ancestor filter turns most descendant selectors away at once.
+//
+// Matching still recurses along a selector's chain and into :is(), :not()
+// and "of" lists, so it has a bound on nesting, and one budget of steps for a
+// whole restyle that grows with the document (render/foundation/Limits.h);
+// past either a step answers "no match".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/dom/AncestorFilter.h"
+
+namespace lumora {
+
+class TLumoraDocument;
+class TLumoraElement;
+class TLumoraHtmlTag;
+
+// Outside a styling walk, answers are remembered only once a request has
+// taken this many steps: most requests are cheaper than remembering.
+inline constexpr int64_t RememberAfterSteps = 64;
+
+// What matching remembers about one element in a session, and a parent's
+// table of its children. Internal to matching.
+struct TLumoraMatchFrame;
+struct TLumoraSiblingTable;
+
+// One document's matching memory and budget. Matching opens a session for
+// each top-level request; sessions nest, and the outermost one sets the
+// budget and forgets what was remembered when it ends.
+class TLumoraMatchState {
+ public:
+  explicit TLumoraMatchState(const TLumoraDocument* document);
+  ~TLumoraMatchState();
+  TLumoraMatchState(const TLumoraMatchState&) = delete;
+  TLumoraMatchState& operator=(const TLumoraMatchState&) = delete;
+
+  void BeginSession();
+  void EndSession();
+  // Each request from outside matching: frames made on demand are dropped if
+  // the tree changed since they were made, and the request's steps are
+  // counted from here.
+  void BeginRequest();
+
+  // Takes one step of the budget; false once it is spent.
+  bool Spend() {
+    if (FStepsLeft <= 0) return false;
+    --FStepsLeft;
+    return true;
+  }
+  // The steps taken since the outermost session began.
+  int64_t StepsSpent() const { return FStepsGiven - FStepsLeft; }
+
+  // The table of the parent's children; kept across sessions until the tree
+  // changes (during a walk, the walk's own changes never touch the children
+  // of an element it has entered).
+  const TLumoraSiblingTable& SiblingsOf(const TLumoraElement& parent);
+
+  // The styling walk: while one runs, the elements whose children are being
+  // styled have frames that hold until the walk leaves them, and the filter
+  // holds exactly their tags, ids and classes. Outside a walk frames are
+  // made on demand and dropped when the tree changes.
+  bool InWalk() const { return FWalkDepth > 0; }
+  void EnterAncestor(TLumoraHtmlTag& element);
+  void LeaveAncestor(TLumoraHtmlTag& element);
+  // The element whose children the walk is styling; null outside a walk.
+  const TLumoraElement* FilterTop() const;
+  const TLumoraAncestorFilter& Filter() const { return FFilter; }
+
+  // The element's frame: with create, made when missing outside a walk;
+  // else null when it has none.
+  TLumoraMatchFrame* FrameOf(const TLumoraElement* element, bool create) {
+    const bool make = create && !InWalk() && StepsSpent() - FRequestStart >= RememberAfterSteps;
+    return FFrames.empty() && !make && !InWalk() ? nullptr : FindFrame(element, make);
+  }
+
+ private:
+  const TLumoraDocument* FDocument;
+  int FSessions = 0;
+  int64_t FStepsGiven = 0;
+  int64_t FStepsLeft = 0;
+  int64_t FRequestStart = 0;
+  uint64_t FEpoch = 0;
+  int FWalkDepth = 0;
+  // The walk's ancestors from the root down, with the frames asked of them;
+  // those above the element the walk started at come first.
+  struct TWalkEntry {
+    TLumoraHtmlTag* Element;
+    std::unique_ptr<TLumoraMatchFrame> Frame;
+  };
+  std::vector<TWalkEntry> FWalk;
+  size_t FWalkCursor = 0;
+  TLumoraAncestorFilter FFilter;
+  std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
+  std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
+
+  void CheckTreeUnchanged();
+  TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
+};
+
+// A matching session for the element's document; an element without one
+// gets a state of its own for the session.
+class TLumoraMatchSession {
+ public:
+  explicit TLumoraMatchSession(TLumoraDocument* document);
+  ~TLumoraMatchSession();
+  TLumoraMatchSession(const TLumoraMatchSession&) = delete;
+  TLumoraMatchSession& operator=(const TLumoraMatchSession&) = delete;
+  TLumoraMatchState& State() { return *FState; }
+
+ private:
+  std::unique_ptr<TLumoraMatchState> FOwn;
+  TLumoraMatchState* FState;
+};
+
+// Marks the element as an ancestor of what the styling walk styles next,
+// from construction until the end of the scope.
+class TLumoraAncestorScope {
+ public:
+  TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element);
+  ~TLumoraAncestorScope();
+  TLumoraAncestorScope(const TLumoraAncestorScope&) = delete;
+  TLumoraAncestorScope& operator=(const TLumoraAncestorScope&) = delete;
+
+ private:
+  TLumoraMatchState& FState;
+  TLumoraHtmlTag& FElement;
+};
+
+}  // namespace lumora
