@@ -5,8 +5,16 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace bench_page {
+
+inline std::string Repeat(std::string_view unit, size_t count) {
+  std::string text;
+  text.reserve(unit.size() * count);
+  for (size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
 
 inline std::string Section(int index) {
   const std::string n = std::to_string(index);

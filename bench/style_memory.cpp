@@ -20,13 +20,7 @@ using bench_heap::gPeak;
 namespace {
 
 using namespace lumora;
-
-std::string Repeat(std::string_view unit, size_t count) {
-  std::string text;
-  text.reserve(unit.size() * count);
-  for (size_t i = 0; i < count; ++i) text += unit;
-  return text;
-}
+using bench_page::Repeat;
 
 // Builds the page once an iteration; reports what the document holds once
 // built (per element and in all) and the most held while building, above
