@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "DocumentPage.h"
 #include "HeapCounter.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
@@ -20,13 +21,7 @@ using bench_heap::gPeak;
 namespace {
 
 using namespace lumora;
-
-std::string Repeat(std::string_view unit, size_t count) {
-  std::string text;
-  text.reserve(unit.size() * count);
-  for (size_t i = 0; i < count; ++i) text += unit;
-  return text;
-}
+using bench_page::Repeat;
 
 std::string Page(std::string_view css, const std::string& body) {
   return "<!DOCTYPE html><html><head><style>" + std::string(css) + "</style></head><body>" + body +

@@ -53,6 +53,32 @@ template <auto Corner>
 const TLumoraCssLength& RadiusOf(const TProps& css) {
   return css.CssBorderRadii.*Corner;
 }
+template <auto Group, auto Member>
+int32_t GroupEnumOf(const TProps& css) {
+  return static_cast<int32_t>((css.*Group)().*Member);
+}
+template <auto Group, auto Member>
+const TLumoraCssLength& GroupLengthOf(const TProps& css) {
+  return (css.*Group)().*Member;
+}
+template <auto Group, auto Member>
+const TLumoraWebColor& GroupColorOf(const TProps& css) {
+  return (css.*Group)().*Member;
+}
+template <auto Group, auto Member>
+const std::string& GroupStringOf(const TProps& css) {
+  return (css.*Group)().*Member;
+}
+template <auto Group, auto Member>
+float GroupNumberOf(const TProps& css) {
+  return (css.*Group)().*Member;
+}
+using TFlex = TLumoraFlexStyle;
+using TGrid = TLumoraGridStyle;
+using TDecoration = TLumoraDecorationStyle;
+using TListImage = TLumoraListImageStyle;
+using TGenerated = TLumoraGeneratedStyle;
+using TOutline = TLumoraOutlineStyle;
 // For values that no element inherits.
 const std::string& NoString(const TProps&) {
   static const std::string empty;
@@ -222,54 +248,29 @@ TLumoraComputeContext ContextOf(const TProps& css, TLumoraStyledElement* element
   return context;
 }
 
-// The fields that only some elements read (flex and grid containers and
-// items, decoration style) go back to their construction values, so a
-// restyle that ends the condition leaves nothing stale.
-void ResetConditionalFields(TProps& css) {
-  const TProps fresh;
-  css.FlexDirection = fresh.FlexDirection;
-  css.FlexWrap = fresh.FlexWrap;
-  css.JustifyContent = fresh.JustifyContent;
-  css.AlignItems = fresh.AlignItems;
-  css.AlignContent = fresh.AlignContent;
-  css.JustifyItems = fresh.JustifyItems;
-  css.JustifySelf = fresh.JustifySelf;
-  css.RowGap = fresh.RowGap;
-  css.ColumnGap = fresh.ColumnGap;
-  css.FlexGrow = fresh.FlexGrow;
-  css.FlexShrink = fresh.FlexShrink;
-  css.FlexBasis = fresh.FlexBasis;
-  css.GridTemplateColumns.reset();
-  css.GridTemplateRows.reset();
-  css.GridColumnStart = fresh.GridColumnStart;
-  css.GridColumnEnd = fresh.GridColumnEnd;
-  css.GridRowStart = fresh.GridRowStart;
-  css.GridRowEnd = fresh.GridRowEnd;
-  css.TextDecorationStyle = fresh.TextDecorationStyle;
-}
-
 // What flex and grid containers share: content and item alignment and the
 // gaps between rows and columns.
-void ComputeContainerAlignment(TProps& css, TLumoraStyledElement& element,
+void ComputeContainerAlignment(const TProps& css, TFlex& flex, TLumoraStyledElement& element,
                                const TLumoraComputeContext& context) {
-  css.JustifyContent = KeywordOf(element, psid_justify_content, false,
-                                 TLumoraJustifyContent::FlexStart, EnumOf<&TProps::JustifyContent>);
-  css.AlignItems = KeywordOf(element, psid_align_items, false, TLumoraSelfAlign::Normal,
-                             EnumOf<&TProps::AlignItems>);
-  css.AlignContent = KeywordOf(element, psid_align_content, false, TLumoraAlignContent::Stretch,
-                               EnumOf<&TProps::AlignContent>);
-  css.RowGap = element.GetStyleLength(psid_row_gap, false, Zero, LengthOf<&TProps::RowGap>);
-  css.ColumnGap =
-      element.GetStyleLength(psid_column_gap, false, Zero, LengthOf<&TProps::ColumnGap>);
-  ResolveCssLengthToPx(css.RowGap, css.FontMetrics, context);
-  ResolveCssLengthToPx(css.ColumnGap, css.FontMetrics, context);
+  flex.JustifyContent =
+      KeywordOf(element, psid_justify_content, false, TLumoraJustifyContent::FlexStart,
+                GroupEnumOf<&TProps::Flex, &TFlex::JustifyContent>);
+  flex.AlignItems = KeywordOf(element, psid_align_items, false, TLumoraSelfAlign::Normal,
+                              GroupEnumOf<&TProps::Flex, &TFlex::AlignItems>);
+  flex.AlignContent = KeywordOf(element, psid_align_content, false, TLumoraAlignContent::Stretch,
+                                GroupEnumOf<&TProps::Flex, &TFlex::AlignContent>);
+  flex.RowGap = element.GetStyleLength(psid_row_gap, false, Zero,
+                                       GroupLengthOf<&TProps::Flex, &TFlex::RowGap>);
+  flex.ColumnGap = element.GetStyleLength(psid_column_gap, false, Zero,
+                                          GroupLengthOf<&TProps::Flex, &TFlex::ColumnGap>);
+  ResolveCssLengthToPx(flex.RowGap, css.FontMetrics, context);
+  ResolveCssLengthToPx(flex.ColumnGap, css.FontMetrics, context);
 }
 
-std::unique_ptr<TLumoraCssLengthList> ResolvedTracks(const TLumoraCssLengthList& declared,
-                                                     const TProps& css,
-                                                     const TLumoraComputeContext& context) {
-  auto tracks = std::make_unique<TLumoraCssLengthList>(declared);
-  for (TLumoraCssLength& track : *tracks) ResolveCssLengthToPx(track, css.FontMetrics, context);
+TLumoraCssLengthList ResolvedTracks(const TLumoraCssLengthList& declared, const TProps& css,
+                                    const TLumoraComputeContext& context) {
+  TLumoraCssLengthList tracks = declared;
+  for (TLumoraCssLength& track : tracks) ResolveCssLengthToPx(track, css.FontMetrics, context);
   return tracks;
 }
 
@@ -351,38 +352,43 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
                          css.Display != TLumoraDisplay::InlineTable &&
                          css.Display != TLumoraDisplay::InlineFlex &&
                          css.Float == TLumoraElementFloat::None && !IsOutOfFlow(css.Position);
-  css.TextDecorationLine = element.GetStyleEnum(psid_text_decoration_line, propagate, 0,
-                                                EnumOf<&TProps::TextDecorationLine>);
-  if (propagate && parent) css.TextDecorationLine |= parent->TextDecorationLine;
-  if (css.TextDecorationLine != 0) {
-    css.TextDecorationThickness =
+  TDecoration decoration;
+  decoration.Line = element.GetStyleEnum(psid_text_decoration_line, propagate, 0,
+                                         GroupEnumOf<&TProps::Decoration, &TDecoration::Line>);
+  if (propagate && parent) decoration.Line |= parent->Decoration().Line;
+  if (decoration.Line != 0) {
+    decoration.Thickness =
         element.GetStyleLength(psid_text_decoration_thickness, propagate, Auto,
-                               LengthOf<&TProps::TextDecorationThickness>);
-    css.TextDecorationStyle =
-        KeywordOf(element, psid_text_decoration_style, propagate, TLumoraTextDecorationStyle::Solid,
-                  EnumOf<&TProps::TextDecorationStyle>);
-    css.TextDecorationColor =
+                               GroupLengthOf<&TProps::Decoration, &TDecoration::Thickness>);
+    decoration.Style = KeywordOf(element, psid_text_decoration_style, propagate,
+                                 TLumoraTextDecorationStyle::Solid,
+                                 GroupEnumOf<&TProps::Decoration, &TDecoration::Style>);
+    decoration.Color =
         ComputeColor(css, element, psid_text_decoration_color, propagate,
-                     TLumoraWebColor::CurrentColor(), ColorOf<&TProps::TextDecorationColor>);
+                     TLumoraWebColor::CurrentColor(),
+                     GroupColorOf<&TProps::Decoration, &TDecoration::Color>);
   } else {
-    css.TextDecorationThickness = Auto;
-    css.TextDecorationColor = TLumoraWebColor::CurrentColor();
+    decoration.Thickness = Auto;
+    decoration.Color = TLumoraWebColor::CurrentColor();
   }
 
-  css.TextEmphasisStyle = element.GetStyleString(psid_text_emphasis_style, true, std::string(),
-                                                 StringOf<&TProps::TextEmphasisStyle>);
-  css.TextEmphasisPosition = element.GetStyleEnum(psid_text_emphasis_position, true, 0,
-                                                  EnumOf<&TProps::TextEmphasisPosition>);
-  css.TextEmphasisColor =
+  decoration.EmphasisStyle =
+      element.GetStyleString(psid_text_emphasis_style, true, std::string(),
+                             GroupStringOf<&TProps::Decoration, &TDecoration::EmphasisStyle>);
+  decoration.EmphasisPosition =
+      element.GetStyleEnum(psid_text_emphasis_position, true, 0,
+                           GroupEnumOf<&TProps::Decoration, &TDecoration::EmphasisPosition>);
+  decoration.EmphasisColor =
       ComputeColor(css, element, psid_text_emphasis_color, true, TLumoraWebColor::CurrentColor(),
-                   ColorOf<&TProps::TextEmphasisColor>);
+                   GroupColorOf<&TProps::Decoration, &TDecoration::EmphasisColor>);
   if (parent) {
-    const std::string& style = css.TextEmphasisStyle;
+    const TDecoration& inherited = parent->Decoration();
+    const std::string& style = decoration.EmphasisStyle;
     if (style.empty() || style == "initial" || style == "unset")
-      css.TextEmphasisStyle = parent->TextEmphasisStyle;
-    if (TLumoraWebColor::IsEqual(css.TextEmphasisColor, TLumoraWebColor::Black()))
-      css.TextEmphasisColor = parent->TextEmphasisColor;
-    css.TextEmphasisPosition |= parent->TextEmphasisPosition;
+      decoration.EmphasisStyle = inherited.EmphasisStyle;
+    if (TLumoraWebColor::IsEqual(decoration.EmphasisColor, TLumoraWebColor::Black()))
+      decoration.EmphasisColor = inherited.EmphasisColor;
+    decoration.EmphasisPosition |= inherited.EmphasisPosition;
   }
 
   TLumoraFontDescription description;
@@ -392,13 +398,14 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
   description.Style = css.FontStyle;
   description.Variant = css.FontVariant;
   description.Weight = ClampToInt32(std::nearbyint(css.FontWeight.Value()));
-  description.DecorationLine = css.TextDecorationLine;
-  description.DecorationThickness = css.TextDecorationThickness;
-  description.DecorationStyle = css.TextDecorationStyle;
-  description.DecorationColor = css.TextDecorationColor;
-  description.EmphasisStyle = css.TextEmphasisStyle;
-  description.EmphasisColor = css.TextEmphasisColor;
-  description.EmphasisPosition = css.TextEmphasisPosition;
+  description.DecorationLine = decoration.Line;
+  description.DecorationThickness = decoration.Thickness;
+  description.DecorationStyle = decoration.Style;
+  description.DecorationColor = decoration.Color;
+  description.EmphasisStyle = decoration.EmphasisStyle;
+  description.EmphasisColor = decoration.EmphasisColor;
+  description.EmphasisPosition = decoration.EmphasisPosition;
+  css.SetDecoration(decoration, parent);
   if (document) {
     css.FontHandle = document->GetFont(description, css.FontMetrics);
   } else {
@@ -415,13 +422,14 @@ void ComputeBackground(TProps& css, TLumoraStyledElement& element) {
   const TLumoraComputeContext context = ContextOf(css, &element);
   const TLumoraStyle& style = element.GetStyle();
   const TProps* parent = element.GetParentCss();
-  TLumoraBackground& background = *css.Background;
+  auto shared = MakeStyleRef<TLumoraBackgroundStyle>();
+  TLumoraBackground& background = shared->Value;
 
   const TLumoraPropertyValue& color = style.GetProperty(psid_background_color);
   if (color.Kind == pvColor)
     background.Color = color.Color.IsCurrentColor ? css.Color : color.Color;
   else if (color.Kind == pvInherit && parent)
-    background.Color = parent->Background->Color;
+    background.Color = parent->Background().Color;
   else
     background.Color = TLumoraWebColor::Transparent();
 
@@ -475,63 +483,74 @@ void ComputeBackground(TProps& css, TLumoraStyledElement& element) {
       if (image->Kind == imageKindUrl && !image->Url.empty())
         context.Container->LoadImage(image->Url, background.BaseUrl, true);
   }
+  if (IsDefaultBackground(background))
+    css.SetBackground({});
+  else
+    css.SetBackground(std::move(shared));
 }
 
 void ComputeFlex(TProps& css, TLumoraStyledElement& element) {
   const TLumoraComputeContext context = ContextOf(css, &element);
   const TProps* parent = element.GetParentCss();
+  TFlex flex = css.Flex();
   if (IsFlexDisplay(css.Display)) {
-    css.FlexDirection = KeywordOf(element, psid_flex_direction, false, TLumoraFlexDirection::Row,
-                                  EnumOf<&TProps::FlexDirection>);
-    css.FlexWrap = KeywordOf(element, psid_flex_wrap, false, TLumoraFlexWrap::Nowrap,
-                             EnumOf<&TProps::FlexWrap>);
-    ComputeContainerAlignment(css, element, context);
+    flex.Direction = KeywordOf(element, psid_flex_direction, false, TLumoraFlexDirection::Row,
+                               GroupEnumOf<&TProps::Flex, &TFlex::Direction>);
+    flex.Wrap = KeywordOf(element, psid_flex_wrap, false, TLumoraFlexWrap::Nowrap,
+                          GroupEnumOf<&TProps::Flex, &TFlex::Wrap>);
+    ComputeContainerAlignment(css, flex, element, context);
   }
-  css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
-                            EnumOf<&TProps::AlignSelf>);
+  flex.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                             GroupEnumOf<&TProps::Flex, &TFlex::AlignSelf>);
   if (parent && IsFlexDisplay(parent->Display)) {
-    css.FlexGrow = element.GetStyleNumber(psid_flex_grow, false, 0, NumberOf<&TProps::FlexGrow>);
-    css.FlexShrink =
-        element.GetStyleNumber(psid_flex_shrink, false, 1, NumberOf<&TProps::FlexShrink>);
-    css.FlexBasis =
-        element.GetStyleLength(psid_flex_basis, false, Auto, LengthOf<&TProps::FlexBasis>);
-    if (!css.FlexBasis.IsPredefined() && css.FlexBasis.Units() == cssUnitsNone &&
-        css.FlexBasis.Value() != 0)
-      css.FlexBasis = Auto;
-    ResolveCssLengthToPx(css.FlexBasis, css.FontMetrics, context);
+    flex.Grow = element.GetStyleNumber(psid_flex_grow, false, 0,
+                                       GroupNumberOf<&TProps::Flex, &TFlex::Grow>);
+    flex.Shrink = element.GetStyleNumber(psid_flex_shrink, false, 1,
+                                         GroupNumberOf<&TProps::Flex, &TFlex::Shrink>);
+    flex.Basis = element.GetStyleLength(psid_flex_basis, false, Auto,
+                                        GroupLengthOf<&TProps::Flex, &TFlex::Basis>);
+    if (!flex.Basis.IsPredefined() && flex.Basis.Units() == cssUnitsNone &&
+        flex.Basis.Value() != 0)
+      flex.Basis = Auto;
+    ResolveCssLengthToPx(flex.Basis, css.FontMetrics, context);
     css.Display = ItemBlockified(css.Display, false);
   }
+  css.SetFlex(flex, parent);
 }
 
 void ComputeGrid(TProps& css, TLumoraStyledElement& element) {
   const TLumoraComputeContext context = ContextOf(css, &element);
   const TProps* parent = element.GetParentCss();
+  TFlex flex = css.Flex();
+  TGrid grid = css.Grid();
   if (IsGridDisplay(css.Display)) {
     if (const TLumoraCssLengthList* columns =
             element.GetStyleLengthList(psid_grid_template_columns, false, nullptr))
-      css.GridTemplateColumns = ResolvedTracks(*columns, css, context);
+      grid.TemplateColumns = ResolvedTracks(*columns, css, context);
     if (const TLumoraCssLengthList* rows =
             element.GetStyleLengthList(psid_grid_template_rows, false, nullptr))
-      css.GridTemplateRows = ResolvedTracks(*rows, css, context);
-    css.JustifyItems = KeywordOf(element, psid_justify_items, false, TLumoraSelfAlign::Normal,
-                                 EnumOf<&TProps::JustifyItems>);
-    ComputeContainerAlignment(css, element, context);
+      grid.TemplateRows = ResolvedTracks(*rows, css, context);
+    flex.JustifyItems = KeywordOf(element, psid_justify_items, false, TLumoraSelfAlign::Normal,
+                                  GroupEnumOf<&TProps::Flex, &TFlex::JustifyItems>);
+    ComputeContainerAlignment(css, flex, element, context);
   }
   if (parent && IsGridDisplay(parent->Display)) {
-    css.GridColumnStart = element.GetStyleLength(psid_grid_column_start, false, Auto,
-                                                 LengthOf<&TProps::GridColumnStart>);
-    css.GridColumnEnd =
-        element.GetStyleLength(psid_grid_column_end, false, Auto, LengthOf<&TProps::GridColumnEnd>);
-    css.GridRowStart =
-        element.GetStyleLength(psid_grid_row_start, false, Auto, LengthOf<&TProps::GridRowStart>);
-    css.GridRowEnd =
-        element.GetStyleLength(psid_grid_row_end, false, Auto, LengthOf<&TProps::GridRowEnd>);
-    css.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
-                              EnumOf<&TProps::AlignSelf>);
-    css.JustifySelf = KeywordOf(element, psid_justify_self, false, TLumoraSelfAlign::Auto,
-                                EnumOf<&TProps::JustifySelf>);
+    grid.ColumnStart = element.GetStyleLength(psid_grid_column_start, false, Auto,
+                                              GroupLengthOf<&TProps::Grid, &TGrid::ColumnStart>);
+    grid.ColumnEnd = element.GetStyleLength(psid_grid_column_end, false, Auto,
+                                            GroupLengthOf<&TProps::Grid, &TGrid::ColumnEnd>);
+    grid.RowStart = element.GetStyleLength(psid_grid_row_start, false, Auto,
+                                           GroupLengthOf<&TProps::Grid, &TGrid::RowStart>);
+    grid.RowEnd = element.GetStyleLength(psid_grid_row_end, false, Auto,
+                                         GroupLengthOf<&TProps::Grid, &TGrid::RowEnd>);
+    flex.AlignSelf = KeywordOf(element, psid_align_self, false, TLumoraSelfAlign::Auto,
+                               GroupEnumOf<&TProps::Flex, &TFlex::AlignSelf>);
+    flex.JustifySelf = KeywordOf(element, psid_justify_self, false, TLumoraSelfAlign::Auto,
+                                 GroupEnumOf<&TProps::Flex, &TFlex::JustifySelf>);
     css.Display = ItemBlockified(css.Display, true);
   }
+  css.SetFlex(flex, parent);
+  css.SetGrid(grid, parent);
 }
 
 void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSource* document) {
@@ -539,7 +558,10 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   TLumoraComputeContext::Init(element, context);
   TContextScope scope(*this, context);
   const TProps* parent = element.GetParentCss();
-  ResetConditionalFields(*this);
+  // Flex and grid values apply only under conditions: a restyle that ends
+  // the condition leaves nothing stale.
+  SetFlex(TFlex(), nullptr);
+  SetGrid(TGrid(), nullptr);
 
   Color =
       element.GetStyleColor(psid_color, true, TLumoraWebColor::Black(), ColorOf<&TProps::Color>);
@@ -661,21 +683,23 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
     ResolveCssLengthToPx(target, FontMetrics, context);
   }
 
-  OutlineStyle =
-      keyword(psid_outline_style, false, TLumoraBorderStyle::None, EnumOf<&TProps::OutlineStyle>);
-  if (IsNoBorder(OutlineStyle)) {
-    OutlineWidthPx = 0;
+  TOutline outline;
+  outline.Style = keyword(psid_outline_style, false, TLumoraBorderStyle::None,
+                          GroupEnumOf<&TProps::Outline, &TOutline::Style>);
+  if (IsNoBorder(outline.Style)) {
+    outline.WidthPx = 0;
   } else if (element.GetStyle().GetProperty(psid_outline_width).Kind == pvInherit) {
-    OutlineWidthPx = parent ? parent->OutlineWidthPx : MediumBorderWidth;
+    outline.WidthPx = parent ? parent->Outline().WidthPx : MediumBorderWidth;
   } else {
     // The parent's used width is a number, not a length: inherit is read
     // above.
     TLumoraCssLength width =
         element.GetStyleLength(psid_outline_width, false, medium, LengthOf<&TProps::Width>);
-    OutlineWidthPx = CssLengthToPx(width, FontMetrics, context);
+    outline.WidthPx = CssLengthToPx(width, FontMetrics, context);
   }
-  OutlineColor = ComputeColor(*this, element, psid_outline_color, false, Color,
-                              ColorOf<&TProps::OutlineColor>);
+  outline.Color = ComputeColor(*this, element, psid_outline_color, false, Color,
+                               GroupColorOf<&TProps::Outline, &TOutline::Color>);
+  SetOutline(outline, parent);
 
   BorderCollapse = keyword(psid_border_collapse, true, TLumoraBorderCollapse::Separate,
                            EnumOf<&TProps::BorderCollapse>);
@@ -692,8 +716,12 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   length(psid_bottom, false, Auto, LengthOf<&TProps::Bottom>, Bottom);
   ZIndex = element.GetStyleLength(psid_z_index, false, Auto, LengthOf<&TProps::ZIndex>);
 
-  Content = element.GetStyleString(psid_content, false, std::string(), StringOf<&TProps::Content>);
-  Cursor = element.GetStyleString(psid_cursor, true, "auto", StringOf<&TProps::Cursor>);
+  TGenerated generated;
+  generated.Content = element.GetStyleString(psid_content, false, std::string(),
+                                             GroupStringOf<&TProps::Generated, &TGenerated::Content>);
+  generated.Cursor = element.GetStyleString(psid_cursor, true, "auto",
+                                            GroupStringOf<&TProps::Generated, &TGenerated::Cursor>);
+  SetGenerated(generated, parent);
   length(psid_text_indent, true, Zero, LengthOf<&TProps::TextIndent>, TextIndent);
 
   const float fontSize = GetFontSize();
@@ -713,22 +741,26 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
                           EnumOf<&TProps::ListStyleType>);
   ListStylePosition = keyword(psid_list_style_position, true, TLumoraListStylePosition::Outside,
                               EnumOf<&TProps::ListStylePosition>);
-  ListStyleImage = element.GetStyleString(psid_list_style_image, true, std::string(),
-                                          StringOf<&TProps::ListStyleImage>);
-  if (!ListStyleImage.empty()) {
-    ListStyleImageBaseUrl =
+  TListImage listImage;
+  listImage.Image = element.GetStyleString(psid_list_style_image, true, std::string(),
+                                           GroupStringOf<&TProps::ListImage, &TListImage::Image>);
+  if (!listImage.Image.empty()) {
+    listImage.BaseUrl =
         element.GetStyleString(psid_list_style_image_baseurl, true, std::string(),
-                               StringOf<&TProps::ListStyleImageBaseUrl>);
+                               GroupStringOf<&TProps::ListImage, &TListImage::BaseUrl>);
     if (context.Container)
-      context.Container->LoadImage(ListStyleImage, ListStyleImageBaseUrl, true);
+      context.Container->LoadImage(listImage.Image, listImage.BaseUrl, true);
   }
-
-  Order = element.GetStyleEnum(psid_order, false, 0, EnumOf<&TProps::Order>);
+  SetListImage(listImage, parent);
   Opacity = element.GetStyleNumber(psid_opacity, false, 1, NumberOf<&TProps::Opacity>);
   AspectRatio = element.GetStyleNumber(psid_aspect_ratio, false, 0, NumberOf<&TProps::AspectRatio>);
 
   ComputeBackground(*this, element);
   ComputeFlex(*this, element);
+  TFlex withOrder = Flex();
+  withOrder.Order =
+      element.GetStyleEnum(psid_order, false, 0, GroupEnumOf<&TProps::Flex, &TFlex::Order>);
+  SetFlex(withOrder, parent);
   ComputeGrid(*this, element);
 }
 

@@ -1,5 +1,8 @@
-// The computed style of one element, owned by the element: its fields are
-// what the document model, layout, painting and the SVG renderer read.
+// The computed style of an element: its fields are what the document model,
+// layout, painting and the SVG renderer read. Elements whose styles are equal
+// hold one immutable object between them (copy on write), and the groups of
+// rarely set properties live in shared sub-objects that most styles leave
+// null, which reads as the group's defaults.
 // Keyword fields hold their family's keyword (StyleKeywords.h), whose value
 // is the keyword's 0-based index in the property's keyword list.
 //
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "render/css/CssBackground.h"
+#include "render/css/SharedStyle.h"
 #include "render/css/StyleKeywords.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/CssLength.h"
@@ -61,11 +65,81 @@ float CssLengthToPx(const TLumoraCssLength& length, const TLumoraFontMetrics& me
 void ResolveCssLengthToPx(TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
                           const TLumoraComputeContext& context);
 
-class TLumoraCssProperties {
+// Flex and grid alignment, the flex item values, order and the gaps.
+struct TLumoraFlexStyle : TLumoraRefCounted {
+  TLumoraFlexDirection Direction = TLumoraFlexDirection::Row;
+  TLumoraFlexWrap Wrap = TLumoraFlexWrap::Nowrap;
+  TLumoraJustifyContent JustifyContent = TLumoraJustifyContent::FlexStart;
+  TLumoraSelfAlign AlignItems = TLumoraSelfAlign::Stretch;
+  TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
+  TLumoraAlignContent AlignContent = TLumoraAlignContent::Stretch;
+  TLumoraSelfAlign JustifyItems = TLumoraSelfAlign::Normal;
+  TLumoraSelfAlign JustifySelf = TLumoraSelfAlign::Auto;
+  TLumoraCssLength Basis;
+  TLumoraCssLength RowGap;
+  TLumoraCssLength ColumnGap;
+  float Grow = 0;
+  float Shrink = 1;
+  int32_t Order = 0;
+};
+
+// Grid containers' track lists (empty: none) and grid items' lines.
+struct TLumoraGridStyle : TLumoraRefCounted {
+  TLumoraCssLengthList TemplateColumns;
+  TLumoraCssLengthList TemplateRows;
+  TLumoraCssLength ColumnStart;
+  TLumoraCssLength ColumnEnd;
+  TLumoraCssLength RowStart;
+  TLumoraCssLength RowEnd;
+};
+
+struct TLumoraGeneratedStyle : TLumoraRefCounted {
+  std::string Content;
+  std::string Cursor;
+};
+
+struct TLumoraDecorationStyle : TLumoraRefCounted {
+  int32_t Line = 0;  // bits: 1 underline, 2 overline, 4 line-through
+  TLumoraTextDecorationStyle Style = TLumoraTextDecorationStyle::Solid;
+  TLumoraWebColor Color;
+  TLumoraCssLength Thickness;  // auto;from-font
+  std::string EmphasisStyle;
+  TLumoraWebColor EmphasisColor;
+  int32_t EmphasisPosition = 0;
+};
+
+struct TLumoraOutlineStyle : TLumoraRefCounted {
+  float WidthPx = 0;
+  TLumoraBorderStyle Style = TLumoraBorderStyle::None;
+  TLumoraWebColor Color;
+};
+
+struct TLumoraListImageStyle : TLumoraRefCounted {
+  std::string Image;
+  std::string BaseUrl;
+};
+
+struct TLumoraBackgroundStyle : TLumoraRefCounted {
+  TLumoraBackground Value;
+};
+
+// Field by field, colours with their currentcolor marker; a NaN is unequal
+// to itself, which only costs a copy.
+bool operator==(const TLumoraFlexStyle& a, const TLumoraFlexStyle& b);
+bool operator==(const TLumoraGridStyle& a, const TLumoraGridStyle& b);
+bool operator==(const TLumoraGeneratedStyle& a, const TLumoraGeneratedStyle& b);
+bool operator==(const TLumoraDecorationStyle& a, const TLumoraDecorationStyle& b);
+bool operator==(const TLumoraOutlineStyle& a, const TLumoraOutlineStyle& b);
+bool operator==(const TLumoraListImageStyle& a, const TLumoraListImageStyle& b);
+
+// The background of a style without background declarations.
+bool IsDefaultBackground(const TLumoraBackground& background);
+
+class TLumoraCssProperties : public TLumoraRefCounted {
  public:
-  TLumoraCssProperties();
-  ~TLumoraCssProperties();
-  TLumoraCssProperties(const TLumoraCssProperties&) = delete;
+  TLumoraCssProperties() = default;
+  // A copy shares the groups, which are never written in place.
+  TLumoraCssProperties(const TLumoraCssProperties&) = default;
   TLumoraCssProperties& operator=(const TLumoraCssProperties&) = delete;
 
   // Fills every field from the element's declarations, its parent's
@@ -81,6 +155,28 @@ class TLumoraCssProperties {
   float GetLineHeight() const;
   // Clamped to the 32-bit range without its lowest value; auto is 0.
   int32_t GetZIndex() const;
+
+  // The groups; a null group reads as its defaults.
+  const TLumoraFlexStyle& Flex() const;
+  const TLumoraGridStyle& Grid() const;
+  const TLumoraGeneratedStyle& Generated() const;
+  const TLumoraDecorationStyle& Decoration() const;
+  const TLumoraOutlineStyle& Outline() const;
+  const TLumoraListImageStyle& ListImage() const;
+  // Transparent, without images, one layer of each per-layer default.
+  const TLumoraBackground& Background() const;
+
+  // Group writers: the group becomes null when the value is the defaults,
+  // the parent's own group when it equals the parent's, else a group of its
+  // own. parent may be null.
+  void SetFlex(const TLumoraFlexStyle& value, const TLumoraCssProperties* parent);
+  void SetGrid(const TLumoraGridStyle& value, const TLumoraCssProperties* parent);
+  void SetGenerated(const TLumoraGeneratedStyle& value, const TLumoraCssProperties* parent);
+  void SetDecoration(const TLumoraDecorationStyle& value, const TLumoraCssProperties* parent);
+  void SetOutline(const TLumoraOutlineStyle& value, const TLumoraCssProperties* parent);
+  void SetListImage(const TLumoraListImageStyle& value, const TLumoraCssProperties* parent);
+  // Null when the background is the default one.
+  void SetBackground(TLumoraRef<TLumoraBackgroundStyle> background);
 
   TLumoraCssPosition Position = TLumoraCssPosition::Static;
   TLumoraDisplay Display = TLumoraDisplay::Inline;
@@ -102,14 +198,6 @@ class TLumoraCssProperties {
   TLumoraListStylePosition ListStylePosition = TLumoraListStylePosition::Outside;
   uint8_t FontStyle = 0;  // normal;italic
   uint8_t FontVariant = 0;
-  TLumoraFlexDirection FlexDirection = TLumoraFlexDirection::Row;
-  TLumoraFlexWrap FlexWrap = TLumoraFlexWrap::Nowrap;
-  TLumoraJustifyContent JustifyContent = TLumoraJustifyContent::FlexStart;
-  TLumoraSelfAlign AlignItems = TLumoraSelfAlign::Stretch;
-  TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
-  TLumoraAlignContent AlignContent = TLumoraAlignContent::Stretch;
-  TLumoraSelfAlign JustifyItems = TLumoraSelfAlign::Normal;
-  TLumoraSelfAlign JustifySelf = TLumoraSelfAlign::Auto;
   TLumoraCssLength Width;
   TLumoraCssLength Height;
   TLumoraCssLength MinWidth;
@@ -121,17 +209,7 @@ class TLumoraCssProperties {
   TLumoraCssLength BorderSpacingY;
   TLumoraCssLength FontSize;
   TLumoraCssLength FontWeight;
-  TLumoraCssLength TextDecorationThickness;  // auto;from-font
   TLumoraCssLength ZIndex;
-  TLumoraCssLength FlexBasis;
-  TLumoraCssLength RowGap;
-  TLumoraCssLength ColumnGap;
-  std::unique_ptr<TLumoraCssLengthList> GridTemplateColumns;
-  std::unique_ptr<TLumoraCssLengthList> GridTemplateRows;
-  TLumoraCssLength GridColumnStart;
-  TLumoraCssLength GridColumnEnd;
-  TLumoraCssLength GridRowStart;
-  TLumoraCssLength GridRowEnd;
   TLumoraCssLength MarginLeft;
   TLumoraCssLength MarginRight;
   TLumoraCssLength MarginTop;
@@ -146,35 +224,27 @@ class TLumoraCssProperties {
   TLumoraCssLength Top;
   TLumoraCssLength Right;
   TLumoraCssLength Bottom;
-  float OutlineWidthPx = 0;
-  TLumoraBorderStyle OutlineStyle = TLumoraBorderStyle::None;
-  TLumoraWebColor OutlineColor;
   TLumoraWebColor Color;
-  TLumoraWebColor TextDecorationColor;
-  TLumoraWebColor TextEmphasisColor;
   float Opacity = 1;
-  float FlexGrow = 0;
-  float FlexShrink = 1;
-  float AspectRatio = 0;           // width / height; 0 is none
-  int32_t TextDecorationLine = 0;  // bits: 1 underline, 2 overline, 4 line-through
-  int32_t Order = 0;
+  float AspectRatio = 0;  // width / height; 0 is none
   uint64_t FontHandle = 0;
   std::string FontFamily;
   TLumoraFontMetrics FontMetrics;
-  TLumoraTextDecorationStyle TextDecorationStyle = TLumoraTextDecorationStyle::Solid;
-  std::string TextEmphasisStyle;
-  int32_t TextEmphasisPosition = 0;
-  std::unique_ptr<TLumoraBackground> Background;
-  std::string ListStyleImage;
-  std::string ListStyleImageBaseUrl;
-  std::string Content;
-  std::string Cursor;
   // normal is keyword 0; a plain number stays a factor that children
   // inherit; anything else is px.
   TLumoraCssLength LineHeight;
   float LineHeightPx = 0;
   // Set only while Compute runs.
   const TLumoraComputeContext* ComputeContext = nullptr;
+
+ private:
+  TLumoraRef<const TLumoraFlexStyle> FFlex;
+  TLumoraRef<const TLumoraGridStyle> FGrid;
+  TLumoraRef<const TLumoraGeneratedStyle> FGenerated;
+  TLumoraRef<const TLumoraDecorationStyle> FDecoration;
+  TLumoraRef<const TLumoraOutlineStyle> FOutline;
+  TLumoraRef<const TLumoraListImageStyle> FListImage;
+  TLumoraRef<TLumoraBackgroundStyle> FBackground;
 };
 
 }  // namespace lumora

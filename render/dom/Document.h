@@ -129,6 +129,23 @@ class TLumoraDocument : public TLumoraFontSource {
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
 
+  // --- Shared styles (StyleSharing.cpp) ---
+
+  // The style a new element starts with: one object for all elements, and
+  // one for all text runs.
+  TLumoraRef<TLumoraCssProperties> InitialStyle(bool textRun);
+  // The style of a text run under a parent of this style: runs take their
+  // style from the parent alone, so runs under equal parents share one.
+  TLumoraRef<TLumoraCssProperties> TextRunStyle(const TLumoraRef<TLumoraCssProperties>& parent);
+  // The styling walk names, before it styles a child, the child's previous
+  // tagged sibling, which the child may take its computed style from
+  // (TLumoraHtmlTag::ComputeStyles). Taking clears it.
+  void OfferStyleOf(TLumoraHtmlTag* previous, const TLumoraElement* child) {
+    SharedStyles.Offered = previous;
+    SharedStyles.OfferedTo = child;
+  }
+  TLumoraHtmlTag* TakeOfferedStyle(const TLumoraElement* child);
+
   // --- State read from outside ---
 
   TLumoraElement* GetRootElement() const { return Root; }
@@ -233,6 +250,15 @@ class TLumoraDocument : public TLumoraFontSource {
   std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
   std::unique_ptr<TLumoraMatchState> FMatchState;
+  struct TSharedStyles {
+    TLumoraRef<TLumoraCssProperties> Initial;
+    TLumoraRef<TLumoraCssProperties> InitialTextRun;
+    // The last text run style made, and the parent style it was made from.
+    TLumoraRef<TLumoraCssProperties> RunParent;
+    TLumoraRef<TLumoraCssProperties> Run;
+    TLumoraHtmlTag* Offered = nullptr;
+    const TLumoraElement* OfferedTo = nullptr;
+  } SharedStyles;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();

@@ -36,7 +36,7 @@ void TLumoraElBody::ComputeStyles(bool recursive) {
   TLumoraHtmlTag::ComputeStyles(recursive);
   if (Css->Overflow != TLumoraCssOverflow::Visible && Parent &&
       Parent->GetCss().Overflow == TLumoraCssOverflow::Visible)
-    Css->Overflow = TLumoraCssOverflow::Visible;
+    GetCssForWrite().Overflow = TLumoraCssOverflow::Visible;
 }
 
 void TLumoraElBody::ParseOwnAttributes() {
@@ -182,7 +182,9 @@ void TLumoraElStyle::SetAttribute(std::string_view name, std::string_view value)
   if (name == "media") Media.assign(value);
 }
 
-void TLumoraElStyle::ComputeStyles(bool) { Css->Display = TLumoraDisplay::None; }
+void TLumoraElStyle::ComputeStyles(bool) {
+  if (Css->Display != TLumoraDisplay::None) GetCssForWrite().Display = TLumoraDisplay::None;
+}
 
 void TLumoraElStyle::ParseAttributes() {
   std::string text;

@@ -1,5 +1,6 @@
 #include "render/dom/ElText.h"
 
+#include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/paint/Container.h"
 
@@ -39,20 +40,10 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
-    : TLumoraElement(document), Text(text) {
-  Css->Display = TLumoraDisplay::InlineText;
-}
-
-void TLumoraElText::ComputeStyles(bool) {
-  if (!Parent) return;
-  const TLumoraCssProperties& parent = Parent->GetCss();
-  TLumoraCssProperties& css = *Css;
-  // A closed details element may have hidden the run.
-  if (css.Display != TLumoraDisplay::InlineText) {
-    css.Display = TLumoraDisplay::InlineText;
-    SiblingPositionsChanged();
-  }
+TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
+                                                  const TLumoraCssProperties& initial) {
+  auto run = MakeStyleRef<TLumoraCssProperties>(initial);
+  TLumoraCssProperties& css = *run;
   css.LineHeight = parent.LineHeight;
   css.LineHeightPx = parent.LineHeightPx;
   css.FontHandle = parent.FontHandle;
@@ -61,6 +52,35 @@ void TLumoraElText::ComputeStyles(bool) {
   css.OverflowWrap = parent.OverflowWrap;
   css.TextTransform = parent.TextTransform;
   css.SetFontSize(parent.GetFontSize());
+  // The run moves with a relatively positioned parent.
+  if (parent.Position == TLumoraCssPosition::Relative) {
+    css.Position = TLumoraCssPosition::Relative;
+    css.Left = parent.Left;
+    css.Top = parent.Top;
+    css.Right = parent.Right;
+    css.Bottom = parent.Bottom;
+  }
+  return run;
+}
+
+TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
+    : TLumoraElement(document), Text(text) {
+  if (!document) Css->Display = TLumoraDisplay::InlineText;
+  else Css = document->InitialStyle(true);
+}
+
+void TLumoraElText::ComputeStyles(bool) {
+  if (!Parent) return;
+  // A closed details element may have hidden the run.
+  if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
+  if (Document) {
+    Css = Document->TextRunStyle(Parent->GetSharedCss());
+  } else {
+    TLumoraCssProperties initial;
+    initial.Display = TLumoraDisplay::InlineText;
+    Css = MakeTextRunStyle(Parent->GetCss(), initial);
+  }
+  const TLumoraCssProperties& css = *Css;
 
   const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Parent);
   TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
@@ -83,15 +103,6 @@ void TLumoraElText::ComputeStyles(bool) {
       if (ReplaceAll(TransformedText, '\n', "")) UseTransformed = true;
       if (ReplaceAll(TransformedText, '\r', "")) UseTransformed = true;
     }
-  }
-
-  // The run moves with a relatively positioned parent.
-  if (parent.Position == TLumoraCssPosition::Relative) {
-    css.Position = TLumoraCssPosition::Relative;
-    css.Left = parent.Left;
-    css.Top = parent.Top;
-    css.Right = parent.Right;
-    css.Bottom = parent.Bottom;
   }
 
   Width = 0;

@@ -11,6 +11,10 @@
 
 namespace lumora {
 
+// A text run's style: the initial style with the text values of its parent.
+TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
+                                                  const TLumoraCssProperties& initial);
+
 class TLumoraElText : public TLumoraElement {
  public:
   TLumoraElText(std::string_view text, TLumoraDocument* document);

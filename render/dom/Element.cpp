@@ -38,9 +38,15 @@ bool IsFlexOrGrid(TLumoraDisplay display) {
 }  // namespace
 
 TLumoraElement::TLumoraElement(TLumoraDocument* document)
-    : Document(document), Css(std::make_unique<TLumoraCssProperties>()) {}
+    : Document(document),
+      Css(document ? document->InitialStyle(false) : MakeStyleRef<TLumoraCssProperties>()) {}
 
 TLumoraElement::~TLumoraElement() = default;
+
+TLumoraCssProperties& TLumoraElement::GetCssForWrite() {
+  if (Css.Shared()) Css = MakeStyleRef<TLumoraCssProperties>(*Css);
+  return *Css;
+}
 
 bool TLumoraElement::InNormalFlow() const {
   return Css->Display != TLumoraDisplay::None && Css->Position != TLumoraCssPosition::Absolute &&
@@ -271,7 +277,7 @@ bool TLumoraElement::IsNthLastChild(const TLumoraElement*, int32_t, int32_t, boo
   return false;
 }
 bool TLumoraElement::IsOnlyChild(const TLumoraElement*, bool) { return false; }
-TLumoraBackground* TLumoraElement::GetBackground(bool) { return nullptr; }
+const TLumoraBackground* TLumoraElement::GetBackground(bool) { return nullptr; }
 void TLumoraElement::ResetStyle() {}
 std::string TLumoraElement::DumpGetName() const { return "element"; }
 

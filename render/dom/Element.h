@@ -58,8 +58,13 @@ class TLumoraElement {
   // --- Plain operations ---
 
   const TLumoraCssProperties& GetCss() const { return *Css; }
-  // Layout writes resolved values into the computed style.
-  TLumoraCssProperties& GetCssForWrite() { return *Css; }
+  // Layout writes resolved values into the computed style. Styles are
+  // shared between equal elements, so the element takes a copy of its own
+  // first when another holds the same object.
+  TLumoraCssProperties& GetCssForWrite();
+  // The shared object itself, for elements that take over another's style.
+  const TLumoraRef<TLumoraCssProperties>& GetSharedCss() const { return Css; }
+  void SetSharedCss(TLumoraRef<TLumoraCssProperties> css) { Css = std::move(css); }
   TLumoraElement* GetParent() const { return Parent; }
   // Changes the back link only: anonymous boxes point to a parent that does
   // not list them.
@@ -198,7 +203,7 @@ class TLumoraElement {
   virtual bool IsNthLastChild(const TLumoraElement* child, int32_t a, int32_t b, bool ofType,
                               const TLumoraCssSelectorList* list);
   virtual bool IsOnlyChild(const TLumoraElement* child, bool ofType);
-  virtual TLumoraBackground* GetBackground(bool ownOnly);
+  virtual const TLumoraBackground* GetBackground(bool ownOnly);
   // The element's box by display type, with the boxes of its subtree; null
   // for display none.
   virtual std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent);
@@ -209,7 +214,8 @@ class TLumoraElement {
   TLumoraElement* Parent = nullptr;
   TLumoraDocument* const Document;
   TLumoraElementList Children;  // not owning
-  std::unique_ptr<TLumoraCssProperties> Css;
+  // Never null; new elements start with their document's initial style.
+  TLumoraRef<TLumoraCssProperties> Css;
   std::vector<TLumoraRenderItem*> RenderItems;  // not owning
   std::vector<TLumoraUsedSelector> UsedSelectors;
   std::unique_ptr<TLumoraCounterMap> Counters;

@@ -133,7 +133,10 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // rebuild adds again; nothing here.
   virtual void ParseOwnAttributes();
   void ApplySelector(TLumoraCssSelector& selector);
-  TLumoraBackground* GetBackground(bool ownOnly) override;
+  // Whether this element's computed style must equal that of its previous
+  // sibling, whose style is computed (StyleSharing.cpp).
+  bool ComputesLike(const TLumoraHtmlTag& previous) const;
+  const TLumoraBackground* GetBackground(bool ownOnly) override;
 
   // Presentational attributes: the text is trimmed of HTML white space
   // first, and declarations are stored without !important.

@@ -177,10 +177,26 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (depth.Exceeded()) return;
   if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
     Style.Parse(*styleText, std::string());
+  // Custom properties that children read stay resolved in the block.
   SubstituteVars(Style, *this);
-  Css->Compute(*this, Document);
+  TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
+  if (previous && ComputesLike(*previous)) {
+    Css = previous->Css;
+  } else {
+    auto css = MakeStyleRef<TLumoraCssProperties>();
+    css->Compute(*this, Document);
+    Css = std::move(css);
+  }
   if (!recursive) return;
-  for (size_t i = 0; i < Children.size(); ++i) Children[i]->ComputeStyles(true);
+  TLumoraHtmlTag* previousTag = nullptr;
+  for (size_t i = 0; i < Children.size(); ++i) {
+    TLumoraElement* child = Children[i];
+    TLumoraHtmlTag* tag = child->AsHtmlTag();
+    if (Document && tag) Document->OfferStyleOf(previousTag, child);
+    child->ComputeStyles(true);
+    if (Document) Document->OfferStyleOf(nullptr, nullptr);
+    if (tag) previousTag = tag;
+  }
 }
 
 void TLumoraHtmlTag::ParseAttributes() {
@@ -192,9 +208,9 @@ void TLumoraHtmlTag::ParseAttributes() {
 
 void TLumoraHtmlTag::ParseOwnAttributes() {}
 
-TLumoraBackground* TLumoraHtmlTag::GetBackground(bool ownOnly) {
-  TLumoraBackground* own = Css->Background.get();
-  const bool empty = !own || own->IsEmpty();
+const TLumoraBackground* TLumoraHtmlTag::GetBackground(bool ownOnly) {
+  const TLumoraBackground* own = &Css->Background();
+  const bool empty = own->IsEmpty();
   if (ownOnly) return empty ? nullptr : own;
   if (empty) {
     // The root paints the body's background when it has none of its own.

@@ -104,9 +104,8 @@ TEST(ComputedStyleTest, FreshStyleAndLineHeight) {
   TLumoraCssProperties css;
   EXPECT_EQ(css.Display, TLumoraDisplay::Inline);
   EXPECT_EQ(css.ListStyleType, TLumoraListStyleType::None);
-  EXPECT_EQ(css.AlignItems, TLumoraSelfAlign::Stretch);
-  ASSERT_TRUE(css.Background);
-  EXPECT_TRUE(css.Background->Images.empty());
+  EXPECT_EQ(css.Flex().AlignItems, TLumoraSelfAlign::Stretch);
+  EXPECT_TRUE(css.Background().Images.empty());
   css.FontMetrics.Height = 18;
   css.LineHeightPx = 12;
   EXPECT_EQ(css.GetLineHeight(), 18);

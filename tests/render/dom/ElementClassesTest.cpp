@@ -67,8 +67,7 @@ TEST(ElementClassesTest, TableFramesRulesAndPadding) {
   EXPECT_EQ(table.BorderCollapse, TLumoraBorderCollapse::Separate);
   EXPECT_EQ(page.Css("g").BorderCollapse, TLumoraBorderCollapse::Collapse);
   EXPECT_EQ(Describe(table.BorderSpacingX), "3px");
-  ASSERT_NE(table.Background, nullptr);
-  EXPECT_EQ(table.Background->Color.Red, 255);
+  EXPECT_EQ(table.Background().Color.Red, 255);
   EXPECT_EQ(Describe(page.Css("c").PaddingLeft), "5px");
   EXPECT_EQ(page.Css("c").CssBorders.Top.Style, TLumoraBorderStyle::Inset);
   EXPECT_EQ(page.Css("gc").CssBorders.Top.Style,
@@ -138,8 +137,7 @@ TEST(ElementClassesTest, HorizontalRules) {
     EXPECT_EQ(hr.CssBorders.Top.Style, c.Style) << c.Attributes;
   }
   TPage colour("<hr id=h color=#00ff00 width=40%>");
-  ASSERT_NE(colour.Css("h").Background, nullptr);
-  EXPECT_EQ(colour.Css("h").Background->Color.Green, 255);
+  EXPECT_EQ(colour.Css("h").Background().Color.Green, 255);
   EXPECT_EQ(colour.Css("h").CssBorders.Top.Color.Green, 255);
   EXPECT_EQ(Describe(colour.Css("h").Width), "40%");
 }
@@ -165,7 +163,7 @@ TEST(ElementClassesTest, ListTypesAlignmentAndBody) {
                  "html { overflow: hidden } body { overflow: hidden }");
   EXPECT_EQ(coloured.Css("b").Overflow, TLumoraCssOverflow::Hidden);
   EXPECT_EQ(coloured.Css("b").Color.Red, 255);
-  ASSERT_NE(coloured.Css("b").Background, nullptr);
+  EXPECT_EQ(coloured.Css("b").Background().Color.Red, 255);
 }
 
 TEST(ElementClassesTest, DocumentLevelElementsTalkToTheContainer) {
@@ -184,8 +182,8 @@ TEST(ElementClassesTest, DocumentLevelElementsTalkToTheContainer) {
   auto* plain = static_cast<TLumoraHtmlTag*>(page.Find("none"));
   EXPECT_TRUE(IntListContains(anchor->GetPseudoClasses(), psid_link));
   EXPECT_FALSE(IntListContains(plain->GetPseudoClasses(), psid_link));
-  EXPECT_EQ(page.Css("a").TextDecorationLine, 1);
-  EXPECT_EQ(page.Css("none").TextDecorationLine, 0);
+  EXPECT_EQ(page.Css("a").Decoration().Line, 1);
+  EXPECT_EQ(page.Css("none").Decoration().Line, 0);
   log.Clear();
   anchor->OnClick();
   plain->OnClick();

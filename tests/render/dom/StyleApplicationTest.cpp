@@ -132,7 +132,7 @@ TEST(StyleApplicationTest, RootTakesTheBodysBackground) {
   TStyledPage page(
       "<html><body id=b style='background: rgb(0, 128, 0)'><p id=p></p></body>"
       "</html>");
-  TLumoraBackground* body = page.Tag("b").GetBackground(true);
+  const TLumoraBackground* body = page.Tag("b").GetBackground(true);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(page.Root->GetBackground(false), nullptr);
   EXPECT_EQ(page.Tag("p").GetBackground(false), nullptr);
@@ -226,13 +226,13 @@ TEST(StyleApplicationTest, FixturePage) {
       {"title", "border-bottom-color", Rgb(css("title").CssBorders.Bottom.Color), "200,0,0"},
       {"title", "border-bottom-width", Describe(css("title").CssBorders.Bottom.Width), "2px"},
       {"main", "padding-left", Describe(css("main").PaddingLeft), "10px"},
-      {"main", "background-color", Rgb(css("main").Background->Color), "255,255,224"},
+      {"main", "background-color", Rgb(css("main").Background().Color), "255,255,224"},
       {"first", "font-weight", Describe(css("first").FontWeight), "700"},
       {"first", "margin-top", Describe(css("first").MarginTop), "4px"},
       {"first", "color", Rgb(css("first").Color), "0,0,128"},
       {"em", "font-size", Describe(TLumoraCssLength::Create(css("em").GetFontSize(), cssUnitsNone)),
        "15"},
-      {"em", "text-decoration-line", std::to_string(css("em").TextDecorationLine), "1"},
+      {"em", "text-decoration-line", std::to_string(css("em").Decoration().Line), "1"},
       {"em", "font-weight", Describe(css("em").FontWeight), "700"},
       {"second", "color", Rgb(css("second").Color), "0,0,0"},
       {"second", "font-weight", Describe(css("second").FontWeight), "400"},

@@ -174,9 +174,9 @@ TEST(StyleComputeTest, UsedBorderWidthsAndColours) {
   TStyledPage page = Pair("", "color: rgb(255, 0, 0); border: 1px solid; outline: 2px dashed");
   const TLumoraCssProperties& css = page.Css("c");
   EXPECT_EQ(css.CssBorders.Left.Color.Red, 255);
-  EXPECT_EQ(css.OutlineColor.Red, 255);
-  EXPECT_EQ(css.OutlineWidthPx, 2);
-  EXPECT_EQ(Pair("", "outline: 4px none").Css("c").OutlineWidthPx, 0);
+  EXPECT_EQ(css.Outline().Color.Red, 255);
+  EXPECT_EQ(css.Outline().WidthPx, 2);
+  EXPECT_EQ(Pair("", "outline: 4px none").Css("c").Outline().WidthPx, 0);
 }
 
 TEST(StyleComputeTest, ZIndexAndRadii) {
@@ -237,17 +237,17 @@ TEST(StyleComputeTest, DecorationsPropagateIntoInFlowInlineChildren) {
       "<div id=p style='text-decoration: underline'><span id=s></span>"
       "<span id=ib style='display: inline-block'></span><span id=f style='float: left'></span>"
       "<span id=o style='text-decoration: overline'></span></div>");
-  EXPECT_EQ(page.Css("s").TextDecorationLine, 1);
-  EXPECT_EQ(page.Css("ib").TextDecorationLine, 0);
-  EXPECT_EQ(page.Css("f").TextDecorationLine, 0);
-  EXPECT_EQ(page.Css("o").TextDecorationLine, 3);
+  EXPECT_EQ(page.Css("s").Decoration().Line, 1);
+  EXPECT_EQ(page.Css("ib").Decoration().Line, 0);
+  EXPECT_EQ(page.Css("f").Decoration().Line, 0);
+  EXPECT_EQ(page.Css("o").Decoration().Line, 3);
 }
 
 TEST(StyleComputeTest, BackgroundLayersAndImageLoads) {
   TStyledPage page = Pair("background-color: rgb(0, 0, 255)",
                           "background: url(a.png), none; background-color: inherit; "
                           "background-position: 1em 2px");
-  const TLumoraBackground& background = *page.Css("c").Background;
+  const TLumoraBackground& background = page.Css("c").Background();
   ASSERT_EQ(background.Images.size(), 2u);
   EXPECT_EQ(background.Images[0]->Url, "a.png");
   EXPECT_EQ(background.Color.Blue, 255);
@@ -257,9 +257,9 @@ TEST(StyleComputeTest, BackgroundLayersAndImageLoads) {
     if (call.rfind("LoadImage a.png", 0) == 0) ++loads;
   EXPECT_EQ(loads, 1);
   TStyledPage plain = Pair("", "");
-  EXPECT_EQ(plain.Css("c").Background->Color.Alpha, 0);
-  EXPECT_EQ(plain.Css("c").Background->Origin, (TLumoraIntegerList{bgPaddingBox}));
-  EXPECT_TRUE(plain.Css("c").Background->Images.empty());
+  EXPECT_EQ(plain.Css("c").Background().Color.Alpha, 0);
+  EXPECT_EQ(plain.Css("c").Background().Origin, (TLumoraIntegerList{bgPaddingBox}));
+  EXPECT_TRUE(plain.Css("c").Background().Images.empty());
 }
 
 TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
@@ -267,17 +267,17 @@ TEST(StyleComputeTest, FlexAndGridFieldsDoNotGoStaleOnARestyle) {
       "<div id=g style='display: grid; grid-template-columns: 1fr 2em; "
       "justify-content: center'><p id=i style='grid-column-start: 2'></p></div>");
   TLumoraHtmlTag& grid = page.Tag("g");
-  ASSERT_TRUE(grid.GetCss().GridTemplateColumns);
-  EXPECT_EQ(Describe(grid.GetCss().GridTemplateColumns->at(1)), "32px");
-  EXPECT_EQ(Describe(page.Css("i").GridColumnStart), "2");
+  ASSERT_EQ(grid.GetCss().Grid().TemplateColumns.size(), 2u);
+  EXPECT_EQ(Describe(grid.GetCss().Grid().TemplateColumns[1]), "32px");
+  EXPECT_EQ(Describe(page.Css("i").Grid().ColumnStart), "2");
   grid.SetAttribute("style", "display: block");
   grid.ResetStyle();
   page.Tag("i").ResetStyle();
   grid.ComputeStyles(true);
-  EXPECT_FALSE(grid.GetCss().GridTemplateColumns);
-  EXPECT_EQ(grid.GetCss().JustifyContent, TLumoraJustifyContent::FlexStart);
+  EXPECT_TRUE(grid.GetCss().Grid().TemplateColumns.empty());
+  EXPECT_EQ(grid.GetCss().Flex().JustifyContent, TLumoraJustifyContent::FlexStart);
   // As on an element never computed.
-  EXPECT_EQ(Describe(page.Css("i").GridColumnStart), "0");
+  EXPECT_EQ(Describe(page.Css("i").Grid().ColumnStart), "0");
 }
 
 TEST(StyleComputeTest, FontsComeFromTheDocumentsCache) {
