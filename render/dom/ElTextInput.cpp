@@ -28,10 +28,25 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // Well-formed UTF-8 only enters a value, so stepping by lead bytes and the
 // container's measuring by code points always agree on the boundaries.
 std::string ValidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  Utf8AppendValid(out, text);
-  return out;
+  // Checked first, ASCII eight bytes at a time: pasted text is rarely broken.
+  size_t at = 0;
+  while (at < text.size()) {
+    uint64_t eight = 0;
+    if (at + 8 <= text.size() && (std::memcpy(&eight, text.data() + at, 8),
+                                  (eight & 0x8080808080808080u) == 0)) {
+      at += 8;
+    } else if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const size_t length = Utf8WellFormedLength(text, at); length > 0) {
+      at += length;
+    } else {
+      std::string out;
+      out.reserve(text.size());
+      Utf8AppendValid(out, text);
+      return out;
+    }
+  }
+  return std::string(text);
 }
 
 // At most maxBytes, cut back to a character boundary.
