@@ -12,15 +12,15 @@ namespace {
 
 // A single-line field takes pasted lines as one: each CR LF, LF or CR
 // becomes one space.
-std::string JoinLines(const std::string& text) {
-  std::string joined;
-  joined.reserve(text.size());
+std::string JoinLines(std::string text) {
+  size_t kept = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    joined += c == '\r' || c == '\n' ? ' ' : c;
+    text[kept++] = c == '\r' || c == '\n' ? ' ' : c;
   }
-  return joined;
+  text.resize(kept);
+  return text;
 }
 
 }  // namespace

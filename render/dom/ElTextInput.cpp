@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "render/dom/Document.h"
 #include "render/foundation/Limits.h"
@@ -27,8 +28,9 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // Well-formed UTF-8 only enters a value, so stepping by lead bytes and the
 // container's measuring by code points always agree on the boundaries.
-std::string ValidUtf8(std::string_view text) {
-  // Checked first, ASCII eight bytes at a time: pasted text is rarely broken.
+void MakeValidUtf8(std::string& text) {
+  // Checked first, ASCII eight bytes at a time: pasted text is rarely broken,
+  // and then it is not copied.
   size_t at = 0;
   while (at < text.size()) {
     uint64_t eight = 0;
@@ -40,13 +42,22 @@ std::string ValidUtf8(std::string_view text) {
     } else if (const size_t length = Utf8WellFormedLength(text, at); length > 0) {
       at += length;
     } else {
-      std::string out;
-      out.reserve(text.size());
-      Utf8AppendValid(out, text);
-      return out;
+      std::string valid;
+      valid.reserve(text.size());
+      Utf8AppendValid(valid, text);
+      text.swap(valid);
+      return;
     }
   }
-  return std::string(text);
+}
+
+// Code points of well-formed UTF-8, as a value always is: its bytes that do
+// not continue a character. The same count as stepping by lead bytes, in a
+// loop the compiler vectorises, for a limit checked on every letter typed.
+int32_t CountValidCodePoints(std::string_view text) {
+  int32_t count = 0;
+  for (char c : text) count += !IsContinuationByte(c);
+  return count;
 }
 
 // At most maxBytes, cut back to a character boundary.
@@ -133,7 +144,7 @@ bool TLumoraElTextBase::IsDisabled() const {
 
 std::string TLumoraElTextBase::GetShownText() const {
   if (!Password) return Value;
-  const int32_t count = CodePointCount(Value);
+  const int32_t count = CountValidCodePoints(Value);
   std::string shown;
   shown.reserve(static_cast<size_t>(count) * Bullet.size());
   for (int32_t i = 0; i < count; ++i) shown += Bullet;
@@ -163,8 +174,9 @@ void TLumoraElTextBase::ClampPositions() {
 void TLumoraElTextBase::SetAttributeValue(std::string value) {
   // What the user typed outlives a restyle.
   if (ValueDirty) return;
-  Value = ValidUtf8(value);
-  CutToBytes(Value, kMaxTextFieldBytes);
+  MakeValidUtf8(value);
+  CutToBytes(value, kMaxTextFieldBytes);
+  Value = std::move(value);
 }
 
 // --- Lines ---
@@ -267,7 +279,7 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   }
   if (Password) {
     std::string bullets;
-    const int32_t count = CodePointCount(value.substr(0, static_cast<size_t>(CaretPos)));
+    const int32_t count = CountValidCodePoints(value.substr(0, static_cast<size_t>(CaretPos)));
     for (int32_t i = 0; i < count; ++i) bullets += Bullet;
     x = TextWidth(bullets) - ScrollX;
   } else {
@@ -306,21 +318,26 @@ void TLumoraElTextBase::DeleteSelection() {
   ClearSelection();
 }
 
-void TLumoraElTextBase::InsertText(std::string_view text) {
+void TLumoraElTextBase::InsertText(std::string text) {
   if (!CanEdit()) return;
   SaveUndo();
   if (HasSelection()) DeleteSelection();
-  std::string inserted = ValidUtf8(text);
+  MakeValidUtf8(text);
   if (MaxLength >= 0) {
-    const int32_t room = MaxLength - CodePointCount(Value);
+    const int32_t room = MaxLength - CountValidCodePoints(Value);
     if (room < 1) return;
-    CutToCodePoints(inserted, room);
+    CutToCodePoints(text, room);
   }
-  CutToBytes(inserted, kMaxTextFieldBytes - Value.size());
-  Value.insert(static_cast<size_t>(CaretPos), inserted);
-  CaretPos += static_cast<int32_t>(inserted.size());
+  CutToBytes(text, kMaxTextFieldBytes - Value.size());
+  const auto inserted = static_cast<int32_t>(text.size());
+  // A paste into an empty field, the largest kind, takes the text over.
+  if (Value.empty())
+    Value = std::move(text);
+  else
+    Value.insert(static_cast<size_t>(CaretPos), text);
+  CaretPos += inserted;
   CaretChanged = true;
-  if (!inserted.empty()) ValueDirty = true;
+  if (inserted > 0) ValueDirty = true;
 }
 
 void TLumoraElTextBase::DeleteChar(bool forward) {

@@ -101,7 +101,7 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
 
   void SaveUndo();
   // Replaces the selection; a maxlength or the size bound cuts the text.
-  void InsertText(std::string_view text);
+  void InsertText(std::string text);
   void DeleteSelection();
   void DeleteChar(bool forward);
   // Restores the value before the last edit attempt; one level only.
