@@ -34,8 +34,8 @@ void MakeValidUtf8(std::string& text) {
   size_t at = 0;
   while (at < text.size()) {
     uint64_t eight = 0;
-    if (at + 8 <= text.size() && (std::memcpy(&eight, text.data() + at, 8),
-                                  (eight & 0x8080808080808080u) == 0)) {
+    if (at + 8 <= text.size() &&
+        (std::memcpy(&eight, text.data() + at, 8), (eight & 0x8080808080808080u) == 0)) {
       at += 8;
     } else if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
@@ -209,8 +209,8 @@ std::string TLumoraElTextBase::GetLine(int32_t line) const {
 void TLumoraElTextBase::GetCaretLineCol(int32_t& line, int32_t& column) const {
   const auto caret = Value.begin() + CaretPos;
   line = static_cast<int32_t>(std::count(Value.begin(), caret, '\n'));
-  const size_t feed = CaretPos > 0 ? Value.rfind('\n', static_cast<size_t>(CaretPos - 1))
-                                   : std::string::npos;
+  const size_t feed =
+      CaretPos > 0 ? Value.rfind('\n', static_cast<size_t>(CaretPos - 1)) : std::string::npos;
   column = feed == std::string::npos ? CaretPos : CaretPos - static_cast<int32_t>(feed) - 1;
 }
 
@@ -252,9 +252,8 @@ int32_t TLumoraElTextBase::PosFromPoint(float localX, float localY) const {
     // Also false for NaN.
     const int32_t line = !(row > 0) ? 0 : row >= last ? last : static_cast<int32_t>(row);
     const int32_t start = LineStart(line);
-    const std::string_view text =
-        std::string_view(Value).substr(static_cast<size_t>(start),
-                                       static_cast<size_t>(LineEnd(line) - start));
+    const std::string_view text = std::string_view(Value).substr(
+        static_cast<size_t>(start), static_cast<size_t>(LineEnd(line) - start));
     return start + container.CharIndexAtX(text, Css->FontHandle, target);
   }
   if (Password) {
@@ -271,8 +270,8 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   if (MultiLine) {
     int32_t line = 0, column = 0;
     GetCaretLineCol(line, column);
-    x = TextWidth(value.substr(static_cast<size_t>(CaretPos - column),
-                               static_cast<size_t>(column))) -
+    x = TextWidth(
+            value.substr(static_cast<size_t>(CaretPos - column), static_cast<size_t>(column))) -
         ScrollX;
     y = static_cast<float>(line) * LineHeight() - ScrollY;
     return true;
@@ -417,8 +416,8 @@ void TLumoraElTextBase::MoveToLineStart(bool extend) {
 }
 
 void TLumoraElTextBase::MoveToLineEnd(bool extend) {
-  const size_t feed = MultiLine ? Value.find('\n', static_cast<size_t>(CaretPos))
-                                : std::string::npos;
+  const size_t feed =
+      MultiLine ? Value.find('\n', static_cast<size_t>(CaretPos)) : std::string::npos;
   MoveCaretTo(static_cast<int32_t>(feed == std::string::npos ? Value.size() : feed), extend);
 }
 
@@ -442,9 +441,9 @@ void TLumoraElTextBase::MoveByLine(int32_t direction, bool extend) {
   size_t targetEnd = value.find('\n', targetStart);
   if (targetEnd == value.npos) targetEnd = value.size();
   const std::string_view target = value.substr(targetStart, targetEnd - targetStart);
-  MoveCaretTo(static_cast<int32_t>(targetStart) +
-                  GetContainer()->CharIndexAtX(target, Css->FontHandle, x),
-              extend);
+  MoveCaretTo(
+      static_cast<int32_t>(targetStart) + GetContainer()->CharIndexAtX(target, Css->FontHandle, x),
+      extend);
 }
 
 void TLumoraElTextBase::SetCaret(int32_t pos) {

@@ -138,7 +138,8 @@ TEST(TextFieldTest, NumericAttributesAreCheckedAndCapped) {
       {"rows=2000000000 cols=2000000000", kMaxTextFieldRows, kMaxTextFieldColumns},
   };
   for (const TAreaCase& c : areaCases) {
-    TFieldPage page(std::string("<textarea id=f ") + c.Attributes + " maxlength=3>abcdef</textarea>");
+    TFieldPage page(std::string("<textarea id=f ") + c.Attributes +
+                    " maxlength=3>abcdef</textarea>");
     auto& area = dynamic_cast<TLumoraElTextArea&>(page.Field());
     EXPECT_EQ(area.GetRows(), c.Rows) << c.Attributes;
     EXPECT_EQ(area.GetCols(), c.Cols) << c.Attributes;
@@ -244,11 +245,20 @@ TEST(TextFieldTest, WordMovesStepOverPunctuation) {
     int32_t From, Direction, To;
   };
   const TCase cases[] = {
-      {"abc, def", 0, 1, 5},   {"abc, def", 8, -1, 5}, {"abc, def", 5, -1, 0},
-      {"abc, def", 5, 1, 8},   {"abc, def", 3, 1, 5},  {"abc, def", 4, -1, 0},
-      {"ab-cd_e f", 0, 1, 8},  {"x (y) z", 1, 1, 3},   {"x (y) z", 7, -1, 6},
-      {"\xC3\xA9t\xC3\xA9 a", 0, 1, 6},  // bytes above 0x7F are word bytes
-      {"...", 0, 1, 3},        {"...", 3, -1, 0},      {"", 0, 1, 0},
+      {"abc, def", 0, 1, 5},
+      {"abc, def", 8, -1, 5},
+      {"abc, def", 5, -1, 0},
+      {"abc, def", 5, 1, 8},
+      {"abc, def", 3, 1, 5},
+      {"abc, def", 4, -1, 0},
+      {"ab-cd_e f", 0, 1, 8},
+      {"x (y) z", 1, 1, 3},
+      {"x (y) z", 7, -1, 6},
+      // Bytes above 0x7F are word bytes.
+      {"\xC3\xA9t\xC3\xA9 a", 0, 1, 6},
+      {"...", 0, 1, 3},
+      {"...", 3, -1, 0},
+      {"", 0, 1, 0},
   };
   for (const TCase& c : cases) {
     TFieldPage page(std::string("<input id=f value='") + c.Value + "'>");
@@ -266,9 +276,15 @@ TEST(TextFieldTest, DoubleClickSelectsTheWordAtOrBeforeTheCaret) {
     const char* Selection;  // "" for no word
   };
   const TCase cases[] = {
-      {"abc-def ghi", 5, "abc-def"}, {"abc-def ghi", 7, "abc-def"}, {"abc-def ghi", 0, "abc-def"},
-      {"abc-def ghi", 11, "ghi"},    {"abc-def ghi", 8, "ghi"},     {"a, b", 2, ""},
-      {"a, b", 0, "a"},              {" x", 0, ""},                 {"", 0, ""},
+      {"abc-def ghi", 5, "abc-def"},
+      {"abc-def ghi", 7, "abc-def"},
+      {"abc-def ghi", 0, "abc-def"},
+      {"abc-def ghi", 11, "ghi"},
+      {"abc-def ghi", 8, "ghi"},
+      {"a, b", 2, ""},
+      {"a, b", 0, "a"},
+      {" x", 0, ""},
+      {"", 0, ""},
   };
   for (const TCase& c : cases) {
     TFieldPage page(std::string("<input id=f value='") + c.Value + "'>");
@@ -359,7 +375,8 @@ TEST(TextFieldTest, PastedLineBreaksBecomeSpacesOnlyInSingleLineFields) {
     const char* Input;
   };
   const TCase cases[] = {
-      {"a\r\nb", "a b"}, {"a\n\nb", "a  b"}, {"a\rb\r", "a b "}, {"\n\r", "  "}, {"a\r\r\nb", "a  b"},
+      {"a\r\nb", "a b"}, {"a\n\nb", "a  b"},   {"a\rb\r", "a b "},
+      {"\n\r", "  "},    {"a\r\r\nb", "a  b"},
   };
   for (const TCase& c : cases) {
     TBuiltPage page("<input id=i><textarea id=t></textarea>");
@@ -458,9 +475,9 @@ TEST(TextFieldTest, PointsGiveTheNearestBoundaryEarlierOnATie) {
     int32_t Pos;
   };
   // "a", "é", "c": each 8px wide, boundaries at 0, 8, 16, 24 px.
-  const TCase cases[] = {{-5, 0}, {3.9f, 0}, {4, 0}, {4.1f, 1}, {12, 1},
-                         {12.5f, 3}, {20, 3}, {21, 4}, {500, 4}};
-  TFieldPage page("<input id=f value='a\xC3\xA9" "c'>");
+  const TCase cases[] = {{-5, 0},    {3.9f, 0}, {4, 0},  {4.1f, 1}, {12, 1},
+                         {12.5f, 3}, {20, 3},   {21, 4}, {500, 4}};
+  TFieldPage page("<input id=f value='a" + E_ACUTE + "c'>");
   TLumoraElTextBase& field = page.Field();
   for (const TCase& c : cases) EXPECT_EQ(field.PosFromPoint(c.X, 0), c.Pos) << c.X;
   field.ScrollX = 8;
@@ -486,7 +503,7 @@ TEST(TextFieldTest, PointsGiveTheNearestBoundaryEarlierOnATie) {
 TEST(TextFieldTest, MouseDragsSelectByCharactersOrByWords) {
   TFieldPage page("<input id=f value='one two three'>");
   TLumoraElTextBase& field = page.Field();
-  field.OnLButtonDown();  // at 0, 0
+  field.OnLButtonDown();                  // at 0, 0
   EXPECT_FALSE(field.OnMouseMove(2, 0));  // still at 0
   EXPECT_TRUE(field.OnMouseMove(30, 0));
   EXPECT_EQ(page.Selection(), "0..4");
