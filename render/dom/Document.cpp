@@ -76,6 +76,21 @@ void TLumoraDocument::ForgetReferences(const TLumoraElement* element) {
   if (Root == element) Root = nullptr;
 }
 
+void TLumoraDocument::SetFocus(TLumoraElement* element) {
+  if (element == Focus.Element) return;
+  if (TLumoraElement* old = Focus.Element) {
+    old->SetPseudoClass(psid_focus, false);
+    old->OnBlur();
+    old->RefreshStyles();
+  }
+  Focus.Element = element;
+  if (element) {
+    element->SetPseudoClass(psid_focus, true);
+    element->OnFocus();
+    element->RefreshStyles();
+  }
+}
+
 void TLumoraDocument::TLayoutState::Clear() {
   RootItem.reset();
   FixedBoxes.clear();

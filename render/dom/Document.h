@@ -169,6 +169,12 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElement* GetHoverElement() const { return Pointer.Hover; }
   TLumoraElement* GetActiveElement() const { return Pointer.Active; }
   TLumoraElement* GetFocusedElement() const { return Focus.Element; }
+  // Where the last left-button press was, in document coordinates.
+  float GetMouseDownX() const { return Pointer.MouseDownX; }
+  float GetMouseDownY() const { return Pointer.MouseDownY; }
+  // Moves the keyboard focus, with :focus, OnBlur and OnFocus and the
+  // restyles they cause; null removes it.
+  void SetFocus(TLumoraElement* element);
   // Called after every Restyle.
   void SetOnRestyled(std::function<void(TLumoraDocument*)> handler) {
     OnRestyled = std::move(handler);

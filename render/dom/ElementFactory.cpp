@@ -7,6 +7,7 @@
 #include "render/dom/ElDetails.h"
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
+#include "render/dom/ElTextInput.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StrUtils.h"
 
@@ -102,6 +103,10 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElDetails>(document);
     case ecSummary:
       return std::make_unique<TLumoraElSummary>(document);
+    case ecTextInput:
+      return std::make_unique<TLumoraElTextInput>(document);
+    case ecTextArea:
+      return std::make_unique<TLumoraElTextArea>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }

@@ -47,8 +47,8 @@ enum TLumoraElementClass : uint8_t {
 TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_view inputType);
 
 // A new element of the class for the document, not registered. Classes that
-// bring form controls, images and inline SVG are plain tagged elements until
-// their own units exist.
+// bring images, inline SVG and the form controls other than text fields are
+// plain tagged elements until their own units exist.
 std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementClass,
                                                   TLumoraDocument* document);
 

@@ -97,6 +97,19 @@ inline constexpr size_t kMaxGeneratedRuns = 4096;
 // and none are generated once the document holds this many elements.
 inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
 
+// --- Form fields ---
+
+// A text field's value holds at most this many bytes: typing, pasting and the
+// value attribute are cut there, so the value, its undo copy and their int32
+// offsets stay bounded whatever the clipboard holds.
+inline constexpr int32_t kMaxTextFieldBytes = 64 * 1024 * 1024;
+// A larger maxlength counts as this; the value could never reach it anyway.
+inline constexpr int32_t kMaxTextFieldMaxLength = kMaxTextFieldBytes;
+// Larger size, cols and rows values count as these, so a field's width and
+// height stay finite numbers of characters and lines.
+inline constexpr int32_t kMaxTextFieldColumns = 10000;
+inline constexpr int32_t kMaxTextFieldRows = 10000;
+
 // --- Layout ---
 
 // Larger colspan values count as this, so one cell cannot widen a table

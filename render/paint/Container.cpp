@@ -63,6 +63,9 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
   if (!word.empty()) callback(word, false, userData);
 }
 
+std::string TLumoraContainer::GetClipboardText() { return std::string(); }
+void TLumoraContainer::SetClipboardText(const std::string&) {}
+
 void TLumoraContainer::BeginOpacity(float) {}
 void TLumoraContainer::EndOpacity() {}
 void TLumoraContainer::FillRect(uint64_t, const TLumoraPosition&, const TLumoraWebColor&) {}

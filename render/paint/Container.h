@@ -138,6 +138,13 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // and an encoded surrogate is dropped.
   virtual void SplitText(std::string_view text, TLumoraSplitTextCallback callback, void* userData);
 
+  // --- Clipboard ---
+
+  // The plain text on the clipboard, empty when it holds none. Without a
+  // clipboard of the host's, nothing is kept.
+  virtual std::string GetClipboardText();
+  virtual void SetClipboardText(const std::string& text);
+
   // --- Groups and clips ---
 
   // An element's opacity group, ended by EndOpacity.

@@ -123,6 +123,9 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
   void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,
                 float lineWidth, TLumoraTextDecorationStyle style) override;
+  // Kept in memory: a host with a system clipboard overrides both.
+  std::string GetClipboardText() override { return ClipboardText; }
+  void SetClipboardText(const std::string& text) override { ClipboardText = text; }
 
   // --- Resources (ContainerResources.cpp) ---
 
@@ -183,6 +186,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // The caret's blink phase: text inputs draw their caret only while set.
   bool CaretVisible = false;
   uint8_t MediaType = 3;  // screen
+  std::string ClipboardText;
 
  private:
   // The local folder of the page as the host gave it; empty when the page

@@ -138,10 +138,18 @@ class TFakeContainer : public TLumoraContainer {
              LogColor(color), LogNumber(lineWidth), std::to_string(KeywordIndex(style))});
   }
 
+  // Serves Clipboard and logs each text put there.
+  std::string GetClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override {
+    Log.Add({"SetClipboardText", text});
+    Clipboard = text;
+  }
+
   // The screen the page is laid out for; a change shows at the next restyle.
   float ViewportWidth = 800;
   float ViewportHeight = 600;
   float DefaultFontSize = 16;
+  std::string Clipboard;
   TCallLog Log;
 
  private:
