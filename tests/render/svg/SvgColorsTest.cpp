@@ -49,9 +49,9 @@ TEST(SvgColors, ReadsFunctionalHexNamedAndVarFallbackColours) {
 }
 
 TEST(SvgColors, UnreadableColoursLeaveTheColourAlone) {
-  for (std::string text : {"var(--brand)", "hsl(0,100%,50%)", "none", "", "  ", "rgb(1,2)",
-                           "rgb(1 x 2 3)", "red !important", "var(--a, none)", "notacolour",
-                           "var(--a, var(--b)", "rgb(\n1,2,3)"}) {
+  for (std::string text :
+       {"var(--brand)", "hsl(0,100%,50%)", "none", "", "  ", "rgb(1,2)", "rgb(1 x 2 3)",
+        "red !important", "var(--a, none)", "notacolour", "var(--a, var(--b)", "rgb(\n1,2,3)"}) {
     TLumoraWebColor color = TLumoraWebColor::Create(1, 2, 3, 4);
     EXPECT_FALSE(ParseColor(text, color)) << text;
     EXPECT_EQ(color.Red, 1) << text;
@@ -73,7 +73,7 @@ TEST(SvgColors, OpacityScalesAlphaRoundingHalfToEven) {
     int expected;
   } cases[] = {
       {255, 0.5f, 128}, {153, 0.5f, 76}, {51, 0.5f, 26}, {255, 1, 255}, {255, 0, 0},
-      {200, 2, 255},    {200, -1, 0},    {200, nan, 0}, {0, 0.7f, 0},   {100, 0.25f, 25},
+      {200, 2, 255},    {200, -1, 0},    {200, nan, 0},  {0, 0.7f, 0},  {100, 0.25f, 25},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SvgScaleAlpha(static_cast<uint8_t>(c.alpha), c.opacity), c.expected)

@@ -59,8 +59,8 @@ TEST(SvgStyle, RulesRankBelowTheStyleAttributeAndAbovePresentationAttributes) {
     std::string id;
     std::string fill;
   } cases[] = {
-      {"class", "FF0000"},     {"style", "008000"},       {"element", "0000FF"},
-      {"attribute", "FFFF00"}, {"qualified", "00FF00"},   {"unqualified", "FF0000"},
+      {"class", "FF0000"},     {"style", "008000"},     {"element", "0000FF"},
+      {"attribute", "FFFF00"}, {"qualified", "00FF00"}, {"unqualified", "FF0000"},
       {"order", "FF0000"},     {"repeat", "FF0000"},
   };
   for (const Case& c : cases) {
@@ -219,11 +219,16 @@ TEST(SvgStyle, StrokeOpacityAndDashProperties) {
          EXPECT_FLOAT_EQ(s.StrokeWidth, 2);
        }},
       {R"(<g stroke-dasharray="inherit"/>)",
-       [](const auto& s) { EXPECT_EQ(s.DashArray, (TLumoraSingleArray{4, 2})); }},
-      {R"(<g stroke-dasharray=" none "/>)", [](const auto& s) { EXPECT_TRUE(s.DashArray.empty()); }},
+       [](const auto& s) {
+         EXPECT_EQ(s.DashArray, (TLumoraSingleArray{4, 2}));
+       }},
+      {R"(<g stroke-dasharray=" none "/>)",
+       [](const auto& s) { EXPECT_TRUE(s.DashArray.empty()); }},
       {R"(<g stroke-dasharray="5 -1"/>)", [](const auto& s) { EXPECT_TRUE(s.DashArray.empty()); }},
       {R"(<g stroke-dasharray="5"/>)",
-       [](const auto& s) { EXPECT_EQ(s.DashArray, (TLumoraSingleArray{5, 5})); }},
+       [](const auto& s) {
+         EXPECT_EQ(s.DashArray, (TLumoraSingleArray{5, 5}));
+       }},
       {R"(<g stroke-dashoffset="3" stroke-width="50%"/>)",
        [](const auto& s) {
          EXPECT_FLOAT_EQ(s.DashOffset, 3);
@@ -271,7 +276,8 @@ TEST(SvgStyle, PaintOrderMarkersAndSpace) {
   } cases[] = {
       {R"(<g paint-order="stroke fill"/>)",
        [](const auto& s) { EXPECT_TRUE(s.PaintOrderStrokeFirst); }},
-      {R"(<g paint-order=" STROKE "/>)", [](const auto& s) { EXPECT_TRUE(s.PaintOrderStrokeFirst); }},
+      {R"(<g paint-order=" STROKE "/>)",
+       [](const auto& s) { EXPECT_TRUE(s.PaintOrderStrokeFirst); }},
       {R"(<g paint-order="fill stroke"/>)",
        [](const auto& s) { EXPECT_FALSE(s.PaintOrderStrokeFirst); }},
       {R"(<g paint-order="markers"/>)",
@@ -369,7 +375,8 @@ TEST(SvgStyle, FontAndTextProperties) {
          EXPECT_EQ(s.TextDecoration, kSvgDecorationOverline | kSvgDecorationLineThrough);
        }},
       {R"(<g text-decoration="none"/>)", [](const auto& s) { EXPECT_EQ(s.TextDecoration, 0); }},
-      {R"(<g baseline-shift="super"/>)", [](const auto& s) { EXPECT_FLOAT_EQ(s.BaselineShift, -4); }},
+      {R"(<g baseline-shift="super"/>)",
+       [](const auto& s) { EXPECT_FLOAT_EQ(s.BaselineShift, -4); }},
       {R"(<g baseline-shift="SUB"/>)", [](const auto& s) { EXPECT_FLOAT_EQ(s.BaselineShift, 2); }},
       {R"(<g baseline-shift="50%"/>)", [](const auto& s) { EXPECT_FLOAT_EQ(s.BaselineShift, -5); }},
       {R"(<g baseline-shift="5PX"/>)", [](const auto& s) { EXPECT_FLOAT_EQ(s.BaselineShift, -5); }},

@@ -17,10 +17,10 @@ TEST(SvgValues, StrToFloatAcceptsOnlyOneWholeDecimalNumber) {
     std::string text;
     float expected;
   } cases[] = {
-      {"12", 12},       {"  -3.5", -3.5f}, {"+2", 2},   {"1e2", 100}, {"1E-2", 0.01f},
-      {".5", 0.5f},     {"5.", 5},         {"", 0},     {"1.2.3", 0}, {"12 ", 0},
-      {"1e", 0},        {"e5", 0},         {"-", 0},    {".", 0},     {"0x10", 0},
-      {"1,5", 0},       {"infinity", 0},   {"1e39", 0}, {"--1", 0},   {"1e+", 0},
+      {"12", 12},   {"  -3.5", -3.5f}, {"+2", 2},   {"1e2", 100}, {"1E-2", 0.01f},
+      {".5", 0.5f}, {"5.", 5},         {"", 0},     {"1.2.3", 0}, {"12 ", 0},
+      {"1e", 0},    {"e5", 0},         {"-", 0},    {".", 0},     {"0x10", 0},
+      {"1,5", 0},   {"infinity", 0},   {"1e39", 0}, {"--1", 0},   {"1e+", 0},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SvgStrToFloat(c.text), c.expected) << c.text;
 
@@ -41,10 +41,10 @@ TEST(SvgValues, LengthsTakeTheirLowerCaseUnits) {
     std::string text;
     float expected;
   } cases[] = {
-      {"12", 12},       {" 1in ", 96},      {"2cm", 75.590553f}, {"3em", 3},      {"4rem", 4},
-      {"5%", 0.05f},    {"7vw", 0},         {"10PX", 0},         {"px", 0},       {"", 0},
-      {"1e2", 100},     {"10mm", 37.795277f}, {"3pt", 4.0000002f}, {"2pc", 32},   {"1.5px", 1.5f},
-      {"%", 0},         {"-50%", -0.5f},    {"\n8px\t", 8},      {"8 px", 0},     {"1e2px", 100},
+      {"12", 12},    {" 1in ", 96},        {"2cm", 75.590553f}, {"3em", 3},  {"4rem", 4},
+      {"5%", 0.05f}, {"7vw", 0},           {"10PX", 0},         {"px", 0},   {"", 0},
+      {"1e2", 100},  {"10mm", 37.795277f}, {"3pt", 4.0000002f}, {"2pc", 32}, {"1.5px", 1.5f},
+      {"%", 0},      {"-50%", -0.5f},      {"\n8px\t", 8},      {"8 px", 0}, {"1e2px", 100},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseLength(c.text), c.expected) << c.text;
 }
@@ -55,8 +55,8 @@ TEST(SvgValues, TryParseNumberLooksAtTheFirstVisibleCharacter) {
     bool ok;
     float value;
   } cases[] = {
-      {"auto", false, 0}, {"-.5", true, -0.5f}, {"", false, 0},   {" \t", false, 0},
-      {" 3px", true, 3},  {"+1", true, 1},      {".x", true, 0},  {"inherit", false, 0},
+      {"auto", false, 0}, {"-.5", true, -0.5f}, {"", false, 0},  {" \t", false, 0},
+      {" 3px", true, 3},  {"+1", true, 1},      {".x", true, 0}, {"inherit", false, 0},
   };
   for (const Case& c : cases) {
     float value = 99;
@@ -72,8 +72,9 @@ TEST(SvgValues, RelativeLengthsScaleByTheReference) {
     float expected;
     bool relative;
   } cases[] = {
-      {"150%", 16, 24, true}, {"2em", 10, 20, true}, {"2EM", 10, 0, true}, {"4rem", 10, 40, true},
-      {"3px", 10, 3, false},  {"2em \n", 10, 20, true}, {"5", 10, 5, false}, {"", 10, 0, false},
+      {"150%", 16, 24, true}, {"2em", 10, 20, true}, {"2EM", 10, 0, true},
+      {"4rem", 10, 40, true}, {"3px", 10, 3, false}, {"2em \n", 10, 20, true},
+      {"5", 10, 5, false},    {"", 10, 0, false},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(ParseRelativeLength(c.text, c.reference), c.expected) << c.text;
@@ -142,9 +143,8 @@ TEST(SvgValues, UrlIdsComeFromTheFirstHash) {
     std::string text;
     std::string id;
   } cases[] = {
-      {"url(#a) red", "a"},     {"no hash", ""},   {"url(#'grad')", "grad"},
-      {"url( # g )", "g"},      {"url(#grad", "grad"}, {"#x", "x"},
-      {"url(#)", ""},           {"url(#a#b)", "a#b"},
+      {"url(#a) red", "a"},  {"no hash", ""}, {"url(#'grad')", "grad"}, {"url( # g )", "g"},
+      {"url(#grad", "grad"}, {"#x", "x"},     {"url(#)", ""},           {"url(#a#b)", "a#b"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExtractUrlId(c.text), c.id) << c.text;
 }
