@@ -45,33 +45,49 @@ void ForEachDeclaration(std::string_view text, Take take) {
   }
 }
 
-// The byte value of the first keyword of `keywords` that equals `value`, or
-// `fallback`.
+template <typename E>
 struct Keyword {
   std::string_view Text;
-  uint8_t Value;
+  E Value;
 };
 
-template <size_t N>
-uint8_t KeywordValue(std::string_view value, const Keyword (&keywords)[N], uint8_t fallback) {
-  for (const Keyword& keyword : keywords) {
+// The value of the keyword that equals `value` (case-sensitively), or
+// `fallback`.
+template <typename E, size_t N>
+E KeywordValue(std::string_view value, const Keyword<E> (&keywords)[N], E fallback) {
+  for (const Keyword<E>& keyword : keywords) {
     if (value == keyword.Text) return keyword.Value;
   }
   return fallback;
 }
 
-constexpr Keyword kLineCaps[] = {{"round", 1}, {"square", 2}, {"butt", 0}};
-constexpr Keyword kLineJoins[] = {{"round", 1}, {"bevel", 2}, {"miter", 0}};
-constexpr Keyword kTextAnchors[] = {{"middle", 2}, {"end", 1}, {"start", 0}};
-constexpr Keyword kDominantBaselines[] = {
-    {"hanging", 1},      {"middle", 2},          {"central", 3},
-    {"mathematical", 4}, {"ideographic", 5},     {"text-before-edge", 6},
-    {"text-top", 6},     {"text-after-edge", 7}, {"text-bottom", 7}};
-constexpr Keyword kBlendModes[] = {{"multiply", 1},    {"screen", 2},     {"overlay", 3},
-                                   {"darken", 4},      {"lighten", 5},    {"color-dodge", 6},
-                                   {"color-burn", 7},  {"hard-light", 8}, {"soft-light", 9},
-                                   {"difference", 10}, {"exclusion", 11}, {"hue", 12},
-                                   {"saturation", 13}, {"color", 14},     {"luminosity", 15}};
+using Cap = TLumoraSvgLineCap;
+using Join = TLumoraSvgLineJoin;
+using Anchor = TLumoraSvgTextAnchor;
+using Baseline = TLumoraSvgDominantBaseline;
+using Blend = TLumoraSvgBlendMode;
+
+constexpr Keyword<Cap> kLineCaps[] = {
+    {"round", Cap::Round}, {"square", Cap::Square}, {"butt", Cap::Butt}};
+constexpr Keyword<Join> kLineJoins[] = {
+    {"round", Join::Round}, {"bevel", Join::Bevel}, {"miter", Join::Miter}};
+constexpr Keyword<Anchor> kTextAnchors[] = {
+    {"middle", Anchor::Middle}, {"end", Anchor::End}, {"start", Anchor::Start}};
+constexpr Keyword<Baseline> kDominantBaselines[] = {
+    {"hanging", Baseline::Hanging},          {"middle", Baseline::Middle},
+    {"central", Baseline::Central},          {"mathematical", Baseline::Mathematical},
+    {"ideographic", Baseline::Ideographic},  {"text-before-edge", Baseline::TextBeforeEdge},
+    {"text-top", Baseline::TextBeforeEdge},  {"text-after-edge", Baseline::TextAfterEdge},
+    {"text-bottom", Baseline::TextAfterEdge}};
+constexpr Keyword<Blend> kBlendModes[] = {
+    {"multiply", Blend::Multiply},     {"screen", Blend::Screen},
+    {"overlay", Blend::Overlay},       {"darken", Blend::Darken},
+    {"lighten", Blend::Lighten},       {"color-dodge", Blend::ColorDodge},
+    {"color-burn", Blend::ColorBurn},  {"hard-light", Blend::HardLight},
+    {"soft-light", Blend::SoftLight},  {"difference", Blend::Difference},
+    {"exclusion", Blend::Exclusion},   {"hue", Blend::Hue},
+    {"saturation", Blend::Saturation}, {"color", Blend::Color},
+    {"luminosity", Blend::Luminosity}};
 
 int32_t RoundedWeight(float value) { return ClampToInt32(RoundHalfEven(value)); }
 
@@ -229,10 +245,8 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   ApplyPaint(property("fill"), state, context, state.Fill, state.HasFill, state.FillUrl);
   ApplyPaint(property("stroke"), state, context, state.Stroke, state.HasStroke, state.StrokeUrl);
   if (TryParseNumber(property("stroke-width"), number)) state.StrokeWidth = number;
-  state.LineCap = static_cast<TLumoraSvgLineCap>(
-      KeywordValue(property("stroke-linecap"), kLineCaps, static_cast<uint8_t>(state.LineCap)));
-  state.LineJoin = static_cast<TLumoraSvgLineJoin>(
-      KeywordValue(property("stroke-linejoin"), kLineJoins, static_cast<uint8_t>(state.LineJoin)));
+  state.LineCap = KeywordValue(property("stroke-linecap"), kLineCaps, state.LineCap);
+  state.LineJoin = KeywordValue(property("stroke-linejoin"), kLineJoins, state.LineJoin);
   value = property("stroke-dasharray");
   if (!value.empty()) {
     const std::string_view dashes = TrimSvgBlanks(value);
@@ -284,10 +298,9 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   value = LowerCaseAscii(property("dominant-baseline"));
   if (!value.empty()) {
     state.DominantBaseline =
-        static_cast<TLumoraSvgDominantBaseline>(KeywordValue(value, kDominantBaselines, 0));
+        KeywordValue(value, kDominantBaselines, TLumoraSvgDominantBaseline::Auto);
   }
-  state.TextAnchor = static_cast<TLumoraSvgTextAnchor>(
-      KeywordValue(property("text-anchor"), kTextAnchors, static_cast<uint8_t>(state.TextAnchor)));
+  state.TextAnchor = KeywordValue(property("text-anchor"), kTextAnchors, state.TextAnchor);
   value = LowerCaseAscii(property("text-decoration"));
   if (!value.empty()) {
     state.TextDecoration = 0;
@@ -331,7 +344,7 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
     state.PreserveSpace = false;
   }
   state.BlendMode =
-      static_cast<TLumoraSvgBlendMode>(KeywordValue(property("mix-blend-mode"), kBlendModes, 0));
+      KeywordValue(property("mix-blend-mode"), kBlendModes, TLumoraSvgBlendMode::Normal);
 }
 
 std::string GetTextContent(const TDOMElement* element) {
