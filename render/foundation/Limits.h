@@ -41,6 +41,17 @@ inline constexpr int64_t kMaxCloneBytesPerInputByte = 16;
 // Elements nested deeper than this are dropped with their content.
 inline constexpr int32_t kMaxXmlDepth = 1000;
 
+// --- SVG ---
+
+// Path data keeps at most this many commands, and number lists and path data
+// at most this many numbers; the rest of the text is dropped, so a few bytes
+// per item cannot grow into records many times their size.
+inline constexpr size_t kMaxSvgPathCommands = size_t{1} << 20;
+inline constexpr size_t kMaxSvgListValues = size_t{1} << 22;
+// An element's style text takes no further rule texts past this many bytes,
+// so a long class list naming one big rule cannot multiply the rule's text.
+inline constexpr size_t kMaxSvgElementStyleBytes = size_t{64} * 1024;
+
 // --- Markdown ---
 
 // Containers (quotes, lists, items) deeper than this are not opened; the
