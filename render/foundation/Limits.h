@@ -63,9 +63,19 @@ inline constexpr int32_t kMaxSvgWalkDepth = 1024;
 // Gradient and pattern templates are followed this many steps at most, and
 // never back to one already in the chain.
 inline constexpr int32_t kMaxSvgTemplateChain = 10;
-// The image searches of a document's patterns follow use elements, which can
-// fan out; together they visit at most this many elements.
+// The image search of a pattern goes this many elements deep, and the
+// searches of one document, which follow use elements that can fan out,
+// together visit at most this many elements.
+inline constexpr int32_t kMaxSvgImageSearchDepth = 10;
 inline constexpr int64_t kMaxSvgImageSearchSteps = int64_t{1} << 18;
+// Path data keeps at most this many commands, and number lists and path data
+// at most this many numbers; the rest of the text is dropped, so a few bytes
+// per item cannot grow into records many times their size.
+inline constexpr size_t kMaxSvgPathCommands = size_t{1} << 20;
+inline constexpr size_t kMaxSvgListValues = size_t{1} << 22;
+// An element's style text takes no further rule texts past this many bytes,
+// so a long class list naming one big rule cannot multiply the rule's text.
+inline constexpr size_t kMaxSvgElementStyleBytes = size_t{64} * 1024;
 
 // --- Markdown ---
 

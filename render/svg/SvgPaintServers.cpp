@@ -233,7 +233,7 @@ void TLumoraSvgPaintServers::ReadPatternAttributes(const TLumoraSvgIdMap& ids,
 const TDOMElement* TLumoraSvgPaintServers::FindImageElement(const TLumoraSvgIdMap& ids,
                                                             const TDOMElement* element,
                                                             int32_t depth) {
-  if (element == nullptr || depth >= kMaxSvgTemplateChain || --ImageSearchSteps < 0)
+  if (element == nullptr || depth >= kMaxSvgImageSearchDepth || --ImageSearchSteps < 0)
     return nullptr;
   switch (ClassifySvgTag(element->TagName)) {
     case TLumoraSvgTag::Image:

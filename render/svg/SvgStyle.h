@@ -1,0 +1,75 @@
+// The SVG renderer's own small style system: rules of style elements keyed by
+// class and element name, style attributes, presentation attributes, and the
+// computed drawing state of an element. It matches only element and class
+// selectors and compares property names as text; the CSS engine is not used.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "render/foundation/Types.h"
+#include "render/foundation/WebColor.h"
+#include "render/svg/SvgState.h"
+
+namespace lumora {
+
+class TDOMElement;
+
+// Fill and stroke of the element whose marker is being drawn, for the
+// context-fill and context-stroke paints.
+struct TLumoraSvgContextPaint {
+  TLumoraWebColor ContextFill;
+  TLumoraWebColor ContextStroke;
+  bool HasContextFill = false;
+  bool HasContextStroke = false;
+};
+
+class TLumoraSvgStyles {
+ public:
+  // Adds the rules of one style sheet. Braces do not nest and comments are
+  // dropped only between rules.
+  void ParseStyleSheet(std::string_view text);
+  // Keys by the selector's last space-separated part: ".warn" gives "warn",
+  // "rect" gives "@rect", "rect.warn" gives "@rect.warn"; id, universal and
+  // attribute selectors add nothing.
+  void AddStyleRule(std::string_view selector, std::string_view body);
+  // Appends to an existing rule's text after ";", so later declarations win.
+  void MergeStyleRule(const std::string& key, std::string_view body);
+  // The element's declaration text, lowest precedence first: its element
+  // rule, then for each class its class rule and element-qualified rule, then
+  // its style attribute. Rule texts stop being added past
+  // kMaxSvgElementStyleBytes.
+  std::string CollectStyleText(const TDOMElement* element) const;
+  // Adds a declaration text's declarations; a later one of a name wins.
+  void ParseDeclarations(std::string_view text);
+  // Empty when absent.
+  std::string LookupDeclaration(const std::string& name) const;
+
+  // The element's state from its parent's: declarations over presentation
+  // attributes over the inherited values. `state` and `parent` may be the
+  // same object. A null element only resets the per-element fields.
+  void ComputeState(TLumoraSvgState& state, const TDOMElement* element,
+                    const TLumoraSvgState& parent, const TLumoraSvgContextPaint& context = {});
+
+  // Drops every rule (the declarations are scratch and stay).
+  void Clear() { CssRules.clear(); }
+
+  // Rule key -> declaration text, from the document's style elements.
+  TLumoraStringMap CssRules;
+  // Lower-case property name -> value of the element being computed; valid
+  // during one ComputeState only.
+  TLumoraStringMap Declarations;
+};
+
+// The text of every text node below the element in document order, without
+// the subtrees of desc, title and metadata.
+std::string GetTextContent(const TDOMElement* element);
+// The trimmed value of the last declaration of `name` (any case) in a
+// declaration text; empty when there is none.
+std::string GetStyleProperty(std::string_view text, std::string_view name);
+// The font shorthand's style, weight, size (px, pt and em only) and family.
+void ParseFontShorthand(std::string_view value, TLumoraSvgState& state);
+// Quotes removed; the first family of a list, trimmed.
+std::string NormalizeFontFamily(std::string_view value);
+
+}  // namespace lumora
