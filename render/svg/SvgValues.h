@@ -18,6 +18,10 @@ class TDOMElement;
 // in any case, optionally signed. Anything else, and any number a Single
 // cannot hold, gives 0.
 float SvgStrToFloat(std::string_view text);
+// Number runs that the list, colour, transform and path parsers cut out are
+// read through a short buffer: characters past this many are dropped.
+inline constexpr size_t kMaxSvgNumberChars = 255;
+float SvgTokenToFloat(std::string_view token);
 
 // The attribute of exactly that name, or `defaultValue` when the element is
 // null or the value empty. Namespace prefixes are already gone (xlink:href

@@ -1,0 +1,423 @@
+#include "render/svg/SvgStyle.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "render/foundation/Limits.h"
+#include "render/foundation/SimpleXml.h"
+#include "render/foundation/StrUtils.h"
+#include "render/svg/SvgColors.h"
+#include "render/svg/SvgValues.h"
+
+namespace lumora {
+
+namespace {
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && IsSvgBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsSvgBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+// Calls `take(name, value)` for every "name: value" piece of a declaration
+// text, in order, with the name lower-cased.
+template <typename Take>
+void ForEachDeclaration(std::string_view text, Take take) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view piece = TrimSvgBlanks(text.substr(start, end - start));
+    const size_t colon = piece.find(':');
+    if (colon != std::string_view::npos) {
+      take(LowerCaseAscii(TrimRight(piece.substr(0, colon))), TrimLeft(piece.substr(colon + 1)));
+    }
+    start = end + 1;
+  }
+}
+
+// The byte value of the first keyword of `keywords` that equals `value`, or
+// `fallback`.
+struct Keyword {
+  std::string_view Text;
+  uint8_t Value;
+};
+
+template <size_t N>
+uint8_t KeywordValue(std::string_view value, const Keyword (&keywords)[N], uint8_t fallback) {
+  for (const Keyword& keyword : keywords) {
+    if (value == keyword.Text) return keyword.Value;
+  }
+  return fallback;
+}
+
+constexpr Keyword kLineCaps[] = {{"round", 1}, {"square", 2}, {"butt", 0}};
+constexpr Keyword kLineJoins[] = {{"round", 1}, {"bevel", 2}, {"miter", 0}};
+constexpr Keyword kTextAnchors[] = {{"middle", 2}, {"end", 1}, {"start", 0}};
+constexpr Keyword kDominantBaselines[] = {
+    {"hanging", 1},          {"middle", 2},   {"central", 3},         {"mathematical", 4},
+    {"ideographic", 5},      {"text-before-edge", 6}, {"text-top", 6}, {"text-after-edge", 7},
+    {"text-bottom", 7}};
+constexpr Keyword kBlendModes[] = {
+    {"multiply", 1},   {"screen", 2},      {"overlay", 3},     {"darken", 4},
+    {"lighten", 5},    {"color-dodge", 6}, {"color-burn", 7},  {"hard-light", 8},
+    {"soft-light", 9}, {"difference", 10}, {"exclusion", 11},  {"hue", 12},
+    {"saturation", 13}, {"color", 14},     {"luminosity", 15}};
+
+int32_t RoundedWeight(float value) { return ClampToInt32(RoundHalfEven(value)); }
+
+// A fill or stroke value onto its colour, flag and paint-server id.
+void ApplyPaint(std::string_view value, const TLumoraSvgState& state,
+                const TLumoraSvgContextPaint& context, TLumoraWebColor& color, bool& has,
+                std::string& url) {
+  if (value.empty()) return;
+  TLumoraWebColor resolved;
+  if (value == "none") {
+    has = false;
+    url.clear();
+    return;
+  }
+  if (Contains(LowerCaseAscii(value), "url(")) {
+    url = ExtractUrlId(value);
+    has = true;
+    return;
+  }
+  if (SameAsLowerAscii(value, "currentcolor")) {
+    resolved = state.Color;
+  } else if (SameAsLowerAscii(value, "context-stroke") && context.HasContextStroke) {
+    resolved = context.ContextStroke;
+  } else if (SameAsLowerAscii(value, "context-fill") && context.HasContextFill) {
+    resolved = context.ContextFill;
+  } else if (value == "inherit" || !ParseColor(value, resolved)) {
+    return;
+  }
+  color = resolved;
+  has = true;
+  url.clear();
+}
+
+bool IsHiddenTextElement(const TDOMElement& element) {
+  const std::string tag = LowerCaseAscii(element.TagName);
+  return tag == "desc" || tag == "title" || tag == "metadata";
+}
+
+// Appends `text` after ";" (or as the whole text when empty).
+void AppendStyleText(std::string& result, std::string_view text) {
+  if (!result.empty()) result += ';';
+  result += text;
+}
+
+}  // namespace
+
+void TLumoraSvgStyles::ParseStyleSheet(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSvgBlank(text[i])) ++i;
+    if (i == text.size()) return;
+    if (text.substr(i).starts_with("/*")) {
+      const size_t close = text.find("*/", i + 2);
+      i = close == std::string_view::npos ? text.size() : close + 2;
+      continue;
+    }
+    const size_t open = text.find('{', i);
+    if (open == std::string_view::npos) return;
+    const size_t close = text.find('}', open + 1);
+    if (close == std::string_view::npos) return;
+    const std::string_view body = TrimSvgBlanks(text.substr(open + 1, close - open - 1));
+    const std::string_view selectors = TrimSvgBlanks(text.substr(i, open - i));
+    i = close + 1;
+    if (body.empty()) continue;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t k = 0; k <= selectors.size(); ++k) {
+      if (k < selectors.size() && selectors[k] == '"') quoted = !quoted;
+      if (k == selectors.size() || (selectors[k] == ',' && !quoted)) {
+        const std::string_view part = TrimSvgBlanks(selectors.substr(start, k - start));
+        if (!part.empty()) AddStyleRule(part, body);
+        start = k + 1;
+      }
+    }
+  }
+}
+
+void TLumoraSvgStyles::AddStyleRule(std::string_view selector, std::string_view body) {
+  const size_t space = selector.rfind(' ');
+  const std::string_view part = space == std::string_view::npos ? selector : selector.substr(space + 1);
+  if (part.empty()) return;
+  if (part.front() == '.' && part.size() > 1) {
+    MergeStyleRule(LowerCaseAscii(part.substr(1)), body);
+  } else if (part.find('.', 1) != std::string_view::npos || IsAsciiLetter(part.front())) {
+    MergeStyleRule("@" + LowerCaseAscii(part), body);
+  }
+}
+
+void TLumoraSvgStyles::MergeStyleRule(const std::string& key, std::string_view body) {
+  auto [it, added] = CssRules.try_emplace(key, body);
+  if (!added) {
+    it->second += ';';
+    it->second += body;
+  }
+}
+
+std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const {
+  std::string result;
+  if (!element) return result;
+  if (!CssRules.empty()) {
+    const std::string tag = LowerCaseAscii(element->TagName);
+    auto appendRule = [&](const std::string& key) {
+      if (result.size() >= kMaxSvgElementStyleBytes) return;
+      const auto it = CssRules.find(key);
+      if (it != CssRules.end()) AppendStyleText(result, it->second);
+    };
+    if (!tag.empty()) appendRule("@" + tag);
+    const std::string classes = element->GetAttributeAnsi("class");
+    std::string_view rest = classes;
+    while (!rest.empty() && result.size() < kMaxSvgElementStyleBytes) {
+      std::string_view name = rest;
+      const size_t space = rest.find(' ');
+      if (space == std::string_view::npos) {
+        rest = {};
+      } else {
+        name = rest.substr(0, space);
+        rest = TrimLeft(rest.substr(space + 1));
+      }
+      if (name.empty()) continue;
+      const std::string lowerName = LowerCaseAscii(name);
+      appendRule(lowerName);
+      if (!tag.empty()) appendRule("@" + tag + "." + lowerName);
+    }
+  }
+  const std::string style = element->GetAttributeAnsi("style");
+  if (!style.empty()) AppendStyleText(result, style);
+  return result;
+}
+
+void TLumoraSvgStyles::ParseDeclarations(std::string_view text) {
+  ForEachDeclaration(text, [&](std::string name, std::string_view value) {
+    Declarations[std::move(name)] = std::string(value);
+  });
+}
+
+std::string TLumoraSvgStyles::LookupDeclaration(const std::string& name) const {
+  const auto it = Declarations.find(name);
+  return it == Declarations.end() ? std::string() : it->second;
+}
+
+void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* element,
+                                    const TLumoraSvgState& parent,
+                                    const TLumoraSvgContextPaint& context) {
+  if (&state != &parent) state = parent;
+  Declarations.clear();
+  ParseDeclarations(CollectStyleText(element));
+  auto property = [&](const std::string& name) {
+    std::string value = LookupDeclaration(name);
+    return value.empty() ? GetAttr(element, name) : value;
+  };
+  float number = 0;
+  std::string value = property("color");
+  if (value != "inherit") ParseColor(value, state.Color);
+  ApplyPaint(property("fill"), state, context, state.Fill, state.HasFill, state.FillUrl);
+  ApplyPaint(property("stroke"), state, context, state.Stroke, state.HasStroke, state.StrokeUrl);
+  if (TryParseNumber(property("stroke-width"), number)) state.StrokeWidth = number;
+  state.LineCap = static_cast<TLumoraSvgLineCap>(KeywordValue(
+      property("stroke-linecap"), kLineCaps, static_cast<uint8_t>(state.LineCap)));
+  state.LineJoin = static_cast<TLumoraSvgLineJoin>(KeywordValue(
+      property("stroke-linejoin"), kLineJoins, static_cast<uint8_t>(state.LineJoin)));
+  value = property("stroke-dasharray");
+  if (!value.empty()) {
+    const std::string_view dashes = TrimSvgBlanks(value);
+    if (dashes == "none") {
+      state.DashArray.clear();
+    } else if (dashes != "inherit") {
+      state.DashArray = ParseDashArray(dashes);
+    }
+  }
+  if (TryParseNumber(property("stroke-dashoffset"), number)) state.DashOffset = number;
+  state.Opacity = 1;
+  if (TryParseNumber(property("opacity"), number)) state.Opacity = number;
+  if (TryParseNumber(property("fill-opacity"), number)) state.FillOpacity = number;
+  if (TryParseNumber(property("stroke-opacity"), number)) state.StrokeOpacity = number;
+
+  value = LookupDeclaration("font");
+  if (!value.empty()) ParseFontShorthand(value, state);
+  value = property("font-family");
+  if (!value.empty()) state.FontFamily = NormalizeFontFamily(value);
+  value = property("font-size");
+  if (!value.empty()) state.FontSize = ParseRelativeLength(value, state.FontSize);
+  value = property("font-weight");
+  if (value == "bold") {
+    state.FontWeight = 700;
+  } else if (value == "normal") {
+    state.FontWeight = 400;
+  } else if (TryParseNumber(value, number)) {
+    state.FontWeight = RoundedWeight(number);
+  }
+  value = property("font-style");
+  if (!value.empty()) state.Italic = value == "italic" || value == "oblique";
+  value = property("letter-spacing");
+  if (value == "normal") {
+    state.LetterSpacing = 0;
+  } else if (TryParseNumber(value, number)) {
+    state.LetterSpacing = number;
+  }
+  value = LowerCaseAscii(property("baseline-shift"));
+  if (value == "super") {
+    state.BaselineShift = state.FontSize * -0.4f;
+  } else if (value == "sub") {
+    state.BaselineShift = state.FontSize * 0.2f;
+  } else if (value.size() > 1 && value.back() == '%') {
+    state.BaselineShift =
+        -ParseLength(std::string_view(value).substr(0, value.size() - 1)) / 100 * state.FontSize;
+  } else if (!value.empty() && value != "baseline") {
+    state.BaselineShift = -ParseLength(value);
+  }
+  value = LowerCaseAscii(property("dominant-baseline"));
+  if (!value.empty()) {
+    state.DominantBaseline =
+        static_cast<TLumoraSvgDominantBaseline>(KeywordValue(value, kDominantBaselines, 0));
+  }
+  state.TextAnchor = static_cast<TLumoraSvgTextAnchor>(KeywordValue(
+      property("text-anchor"), kTextAnchors, static_cast<uint8_t>(state.TextAnchor)));
+  value = LowerCaseAscii(property("text-decoration"));
+  if (!value.empty()) {
+    state.TextDecoration = 0;
+    if (value != "none") {
+      if (Contains(value, "underline")) state.TextDecoration |= kSvgDecorationUnderline;
+      if (Contains(value, "overline")) state.TextDecoration |= kSvgDecorationOverline;
+      if (Contains(value, "line-through")) state.TextDecoration |= kSvgDecorationLineThrough;
+    }
+  }
+  value = property("fill-rule");
+  if (value == "evenodd") {
+    state.FillRule = true;
+  } else if (value == "nonzero") {
+    state.FillRule = false;
+  }
+  value = LowerCaseAscii(TrimSvgBlanks(property("paint-order")));
+  if (value == "normal") {
+    state.PaintOrderStrokeFirst = false;
+  } else if (!value.empty()) {
+    const size_t stroke = value.find("stroke");
+    const size_t fill = value.find("fill");
+    state.PaintOrderStrokeFirst =
+        stroke != std::string::npos && (fill == std::string::npos || stroke < fill);
+  }
+  value = property("marker");
+  if (!value.empty()) {
+    const std::string all = value == "none" ? std::string() : value;
+    state.MarkerStart = state.MarkerMid = state.MarkerEnd = all;
+  }
+  const std::pair<const char*, std::string*> markers[] = {{"marker-start", &state.MarkerStart},
+                                                          {"marker-mid", &state.MarkerMid},
+                                                          {"marker-end", &state.MarkerEnd}};
+  for (const auto& [name, field] : markers) {
+    value = property(name);
+    if (!value.empty()) *field = value == "none" ? std::string() : value;
+  }
+  value = GetAttr(element, "space");
+  if (value == "preserve") {
+    state.PreserveSpace = true;
+  } else if (value == "default") {
+    state.PreserveSpace = false;
+  }
+  state.BlendMode = static_cast<TLumoraSvgBlendMode>(
+      KeywordValue(property("mix-blend-mode"), kBlendModes, 0));
+}
+
+std::string GetTextContent(const TDOMElement* element) {
+  std::string text;
+  if (!element) return text;
+  // A stack of nodes still to visit, children reversed so they pop in
+  // document order; no recursion, however deep the tree.
+  std::vector<const TDOMNode*> pending;
+  auto pushChildren = [&](const TDOMNode* node) {
+    const size_t first = pending.size();
+    for (const TDOMNode* child = node->FirstChild.get(); child; child = child->NextSibling.get()) {
+      pending.push_back(child);
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+  };
+  pushChildren(element);
+  while (!pending.empty()) {
+    const TDOMNode* node = pending.back();
+    pending.pop_back();
+    if (node->NodeKind == TDOMNode::TextNode) {
+      text += node->Text;
+    } else if (!IsHiddenTextElement(static_cast<const TDOMElement&>(*node))) {
+      pushChildren(node);
+    }
+  }
+  return text;
+}
+
+std::string GetStyleProperty(std::string_view text, std::string_view name) {
+  const std::string wanted = LowerCaseAscii(name);
+  std::string result;
+  ForEachDeclaration(text, [&](const std::string& declared, std::string_view value) {
+    if (declared == wanted) result = std::string(TrimSvgBlanks(value));
+  });
+  return result;
+}
+
+void ParseFontShorthand(std::string_view value, TLumoraSvgState& state) {
+  bool sizeSeen = false;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (value[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < value.size() && value[i] != ' ') ++i;
+    const std::string_view word = value.substr(start, i - start);
+    if (sizeSeen) {
+      const std::string family = NormalizeFontFamily(TrimSvgBlanks(value.substr(start)));
+      if (!family.empty()) state.FontFamily = family;
+      return;
+    }
+    const bool hasUnit = Contains(word, "px") || Contains(word, "pt") || Contains(word, "em");
+    if (word == "italic" || word == "oblique") {
+      state.Italic = true;
+    } else if (word == "bold" || word == "bolder") {
+      state.FontWeight = 700;
+    } else if (word == "lighter") {
+      state.FontWeight = 300;
+    } else if (word == "normal") {
+      state.Italic = false;
+      state.FontWeight = 400;
+    } else if (IsAsciiDigit(word.front())) {
+      float number = 0;
+      if (hasUnit || Contains(word, "/")) {
+        state.FontSize = ParseRelativeLength(word.substr(0, word.find('/')), state.FontSize);
+        sizeSeen = true;
+      } else if (TryParseNumber(word, number)) {
+        state.FontWeight = RoundedWeight(number);
+      }
+    } else if (hasUnit) {
+      state.FontSize = ParseRelativeLength(word, state.FontSize);
+      sizeSeen = true;
+    }
+  }
+}
+
+std::string NormalizeFontFamily(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (char c : value) {
+    if (c != '\'' && c != '"') text += c;
+  }
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  return std::string(TrimSvgBlanks(std::string_view(text).substr(0, comma)));
+}
+
+}  // namespace lumora
