@@ -1,5 +1,6 @@
 #include "render/svg/SvgRendererBase.h"
 
+#include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/svg/SvgDoctype.h"
 #include "render/svg/SvgValues.h"
@@ -47,7 +48,7 @@ bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& he
   State = TLumoraSvgState();
   SystemLanguage = "en";
   CollectDefinitions(Root);
-  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
+  ResetVisitBudget();
   ComputeState(State, Root, State);
   return true;
 }
@@ -91,8 +92,12 @@ void TLumoraSvgRendererBase::SetCurrentColor(const TLumoraWebColor& value) {
 
 void TLumoraSvgRendererBase::RenderDocument() {
   if (Root == nullptr) return;
-  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
+  ResetVisitBudget();
   RenderChildren(Root, State);
+}
+
+void TLumoraSvgRendererBase::ResetVisitBudget() {
+  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
 }
 
 void TLumoraSvgRendererBase::ComputeState(TLumoraSvgState& state, const TDOMElement* element,

@@ -22,12 +22,15 @@
 #include "render/foundation/WebColor.h"
 #include "render/svg/SvgElementWalk.h"
 #include "render/svg/SvgPaintServers.h"
+#include "render/svg/SvgPathData.h"
 #include "render/svg/SvgState.h"
 #include "render/svg/SvgStyle.h"
 
 namespace lumora {
 
-class TLumoraSvgRendererBase {
+// The path hooks are those of a path sink, so parsed path data is emitted
+// straight into the renderer.
+class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
  public:
   TLumoraSvgRendererBase() = default;
   TLumoraSvgRendererBase(const TLumoraSvgRendererBase&) = delete;
@@ -35,7 +38,7 @@ class TLumoraSvgRendererBase {
   // Frees the document. A virtual call cannot reach an implementation from
   // here, so an implementation that extends Clear calls it in its own
   // destructor.
-  virtual ~TLumoraSvgRendererBase();
+  ~TLumoraSvgRendererBase() override;
 
   // Replaces the loaded document; width and height receive its intrinsic
   // size in user units. No text (or len <= 0) returns false and keeps the
@@ -55,10 +58,10 @@ class TLumoraSvgRendererBase {
   void RenderDocument();
 
   // --- Render hooks ---
-  virtual void MoveTo(float x, float y) = 0;
-  virtual void LineTo(float x, float y) = 0;
-  virtual void CubicTo(float x1, float y1, float x2, float y2, float x, float y) = 0;
-  virtual void ClosePath() = 0;
+  void MoveTo(float x, float y) override = 0;
+  void LineTo(float x, float y) override = 0;
+  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override = 0;
+  void ClosePath() override = 0;
   // Pushes the transform, clip, layer and mask state.
   virtual void SaveState() = 0;
   // Pops it again, which removes every clip added since.
@@ -164,6 +167,7 @@ class TLumoraSvgRendererBase {
 
  private:
   void ApplyRootAttributes(float& width, float& height);
+  void ResetVisitBudget();
 
   // Elements in the loaded document, for the visit budget.
   int64_t ElementCount = 0;
