@@ -55,7 +55,7 @@ inline constexpr int32_t kMaxSvgUseDepth = 10;
 // One render visits at most a floor of elements plus an allowance per element
 // of the document, so use elements that fan out (ten uses of ten uses ...)
 // cannot multiply the work; past it the rest is not drawn.
-inline constexpr int64_t kMaxSvgRenderVisits = int64_t{1} << 18;
+inline constexpr int64_t kMaxSvgRenderVisits = int64_t{1} << 16;
 inline constexpr int64_t kMaxSvgRenderVisitsPerElement = 8;
 // The walk recurses per element, use content included; deeper elements are
 // not drawn, which keeps the stack small (the XML reader nests 1000 deep).
