@@ -31,6 +31,39 @@ inline std::string Paint(bool has, const lumora::TLumoraWebColor& color, const s
   return url.empty() ? Hex(color) : "url(#" + url + ")";
 }
 
+// One line for a resolved gradient: kind, geometry, units, spread,
+// transform and stops; "null" when it does not resolve.
+inline std::string DescribeGradient(const lumora::TLumoraSvgGradient* g) {
+  if (g == nullptr) return "null";
+  std::string text = g->IsRadial ? "radial " + Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) +
+                                       " f " + Num(g->FX) + " " + Num(g->FY)
+                                 : "linear " + Num(g->X1) + " " + Num(g->Y1) + " " + Num(g->X2) +
+                                       " " + Num(g->Y2);
+  text += g->UserSpaceOnUse ? " user" : " bbox";
+  text += " spread " + std::to_string(static_cast<int>(g->Spread));
+  if (!g->GradientTransform.empty()) text += " [" + g->GradientTransform + "]";
+  text += " stops";
+  for (const auto& stop : g->Stops) text += " " + Num(stop.Offset) + Hex(stop.Color);
+  return text;
+}
+
+// One line for a pattern record, after whether it is usable.
+inline std::string DescribePattern(bool usable, const lumora::TLumoraSvgPatternInfo& info) {
+  std::string text = usable ? "usable" : "unusable";
+  text += " tile " + Num(info.X) + " " + Num(info.Y) + " " + Num(info.Width) + " " + Num(info.Height);
+  if (info.HasViewBox)
+    text += " viewBox " + Num(info.ViewBoxX) + " " + Num(info.ViewBoxY) + " " +
+            Num(info.ViewBoxWidth) + " " + Num(info.ViewBoxHeight);
+  if (info.UserSpaceUnits) text += " user";
+  if (info.ContentBoundingBoxUnits) text += " content-bbox";
+  if (info.HasTransform) text += " transform " + Num(info.Transform.A) + " " + Num(info.Transform.E);
+  if (info.HasContent) text += " content " + info.Content->GetAttribute("id");
+  if (!info.ImageHref.empty())
+    text += " image " + info.ImageHref + " " + Num(info.ImageX) + " " + Num(info.ImageY) + " " +
+            Num(info.ImageWidth) + " " + Num(info.ImageHeight);
+  return text;
+}
+
 class TRecordingSvgRenderer : public lumora::TLumoraSvgRendererBase {
  public:
   ~TRecordingSvgRenderer() override { Clear(); }

@@ -9,30 +9,13 @@
 namespace lumora {
 namespace {
 
-using svgtest::Hex;
 using svgtest::Num;
 using svgtest::TRecordingSvgRenderer;
-
-// One line for a resolved gradient: kind, geometry, units, spread,
-// transform and stops; "null" when it does not resolve.
-std::string Describe(const TLumoraSvgGradient* g) {
-  if (g == nullptr) return "null";
-  std::string text = g->IsRadial ? "radial " + Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) +
-                                       " f " + Num(g->FX) + " " + Num(g->FY)
-                                 : "linear " + Num(g->X1) + " " + Num(g->Y1) + " " + Num(g->X2) +
-                                       " " + Num(g->Y2);
-  text += g->UserSpaceOnUse ? " user" : " bbox";
-  text += " spread " + std::to_string(static_cast<int>(g->Spread));
-  if (!g->GradientTransform.empty()) text += " [" + g->GradientTransform + "]";
-  text += " stops";
-  for (const TLumoraSvgGradientStop& stop : g->Stops) text += " " + Num(stop.Offset) + Hex(stop.Color);
-  return text;
-}
 
 std::string Resolve(const std::string& defs, const std::string& id) {
   TRecordingSvgRenderer r;
   if (!r.LoadText("<svg>" + defs + "</svg>")) return "not loaded";
-  return Describe(r.ResolveGradient(id));
+  return svgtest::DescribeGradient(r.ResolveGradient(id));
 }
 
 struct GradientCase {
@@ -150,18 +133,7 @@ std::string Pattern(const std::string& defs, const std::string& id) {
     return "not loaded";
   TLumoraSvgPatternInfo info;
   const bool usable = r.GetPatternInfo(id, info);
-  std::string text = usable ? "usable" : "unusable";
-  text += " tile " + Num(info.X) + " " + Num(info.Y) + " " + Num(info.Width) + " " + Num(info.Height);
-  if (info.HasViewBox)
-    text += " viewBox " + Num(info.ViewBoxX) + " " + Num(info.ViewBoxY) + " " +
-            Num(info.ViewBoxWidth) + " " + Num(info.ViewBoxHeight);
-  if (info.UserSpaceUnits) text += " user";
-  if (info.ContentBoundingBoxUnits) text += " content-bbox";
-  if (info.HasTransform) text += " transform " + Num(info.Transform.A) + " " + Num(info.Transform.E);
-  if (info.HasContent) text += " content " + info.Content->GetAttribute("id");
-  if (!info.ImageHref.empty())
-    text += " image " + info.ImageHref + " " + Num(info.ImageX) + " " + Num(info.ImageY) + " " +
-            Num(info.ImageWidth) + " " + Num(info.ImageHeight);
+  std::string text = svgtest::DescribePattern(usable, info);
   // A second request gives the stored record.
   TLumoraSvgPatternInfo again;
   if (r.GetPatternInfo(id, again) != usable || again.Width != info.Width) text += " (changed)";
