@@ -4,31 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "SvgTestFiles.h"
 #include "render/foundation/Limits.h"
 #include "tools/fuzz/SvgFuzzChecks.h"
 
 namespace lumora {
 namespace {
 
-const std::filesystem::path kBombs =
-    std::filesystem::path(TINTWELL_SOURCE_DIR) / "tests/render/svg/bombs";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::filesystem::path kBombs = svgtest::TestFolder("bombs");
 
 TEST(SvgBombs, RenderWithinTheBounds) {
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kBombs)) {
     if (entry.path().extension() != ".svg") continue;
-    const std::string text = ReadFile(entry.path());
+    const std::string text = svgtest::ReadTestFile(entry.path());
     const std::string name = entry.path().filename().string();
     fuzzcheck::TPairCheckingSvgRenderer r;
     float width = 0, height = 0;

@@ -9,24 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RecordingSvgRenderer.h"
+#include "SvgTestFiles.h"
 
 namespace lumora {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(TINTWELL_SOURCE_DIR) / "tests/render/svg/fixtures";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::filesystem::path kFixtures = svgtest::TestFolder("fixtures");
 
 std::string FixtureLog(const std::string& svg) {
   svgtest::TRecordingSvgRenderer r;
@@ -54,13 +46,13 @@ TEST(SvgFixtures, HookLogsMatch) {
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
     if (entry.path().extension() != ".svg") continue;
-    const std::string log = FixtureLog(ReadFile(entry.path()));
+    const std::string log = FixtureLog(svgtest::ReadTestFile(entry.path()));
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".log");
     if (write) {
       std::ofstream(expected, std::ios::binary) << log;
     } else {
-      EXPECT_EQ(log, ReadFile(expected)) << entry.path().filename();
+      EXPECT_EQ(log, svgtest::ReadTestFile(expected)) << entry.path().filename();
     }
     ++checked;
   }
