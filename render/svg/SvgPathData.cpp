@@ -12,10 +12,6 @@ namespace lumora {
 
 namespace {
 
-bool IsPathSeparator(char c) {
-  return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
-}
-
 bool IsCommandLetter(char c) {
   switch (AsciiLower(c)) {
     case 'a':
@@ -203,7 +199,7 @@ TLumoraSvgPathCmdList ParsePathData(std::string_view text) {
   size_t totalNumbers = 0;
   size_t i = 0;
   while (i < text.size() && commands.size() < kMaxSvgPathCommands) {
-    while (i < text.size() && IsPathSeparator(text[i])) ++i;
+    while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
     if (i == text.size()) break;
     if (!IsCommandLetter(text[i])) {
       ++i;
@@ -212,7 +208,7 @@ TLumoraSvgPathCmdList ParsePathData(std::string_view text) {
     const char letter = text[i++];
     numbers.clear();
     while (totalNumbers < kMaxSvgListValues) {
-      while (i < text.size() && IsPathSeparator(text[i])) ++i;
+      while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
       if (i == text.size() || !CanStartNumber(text[i])) break;
       numbers.push_back(SvgTokenToFloat(ReadPathNumber(text, i)));
       ++totalNumbers;

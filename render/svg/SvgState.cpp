@@ -8,9 +8,8 @@ namespace lumora {
 TLumoraSvgMatrix MatrixIdentity() { return {}; }
 
 TLumoraSvgMatrix MatrixMultiply(const TLumoraSvgMatrix& m, const TLumoraSvgMatrix& n) {
-  return {m.A * n.A + m.C * n.B,       m.B * n.A + m.D * n.B,
-          m.A * n.C + m.C * n.D,       m.B * n.C + m.D * n.D,
-          m.A * n.E + m.C * n.F + m.E, m.B * n.E + m.D * n.F + m.F};
+  return {m.A * n.A + m.C * n.B, m.B * n.A + m.D * n.B,       m.A * n.C + m.C * n.D,
+          m.B * n.C + m.D * n.D, m.A * n.E + m.C * n.F + m.E, m.B * n.E + m.D * n.F + m.F};
 }
 
 TLumoraSvgMatrix MatrixTranslate(float tx, float ty) { return {1, 0, 0, 1, tx, ty}; }

@@ -64,14 +64,14 @@ constexpr Keyword kLineCaps[] = {{"round", 1}, {"square", 2}, {"butt", 0}};
 constexpr Keyword kLineJoins[] = {{"round", 1}, {"bevel", 2}, {"miter", 0}};
 constexpr Keyword kTextAnchors[] = {{"middle", 2}, {"end", 1}, {"start", 0}};
 constexpr Keyword kDominantBaselines[] = {
-    {"hanging", 1},          {"middle", 2},   {"central", 3},         {"mathematical", 4},
-    {"ideographic", 5},      {"text-before-edge", 6}, {"text-top", 6}, {"text-after-edge", 7},
-    {"text-bottom", 7}};
-constexpr Keyword kBlendModes[] = {
-    {"multiply", 1},   {"screen", 2},      {"overlay", 3},     {"darken", 4},
-    {"lighten", 5},    {"color-dodge", 6}, {"color-burn", 7},  {"hard-light", 8},
-    {"soft-light", 9}, {"difference", 10}, {"exclusion", 11},  {"hue", 12},
-    {"saturation", 13}, {"color", 14},     {"luminosity", 15}};
+    {"hanging", 1},      {"middle", 2},          {"central", 3},
+    {"mathematical", 4}, {"ideographic", 5},     {"text-before-edge", 6},
+    {"text-top", 6},     {"text-after-edge", 7}, {"text-bottom", 7}};
+constexpr Keyword kBlendModes[] = {{"multiply", 1},    {"screen", 2},     {"overlay", 3},
+                                   {"darken", 4},      {"lighten", 5},    {"color-dodge", 6},
+                                   {"color-burn", 7},  {"hard-light", 8}, {"soft-light", 9},
+                                   {"difference", 10}, {"exclusion", 11}, {"hue", 12},
+                                   {"saturation", 13}, {"color", 14},     {"luminosity", 15}};
 
 int32_t RoundedWeight(float value) { return ClampToInt32(RoundHalfEven(value)); }
 
@@ -151,7 +151,8 @@ void TLumoraSvgStyles::ParseStyleSheet(std::string_view text) {
 
 void TLumoraSvgStyles::AddStyleRule(std::string_view selector, std::string_view body) {
   const size_t space = selector.rfind(' ');
-  const std::string_view part = space == std::string_view::npos ? selector : selector.substr(space + 1);
+  const std::string_view part =
+      space == std::string_view::npos ? selector : selector.substr(space + 1);
   if (part.empty()) return;
   if (part.front() == '.' && part.size() > 1) {
     MergeStyleRule(LowerCaseAscii(part.substr(1)), body);
@@ -228,10 +229,10 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   ApplyPaint(property("fill"), state, context, state.Fill, state.HasFill, state.FillUrl);
   ApplyPaint(property("stroke"), state, context, state.Stroke, state.HasStroke, state.StrokeUrl);
   if (TryParseNumber(property("stroke-width"), number)) state.StrokeWidth = number;
-  state.LineCap = static_cast<TLumoraSvgLineCap>(KeywordValue(
-      property("stroke-linecap"), kLineCaps, static_cast<uint8_t>(state.LineCap)));
-  state.LineJoin = static_cast<TLumoraSvgLineJoin>(KeywordValue(
-      property("stroke-linejoin"), kLineJoins, static_cast<uint8_t>(state.LineJoin)));
+  state.LineCap = static_cast<TLumoraSvgLineCap>(
+      KeywordValue(property("stroke-linecap"), kLineCaps, static_cast<uint8_t>(state.LineCap)));
+  state.LineJoin = static_cast<TLumoraSvgLineJoin>(
+      KeywordValue(property("stroke-linejoin"), kLineJoins, static_cast<uint8_t>(state.LineJoin)));
   value = property("stroke-dasharray");
   if (!value.empty()) {
     const std::string_view dashes = TrimSvgBlanks(value);
@@ -285,8 +286,8 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
     state.DominantBaseline =
         static_cast<TLumoraSvgDominantBaseline>(KeywordValue(value, kDominantBaselines, 0));
   }
-  state.TextAnchor = static_cast<TLumoraSvgTextAnchor>(KeywordValue(
-      property("text-anchor"), kTextAnchors, static_cast<uint8_t>(state.TextAnchor)));
+  state.TextAnchor = static_cast<TLumoraSvgTextAnchor>(
+      KeywordValue(property("text-anchor"), kTextAnchors, static_cast<uint8_t>(state.TextAnchor)));
   value = LowerCaseAscii(property("text-decoration"));
   if (!value.empty()) {
     state.TextDecoration = 0;
@@ -329,8 +330,8 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   } else if (value == "default") {
     state.PreserveSpace = false;
   }
-  state.BlendMode = static_cast<TLumoraSvgBlendMode>(
-      KeywordValue(property("mix-blend-mode"), kBlendModes, 0));
+  state.BlendMode =
+      static_cast<TLumoraSvgBlendMode>(KeywordValue(property("mix-blend-mode"), kBlendModes, 0));
 }
 
 std::string GetTextContent(const TDOMElement* element) {

@@ -11,8 +11,6 @@ namespace lumora {
 
 namespace {
 
-bool IsListBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ','; }
-
 bool IsExponentLetter(char c) { return c == 'e' || c == 'E'; }
 
 float TanDegrees(float degrees) {
@@ -26,7 +24,7 @@ int ReadArguments(std::string_view text, size_t& i, float (&args)[6]) {
   const size_t open = text.find('(', i);
   i = open == std::string_view::npos ? text.size() : open + 1;
   while (i < text.size()) {
-    while (i < text.size() && IsListBlank(text[i])) ++i;
+    while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
     if (i == text.size()) break;
     if (text[i] == ')') {
       ++i;
@@ -83,7 +81,7 @@ TLumoraSvgMatrix ParseTransform(std::string_view text) {
   TLumoraSvgMatrix result = MatrixIdentity();
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsListBlank(text[i])) ++i;
+    while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
     if (i == text.size()) break;
     const size_t start = i;
     while (i < text.size() && IsAsciiLetter(text[i])) ++i;

@@ -40,8 +40,6 @@ bool IsDecimalSyntax(std::string_view s) {
   return true;
 }
 
-bool IsNumberListBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ','; }
-
 bool IsViewBoxSeparator(char c) { return c == '\t' || c == ' ' || c == ','; }
 
 }  // namespace
@@ -103,8 +101,8 @@ float ParseLength(std::string_view text) {
         std::string_view Suffix;
         float Factor;
       };
-      static constexpr Unit kUnits[] = {{"px", 1.0f},        {"cm", 37.795277f}, {"mm", 3.7795277f},
-                                        {"in", 96.0f},       {"pt", 1.3333334f}, {"pc", 16.0f},
+      static constexpr Unit kUnits[] = {{"px", 1.0f},  {"cm", 37.795277f}, {"mm", 3.7795277f},
+                                        {"in", 96.0f}, {"pt", 1.3333334f}, {"pc", 16.0f},
                                         {"em", 1.0f}};
       for (const Unit& unit : kUnits) {
         if (s.ends_with(unit.Suffix)) {
@@ -157,7 +155,7 @@ TLumoraSingleArray ParseNumberList(std::string_view text) {
   TLumoraSingleArray values;
   size_t i = 0;
   while (i < text.size() && values.size() < kMaxSvgListValues) {
-    while (i < text.size() && IsNumberListBlank(text[i])) ++i;
+    while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
     if (i == text.size()) break;
     const size_t start = i;
     if (text[i] == '+' || text[i] == '-') ++i;

@@ -61,5 +61,10 @@ std::string ExtractUrlId(std::string_view text);
 // Characters not greater than a space (the trimming set of these parsers).
 constexpr bool IsSvgBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 std::string_view TrimSvgBlanks(std::string_view text);
+// Tab, line feed, carriage return, space and comma: what separates the
+// numbers of lists, transforms and path data.
+constexpr bool IsSvgListSeparator(char c) {
+  return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
+}
 
 }  // namespace lumora
