@@ -104,8 +104,8 @@ std::vector<TLumoraSvgEntity> ReadSubsetEntities(std::string_view subset) {
     size_t valueEnd = subset.find(quote, valueStart);
     if (valueEnd == std::string_view::npos) valueEnd = subset.size();
     if (!name.empty())
-      entities.push_back({std::string(name),
-                          std::string(subset.substr(valueStart, valueEnd - valueStart))});
+      entities.push_back(
+          {std::string(name), std::string(subset.substr(valueStart, valueEnd - valueStart))});
     pos = valueEnd < subset.size() ? valueEnd + 1 : subset.size();
   }
   return entities;

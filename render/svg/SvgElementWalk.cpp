@@ -112,8 +112,8 @@ bool HasSvgAttribute(const TDOMElement* element, std::string_view name) {
 }
 
 bool IsNearIdentity(const TLumoraSvgMatrix& m) {
-  return IsNegligible(m.A - 1) && IsNegligible(m.B) && IsNegligible(m.C) &&
-         IsNegligible(m.D - 1) && IsNegligible(m.E) && IsNegligible(m.F);
+  return IsNegligible(m.A - 1) && IsNegligible(m.B) && IsNegligible(m.C) && IsNegligible(m.D - 1) &&
+         IsNegligible(m.E) && IsNegligible(m.F);
 }
 
 bool MatchesSystemLanguage(std::string_view list, std::string_view language) {
@@ -234,15 +234,14 @@ void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement*) {}
 bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement*) { return false; }
 
 // Shapes and images are not drawn yet.
-void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement*, TLumoraSvgTag,
-                                        const TLumoraSvgState&) {}
+void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement*, TLumoraSvgTag, const TLumoraSvgState&) {
+}
 
 void TLumoraSvgRendererBase::ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w,
                                                  float h) {
   float x = 0, y = 0, width = 0, height = 0;
   ParseViewBox(viewBoxElement->GetAttribute("viewBox"), x, y, width, height);
-  if (!(width > kNegligible && height > kNegligible && w > kNegligible && h > kNegligible))
-    return;
+  if (!(width > kNegligible && height > kNegligible && w > kNegligible && h > kNegligible)) return;
   const float sx = w / width;
   const float sy = h / height;
   if (!IsNegligible(sx - 1) || !IsNegligible(sy - 1)) ConcatTransform(MatrixScale(sx, sy));

@@ -18,8 +18,7 @@ namespace {
 float ClampUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 // The attribute's length when present (and marks `given`), else `fallback`.
-float ReadGeometry(const TDOMElement* element, std::string_view name, float fallback,
-                   bool& given) {
+float ReadGeometry(const TDOMElement* element, std::string_view name, float fallback, bool& given) {
   if (!HasSvgAttribute(element, name)) return fallback;
   given = true;
   return ParseLength(element->GetAttribute(name));
@@ -105,7 +104,8 @@ void TLumoraSvgPaintServers::ReadGradient(const TDOMElement* element, bool isRad
   gradient->Id = id;
   gradient->IsRadial = isRadial;
   gradient->HasUnits = HasSvgAttribute(element, "gradientUnits");
-  gradient->UserSpaceOnUse = LowerCaseAscii(element->GetAttribute("gradientUnits")) == "userspaceonuse";
+  gradient->UserSpaceOnUse =
+      LowerCaseAscii(element->GetAttribute("gradientUnits")) == "userspaceonuse";
   const std::string href = GetHref(element);
   if (!href.empty() && href.front() == '#') gradient->Href = href.substr(1);
   gradient->GradientTransform = element->GetAttribute("gradientTransform");
@@ -201,8 +201,8 @@ void TLumoraSvgPaintServers::ReadPatternAttributes(const TLumoraSvgIdMap& ids,
   if (HasSvgAttribute(pattern, "height"))
     info.Height = ParseLength(pattern->GetAttribute("height"));
   if (HasSvgAttribute(pattern, "viewBox")) {
-    ParseViewBox(pattern->GetAttribute("viewBox"), info.ViewBoxX, info.ViewBoxY,
-                 info.ViewBoxWidth, info.ViewBoxHeight);
+    ParseViewBox(pattern->GetAttribute("viewBox"), info.ViewBoxX, info.ViewBoxY, info.ViewBoxWidth,
+                 info.ViewBoxHeight);
     info.HasViewBox = info.ViewBoxWidth > 0 && info.ViewBoxHeight > 0;
   }
   if (HasSvgAttribute(pattern, "patternUnits"))

@@ -105,8 +105,8 @@ void TLumoraSvgRendererBase::ComputeState(TLumoraSvgState& state, const TDOMElem
   Styles.ComputeState(state, element, parent, Context);
 }
 
-void TLumoraSvgRendererBase::DrawTextRun(const std::string&, float, float,
-                                         const TLumoraSvgState&) {}
+void TLumoraSvgRendererBase::DrawTextRun(const std::string&, float, float, const TLumoraSvgState&) {
+}
 
 void TLumoraSvgRendererBase::DrawText(const std::string& text, float x, float y,
                                       const TLumoraSvgState& state) {

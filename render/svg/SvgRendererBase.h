@@ -81,8 +81,7 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   virtual void BeginMask(const std::string& href, float x, float y, float w, float h) = 0;
   virtual void EndMask() = 0;
   // Text with its baseline starting at (x, y).
-  virtual void DrawTextRun(const std::string& text, float x, float y,
-                           const TLumoraSvgState& state);
+  virtual void DrawTextRun(const std::string& text, float x, float y, const TLumoraSvgState& state);
   // The text layout's output; calls DrawTextRun.
   virtual void DrawText(const std::string& text, float x, float y, const TLumoraSvgState& state);
   // The advance width that drawing the text with this state produces.

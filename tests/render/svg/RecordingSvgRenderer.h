@@ -35,10 +35,10 @@ inline std::string Paint(bool has, const lumora::TLumoraWebColor& color, const s
 // transform and stops; "null" when it does not resolve.
 inline std::string DescribeGradient(const lumora::TLumoraSvgGradient* g) {
   if (g == nullptr) return "null";
-  std::string text = g->IsRadial ? "radial " + Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) +
-                                       " f " + Num(g->FX) + " " + Num(g->FY)
-                                 : "linear " + Num(g->X1) + " " + Num(g->Y1) + " " + Num(g->X2) +
-                                       " " + Num(g->Y2);
+  std::string text =
+      g->IsRadial ? "radial " + Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) + " f " +
+                        Num(g->FX) + " " + Num(g->FY)
+                  : "linear " + Num(g->X1) + " " + Num(g->Y1) + " " + Num(g->X2) + " " + Num(g->Y2);
   text += g->UserSpaceOnUse ? " user" : " bbox";
   text += " spread " + std::to_string(static_cast<int>(g->Spread));
   if (!g->GradientTransform.empty()) text += " [" + g->GradientTransform + "]";
@@ -50,13 +50,15 @@ inline std::string DescribeGradient(const lumora::TLumoraSvgGradient* g) {
 // One line for a pattern record, after whether it is usable.
 inline std::string DescribePattern(bool usable, const lumora::TLumoraSvgPatternInfo& info) {
   std::string text = usable ? "usable" : "unusable";
-  text += " tile " + Num(info.X) + " " + Num(info.Y) + " " + Num(info.Width) + " " + Num(info.Height);
+  text +=
+      " tile " + Num(info.X) + " " + Num(info.Y) + " " + Num(info.Width) + " " + Num(info.Height);
   if (info.HasViewBox)
     text += " viewBox " + Num(info.ViewBoxX) + " " + Num(info.ViewBoxY) + " " +
             Num(info.ViewBoxWidth) + " " + Num(info.ViewBoxHeight);
   if (info.UserSpaceUnits) text += " user";
   if (info.ContentBoundingBoxUnits) text += " content-bbox";
-  if (info.HasTransform) text += " transform " + Num(info.Transform.A) + " " + Num(info.Transform.E);
+  if (info.HasTransform)
+    text += " transform " + Num(info.Transform.A) + " " + Num(info.Transform.E);
   if (info.HasContent) text += " content " + info.Content->GetAttribute("id");
   if (!info.ImageHref.empty())
     text += " image " + info.ImageHref + " " + Num(info.ImageX) + " " + Num(info.ImageY) + " " +
@@ -85,8 +87,8 @@ class TRecordingSvgRenderer : public lumora::TLumoraSvgRendererBase {
   void MoveTo(float x, float y) override { Add("MoveTo " + Num(x) + " " + Num(y)); }
   void LineTo(float x, float y) override { Add("LineTo " + Num(x) + " " + Num(y)); }
   void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override {
-    Add("CubicTo " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x) +
-        " " + Num(y));
+    Add("CubicTo " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x) + " " +
+        Num(y));
   }
   void ClosePath() override { Add("ClosePath"); }
   void SaveState() override { Add("SaveState"); }
@@ -108,8 +110,8 @@ class TRecordingSvgRenderer : public lumora::TLumoraSvgRendererBase {
   void EndMask() override { Add("EndMask"); }
   void DrawTextRun(const std::string& text, float x, float y,
                    const lumora::TLumoraSvgState& s) override {
-    Add("DrawTextRun \"" + text + "\" " + Num(x) + " " + Num(y) + " fill=" +
-        Paint(s.HasFill, s.Fill, s.FillUrl));
+    Add("DrawTextRun \"" + text + "\" " + Num(x) + " " + Num(y) +
+        " fill=" + Paint(s.HasFill, s.Fill, s.FillUrl));
   }
   // Every character advances half the font size, as in the fake container.
   float MeasureText(const std::string& text, const lumora::TLumoraSvgState& s) override {

@@ -28,8 +28,8 @@ TEST(SvgBombs, RenderWithinTheBounds) {
     EXPECT_EQ(r.Fault(), nullptr) << name;
     EXPECT_EQ(r.UseDepth, 0) << name;
     // A visit makes a few calls at most (wrappers and a viewport clip).
-    const int64_t visits = kMaxSvgRenderVisits +
-                           kMaxSvgRenderVisitsPerElement * static_cast<int64_t>(text.size());
+    const int64_t visits =
+        kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * static_cast<int64_t>(text.size());
     EXPECT_LE(r.Calls, 16 * visits) << name;
     for (const auto& id : {"g1", "g2", "g3", "r", "p1", "p2", "q0", "q39"}) {
       (void)r.ResolveGradient(id);

@@ -1,10 +1,9 @@
-#include "render/svg/SvgDoctype.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "render/foundation/Limits.h"
+#include "render/svg/SvgDoctype.h"
 
 namespace lumora {
 namespace {
@@ -20,7 +19,8 @@ TEST(SvgDoctype, ExpandsSubsetEntitiesAndDropsTheDeclaration) {
       {"no doctype", "<svg a='&x;'/>", "<svg a='&x;'/>"},
       {"quoted values", "<!DOCTYPE svg [<!ENTITY a \"1\"><!ENTITY b '2'>]><s>&a;&b;&a;</s>",
        "<s>121</s>"},
-      {"prolog kept", "<?xml version='1.0'?>\n<!DOCTYPE svg [<!ENTITY ns 'http://x'>]>\n<s x='&ns;'/>",
+      {"prolog kept",
+       "<?xml version='1.0'?>\n<!DOCTYPE svg [<!ENTITY ns 'http://x'>]>\n<s x='&ns;'/>",
        "<?xml version='1.0'?>\n\n<s x='http://x'/>"},
       {"public id and subset",
        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\" [<!ENTITY a 'v'>]><s>&a;</s>",
@@ -40,8 +40,7 @@ TEST(SvgDoctype, ExpandsSubsetEntitiesAndDropsTheDeclaration) {
        "<s>yy</s>"},
       {"earlier declaration does not",
        "<!DOCTYPE s [<!ENTITY b 'y'><!ENTITY a '&b;&b;'>]><s>&a;</s>", "<s>&b;&b;</s>"},
-      {"greater-than inside the subset",
-       "<!DOCTYPE s [<!ENTITY gt '>'>]><s>&gt;</s>", "<s>></s>"},
+      {"greater-than inside the subset", "<!DOCTYPE s [<!ENTITY gt '>'>]><s>&gt;</s>", "<s>></s>"},
       {"unclosed subset runs to the end", "<s/><!DOCTYPE s [<!ENTITY a 'A'>", "<s/>"},
       {"unclosed value runs to the subset end", "<!DOCTYPE s [<!ENTITY a 'A>]><s>&a;</s>",
        "<s>A></s>"},
@@ -60,13 +59,11 @@ TEST(SvgDoctype, ExpandsSubsetEntitiesAndDropsTheDeclaration) {
 std::string BillionLaughs() {
   std::string subset;
   for (int i = 9; i >= 1; --i)
-    subset += "<!ENTITY lol" + std::to_string(i) + " '" +
-              [&] {
-                std::string ten;
-                for (int k = 0; k < 10; ++k) ten += "&lol" + std::to_string(i - 1) + ";";
-                return ten;
-              }() +
-              "'>";
+    subset += "<!ENTITY lol" + std::to_string(i) + " '" + [&] {
+      std::string ten;
+      for (int k = 0; k < 10; ++k) ten += "&lol" + std::to_string(i - 1) + ";";
+      return ten;
+    }() + "'>";
   subset += "<!ENTITY lol0 'lol'>";
   return "<!DOCTYPE s [" + subset + "]><s>&lol9;</s>";
 }
@@ -75,7 +72,8 @@ TEST(SvgDoctype, ExpansionStopsAtTheGrowthBound) {
   std::string text = BillionLaughs();
   const size_t before = text.size();
   ExpandDoctypeEntities(text);
-  EXPECT_LE(static_cast<int64_t>(text.size()), static_cast<int64_t>(before) + kMaxSvgEntityGrowthBytes);
+  EXPECT_LE(static_cast<int64_t>(text.size()),
+            static_cast<int64_t>(before) + kMaxSvgEntityGrowthBytes);
   // Expansion went as far as the bound allowed, and what was left over stays
   // as references.
   EXPECT_GT(static_cast<int64_t>(text.size()), kMaxSvgEntityGrowthBytes / 2);

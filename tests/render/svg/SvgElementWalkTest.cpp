@@ -46,7 +46,8 @@ TEST(SvgElementWalk, GroupsAndTheirWrappers) {
        "<g transform='translate(10,0)' opacity='0.5'><text id='t'>x</text></g>",
        "SaveState\nConcatTransform 1 0 0 1 10 0\nBeginLayer 0.5\nText t fill=#000000ff\n"
        "EndLayer\nRestoreState\n"},
-      {"negligible transform", "<g transform='translate(0.00001, 0)'/>", "SaveState\nRestoreState\n"},
+      {"negligible transform", "<g transform='translate(0.00001, 0)'/>",
+       "SaveState\nRestoreState\n"},
       {"a and symbol are groups", "<a opacity='0.25'/><symbol transform='scale(2)'/>",
        "SaveState\nBeginLayer 0.25\nEndLayer\nRestoreState\n"
        "SaveState\nConcatTransform 2 0 0 2 0 0\nRestoreState\n"},
@@ -188,14 +189,18 @@ TEST(SvgElementWalk, DeepNestingIsCutAtTheWalkBound) {
 }
 
 TEST(SvgElementWalk, NestedSvgViewports) {
-  const std::string clip = "MoveTo 0 0\nLineTo 50 0\nLineTo 50 50\nLineTo 0 50\nClosePath\nClipToPath\n";
+  const std::string clip =
+      "MoveTo 0 0\nLineTo 50 0\nLineTo 50 50\nLineTo 0 50\nClosePath\nClipToPath\n";
   const WalkCase cases[] = {
-      {"clipped by default", "<svg width='50' height='50'/>", "SaveState\n" + clip + "RestoreState\n"},
+      {"clipped by default", "<svg width='50' height='50'/>",
+       "SaveState\n" + clip + "RestoreState\n"},
       {"overflow visible", "<svg width='50' height='50' overflow=' Visible'/>",
        "SaveState\nRestoreState\n"},
-      {"overflow from a rule", "<style>.v{overflow:visible}</style><svg class='v' width='50' height='50'/>",
+      {"overflow from a rule",
+       "<style>.v{overflow:visible}</style><svg class='v' width='50' height='50'/>",
        "SaveState\nRestoreState\n"},
-      {"rule value as written", "<style>.v{overflow:Visible}</style><svg class='v' width='50' height='50'/>",
+      {"rule value as written",
+       "<style>.v{overflow:Visible}</style><svg class='v' width='50' height='50'/>",
        "SaveState\n" + clip + "RestoreState\n"},
       {"position, clip, then viewBox",
        "<svg x='10' y='5' width='50' height='50' viewBox='10 10 25 100' opacity='0.5'>"
@@ -242,9 +247,9 @@ TEST(SvgElementWalk, SystemLanguageTokens) {
     const char* Language;
     bool Matches;
   } cases[] = {
-      {"en", "en", true},       {"EN", "en", true},      {"en-US", "en", false},
-      {"de,en", "en", true},    {"de , fr", "en", false}, {"en", "en-us", true},
-      {"e", "en-us", false},    {"", "en", false},        {"en-us", "en-us", true},
+      {"en", "en", true},    {"EN", "en", true},       {"en-US", "en", false},
+      {"de,en", "en", true}, {"de , fr", "en", false}, {"en", "en-us", true},
+      {"e", "en-us", false}, {"", "en", false},        {"en-us", "en-us", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchesSystemLanguage(c.List, c.Language), c.Matches) << c.List << " " << c.Language;
@@ -253,7 +258,8 @@ TEST(SvgElementWalk, SystemLanguageTokens) {
 TEST(SvgElementWalk, RootElementItselfIsNotWrapped) {
   EXPECT_EQ(Draw(""), "");
   TRecordingSvgRenderer r;
-  ASSERT_TRUE(r.LoadText("<svg transform='scale(2)' opacity='0.5' fill='red'><text id='t'>x</text></svg>"));
+  ASSERT_TRUE(
+      r.LoadText("<svg transform='scale(2)' opacity='0.5' fill='red'><text id='t'>x</text></svg>"));
   r.InterceptText = true;
   EXPECT_EQ(r.Render(), "Text t fill=#ff0000ff\n");
   // A document renders the same each time.

@@ -49,8 +49,11 @@ TEST(SvgLoad, OverflowOfTheRoot) {
   const struct {
     const char* Root;
     bool Visible;
-  } cases[] = {{"", true}, {"overflow='HIDDEN '", false}, {"overflow='scroll'", true},
-               {"overflow='hidden'", false}, {"overflow='visible'", true}};
+  } cases[] = {{"", true},
+               {"overflow='HIDDEN '", false},
+               {"overflow='scroll'", true},
+               {"overflow='hidden'", false},
+               {"overflow='visible'", true}};
   for (const auto& c : cases) {
     TRecordingSvgRenderer r;
     ASSERT_TRUE(r.LoadText(std::string("<svg ") + c.Root + "/>"));
@@ -84,15 +87,16 @@ TEST(SvgLoad, FailedLoadsAndWhatTheyLeave) {
 
 TEST(SvgLoad, DoctypeEntitiesReachTheDocument) {
   TRecordingSvgRenderer r;
-  ASSERT_TRUE(r.LoadText(
-      "<?xml version='1.0'?>\n"
-      "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'svg11.dtd' [\n"
-      "  <!ENTITY shift 'translate(7 0)'>\n"
-      "  <!ENTITY ext SYSTEM 'elsewhere.xml'>\n"
-      "]>\n"
-      "<svg><g id='a' transform='&shift;'/><g id='&ext;'/></svg>"));
-  EXPECT_EQ(r.Render(), "SaveState\nConcatTransform 1 0 0 1 7 0\nRestoreState\n"
-                        "SaveState\nRestoreState\n");
+  ASSERT_TRUE(
+      r.LoadText("<?xml version='1.0'?>\n"
+                 "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'svg11.dtd' [\n"
+                 "  <!ENTITY shift 'translate(7 0)'>\n"
+                 "  <!ENTITY ext SYSTEM 'elsewhere.xml'>\n"
+                 "]>\n"
+                 "<svg><g id='a' transform='&shift;'/><g id='&ext;'/></svg>"));
+  EXPECT_EQ(r.Render(),
+            "SaveState\nConcatTransform 1 0 0 1 7 0\nRestoreState\n"
+            "SaveState\nRestoreState\n");
   // The unknown reference stays as written and the XML reader leaves it.
   EXPECT_EQ(r.Ids.count("&ext;"), 1u);
 }

@@ -1,10 +1,9 @@
-#include "render/svg/SvgPaintServers.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "RecordingSvgRenderer.h"
+#include "render/svg/SvgPaintServers.h"
 
 namespace lumora {
 namespace {
@@ -32,7 +31,8 @@ TEST(SvgPaintServers, GradientsAsRead) {
        "radial 0.5 0.5 0.5 f -1 -1 bbox spread 0 stops 0#000000ff"},
       {"geometry, units, spread, transform",
        "<defs><linearGradient id='g' x1='10%' y1='2' x2='50' gradientUnits='userSpaceOnUse' "
-       "spreadMethod='Reflect' gradientTransform='rotate(45)'><stop offset='1'/></linearGradient></defs>",
+       "spreadMethod='Reflect' gradientTransform='rotate(45)'><stop "
+       "offset='1'/></linearGradient></defs>",
        "linear 0.1 2 50 0 user spread 2 [rotate(45)] stops 1#000000ff"},
       {"focal point", "<radialGradient id='g' fx='0.3' r='2'><stop/></radialGradient>",
        "radial 0.5 0.5 2 f 0.3 -1 bbox spread 0 stops 0#000000ff"},
@@ -68,7 +68,8 @@ TEST(SvgPaintServers, GradientTemplates) {
        "<linearGradient id='g' y2='1' href='#t'/>",
        "linear 0 0 1 1 bbox spread 1 stops 0#000000ff 0.5#ff0000ff 1#0000ffff"},
       {"coordinates from the template, radial stays linear",
-       "<radialGradient id='t' cx='0.25' fx='0.1' gradientUnits='userSpaceOnUse'><stop/></radialGradient>"
+       "<radialGradient id='t' cx='0.25' fx='0.1' "
+       "gradientUnits='userSpaceOnUse'><stop/></radialGradient>"
        "<linearGradient id='g' xlink:href='#t' xmlns:xlink='http://www.w3.org/1999/xlink'>"
        "<stop stop-color='red'/></linearGradient>",
        "linear 0 0 1 0 user spread 0 stops 0#ff0000ff"},
@@ -77,27 +78,31 @@ TEST(SvgPaintServers, GradientTemplates) {
        "<linearGradient id='g' spreadMethod='foo' href='#t'/>",
        "linear 0 0 1 0 bbox spread 0 stops 0#000000ff"},
       {"along a chain",
-       "<linearGradient id='a' gradientTransform='scale(2)'><stop stop-color='red'/></linearGradient>"
+       "<linearGradient id='a' gradientTransform='scale(2)'><stop "
+       "stop-color='red'/></linearGradient>"
        "<linearGradient id='b' href='#a' x1='3'/><linearGradient id='g' href='#b'/>",
        "linear 3 0 1 0 bbox spread 0 [scale(2)] stops 0#ff0000ff"},
       {"cycle of two", "<linearGradient id='g' href='#h'/><linearGradient id='h' href='#g'/>",
        "null"},
       {"cycle after stops were found",
-       "<linearGradient id='g' href='#h'/><linearGradient id='h' href='#g' x1='4'><stop/></linearGradient>",
+       "<linearGradient id='g' href='#h'/><linearGradient id='h' href='#g' "
+       "x1='4'><stop/></linearGradient>",
        "linear 4 0 1 0 bbox spread 0 stops 0#000000ff"},
       {"itself", "<linearGradient id='g' href='#g' x1='2'><stop/></linearGradient>",
        "linear 2 0 1 0 bbox spread 0 stops 0#000000ff"},
-      {"href without #", "<linearGradient id='t'><stop/></linearGradient><linearGradient id='g' href='t'/>",
-       "null"},
+      {"href without #",
+       "<linearGradient id='t'><stop/></linearGradient><linearGradient id='g' href='t'/>", "null"},
   };
   for (const GradientCase& c : cases) EXPECT_EQ(Resolve(c.Defs, "g"), c.Resolved) << c.Name;
 }
 
 TEST(SvgPaintServers, ChainBeyondTenTemplatesIsNotFollowed) {
   auto chain = [](int templates) {
-    std::string defs = "<linearGradient id='t" + std::to_string(templates) + "'><stop/></linearGradient>";
+    std::string defs =
+        "<linearGradient id='t" + std::to_string(templates) + "'><stop/></linearGradient>";
     for (int i = templates - 1; i >= 1; --i)
-      defs += "<linearGradient id='t" + std::to_string(i) + "' href='#t" + std::to_string(i + 1) + "'/>";
+      defs += "<linearGradient id='t" + std::to_string(i) + "' href='#t" + std::to_string(i + 1) +
+              "'/>";
     return defs + "<linearGradient id='g' href='#t1'/>";
   };
   EXPECT_NE(Resolve(chain(10), "g"), "null");
@@ -106,8 +111,9 @@ TEST(SvgPaintServers, ChainBeyondTenTemplatesIsNotFollowed) {
 
 TEST(SvgPaintServers, MergeHappensOnceInPlace) {
   TRecordingSvgRenderer r;
-  ASSERT_TRUE(r.LoadText("<svg><linearGradient id='t'><stop/></linearGradient>"
-                         "<linearGradient id='g' href='#t'/></svg>"));
+  ASSERT_TRUE(
+      r.LoadText("<svg><linearGradient id='t'><stop/></linearGradient>"
+                 "<linearGradient id='g' href='#t'/></svg>"));
   TLumoraSvgGradient* first = r.ResolveGradient("g");
   ASSERT_NE(first, nullptr);
   r.PaintServers.Gradients.at("t")->Stops.clear();
@@ -117,8 +123,9 @@ TEST(SvgPaintServers, MergeHappensOnceInPlace) {
 
 TEST(SvgPaintServers, LinearGradientTakesARadialTemplatesNineValues) {
   TRecordingSvgRenderer r;
-  ASSERT_TRUE(r.LoadText("<svg><radialGradient id='t' cx='0.25' r='3' fx='0.1' fy='0.2'><stop/>"
-                         "</radialGradient><linearGradient id='g' href='#t'/></svg>"));
+  ASSERT_TRUE(
+      r.LoadText("<svg><radialGradient id='t' cx='0.25' r='3' fx='0.1' fy='0.2'><stop/>"
+                 "</radialGradient><linearGradient id='g' href='#t'/></svg>"));
   const TLumoraSvgGradient* g = r.ResolveGradient("g");
   ASSERT_NE(g, nullptr);
   EXPECT_FALSE(g->IsRadial);
@@ -148,14 +155,16 @@ TEST(SvgPaintServers, Patterns) {
        "unusable tile 0 0 0 10 content g"},
       {"no content", "<pattern id='g' width='10' height='10'/>", "unusable tile 0 0 10 10"},
       {"attributes",
-       "<pattern id='g' x='1' y='2' width='3' height='4' viewBox='0 0 6 8' patternUnits='USERSPACEONUSE' "
+       "<pattern id='g' x='1' y='2' width='3' height='4' viewBox='0 0 6 8' "
+       "patternUnits='USERSPACEONUSE' "
        "patternContentUnits='objectboundingbox' patternTransform='translate(5)'><g/></pattern>",
        "usable tile 1 2 3 4 viewBox 0 0 6 8 user content-bbox transform 1 5 content g"},
       {"template gives children, own width kept",
        "<pattern id='t' width='20' height='30'><rect/></pattern>"
        "<pattern id='g' width='5' xlink:href='#t'/>",
        "usable tile 0 0 5 30 content t"},
-      {"own children kept", "<pattern id='t' width='20' height='30'><rect/></pattern>"
+      {"own children kept",
+       "<pattern id='t' width='20' height='30'><rect/></pattern>"
        "<pattern id='g' href='#t'><circle/></pattern>",
        "usable tile 0 0 20 30 content g"},
       {"image through use",
@@ -163,9 +172,11 @@ TEST(SvgPaintServers, Patterns) {
        "<pattern id='g' width='9' height='9'><g><use href='#i'/></g></pattern>",
        "usable tile 0 0 9 9 content g image a.png 1 2 30 40"},
       {"image only through a template",
-       "<pattern id='t'><image href='b.png'/></pattern><pattern id='g' width='1' height='1' href='#t'/>",
+       "<pattern id='t'><image href='b.png'/></pattern><pattern id='g' width='1' height='1' "
+       "href='#t'/>",
        "usable tile 0 0 1 1 content t image b.png 0 0 0 0"},
-      {"cycle", "<pattern id='g' href='#h' width='1'/><pattern id='h' href='#g' height='2'><g/></pattern>",
+      {"cycle",
+       "<pattern id='g' href='#h' width='1'/><pattern id='h' href='#g' height='2'><g/></pattern>",
        "usable tile 0 0 1 2 content h"},
       {"not a pattern", "<linearGradient id='g'><stop/></linearGradient>", "unusable tile 0 0 0 0"},
   };
@@ -190,7 +201,8 @@ TEST(SvgPaintServers, ImageSearchFanOutIsBounded) {
     defs += "</g>";
   }
   for (int p = 0; p < 20; ++p)
-    defs += "<pattern id='p" + std::to_string(p) + "' width='1' height='1'><use href='#l9'/></pattern>";
+    defs +=
+        "<pattern id='p" + std::to_string(p) + "' width='1' height='1'><use href='#l9'/></pattern>";
   TRecordingSvgRenderer r;
   ASSERT_TRUE(r.LoadText("<svg>" + defs + "</svg>"));
   for (int p = 0; p < 20; ++p) {
