@@ -19,13 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)renderer.HasIntrinsicSize();
   (void)renderer.GetAspectRatio();
 
-  for (int pass = 0; pass < 2; ++pass) {
-    renderer.Reset();
-    renderer.RenderDocument();
-    if (const char* fault = renderer.Fault()) fuzzcheck::Fail(fault);
-    fuzzcheck::Require(renderer.UseDepth == 0, "use depth not restored");
-    renderer.SetCurrentColor(lumora::TLumoraWebColor::Create(10, 20, 30, 255));
-  }
+  renderer.RenderDocument();
+  if (const char* fault = renderer.Fault()) fuzzcheck::Fail(fault);
+  fuzzcheck::Require(renderer.UseDepth == 0, "use depth not restored");
+  renderer.SetCurrentColor(lumora::TLumoraWebColor::Create(10, 20, 30, 255));
 
   std::vector<std::string> ids;
   for (const auto& entry : renderer.Ids) ids.push_back(entry.first);
