@@ -43,6 +43,31 @@ inline constexpr int32_t kMaxXmlDepth = 1000;
 
 // --- SVG ---
 
+// DOCTYPE entities may lengthen an SVG text by at most this many bytes, and
+// only this many declarations are applied (real files declare a dozen
+// namespaces), so a billion-laughs document stops early and the passes over
+// the text stay few. References past the bound stay as written.
+inline constexpr int64_t kMaxSvgEntityGrowthBytes = int64_t{4} << 20;
+inline constexpr size_t kMaxSvgEntityDeclarations = 64;
+// use elements open one inside another beyond this draw nothing (a use met
+// again inside its own content draws nothing at any depth).
+inline constexpr int32_t kMaxSvgUseDepth = 10;
+// One render visits at most a floor of elements plus an allowance per element
+// of the document, so use elements that fan out (ten uses of ten uses ...)
+// cannot multiply the work; past it the rest is not drawn.
+inline constexpr int64_t kMaxSvgRenderVisits = int64_t{1} << 16;
+inline constexpr int64_t kMaxSvgRenderVisitsPerElement = 8;
+// The walk recurses per element, use content included; deeper elements are
+// not drawn, which keeps the stack small (the XML reader nests 1000 deep).
+inline constexpr int32_t kMaxSvgWalkDepth = 1024;
+// Gradient and pattern templates are followed this many steps at most, and
+// never back to one already in the chain.
+inline constexpr int32_t kMaxSvgTemplateChain = 10;
+// The image search of a pattern goes this many elements deep, and the
+// searches of one document, which follow use elements that can fan out,
+// together visit at most this many elements.
+inline constexpr int32_t kMaxSvgImageSearchDepth = 10;
+inline constexpr int64_t kMaxSvgImageSearchSteps = int64_t{1} << 18;
 // Path data keeps at most this many commands, and number lists and path data
 // at most this many numbers; the rest of the text is dropped, so a few bytes
 // per item cannot grow into records many times their size.

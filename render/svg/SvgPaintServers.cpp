@@ -1,0 +1,261 @@
+#include "render/svg/SvgPaintServers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/foundation/SimpleXml.h"
+#include "render/foundation/StrUtils.h"
+#include "render/svg/SvgColors.h"
+#include "render/svg/SvgStyle.h"
+#include "render/svg/SvgTransform.h"
+#include "render/svg/SvgValues.h"
+
+namespace lumora {
+
+namespace {
+
+// NaN counts as 0.
+float ClampUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+// The attribute's length when present (and marks `given`), else `fallback`.
+float ReadGeometry(const TDOMElement* element, std::string_view name, float fallback, bool& given) {
+  if (!HasSvgAttribute(element, name)) return fallback;
+  given = true;
+  return ParseLength(element->GetAttribute(name));
+}
+
+// A stop property from the attribute, else from the stop's own style
+// attribute; document style sheets do not reach stops.
+std::string ReadStopProperty(const TDOMElement* stop, std::string_view name) {
+  std::string value = stop->GetAttribute(name);
+  if (value.empty()) value = GetStyleProperty(stop->GetAttribute("style"), name);
+  return value;
+}
+
+TLumoraSvgGradientStop ReadStop(const TDOMElement* stop) {
+  TLumoraSvgGradientStop result;
+  result.Offset = ClampUnit(ParseLength(stop->GetAttribute("offset")));
+  std::string colorText = ReadStopProperty(stop, "stop-color");
+  if (colorText.empty()) colorText = "black";
+  result.Color = TLumoraWebColor::Black();
+  if (!ParseColor(colorText, result.Color)) result.Color = TLumoraWebColor::Black();
+  const std::string opacityText = ReadStopProperty(stop, "stop-opacity");
+  const float opacity = opacityText.empty() ? 1.0f : ClampUnit(ParseLength(opacityText));
+  result.Color.Alpha = SvgScaleAlpha(result.Color.Alpha, opacity);
+  return result;
+}
+
+TLumoraSvgSpread ReadSpread(std::string_view text) {
+  const std::string lower = LowerCaseAscii(text);
+  if (lower == "repeat") return TLumoraSvgSpread::Repeat;
+  if (lower == "reflect") return TLumoraSvgSpread::Reflect;
+  return TLumoraSvgSpread::Pad;
+}
+
+// Fills in what `gradient` did not give itself from its template.
+void MergeTemplate(TLumoraSvgGradient& gradient, const TLumoraSvgGradient& from) {
+  if (!gradient.HasUnits) {
+    gradient.UserSpaceOnUse = from.UserSpaceOnUse;
+    gradient.HasUnits = from.HasUnits;
+  }
+  if (!gradient.HasCoords) {
+    gradient.X1 = from.X1;
+    gradient.Y1 = from.Y1;
+    gradient.X2 = from.X2;
+    gradient.Y2 = from.Y2;
+    gradient.CX = from.CX;
+    gradient.CY = from.CY;
+    gradient.R = from.R;
+    gradient.FX = from.FX;
+    gradient.FY = from.FY;
+    gradient.HasCoords = from.HasCoords;
+  }
+  if (!gradient.HasTransform) {
+    gradient.GradientTransform = from.GradientTransform;
+    gradient.HasTransform = from.HasTransform;
+  }
+  if (!gradient.HasSpread) {
+    gradient.Spread = from.Spread;
+    gradient.HasSpread = from.HasSpread;
+  }
+  if (gradient.Stops.empty()) gradient.Stops = from.Stops;
+}
+
+bool IsComplete(const TLumoraSvgGradient& gradient) {
+  return gradient.HasUnits && gradient.HasCoords && gradient.HasTransform && gradient.HasSpread &&
+         !gradient.Stops.empty();
+}
+
+bool IsPatternElement(const TDOMElement* element) {
+  return element != nullptr && ClassifySvgTag(element->TagName) == TLumoraSvgTag::Pattern;
+}
+
+const TDOMElement* FindId(const TLumoraSvgIdMap& ids, const std::string& id) {
+  const auto found = ids.find(id);
+  return found == ids.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+void TLumoraSvgPaintServers::ReadGradient(const TDOMElement* element, bool isRadial) {
+  const std::string id = element->GetAttribute("id");
+  if (id.empty() || Gradients.count(id) != 0) return;
+  auto gradient = std::make_unique<TLumoraSvgGradient>();
+  gradient->Id = id;
+  gradient->IsRadial = isRadial;
+  gradient->HasUnits = HasSvgAttribute(element, "gradientUnits");
+  gradient->UserSpaceOnUse =
+      LowerCaseAscii(element->GetAttribute("gradientUnits")) == "userspaceonuse";
+  const std::string href = GetHref(element);
+  if (!href.empty() && href.front() == '#') gradient->Href = href.substr(1);
+  gradient->GradientTransform = element->GetAttribute("gradientTransform");
+  gradient->HasTransform = !gradient->GradientTransform.empty();
+  gradient->HasSpread = HasSvgAttribute(element, "spreadMethod");
+  gradient->Spread = ReadSpread(element->GetAttribute("spreadMethod"));
+
+  bool& given = gradient->HasCoords;
+  if (isRadial) {
+    gradient->CX = ReadGeometry(element, "cx", 0.5f, given);
+    gradient->CY = ReadGeometry(element, "cy", 0.5f, given);
+    gradient->R = ReadGeometry(element, "r", 0.5f, given);
+    gradient->FX = ParseLength(GetAttr(element, "fx", "-1"));
+    gradient->FY = ParseLength(GetAttr(element, "fy", "-1"));
+  } else {
+    gradient->X1 = ReadGeometry(element, "x1", 0, given);
+    gradient->Y1 = ReadGeometry(element, "y1", 0, given);
+    gradient->X2 = ReadGeometry(element, "x2", 1, given);
+    gradient->Y2 = ReadGeometry(element, "y2", 0, given);
+  }
+
+  for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
+    if (node->NodeKind != TDOMNode::ElementNode) continue;
+    const auto* child = static_cast<const TDOMElement*>(node);
+    if (ClassifySvgTag(child->TagName) == TLumoraSvgTag::Stop)
+      gradient->Stops.push_back(ReadStop(child));
+  }
+  Gradients.emplace(id, std::move(gradient));
+}
+
+void TLumoraSvgPaintServers::CollectGradients(const TDOMElement* element) {
+  for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
+    if (node->NodeKind != TDOMNode::ElementNode) continue;
+    const auto* child = static_cast<const TDOMElement*>(node);
+    const TLumoraSvgTag tag = ClassifySvgTag(child->TagName);
+    if (tag == TLumoraSvgTag::LinearGradient || tag == TLumoraSvgTag::RadialGradient)
+      ReadGradient(child, tag == TLumoraSvgTag::RadialGradient);
+  }
+}
+
+TLumoraSvgGradient* TLumoraSvgPaintServers::ResolveGradient(const std::string& id) {
+  const auto found = Gradients.find(id);
+  if (found == Gradients.end()) return nullptr;
+  TLumoraSvgGradient& gradient = *found->second;
+  std::vector<const TLumoraSvgGradient*> chain{&gradient};
+  const TLumoraSvgGradient* current = &gradient;
+  for (int32_t step = 0; step < kMaxSvgTemplateChain && !current->Href.empty(); ++step) {
+    const auto templateFound = Gradients.find(current->Href);
+    if (templateFound == Gradients.end()) break;
+    const TLumoraSvgGradient* from = templateFound->second.get();
+    if (std::find(chain.begin(), chain.end(), from) != chain.end()) break;
+    MergeTemplate(gradient, *from);
+    if (IsComplete(gradient)) break;
+    chain.push_back(from);
+    current = from;
+  }
+  return gradient.Stops.empty() ? nullptr : &gradient;
+}
+
+bool TLumoraSvgPaintServers::IsPatternRef(const TLumoraSvgIdMap& ids, const std::string& id) {
+  return !id.empty() && IsPatternElement(FindId(ids, id));
+}
+
+bool TLumoraSvgPaintServers::GetPatternInfo(const TLumoraSvgIdMap& ids, const std::string& id,
+                                            TLumoraSvgPatternInfo& info) {
+  info = TLumoraSvgPatternInfo();
+  if (const auto stored = Patterns.find(id); stored != Patterns.end()) {
+    info = stored->second;
+    return info.IsUsable();
+  }
+  const TDOMElement* pattern = id.empty() ? nullptr : FindId(ids, id);
+  if (!IsPatternElement(pattern)) return false;
+
+  std::vector<const TDOMElement*> chain{pattern};
+  while (static_cast<int32_t>(chain.size()) < kMaxSvgTemplateChain) {
+    const TDOMElement* next = FindHrefTarget(ids, GetHref(chain.back()));
+    if (!IsPatternElement(next) || std::find(chain.begin(), chain.end(), next) != chain.end())
+      break;
+    chain.push_back(next);
+  }
+  // Templates first, so the pattern's own attributes override theirs.
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ReadPatternAttributes(ids, info, *it);
+  Patterns[id] = info;
+  return info.IsUsable();
+}
+
+void TLumoraSvgPaintServers::ReadPatternAttributes(const TLumoraSvgIdMap& ids,
+                                                   TLumoraSvgPatternInfo& info,
+                                                   const TDOMElement* pattern) {
+  if (HasSvgAttribute(pattern, "x")) info.X = ParseLength(pattern->GetAttribute("x"));
+  if (HasSvgAttribute(pattern, "y")) info.Y = ParseLength(pattern->GetAttribute("y"));
+  if (HasSvgAttribute(pattern, "width")) info.Width = ParseLength(pattern->GetAttribute("width"));
+  if (HasSvgAttribute(pattern, "height"))
+    info.Height = ParseLength(pattern->GetAttribute("height"));
+  if (HasSvgAttribute(pattern, "viewBox")) {
+    ParseViewBox(pattern->GetAttribute("viewBox"), info.ViewBoxX, info.ViewBoxY, info.ViewBoxWidth,
+                 info.ViewBoxHeight);
+    info.HasViewBox = info.ViewBoxWidth > 0 && info.ViewBoxHeight > 0;
+  }
+  if (HasSvgAttribute(pattern, "patternUnits"))
+    info.UserSpaceUnits = SameTextAscii(pattern->GetAttribute("patternUnits"), "userSpaceOnUse");
+  if (HasSvgAttribute(pattern, "patternContentUnits"))
+    info.ContentBoundingBoxUnits =
+        SameTextAscii(pattern->GetAttribute("patternContentUnits"), "objectBoundingBox");
+  if (HasSvgAttribute(pattern, "patternTransform")) {
+    info.HasTransform = true;
+    info.Transform = ParseTransform(pattern->GetAttribute("patternTransform"));
+  }
+  for (const TDOMNode* node = pattern->FirstChild.get(); node; node = node->NextSibling.get()) {
+    if (node->NodeKind == TDOMNode::ElementNode) {
+      info.Content = pattern;
+      info.HasContent = true;
+      break;
+    }
+  }
+  if (const TDOMElement* image = FindImageElement(ids, pattern, 0)) {
+    info.ImageHref = GetHref(image);
+    info.ImageX = ParseLength(GetAttr(image, "x", "0"));
+    info.ImageY = ParseLength(GetAttr(image, "y", "0"));
+    info.ImageWidth = ParseLength(GetAttr(image, "width", "0"));
+    info.ImageHeight = ParseLength(GetAttr(image, "height", "0"));
+  }
+}
+
+const TDOMElement* TLumoraSvgPaintServers::FindImageElement(const TLumoraSvgIdMap& ids,
+                                                            const TDOMElement* element,
+                                                            int32_t depth) {
+  if (element == nullptr || depth >= kMaxSvgImageSearchDepth || --ImageSearchSteps < 0)
+    return nullptr;
+  switch (ClassifySvgTag(element->TagName)) {
+    case TLumoraSvgTag::Image:
+      return element;
+    case TLumoraSvgTag::Use:
+      return FindImageElement(ids, FindHrefTarget(ids, GetHref(element)), depth + 1);
+    default:
+      break;
+  }
+  for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
+    if (node->NodeKind != TDOMNode::ElementNode) continue;
+    if (const TDOMElement* found =
+            FindImageElement(ids, static_cast<const TDOMElement*>(node), depth + 1))
+      return found;
+  }
+  return nullptr;
+}
+
+void TLumoraSvgPaintServers::Clear() {
+  Gradients.clear();
+  Patterns.clear();
+  ImageSearchSteps = kMaxSvgImageSearchSteps;
+}
+
+}  // namespace lumora

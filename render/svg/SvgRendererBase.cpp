@@ -1,0 +1,133 @@
+#include "render/svg/SvgRendererBase.h"
+
+#include "render/foundation/Limits.h"
+#include "render/foundation/StrUtils.h"
+#include "render/svg/SvgDoctype.h"
+#include "render/svg/SvgValues.h"
+
+namespace lumora {
+
+namespace {
+
+// Root width or height: a length unless empty or a percentage.
+float ReadRootSize(const TDOMElement* root, std::string_view name) {
+  const std::string value = root->GetAttribute(name);
+  const std::string_view text = TrimSvgBlanks(value);
+  if (text.empty() || text.back() == '%') return 0;
+  return ParseLength(text);
+}
+
+}  // namespace
+
+TLumoraSvgRendererBase::~TLumoraSvgRendererBase() { TLumoraSvgRendererBase::Clear(); }
+
+bool TLumoraSvgRendererBase::Load(const char* text, int32_t len, float& width, float& height) {
+  width = 0;
+  height = 0;
+  if (text == nullptr || len <= 0) return false;
+  return Load(std::string_view(text, static_cast<size_t>(len)), width, height);
+}
+
+bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& height) {
+  width = 0;
+  height = 0;
+  if (text.empty()) return false;
+  Clear();
+
+  std::string source(text);
+  ExpandDoctypeEntities(source);
+  ReadXmlDocument(Doc, source);
+  if (!Doc) return false;
+  if (!Doc->DocumentElement) {
+    Doc.reset();
+    return false;
+  }
+  Root = Doc->DocumentElement.get();
+
+  ApplyRootAttributes(width, height);
+  State = TLumoraSvgState();
+  SystemLanguage = "en";
+  CollectDefinitions(Root);
+  ResetVisitBudget();
+  ComputeState(State, Root, State);
+  return true;
+}
+
+void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
+  ParseViewBox(Root->GetAttribute("viewBox"), ViewBoxX, ViewBoxY, ViewBoxWidth, ViewBoxHeight);
+  float w = ReadRootSize(Root, "width");
+  float h = ReadRootSize(Root, "height");
+  IntrinsicSizeGiven = w > 0 && h > 0;
+  OverflowVisible = LowerCaseAscii(TrimSvgBlanks(Root->GetAttribute("overflow"))) != "hidden";
+
+  // A size that is not positive is missing; the defaults apply in this order.
+  const bool viewBoxGiven = ViewBoxWidth > 0 && ViewBoxHeight > 0;
+  if (viewBoxGiven && (w > 0) != (h > 0)) {
+    if (w > 0)
+      h = w * ViewBoxHeight / ViewBoxWidth;
+    else
+      w = h * ViewBoxWidth / ViewBoxHeight;
+  }
+  if (!(w > 0) && ViewBoxWidth > 0) w = ViewBoxWidth;
+  if (!(h > 0) && ViewBoxHeight > 0) h = ViewBoxHeight;
+  if (!(w > 0) && h > 0) w = h;
+  if (!(h > 0) && w > 0) h = w;
+  if (!(w > 0)) w = 300;
+  if (!(h > 0)) h = 150;
+  if (!(ViewBoxWidth > 0)) ViewBoxWidth = w;
+  if (!(ViewBoxHeight > 0)) ViewBoxHeight = h;
+  width = w;
+  height = h;
+}
+
+float TLumoraSvgRendererBase::GetAspectRatio() const {
+  return ViewBoxHeight > 0 ? ViewBoxWidth / ViewBoxHeight : 0;
+}
+
+void TLumoraSvgRendererBase::SetCurrentColor(const TLumoraWebColor& value) {
+  if (TLumoraWebColor::IsEqual(value, State.Color)) return;
+  State.Color = value;
+  if (Root != nullptr) ComputeState(State, Root, State);
+}
+
+void TLumoraSvgRendererBase::RenderDocument() {
+  if (Root == nullptr) return;
+  ResetVisitBudget();
+  RenderChildren(Root, State);
+}
+
+void TLumoraSvgRendererBase::ResetVisitBudget() {
+  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
+}
+
+void TLumoraSvgRendererBase::ComputeState(TLumoraSvgState& state, const TDOMElement* element,
+                                          const TLumoraSvgState& parent) {
+  Styles.ComputeState(state, element, parent, Context);
+}
+
+void TLumoraSvgRendererBase::DrawTextRun(const std::string&, float, float, const TLumoraSvgState&) {
+}
+
+void TLumoraSvgRendererBase::DrawText(const std::string& text, float x, float y,
+                                      const TLumoraSvgState& state) {
+  DrawTextRun(text, x, y, state);
+}
+
+void TLumoraSvgRendererBase::DrawImage(const std::string&, float, float, float, float) {}
+
+void TLumoraSvgRendererBase::ClearImageCache() {}
+
+// Text layout is not built yet: text elements draw nothing.
+void TLumoraSvgRendererBase::RenderTextElement(const TDOMElement*, const TLumoraSvgState&) {}
+
+void TLumoraSvgRendererBase::Clear() {
+  ClearImageCache();
+  PaintServers.Clear();
+  Ids.clear();
+  Styles.Clear();
+  Doc.reset();
+  Root = nullptr;
+  ElementCount = 0;
+}
+
+}  // namespace lumora

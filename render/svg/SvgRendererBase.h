@@ -1,0 +1,181 @@
+// The SVG renderer base: loads one SVG document and turns it into calls of
+// its own virtual render hooks. It knows no drawing surface; an
+// implementation maps the hooks onto one.
+//
+// Owners call Load, optionally HasIntrinsicSize, GetAspectRatio and
+// SetCurrentColor, then the implementation's drawing entry, which sets up
+// the viewport from the viewBox fields and calls RenderDocument.
+//
+// Calls come in pairs within one element: SaveState ... RestoreState, with
+// BeginMask and BeginLayer opened after the SaveState and closed before the
+// RestoreState in reverse order. A path is built from MoveTo, LineTo, CubicTo
+// and ClosePath only and ended by exactly one PaintPath or ClipToPath.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/foundation/SimpleXml.h"
+#include "render/foundation/WebColor.h"
+#include "render/svg/SvgElementWalk.h"
+#include "render/svg/SvgPaintServers.h"
+#include "render/svg/SvgPathData.h"
+#include "render/svg/SvgState.h"
+#include "render/svg/SvgStyle.h"
+
+namespace lumora {
+
+// The path hooks are those of a path sink, so parsed path data is emitted
+// straight into the renderer.
+class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
+ public:
+  TLumoraSvgRendererBase() = default;
+  TLumoraSvgRendererBase(const TLumoraSvgRendererBase&) = delete;
+  TLumoraSvgRendererBase& operator=(const TLumoraSvgRendererBase&) = delete;
+  // Frees the document. A virtual call cannot reach an implementation from
+  // here, so an implementation that extends Clear calls it in its own
+  // destructor.
+  ~TLumoraSvgRendererBase() override;
+
+  // Replaces the loaded document; width and height receive its intrinsic
+  // size in user units. No text (or len <= 0) returns false and keeps the
+  // loaded document; text without a root element returns false and leaves
+  // the renderer empty.
+  bool Load(const char* text, int32_t len, float& width, float& height);
+  bool Load(std::string_view text, float& width, float& height);
+
+  bool HasIntrinsicSize() const { return IntrinsicSizeGiven; }
+  // ViewBoxWidth / ViewBoxHeight, or 0 for a height that is not positive.
+  float GetAspectRatio() const;
+  // The colour "currentColor" stands for; a new one re-applies the root's
+  // properties over it.
+  void SetCurrentColor(const TLumoraWebColor& value);
+  // Draws the root's children (the root's own transform, clip, mask and
+  // opacity are not applied); nothing when no document is loaded.
+  void RenderDocument();
+
+  // --- Render hooks ---
+  void MoveTo(float x, float y) override = 0;
+  void LineTo(float x, float y) override = 0;
+  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override = 0;
+  void ClosePath() override = 0;
+  // Pushes the transform, clip, layer and mask state.
+  virtual void SaveState() = 0;
+  // Pops it again, which removes every clip added since.
+  virtual void RestoreState() = 0;
+  // current := current x m, so m applies to later coordinates first.
+  virtual void ConcatTransform(const TLumoraSvgMatrix& m) = 0;
+  // Fills and strokes the current path as the state says, then starts an
+  // empty path.
+  virtual void PaintPath(const TLumoraSvgState& state) = 0;
+  virtual void BeginLayer(float opacity) = 0;
+  virtual void EndLayer() = 0;
+  // Intersects the clip with the current path (non-zero rule) until the
+  // matching RestoreState, then starts an empty path.
+  virtual void ClipToPath() = 0;
+  // Masks later drawing with the image `href` names, stretched over the
+  // rectangle; EndMask does nothing when the image could not be loaded.
+  virtual void BeginMask(const std::string& href, float x, float y, float w, float h) = 0;
+  virtual void EndMask() = 0;
+  // Text with its baseline starting at (x, y).
+  virtual void DrawTextRun(const std::string& text, float x, float y, const TLumoraSvgState& state);
+  // The text layout's output; calls DrawTextRun.
+  virtual void DrawText(const std::string& text, float x, float y, const TLumoraSvgState& state);
+  // The advance width that drawing the text with this state produces.
+  virtual float MeasureText(const std::string& text, const TLumoraSvgState& state) = 0;
+  virtual void DrawImage(const std::string& href, float x, float y, float w, float h);
+  // Releases every image decoded for this document.
+  virtual void ClearImageCache();
+  virtual void RenderTextElement(const TDOMElement* element, const TLumoraSvgState& state);
+  // Empties the renderer; an extension must call the base.
+  virtual void Clear();
+
+  // --- Services for implementations ---
+  // The element's drawing state, computed from its parent's.
+  void ComputeState(TLumoraSvgState& state, const TDOMElement* element,
+                    const TLumoraSvgState& parent);
+  // Draws one element by its tag (pattern content enters here too).
+  void RenderElement(const TDOMElement* element, const TLumoraSvgState& state);
+  // Draws the element children in document order, each with its state.
+  void RenderChildren(const TDOMElement* element, const TLumoraSvgState& parentState);
+  TLumoraSvgGradient* ResolveGradient(const std::string& id) {
+    return PaintServers.ResolveGradient(id);
+  }
+  bool GetPatternInfo(const std::string& id, TLumoraSvgPatternInfo& info) {
+    return PaintServers.GetPatternInfo(Ids, id, info);
+  }
+  bool IsPatternRef(const std::string& id) const {
+    return TLumoraSvgPaintServers::IsPatternRef(Ids, id);
+  }
+
+  // --- Fields ---
+  std::unique_ptr<TXMLDocument> Doc;
+  const TDOMElement* Root = nullptr;
+  // The root's state: the parent state of its children.
+  TLumoraSvgState State;
+  // The root's viewBox after the size defaults.
+  float ViewBoxX = 0, ViewBoxY = 0, ViewBoxWidth = 0, ViewBoxHeight = 0;
+  // Width and height were both given as positive non-percentage lengths.
+  bool IntrinsicSizeGiven = false;
+  // The root's overflow is anything but "hidden".
+  bool OverflowVisible = false;
+  TLumoraSvgPaintServers PaintServers;
+  TLumoraSvgIdMap Ids;
+  TLumoraSvgStyles Styles;
+  // use elements being drawn one inside another.
+  int32_t UseDepth = 0;
+  // What switch children's systemLanguage is matched against.
+  std::string SystemLanguage;
+  // Fill and stroke of the element whose marker is being drawn.
+  TLumoraSvgContextPaint Context;
+
+ protected:
+  // The calls that open and close an element's drawing: SaveState, its
+  // transform attribute, clip-path, mask (when asked for) and opacity layer.
+  struct TLumoraSvgWrappers {
+    bool LayerBegun = false;
+    bool MaskBegun = false;
+  };
+  TLumoraSvgWrappers BeginWrappers(const TDOMElement* element, const TLumoraSvgState& state,
+                                   bool withMask);
+  void EndWrappers(const TLumoraSvgWrappers& wrappers);
+
+  // Concatenates the transform attribute unless it is the identity within
+  // 0.0001.
+  void ApplyTransformAttr(const TDOMElement* element);
+  // Begins a layer for an opacity below 1.
+  bool BeginOpacityLayer(const TLumoraSvgState& state);
+  // Clipping by the element's clip-path and masking by its mask reference.
+  void ApplyClipPath(const TDOMElement* element);
+  bool ApplyMask(const TDOMElement* element);
+
+  void RenderUse(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderNestedSvg(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderSwitch(const TDOMElement* element, const TLumoraSvgState& state);
+  // The leaf elements: shapes and images.
+  void RenderLeaf(const TDOMElement* element, TLumoraSvgTag tag, const TLumoraSvgState& state);
+  // Maps a viewBox onto a w x h viewport by scaling (each axis on its own)
+  // and moving its origin, when the viewBox and viewport are both positive.
+  void ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w, float h);
+
+  // Ids, gradients and style sheets of the whole document, in document order.
+  void CollectDefinitions(const TDOMElement* root);
+
+ private:
+  void ApplyRootAttributes(float& width, float& height);
+  void ResetVisitBudget();
+
+  // Elements in the loaded document, for the visit budget.
+  int64_t ElementCount = 0;
+  // Element visits left in this render; use elements can fan out.
+  int64_t VisitBudget = 0;
+  // How deep the walk is nested, use content included.
+  int32_t WalkDepth = 0;
+  // The use elements being drawn, innermost last: one met again is a cycle.
+  std::vector<const TDOMElement*> OpenUses;
+};
+
+}  // namespace lumora
