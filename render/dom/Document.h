@@ -18,6 +18,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
+#include "render/dom/GeneratedTextBudget.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
@@ -128,6 +129,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // What selector matching remembers during a restyle, and its budget
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
+  // The generated text its ::before and ::after elements hold.
+  TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
 
   // --- State read from outside ---
 
@@ -233,6 +236,7 @@ class TLumoraDocument : public TLumoraFontSource {
   std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
   std::unique_ptr<TLumoraMatchState> FMatchState;
+  TLumoraGeneratedTextBudget FGeneratedText;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();

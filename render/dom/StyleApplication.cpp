@@ -177,6 +177,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (depth.Exceeded()) return;
   if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
     Style.Parse(*styleText, std::string());
+  CustomProperties.reset();
   SubstituteVars(Style, *this);
   Css->Compute(*this, Document);
   if (!recursive) return;
@@ -347,6 +348,15 @@ bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& t
     }
   }
   return false;
+}
+
+TLumoraCustomPropertyTable& TLumoraHtmlTag::GetCustomPropertyTable() {
+  if (!CustomProperties) CustomProperties = std::make_unique<TLumoraCustomPropertyTable>();
+  return *CustomProperties;
+}
+
+TLumoraStyledElement* TLumoraHtmlTag::GetStyledParent() {
+  return Parent ? Parent->AsHtmlTag() : nullptr;
 }
 
 const TLumoraCssProperties* TLumoraHtmlTag::GetParentCss() const {
