@@ -22,8 +22,10 @@ bool IsVarFunction(const TLumoraCssToken& token) {
   return token.Kind == cssTokenFunction && SameAsLowerAscii(token.Text, "var");
 }
 
+// The text a copy of the token holds: its source, which mostly holds its
+// text too.
 int64_t TokenBytes(const TLumoraCssToken& token) {
-  return static_cast<int64_t>(token.Text.size() + token.Source.size());
+  return static_cast<int64_t>(std::max(token.Text.size(), token.Source.size()));
 }
 
 int64_t CountTokensDeep(TLumoraCssTokenSpan tokens) {

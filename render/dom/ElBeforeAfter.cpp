@@ -1,5 +1,6 @@
 #include "render/dom/ElBeforeAfter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "render/dom/CounterScopes.h"
@@ -16,6 +17,7 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view CssSpaces = " \n\r\t\f";
+constexpr std::string_view SpacesAndEscape = " \n\r\t\f\\";
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -147,9 +149,17 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
     AppendRun(word, false);
     word.clear();
   };
-  for (char c : text) {
+  for (size_t at = 0; at < text.size(); ++at) {
     if (!GeneratedRoomLeft()) return;
-    if (c == '\\') {
+    const char c = text[at];
+    if (escape.empty() && c != '\\' && !IsCssSpace(c)) {
+      // Plain characters up to the next space or escape, at once, and no
+      // further than one past the room left.
+      const size_t room = Document->GetGeneratedText().Left() - word.size() + 1;
+      const size_t end = std::min({text.find_first_of(SpacesAndEscape, at), text.size(), at + room});
+      word.append(text.substr(at, end - at));
+      at = end - 1;
+    } else if (c == '\\') {
       flushEscape();
       escape = "\\";
     } else if (!escape.empty() && escape.size() < 7 && IsHexDigit(c)) {
