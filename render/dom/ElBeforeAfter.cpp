@@ -17,13 +17,12 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view CssSpaces = " \n\r\t\f";
-constexpr std::string_view SpacesAndEscape = " \n\r\t\f\\";
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool IsCssSpace(char c) { return CssSpaces.find(c) != std::string_view::npos; }
+bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 bool IsContentKeyword(std::string_view text) {
   return text.empty() || IsInDelimitedList(text,
@@ -156,7 +155,9 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       // Plain characters up to the next space or escape, at once, and no
       // further than one past the room left.
       const size_t room = Document->GetGeneratedText().Left() - word.size() + 1;
-      const size_t end = std::min({text.find_first_of(SpacesAndEscape, at), text.size(), at + room});
+      const size_t limit = std::min(text.size(), at + room);
+      size_t end = at + 1;
+      while (end < limit && text[end] != '\\' && !IsCssSpace(text[end])) ++end;
       word.append(text.substr(at, end - at));
       at = end - 1;
     } else if (c == '\\') {

@@ -15,6 +15,7 @@
 #include "render/dom/ElText.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/Limits.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -94,18 +95,12 @@ int64_t CustomTokensHeld(TLumoraDocument& document) {
   return tokens;
 }
 
-// Forty levels, each standing for twice the text of the one below.
-std::string VarFanOut() {
-  std::string css = "div { --v0: 1px";
-  for (int i = 1; i < 40; ++i)
-    css += "; --v" + std::to_string(i) + ": var(--v" + std::to_string(i - 1) + ") var(--v" +
-           std::to_string(i - 1) + ")";
-  return css + "; --top: var(--v39) var(--v39) }";
-}
 
 TEST(HostileMatchingTest, GeneratedTextAndCustomPropertiesHoldABoundedSize) {
   const std::string uses = Repeat(" attr(data-x)", 1000);
   const std::string megabyte(1000000, 'x');
+  // Forty levels: --top stands for 2^40 tokens.
+  const std::string fanOut = "div { " + testing::VarFanOutDeclarations(40) + " }";
   struct TCase {
     const char* Name;
     std::string Html;
@@ -120,11 +115,11 @@ TEST(HostileMatchingTest, GeneratedTextAndCustomPropertiesHoldABoundedSize) {
        Page("div::before, div::after { content:" + uses + " }",
             Repeat("<div data-x=" + megabyte + "></div>", 2)),
        GeneratedTextHeld, static_cast<int64_t>(kMaxGeneratedTextBytes)},
-      {"var() fan-out nothing reads", Page(VarFanOut(), Repeat("<div></div>", 100)),
+      {"var() fan-out nothing reads", Page(fanOut, Repeat("<div></div>", 100)),
        CustomTokensHeld, 0},
       // About four tokens a level: the declaration's own copy.
       {"var() fan-out read once",
-       Page(VarFanOut() + " div { width: var(--top) }", Repeat("<div></div>", 100)),
+       Page(fanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)),
        CustomTokensHeld, 100 * 41 * 4},
   };
   for (const TCase& c : cases) {

@@ -7,6 +7,7 @@
 #include "render/css/CustomProperties.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -90,22 +91,14 @@ TEST(StyleComputeTest, SubstitutionIsBoundedInBytes) {
   }
 }
 
-// Each level doubles the text the top stands for: 2^40 tokens.
-std::string FanOut(int levels) {
-  std::string declarations = "--v0: 1px";
-  for (int i = 1; i < levels; ++i)
-    declarations += "; --v" + std::to_string(i) + ": var(--v" + std::to_string(i - 1) + ") var(--v" +
-                    std::to_string(i - 1) + ")";
-  return declarations + "; --top: var(--v" + std::to_string(levels - 1) + ") var(--v" +
-         std::to_string(levels - 1) + ")";
-}
-
 TEST(StyleComputeTest, CustomPropertiesResolveOnlyWhenReadAndStaySmall) {
-  TStyledPage unread("<div id=d style='" + FanOut(40) + "; width: 5px'></div>");
+  // --top stands for 2^40 tokens.
+  const std::string fanOut = testing::VarFanOutDeclarations(40);
+  TStyledPage unread("<div id=d style='" + fanOut + "; width: 5px'></div>");
   EXPECT_EQ(Describe(unread.Css("d").Width), "5px");
   EXPECT_EQ(unread.Tag("d").GetCustomPropertyTable().Count(), 0u);
 
-  TStyledPage read("<div id=d style='" + FanOut(40) +
+  TStyledPage read("<div id=d style='" + fanOut +
                    "; width: var(--top); margin-left: var(--v0)'></div>");
   EXPECT_EQ(Describe(read.Css("d").Width), "kw0");
   EXPECT_EQ(Describe(read.Css("d").MarginLeft), "1px");
