@@ -97,9 +97,7 @@ const TShape Shapes[] = {
      }},
     {"var_fanout_40_unread_100_divs", [] { return Page(VarFanOut, Repeat("<div></div>", 100)); }},
     {"var_fanout_40_read_100_divs",
-     [] {
-       return Page(VarFanOut + " div { width: var(--top) }", Repeat("<div></div>", 100));
-     }},
+     [] { return Page(VarFanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)); }},
 };
 
 void BM_StyleHostileShape(benchmark::State& state, const TShape* shape) {

@@ -95,7 +95,6 @@ int64_t CustomTokensHeld(TLumoraDocument& document) {
   return tokens;
 }
 
-
 TEST(HostileMatchingTest, GeneratedTextAndCustomPropertiesHoldABoundedSize) {
   const std::string uses = Repeat(" attr(data-x)", 1000);
   const std::string megabyte(1000000, 'x');
@@ -115,12 +114,12 @@ TEST(HostileMatchingTest, GeneratedTextAndCustomPropertiesHoldABoundedSize) {
        Page("div::before, div::after { content:" + uses + " }",
             Repeat("<div data-x=" + megabyte + "></div>", 2)),
        GeneratedTextHeld, static_cast<int64_t>(kMaxGeneratedTextBytes)},
-      {"var() fan-out nothing reads", Page(fanOut, Repeat("<div></div>", 100)),
-       CustomTokensHeld, 0},
+      {"var() fan-out nothing reads", Page(fanOut, Repeat("<div></div>", 100)), CustomTokensHeld,
+       0},
       // About four tokens a level: the declaration's own copy.
       {"var() fan-out read once",
-       Page(fanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)),
-       CustomTokensHeld, 100 * 41 * 4},
+       Page(fanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)), CustomTokensHeld,
+       100 * 41 * 4},
   };
   for (const TCase& c : cases) {
     auto document = TLumoraDocument::CreateFromString(c.Html, nullptr, "", "");
