@@ -1,8 +1,9 @@
-// Styling hostile shapes: pages and sheets built to make selector matching or
-// selector storage cost more than their size. Each shape builds and styles
-// one document; the counters give the most heap held at once above what was
-// held before (peak_MB) and all the heap asked for (allocated_MB). The goal
-// is under 1 s and 256 MB for every shape.
+// Styling hostile shapes: pages and sheets built to make selector matching,
+// selector storage, generated content or custom properties cost more than
+// their size. Each shape builds and styles one document; the counters give
+// the most heap held at once above what was held before (peak_MB) and all
+// the heap asked for (allocated_MB). The goal is under 1 s and 256 MB for
+// every shape.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "HeapCounter.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
+#include "tools/support/HostileShapes.h"
 
 using bench_heap::gAllocated;
 using bench_heap::gLive;
@@ -35,6 +37,13 @@ struct TShape {
 
 // The long selector's words: 1 MB of text.
 constexpr size_t LongSelectorWords = 500000;
+
+// One 1 MB attribute read by 1,000 attr() uses.
+const std::string AttrUses = Repeat(" attr(data-x)", 1000);
+const std::string MegabyteAttribute = "data-x=" + std::string(1000000, 'x');
+
+// Forty levels on every div: --top stands for 2^40 tokens.
+const std::string VarFanOut = "div { " + testing::VarFanOutDeclarations(40) + " }";
 
 const TShape Shapes[] = {
     {"descendant_chain_500_deep_5000_leaves",
@@ -71,6 +80,19 @@ const TShape Shapes[] = {
        return Page(Repeat("a ", LongSelectorWords) + "a { color: red }",
                    Repeat("<a>", 100) + "x" + Repeat("</a>", 100));
      }},
+    {"attr_1MB_1000_uses_before",
+     [] {
+       return Page("div::before { content:" + AttrUses + " }",
+                   "<div " + MegabyteAttribute + "></div>");
+     }},
+    {"attr_1MB_1000_uses_before_after_2_elements",
+     [] {
+       return Page("div::before, div::after { content:" + AttrUses + " }",
+                   Repeat("<div " + MegabyteAttribute + "></div>", 2));
+     }},
+    {"var_fanout_40_unread_100_divs", [] { return Page(VarFanOut, Repeat("<div></div>", 100)); }},
+    {"var_fanout_40_read_100_divs",
+     [] { return Page(VarFanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)); }},
 };
 
 void BM_StyleHostileShape(benchmark::State& state, const TShape* shape) {

@@ -14,6 +14,7 @@
 
 namespace lumora {
 
+class TLumoraCustomPropertyTable;
 class TLumoraFontFaceRegistry;
 
 // The document's fonts: its font cache, and the @font-face rules the
@@ -60,6 +61,11 @@ class TLumoraStyledElement {
   // The tokens of the nearest definition of the custom property, on this
   // element or an ancestor; owned by that element's block.
   virtual bool GetCustomProperty(int32_t id, const TLumoraCssTokenList*& tokens) = 0;
+  // What this element's custom properties compute to, filled in as they are
+  // read (CustomProperties.h); made on first use.
+  virtual TLumoraCustomPropertyTable& GetCustomPropertyTable() = 0;
+  // The element custom properties inherit from; null at the top.
+  virtual TLumoraStyledElement* GetStyledParent() = 0;
 
   // The element's own declaration block.
   virtual TLumoraStyle& GetStyle() = 0;

@@ -15,67 +15,189 @@ namespace lumora {
 
 namespace {
 
-// One substitution of one property's value. The chain holds the custom
-// properties being expanded right now, so a name used twice side by side
-// is fine while a name inside its own expansion is a cycle.
-class TSubstitution {
- public:
-  TSubstitution(int32_t id, TLumoraStyledElement& element) : FElement(element), FChain{id} {}
+using TEntry = TLumoraCustomPropertyTable::TEntry;
+using TState = TLumoraCustomPropertyTable::TState;
 
-  bool Append(TLumoraCssTokenSpan input, TLumoraCssTokenList& out) {
-    // Expansions and blocks nest; the result never nests deeper than the
-    // parser allows, so its recursive readers stay bounded too.
-    if (FDepth >= kMaxCssNesting) return false;
-    ++FDepth;
-    bool ok = AppendAll(input, out);
-    --FDepth;
+bool IsVarFunction(const TLumoraCssToken& token) {
+  return token.Kind == cssTokenFunction && SameAsLowerAscii(token.Text, "var");
+}
+
+// The text a copy of the token holds: its source, which mostly holds its
+// text too.
+int64_t TokenBytes(const TLumoraCssToken& token) {
+  return static_cast<int64_t>(std::max(token.Text.size(), token.Source.size()));
+}
+
+int64_t CountTokensDeep(TLumoraCssTokenSpan tokens) {
+  int64_t count = 0;
+  for (const TLumoraCssToken* token : tokens)
+    count += 1 + (token->Children ? CountTokensDeep(*token->Children) : 0);
+  return count;
+}
+
+// Writes the tokens with each var() replaced as planned: by the value in
+// its turn, or by its fallback when that turn holds none.
+void WriteTokens(TLumoraCssTokenSpan tokens, const std::vector<TLumoraCustomValueRef>& replacements,
+                 size_t& turn, TLumoraCssTokenList& out) {
+  for (const TLumoraCssToken* token : tokens) {
+    if (IsVarFunction(*token)) {
+      const TLumoraCustomValueRef& value = replacements[turn++];
+      if (value)
+        value->AppendTo(out);
+      else
+        WriteTokens(TLumoraCssTokenSpan(*token->Children).Sub(2), replacements, turn, out);
+      continue;
+    }
+    if (token->Children) {
+      TLumoraCssToken block(token->Kind, token->Value, token->IsNumberType, token->Text);
+      WriteTokens(*token->Children, replacements, turn, *block.Children);
+      out.Add(std::move(block));
+      continue;
+    }
+    // Views the source's text where the result can keep it alive.
+    const bool sharing = !tokens.TextRef() || out.ShareText(*tokens.TextRef());
+    out.Add(sharing ? token->CopyViewing() : token->Clone());
+  }
+}
+
+}  // namespace
+
+// Plans the substitution of one token list for one element: which value or
+// fallback each var() takes, and the size of the result, which must stay
+// within the bounds. Nesting counts the expansions and blocks open above,
+// as a value's text would nest if it were copied out.
+class TLumoraVarResolver {
+ public:
+  explicit TLumoraVarResolver(int nesting) : FNesting(nesting) {}
+
+  bool Plan(TLumoraCssTokenSpan tokens, TLumoraStyledElement& element, int32_t blockDepth) {
+    if (FNesting >= kMaxCssNesting) return false;
+    ++FNesting;
+    const bool ok = PlanAll(tokens, element, blockDepth);
+    --FNesting;
     return ok;
   }
 
+  static TEntry Resolve(int32_t id, TLumoraStyledElement& element, int nesting);
+
+  std::vector<TLumoraCustomValueRef> Replacements;
+  int64_t Tokens = 0;
+  int64_t Bytes = 0;
+  int32_t Depth = 0;
+
  private:
-  bool AppendAll(TLumoraCssTokenSpan input, TLumoraCssTokenList& out) {
-    for (const TLumoraCssToken* token : input) {
-      if (token->Kind == cssTokenFunction && SameAsLowerAscii(token->Text, "var")) {
-        if (!AppendVar(*token, out)) return false;
-        continue;
+  bool PlanAll(TLumoraCssTokenSpan tokens, TLumoraStyledElement& element, int32_t blockDepth) {
+    for (const TLumoraCssToken* token : tokens) {
+      if (IsVarFunction(*token)) {
+        if (!PlanVar(*token, element, blockDepth)) return false;
+      } else {
+        ++Tokens;
+        Bytes += TokenBytes(*token);
+        if (token->Children) {
+          if (blockDepth >= kMaxCssNesting) return false;
+          Depth = std::max(Depth, blockDepth + 1);
+          if (!Plan(*token->Children, element, blockDepth + 1)) return false;
+        }
       }
-      if (!Count()) return false;
-      if (!token->Children) {
-        out.Add(token->Clone());
-        continue;
-      }
-      TLumoraCssToken block(token->Kind, token->Value, token->IsNumberType, token->Text);
-      if (!Append(*token->Children, *block.Children)) return false;
-      out.Add(std::move(block));
+      if (Tokens > kMaxVarSubstitutionTokens || Bytes > kMaxVarSubstitutionBytes) return false;
     }
     return true;
   }
 
-  bool AppendVar(const TLumoraCssToken& var, TLumoraCssTokenList& out) {
-    TLumoraCssTokenSpan arguments(*var.Children);
+  bool PlanVar(const TLumoraCssToken& var, TLumoraStyledElement& element, int32_t blockDepth) {
+    const TLumoraCssTokenSpan arguments(*var.Children);
     if (!IsValidVarArguments(arguments)) return false;
-    const int32_t name = StrToStringId(CssTokenLowerText(arguments[0]));
-    if (std::find(FChain.begin(), FChain.end(), name) != FChain.end()) return false;
-    const TLumoraCssTokenList* definition = nullptr;
-    if (FElement.GetCustomProperty(name, definition) && definition) {
-      FChain.push_back(name);
-      bool ok = Append(*definition, out);
-      FChain.pop_back();
-      return ok;
+    // A name never interned is declared nowhere; asking must not grow the
+    // table of names.
+    const int32_t name = FindStringId(CssTokenLowerText(arguments[0]));
+    const TEntry entry =
+        name >= 0 ? Resolve(name, element, FNesting + 1) : TEntry{TState::Undefined, nullptr};
+    if (entry.State == TState::Valid) {
+      const TLumoraCustomValue& value = *entry.Value;
+      if (blockDepth + value.Depth() > kMaxCssNesting) return false;
+      Tokens += value.TokenCount();
+      Bytes += value.ByteCount();
+      Depth = std::max(Depth, blockDepth + value.Depth());
+      Replacements.push_back(entry.Value);
+      return true;
     }
-    if (arguments.Count() < 2) return false;
-    return Append(arguments.Sub(2), out);
+    if (entry.State != TState::Undefined || arguments.Count() < 2) return false;
+    Replacements.push_back(nullptr);
+    return Plan(arguments.Sub(2), element, blockDepth);
   }
 
-  bool Count() { return ++FTokens <= kMaxVarSubstitutionTokens; }
+  static TEntry ResolveDeclared(int32_t id, TLumoraStyledElement& element,
+                                const TLumoraCssTokenList& declared, int nesting);
 
-  TLumoraStyledElement& FElement;
-  std::vector<int32_t> FChain;
-  int32_t FTokens = 0;
-  int FDepth = 0;
+  int FNesting;
 };
 
-}  // namespace
+TEntry TLumoraVarResolver::Resolve(int32_t id, TLumoraStyledElement& element, int nesting) {
+  // Up to the nearest element that knows the answer or declares the
+  // property; the elements passed on the way remember the answer too, so
+  // their other descendants stop there.
+  std::vector<TLumoraStyledElement*> passed;
+  TEntry found;
+  for (TLumoraStyledElement* at = &element; at; at = at->GetStyledParent()) {
+    if (const TEntry* known = at->GetCustomPropertyTable().Find(id)) {
+      found = *known;
+      // Only the element being resolved can be resolving: a cycle.
+      if (found.State == TState::Resolving) return TEntry{TState::Invalid, nullptr};
+      break;
+    }
+    const TLumoraPropertyValue& declared = at->GetStyle().GetProperty(id);
+    if (declared.Kind == pvTokens && declared.Tokens) {
+      found = ResolveDeclared(id, *at, *declared.Tokens, nesting);
+      break;
+    }
+    passed.push_back(at);
+  }
+  found.Declared = false;
+  for (TLumoraStyledElement* at : passed) at->GetCustomPropertyTable().Set(id, found);
+  return found;
+}
+
+TEntry TLumoraVarResolver::ResolveDeclared(int32_t id, TLumoraStyledElement& element,
+                                           const TLumoraCssTokenList& declared, int nesting) {
+  TLumoraCustomPropertyTable& table = element.GetCustomPropertyTable();
+  table.Set(id, TEntry{TState::Resolving, nullptr});
+  // The value keeps its own copy (viewing the same text), as the block may
+  // be rebuilt while inheriting elements still share the value.
+  auto value = std::make_shared<TLumoraCustomValue>();
+  CloneCssTokens(declared, value->FTokens);
+  TLumoraVarResolver plan(nesting);
+  TEntry entry{TState::Invalid, nullptr, true};
+  if (plan.Plan(value->FTokens, element, 0)) {
+    value->FReplacements = std::move(plan.Replacements);
+    value->FTokenCount = plan.Tokens;
+    value->FByteCount = plan.Bytes;
+    value->FDepth = plan.Depth;
+    entry = TEntry{TState::Valid, std::move(value), true};
+  }
+  table.Set(id, entry);
+  return entry;
+}
+
+void TLumoraCustomValue::AppendTo(TLumoraCssTokenList& out) const {
+  size_t turn = 0;
+  WriteTokens(FTokens, FReplacements, turn, out);
+}
+
+const TLumoraCustomPropertyTable::TEntry* TLumoraCustomPropertyTable::Find(int32_t id) const {
+  auto found = FEntries.find(id);
+  return found == FEntries.end() ? nullptr : &found->second;
+}
+
+int64_t TLumoraCustomPropertyTable::OwnTokenCount() const {
+  int64_t count = 0;
+  for (const auto& [id, entry] : FEntries)
+    if (entry.Declared && entry.Value) count += CountTokensDeep(entry.Value->OwnTokens());
+  return count;
+}
+
+TEntry ResolveCustomProperty(int32_t id, TLumoraStyledElement& element) {
+  return TLumoraVarResolver::Resolve(id, element, 0);
+}
 
 bool IsValidVarArguments(TLumoraCssTokenSpan arguments) {
   if (arguments.Empty()) return false;
@@ -85,10 +207,18 @@ bool IsValidVarArguments(TLumoraCssTokenSpan arguments) {
   return arguments.Count() < 3 || CssTokensValidFrom(arguments, 2);
 }
 
-bool SubstituteAllVars(int32_t id, TLumoraCssTokenSpan tokens, TLumoraStyledElement& element,
+bool IsCustomPropertyId(int32_t id) {
+  const std::string& name = StringIdToStr(id);
+  return name.size() >= 3 && name[0] == '-' && name[1] == '-';
+}
+
+bool SubstituteAllVars(TLumoraCssTokenSpan tokens, TLumoraStyledElement& element,
                        TLumoraCssTokenList& result) {
-  TSubstitution substitution(id, element);
-  return substitution.Append(tokens, result);
+  TLumoraVarResolver plan(0);
+  if (!plan.Plan(tokens, element, 0)) return false;
+  size_t turn = 0;
+  WriteTokens(tokens, plan.Replacements, turn, result);
+  return true;
 }
 
 void SubstituteVars(TLumoraStyle& style, TLumoraStyledElement& element) {
@@ -96,8 +226,10 @@ void SubstituteVars(TLumoraStyle& style, TLumoraStyledElement& element) {
   for (int32_t id : style.PropertyIds()) {
     const TLumoraPropertyValue& value = style.GetProperty(id);
     if (value.Kind != pvTokens || !value.HasVar || !value.Tokens) continue;
+    // Custom properties are resolved when a var() reads them.
+    if (IsCustomPropertyId(id)) continue;
     TLumoraCssTokenList result;
-    if (!SubstituteAllVars(id, *value.Tokens, element, result)) continue;
+    if (!SubstituteAllVars(*value.Tokens, element, result)) continue;
     // The dispatch may replace the value read above.
     const bool important = value.Important;
     style.AddParsedProperty(id, result, std::string(), important);

@@ -18,6 +18,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
+#include "render/dom/GeneratedTextBudget.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
@@ -128,6 +129,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // What selector matching remembers during a restyle, and its budget
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
+  // The generated text its ::before and ::after elements hold.
+  TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
 
   // --- Shared styles (StyleSharing.cpp) ---
 
@@ -265,6 +268,7 @@ class TLumoraDocument : public TLumoraFontSource {
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
   } SharedStyles;
+  TLumoraGeneratedTextBudget FGeneratedText;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();

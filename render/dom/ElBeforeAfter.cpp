@@ -1,5 +1,6 @@
 #include "render/dom/ElBeforeAfter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "render/dom/CounterScopes.h"
@@ -21,7 +22,7 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool IsCssSpace(char c) { return CssSpaces.find(c) != std::string_view::npos; }
+bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 bool IsContentKeyword(std::string_view text) {
   return text.empty() || IsInDelimitedList(text,
@@ -35,6 +36,13 @@ bool IsContentKeyword(std::string_view text) {
 TLumoraElBeforeAfterBase::TLumoraElBeforeAfterBase(TLumoraDocument* document, bool isBefore)
     : TLumoraHtmlTag(document) {
   TagId = isBefore ? psid__tag_before : psid__tag_after;
+}
+
+TLumoraElBeforeAfterBase::~TLumoraElBeforeAfterBase() { GiveBackText(); }
+
+void TLumoraElBeforeAfterBase::GiveBackText() {
+  if (Document) Document->GetGeneratedText().Give(TextBytes);
+  TextBytes = 0;
 }
 
 std::unique_ptr<TLumoraElement> CreateGeneratedElement(TLumoraDocument* document, bool isBefore) {
@@ -59,6 +67,11 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   Children.clear();
   SiblingPositionsChanged();
   ChildCounterScopes.reset();
+  // The runs set aside go (or come back below): their room is free for the
+  // new ones.
+  const size_t setAsideBytes = TextBytes;
+  GiveBackText();
+  TextRefused = false;
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
     const std::string& text = content.StrValue;
@@ -89,6 +102,8 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
     Children = std::move(setAside);
     SiblingPositionsChanged();
     ChildCounterScopes.reset();
+    // Nothing was taken since they gave their room back.
+    if (Document && Document->GetGeneratedText().Take(setAsideBytes)) TextBytes = setAsideBytes;
     return;
   }
   // Replaced content is released at once: nothing refers to it any more, and
@@ -100,13 +115,24 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
 }
 
 bool TLumoraElBeforeAfterBase::GeneratedRoomLeft() const {
-  return Document && Children.size() < kMaxGeneratedRuns &&
+  // Without a document nothing could own a run.
+  return Document && !TextRefused && Children.size() < kMaxGeneratedRuns &&
          Document->ElementCount() < kMaxDocumentElementsForGenerated;
 }
 
-void TLumoraElBeforeAfterBase::AppendGenerated(std::unique_ptr<TLumoraElement> element) {
-  // Without a document nothing could own the element: it is dropped.
-  if (GeneratedRoomLeft()) AppendChild(Document->AddElement(std::move(element)));
+void TLumoraElBeforeAfterBase::AppendRun(std::string_view text, bool space) {
+  if (!GeneratedRoomLeft()) return;
+  if (!Document->GetGeneratedText().Take(text.size())) {
+    TextRefused = true;
+    return;
+  }
+  TextBytes += text.size();
+  std::unique_ptr<TLumoraElement> run;
+  if (space)
+    run = std::make_unique<TLumoraElSpace>(text, Document);
+  else
+    run = std::make_unique<TLumoraElText>(text, Document);
+  AppendChild(Document->AddElement(std::move(run)));
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
@@ -119,12 +145,22 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
   };
   auto flushWord = [&] {
     if (word.empty()) return;
-    AppendGenerated(std::make_unique<TLumoraElText>(word, Document));
+    AppendRun(word, false);
     word.clear();
   };
-  for (char c : text) {
+  for (size_t at = 0; at < text.size(); ++at) {
     if (!GeneratedRoomLeft()) return;
-    if (c == '\\') {
+    const char c = text[at];
+    if (escape.empty() && c != '\\' && !IsCssSpace(c)) {
+      // Plain characters up to the next space or escape, at once, and no
+      // further than one past the room left.
+      const size_t room = Document->GetGeneratedText().Left() - word.size() + 1;
+      const size_t limit = std::min(text.size(), at + room);
+      size_t end = at + 1;
+      while (end < limit && text[end] != '\\' && !IsCssSpace(text[end])) ++end;
+      word.append(text.substr(at, end - at));
+      at = end - 1;
+    } else if (c == '\\') {
       flushEscape();
       escape = "\\";
     } else if (!escape.empty() && escape.size() < 7 && IsHexDigit(c)) {
@@ -133,10 +169,15 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       flushEscape();
       if (IsCssSpace(c)) {
         flushWord();
-        AppendGenerated(std::make_unique<TLumoraElSpace>(std::string_view(&c, 1), Document));
+        AppendRun(std::string_view(&c, 1), true);
       } else {
         word += c;
       }
+    }
+    // A word past the room left is refused whole: it is not read further.
+    if (word.size() > Document->GetGeneratedText().Left()) {
+      TextRefused = true;
+      return;
     }
   }
   flushEscape();
@@ -149,8 +190,13 @@ void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
     case 0: {
       const std::string attribute = LowerCaseAscii(TrimChars(arguments, CssSpaces));
       if (!Parent) return;
-      const std::string value = Parent->GetAttribute(attribute, "");
-      if (!value.empty()) AddGeneratedText(value);
+      // Read where it stands: one attribute may be used many times.
+      if (TLumoraHtmlTag* owner = Parent->AsHtmlTag()) {
+        if (const std::string* value = owner->GetAttributes().Find(attribute))
+          AddGeneratedText(*value);
+      } else {
+        AddGeneratedText(Parent->GetAttribute(attribute, ""));
+      }
       return;
     }
     case 1:

@@ -14,6 +14,8 @@ namespace lumora {
 class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
  public:
   TLumoraElBeforeAfterBase(TLumoraDocument* document, bool isBefore);
+  // Gives the room its runs took back to the document.
+  ~TLumoraElBeforeAfterBase() override;
 
   // Merges the block, then replaces the generated children when its content
   // makes any; content that makes nothing leaves the earlier children.
@@ -27,8 +29,15 @@ class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
  private:
   void AddGeneratedText(std::string_view text);
   void AddGeneratedFunction(const std::string& name, std::string_view arguments);
-  void AppendGenerated(std::unique_ptr<TLumoraElement> element);
+  // A word or space run, when the run bound and the document's text bound
+  // leave room; once a run is refused the element makes no more.
+  void AppendRun(std::string_view text, bool space);
   bool GeneratedRoomLeft() const;
+  void GiveBackText();
+
+  // Bytes of text the current runs took from the document's bound.
+  size_t TextBytes = 0;
+  bool TextRefused = false;
 };
 
 class TLumoraElBefore : public TLumoraElBeforeAfterBase {

@@ -8,9 +8,8 @@ namespace lumora {
 
 namespace {
 
-// True when something was replaced.
-bool ReplaceAll(std::string& text, char from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return false;
+void ReplaceAll(std::string& text, char from, std::string_view to) {
+  if (text.find(from) == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -20,7 +19,6 @@ bool ReplaceAll(std::string& text, char from, std::string_view to) {
       out += c;
   }
   text = std::move(out);
-  return true;
 }
 
 std::string Escaped(std::string_view text) {
@@ -97,11 +95,19 @@ void TLumoraElText::ComputeStyles(bool) {
     TransformedText = " ";
     UseTransformed = true;
   } else if (!UseTransformed) {
-    TransformedText = Text;
-    if (ReplaceAll(TransformedText, '\t', "    ")) UseTransformed = true;
-    if (css.WhiteSpace == TLumoraWhiteSpace::Normal) {
-      if (ReplaceAll(TransformedText, '\n', "")) UseTransformed = true;
-      if (ReplaceAll(TransformedText, '\r', "")) UseTransformed = true;
+    // Copied only when something is replaced: a run may be megabytes long.
+    const bool normal = css.WhiteSpace == TLumoraWhiteSpace::Normal;
+    if (Text.find_first_of(normal ? std::string_view("\t\n\r") : std::string_view("\t")) !=
+        std::string::npos) {
+      TransformedText = Text;
+      ReplaceAll(TransformedText, '\t', "    ");
+      if (normal) {
+        ReplaceAll(TransformedText, '\n', "");
+        ReplaceAll(TransformedText, '\r', "");
+      }
+      UseTransformed = true;
+    } else {
+      std::string().swap(TransformedText);
     }
   }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/css/ComputeStyle.h"
+#include "render/css/CustomProperties.h"
 #include "render/css/Style.h"
 #include "render/dom/Element.h"
 
@@ -163,6 +164,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   const TLumoraCssLengthList* GetStyleLengthList(int32_t id, bool inherited,
                                                  const TLumoraCssLengthList* defaultValue) override;
   bool GetCustomProperty(int32_t id, const TLumoraCssTokenList*& tokens) override;
+  TLumoraCustomPropertyTable& GetCustomPropertyTable() override;
+  TLumoraStyledElement* GetStyledParent() override;
   const TLumoraCssProperties* GetParentCss() const override;
   const TLumoraCssProperties* GetRootCss() const override;
   bool VisitAncestorCss(
@@ -197,6 +200,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   TLumoraStyle Style;
   TLumoraAttributeList Attributes;
   std::vector<int32_t> PseudoClasses;  // each id once, in the order added
+  // Made afresh for each computation of the style, when a var() reads it.
+  std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
   bool Anonymous = false;
 
  private:

@@ -177,7 +177,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (depth.Exceeded()) return;
   if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
     Style.Parse(*styleText, std::string());
-  // Custom properties that children read stay resolved in the block.
+  CustomProperties.reset();
   SubstituteVars(Style, *this);
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
   if (previous && ComputesLike(*previous)) {
@@ -363,6 +363,15 @@ bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& t
     }
   }
   return false;
+}
+
+TLumoraCustomPropertyTable& TLumoraHtmlTag::GetCustomPropertyTable() {
+  if (!CustomProperties) CustomProperties = std::make_unique<TLumoraCustomPropertyTable>();
+  return *CustomProperties;
+}
+
+TLumoraStyledElement* TLumoraHtmlTag::GetStyledParent() {
+  return Parent ? Parent->AsHtmlTag() : nullptr;
 }
 
 const TLumoraCssProperties* TLumoraHtmlTag::GetParentCss() const {

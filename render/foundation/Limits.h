@@ -99,9 +99,14 @@ inline constexpr size_t kMaxMarkdownDestinationScanBytes = 65536;
 // Deeper functions and blocks are consumed without being built, so nesting
 // cannot exhaust the stack of the recursive consumers.
 inline constexpr int kMaxCssNesting = 256;
-// A var() substitution longer than this many tokens (nested ones counted) is
-// invalid, so nested variables cannot multiply memory.
+// A var() substitution longer than this many tokens (nested ones counted) or
+// this many bytes of token text is invalid, so nested variables cannot
+// multiply memory. A custom property whose value would pass either bound is
+// invalid too. The bytes stop a few long strings repeated through var()
+// within the token bound; 1 MiB is far above any real value (a large inline
+// data: image included) while one element's substituted value stays small.
 inline constexpr int32_t kMaxVarSubstitutionTokens = 65536;
+inline constexpr int64_t kMaxVarSubstitutionBytes = int64_t{1} << 20;
 // Past this many repeated references to shared media lists in one sheet,
 // nested @media rules are dropped, keeping memory and evaluation in
 // proportion to the sheet.
@@ -132,6 +137,12 @@ inline constexpr size_t kMaxSelectorCompounds = 1024;
 inline constexpr size_t kMaxGeneratedRuns = 4096;
 // and none are generated once the document holds this many elements.
 inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
+// All the generated text (strings, attr(), counter() and counters()) that a
+// document's ::before and ::after elements hold at once. One attr() can
+// repeat a megabyte attribute in every use, so the runs' text is bounded as
+// a whole: 16 MiB is many times the text of any real page's generated
+// content, and keeps a hostile page's runs in the tens of megabytes.
+inline constexpr size_t kMaxGeneratedTextBytes = size_t{16} << 20;
 
 // --- Form fields ---
 

@@ -1,7 +1,7 @@
-// Selector matching on shapes built to make it slow or large: the steps a
-// whole styling takes stay in proportion to the page, long selectors keep a
-// bounded chain, and what matching remembers between elements never changes
-// an answer.
+// Styling on shapes built to make it slow or large: the steps a whole
+// styling takes stay in proportion to the page, long selectors keep a
+// bounded chain, what matching remembers between elements never changes an
+// answer, and generated text and custom properties hold a bounded size.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "DomTestSupport.h"
+#include "render/css/CustomProperties.h"
+#include "render/dom/ElText.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/Limits.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -71,6 +74,59 @@ TEST(HostileMatchingTest, StylingStepsStayInProportionToThePage) {
     const int64_t elements = document->ElementCount();
     EXPECT_LE(document->GetMatchState().StepsSpent(), 100 * elements) << c.Name;
     EXPECT_EQ(CountStyledByAuthorRule(*document), c.Styled) << c.Name;
+  }
+}
+
+// The bytes of text the generated elements' runs hold.
+int64_t GeneratedTextHeld(TLumoraDocument& document) {
+  int64_t bytes = 0;
+  for (TLumoraElement* element : document.GetElements())
+    if (element->IsText() && element->GetParent() && element->GetParent()->IsGenerated())
+      bytes += static_cast<int64_t>(static_cast<TLumoraElText*>(element)->GetRunText().size());
+  return bytes;
+}
+
+// The tokens the elements' computed custom properties hold themselves.
+int64_t CustomTokensHeld(TLumoraDocument& document) {
+  int64_t tokens = 0;
+  for (TLumoraElement* element : document.GetElements())
+    if (TLumoraHtmlTag* tag = element->AsHtmlTag())
+      tokens += tag->GetCustomPropertyTable().OwnTokenCount();
+  return tokens;
+}
+
+TEST(HostileMatchingTest, GeneratedTextAndCustomPropertiesHoldABoundedSize) {
+  const std::string uses = Repeat(" attr(data-x)", 1000);
+  const std::string megabyte(1000000, 'x');
+  // Forty levels: --top stands for 2^40 tokens.
+  const std::string fanOut = "div { " + testing::VarFanOutDeclarations(40) + " }";
+  struct TCase {
+    const char* Name;
+    std::string Html;
+    int64_t (*Measure)(TLumoraDocument&);
+    int64_t Bound;
+  };
+  const TCase cases[] = {
+      {"attr() of 1 MB 1,000 times",
+       Page("div::before { content:" + uses + " }", "<div data-x=" + megabyte + "></div>"),
+       GeneratedTextHeld, static_cast<int64_t>(kMaxGeneratedTextBytes)},
+      {"the same before and after two elements",
+       Page("div::before, div::after { content:" + uses + " }",
+            Repeat("<div data-x=" + megabyte + "></div>", 2)),
+       GeneratedTextHeld, static_cast<int64_t>(kMaxGeneratedTextBytes)},
+      {"var() fan-out nothing reads", Page(fanOut, Repeat("<div></div>", 100)), CustomTokensHeld,
+       0},
+      // About four tokens a level: the declaration's own copy.
+      {"var() fan-out read once",
+       Page(fanOut + " div { width: var(--top) }", Repeat("<div></div>", 100)), CustomTokensHeld,
+       100 * 41 * 4},
+  };
+  for (const TCase& c : cases) {
+    auto document = TLumoraDocument::CreateFromString(c.Html, nullptr, "", "");
+    const int64_t size = c.Measure(*document);
+    EXPECT_LE(size, c.Bound) << c.Name;
+    // The bounded shapes still make what fits.
+    EXPECT_EQ(size > 0, c.Bound > 0) << c.Name;
   }
 }
 

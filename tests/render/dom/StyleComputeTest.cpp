@@ -4,6 +4,10 @@
 #include <string>
 
 #include "StyleTestPage.h"
+#include "render/css/CustomProperties.h"
+#include "render/foundation/Limits.h"
+#include "render/foundation/StringId.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -73,6 +77,59 @@ TEST(StyleComputeTest, SubstitutionIsBoundedInSizeAndDepth) {
   TStyledPage deep = Pair(chain, "width: var(--w600); height: var(--w20)");
   EXPECT_EQ(Describe(deep.Css("c").Width), "kw0");
   EXPECT_EQ(Describe(deep.Css("c").Height), "9px");
+}
+
+TEST(StyleComputeTest, SubstitutionIsBoundedInBytes) {
+  // Few tokens, many bytes: copies of one long string.
+  const std::string text(kMaxVarSubstitutionBytes / 8, 'x');
+  for (int copies : {7, 9}) {
+    std::string uses;
+    for (int i = 0; i < copies; ++i) uses += " var(--s)";
+    TStyledPage page("<div style='--s: \"" + text + "\"; --t:" + uses +
+                     "'><p id=c style='content: var(--t)'></p></div>");
+    EXPECT_EQ(page.Css("c").Content.size() > text.size() * 7, copies == 7) << copies;
+  }
+}
+
+TEST(StyleComputeTest, CustomPropertiesResolveOnlyWhenReadAndStaySmall) {
+  // --top stands for 2^40 tokens.
+  const std::string fanOut = testing::VarFanOutDeclarations(40);
+  TStyledPage unread("<div id=d style='" + fanOut + "; width: 5px'></div>");
+  EXPECT_EQ(Describe(unread.Css("d").Width), "5px");
+  EXPECT_EQ(unread.Tag("d").GetCustomPropertyTable().Count(), 0u);
+
+  TStyledPage read("<div id=d style='" + fanOut +
+                   "; width: var(--top); margin-left: var(--v0)'></div>");
+  EXPECT_EQ(Describe(read.Css("d").Width), "kw0");
+  EXPECT_EQ(Describe(read.Css("d").MarginLeft), "1px");
+  // Each level holds its own few tokens, not the text it stands for.
+  EXPECT_LE(read.Tag("d").GetCustomPropertyTable().OwnTokenCount(), 41 * 4);
+}
+
+TEST(StyleComputeTest, InheritingElementsShareOneComputedValue) {
+  TStyledPage page(
+      "<div id=p style='--a: 3px; --b: var(--a) var(--a)'>"
+      "<p id=c1 style='margin: var(--b)'><span id=g style='padding: var(--b)'></span></p>"
+      "<p id=c2 style='--a: 9px; margin: var(--b)'></p></div>");
+  const int32_t b = StrToStringId("--b");
+  const TLumoraCustomValue* declared = ResolveCustomProperty(b, page.Tag("p")).Value.get();
+  ASSERT_NE(declared, nullptr);
+  for (const char* id : {"c1", "g", "c2"})
+    EXPECT_EQ(ResolveCustomProperty(b, page.Tag(id)).Value.get(), declared) << id;
+  // --b took --a where it was declared, not where it is read.
+  EXPECT_EQ(Describe(page.Css("c2").MarginRight), "3px");
+  EXPECT_EQ(Describe(page.Css("g").PaddingTop), "3px");
+}
+
+// A rebuilt element computes its custom properties afresh, and its
+// descendants read the new values.
+TEST(StyleComputeTest, RestyledElementsReadNewCustomValues) {
+  TStyledPage page("<div id=p style='--a: 3px'><p id=c style='width: var(--a)'></p></div>");
+  EXPECT_EQ(Describe(page.Css("c").Width), "3px");
+  page.Tag("p").SetAttribute("style", "--a: 8px");
+  page.Tag("p").ReapplyStyles();
+  page.Tag("p").ComputeStyles(true);
+  EXPECT_EQ(Describe(page.Css("c").Width), "8px");
 }
 
 TEST(StyleComputeTest, DeferredCalcResolvesWithTheElementsSizes) {

@@ -212,6 +212,41 @@ TEST(GeneratedContentTest, RunsAreBounded) {
   EXPECT_LT(page.Document->ElementCount(), 3 * static_cast<int32_t>(kMaxGeneratedRuns) / 2);
 }
 
+// The bytes of the generated runs under the element's ::before.
+size_t GeneratedBytes(TLumoraElement* element) {
+  size_t bytes = 0;
+  for (TLumoraElement* child : element->GetChildren())
+    if (child->IsGenerated())
+      for (TLumoraElement* run : child->GetChildren())
+        if (run->IsText()) bytes += static_cast<const TLumoraElText*>(run)->GetRunText().size();
+  return bytes;
+}
+
+// The whole document's generated text has one bound: what one element takes
+// another cannot have until it is released.
+TEST(GeneratedContentTest, TextBoundIsTheDocumentsAndIsGivenBack) {
+  const size_t third = kMaxGeneratedTextBytes / 3 + 1;  // two fit, three do not
+  const std::string value(third, 'v');
+  TPage page("<p id=a x='" + value + "'>1</p><p id=b x='" + value + "'>2</p>",
+             "p::before { content: attr(x) attr(x) }");
+  TLumoraGeneratedTextBudget& budget = page.Document->GetGeneratedText();
+  TLumoraElement* a = page.Find("a");
+  TLumoraElement* b = page.Find("b");
+  EXPECT_EQ(GeneratedBytes(a), 2 * third);
+  EXPECT_EQ(GeneratedBytes(b), 0u);
+  EXPECT_EQ(budget.Held(), 2 * third);
+  // A restyle makes the runs again from the room their release gave back.
+  page.Document->Restyle();
+  EXPECT_EQ(GeneratedBytes(a), 2 * third);
+  EXPECT_EQ(budget.Held(), 2 * third);
+  a->GetParent()->RemoveChild(a);
+  page.Document->RemoveElement(a);
+  EXPECT_EQ(budget.Held(), 0u);
+  page.Document->Restyle();
+  EXPECT_EQ(GeneratedBytes(b), 2 * third);
+  EXPECT_EQ(budget.Held(), 2 * third);
+}
+
 TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
   const std::string page =
       std::string(TINTWELL_SOURCE_DIR) + "/tests/render/dom/pages/styled-page.html";
