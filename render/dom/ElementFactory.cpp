@@ -5,6 +5,7 @@
 
 #include "render/dom/ElAnchor.h"
 #include "render/dom/ElDetails.h"
+#include "render/dom/ElImage.h"
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
 #include "render/dom/HtmlTag.h"
@@ -102,6 +103,8 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElDetails>(document);
     case ecSummary:
       return std::make_unique<TLumoraElSummary>(document);
+    case ecImage:
+      return std::make_unique<TLumoraElImage>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }
