@@ -21,7 +21,9 @@ class TLineTestElement : public TLumoraElement {
   bool IsSpace() const override { return CollapsibleSpace || KeptSpace; }
   bool IsBreak() const override { return Break; }
   bool IsReplaced() const override { return Replaced; }
+  TLumoraSize GetContentSize(float) override { return ContentSize; }
 
+  TLumoraSize ContentSize;  // what a text run measures
   bool CollapsibleSpace = false;
   bool KeptSpace = false;  // white space that white-space keeps
   bool Break = false;
