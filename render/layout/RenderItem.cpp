@@ -360,15 +360,17 @@ bool TLumoraRenderItem::IsInGridContainer() const {
 // --- Measures ---
 
 bool TLumoraRenderItem::FindMeasure(uint64_t pass, float width, uint32_t mode,
-                                    float& result) const {
-  if (pass == 0 || Measure.Pass != pass || Measure.Width != width || Measure.Mode != mode)
+                                    TMeasure& measure) const {
+  if (pass == 0 || MeasureKey.Pass != pass || MeasureKey.Width != width || MeasureKey.Mode != mode)
     return false;
-  result = Measure.Result;
+  measure = Measure;
   return true;
 }
 
-void TLumoraRenderItem::KeepMeasure(uint64_t pass, float width, uint32_t mode, float result) {
-  Measure = TMeasure{pass, width, mode, result};
+void TLumoraRenderItem::KeepMeasure(uint64_t pass, float width, uint32_t mode,
+                                    const TMeasure& measure) {
+  MeasureKey = TMeasureKey{pass, width, mode};
+  Measure = measure;
 }
 
 }  // namespace lumora

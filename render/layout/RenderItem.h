@@ -131,11 +131,16 @@ class TLumoraRenderItem {
 
   // --- Measurements kept within one layout pass ---
 
-  // A shrink-to-fit or intrinsic measure of this box for a containing-block
-  // width, so ancestors that measure a box again in the same pass reuse it
-  // instead of laying the subtree out again.
-  bool FindMeasure(uint64_t pass, float width, uint32_t mode, float& result) const;
-  void KeepMeasure(uint64_t pass, float width, uint32_t mode, float result);
+  // A shrink-to-fit measure of this box at a containing-block width: what
+  // its layout returned and the outer width it took. Ancestors that measure
+  // a box again in the same pass reuse it instead of laying the subtree out
+  // again. Pass 0 keeps nothing.
+  struct TMeasure {
+    float Result = 0;
+    float OuterWidth = 0;
+  };
+  bool FindMeasure(uint64_t pass, float width, uint32_t mode, TMeasure& measure) const;
+  void KeepMeasure(uint64_t pass, float width, uint32_t mode, const TMeasure& measure);
 
   const TLumoraRenderItemKind Kind;
   TLumoraElement* Element;              // not owned
@@ -159,12 +164,12 @@ class TLumoraRenderItem {
   int32_t Depth = 0;
 
  private:
-  struct TMeasure {
+  struct TMeasureKey {
     uint64_t Pass = 0;
     float Width = 0;
     uint32_t Mode = 0;
-    float Result = 0;
-  } Measure;
+  } MeasureKey;
+  TMeasure Measure;
 };
 
 }  // namespace lumora
