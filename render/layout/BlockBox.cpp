@@ -102,6 +102,7 @@ TBoxList SplitInline(TLumoraRenderItem& box) {
   if (pieces.empty()) {
     // Nothing to split: the children go back where they were.
     for (std::unique_ptr<TLumoraRenderItem>& child : current->Children) box.AddChild(std::move(child));
+    current->Children.clear();
     return pieces;
   }
   pieces.push_back(std::move(current));
