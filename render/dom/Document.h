@@ -87,6 +87,12 @@ class TLumoraDocument : public TLumoraFontSource {
   // Focus, hover, the pressed element and the selection are dropped.
   void Restyle();
 
+  // --- Layout (DocumentLayout.cpp) ---
+
+  // Lays the render tree out for the width, with the viewport height of the
+  // container; returns the width layout reports, 0 without a render tree.
+  float Render(float maxWidth);
+
   // --- Registry ---
 
   TLumoraContainer* GetContainer() const { return Container; }
@@ -103,6 +109,8 @@ class TLumoraDocument : public TLumoraFontSource {
   int32_t ElementCount() const { return static_cast<int32_t>(FIndex.size()); }
 
   void AddTabular(TLumoraRenderItem* item) { Layout.TabularItems.push_back(item); }
+  // Boxes keep measures for one pass; each layout from the root starts one.
+  uint64_t NewLayoutPass() { return ++Layout.Pass; }
 
   // --- Fonts and lengths (DocumentServices.cpp) ---
 
@@ -213,6 +221,7 @@ class TLumoraDocument : public TLumoraFontSource {
     float ContentWidth = 0, ContentHeight = 0;
     std::vector<TLumoraPosition> FixedBoxes;
     std::vector<TLumoraRenderItem*> TabularItems;  // not owning
+    uint64_t Pass = 0;
 
     void Clear();
   };

@@ -74,7 +74,7 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   root->ApplyStylesheet(*style.Author);
   root->ApplyStylesheet(*style.User);
   root->ComputeStyles(true);
-  BuildRenderTree(*document);
+  document->Layout.RootItem = BuildRenderTree(*document);
   return document;
 }
 

@@ -86,7 +86,7 @@ void TLumoraDocument::Restyle() {
   root->ApplyStylesheet(*Style.Author);
   root->ApplyStylesheet(*Style.User);
   root->ComputeStyles(true);
-  BuildRenderTree(*this);
+  Layout.RootItem = BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include "render/dom/ElAnchor.h"
 #include "render/dom/ElDetails.h"
+#include "render/dom/ElImage.h"
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
 #include "render/dom/ElTextInput.h"
@@ -107,6 +108,8 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElTextInput>(document);
     case ecTextArea:
       return std::make_unique<TLumoraElTextArea>(document);
+    case ecImage:
+      return std::make_unique<TLumoraElImage>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }

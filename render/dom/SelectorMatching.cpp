@@ -445,6 +445,8 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
 }
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
+  // Boxes that layout makes are no part of the page: no rule reaches them.
+  if (Anonymous) return 0;
   // Most requests end at the subject's tag: they need no session.
   if (selector.Right.TagId != StarStringId && selector.Right.TagId != TagId) return 0;
   TRequest request(Document);

@@ -159,6 +159,11 @@ inline constexpr int32_t kMaxTextFieldRows = 10000;
 
 // --- Layout ---
 
+// Boxes deeper than this in the render tree, anonymous boxes included, are
+// dropped with their content, so layout and painting recurse no deeper than
+// the element nesting allows.
+inline constexpr int32_t kMaxLayoutDepth = kMaxHtmlNesting;
+
 // Larger colspan values count as this, so one cell cannot widen a table
 // without end.
 inline constexpr int32_t kMaxColSpan = 1000;

@@ -1,17 +1,22 @@
-// The render-tree box of an element. So far only what the element tree
-// needs to assemble the tree: the box's kind, the source element, the parent
-// link and the owned children; geometry and layout come with the layout
-// engine.
+// The render-tree box. Every layout box derives from TLumoraRenderItem: it
+// holds the element that made it, the owned children, the used margins,
+// padding and borders, and the content box; its layout entry is what every
+// container calls for a child.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "render/foundation/Types.h"
+
 namespace lumora {
 
 class TLumoraElement;
+class TLumoraFormattingContext;
+struct TLumoraCssLength;
 
 // The box classes an element asks for by its display type.
 enum class TLumoraRenderItemKind : uint8_t {
@@ -24,38 +29,147 @@ enum class TLumoraRenderItemKind : uint8_t {
   Grid,
 };
 
+// Kinds of a containing-block value.
+inline constexpr uint8_t cbAbsolute = 0;
+inline constexpr uint8_t cbPercent = 1;
+inline constexpr uint8_t cbAuto = 2;
+inline constexpr uint8_t cbNone = 3;
+
+// Size-mode bits of a containing block.
+inline constexpr uint32_t smExactWidth = TLumoraContainingBlock::ImposedWidth;
+inline constexpr uint32_t smExactHeight = TLumoraContainingBlock::ImposedHeight;
+inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
+
+// A hit-test candidate is passed over when the filter answers false.
+using TLumoraHitFilter = std::function<bool(const TLumoraRenderItem*)>;
+
 class TLumoraRenderItem {
  public:
   explicit TLumoraRenderItem(TLumoraElement* element,
-                             TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
-      : Kind(kind), Element(element) {}
+                             TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block);
   // Children are released bottom-up without recursion: the element tree a
   // render tree mirrors may be deep.
   virtual ~TLumoraRenderItem();
   TLumoraRenderItem(const TLumoraRenderItem&) = delete;
   TLumoraRenderItem& operator=(const TLumoraRenderItem&) = delete;
 
+  // --- Virtual operations ---
+
+  // x, y: the margin-box corner in the parent's content coordinates; the
+  // result is the used outer width. Each implementation places Pos itself.
+  virtual float DoLayout(float x, float y, const TLumoraContainingBlock& cb,
+                         TLumoraFormattingContext* fc, bool secondPass);
+  virtual float GetMaxContentWidth() const;
+  // Painting and hit testing walk the tree in phases; see the painting unit.
+  virtual void DrawChildren(float x, float y, const TLumoraPosition* clip, int32_t phase,
+                            int32_t zIndex);
+  virtual TLumoraElement* GetChildByPoint(float x, float y, float clientX, float clientY,
+                                          int32_t phase, int32_t zIndex,
+                                          const TLumoraHitFilter* filter);
+  virtual TLumoraElement* GetTextElementAtPoint(float x, float y);
+  virtual TLumoraElement* GetNearestTextElement(float x, float y);
+  // Registers the box with its element and initialises the children. The
+  // result is the box that takes this one's place, or null when this box
+  // stays; the caller puts a replacement in and frees this box.
+  virtual std::unique_ptr<TLumoraRenderItem> Init();
+  virtual void ApplyVerticalAlign();
+  // Distances from the margin-box top.
+  virtual float GetFirstBaseline();
+  virtual float GetLastBaseline();
+  // A new, empty box of the same class for the same element.
+  virtual std::unique_ptr<TLumoraRenderItem> Clone() const;
+  virtual void GetInlineBoxes(TLumoraPositionList& boxes) const;
+  virtual void AddInlineBox(const TLumoraPosition& box);
+  virtual void ClearInlineBoxes();
+  virtual float GetDrawTopInset() const;
+  virtual float GetDrawBottomInset() const;
+  virtual void ShiftY(float dy);
+  // The class name without its library prefix, for dumps of the tree.
+  virtual const char* ClassName() const;
+
+  // --- Layout entry and box model ---
+
+  // The entry every container calls for a child: resolves the outlines,
+  // runs DoLayout in the right formatting context and returns its result.
+  float Layout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+               bool secondPass);
+  // Resolves padding, border widths and margins against a width.
+  void CalcOutlines(float width);
+  // The containing block this box offers its content, from its parent's.
+  void CalcContainingBlock(const TLumoraContainingBlock& parent, TLumoraContainingBlock& result);
+  void CalcCbValue(const TLumoraCssLength& length, float base, TLumoraCbValue& value) const;
+  // How far the box must move right for auto margins within a width.
+  float CalcAutoMargins(float width);
+  // The box's offsets when it is relatively positioned; they come with
+  // positioned layout.
+  void ApplyRelativeShift(const TLumoraContainingBlock& cb);
+
   void AddChild(std::unique_ptr<TLumoraRenderItem> child) {
     child->Parent = this;
     Children.push_back(std::move(child));
   }
 
+  float GetOuterWidth() const { return Pos.Width + Margins.Width() + Padding.Width() + Borders.Width(); }
+  float GetOuterHeight() const {
+    return Pos.Height + Margins.Height() + Padding.Height() + Borders.Height();
+  }
+  // Horizontal (vertical) margins, padding and borders together.
+  float OutlineWidth() const { return Margins.Width() + Padding.Width() + Borders.Width(); }
+  float OutlineHeight() const { return Margins.Height() + Padding.Height() + Borders.Height(); }
+  // From the margin-box corner to the content-box corner.
+  float ContentOffsetX() const { return Margins.Left + Padding.Left + Borders.Left; }
+  float ContentOffsetY() const { return Margins.Top + Padding.Top + Borders.Top; }
+  TLumoraPosition GetAbsolutePosition() const;
+  float GetContentOffsetTop() const;
+  float GetContentOffsetBottom() const;
+  bool CanCollapseTopMargin() const;
+  bool CanCollapseBottomMargin() const;
+  bool IsInFlexContainer() const;
+  bool IsInGridContainer() const;
+  // Depth in the render tree, anonymous boxes included; set by Init.
+  int32_t GetDepth() const { return Depth; }
+
+  // --- Measurements kept within one layout pass ---
+
+  // A shrink-to-fit measure of this box at a containing-block width: what
+  // its layout returned and the outer width it took. Ancestors that measure
+  // a box again in the same pass reuse it instead of laying the subtree out
+  // again. Pass 0 keeps nothing.
+  struct TMeasure {
+    float Result = 0;
+    float OuterWidth = 0;
+  };
+  bool FindMeasure(uint64_t pass, float width, uint32_t mode, TMeasure& measure) const;
+  void KeepMeasure(uint64_t pass, float width, uint32_t mode, const TMeasure& measure);
+
   const TLumoraRenderItemKind Kind;
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
   std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
-};
+  TLumoraMargins Margins;
+  TLumoraMargins Padding;
+  TLumoraMargins Borders;
+  TLumoraPosition Pos;
+  bool Skip = false;
+  bool Positioned = false;
+  bool RelativeShifted = false;
+  std::vector<TLumoraRenderItem*> PositionedBoxes;  // not owning
+  float MaxContentWidth = 0;
 
-inline TLumoraRenderItem::~TLumoraRenderItem() {
-  // Move every grandchild up into a flat list before letting it go, so each
-  // item dies with no children left.
-  std::vector<std::unique_ptr<TLumoraRenderItem>> pending = std::move(Children);
-  while (!pending.empty()) {
-    std::unique_ptr<TLumoraRenderItem> item = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : item->Children) pending.push_back(std::move(child));
-    item->Children.clear();
-  }
-}
+ protected:
+  // Init of the children in order, each replaced by what its Init returns.
+  // Children past the depth bound are dropped with their subtrees.
+  void InitChildren();
+
+  int32_t Depth = 0;
+
+ private:
+  struct TMeasureKey {
+    uint64_t Pass = 0;
+    float Width = 0;
+    uint32_t Mode = 0;
+  } MeasureKey;
+  TMeasure Measure;
+};
 
 }  // namespace lumora

@@ -1,12 +1,35 @@
 #include "render/layout/RenderTree.h"
 
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/layout/BlockBox.h"
+#include "render/layout/InlineBoxes.h"
+
 namespace lumora {
 
 std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
                                                  TLumoraElement* element) {
-  return std::make_unique<TLumoraRenderItem>(element, kind);
+  // Tables, flex and grid containers lay out as blocks until they have
+  // layouts of their own; the kind keeps what they are.
+  if (kind == TLumoraRenderItemKind::Inline) return std::make_unique<TLumoraRenderInline>(element);
+  return std::make_unique<TLumoraRenderBlock>(element, kind);
 }
 
-void BuildRenderTree(TLumoraDocument&) {}
+std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document) {
+  TLumoraElement* root = document.GetRootElement();
+  if (!root) return nullptr;
+  std::unique_ptr<TLumoraRenderItem> item = root->CreateRenderItem(nullptr);
+  if (!item) return nullptr;
+  if (std::unique_ptr<TLumoraRenderItem> replacement = item->Init()) return replacement;
+  return item;
+}
+
+float LayoutRenderTree(TLumoraRenderItem& root, float width, float viewportHeight) {
+  TLumoraContainingBlock cb;
+  cb.Init();
+  cb.Width = {width, cbAbsolute};
+  cb.Height = {viewportHeight, cbAbsolute};
+  return root.Layout(0, 0, cb, nullptr, false);
+}
 
 }  // namespace lumora

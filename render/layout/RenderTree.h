@@ -1,5 +1,5 @@
 // Where the element tree hands over to layout: the box made for an element
-// of a display type, and the render tree of a styled document.
+// of a display type, the render tree of a styled document and its layout.
 #pragma once
 
 #include <memory>
@@ -15,8 +15,12 @@ class TLumoraElement;
 std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
                                                  TLumoraElement* element);
 
-// Builds the render tree of a styled document into its RootRenderItem. Boxes
-// are not laid out yet, so a document has no render tree so far.
-void BuildRenderTree(TLumoraDocument& document);
+// The render tree of the document's root element, initialised: what the
+// document keeps as its root box. Null without a root element or box.
+std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document);
+
+// Lays the root box out at (0, 0) for a width and the viewport height, both
+// exact; returns the width layout reports.
+float LayoutRenderTree(TLumoraRenderItem& root, float width, float viewportHeight);
 
 }  // namespace lumora

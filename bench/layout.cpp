@@ -1,0 +1,85 @@
+// Layout of a 1 MB page of paragraphs and lists at 800 px, by phase: the
+// render tree built from the styled elements, and its layout. Then a nest
+// of 30 shrink-to-fit floats, which must not cost a layout per path through
+// the nest. Text is measured with fixed metrics.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "render/dom/Document.h"
+#include "render/layout/RenderTree.h"
+#include "tools/support/FakeContainer.h"
+
+namespace {
+
+using namespace lumora;
+
+std::string Section(int index) {
+  const std::string n = std::to_string(index);
+  return "<h2>Section " + n +
+         "</h2>\n<p>Colour <b>notes</b> with <a href=\"#\">a link</a> and <i>emphasis</i> in a "
+         "paragraph of text long enough to wrap over more than one line at this width, " +
+         n + " times over.</p>\n<ol start=\"" + n +
+         "\"><li>red</li><li>green <em>and</em> blue</li><li>a longer item of the list</li></ol>\n"
+         "<ul><li>one</li><li>two<ul><li>nested</li></ul></li></ul>\n";
+}
+
+const std::string& Page() {
+  static const std::string page = [] {
+    std::string html = "<!DOCTYPE html><html><body>\n";
+    for (int index = 0; html.size() < 1024 * 1024; ++index) html += Section(index);
+    return html + "</body></html>\n";
+  }();
+  return page;
+}
+
+std::unique_ptr<TLumoraDocument> Build(const std::string& html,
+                                       testing::TFakeContainer& container) {
+  container.Log.Recording = false;
+  return TLumoraDocument::CreateFromString(html, &container, "", "");
+}
+
+void BM_LayoutBuildBoxes(benchmark::State& state) {
+  testing::TFakeContainer container;
+  auto document = Build(Page(), container);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (TLumoraElement* element : document->GetElements()) element->ClearRenderItems();
+    state.ResumeTiming();
+    auto tree = BuildRenderTree(*document);
+    benchmark::DoNotOptimize(tree.get());
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Page().size()));
+}
+BENCHMARK(BM_LayoutBuildBoxes)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutPage(benchmark::State& state) {
+  testing::TFakeContainer container;
+  auto document = Build(Page(), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Page().size()));
+}
+BENCHMARK(BM_LayoutPage)->Unit(benchmark::kMillisecond);
+
+// Each level floats and holds a block beside its inner float, so every
+// level is measured before it is laid out at its measure.
+void BM_LayoutShrinkToFitNest(benchmark::State& state) {
+  std::string html = "<!DOCTYPE html><html><body>";
+  for (int i = 0; i < state.range(0); ++i)
+    html += "<div style='float:left; padding-left:1px'><div>x</div>";
+  html += "<span>innermost text</span>";
+  for (int i = 0; i < state.range(0); ++i) html += "</div>";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+}
+BENCHMARK(BM_LayoutShrinkToFitNest)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

@@ -1,0 +1,385 @@
+#include "render/layout/BlockBox.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
+#include "render/layout/BlockFormatting.h"
+#include "render/layout/FormattingContext.h"
+#include "render/layout/InlineFormatting.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+namespace {
+
+// Keyword 1 of width and height.
+constexpr int32_t KeywordFitContent = 1;
+
+using TBoxList = std::vector<std::unique_ptr<TLumoraRenderItem>>;
+
+bool IsNumberedList(TLumoraListStyleType type) {
+  return type != TLumoraListStyleType::None && type != TLumoraListStyleType::Circle &&
+         type != TLumoraListStyleType::Disc && type != TLumoraListStyleType::Square;
+}
+
+bool IsNumberedListItem(const TLumoraElement& element) {
+  const TLumoraCssProperties& css = element.GetCss();
+  return css.Display == TLumoraDisplay::ListItem && IsNumberedList(css.ListStyleType);
+}
+
+// The "start" attribute; 1 when missing or not a number.
+int64_t ListStart(const TLumoraElement& list) {
+  const std::string text = list.GetAttribute("start", "");
+  int64_t value = 1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 1;
+  return value;
+}
+
+// Numbers every numbered list item among the list's children in one walk;
+// items that are not numbered still count.
+void NumberListItems(TLumoraElement& list) {
+  int64_t counter = ListStart(list) - 1;
+  for (TLumoraElement* child : list.GetChildren()) {
+    if (child->GetCss().Display != TLumoraDisplay::ListItem) continue;
+    if (counter < INT32_MAX) ++counter;
+    if (IsNumberedList(child->GetCss().ListStyleType))
+      child->SetAttribute("list_index", std::to_string(counter));
+  }
+}
+
+bool IsOutOfFlowPosition(const TLumoraElement& element) {
+  const TLumoraCssPosition position = element.GetCss().Position;
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+
+bool IsSplitPoint(const TLumoraRenderItem& box) {
+  const TLumoraElement* e = box.Element;
+  return e && e->IsBlockBox() && !e->IsFloated() && !IsOutOfFlowPosition(*e);
+}
+
+bool IsInlineWithChildren(const TLumoraRenderItem& box) {
+  return box.Element && box.Element->GetCss().Display == TLumoraDisplay::Inline &&
+         !box.Children.empty();
+}
+
+// Splits an inline box around the block-level boxes inside it, at any
+// depth: the result alternates inline clones and blocks (clone, block,
+// clone, ...), or is empty when no block is inside. Each box moves once
+// per inline ancestor, so the split is linear in the subtree.
+TBoxList SplitInline(TLumoraRenderItem& box) {
+  TBoxList pieces;
+  std::unique_ptr<TLumoraRenderItem> current = box.Clone();
+  TBoxList children = std::move(box.Children);
+  box.Children.clear();
+  for (std::unique_ptr<TLumoraRenderItem>& child : children) {
+    if (IsSplitPoint(*child)) {
+      pieces.push_back(std::move(current));
+      pieces.push_back(std::move(child));
+      current = box.Clone();
+      continue;
+    }
+    TBoxList inner = IsInlineWithChildren(*child) ? SplitInline(*child) : TBoxList();
+    if (inner.empty()) {
+      current->AddChild(std::move(child));
+      continue;
+    }
+    for (size_t i = 0; i < inner.size(); ++i) {
+      if (i % 2 == 0) {
+        current->AddChild(std::move(inner[i]));
+      } else {
+        pieces.push_back(std::move(current));
+        pieces.push_back(std::move(inner[i]));
+        current = box.Clone();
+      }
+    }
+  }
+  if (pieces.empty()) {
+    // Nothing to split: the children go back where they were.
+    for (std::unique_ptr<TLumoraRenderItem>& child : current->Children) box.AddChild(std::move(child));
+    current->Children.clear();
+    return pieces;
+  }
+  pieces.push_back(std::move(current));
+  return pieces;
+}
+
+// Replaces each inline child holding blocks by its pieces.
+void SplitInlinesAroundBlocks(TLumoraRenderItem& block) {
+  TBoxList result;
+  result.reserve(block.Children.size());
+  for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
+    TBoxList pieces = IsInlineWithChildren(*child) ? SplitInline(*child) : TBoxList();
+    if (pieces.empty()) {
+      result.push_back(std::move(child));
+      continue;
+    }
+    for (std::unique_ptr<TLumoraRenderItem>& piece : pieces) result.push_back(std::move(piece));
+  }
+  block.Children = std::move(result);
+  for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) child->Parent = &block;
+}
+
+bool IsInlineLevel(const TLumoraRenderItem& box) { return box.Element && box.Element->IsInline(); }
+
+bool HasBlockLevelChild(const TLumoraRenderItem& block) {
+  for (const std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
+    const TLumoraElement* e = child->Element;
+    if (e && !e->IsFloated() && e->IsBlockBox()) return true;
+  }
+  return false;
+}
+
+// The run's boxes inside an anonymous block, or nothing for a run of white
+// space only (its boxes are freed).
+void CloseRun(TLumoraElement* owner, TBoxList& run, bool significant, TBoxList& out) {
+  if (run.empty()) return;
+  if (!significant) {
+    run.clear();
+    return;
+  }
+  TLumoraDocument* document = owner ? owner->GetDocument() : nullptr;
+  if (!document) {
+    // A tree built without a document has nowhere to keep an anonymous
+    // element: the run stays inline among the blocks.
+    for (std::unique_ptr<TLumoraRenderItem>& box : run) out.push_back(std::move(box));
+    run.clear();
+    return;
+  }
+  TLumoraElement* anonymous =
+      document->AddElement(TLumoraHtmlTag::CreateAnonymous(owner, "display: block"));
+  auto wrapper = std::make_unique<TLumoraRenderBlock>(anonymous);
+  for (std::unique_ptr<TLumoraRenderItem>& box : run) wrapper->AddChild(std::move(box));
+  run.clear();
+  out.push_back(std::move(wrapper));
+}
+
+// Runs of inline-level children go into anonymous blocks; the other
+// children stay in order.
+TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
+  TBoxList out, run;
+  bool significant = false;
+  for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
+    if (IsInlineLevel(*child) && !child->Element->IsFloated()) {
+      if (!child->Element->IsWhiteSpace()) significant = true;
+      run.push_back(std::move(child));
+      continue;
+    }
+    CloseRun(block.Element, run, significant, out);
+    significant = false;
+    out.push_back(std::move(child));
+  }
+  CloseRun(block.Element, run, significant, out);
+  block.Children.clear();
+  return out;
+}
+
+}  // namespace
+
+// --- Initialisation ---
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlock::Init() {
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children) {
+    TLumoraElement* e = child->Element;
+    if (e && e->GetParent() && IsNumberedListItem(*e)) {
+      NumberListItems(*e->GetParent());
+      break;
+    }
+  }
+  SplitInlinesAroundBlocks(*this);
+
+  std::unique_ptr<TLumoraRenderBlock> replacement;
+  if (HasBlockLevelChild(*this)) {
+    replacement = std::make_unique<TLumoraRenderBlockContext>(Element);
+    replacement->Children = WrapInlineRuns(*this);
+  } else {
+    replacement = NewRenderInlineContext(Element);
+    replacement->Children = std::move(Children);
+    Children.clear();
+  }
+  replacement->TakePlaceOf(*this);
+  if (Element) Element->AddRenderItem(replacement.get());
+  replacement->InitChildren();
+  return replacement;
+}
+
+void TLumoraRenderBlock::TakePlaceOf(TLumoraRenderItem& block) {
+  Parent = block.Parent;
+  Depth = block.GetDepth();
+  for (std::unique_ptr<TLumoraRenderItem>& child : Children) child->Parent = this;
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlock::Clone() const {
+  return std::make_unique<TLumoraRenderBlock>(Element, Kind);
+}
+
+// --- Layout ---
+
+float TLumoraRenderBlock::LayoutContent(float, float, bool, const TLumoraContainingBlock&,
+                                        TLumoraFormattingContext*) {
+  return 0;
+}
+
+void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContainingBlock&,
+                                      TLumoraFormattingContext*) {}
+
+float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
+                                   TLumoraFormattingContext* fc, bool secondPass) {
+  TLumoraContainingBlock cb;
+  CalcContainingBlock(parent, cb);
+  float content = LayoutContent(x, y, secondPass, cb, fc);
+  if (!Element) {
+    Pos.Width = cb.RenderWidth.Value;
+    return OutlineWidth() + content;
+  }
+  const TLumoraCssProperties& css = Element->GetCss();
+  if (css.Display == TLumoraDisplay::ListItem && Pos.Height == 0) Pos.Height = css.GetLineHeight();
+
+  const bool measuring = parent.SizeMode & smMeasuring;
+  if (measuring) {
+    if (cb.Width.Kind == cbAbsolute) content = cb.Width.Value;
+    Pos.Width = content;
+  } else {
+    Pos.Width = cb.RenderWidth.Value;
+    if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
+  }
+
+  bool changed = false;
+  auto clamp = [&](bool applies, float value) {
+    if (!applies) return;
+    Pos.Width = value;
+    changed = true;
+  };
+  clamp(!measuring && css.Width.IsPredefined() && css.Width.PredefIndex() == KeywordFitContent &&
+            Pos.Width > content,
+        content);
+  clamp(cb.MaxWidth.Kind != cbNone && Pos.Width > cb.MaxWidth.Value, cb.MaxWidth.Value);
+  if (cb.MinWidth.Kind != cbNone)
+    clamp(Pos.Width < cb.MinWidth.Value, cb.MinWidth.Value);
+  else
+    clamp(Pos.Width < 0, 0);
+
+  if (changed && !secondPass && Parent && fc) {
+    fc->ClearFloats(Element->IsBlockFormattingContext() ? -1 : cb.ContextIndex);
+    TLumoraContainingBlock narrowed;
+    cb.WithWidth(narrowed, Pos.Width, 0);
+    LayoutContent(x, y, true, narrowed, fc);
+  }
+
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  if (cb.Height.Kind == cbAuto || measuring) {
+    if (Element->IsBlockFormattingContext() && fc)
+      Pos.Height = std::max(Pos.Height, fc->GetFloatsBottom(0));
+  } else if (css.Display == TLumoraDisplay::TableCell) {
+    Pos.Height =
+        std::max(Pos.Height, cb.Height.Value - GetContentOffsetTop() - GetContentOffsetBottom());
+  } else {
+    if (!(cb.Height.Kind == cbPercent && cb.Height.Value <= 0)) Pos.Height = cb.Height.Value;
+    if (borderBox) Pos.Height -= Padding.Height() + Borders.Height();
+  }
+  if (measuring && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
+  if (Pos.Height < 0) Pos.Height = 0;
+  if (css.AspectRatio > 0 && css.Height.IsPredefined() && Pos.Width > 0)
+    Pos.Height = Pos.Width / css.AspectRatio;
+  if (cb.MaxHeight.Kind != cbNone) Pos.Height = std::min(Pos.Height, cb.MaxHeight.Value);
+  if (cb.MinHeight.Kind != cbNone) Pos.Height = std::max(Pos.Height, cb.MinHeight.Value);
+
+  Pos.X = x + ContentOffsetX();
+  Pos.Y = y + ContentOffsetY();
+
+  if (css.Display == TLumoraDisplay::ListItem && !css.ListStyleImage.empty()) {
+    const TLumoraDocument* document = Element->GetDocument();
+    if (TLumoraContainer* container = document ? document->GetContainer() : nullptr) {
+      TLumoraSize size;
+      container->GetImageSize(css.ListStyleImage, css.ListStyleImageBaseUrl, size);
+      Pos.Height = std::max(Pos.Height, size.Height);
+    }
+  }
+  return OutlineWidth() + content;
+}
+
+// --- Floats ---
+
+float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
+                                     const TLumoraContainingBlock& cb,
+                                     TLumoraFormattingContext& fc) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const float renderWidth = cb.RenderWidth.Value;
+  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
+
+  // A shrink-to-fit float is measured at the width beside the floats, then
+  // laid out at its measure. A measure kept from earlier in this pass saves
+  // the first layout when the second one follows anyway.
+  TLumoraContainingBlock available;
+  cb.WithWidth(available, edges.Right, 0);
+  const bool autoWidth = css.Width.IsPredefined();
+  const uint64_t pass = fc.GetLayoutPass();
+  TLumoraRenderItem::TMeasure measured;
+  const bool known = autoWidth && item.FindMeasure(pass, edges.Right, available.SizeMode, measured);
+  if (!known) {
+    measured.Result = item.Layout(edges.Left, top, available, &fc, false);
+    measured.OuterWidth = item.GetOuterWidth();
+    if (autoWidth) item.KeepMeasure(pass, edges.Right, available.SizeMode, measured);
+  }
+  const float measure = measured.Result;
+  if (autoWidth && measure < measured.OuterWidth) {
+    TLumoraContainingBlock exact;
+    cb.WithWidth(exact, measure - item.OutlineWidth(), smExactWidth);
+    item.Layout(edges.Left, top, exact, &fc, false);
+  } else if (known) {
+    item.Layout(edges.Left, top, available, &fc, false);
+  }
+
+  auto marginBox = [&] {
+    return TLumoraPosition{item.Pos.X - item.ContentOffsetX(), item.Pos.Y - item.ContentOffsetY(),
+                           item.GetOuterWidth(), item.GetOuterHeight()};
+  };
+  auto moveTo = [&](float left, float marginTop) {
+    const TLumoraPosition box = marginBox();
+    item.Pos.X += left - box.X;
+    item.Pos.Y += marginTop - box.Y;
+  };
+  auto record = [&] {
+    TLumoraFloatedBox floatBox;
+    floatBox.Pos = marginBox();
+    floatBox.FloatSide = css.Float;
+    floatBox.Clear = css.Clear;
+    floatBox.Item = &item;
+    floatBox.ContextIndex = cb.ContextIndex;
+    floatBox.MinWidth = measure;
+    return floatBox;
+  };
+
+  float result = 0;
+  if (css.Float == TLumoraElementFloat::Left) {
+    const TLumoraPosition box = marginBox();
+    if (box.Right() > edges.Right) {
+      const float nextTop = fc.FindNextLineTop(box.Y, box.Width, renderWidth);
+      moveTo(fc.GetLineLeft(nextTop), nextTop);
+    }
+    fc.AddFloat(record());
+    FixLineWidth(TLumoraElementFloat::Left, cb, &fc);
+    result = fc.GetLeftFloatsWidth(top, cb.ContextIndex);
+  } else {
+    const TLumoraPosition box = marginBox();
+    if (edges.Left + box.Width > edges.Right) {
+      const float nextTop = fc.FindNextLineTop(box.Y, box.Width, renderWidth);
+      moveTo(fc.GetLineRight(nextTop, renderWidth) - box.Width, nextTop);
+    } else {
+      moveTo(edges.Right - box.Width, box.Y);
+    }
+    fc.AddFloat(record());
+    FixLineWidth(TLumoraElementFloat::Right, cb, &fc);
+    result = renderWidth - fc.GetRightFloatsEdge(top, renderWidth, cb.ContextIndex);
+  }
+  if (css.Position == TLumoraCssPosition::Relative) item.ApplyRelativeShift(cb);
+  return result;
+}
+
+}  // namespace lumora

@@ -1,0 +1,43 @@
+// The box of a block-level or inline-block element. A block never lays its
+// children out itself: Init normalises them (list numbers, inline boxes
+// split around blocks, anonymous blocks around inline runs) and hands them to
+// a block-context or inline-context box that takes the block's place; the
+// block's DoLayout sizes the box around the content layout of that box.
+#pragma once
+
+#include <memory>
+
+#include "render/layout/RenderItem.h"
+
+namespace lumora {
+
+class TLumoraRenderBlock : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderBlock(TLumoraElement* element,
+                              TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
+      : TLumoraRenderItem(element, kind) {}
+
+  float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                 bool secondPass) override;
+  std::unique_ptr<TLumoraRenderItem> Init() override;
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderBlock"; }
+
+  // Lays the children out; returns the content width.
+  virtual float LayoutContent(float x, float y, bool secondPass, const TLumoraContainingBlock& cb,
+                              TLumoraFormattingContext* fc);
+  // A float of that side was just placed beside the content's last line.
+  virtual void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
+                            TLumoraFormattingContext* fc);
+
+  // Places a floated child at y or below; returns the width that floats of
+  // its side now take at y.
+  float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                   TLumoraFormattingContext& fc);
+
+ protected:
+  // Takes over the children of the block it replaces and its place.
+  void TakePlaceOf(TLumoraRenderItem& block);
+};
+
+}  // namespace lumora

@@ -1,0 +1,244 @@
+#include "render/layout/BlockFormatting.h"
+
+#include <algorithm>
+
+#include "render/dom/Element.h"
+#include "render/layout/FormattingContext.h"
+
+namespace lumora {
+
+namespace {
+
+// Adjoining vertical margins: the largest positive one plus the most
+// negative one.
+struct TMarginSet {
+  float Positive = 0;
+  float Negative = 0;
+
+  void Add(float margin) {
+    if (margin > 0)
+      Positive = std::max(Positive, margin);
+    else
+      Negative = std::min(Negative, margin);
+  }
+  void Merge(const TMarginSet& other) {
+    Positive = std::max(Positive, other.Positive);
+    Negative = std::min(Negative, other.Negative);
+  }
+  float Value() const { return Positive + Negative; }
+};
+
+bool IsOutOfFlow(const TLumoraElement& element) {
+  const TLumoraCssPosition position = element.GetCss().Position;
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+
+// Boxes that do not overlap floats: they sit beside them or below.
+bool AvoidsFloats(const TLumoraRenderItem& box) {
+  const TLumoraElement& e = *box.Element;
+  const TLumoraDisplay d = e.GetCss().Display;
+  return e.IsReplaced() || e.IsBlockFormattingContext() || d == TLumoraDisplay::Table ||
+         d == TLumoraDisplay::InlineTable;
+}
+
+bool IsEmptyBox(const TLumoraRenderItem& box) {
+  return box.Pos.Height == 0 && box.Padding.Height() == 0 && box.Borders.Height() == 0;
+}
+
+float BorderBottom(const TLumoraRenderItem& box) {
+  return box.Pos.Bottom() + box.Padding.Bottom + box.Borders.Bottom;
+}
+
+// Moves a laid-out box and the floats inside it.
+void MoveBox(TLumoraRenderItem& box, float dx, float dy, TLumoraFormattingContext& fc) {
+  box.Pos.X += dx;
+  box.Pos.Y += dy;
+  if (dy != 0) fc.ShiftFloats(dy, &box);
+}
+
+}  // namespace
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlockContext::Init() {
+  return TLumoraRenderItem::Init();
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlockContext::Clone() const {
+  return std::make_unique<TLumoraRenderBlockContext>(Element);
+}
+
+float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
+                                               const TLumoraContainingBlock& cb,
+                                               TLumoraFormattingContext* fcIn) {
+  TLumoraFormattingContext ownContext;
+  TLumoraFormattingContext& fc = fcIn ? *fcIn : ownContext;
+  const float renderWidth = cb.RenderWidth.Value;
+  const bool collapsesTop = CanCollapseTopMargin();
+  // Margins above the first child that take no space join this box's own.
+  TMarginSet topMargins;
+  topMargins.Add(Margins.Top);
+  TMarginSet pending;     // margins waiting above the next child
+  float curY = 0;         // border-box bottom of the last child that took space
+  bool atTop = true;      // no child has taken space yet
+  float contentWidth = 0;
+  TLumoraRenderItem* lastChild = nullptr;
+
+  for (const std::unique_ptr<TLumoraRenderItem>& childBox : Children) {
+    TLumoraRenderItem& child = *childBox;
+    if (!child.Element) continue;
+    const TLumoraElement& element = *child.Element;
+    const TLumoraCssProperties& css = element.GetCss();
+    if (secondPass && IsOutOfFlow(element)) continue;
+    if (element.IsFloated()) {
+      contentWidth = std::max(contentWidth, PlaceFloat(child, curY + pending.Value(), cb, fc));
+      continue;
+    }
+    if (css.Display == TLumoraDisplay::None) continue;
+    if (IsOutOfFlow(element)) {
+      // Laid out at its static position; positioned layout moves it later.
+      const float width = child.Layout(0, curY + pending.Value(), cb, &fc, false);
+      if (child.GetOuterWidth() > width && css.Width.IsPredefined()) {
+        TLumoraContainingBlock narrowed;
+        cb.WithWidth(narrowed, width, 0);
+        child.Layout(0, curY + pending.Value(), narrowed, &fc, false);
+      }
+      continue;
+    }
+
+    child.CalcOutlines(cb.Width.Value);
+    const float topBefore = child.Margins.Top;
+    bool withParent = atTop && collapsesTop;
+    auto borderTopFor = [&](float top) {
+      if (withParent) return curY;
+      TMarginSet set = pending;
+      set.Add(top);
+      return curY + set.Value();
+    };
+    float borderTop = borderTopFor(topBefore);
+    bool cleared = false;
+    if (css.Clear != TLumoraElementClear::None) {
+      const float clearedTop = fc.GetClearedTop(css.Clear, TLumoraElementFloat::None, borderTop);
+      if (clearedTop > borderTop) {
+        borderTop = clearedTop;
+        withParent = false;
+        cleared = true;
+      }
+    }
+
+    float childX = 0, avail = renderWidth, right = renderWidth;
+    const bool avoidsFloats = AvoidsFloats(child);
+    if (avoidsFloats) {
+      const TLumoraLineEdges edges = fc.GetLineLeftRight(borderTop, right);
+      right = edges.Right;
+      if (edges.Left != 0) childX = edges.Left - child.Margins.Left;
+      if (right != renderWidth) right += child.Margins.Right;
+      if (css.Width.IsPredefined()) avail = right - edges.Left;
+    }
+
+    TLumoraContainingBlock childCb;
+    cb.WithWidth(childCb, avail, 0);
+    const float marginTop = borderTop - topBefore;
+    const float width = child.Layout(childX, marginTop, childCb, &fc, false);
+
+    // The child's first child may have collapsed its margin through the
+    // child's top, raising that margin.
+    const float topAfter = child.Margins.Top;
+    if (!cleared) borderTop = borderTopFor(topAfter);
+    MoveBox(child, 0, (borderTop - topAfter) - marginTop, fc);
+
+    const TMarginSet topBeforeChild = topMargins;
+    if (withParent) {
+      topMargins.Merge(pending);
+      topMargins.Add(topAfter);
+    }
+
+    if (avoidsFloats) {
+      const float marginLeft = child.Pos.X - child.ContentOffsetX();
+      if (marginLeft + child.GetOuterWidth() > right) {
+        const float marginBoxTop = child.Pos.Y - child.ContentOffsetY();
+        const float nextTop = fc.FindNextLineTop(marginBoxTop, child.GetOuterWidth(), renderWidth);
+        if (nextTop != marginBoxTop) {
+          const float left = fc.GetLineLeft(nextTop);
+          MoveBox(child, left - marginLeft, nextTop - marginBoxTop, fc);
+          topMargins = topBeforeChild;
+          withParent = false;
+        }
+      }
+    }
+
+    const float shift = child.CalcAutoMargins(avail);
+    if (shift != 0) child.Pos.X += shift;
+    contentWidth = std::max(contentWidth, width);
+
+    if (IsEmptyBox(child)) {
+      pending.Add(child.Margins.Top);
+      pending.Add(child.Margins.Bottom);
+      if (withParent) topMargins.Merge(pending);
+    } else {
+      curY = BorderBottom(child);
+      pending = TMarginSet();
+      pending.Add(child.Margins.Bottom);
+      atTop = false;
+      lastChild = &child;
+    }
+    if (css.Position == TLumoraCssPosition::Relative) child.ApplyRelativeShift(cb);
+  }
+  if (collapsesTop) Margins.Top = topMargins.Value();
+
+  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0 &&
+      Element->GetCss().Display != TLumoraDisplay::TableCell) {
+    Pos.Height = cb.Height.Value;
+  } else if (CanCollapseBottomMargin()) {
+    Pos.Height = curY;
+    TMarginSet bottom = pending;
+    bottom.Add(Margins.Bottom);
+    Margins.Bottom = bottom.Value();
+    if (lastChild) lastChild->Margins.Bottom = 0;
+  } else {
+    // Margins already taken into this box's top margin take no room here.
+    Pos.Height = atTop && collapsesTop ? curY : curY + pending.Value();
+  }
+  return contentWidth;
+}
+
+void TLumoraRenderBlockContext::ApplyVerticalAlign() {
+  if (Children.empty()) return;
+  float bottom = 0;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
+    bottom = std::max(bottom, child->Pos.Y - child->ContentOffsetY() + child->GetOuterHeight());
+  if (Pos.Height <= bottom) return;
+  const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
+  float shift = 0;
+  if (align == TLumoraVerticalAlign::Middle)
+    shift = (Pos.Height - bottom) * 0.5f;
+  else if (align == TLumoraVerticalAlign::Bottom)
+    shift = Pos.Height - bottom;
+  if (shift == 0) return;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children) child->ShiftY(shift);
+}
+
+namespace {
+
+bool HasBaseline(const TLumoraRenderItem& child) {
+  return child.Element && child.Element->GetCss().Display != TLumoraDisplay::None &&
+         !IsOutOfFlow(*child.Element);
+}
+
+}  // namespace
+
+float TLumoraRenderBlockContext::GetFirstBaseline() {
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
+    if (HasBaseline(*child))
+      return child->GetFirstBaseline() + (child->Pos.Y - child->ContentOffsetY()) +
+             GetContentOffsetTop();
+  return TLumoraRenderItem::GetFirstBaseline();
+}
+
+float TLumoraRenderBlockContext::GetLastBaseline() {
+  for (auto it = Children.rbegin(); it != Children.rend(); ++it)
+    if (HasBaseline(**it))
+      return (*it)->GetLastBaseline() + ((*it)->Pos.Y - (*it)->ContentOffsetY()) +
+             GetContentOffsetTop();
+  return TLumoraRenderItem::GetLastBaseline();
+}
+
+}  // namespace lumora

@@ -1,0 +1,129 @@
+#include "render/layout/InlineBoxes.h"
+
+#include <algorithm>
+
+#include "render/dom/Element.h"
+#include "render/layout/LayoutSupport.h"
+
+namespace lumora {
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderInline::Clone() const {
+  return std::make_unique<TLumoraRenderInline>(Element);
+}
+
+float TLumoraRenderInline::GetFirstBaseline() {
+  if (!Element) return 0;
+  const TLumoraFontMetrics& font = Element->GetCss().FontMetrics;
+  return font.Height - font.Descent;
+}
+
+float TLumoraRenderInline::GetLastBaseline() { return GetFirstBaseline(); }
+
+void TLumoraRenderInline::GetInlineBoxes(TLumoraPositionList& boxes) const { boxes = InlineBoxes; }
+void TLumoraRenderInline::AddInlineBox(const TLumoraPosition& box) { InlineBoxes.push_back(box); }
+void TLumoraRenderInline::ClearInlineBoxes() { InlineBoxes.clear(); }
+
+void TLumoraRenderInline::ShiftY(float dy) {
+  if (Element && Element->GetCss().Display == TLumoraDisplay::InlineText) Pos.Y += dy;
+  for (TLumoraPosition& box : InlineBoxes) box.Y += dy;
+}
+
+float TLumoraRenderImage::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
+                                   TLumoraFormattingContext*, bool) {
+  const float parentWidth = parent.Width.Value;
+  TLumoraContainingBlock cb;
+  CalcContainingBlock(parent, cb);
+  CalcOutlines(parentWidth);
+  Pos = TLumoraPosition{x, y, 0, 0};
+  if (!Element) return OutlineWidth();
+  const TLumoraSize intrinsic = Element->GetContentSize(parentWidth);
+  const float w = intrinsic.Width, h = intrinsic.Height;
+  Pos.Width = w;
+  Pos.Height = h;
+  Element->GetCssForWrite().LineHeightPx = OutlineHeight() + h;
+
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool hasMaxWidth = !css.MaxWidth.IsPredefined();
+  const bool hasMaxHeight = !css.MaxHeight.IsPredefined();
+  const float maxWidth = hasMaxWidth ? LengthToPx(*Element, css.MaxWidth, parentWidth) : 0;
+  const float maxHeight = hasMaxHeight ? GetMaxHeight(h, parent.Height.Value) : 0;
+  auto limitWidth = [&] {
+    if (hasMaxWidth) Pos.Width = std::min(Pos.Width, maxWidth);
+  };
+  auto limitHeight = [&] {
+    if (hasMaxHeight) Pos.Height = std::min(Pos.Height, maxHeight);
+  };
+  // A zero intrinsic side leaves the other side as it is.
+  auto heightFromWidth = [&] { Pos.Height = w != 0 ? Pos.Width * h / w : h; };
+  auto widthFromHeight = [&] { Pos.Width = h != 0 ? Pos.Height * w / h : w; };
+  const bool definiteHeight = cb.Height.Kind != cbAuto && cb.Height.Value > 0;
+  const bool heightAuto = css.Height.IsPredefined(), widthAuto = css.Width.IsPredefined();
+  const bool heightUnresolvable = !heightAuto && css.Height.Units() == cssUnitsPercentage &&
+                                  parent.Height.Kind == cbAuto;
+
+  if (heightAuto && widthAuto) {
+    if (hasMaxWidth) {
+      limitWidth();
+      heightFromWidth();
+    }
+    if (hasMaxHeight) {
+      limitHeight();
+      widthFromHeight();
+    }
+  } else if (widthAuto) {
+    Pos.Height = definiteHeight ? cb.Height.Value : h;
+    limitHeight();
+    widthFromHeight();
+  } else if (heightAuto || heightUnresolvable) {
+    Pos.Width = css.Width.ResolvePercent(parentWidth);
+    limitWidth();
+    if (heightAuto && definiteHeight)
+      Pos.Height = cb.Height.Value;
+    else
+      heightFromWidth();
+  } else {
+    Pos.Width = css.Width.ResolvePercent(parentWidth);
+    Pos.Height = definiteHeight ? cb.Height.Value : 0;
+    limitHeight();
+    limitWidth();
+  }
+  Pos.X += ContentOffsetX();
+  Pos.Y += ContentOffsetY();
+  return OutlineWidth() + Pos.Width;
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderImage::Clone() const {
+  return std::make_unique<TLumoraRenderImage>(Element);
+}
+
+float TLumoraRenderImage::GetMaxHeight(float intrinsicHeight, float parentHeight) const {
+  if (parentHeight == 0 || !Element) return intrinsicHeight;
+  return LengthToPx(*Element, Element->GetCss().MaxHeight, parentHeight);
+}
+
+float TLumoraRenderInput::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
+                                   TLumoraFormattingContext*, bool) {
+  CalcOutlines(parent.Width.Value);
+  TLumoraContainingBlock cb;
+  CalcContainingBlock(parent, cb);
+  Pos = TLumoraPosition{x, y, 0, 0};
+  if (!Element) return OutlineWidth();
+  const TLumoraSize content = Element->GetContentSize(parent.Width.Value);
+  Pos.Width = cb.RenderWidth.Kind != cbAuto ? cb.RenderWidth.Value : content.Width;
+  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0) {
+    Pos.Height = cb.Height.Value;
+    if (Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox)
+      Pos.Height -= Padding.Height() + Borders.Height();
+  } else {
+    Pos.Height = content.Height;
+  }
+  Pos.X += ContentOffsetX();
+  Pos.Y += ContentOffsetY();
+  return OutlineWidth() + Pos.Width;
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderInput::Clone() const {
+  return std::make_unique<TLumoraRenderInput>(Element);
+}
+
+}  // namespace lumora

@@ -1,0 +1,53 @@
+// The leaf-like boxes: an inline element or text run, placed line by line by
+// the inline formatting context; a replaced image, sized from its intrinsic
+// size and ratio; and a form control, sized from css or its own content.
+#pragma once
+
+#include <memory>
+
+#include "render/layout/RenderItem.h"
+
+namespace lumora {
+
+class TLumoraRenderInline : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderInline(TLumoraElement* element)
+      : TLumoraRenderItem(element, TLumoraRenderItemKind::Inline) {}
+
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderInline"; }
+  float GetFirstBaseline() override;
+  float GetLastBaseline() override;
+  void GetInlineBoxes(TLumoraPositionList& boxes) const override;
+  void AddInlineBox(const TLumoraPosition& box) override;
+  void ClearInlineBoxes() override;
+  void ShiftY(float dy) override;
+
+  // One rectangle per line fragment, in the parent's content coordinates.
+  TLumoraPositionList InlineBoxes;
+};
+
+class TLumoraRenderImage : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderImage(TLumoraElement* element) : TLumoraRenderItem(element) {}
+
+  float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                 bool secondPass) override;
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderImage"; }
+  // The css max-height in px against the parent's height, or the intrinsic
+  // height when that height is 0.
+  float GetMaxHeight(float intrinsicHeight, float parentHeight) const;
+};
+
+class TLumoraRenderInput : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderInput(TLumoraElement* element) : TLumoraRenderItem(element) {}
+
+  float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                 bool secondPass) override;
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderInput"; }
+};
+
+}  // namespace lumora

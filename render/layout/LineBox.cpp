@@ -1,0 +1,143 @@
+#include "render/layout/LineBox.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "render/dom/Element.h"
+#include "render/layout/RenderItem.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsLineBreak(const TLumoraLineBoxItem& item) { return item.GetElement()->IsBreak(); }
+
+bool IsCollapsibleSpace(const TLumoraLineBoxItem& item) {
+  return item.GetElement()->IsWhiteSpace();
+}
+
+}  // namespace
+
+TLumoraLineBox::TLumoraLineBox(float top, float left, float right,
+                               const TLumoraCssLength& lineHeight, float lineHeightPx,
+                               const TLumoraFontMetrics& fontMetrics, TLumoraTextAlign textAlign,
+                               bool quirksCell)
+    : Top(top),
+      Left(left),
+      Right(right),
+      LineHeight(lineHeight),
+      LineHeightPx(lineHeightPx),
+      FontMetrics(fontMetrics),
+      TextAlign(textAlign),
+      QuirksCell(quirksCell) {}
+
+void TLumoraLineBox::AddItem(std::unique_ptr<TLumoraLineBoxItem> item) {
+  TLumoraRenderItem& renderItem = *item->GetRenderItem();
+  renderItem.Skip = false;
+  // White space at the start of a line or after white space or a break
+  // collapses away.
+  if (item->IsPlain() && IsCollapsibleSpace(*item) && (IsEmpty() || EndsWithSpace())) {
+    renderItem.Skip = true;
+    return;
+  }
+  item->PlaceAt(Left + Width, Top);
+  Width += item->GetWidth();
+  Height = std::max(Height, renderItem.GetOuterHeight());
+  Items.push_back(std::move(item));
+}
+
+bool TLumoraLineBox::CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace whiteSpace) const {
+  const TLumoraElement& element = *item.GetElement();
+  if (!element.IsInline()) return false;
+  if (!item.IsPlain()) return true;
+  const bool isBreak = element.IsBreak();
+  // A break that clears floats always starts a line of its own.
+  if (isBreak && element.GetCss().Clear != TLumoraElementClear::None) return false;
+  const TLumoraRenderItem* last = GetLastRenderItem();
+  if (!last) return true;
+  if (last->Element->IsBreak() && last->Element->GetCss().Clear == TLumoraElementClear::None)
+    return false;
+  if (isBreak) return true;
+  if (whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) return true;
+  if (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()) return true;
+  return Left + Width + item.GetWidth() <= Right + 0.5f;
+}
+
+bool TLumoraLineBox::IsEmpty() const {
+  for (const auto& item : Items)
+    if (item->IsPlain() && !item->GetRenderItem()->Skip && !IsLineBreak(*item)) return false;
+  return true;
+}
+
+bool TLumoraLineBox::EndsWithSpace() const {
+  const TLumoraRenderItem* last = GetLastRenderItem();
+  return last && (last->Element->IsWhiteSpace() || last->Element->IsBreak());
+}
+
+bool TLumoraLineBox::IsBreakOnly() const {
+  bool sawBreak = false;
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TLumoraLineBoxItem& item = **it;
+    if (!item.IsPlain()) continue;
+    if (IsLineBreak(item))
+      sawBreak = true;
+    else if (!item.GetRenderItem()->Skip)
+      return false;
+  }
+  return sawBreak;
+}
+
+TLumoraRenderItem* TLumoraLineBox::GetFirstRenderItem() const {
+  for (const auto& item : Items)
+    if (item->IsPlain()) return item->GetRenderItem();
+  return nullptr;
+}
+
+TLumoraRenderItem* TLumoraLineBox::GetLastRenderItem() const {
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it)
+    if ((*it)->IsPlain()) return (*it)->GetRenderItem();
+  return nullptr;
+}
+
+void TLumoraLineBox::ShiftY(float dy) {
+  Top += dy;
+  for (auto& item : Items) item->ShiftY(dy);
+}
+
+float TLumoraLineBox::GetItemsWidth() const {
+  float width = 0;
+  for (const auto& item : Items) width += item->GetMaxContentWidth();
+  return width;
+}
+
+TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
+  TLumoraLineItemList removed;
+  const float dx = newLeft - Left;
+  if (dx == 0) return removed;
+  Left = newLeft;
+  Right = newRight;
+  Width = 0;
+  size_t cut = Items.size();
+  for (size_t i = 0; i < Items.size(); ++i) {
+    TLumoraLineBoxItem& item = *Items[i];
+    if (item.GetRenderItem()->Skip) continue;
+    if (Left + Width + item.GetWidth() > Right + 0.5f) {
+      cut = i;
+      break;
+    }
+    item.GetPos().X += dx;
+    Width += item.GetWidth();
+  }
+  for (size_t i = cut; i < Items.size(); ++i) removed.push_back(std::move(Items[i]));
+  Items.resize(cut);
+  return removed;
+}
+
+TLumoraLineItemList TLumoraLineBox::TakeItems() {
+  TLumoraLineItemList items = std::move(Items);
+  Items.clear();
+  Width = 0;
+  return items;
+}
+
+}  // namespace lumora

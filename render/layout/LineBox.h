@@ -1,0 +1,84 @@
+// One line of an inline formatting context: its edges, the items placed on
+// it left to right, and, once finished, its height and baseline. Coordinates
+// are the content coordinates of the inline-context box that owns the line.
+#pragma once
+
+#include <vector>
+
+#include "render/css/StyleKeywords.h"
+#include "render/foundation/CssLength.h"
+#include "render/foundation/Types.h"
+#include "render/layout/LineItems.h"
+
+namespace lumora {
+
+class TLumoraLineBox {
+ public:
+  TLumoraLineBox(float top, float left, float right, const TLumoraCssLength& lineHeight,
+                 float lineHeightPx, const TLumoraFontMetrics& fontMetrics,
+                 TLumoraTextAlign textAlign, bool quirksCell);
+  TLumoraLineBox(const TLumoraLineBox&) = delete;
+  TLumoraLineBox& operator=(const TLumoraLineBox&) = delete;
+
+  float GetTop() const { return Top; }
+  float GetLeft() const { return Left; }
+  float GetRight() const { return Right; }
+  float GetBottom() const { return Top + Height; }
+  float GetContentWidth() const { return ContentWidth; }
+  // Distance from the bottom edge up to the baseline.
+  float GetBaseline() const { return Baseline; }
+  const TLumoraLineItemList& GetItems() const { return Items; }
+
+  // The line owns the item from here on, unless it drops it as collapsed
+  // white space.
+  void AddItem(std::unique_ptr<TLumoraLineBoxItem> item);
+  // whiteSpace: the white-space of the inline-context element.
+  bool CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace whiteSpace) const;
+  // No plain item that is neither skipped nor a line break.
+  bool IsEmpty() const;
+  bool EndsWithSpace() const;
+  bool IsBreakOnly() const;
+  TLumoraRenderItem* GetFirstRenderItem() const;
+  TLumoraRenderItem* GetLastRenderItem() const;
+  void ShiftY(float dy);
+  float GetItemsWidth() const;
+  // Moves the line to new edges after a float narrowed it; gives back the
+  // items that no longer fit, for the caller to place again.
+  TLumoraLineItemList Refit(float newLeft, float newRight);
+  // Empties the line, handing every item to the caller.
+  TLumoraLineItemList TakeItems();
+  // Closes the line (LineFinishing.cpp): trims its end, aligns and places
+  // the items, sets Height and Baseline and records the rectangles of inline
+  // elements. Returns the markers that open the next line. A line may be
+  // finished again after more items joined it; it is then aligned afresh,
+  // not a second time.
+  TLumoraLineItemList Finish(bool isLastLine, const TLumoraContainingBlock& containingBlock);
+
+  float Top;
+  float Left;
+  float Right;
+  float Height = 0;  // while filling, the tallest outer height so far
+  float Width = 0;   // sum of the items' widths; the next item goes at Left + Width
+  TLumoraCssLength LineHeight;
+  float LineHeightPx;
+  TLumoraFontMetrics FontMetrics;
+  float Baseline = 0;
+  TLumoraTextAlign TextAlign;
+  float ContentWidth = 0;
+  // A table cell in a quirks-mode document: empty lines and lines of
+  // atomic boxes only take less height.
+  bool QuirksCell;
+
+ private:
+  void UndoPreviousFinish();
+  void TrimEnd(bool isLastLine, TLumoraLineItemList& carried);
+  void FinishEmpty();
+  void RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box);
+
+  TLumoraLineItemList Items;
+  // Inline elements that received a rectangle from the last finish, in the
+  // order received.
+  std::vector<TLumoraRenderItem*> HandedBoxes;
+};
+
+}  // namespace lumora

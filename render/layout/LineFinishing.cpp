@@ -1,0 +1,416 @@
+// Closing a line: trailing white space and markers, horizontal alignment
+// with justification, vertical alignment against the line's baseline, the
+// line's height and baseline, the final positions of its items and one
+// rectangle per inline element.
+
+#include "render/layout/LineFinishing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "render/dom/Element.h"
+#include "render/layout/LineBox.h"
+#include "render/layout/LineItems.h"
+#include "render/layout/RenderItem.h"
+
+namespace lumora {
+
+namespace {
+
+// An inline element's rectangle on the line being finished.
+struct TInlineItemBox {
+  TLumoraRenderItem* RenderItem;  // not owned
+  TLumoraPosition Pos;
+};
+
+const TLumoraCssProperties& CssOf(const TLumoraLineBoxItem& item) {
+  return item.GetElement()->GetCss();
+}
+
+// Atomic items are placed by their margin box; text runs and markers by
+// their baseline.
+bool IsAtomic(const TLumoraLineBoxItem& item) {
+  const TLumoraDisplay display = CssOf(item).Display;
+  return display != TLumoraDisplay::Inline && display != TLumoraDisplay::InlineText;
+}
+
+bool OpensElement(TLumoraLineItemKind kind) {
+  return kind == TLumoraLineItemKind::Start || kind == TLumoraLineItemKind::Continue;
+}
+
+bool IsTopOrBottom(TLumoraVerticalAlign align) {
+  return align == TLumoraVerticalAlign::Top || align == TLumoraVerticalAlign::Bottom;
+}
+
+// Drops the last rectangle the item received.
+void RemoveLastInlineBox(TLumoraRenderItem& item) {
+  TLumoraPositionList boxes;
+  item.GetInlineBoxes(boxes);
+  if (boxes.empty()) return;
+  boxes.pop_back();
+  item.ClearInlineBoxes();
+  for (const TLumoraPosition& box : boxes) item.AddInlineBox(box);
+}
+
+}  // namespace
+
+float TVaContext::GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
+                                    const TLumoraFontMetrics& itemMetrics) const {
+  switch (verticalAlign) {
+    case TLumoraVerticalAlign::Sub:
+      return BaselineOffset + FontMetrics.SubShift;
+    case TLumoraVerticalAlign::Super:
+      return BaselineOffset - FontMetrics.SuperShift;
+    case TLumoraVerticalAlign::TextTop:
+      return BaselineOffset - (FontMetrics.Height - FontMetrics.Descent) +
+             (itemMetrics.Height - itemMetrics.Descent);
+    case TLumoraVerticalAlign::Middle:
+      return BaselineOffset - FontMetrics.XHeight * 0.5f;
+    case TLumoraVerticalAlign::TextBottom:
+      return BaselineOffset + FontMetrics.Descent - itemMetrics.Descent;
+    default:
+      return BaselineOffset;
+  }
+}
+
+void TVaExtent::AddItem(const TLumoraLineBoxItem& item) {
+  Top = std::min(Top, item.GetTop());
+  Bottom = std::max(Bottom, item.GetBottom());
+  Height = std::max(Height, item.GetHeight());
+  ++Count;
+}
+
+void TLumoraLineBox::UndoPreviousFinish() {
+  for (auto& item : Items) {
+    item->GetPos().X -= item->AlignShift;
+    item->AlignShift = 0;
+  }
+  // This line was the last one finished, so its rectangles are the last
+  // ones each element holds.
+  for (auto it = HandedBoxes.rbegin(); it != HandedBoxes.rend(); ++it) RemoveLastInlineBox(**it);
+  HandedBoxes.clear();
+}
+
+void TLumoraLineBox::RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box) {
+  item.AddInlineBox(box);
+  HandedBoxes.push_back(&item);
+}
+
+void TLumoraLineBox::TrimEnd(bool isLastLine, TLumoraLineItemList& carried) {
+  if (!isLastLine) {
+    // Breaks and white space at the end go; elements that only just started
+    // open the next line instead.
+    while (!Items.empty()) {
+      TLumoraLineBoxItem& item = *Items.back();
+      if (item.IsPlain() && (item.GetElement()->IsBreak() || item.GetElement()->IsWhiteSpace())) {
+        Width -= item.GetWidth();
+        item.GetRenderItem()->Skip = true;
+        Items.pop_back();
+      } else if (item.GetType() == TLumoraLineItemKind::Start) {
+        Width -= item.GetWidth();
+        carried.insert(carried.begin(), std::move(Items.back()));
+        Items.pop_back();
+      } else {
+        break;
+      }
+    }
+    return;
+  }
+  // The last line keeps its markers and a final break; trailing white space
+  // goes and what follows it closes up.
+  for (size_t i = Items.size(); i-- > 0;) {
+    TLumoraLineBoxItem& item = *Items[i];
+    if (!item.IsPlain()) continue;
+    if (!item.GetElement()->IsWhiteSpace()) break;
+    const float width = item.GetWidth();
+    item.GetRenderItem()->Skip = true;
+    Width -= width;
+    for (size_t j = i + 1; j < Items.size(); ++j) Items[j]->GetPos().X -= width;
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void TLumoraLineBox::FinishEmpty() {
+  Height = LineHeightPx;
+  Baseline = FontMetrics.Descent;
+  if (!QuirksCell) return;
+  Height = 0;
+  Baseline = 0;
+  for (const auto& item : Items) {
+    if (!item->GetElement()->IsBreak()) continue;
+    Height = CssOf(*item).LineHeightPx;
+    Baseline = CssOf(*item).FontMetrics.Descent;
+    break;
+  }
+}
+
+TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
+                                           const TLumoraContainingBlock& containingBlock) {
+  TLumoraLineItemList carried;
+  UndoPreviousFinish();
+  TrimEnd(isLastLine, carried);
+  if (IsEmpty()) {
+    FinishEmpty();
+    return carried;
+  }
+
+  // Horizontal alignment. A line is justified only when its gap is at most
+  // a quarter of its used width, so short last lines stay ragged.
+  const float available = Right - Left;
+  float shift = 0;
+  float freeSpace = 0;
+  switch (TextAlign) {
+    case TLumoraTextAlign::Right:
+    case TLumoraTextAlign::WebkitRight:
+      if (available > Width) shift = available - Width;
+      break;
+    case TLumoraTextAlign::Center:
+    case TLumoraTextAlign::WebkitCenter:
+      if (available > Width) shift = (available - Width) * 0.5f;
+      break;
+    case TLumoraTextAlign::Justify:
+      if (available > Width) {
+        freeSpace = available - Width;
+        if (freeSpace > Width * 0.25f) freeSpace = 0;
+      }
+      break;
+    default:
+      break;
+  }
+  const size_t count = Items.size();
+  const float perItem = count > 1 ? freeSpace / static_cast<float>(count - 1) : 0.0f;
+  float accumulated = 0;
+
+  // First pass: every item relative to the line's baseline (y = 0), and the
+  // extents that decide the line's height.
+  std::vector<TVaContext> levels;
+  TVaContext cur;
+  cur.FontMetrics = FontMetrics;
+  TVaExtent base;  // baseline-aligned text, white space and markers
+  TVaExtent boxes;  // baseline-aligned atomic inline boxes
+  TVaExtent topAligned;
+  TVaExtent bottomAligned;
+  ContentWidth = 0;
+  Baseline = 0;
+  bool lineHeightSet = !LineHeight.IsPredefined();
+  float lineHeight = lineHeightSet ? LineHeightPx : 0.0f;
+  bool hasPlain = false;
+  for (size_t i = 0; i < count; ++i) {
+    TLumoraLineBoxItem& item = *Items[i];
+    TLumoraRenderItem& renderItem = *item.GetRenderItem();
+    const TLumoraElement& element = *item.GetElement();
+    const TLumoraCssProperties& css = element.GetCss();
+    const TLumoraLineItemKind kind = item.GetType();
+    const TLumoraVerticalAlign align = css.VerticalAlign;
+    const bool isLast = i + 1 == count;
+    TLumoraPosition& pos = item.GetPos();
+
+    ContentWidth += item.GetMinWidth();
+
+    const float unalignedX = pos.X;
+    if (freeSpace != 0 && i > 0) {
+      accumulated += perItem;
+      if (isLast) accumulated += 0.99f;
+      pos.X += static_cast<float>(ClampToInt32(accumulated));
+    }
+    // An overflowing right-aligned line still ends with its last item flush
+    // right.
+    if (isLast && (TextAlign == TLumoraTextAlign::Right || freeSpace != 0))
+      pos.X = Right - pos.Width - RightInset(renderItem);
+    else if (shift != 0)
+      pos.X += shift;
+    item.AlignShift = pos.X - unalignedX;
+
+    if (OpensElement(kind)) {
+      levels.push_back(cur);
+      if (IsTopOrBottom(align)) {
+        cur.BaselineOffset = 0;
+        cur.StartItem = &item;
+        item.ResetExtent();
+      } else {
+        cur.BaselineOffset = cur.GetBaselineOffset(align, css.FontMetrics);
+      }
+      cur.FontMetrics = css.FontMetrics;
+    }
+
+    float offset = cur.BaselineOffset;
+    float topInset = 0;
+    bool alignedTopBottom = false;
+    bool placed = false;
+    if (IsAtomic(item)) {
+      topInset = TopInset(renderItem);
+      const float outerHeight = renderItem.GetOuterHeight();
+      const float halfXHeight = cur.FontMetrics.XHeight * 0.5f;
+      switch (align) {
+        case TLumoraVerticalAlign::Top:
+        case TLumoraVerticalAlign::Bottom:
+          offset = 0;
+          alignedTopBottom = true;
+          break;
+        case TLumoraVerticalAlign::TextTop:
+          pos.Y = offset - cur.FontMetrics.Ascent + topInset;
+          placed = true;
+          break;
+        case TLumoraVerticalAlign::Middle:
+          if (element.IsReplaced()) {
+            const float borderBox =
+                outerHeight - renderItem.Margins.Top - renderItem.Margins.Bottom;
+            pos.Y = offset - halfXHeight - borderBox * 0.5f + topInset - renderItem.Margins.Top;
+          } else {
+            pos.Y = offset - halfXHeight - outerHeight * 0.5f + topInset;
+          }
+          placed = true;
+          break;
+        case TLumoraVerticalAlign::TextBottom:
+          pos.Y = cur.FontMetrics.Descent + offset - outerHeight + topInset;
+          placed = true;
+          break;
+        default:
+          offset = cur.GetBaselineOffset(align, css.FontMetrics);
+          break;
+      }
+    }
+    if (!placed) pos.Y = offset - renderItem.GetLastBaseline() + topInset;
+
+    if (alignedTopBottom) {
+      (align == TLumoraVerticalAlign::Top ? topAligned : bottomAligned).AddItem(item);
+    } else if (cur.StartItem) {
+      cur.StartItem->AddExtent(item.GetTop(), item.GetBottom());
+      const bool inTop = CssOf(*cur.StartItem).VerticalAlign == TLumoraVerticalAlign::Top;
+      (inTop ? topAligned : bottomAligned).AddItem(item);
+    } else if (!element.IsInlineBox()) {
+      base.AddItem(item);
+      if (item.IsPlain()) hasPlain = true;
+    } else {
+      boxes.AddItem(item);
+    }
+
+    if (!element.IsInlineBox() && !css.LineHeight.IsPredefined()) {
+      lineHeight = lineHeightSet ? std::max(lineHeight, css.LineHeightPx) : css.LineHeightPx;
+      lineHeightSet = true;
+    }
+
+    if (kind == TLumoraLineItemKind::End && !levels.empty()) {
+      cur = levels.back();
+      levels.pop_back();
+    }
+  }
+
+  // Height and baseline; toBaseline is the distance from the line's top
+  // down to its baseline.
+  float toBaseline = 0;
+  if (lineHeightSet) {
+    Height = lineHeight;
+    if (base.Count > 0 && (hasPlain || !QuirksCell)) {
+      const float half = (lineHeight - base.Extent()) * 0.5f;
+      Baseline = base.Bottom + half;
+      toBaseline = std::fabs(base.Top) + half;
+      if (boxes.Count > 0) {
+        const float above = std::fabs(boxes.Top) - toBaseline;
+        if (above > 0) {
+          Height += above;
+          toBaseline += above;
+          Baseline += above;
+        }
+        const float below = boxes.Bottom - (base.Bottom + half);
+        if (below > 0) Height += below;
+      }
+    } else if (boxes.Count == 0) {
+      toBaseline = 0;
+    } else if (QuirksCell) {
+      toBaseline = std::fabs(boxes.Top);
+      Baseline = boxes.Bottom;
+      Height = toBaseline + Baseline;
+    } else {
+      const float half = (lineHeight - FontMetrics.Height) * 0.5f;
+      toBaseline = std::max(std::fabs(boxes.Top), FontMetrics.Ascent + half);
+      Baseline = std::max(boxes.Bottom, FontMetrics.Descent + half);
+      Height = toBaseline + Baseline;
+    }
+    const float alignedHeight = std::max(topAligned.Height, bottomAligned.Height);
+    if (Height < alignedHeight) {
+      if (bottomAligned.Count > 0) toBaseline += bottomAligned.Extent() - Height;
+      Height = alignedHeight;
+    }
+  } else if (QuirksCell && !hasPlain && boxes.Count > 0) {
+    Height = std::max({topAligned.Extent(), bottomAligned.Extent(), boxes.Extent()});
+    toBaseline = std::fabs(boxes.Top);
+    Baseline = boxes.Bottom;
+  } else {
+    base.Top = std::min(base.Top, boxes.Top);
+    base.Bottom = std::max(base.Bottom, boxes.Bottom);
+    Height = std::max({base.Extent(), topAligned.Extent(), bottomAligned.Extent()});
+    toBaseline = std::max(-base.Top, bottomAligned.Extent() - base.Bottom);
+    Baseline = base.Bottom;
+  }
+
+  // Second pass: final positions in content coordinates and the
+  // rectangles of inline elements.
+  levels.clear();
+  cur = TVaContext();
+  cur.FontMetrics = FontMetrics;
+  std::vector<TInlineItemBox> openBoxes;
+  for (auto& itemPtr : Items) {
+    TLumoraLineBoxItem& item = *itemPtr;
+    TLumoraRenderItem& renderItem = *item.GetRenderItem();
+    const TLumoraCssProperties& css = CssOf(item);
+    const TLumoraLineItemKind kind = item.GetType();
+    const TLumoraVerticalAlign align = css.VerticalAlign;
+
+    if (OpensElement(kind)) {
+      levels.push_back(cur);
+      cur.FontMetrics = css.FontMetrics;
+      if (align == TLumoraVerticalAlign::Top) {
+        cur.BaselineOffset = Top - item.GetExtentTop();
+        cur.StartItem = &item;
+      } else if (align == TLumoraVerticalAlign::Bottom) {
+        cur.BaselineOffset = Top + Height - item.GetExtentBottom();
+        cur.StartItem = &item;
+      }
+    } else if (kind == TLumoraLineItemKind::End && !levels.empty()) {
+      cur = levels.back();
+      levels.pop_back();
+    }
+
+    const float topInset = TopInset(renderItem);
+    TLumoraPosition& pos = item.GetPos();
+    if (cur.StartItem)
+      pos.Y = cur.BaselineOffset - renderItem.GetLastBaseline() + topInset;
+    else if (item.IsPlain() && align == TLumoraVerticalAlign::Top)
+      pos.Y = Top + topInset;
+    else if (item.IsPlain() && align == TLumoraVerticalAlign::Bottom)
+      pos.Y = Top + Height - (item.GetBottom() - item.GetTop()) + topInset;
+    else
+      pos.Y += Top + toBaseline;
+
+    renderItem.ApplyRelativeShift(containingBlock);
+
+    if (OpensElement(kind)) {
+      if (kind == TLumoraLineItemKind::Start) renderItem.ClearInlineBoxes();
+      TInlineItemBox box{&renderItem, {}};
+      box.Pos.X = item.GetLeft();
+      box.Pos.Y = item.GetTop() - topInset;
+      box.Pos.Height = topInset + BottomInset(renderItem) + (item.GetBottom() - item.GetTop());
+      openBoxes.push_back(box);
+    } else if (kind == TLumoraLineItemKind::End && !openBoxes.empty()) {
+      TInlineItemBox box = openBoxes.back();
+      openBoxes.pop_back();
+      box.Pos.Width = item.GetRight() - box.Pos.X;
+      RecordInlineBox(*box.RenderItem, box.Pos);
+    }
+  }
+
+  // Elements still open go on at the start of the next line, outermost
+  // first, ahead of the start markers that moved there.
+  const float lineEnd = Items.back()->GetRight();
+  for (auto it = openBoxes.rbegin(); it != openBoxes.rend(); ++it) {
+    it->Pos.Width = lineEnd - it->Pos.X;
+    RecordInlineBox(*it->RenderItem, it->Pos);
+    carried.insert(carried.begin(), std::make_unique<TLumoraLbiContinue>(it->RenderItem));
+  }
+  return carried;
+}
+
+}  // namespace lumora

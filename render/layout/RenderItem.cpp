@@ -1,0 +1,376 @@
+#include "render/layout/RenderItem.h"
+
+#include <algorithm>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/foundation/Limits.h"
+#include "render/layout/FormattingContext.h"
+#include "render/layout/LayoutSupport.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsTableInternal(TLumoraDisplay display) {
+  return display >= TLumoraDisplay::TableCell && display <= TLumoraDisplay::TableRowGroup;
+}
+
+bool ClipsOverflow(TLumoraCssOverflow overflow) {
+  return overflow == TLumoraCssOverflow::Hidden || overflow == TLumoraCssOverflow::Scroll ||
+         overflow == TLumoraCssOverflow::Auto;
+}
+
+bool IsRowDirection(TLumoraFlexDirection direction) {
+  return direction == TLumoraFlexDirection::Row || direction == TLumoraFlexDirection::RowReverse;
+}
+
+// A flex item whose basis is a length of at least 0 along the given axis.
+bool HasLengthBasis(const TLumoraRenderItem& item, bool rowAxis) {
+  if (!item.IsInFlexContainer()) return false;
+  const TLumoraCssLength& basis = item.Element->GetCss().FlexBasis;
+  if (basis.IsPredefined() || basis.Value() < 0) return false;
+  return IsRowDirection(item.Parent->Element->GetCss().FlexDirection) == rowAxis;
+}
+
+}  // namespace
+
+TLumoraRenderItem::TLumoraRenderItem(TLumoraElement* element, TLumoraRenderItemKind kind)
+    : Kind(kind), Element(element) {
+  if (!element) return;
+  const TLumoraCssProperties& css = element->GetCss();
+  auto px = [&](const TLumoraCssLength& length) { return LengthToPx(*element, length, 0); };
+  Margins = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop), px(css.MarginBottom)};
+  Padding = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop), px(css.PaddingBottom)};
+  Borders = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
+             px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
+  if (IsTableInternal(css.Display)) Margins.Clear();
+}
+
+TLumoraRenderItem::~TLumoraRenderItem() {
+  // Move every grandchild up into a flat list before letting it go, so each
+  // item dies with no children left.
+  std::vector<std::unique_ptr<TLumoraRenderItem>> pending = std::move(Children);
+  while (!pending.empty()) {
+    std::unique_ptr<TLumoraRenderItem> item = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : item->Children) pending.push_back(std::move(child));
+    item->Children.clear();
+  }
+}
+
+// --- Virtual operations ---
+
+float TLumoraRenderItem::DoLayout(float, float, const TLumoraContainingBlock&,
+                                  TLumoraFormattingContext*, bool) {
+  return 0;
+}
+
+float TLumoraRenderItem::GetMaxContentWidth() const {
+  return MaxContentWidth > 0 ? MaxContentWidth : Pos.Width;
+}
+
+void TLumoraRenderItem::DrawChildren(float, float, const TLumoraPosition*, int32_t, int32_t) {}
+
+TLumoraElement* TLumoraRenderItem::GetChildByPoint(float, float, float, float, int32_t, int32_t,
+                                                   const TLumoraHitFilter*) {
+  return nullptr;
+}
+
+TLumoraElement* TLumoraRenderItem::GetTextElementAtPoint(float, float) { return nullptr; }
+
+TLumoraElement* TLumoraRenderItem::GetNearestTextElement(float, float) { return nullptr; }
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderItem::Init() {
+  if (Element) Element->AddRenderItem(this);
+  InitChildren();
+  return nullptr;
+}
+
+void TLumoraRenderItem::InitChildren() {
+  if (Depth >= kMaxLayoutDepth) {
+    Children.clear();
+    return;
+  }
+  for (std::unique_ptr<TLumoraRenderItem>& child : Children) {
+    child->Parent = this;
+    child->Depth = Depth + 1;
+    std::unique_ptr<TLumoraRenderItem> replacement = child->Init();
+    if (replacement) {
+      replacement->Parent = this;
+      child = std::move(replacement);
+    }
+  }
+}
+
+void TLumoraRenderItem::ApplyVerticalAlign() {}
+
+float TLumoraRenderItem::GetFirstBaseline() { return GetOuterHeight() - Margins.Bottom; }
+
+float TLumoraRenderItem::GetLastBaseline() { return GetFirstBaseline(); }
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderItem::Clone() const {
+  return std::make_unique<TLumoraRenderItem>(Element, Kind);
+}
+
+void TLumoraRenderItem::GetInlineBoxes(TLumoraPositionList&) const {}
+void TLumoraRenderItem::AddInlineBox(const TLumoraPosition&) {}
+void TLumoraRenderItem::ClearInlineBoxes() {}
+float TLumoraRenderItem::GetDrawTopInset() const { return 0; }
+float TLumoraRenderItem::GetDrawBottomInset() const { return 0; }
+void TLumoraRenderItem::ShiftY(float dy) { Pos.Y += dy; }
+const char* TLumoraRenderItem::ClassName() const { return "RenderItem"; }
+
+// --- Layout entry ---
+
+float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& cb,
+                                TLumoraFormattingContext* fc, bool secondPass) {
+  if (cb.SizeMode & smMeasuring)
+    CalcOutlines(0);
+  else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
+    CalcOutlines(cb.Width.Value);
+  Pos = TLumoraPosition{x, y, 0, 0};
+  RelativeShifted = false;
+  const float dx = x + ContentOffsetX(), dy = y + ContentOffsetY();
+  Pos.X += ContentOffsetX();
+  Pos.Y += ContentOffsetY();
+  if (!Element || Element->IsBlockFormattingContext() || !fc) {
+    TLumoraFormattingContext own(fc ? fc->GetLayoutPass() : NewLayoutPass(Element));
+    const float result = DoLayout(x, y, cb, &own, secondPass);
+    own.FinishLayout(cb);
+    return result;
+  }
+  fc->PushPosition(dx, dy);
+  const float result = DoLayout(x, y, cb, fc, secondPass);
+  fc->PopPosition(dx, dy);
+  return result;
+}
+
+void TLumoraRenderItem::CalcOutlines(float width) {
+  if (!Element) return;
+  const TLumoraCssProperties& css = Element->GetCss();
+  Padding.Left = css.PaddingLeft.ResolvePercent(width);
+  Padding.Right = css.PaddingRight.ResolvePercent(width);
+  Borders.Left = css.CssBorders.Left.Width.ResolvePercent(width);
+  Borders.Right = css.CssBorders.Right.Width.ResolvePercent(width);
+  Margins.Left = css.MarginLeft.ResolvePercent(width);
+  Margins.Right = css.MarginRight.ResolvePercent(width);
+  Margins.Top = css.MarginTop.ResolvePercent(width);
+  Margins.Bottom = css.MarginBottom.ResolvePercent(width);
+  if (IsTableInternal(css.Display)) Margins.Clear();
+  Padding.Top = css.PaddingTop.ResolvePercent(width);
+  Padding.Bottom = css.PaddingBottom.ResolvePercent(width);
+}
+
+void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,
+                                    TLumoraCbValue& value) const {
+  if (length.IsPredefined()) return;
+  switch (length.Units()) {
+    case cssUnitsCalc:
+      value = {length.ResolvePercent(base), length.Percent() != 0 ? cbPercent : cbAbsolute};
+      break;
+    case cssUnitsPercentage:
+      value = {length.ResolvePercent(base), cbPercent};
+      break;
+    default:
+      value = {Element ? LengthToPx(*Element, length, base) : length.Value(), cbAbsolute};
+      break;
+  }
+}
+
+void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent,
+                                            TLumoraContainingBlock& result) {
+  result.Init();
+  result.ContextIndex = parent.ContextIndex + 1;
+  result.SizeMode = parent.SizeMode & smMeasuring;
+  result.Width.Value = parent.Width.Value - OutlineWidth();
+  result.MaxWidth.Value = result.Width.Value;
+  if (!Element) {
+    result.RenderWidth = result.Width;
+    return;
+  }
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool outOfFlow =
+      css.Position == TLumoraCssPosition::Absolute || css.Position == TLumoraCssPosition::Fixed;
+  if (!outOfFlow) result.Height.Value = parent.Height.Value - OutlineHeight();
+  const bool exactWidth = parent.SizeMode & smExactWidth;
+  const bool exactHeight = parent.SizeMode & smExactHeight;
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+
+  if (css.Display == TLumoraDisplay::TableCell) {
+    if (!css.Height.IsPredefined() && css.Height.Units() != cssUnitsPercentage) {
+      CalcCbValue(css.Height, parent.Height.Value, result.Height);
+      const TLumoraDocument* document = Element->GetDocument();
+      if (result.Height.Kind != cbAuto && !borderBox && document &&
+          document->GetQuirksMode() == qmQuirks)
+        result.Height.Value -= OutlineHeight();
+    }
+  } else {
+    if (exactWidth)
+      result.Width = {parent.Width.Value, cbAbsolute};
+    else if (HasLengthBasis(*this, true))
+      result.Width = {0, cbAuto};
+    else
+      CalcCbValue(css.Width, parent.Width.Value, result.Width);
+
+    if (exactHeight)
+      result.Height = {parent.Height.Value, cbAbsolute};
+    else if (HasLengthBasis(*this, false))
+      result.Height = {0, cbAuto};
+    else if (!(css.Height.Units() == cssUnitsPercentage && !css.Height.IsPredefined() &&
+               parent.Height.Kind == cbAuto))
+      CalcCbValue(css.Height, parent.Height.Value, result.Height);
+    if (css.AspectRatio > 0 && result.Height.Kind == cbAuto && result.Width.Kind != cbAuto &&
+        result.Width.Value > 0)
+      result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};
+
+    const bool table = css.Display == TLumoraDisplay::Table ||
+                       css.Display == TLumoraDisplay::InlineTable || Element->IsRoot();
+    if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth();
+    if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight();
+  }
+
+  result.RenderWidth = result.Width;
+  if (!exactWidth) {
+    CalcCbValue(css.MinWidth, parent.Width.Value, result.MinWidth);
+    CalcCbValue(css.MaxWidth, parent.Width.Value, result.MaxWidth);
+  }
+  if (!exactHeight) {
+    const bool heightUnknown = parent.Height.Kind == cbAuto;
+    auto percent = [](const TLumoraCssLength& l) {
+      return !l.IsPredefined() && l.Units() == cssUnitsPercentage;
+    };
+    if (!(percent(css.MinHeight) && heightUnknown))
+      CalcCbValue(css.MinHeight, parent.Height.Value, result.MinHeight);
+    if (!(percent(css.MaxHeight) && heightUnknown))
+      CalcCbValue(css.MaxHeight, parent.Height.Value, result.MaxHeight);
+  }
+  if (borderBox) {
+    const float horizontal = Padding.Width() + Borders.Width();
+    const float vertical = Padding.Height() + Borders.Height();
+    if (result.Width.Kind != cbAuto) result.RenderWidth.Value = result.Width.Value - horizontal;
+    if (result.MinWidth.Kind != cbNone) result.MinWidth.Value -= horizontal;
+    if (result.MaxWidth.Kind != cbNone) result.MaxWidth.Value -= horizontal;
+    if (result.MinHeight.Kind != cbNone) result.MinHeight.Value -= vertical;
+    if (result.MaxHeight.Kind != cbNone) result.MaxHeight.Value -= vertical;
+  }
+}
+
+float TLumoraRenderItem::CalcAutoMargins(float width) {
+  if (!Element) return 0;
+  const TLumoraCssProperties& css = Element->GetCss();
+  switch (css.Display) {
+    case TLumoraDisplay::Block:
+    case TLumoraDisplay::Table:
+    case TLumoraDisplay::Flex:
+    case TLumoraDisplay::InlineFlex:
+    case TLumoraDisplay::Grid:
+    case TLumoraDisplay::InlineGrid:
+    case TLumoraDisplay::FlowRoot:
+      break;
+    default:
+      return 0;
+  }
+  if (css.Position == TLumoraCssPosition::Absolute || css.Position == TLumoraCssPosition::Fixed ||
+      Element->IsFloated())
+    return 0;
+  const TLumoraElement* parent = Element->GetParent();
+  const TLumoraTextAlign align = parent ? parent->GetCss().TextAlign : TLumoraTextAlign::Left;
+  const float borderBox = Pos.Width + Padding.Width() + Borders.Width();
+  const bool leftAuto = css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
+  const bool rightAuto =
+      css.MarginRight.IsPredefined() && css.MarginRight.PredefIndex() == KeywordAuto;
+  const bool webkit = align == TLumoraTextAlign::WebkitCenter ||
+                      align == TLumoraTextAlign::WebkitLeft ||
+                      align == TLumoraTextAlign::WebkitRight;
+  if ((leftAuto && rightAuto) || webkit) {
+    const float free = width - borderBox;
+    const bool overflows = width < borderBox;
+    if (align == TLumoraTextAlign::WebkitLeft) {
+      Margins.Left = 0;
+      Margins.Right = overflows ? 0 : free;
+    } else if (align == TLumoraTextAlign::WebkitRight) {
+      Margins.Left = overflows ? 0 : free;
+      Margins.Right = 0;
+    } else if (overflows) {
+      Margins.Left = Margins.Right = 0;
+    } else {
+      Margins.Left = free * 0.5f;
+      Margins.Right = free - free * 0.5f;
+    }
+    return Margins.Left;
+  }
+  if (leftAuto) {
+    Margins.Left = std::max(0.0f, width - borderBox - Margins.Right);
+    return Margins.Left;
+  }
+  if (rightAuto) Margins.Right = std::max(0.0f, width - borderBox - Margins.Left);
+  return 0;
+}
+
+void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock&) {}
+
+// --- Box model queries ---
+
+TLumoraPosition TLumoraRenderItem::GetAbsolutePosition() const {
+  TLumoraPosition result = Pos;
+  for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
+    result.X += item->Pos.X;
+    result.Y += item->Pos.Y;
+  }
+  return result;
+}
+
+float TLumoraRenderItem::GetContentOffsetTop() const {
+  if (!Element || Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox) return 0;
+  return Padding.Top + Borders.Top;
+}
+
+float TLumoraRenderItem::GetContentOffsetBottom() const {
+  if (!Element || Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox) return 0;
+  return Padding.Bottom + Borders.Bottom;
+}
+
+bool TLumoraRenderItem::CanCollapseTopMargin() const {
+  if (!Element || !Parent || Borders.Top != 0 || Padding.Top != 0 || Margins.Top < 0) return false;
+  if (!Element->InNormalFlow() || Element->IsFloated()) return false;
+  if (IsInFlexContainer() || IsInGridContainer()) return false;
+  return !ClipsOverflow(Element->GetCss().Overflow);
+}
+
+bool TLumoraRenderItem::CanCollapseBottomMargin() const {
+  if (!Element || !Parent || Borders.Bottom != 0 || Padding.Bottom != 0 || Margins.Bottom < 0)
+    return false;
+  if (!Element->InNormalFlow() || Element->IsFloated()) return false;
+  return !ClipsOverflow(Element->GetCss().Overflow);
+}
+
+bool TLumoraRenderItem::IsInFlexContainer() const {
+  if (!Parent || !Parent->Element) return false;
+  const TLumoraDisplay display = Parent->Element->GetCss().Display;
+  return display == TLumoraDisplay::Flex || display == TLumoraDisplay::InlineFlex;
+}
+
+bool TLumoraRenderItem::IsInGridContainer() const {
+  if (!Parent || !Parent->Element) return false;
+  const TLumoraDisplay display = Parent->Element->GetCss().Display;
+  return display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
+}
+
+// --- Measures ---
+
+bool TLumoraRenderItem::FindMeasure(uint64_t pass, float width, uint32_t mode,
+                                    TMeasure& measure) const {
+  if (pass == 0 || MeasureKey.Pass != pass || MeasureKey.Width != width || MeasureKey.Mode != mode)
+    return false;
+  measure = Measure;
+  return true;
+}
+
+void TLumoraRenderItem::KeepMeasure(uint64_t pass, float width, uint32_t mode,
+                                    const TMeasure& measure) {
+  MeasureKey = TMeasureKey{pass, width, mode};
+  Measure = measure;
+}
+
+}  // namespace lumora

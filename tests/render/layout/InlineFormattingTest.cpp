@@ -1,0 +1,304 @@
+// The inline formatting context on hand-made content: collapsing white
+// space, line fitting, indents, alignment, atomic boxes wider than a line,
+// inline elements across lines, vertical alignment in a cell and baselines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/layout/FormattingContext.h"
+#include "render/layout/InlineFormatting.h"
+#include "render/layout/LineTestSupport.h"
+
+namespace lumora {
+namespace {
+
+using testing::TLineContent;
+using testing::TLineTestElement;
+
+// An atomic inline box of a fixed content size, standing in for the layout
+// of an inline-block's own content.
+class TFixedBox : public TLumoraRenderItem {
+ public:
+  TFixedBox(TLumoraElement* element, float width, float height)
+      : TLumoraRenderItem(element), Width(width), Height(height) {}
+  float DoLayout(float, float, const TLumoraContainingBlock&, TLumoraFormattingContext*,
+                 bool) override {
+    Pos.Width = Width;
+    Pos.Height = Height;
+    return GetOuterWidth();
+  }
+
+  float Width;
+  float Height;
+};
+
+class InlineFormattingTest : public ::testing::Test {
+ protected:
+  TLumoraCssProperties& Style() { return BlockElement.GetCssForWrite(); }
+
+  TLumoraRenderItem& Word(float width, TLumoraRenderItem* parent = nullptr) {
+    TLineTestElement& element = Content.NewElement(TLumoraDisplay::InlineText);
+    element.ContentSize = {width, 20};
+    return Add(parent, std::make_unique<testing::TTestRun>(&element));
+  }
+  // White space that collapses unless the block's white-space keeps it.
+  TLumoraRenderItem& Space(TLumoraRenderItem* parent = nullptr) {
+    TLumoraRenderItem& space = Word(8, parent);
+    const TLumoraWhiteSpace ws = Style().WhiteSpace;
+    const bool collapses = ws == TLumoraWhiteSpace::Normal || ws == TLumoraWhiteSpace::Nowrap ||
+                           ws == TLumoraWhiteSpace::PreLine;
+    (collapses ? TLineContent::Element(space).CollapsibleSpace
+               : TLineContent::Element(space).KeptSpace) = true;
+    return space;
+  }
+  TLumoraRenderInline& Span(TLumoraRenderItem* parent = nullptr) {
+    TLineTestElement& element = Content.NewElement(TLumoraDisplay::Inline);
+    return static_cast<TLumoraRenderInline&>(
+        Add(parent, std::make_unique<testing::TTestRun>(&element)));
+  }
+  TFixedBox& Atom(float width, float height) {
+    TLineTestElement& element = Content.NewElement(TLumoraDisplay::InlineBlock);
+    return static_cast<TFixedBox&>(
+        Add(nullptr, std::make_unique<TFixedBox>(&element, width, height)));
+  }
+  TLumoraRenderItem& Break() {
+    TFixedBox& box = Atom(0, 20);
+    TLineContent::Element(box).Break = true;
+    return box;
+  }
+  // Words of that width with a space between each two.
+  void Words(std::initializer_list<float> widths, TLumoraRenderItem* parent = nullptr) {
+    bool first = true;
+    for (float width : widths) {
+      if (!first) Space(parent);
+      Word(width, parent);
+      first = false;
+    }
+  }
+
+  float Layout(float width) {
+    TLumoraContainingBlock cb;
+    cb.Init();
+    cb.Width = cb.RenderWidth = TLumoraCbValue::Create(width, cbAbsolute);
+    TLumoraFormattingContext fc;
+    return Box.LayoutContent(0, 0, false, cb, &fc);
+  }
+
+  // Each line as "y=<top> [<left edges of its plain items>]".
+  std::string Lines() const {
+    std::string text;
+    for (const auto& line : Box.GetLineBoxes()) {
+      if (!text.empty()) text += " | ";
+      text += "y=" + Number(line->GetTop()) + " [";
+      bool first = true;
+      for (const auto& item : line->GetItems()) {
+        if (!item->IsPlain()) continue;
+        text += (first ? "" : " ") + Number(item->GetLeft());
+        first = false;
+      }
+      text += "]";
+    }
+    return text;
+  }
+
+  TLineContent Content;
+  TLineTestElement& BlockElement = Content.NewElement(TLumoraDisplay::Block);
+  TLumoraRenderInlineContext Box{&BlockElement};
+
+ private:
+  static std::string Number(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+  }
+  TLumoraRenderItem& Add(TLumoraRenderItem* parent, std::unique_ptr<TLumoraRenderItem> box) {
+    TLumoraRenderItem& result = *box;
+    (parent ? *parent : Box).AddChild(std::move(box));
+    return result;
+  }
+};
+
+TEST_F(InlineFormattingTest, CollapsibleWhiteSpaceLeavesOneSpaceBetweenWords) {
+  TLumoraRenderItem& lead1 = Space();
+  TLumoraRenderItem& lead2 = Space();
+  Word(40);
+  TLumoraRenderItem& middle1 = Space();
+  TLumoraRenderItem& middle2 = Space();
+  Word(40);
+  TLumoraRenderItem& trailing = Space();
+  EXPECT_EQ(Layout(300), 88);
+  EXPECT_EQ(Lines(), "y=0 [0 40 48]");
+  EXPECT_TRUE(lead1.Skip);
+  EXPECT_TRUE(lead2.Skip);
+  EXPECT_FALSE(middle1.Skip);
+  EXPECT_TRUE(middle2.Skip);
+  EXPECT_TRUE(trailing.Skip);
+  EXPECT_EQ(Box.Pos.Height, 20);
+}
+
+TEST_F(InlineFormattingTest, KeptWhiteSpaceDecidesWhatWraps) {
+  struct TCase {
+    TLumoraWhiteSpace WhiteSpace;
+    const char* Lines;
+  };
+  const TCase cases[] = {
+      {TLumoraWhiteSpace::Normal, "y=0 [0] | y=20 [0]"},
+      {TLumoraWhiteSpace::Nowrap, "y=0 [0 200 208]"},
+      {TLumoraWhiteSpace::Pre, "y=0 [0 200 208 216]"},
+      {TLumoraWhiteSpace::PreWrap, "y=0 [0 200 208] | y=20 [0]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.WhiteSpace));
+    Box.Children.clear();
+    Style().WhiteSpace = c.WhiteSpace;
+    Word(200);
+    Space();
+    Space();
+    Word(200);
+    Layout(300);
+    EXPECT_EQ(Lines(), c.Lines);
+  }
+}
+
+TEST_F(InlineFormattingTest, WordsFillALineAndWrapWithoutTheTrailingSpace) {
+  Words({100, 100, 100});
+  EXPECT_EQ(Layout(250), 208);
+  EXPECT_EQ(Lines(), "y=0 [0 100 108] | y=20 [0]");
+  EXPECT_EQ(Box.Pos.Height, 40);
+}
+
+TEST_F(InlineFormattingTest, FirstLineIndents) {
+  struct TCase {
+    const char* Name;
+    TLumoraCssLength TextIndent;
+    bool ListInside;
+    const char* Lines;
+  };
+  const TCase cases[] = {
+      {"text-indent 10% of 300", TLumoraCssLength::Create(10, cssUnitsPercentage), false,
+       "y=0 [30 130] | y=20 [0]"},
+      {"text-indent in px", TLumoraCssLength::Create(12, cssUnitsPx), false,
+       "y=0 [12 112] | y=20 [0]"},
+      {"list marker inside", TLumoraCssLength(), true, "y=0 [16 116] | y=20 [0]"},
+      {"both", TLumoraCssLength::Create(12, cssUnitsPx), true, "y=0 [28 128] | y=20 [0]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Box.Children.clear();
+    Style().TextIndent = c.TextIndent;
+    Style().SetFontSize(16);
+    Style().ListStyleType = c.ListInside ? TLumoraListStyleType::Disc : TLumoraListStyleType::None;
+    Style().ListStylePosition = TLumoraListStylePosition::Inside;
+    Word(100);
+    Word(100);
+    Word(100);
+    Layout(300);
+    EXPECT_EQ(Lines(), c.Lines);
+  }
+}
+
+TEST_F(InlineFormattingTest, JustifiedParagraphLeavesItsLastLineRagged) {
+  Style().TextAlign = TLumoraTextAlign::Justify;
+  Words({60, 60, 60, 60});
+  Layout(200);
+  EXPECT_EQ(Lines(), "y=0 [0 61 70 131 140] | y=20 [0]");
+}
+
+TEST_F(InlineFormattingTest, RightAndCenterAlignEveryLine) {
+  for (auto align : {TLumoraTextAlign::Right, TLumoraTextAlign::Center}) {
+    Box.Children.clear();
+    Style().TextAlign = align;
+    Words({100, 100, 40});
+    Layout(250);
+    EXPECT_EQ(Lines(), align == TLumoraTextAlign::Right ? "y=0 [42 142 150] | y=20 [210]"
+                                                        : "y=0 [21 121 129] | y=20 [105]");
+  }
+}
+
+TEST_F(InlineFormattingTest, AnAtomicBoxWiderThanTheLineGetsALineOfItsOwn) {
+  Word(40);
+  TFixedBox& wide = Atom(400, 30);
+  EXPECT_EQ(Layout(300), 400);
+  EXPECT_EQ(Lines(), "y=0 [0] | y=20 [0]");
+  EXPECT_EQ(wide.Pos.Y, 20);
+  EXPECT_EQ(Box.Pos.Height, 50);
+}
+
+TEST_F(InlineFormattingTest, ALineBreakEndsTheLine) {
+  Word(40);
+  Break();
+  Word(40);
+  Layout(300);
+  // The break that ended the first line is dropped from it.
+  EXPECT_EQ(Lines(), "y=0 [0] | y=20 [0]");
+}
+
+TEST_F(InlineFormattingTest, OnlyWhiteSpaceMakesNoLine) {
+  Space();
+  Space();
+  Box.Pos.Height = 77;
+  EXPECT_EQ(Layout(300), 0);
+  EXPECT_TRUE(Box.GetLineBoxes().empty());
+  EXPECT_EQ(Box.Pos.Height, 77);
+}
+
+TEST_F(InlineFormattingTest, AnInlineElementAcrossTwoLinesGetsTwoRectangles) {
+  Word(30);
+  Space();
+  TLumoraRenderInline& span = Span();
+  Words({100, 100, 100}, &span);
+  Layout(250);
+  EXPECT_EQ(Lines(), "y=0 [0 30 38 138 146] | y=20 [0]");
+  ASSERT_EQ(span.InlineBoxes.size(), 2u);
+  EXPECT_EQ(span.InlineBoxes[0].X, 38);
+  EXPECT_EQ(span.InlineBoxes[0].Width, 208);
+  EXPECT_EQ(span.InlineBoxes[1].Y, 20);
+  EXPECT_EQ(span.InlineBoxes[1].Width, 100);
+
+  // A second layout starts the rectangles afresh.
+  Layout(250);
+  EXPECT_EQ(span.InlineBoxes.size(), 2u);
+}
+
+TEST_F(InlineFormattingTest, CellContentMovesDownForMiddleAndBottom) {
+  struct TCase {
+    TLumoraVerticalAlign Align;
+    float Shift;
+  };
+  for (const TCase& c : {TCase{TLumoraVerticalAlign::Middle, 40},
+                         TCase{TLumoraVerticalAlign::Bottom, 80},
+                         TCase{TLumoraVerticalAlign::Top, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.Align));
+    Box.Children.clear();
+    Style().VerticalAlign = c.Align;
+    TLumoraRenderInline& span = Span();
+    TLumoraRenderItem& word = Word(40, &span);
+    Layout(300);
+    Box.Pos.Height = 100;
+    Box.ApplyVerticalAlign();
+    EXPECT_EQ(word.Pos.Y, c.Shift);
+    ASSERT_EQ(span.InlineBoxes.size(), 1u);
+    EXPECT_EQ(span.InlineBoxes[0].Y, c.Shift);
+    EXPECT_EQ(Box.GetLineBoxes()[0]->GetTop(), c.Shift);
+  }
+}
+
+TEST_F(InlineFormattingTest, Baselines) {
+  Box.Margins.Bottom = 5;
+  Box.Padding.Top = 3;
+  Box.Pos.Height = 30;
+  // Without lines: the bottom border edge and the bottom margin edge.
+  EXPECT_EQ(Box.GetFirstBaseline(), 33);
+  EXPECT_EQ(Box.GetLastBaseline(), 38);
+
+  Words({100, 100});
+  Layout(150);
+  // 16 px down from each line's top, below the top padding.
+  EXPECT_EQ(Box.GetFirstBaseline(), 19);
+  EXPECT_EQ(Box.GetLastBaseline(), 39);
+}
+
+}  // namespace
+}  // namespace lumora

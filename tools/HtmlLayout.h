@@ -1,0 +1,136 @@
+#pragma once
+
+// The html-layout tool: lays an HTML file out at a viewport with the fixed
+// metrics of TFakeContainer and prints the render tree, one box a line,
+// indented two spaces per level:
+//   <Class> <tag>[#id] x=<x> y=<y> w=<w> h=<h>
+// x and y are the content box's corner in document coordinates; a text run's
+// line is `text "<its text>" x=... y=... w=... h=...`.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/ElText.h"
+#include "render/layout/RenderItem.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
+#include "tools/support/FakeContainer.h"
+
+namespace tintwell::tools {
+
+using namespace lumora;
+
+// Pages larger than this are refused.
+inline constexpr std::uintmax_t kMaxHtmlLayoutInputBytes = 64u * 1024 * 1024;
+
+// The shortest form with at most two decimals: 100, 166.67, -0.5.
+inline std::string LayoutNumberText(float value) {
+  if (!std::isfinite(value)) return "nan";
+  double rounded = std::nearbyint(static_cast<double>(value) * 100) / 100;
+  if (rounded == 0) rounded = 0;  // no "-0"
+  char buffer[48];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
+  std::string text(buffer, end);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// What names the box's element: its tag and id, "text" with the run's text,
+// or "anonymous" for a box layout made.
+inline std::string LayoutBoxName(const TLumoraRenderItem& item) {
+  const TLumoraElement* element = item.Element;
+  if (!element) return "(none)";
+  if (element->GetCss().Display == TLumoraDisplay::InlineText) {
+    std::string text;
+    element->GetText(text);
+    return "text \"" + text + "\"";
+  }
+  if (element->GetTag() == -1) return "anonymous";
+  std::string name = element->GetTagName();
+  const std::string id = element->GetAttribute("id", "");
+  if (!id.empty()) name += "#" + id;
+  return name;
+}
+
+// The tree below the root box, without recursion: layout bounds its depth,
+// but a dump need not rely on that.
+inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
+  std::string out;
+  struct TEntry {
+    const TLumoraRenderItem* Item;
+    int Depth;
+    float OriginX, OriginY;  // the parent's content origin in the document
+  };
+  std::vector<TEntry> pending{{&root, 0, 0, 0}};
+  while (!pending.empty()) {
+    const TEntry entry = pending.back();
+    pending.pop_back();
+    const TLumoraRenderItem& item = *entry.Item;
+    const float x = entry.OriginX + item.Pos.X, y = entry.OriginY + item.Pos.Y;
+    out.append(static_cast<size_t>(entry.Depth) * 2, ' ');
+    const bool text = item.Element && item.Element->GetCss().Display == TLumoraDisplay::InlineText;
+    if (!text) out += std::string(item.ClassName()) + " ";
+    out += LayoutBoxName(item) + " x=" + LayoutNumberText(x) + " y=" + LayoutNumberText(y) +
+           " w=" + LayoutNumberText(item.Pos.Width) + " h=" + LayoutNumberText(item.Pos.Height) +
+           "\n";
+    for (auto it = item.Children.rbegin(); it != item.Children.rend(); ++it)
+      pending.push_back({it->get(), entry.Depth + 1, x, y});
+  }
+  return out;
+}
+
+inline const TToolCommandLine& HtmlLayoutCommandLine() {
+  static const TToolCommandLine line{
+      "html-layout",
+      "usage: html-layout [--width W] [--height H] [--font-size S] FILE\n"
+      "Lays FILE out at a viewport of W x H pixels (800 x 600) with fixed font metrics\n"
+      "(default font size S = 16) and prints its render tree, one box a line.\n",
+      {{"width", true}, {"height", true}, {"font-size", true}},
+      1,
+      1};
+  return line;
+}
+
+// The whole tool: 0 on success or after --help, 1 when the file cannot be
+// read, 2 on bad arguments.
+inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
+                         std::string& err) {
+  const TToolCommandLine& line = HtmlLayoutCommandLine();
+  TToolArguments parsed;
+  if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
+  auto number = [](const std::string* text, float& value) {
+    if (!text) return true;
+    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return error == std::errc() && at == text->data() + text->size() && value > 0 && value < 1e6f;
+  };
+  float width = 800, height = 600, fontSize = 16;
+  if (!number(parsed.Value("width"), width) || !number(parsed.Value("height"), height) ||
+      !number(parsed.Value("font-size"), fontSize)) {
+    err = "html-layout: the width, height and font size must be numbers above 0\n" +
+          std::string(line.Usage);
+    return 2;
+  }
+  const std::string& path = parsed.Operands[0];
+  std::string html, why;
+  if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtmlLayoutInputBytes)) {
+    if (path == "-") why = "is not a regular file";
+    err = "html-layout: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  lumora::testing::TFakeContainer container(width, height);
+  container.DefaultFontSize = fontSize;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
+  document->Render(width);
+  if (const TLumoraRenderItem* root = document->GetRootRenderItem()) out = DumpRenderTree(*root);
+  return 0;
+}
+
+}  // namespace tintwell::tools
