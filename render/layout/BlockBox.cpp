@@ -292,11 +292,11 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   Pos.X = x + ContentOffsetX();
   Pos.Y = y + ContentOffsetY();
 
-  if (css.Display == TLumoraDisplay::ListItem && !css.ListStyleImage.empty()) {
+  if (css.Display == TLumoraDisplay::ListItem && !css.ListImage().Image.empty()) {
     const TLumoraDocument* document = Element->GetDocument();
     if (TLumoraContainer* container = document ? document->GetContainer() : nullptr) {
       TLumoraSize size;
-      container->GetImageSize(css.ListStyleImage, css.ListStyleImageBaseUrl, size);
+      container->GetImageSize(css.ListImage().Image, css.ListImage().BaseUrl, size);
       Pos.Height = std::max(Pos.Height, size.Height);
     }
   }

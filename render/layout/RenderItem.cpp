@@ -28,9 +28,9 @@ bool IsRowDirection(TLumoraFlexDirection direction) {
 // A flex item whose basis is a length of at least 0 along the given axis.
 bool HasLengthBasis(const TLumoraRenderItem& item, bool rowAxis) {
   if (!item.IsInFlexContainer()) return false;
-  const TLumoraCssLength& basis = item.Element->GetCss().FlexBasis;
+  const TLumoraCssLength& basis = item.Element->GetCss().Flex().Basis;
   if (basis.IsPredefined() || basis.Value() < 0) return false;
-  return IsRowDirection(item.Parent->Element->GetCss().FlexDirection) == rowAxis;
+  return IsRowDirection(item.Parent->Element->GetCss().Flex().Direction) == rowAxis;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(StyleComputeTest, SubstitutionIsBoundedInBytes) {
     for (int i = 0; i < copies; ++i) uses += " var(--s)";
     TStyledPage page("<div style='--s: \"" + text + "\"; --t:" + uses +
                      "'><p id=c style='content: var(--t)'></p></div>");
-    EXPECT_EQ(page.Css("c").Content.size() > text.size() * 7, copies == 7) << copies;
+    EXPECT_EQ(page.Css("c").Generated().Content.size() > text.size() * 7, copies == 7) << copies;
   }
 }
 
