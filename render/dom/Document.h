@@ -39,6 +39,8 @@ struct TLumoraCssText {
   std::string Text;
   std::string BaseUrl;
   std::string Media;  // a media query list; empty for all media
+  // A linked sheet as the container parsed it, shared, in place of a text.
+  std::shared_ptr<TLumoraLinkedSheet> Linked;
 };
 
 class TLumoraDocument : public TLumoraFontSource {
@@ -73,6 +75,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // Called by style and link elements while attributes are parsed; an empty
   // text is ignored.
   void AddStyleText(std::string_view text, std::string_view baseUrl, std::string_view media);
+  // Called by link elements with the sheet the container parsed, under the
+  // link's media attribute.
+  void AddLinkedSheet(std::shared_ptr<TLumoraLinkedSheet> linked, std::string_view media);
   const std::vector<TLumoraCssText>& GetStyleTexts() const { return Style.Texts; }
 
   // --- Restyling (DocumentRestyle.cpp) ---

@@ -80,6 +80,10 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
 void TLumoraDocument::ParseStyleTexts() {
   for (const TLumoraCssText& text : Style.Texts) {
+    if (text.Linked) {
+      Style.Author->AddLinkedSheet(text.Linked);
+      continue;
+    }
     TLumoraMediaQueryListListRef media;
     if (!text.Media.empty()) {
       media = std::make_shared<TLumoraMediaQueryListList>();
@@ -174,7 +178,14 @@ TLumoraElement* TLumoraDocument::CreateElement(
 void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,
                                    std::string_view media) {
   if (text.empty()) return;
-  Style.Texts.push_back({std::string(text), std::string(baseUrl), std::string(media)});
+  Style.Texts.push_back({std::string(text), std::string(baseUrl), std::string(media), nullptr});
+}
+
+void TLumoraDocument::AddLinkedSheet(std::shared_ptr<TLumoraLinkedSheet> linked,
+                                     std::string_view media) {
+  if (!linked) return;
+  std::string baseUrl = linked->BaseUrl;
+  Style.Texts.push_back({std::string(), std::move(baseUrl), std::string(media), std::move(linked)});
 }
 
 }  // namespace lumora
