@@ -16,6 +16,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/MediaQuery.h"
 #include "render/css/Style.h"
+#include "render/foundation/StringId.h"
 
 namespace lumora {
 
@@ -168,9 +169,13 @@ class TLumoraStylesheet {
   std::unordered_map<std::string, TLumoraMediaQueryListRef> FMediaListsByPrelude;
 };
 
-// A linked style sheet as read once for a document and shared by every link
-// to it (TLumoraStylesheet::AddLinkedSheet).
+// A style sheet parsed once and shared: a linked sheet by every link to it
+// (TLumoraStylesheet::AddLinkedSheet), the built-in master sheet by the
+// documents of a container.
 struct TLumoraLinkedSheet {
+  // First, so it ends last: the words of the sheet's selectors keep their
+  // ids for as long as the sheet, whichever document read it first.
+  TLumoraStringIdScope Words;
   // Sorted; its selectors carry the media condition of the link.
   TLumoraStylesheet Sheet;
   // URLs inside the sheet resolve against it.

@@ -171,7 +171,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // what they are matched under.
   struct TStyleState {
     std::unique_ptr<TLumoraStylesheet> Author = std::make_unique<TLumoraStylesheet>();
-    std::unique_ptr<TLumoraStylesheet> Master = std::make_unique<TLumoraStylesheet>();
+    // Shared with the other documents of the container when built in.
+    std::shared_ptr<TLumoraStylesheet> Master = std::make_shared<TLumoraStylesheet>();
     std::unique_ptr<TLumoraStylesheet> User = std::make_unique<TLumoraStylesheet>();
     std::vector<TLumoraCssText> Texts;
     TLumoraMediaFeatures Media;

@@ -141,6 +141,10 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
                                                                const std::string& url,
                                                                std::string_view media,
                                                                uint8_t quirks);
+  // The built-in master sheet, parsed by the first document in standards
+  // (0) or quirks mode (1) and shared by the later ones: parsing it is most
+  // of the work of building a small page.
+  std::shared_ptr<TLumoraLinkedSheet> BuiltInMasterSheets[2];
   // The word splitter of text layout: each white-space character (space,
   // tab, LF, CR, FF) is a token of its own, and so is each CJK unified
   // ideograph (U+4E00..U+9FCC); other code points make up words. Words are

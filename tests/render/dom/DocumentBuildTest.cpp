@@ -257,6 +257,43 @@ TEST(DocumentBuildTest, ALinkedSheetIsReadAndParsedOncePerDocument) {
   EXPECT_EQ(fetches["http://x/a.css"], 1);
 }
 
+TEST(DocumentBuildTest, DocumentsOfOneContainerShareTheBuiltInMasterSheet) {
+  TFakeContainer container, other;
+  const std::string page =
+      "<!DOCTYPE html><ul><li>a</li></ul><table><tr><td>b</td></tr></table>"
+      "<input type=hidden><details><summary>s</summary></details><h1>h</h1><p>x</p><hr>";
+  auto first = Build(page, &container);
+  auto second = Build("<!DOCTYPE html><p class=pageword>y</p>", &container);
+  auto quirks = Build("<p>z</p>", &container);
+  auto elsewhere = Build("<!DOCTYPE html>", &other);
+  auto given = Build("<!DOCTYPE html>", &container, "", "p {}");
+  const TLumoraStylesheet* shared = &first->GetMasterSheet();
+  EXPECT_EQ(&second->GetMasterSheet(), shared);
+  EXPECT_NE(&quirks->GetMasterSheet(), shared);
+  EXPECT_NE(&elsewhere->GetMasterSheet(), shared);
+  EXPECT_NE(&given->GetMasterSheet(), shared);
+
+  // Once every document that met its words is gone, the shared sheet still
+  // styles as a sheet parsed afresh does.
+  first.reset();
+  second.reset();
+  quirks.reset();
+  given.reset();
+  auto later = Build(page, &container);
+  EXPECT_EQ(&later->GetMasterSheet(), shared);
+  auto fresh = Build(page, &other, "", std::string(MasterStylesheetText));
+  auto describe = [](TLumoraDocument& document) {
+    std::string all;
+    for (TLumoraElement* element : document.GetElements()) {
+      const TLumoraCssProperties& css = element->GetCss();
+      all += element->GetTagName() + " " + std::to_string(static_cast<int>(css.Display)) + " " +
+             testing::Describe(css.MarginTop) + " " + testing::Describe(css.PaddingLeft) + "; ";
+    }
+    return all;
+  };
+  EXPECT_EQ(describe(*later), describe(*fresh));
+}
+
 TEST(DocumentBuildTest, PagesWithoutElementsAndRepeatedAttributes) {
   TFakeContainer container;
   auto empty = Build("", &container);
