@@ -8,10 +8,6 @@ namespace lumora {
 
 namespace {
 
-// Lists up to this size lose their whitespace by in-place deletion; longer
-// ones are rebuilt in one pass so they never pay for repeated deletions.
-constexpr int32_t InPlaceWhitespaceLimit = 50;
-
 bool IsOpener(TLumoraCssTokenKind kind) { return kind == '(' || kind == '[' || kind == '{'; }
 
 // A stop for CountValues that no token has.
@@ -57,50 +53,26 @@ TLumoraCssTokenSpan TrimDeclarationValue(TLumoraCssTokenSpan value, bool& import
   return TrimWhitespace(value);
 }
 
-void RemoveWhitespaceInPlace(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
-  int32_t i = 0;
-  while (i < list.Count()) {
-    TLumoraCssToken* token = list[i];
-    if (IsWhitespaceToken(token)) {
-      const TLumoraCssToken* before = i > 0 ? list[i - 1] : nullptr;
-      const TLumoraCssToken* after = i + 1 < list.Count() ? list[i + 1] : nullptr;
-      if (!keep || !keep(before, after)) {
-        list.Delete(i);
-        continue;
-      }
-    } else if (token->IsBlock()) {
-      RemoveCssWhitespace(*token->Children, keep);
-    }
-    ++i;
-  }
-}
-
-void RemoveWhitespaceByRebuild(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
+// One pass that moves each kept token down over the removed ones; a
+// whitespace token is judged between the last token kept and the next one,
+// as if those before it had been deleted already.
+void RemoveWhitespaceTokens(TLumoraCssTokenList& list, TLumoraCssKeepWhitespace keep) {
   TLumoraCssTokenVector& items = list.Items();
   const size_t count = items.size();
-  std::vector<bool> removed(count, false);
-  bool anyRemoved = false;
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
     TLumoraCssToken& token = items[i];
     if (token.Kind == cssTokenWhitespace) {
-      const TLumoraCssToken* before = i > 0 ? &items[i - 1] : nullptr;
+      const TLumoraCssToken* before = kept > 0 ? &items[kept - 1] : nullptr;
       const TLumoraCssToken* after = i + 1 < count ? &items[i + 1] : nullptr;
-      if (!keep || !keep(before, after)) {
-        removed[i] = true;
-        anyRemoved = true;
-      }
+      if (!keep || !keep(before, after)) continue;
     } else if (token.IsBlock()) {
       RemoveCssWhitespace(*token.Children, keep);
     }
-  }
-  if (!anyRemoved) return;
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (removed[i]) continue;
-    if (kept != i) items[kept] = std::move(items[i]);
+    if (kept != i) items[kept] = std::move(token);
     ++kept;
   }
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  if (kept != count) items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
 bool IsInvalidAnywhere(TLumoraCssTokenKind kind) {
@@ -593,10 +565,7 @@ void FoldCssComponentValues(TLumoraCssTokenList& tokens) {
 }
 
 void RemoveCssWhitespace(TLumoraCssTokenList& tokens, TLumoraCssKeepWhitespace keep) {
-  if (tokens.Count() <= InPlaceWhitespaceLimit)
-    RemoveWhitespaceInPlace(tokens, keep);
-  else
-    RemoveWhitespaceByRebuild(tokens, keep);
+  RemoveWhitespaceTokens(tokens, keep);
 }
 
 TLumoraCssTokenList& ProcessCssTokens(TLumoraCssTokenList& tokens, int flags,

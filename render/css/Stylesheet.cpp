@@ -221,6 +221,47 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   return true;
 }
 
+void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>& linked) {
+  if (!linked) return;
+  TLumoraStylesheet& sheet = linked->Sheet;
+  // The linked sheet's order numbers count from 0 when parsed; a range of
+  // this sheet's numbers past every one given so far stands for them.
+  const int32_t count = sheet.NextOrder;
+  if (count > INT32_MAX - NextOrder) return;
+  if (const int32_t shift = NextOrder - linked->OrderBase; shift != 0) {
+    for (const auto& selector : sheet.Selectors) selector->Order += shift;
+    linked->OrderBase = NextOrder;
+  }
+  NextOrder += count;
+  auto [place, added] = FLinkedPlaces.try_emplace(linked.get(), FLinked.size());
+  if (!added) {
+    FLinked[place->second].reset();
+    place->second = FLinked.size();
+  } else if (FontFaceTarget) {
+    for (const auto& face : linked->FontFaces)
+      FontFaceTarget->push_back(std::make_unique<TLumoraFontFaceEntry>(*face));
+  }
+  FLinked.push_back(linked);
+}
+
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
+                                                     const std::string& baseUrl,
+                                                     std::string_view media, uint8_t quirks) {
+  auto linked = std::make_shared<TLumoraLinkedSheet>();
+  linked->BaseUrl = baseUrl;
+  TLumoraMediaQueryListListRef condition;
+  if (!media.empty()) {
+    condition = std::make_shared<TLumoraMediaQueryListList>();
+    condition->Add(ParseMediaQueryList(media));
+  }
+  TLumoraStylesheet& sheet = linked->Sheet;
+  sheet.FontFaceTarget = &linked->FontFaces;
+  sheet.Parse(text, baseUrl, quirks, condition, true);
+  sheet.FontFaceTarget = nullptr;
+  sheet.SortSelectors();
+  return linked;
+}
+
 void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector) {
   selector->Order = NextOrder++;
   Selectors.push_back(std::move(selector));
@@ -322,7 +363,51 @@ void TLumoraStylesheet::SortSelectors() {
     places.push_back(unsortedPlaces[place]);
   }
   Selectors = std::move(sorted);
-  FillIndex(places);
+  if (FLinked.empty())
+    FillIndex(places);
+  else
+    FillMergedIndex();
+}
+
+// Every linked sheet is sorted on its own and their order numbers never
+// overlap this sheet's, so one sort of the keys of all the selectors puts
+// them in the order matching needs.
+void TLumoraStylesheet::FillMergedIndex() {
+  struct TEntry {
+    TSortEntry Key;
+    TLumoraCssSelector* Selector;
+  };
+  std::vector<TEntry> entries;
+  size_t total = Selectors.size();
+  for (const auto& linked : FLinked)
+    if (linked) total += linked->Sheet.Selectors.size();
+  entries.reserve(total);
+  bool fit = true;
+  auto add = [&](TLumoraCssSelector* selector) {
+    entries.push_back({SortEntryOf(*selector), selector});
+    fit = fit && entries.back().Key.Fits;
+  };
+  for (const auto& selector : Selectors) add(selector.get());
+  for (const auto& linked : FLinked)
+    if (linked)
+      for (const auto& selector : linked->Sheet.Selectors) add(selector.get());
+  std::sort(entries.begin(), entries.end(), [fit](const TEntry& a, const TEntry& b) {
+    if (fit && a.Key.Counters != b.Key.Counters) return a.Key.Counters < b.Key.Counters;
+    if (!fit) {
+      const int32_t rank = CompareSpecificity(a.Selector->Specificity, b.Selector->Specificity);
+      if (rank != 0) return rank < 0;
+    }
+    return a.Key.Order < b.Key.Order;
+  });
+  std::vector<TLumoraCssSelector*> ordered;
+  std::vector<TIndexPlace> places;
+  ordered.reserve(total);
+  places.reserve(total);
+  for (const TEntry& entry : entries) {
+    ordered.push_back(entry.Selector);
+    places.push_back(entry.Key.Place);
+  }
+  FillIndex(places, &ordered);
 }
 
 void TLumoraStylesheet::BuildIndex() {
@@ -342,9 +427,10 @@ size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
   }
 }
 
-void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places) {
+void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
+                                  const std::vector<TLumoraCssSelector*>* ordered) {
   ClearIndex();
-  const size_t count = Selectors.size();
+  const size_t count = ordered ? ordered->size() : Selectors.size();
   // At most one list per selector, in a table at most half full.
   size_t slots = 16;
   while (slots < 2 * count) slots *= 2;
@@ -382,7 +468,7 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places) {
   for (size_t i = 0; i < count; ++i) {
     const int32_t list = listOf[i];
     size_t& at = list < 0 ? nextUnindexed : next[static_cast<size_t>(list)];
-    FIndexed[at++] = Selectors[i].get();
+    FIndexed[at++] = ordered ? (*ordered)[i] : Selectors[i].get();
   }
   TLumoraCssSelector* const* base = FIndexed.data();
   FUnindexed = TLumoraSelectorRefs(base, unindexed);
@@ -430,6 +516,8 @@ const TLumoraSelectorRefs* TLumoraStylesheet::GetIdSelectors(int32_t id) const {
 
 void TLumoraStylesheet::UpdateMedia(const TLumoraMediaFeatures& features) {
   for (const auto& listList : MediaListLists) listList->Update(features);
+  for (const auto& linked : FLinked)
+    if (linked) linked->Sheet.UpdateMedia(features);
 }
 
 bool TLumoraStylesheet::MediaChangeMatters(const TLumoraMediaFeatures& current,
@@ -437,6 +525,8 @@ bool TLumoraStylesheet::MediaChangeMatters(const TLumoraMediaFeatures& current,
   for (const auto& listList : MediaListLists) {
     if (AllListsMatch(*listList, current) != AllListsMatch(*listList, next)) return true;
   }
+  for (const auto& linked : FLinked)
+    if (linked && linked->Sheet.MediaChangeMatters(current, next)) return true;
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/MediaQuery.h"
 #include "render/css/Style.h"
+#include "render/foundation/StringId.h"
 
 namespace lumora {
 
@@ -28,6 +29,8 @@ using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
 // dropped with their blocks, which keeps a hostile sheet's memory and
 // evaluation time in proportion to its size.
 using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
+
+struct TLumoraLinkedSheet;
 
 class TLumoraStylesheet {
  public:
@@ -51,8 +54,16 @@ class TLumoraStylesheet {
   void ParseMediaRule(const TLumoraCssRawRule& rule, const std::string& baseUrl, uint8_t quirks,
                       TLumoraMediaQueryListList* enclosing);
   void AddSelector(std::unique_ptr<TLumoraCssSelector> selector);
+  // Places a linked sheet, parsed once and shared by every link to it, after
+  // what this sheet holds so far, without copying its rules; its @font-face
+  // entries are copied to FontFaceTarget. A sheet placed again moves to the
+  // later place: the earlier copy of the same rules under the same
+  // condition could never win over the later one. Placing renumbers the
+  // linked sheet's order numbers, so it stands in one sheet at a time.
+  void AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>& linked);
 
-  // Ascending specificity, then source order; then builds the index.
+  // Ascending specificity, then source order; then builds the index, in
+  // which the selectors of linked sheets stand among the sheet's own.
   void SortSelectors();
   void BuildIndex();
   void ClearIndex();
@@ -123,8 +134,10 @@ class TLumoraStylesheet {
   // from; cleared by sorting.
   void NoteSortEntry(size_t at);
   std::vector<TSortEntry> FSortEntries;
-  // Fills the index from each selector's place, one per selector in order.
-  void FillIndex(const std::vector<TIndexPlace>& places);
+  // Fills the index from each selector's place, one per selector in order:
+  // the selectors are ordered's when given, else Selectors.
+  void FillIndex(const std::vector<TIndexPlace>& places,
+                 const std::vector<TLumoraCssSelector*>* ordered = nullptr);
   const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
 
   // The index: every selector with a place, grouped by place in sorted
@@ -143,11 +156,39 @@ class TLumoraStylesheet {
   std::vector<int32_t> FIndexSlots;
   TLumoraSelectorRefs FUnindexed;
 
+  // The linked sheets in their places; one moved to a later place leaves a
+  // null entry behind.
+  std::vector<std::shared_ptr<TLumoraLinkedSheet>> FLinked;
+  std::unordered_map<const TLumoraLinkedSheet*, size_t> FLinkedPlaces;
+  void FillMergedIndex();
+
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
   // The list of a media rule's prelude, parsed once for each distinct one.
   TLumoraMediaQueryListRef MediaListOf(TLumoraCssTokenSpan prelude);
   std::unordered_map<std::string, TLumoraMediaQueryListRef> FMediaListsByPrelude;
 };
+
+// A style sheet parsed once and shared: a linked sheet by every link to it
+// (TLumoraStylesheet::AddLinkedSheet), the built-in master sheet by the
+// documents of a container.
+struct TLumoraLinkedSheet {
+  // First, so it ends last: the words of the sheet's selectors keep their
+  // ids for as long as the sheet, whichever document read it first.
+  TLumoraStringIdScope Words;
+  // Sorted; its selectors carry the media condition of the link.
+  TLumoraStylesheet Sheet;
+  // URLs inside the sheet resolve against it.
+  std::string BaseUrl;
+  TLumoraFontFaceEntryList FontFaces;
+  // What the selectors' order numbers count from in their current place.
+  int32_t OrderBase = 0;
+};
+
+// Parses and sorts a linked sheet's text under the link's media attribute
+// (empty for all media).
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
+                                                     const std::string& baseUrl,
+                                                     std::string_view media, uint8_t quirks);
 
 }  // namespace lumora

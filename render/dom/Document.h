@@ -40,6 +40,8 @@ struct TLumoraCssText {
   std::string Text;
   std::string BaseUrl;
   std::string Media;  // a media query list; empty for all media
+  // A linked sheet as the container parsed it, shared, in place of a text.
+  std::shared_ptr<TLumoraLinkedSheet> Linked;
 };
 
 class TLumoraDocument : public TLumoraFontSource {
@@ -74,6 +76,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // Called by style and link elements while attributes are parsed; an empty
   // text is ignored.
   void AddStyleText(std::string_view text, std::string_view baseUrl, std::string_view media);
+  // Called by link elements with the sheet the container parsed, under the
+  // link's media attribute.
+  void AddLinkedSheet(std::shared_ptr<TLumoraLinkedSheet> linked, std::string_view media);
   const std::vector<TLumoraCssText>& GetStyleTexts() const { return Style.Texts; }
 
   // --- Restyling (DocumentRestyle.cpp) ---
@@ -200,7 +205,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // what they are matched under.
   struct TStyleState {
     std::unique_ptr<TLumoraStylesheet> Author = std::make_unique<TLumoraStylesheet>();
-    std::unique_ptr<TLumoraStylesheet> Master = std::make_unique<TLumoraStylesheet>();
+    // Shared with the other documents of the container when built in.
+    std::shared_ptr<TLumoraStylesheet> Master = std::make_shared<TLumoraStylesheet>();
     std::unique_ptr<TLumoraStylesheet> User = std::make_unique<TLumoraStylesheet>();
     std::vector<TLumoraCssText> Texts;
     TLumoraMediaFeatures Media;

@@ -26,6 +26,27 @@ struct TRunTarget {
   TLumoraElementList* List;
 };
 
+// The master sheet of a document: the built-in one comes from the
+// container's, parsed by the first document that needed it.
+std::shared_ptr<TLumoraStylesheet> MasterSheet(std::string_view masterCss, uint8_t quirks,
+                                               TLumoraContainer* container) {
+  std::shared_ptr<TLumoraLinkedSheet>* kept =
+      masterCss.empty() && container ? &container->BuiltInMasterSheets[quirks == qmQuirks ? 1 : 0]
+                                     : nullptr;
+  std::shared_ptr<TLumoraLinkedSheet> parsed = kept ? *kept : nullptr;
+  if (!parsed) {
+    parsed = std::make_shared<TLumoraLinkedSheet>();
+    TLumoraStylesheet& sheet = parsed->Sheet;
+    sheet.Parse(masterCss.empty() ? MasterStylesheetText : masterCss, std::string(), quirks,
+                nullptr, true);
+    if (quirks == qmQuirks)
+      sheet.Parse(QuirksMasterStylesheetText, std::string(), quirks, nullptr, true);
+    sheet.SortSelectors();
+    if (kept) *kept = parsed;
+  }
+  return std::shared_ptr<TLumoraStylesheet>(parsed, &parsed->Sheet);
+}
+
 }  // namespace
 
 std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string html,
@@ -45,12 +66,8 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   }
 
   const uint8_t quirks = style.QuirksMode;
+  style.Master = MasterSheet(masterCss, quirks, container);
   TLumoraStylesheet& master = *style.Master;
-  master.Parse(masterCss.empty() ? MasterStylesheetText : masterCss, std::string(), quirks, nullptr,
-               true);
-  if (style.QuirksMode == qmQuirks)
-    master.Parse(QuirksMasterStylesheetText, std::string(), quirks, nullptr, true);
-  master.SortSelectors();
   if (!userCss.empty()) {
     style.User->Parse(userCss, std::string(), quirks, nullptr, true);
     style.User->SortSelectors();
@@ -80,6 +97,10 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
 void TLumoraDocument::ParseStyleTexts() {
   for (const TLumoraCssText& text : Style.Texts) {
+    if (text.Linked) {
+      Style.Author->AddLinkedSheet(text.Linked);
+      continue;
+    }
     TLumoraMediaQueryListListRef media;
     if (!text.Media.empty()) {
       media = std::make_shared<TLumoraMediaQueryListList>();
@@ -174,7 +195,14 @@ TLumoraElement* TLumoraDocument::CreateElement(
 void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,
                                    std::string_view media) {
   if (text.empty()) return;
-  Style.Texts.push_back({std::string(text), std::string(baseUrl), std::string(media)});
+  Style.Texts.push_back({std::string(text), std::string(baseUrl), std::string(media), nullptr});
+}
+
+void TLumoraDocument::AddLinkedSheet(std::shared_ptr<TLumoraLinkedSheet> linked,
+                                     std::string_view media) {
+  if (!linked) return;
+  std::string baseUrl = linked->BaseUrl;
+  Style.Texts.push_back({std::string(), std::move(baseUrl), std::string(media), std::move(linked)});
 }
 
 }  // namespace lumora

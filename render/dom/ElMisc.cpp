@@ -130,11 +130,14 @@ void TLumoraElLink::ParseAttributes() {
   bool handled = false;
   if (SameTextAscii(GetAttribute("rel", ""), "stylesheet") && !href.empty() && container) {
     const std::string media = GetAttribute("media", "");
-    std::string text, baseUrl;
-    container->ImportCss(text, href, baseUrl);
-    if (!text.empty() && Document) {
-      Document->AddStyleText(text, baseUrl, media);
-      handled = true;
+    if (Document) {
+      // The container may hand the same parsed sheet to every link to it.
+      std::shared_ptr<TLumoraLinkedSheet> sheet =
+          container->ImportStylesheet(Document, href, media, Document->GetQuirksMode());
+      if (sheet) {
+        Document->AddLinkedSheet(std::move(sheet), media);
+        handled = true;
+      }
     }
   }
   if (!handled && container) container->Link(Document, this);

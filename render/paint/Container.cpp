@@ -40,6 +40,16 @@ void TLumoraContainer::StopAnimation(TLumoraAnimationCursor*) {}
 
 bool TLumoraContainer::OnElementClick(TLumoraElement*) { return false; }
 
+std::shared_ptr<TLumoraLinkedSheet> TLumoraContainer::ImportStylesheet(const TLumoraDocument*,
+                                                                       const std::string& url,
+                                                                       std::string_view media,
+                                                                       uint8_t quirks) {
+  std::string text, baseUrl;
+  ImportCss(text, url, baseUrl);
+  if (text.empty()) return nullptr;
+  return ParseLinkedSheet(text, baseUrl, media, quirks);
+}
+
 void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback callback,
                                  void* userData) {
   std::string word;

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "render/css/ComputedStyle.h"
+#include "render/css/Stylesheet.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/FontDescription.h"
 #include "render/foundation/Types.h"
@@ -131,6 +133,18 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // The text of a linked style sheet, with baseUrl replaced by the sheet's
   // own base; empty text when it cannot be read.
   virtual void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) = 0;
+  // A linked style sheet read and parsed for the document under the link's
+  // media attribute and the quirks mode; null when it cannot be read. This
+  // one parses ImportCss's text at every call; a container may keep one
+  // parsed sheet per URL for its document.
+  virtual std::shared_ptr<TLumoraLinkedSheet> ImportStylesheet(const TLumoraDocument* document,
+                                                               const std::string& url,
+                                                               std::string_view media,
+                                                               uint8_t quirks);
+  // The built-in master sheet, parsed by the first document in standards
+  // (0) or quirks mode (1) and shared by the later ones: parsing it is most
+  // of the work of building a small page.
+  std::shared_ptr<TLumoraLinkedSheet> BuiltInMasterSheets[2];
   // The word splitter of text layout: each white-space character (space,
   // tab, LF, CR, FF) is a token of its own, and so is each CJK unified
   // ideograph (U+4E00..U+9FCC); other code points make up words. Words are

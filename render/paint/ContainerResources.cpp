@@ -116,10 +116,12 @@ void TLumoraNativeContainer::AddResource(const std::string& name, std::string by
 
 void TLumoraNativeContainer::ClearCssCache() {
   CssCache.clear();
+  ParsedSheets.clear();
   FailedImages.clear();
 }
 
 void TLumoraNativeContainer::SetPageLocation(const std::string& location) {
+  ParsedSheets.clear();
   BaseUrl = location;
   PageFolder =
       location.empty() || location.find("://") != std::string::npos ? std::string() : location;
@@ -402,6 +404,25 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
     return;
   }
   text.clear();
+}
+
+std::shared_ptr<TLumoraLinkedSheet> TLumoraNativeContainer::ImportStylesheet(
+    const TLumoraDocument* document, const std::string& url, std::string_view media,
+    uint8_t quirks) {
+  if (document != SheetsDocument) {
+    ParsedSheets.clear();
+    SheetsDocument = document;
+  }
+  std::string key = GetAbsoluteUrl(url, std::string());
+  key += '\0';
+  key += static_cast<char>('0' + quirks);
+  key += media;
+  if (auto found = ParsedSheets.find(key); found != ParsedSheets.end()) return found->second;
+  std::shared_ptr<TLumoraLinkedSheet> sheet =
+      TLumoraContainer::ImportStylesheet(document, url, media, quirks);
+  // Like the texts, a sheet that could not be read is asked for again.
+  if (sheet) ParsedSheets.emplace(std::move(key), sheet);
+  return sheet;
 }
 
 }  // namespace lumora

@@ -111,6 +111,12 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void SetCursor(const std::string& cursor) override;
   void TransformText(std::string& text, TLumoraTextTransform transform) override;
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
+  // Kept per resolved URL, media attribute and quirks mode until the cache
+  // is cleared, the page location changes or another document asks.
+  std::shared_ptr<TLumoraLinkedSheet> ImportStylesheet(const TLumoraDocument* document,
+                                                       const std::string& url,
+                                                       std::string_view media,
+                                                       uint8_t quirks) override;
   void BeginOpacity(float opacity) override;
   void EndOpacity() override;
   void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) override;
@@ -135,7 +141,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // Bytes of the program a page can name as "@name" (name given without
   // the "@").
   void AddResource(const std::string& name, std::string bytes);
-  // Forgets the imported style sheets and the images that failed to load;
+  // Forgets the imported style sheets, parsed or not, and the images that
+  // failed to load;
   // the view calls it whenever new HTML is set.
   void ClearCssCache();
   // The reference resolved against base, or against BaseUrl when base is
@@ -162,6 +169,9 @@ class TLumoraNativeContainer : public TLumoraContainer {
   std::unordered_map<std::string, TLumoraPendingImage> NamedImages;
   std::unordered_map<std::string, std::string> Resources;
   std::unordered_map<std::string, TLumoraCssCacheEntry> CssCache;
+  // Linked sheets as parsed for SheetsDocument, so that a sheet linked many
+  // times is read and parsed once and its rules shared.
+  std::unordered_map<std::string, std::shared_ptr<TLumoraLinkedSheet>> ParsedSheets;
   // Resolved image URLs that gave no image, so a page's missing image is not
   // looked for again on every paint.
   std::unordered_set<std::string> FailedImages;
@@ -192,6 +202,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // The local folder of the page as the host gave it; empty when the page
   // reads no local file.
   std::string PageFolder;
+  // Compared, never followed.
+  const TLumoraDocument* SheetsDocument = nullptr;
 
   // Whether the page may read the local file at path, and the resolved path
   // to read it at.

@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!author.empty()) html = "<style>" + std::string(author) + "</style>" + html;
   const std::string_view user = NextPart(rest);
 
-  lumora::testing::TFakeContainer narrow(320, 480), wide(1600, 900);
+  // Kept from run to run, as a view keeps its container from page to page:
+  // the built-in master sheet is then parsed once, not at every run.
+  static lumora::testing::TFakeContainer narrow(320, 480), wide(1600, 900);
   narrow.Log.Recording = wide.Log.Recording = false;
   std::unique_ptr<TLumoraDocument> document =
       TLumoraDocument::CreateFromString(html, (flags & 1) ? &wide : &narrow, "", user);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/css/CssParser.h"
 #include "render/css/Style.h"
 #include "render/css/Stylesheet.h"
 #include "render/foundation/StringId.h"
@@ -89,9 +90,10 @@ void CheckSheet(std::string_view text, const TLumoraMediaFeatures& a,
   scoped.UpdateMedia(b);
 }
 
-void DispatchValue(std::string_view value, int32_t id, bool important) {
+// tokens are the value as AddProperty reads it: read once for all the ids.
+void DispatchValue(const TLumoraCssTokenList& tokens, int32_t id, bool important) {
   TLumoraStyle block;
-  block.AddProperty(id, value, "http://example.org/", important);
+  block.AddParsedProperty(id, tokens, "http://example.org/", important);
   for (int32_t stored : block.PropertyIds()) {
     const TLumoraPropertyValue& v = block.GetProperty(stored);
     TLumoraPropertyValue copy = CopyPropertyValue(v);
@@ -117,11 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every property id the engine knows, and a custom property.
   const std::string_view value = text.substr(2);
   const bool important = data[1] & 1;
+  const TLumoraCssTokenList tokens =
+      ParseCssText(value, cssProcessFold | cssProcessRemoveWhitespace);
+  const int32_t chosen = (data[0] | data[1] << 8) % StringIdMemberCount;
   if (size <= 256) {
-    for (int32_t id = 0; id < StringIdMemberCount; ++id) DispatchValue(value, id, important);
+    for (int32_t id = 0; id < StringIdMemberCount; ++id) DispatchValue(tokens, id, important);
   } else {
-    DispatchValue(value, (data[0] | data[1] << 8) % StringIdMemberCount, important);
+    DispatchValue(tokens, chosen, important);
   }
-  DispatchValue(value, StrToStringId("--fuzz"), important);
+  DispatchValue(tokens, StrToStringId("--fuzz"), important);
+  // The text path as well, for one of the ids.
+  block.AddProperty(chosen, value, "http://example.org/", important);
   return 0;
 }

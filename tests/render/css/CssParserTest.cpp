@@ -175,10 +175,10 @@ bool KeepBeforeEquals(const TLumoraCssToken* before, const TLumoraCssToken* afte
   return before && after && (before->Kind == '<' || before->Kind == '>') && after->Kind == '=';
 }
 
-TEST(CssTokenLists, WhitespaceRemovalInPlaceAndRebuilt) {
-  // Two whitespace tokens around a comment: the in-place form judges the
-  // second against the list as already edited, the rebuild against the
-  // original list.
+TEST(CssTokenLists, WhitespaceRemovalJudgesTheListAsEdited) {
+  // Two whitespace tokens around a comment: the second is judged between
+  // the last token kept and the next, whatever the size of the list, so
+  // "< =" never becomes "<=".
   TLumoraCssTokenList small = ParseCssText("(< /**/ =) a b", cssProcessFold);
   RemoveCssWhitespace(small, KeepBeforeEquals);
   EXPECT_EQ(DescribeTokens(small), "(delim:< ws delim:=) ident:a ident:b");
@@ -189,7 +189,7 @@ TEST(CssTokenLists, WhitespaceRemovalInPlaceAndRebuilt) {
   ASSERT_GT(large.Count(), 50);
   RemoveCssWhitespace(large, KeepBeforeEquals);
   // Identifiers left side by side are written apart by an empty comment.
-  EXPECT_EQ(TextOf(large).substr(0, 8), "<=x/**/x");
+  EXPECT_EQ(TextOf(large).substr(0, 9), "< =x/**/x");
 
   TLumoraCssTokenList all = ParseCssText(" f( a , [ b ] ) ", cssProcessFold);
   RemoveCssWhitespace(all, nullptr);

@@ -245,6 +245,55 @@ TEST_F(StylesheetTest, LaterParsesContinueOrder) {
   EXPECT_EQ(Names(Sheet.GetTagSelectors(StrToStringId("c"))), "c");
 }
 
+TEST_F(StylesheetTest, ALinkedSheetStandsOnceInItsLastPlace) {
+  auto linked = ParseLinkedSheet(
+      "p {} .c {} @media (min-width: 600px) { div {} }"
+      "@font-face { font-family: F; src: url(f.woff) }",
+      "http://example.org/css/", "screen", 0);
+  ASSERT_EQ(linked->Sheet.Selectors.size(), 3u);
+  EXPECT_TRUE(linked->Sheet.IndexBuilt);
+  TLumoraFontFaceRegistry faces;
+  Sheet.FontFaceTarget = &faces.Entries;
+  Parse("p { color: red }");
+  Sheet.AddLinkedSheet(linked);
+  Parse("p { color: blue }");
+  // Linked again: the rules move after the blue paragraph rule.
+  Sheet.AddLinkedSheet(linked);
+  Parse("span {}");
+  Sheet.SortSelectors();
+
+  EXPECT_EQ(Sheet.Selectors.size(), 3u);  // the sheet's own, none copied
+  const TLumoraSelectorRefs* paragraphs = Sheet.GetTagSelectors(psid_p);
+  ASSERT_NE(paragraphs, nullptr);
+  ASSERT_EQ(paragraphs->size(), 3u);
+  const TLumoraCssSelector* linkedParagraph = (*paragraphs)[2];
+  EXPECT_EQ(linkedParagraph->Style, linked->Sheet.Styles[0].get());
+  EXPECT_LT((*paragraphs)[0]->Order, (*paragraphs)[1]->Order);
+  EXPECT_LT((*paragraphs)[1]->Order, linkedParagraph->Order);
+  EXPECT_LT(linkedParagraph->Order, (*Sheet.GetTagSelectors(psid_span))[0]->Order);
+  EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("c"))), "*.c");
+  EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_div)), "div");
+  ASSERT_EQ(faces.Entries.size(), 1u);
+  EXPECT_EQ(faces.Entries[0]->BaseUrl, "http://example.org/css/");
+
+  // The link's condition and the sheet's own are evaluated with the sheet.
+  EXPECT_TRUE(Sheet.MediaChangeMatters(Screen(500), Screen(700)));
+  Sheet.UpdateMedia(Screen(700));
+  EXPECT_TRUE(linkedParagraph->MediaList->Matches());
+  TLumoraMediaFeatures print = Screen(700);
+  print.MediaType = 1;
+  Sheet.UpdateMedia(print);
+  EXPECT_FALSE(linkedParagraph->MediaList->Matches());
+
+  // Placed in a new sheet, it takes that sheet's numbers.
+  TLumoraStylesheet next;
+  next.Parse("a {} b {}", "", 0, nullptr, true);
+  next.AddLinkedSheet(linked);
+  next.SortSelectors();
+  EXPECT_EQ((*next.GetTagSelectors(psid_p))[0]->Order, 2);
+  EXPECT_EQ(next.NextOrder, 5);
+}
+
 TEST_F(StylesheetTest, NestedBlocksReadRulesLikeTheTopLevel) {
   const std::string rules =
       "x; a {} @import 'x'; b { color: red } @font-face { } c, d > e {} @page; f";

@@ -14,6 +14,8 @@
 #include "render/dom/ElementFactory.h"
 #include "render/dom/MasterStylesheet.h"
 #include "render/foundation/StringId.h"
+#include "render/paint/NativeContainer.h"
+#include "render/support/RecordingCanvas.h"
 #include "tools/support/FakeContainer.h"
 
 namespace lumora {
@@ -201,6 +203,95 @@ TEST(DocumentBuildTest, StyleTextsInOrderWithMedia) {
   // Both media conditions fail on the 800 px screen.
   EXPECT_EQ(testing::Describe(Css(*document, "p").MarginTop), "1px");
   EXPECT_EQ(container.Log.Named({"Link"}).size(), 1u);
+}
+
+TEST(DocumentBuildTest, ALinkedSheetIsReadAndParsedOncePerDocument) {
+  testing::TRecordingCanvas canvas;
+  TLumoraNativeContainer container(canvas);
+  std::map<std::string, int> fetches;
+  container.OnFetchUrl = [&fetches](TLumoraNativeContainer*, const std::string& url,
+                                    TMemoryStream& stream, bool& success) {
+    ++fetches[url];
+    const std::string css = "p { color: #f00 } @media print { p { color: #0f0 } }";
+    stream.Write(css.data(), css.size());
+    success = true;
+  };
+  const std::string link = "<link rel=stylesheet href=a.css>";
+  const std::string style = "<style>p { color: #00f }</style>";
+  const struct {
+    std::string Head;
+    size_t Links;
+    int Red;  // the linked sheet's colour wins where it comes last
+  } cases[] = {
+      {link + style, 1, 0},
+      {style + link, 1, 255},
+      {link + style + link, 2, 255},
+      {link + link + style, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Head);
+    container.ClearCssCache();
+    container.SetPageLocation("http://x/");
+    fetches.clear();
+    auto document = Build("<!DOCTYPE html>" + c.Head + "<p id=p>x</p>", &container);
+    EXPECT_EQ(Css(*document, "p").Color.Red, c.Red);
+    EXPECT_EQ(Css(*document, "p").Color.Green, 0);
+    std::vector<const TLumoraLinkedSheet*> sheets;
+    for (const TLumoraCssText& text : document->GetStyleTexts())
+      if (text.Linked) sheets.push_back(text.Linked.get());
+    ASSERT_EQ(sheets.size(), c.Links);
+    EXPECT_EQ(sheets.front(), sheets.back());
+    // A restyle asks again and is handed the same sheet.
+    document->Restyle();
+    EXPECT_EQ(Css(*document, "p").Color.Red, c.Red);
+    ASSERT_EQ(container.ParsedSheets.size(), 1u);
+    EXPECT_EQ(container.ParsedSheets.begin()->second.get(), sheets.front());
+    EXPECT_EQ(fetches, (std::map<std::string, int>{{"http://x/a.css", 1}}));
+  }
+
+  // Another document parses for itself, from the text already read.
+  auto first = Build("<!DOCTYPE html>" + link, &container);
+  const TLumoraLinkedSheet* firstSheet = first->GetStyleTexts()[0].Linked.get();
+  auto second = Build("<!DOCTYPE html>" + link, &container);
+  EXPECT_NE(second->GetStyleTexts()[0].Linked.get(), firstSheet);
+  EXPECT_EQ(fetches["http://x/a.css"], 1);
+}
+
+TEST(DocumentBuildTest, DocumentsOfOneContainerShareTheBuiltInMasterSheet) {
+  TFakeContainer container, other;
+  const std::string page =
+      "<!DOCTYPE html><ul><li>a</li></ul><table><tr><td>b</td></tr></table>"
+      "<input type=hidden><details><summary>s</summary></details><h1>h</h1><p>x</p><hr>";
+  auto first = Build(page, &container);
+  auto second = Build("<!DOCTYPE html><p class=pageword>y</p>", &container);
+  auto quirks = Build("<p>z</p>", &container);
+  auto elsewhere = Build("<!DOCTYPE html>", &other);
+  auto given = Build("<!DOCTYPE html>", &container, "", "p {}");
+  const TLumoraStylesheet* shared = &first->GetMasterSheet();
+  EXPECT_EQ(&second->GetMasterSheet(), shared);
+  EXPECT_NE(&quirks->GetMasterSheet(), shared);
+  EXPECT_NE(&elsewhere->GetMasterSheet(), shared);
+  EXPECT_NE(&given->GetMasterSheet(), shared);
+
+  // Once every document that met its words is gone, the shared sheet still
+  // styles as a sheet parsed afresh does.
+  first.reset();
+  second.reset();
+  quirks.reset();
+  given.reset();
+  auto later = Build(page, &container);
+  EXPECT_EQ(&later->GetMasterSheet(), shared);
+  auto fresh = Build(page, &other, "", std::string(MasterStylesheetText));
+  auto describe = [](TLumoraDocument& document) {
+    std::string all;
+    for (TLumoraElement* element : document.GetElements()) {
+      const TLumoraCssProperties& css = element->GetCss();
+      all += element->GetTagName() + " " + std::to_string(static_cast<int>(css.Display)) + " " +
+             testing::Describe(css.MarginTop) + " " + testing::Describe(css.PaddingLeft) + "; ";
+    }
+    return all;
+  };
+  EXPECT_EQ(describe(*later), describe(*fresh));
 }
 
 TEST(DocumentBuildTest, PagesWithoutElementsAndRepeatedAttributes) {
