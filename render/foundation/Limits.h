@@ -76,6 +76,19 @@ inline constexpr size_t kMaxSvgListValues = size_t{1} << 22;
 // An element's style text takes no further rule texts past this many bytes,
 // so a long class list naming one big rule cannot multiply the rule's text.
 inline constexpr size_t kMaxSvgElementStyleBytes = size_t{64} * 1024;
+// Path data and point lists drawn or clipped by take one visit of the render
+// budget per this many commands, so one large path used by many elements
+// (through use, or as a clip path) cannot multiply its cost without bound.
+inline constexpr size_t kSvgPathCommandsPerVisit = 64;
+// tspans nested deeper than this inside one text are not laid out, which
+// keeps the layout's recursion short.
+inline constexpr int32_t kMaxSvgTspanDepth = 64;
+// SVG files drawn as images inside one another: a chain of image references
+// is followed this many files deep, and at most this many files are read to
+// check one reference; a chain that comes back to a document on it, or that
+// goes deeper or wider, is not drawn.
+inline constexpr int32_t kMaxSvgImageNesting = 8;
+inline constexpr int32_t kMaxSvgImageChainFiles = 32;
 
 // --- Markdown ---
 
