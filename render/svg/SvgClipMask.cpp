@@ -105,7 +105,7 @@ void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element,
   TLumoraSvgMappedSink sink(*this, m);
   auto emitPathData = [&](std::string_view d) {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);
-    SpendVisits(static_cast<int64_t>(commands.size() / kSvgPathCommandsPerVisit));
+    SpendPathVisits(CountPathNumbers(commands));
     EmitPath(commands, sink);
   };
   switch (ClassifySvgTag(element->TagName)) {

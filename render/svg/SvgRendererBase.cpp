@@ -43,6 +43,7 @@ bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& he
     return false;
   }
   Root = Doc->DocumentElement.get();
+  SourceBytes = static_cast<int64_t>(source.size());
 
   ApplyRootAttributes(width, height);
   State = TLumoraSvgState();
@@ -97,7 +98,8 @@ void TLumoraSvgRendererBase::RenderDocument() {
 }
 
 void TLumoraSvgRendererBase::ResetVisitBudget() {
-  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
+  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount +
+                SourceBytes / static_cast<int64_t>(kSvgPathNumbersPerVisit);
 }
 
 void TLumoraSvgRendererBase::ComputeState(TLumoraSvgState& state, const TDOMElement* element,
@@ -127,6 +129,7 @@ void TLumoraSvgRendererBase::Clear() {
   Doc.reset();
   Root = nullptr;
   ElementCount = 0;
+  SourceBytes = 0;
 }
 
 }  // namespace lumora

@@ -207,9 +207,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
                             const TLumoraSingleArray& xs, const TLumoraSingleArray& ys, float dx,
                             float dy, float& x, float& y);
 
-  // Takes `count` visits from the render's budget (path data counts by its
-  // commands); false once the budget is spent.
+  // Takes `count` visits from the render's budget; false once it is spent.
   bool SpendVisits(int64_t count);
+  // Charges path data or a point list by its numbers.
+  void SpendPathVisits(size_t numbers);
 
   // Maps a viewBox onto a w x h viewport by scaling (each axis on its own)
   // and moving its origin, when the viewBox and viewport are both positive.
@@ -224,6 +225,8 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
 
   // Elements in the loaded document, for the visit budget.
   int64_t ElementCount = 0;
+  // Length of the document text, entities expanded: path data's allowance.
+  int64_t SourceBytes = 0;
   // Element visits left in this render; use elements can fan out.
   int64_t VisitBudget = 0;
   // How deep the walk is nested, use content included.

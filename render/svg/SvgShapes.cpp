@@ -197,6 +197,16 @@ bool TLumoraSvgRendererBase::SpendVisits(int64_t count) {
   return VisitBudget > 0;
 }
 
+void TLumoraSvgRendererBase::SpendPathVisits(size_t numbers) {
+  SpendVisits(static_cast<int64_t>(numbers / kSvgPathNumbersPerVisit));
+}
+
+size_t CountPathNumbers(const TLumoraSvgPathCmdList& commands) {
+  size_t numbers = 0;
+  for (const TLumoraSvgPathCmd& command : commands) numbers += command.Args.size();
+  return numbers;
+}
+
 void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement* element, TLumoraSvgTag tag,
                                         const TLumoraSvgState& state) {
   switch (tag) {
@@ -278,7 +288,7 @@ void TLumoraSvgRendererBase::RenderPoly(const TDOMElement* element, const TLumor
   if (points.empty()) return;
   const TLumoraSingleArray n = ParseNumberList(points);
   if (n.size() < 4) return;
-  SpendVisits(static_cast<int64_t>(n.size() / 2 / kSvgPathCommandsPerVisit));
+  SpendPathVisits(n.size());
   const size_t pairs = n.size() / 2;  // a dangling last number is ignored
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
   MoveTo(n[0], n[1]);
@@ -302,7 +312,7 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
   TLumoraSvgPathEnds ends;
   {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);
-    SpendVisits(static_cast<int64_t>(commands.size() / kSvgPathCommandsPerVisit));
+    SpendPathVisits(CountPathNumbers(commands));
     EmitPath(commands, *this);
     ends = GetPathEndpoints(commands);
   }

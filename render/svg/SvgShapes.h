@@ -2,6 +2,8 @@
 // the end points and end directions of a path, which place its markers.
 #pragma once
 
+#include <cstddef>
+
 #include "render/svg/SvgPathData.h"
 #include "render/svg/SvgState.h"
 
@@ -54,6 +56,9 @@ struct TLumoraSvgPathEnds {
 // Arcs count as straight lines to their end points; quadratic and smooth
 // curves use their first point as both controls.
 TLumoraSvgPathEnds GetPathEndpoints(const TLumoraSvgPathCmdList& commands);
+
+// The numbers of all commands: what drawing the path costs.
+size_t CountPathNumbers(const TLumoraSvgPathCmdList& commands);
 
 // atan2(dy, dx) in degrees, as a Single.
 float SvgAngleDegrees(float dy, float dx);
