@@ -84,10 +84,10 @@ inline constexpr size_t kSvgPathNumbersPerVisit = 16;
 // tspans nested deeper than this inside one text are not laid out, which
 // keeps the layout's recursion short.
 inline constexpr int32_t kMaxSvgTspanDepth = 64;
-// SVG files drawn as images inside one another: a chain of image references
-// is followed this many files deep, and at most this many files are read to
-// check one reference; a chain that comes back to a document on it, or that
-// goes deeper or wider, is not drawn.
+// SVG documents drawn as images inside one another nest this many deep, the
+// drawing one included, and at most this many files are read to check one
+// reference; a chain that comes back to a document on it, or that goes
+// deeper or wider, is not drawn.
 inline constexpr int32_t kMaxSvgImageNesting = 8;
 inline constexpr int32_t kMaxSvgImageChainFiles = 32;
 

@@ -54,10 +54,11 @@ class TImageChainSearch {
       return true;
     // Only local files and data: URIs are read when images are drawn.
     if (ref.Kind == Kind::Url) return false;
-    if (static_cast<int64_t>(Open.size()) >= kMaxSvgImageNesting || --FilesLeft < 0) return true;
-
+    if (--FilesLeft < 0) return true;
     std::string text;
     if (!ReadDocumentText(ref, text)) return false;
+    // Only SVG documents nest; a picture at the end of a chain adds no level.
+    if (static_cast<int64_t>(Open.size()) >= kMaxSvgImageNesting) return true;
     ExpandDoctypeEntities(text);
     std::unique_ptr<TXMLDocument> doc;
     ReadXmlDocument(doc, text);
