@@ -27,17 +27,6 @@ TLumoraSvgMatrix OwnTransform(const TDOMElement* element) {
   return text.empty() ? MatrixIdentity() : ParseTransform(text);
 }
 
-class TUseDepthLevel {
- public:
-  explicit TUseDepthLevel(int32_t& depth) : Depth(depth) { ++Depth; }
-  ~TUseDepthLevel() { --Depth; }
-  TUseDepthLevel(const TUseDepthLevel&) = delete;
-  TUseDepthLevel& operator=(const TUseDepthLevel&) = delete;
-
- private:
-  int32_t& Depth;
-};
-
 }  // namespace
 
 void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement* element) {
@@ -68,7 +57,8 @@ bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
 
   // The first image child, or use of an image, decides.
   const TDOMElement* image = nullptr;
-  for (const TDOMNode* node = mask->FirstChild.get(); node && !image; node = node->NextSibling.get()) {
+  for (const TDOMNode* node = mask->FirstChild.get(); node && !image;
+       node = node->NextSibling.get()) {
     const TDOMElement* child = AsElement(node);
     if (child == nullptr) continue;
     const TLumoraSvgTag tag = ClassifySvgTag(child->TagName);
@@ -152,7 +142,7 @@ void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element,
       // Neither the use's x and y nor the target's own transform apply.
       const TDOMElement* target = FindHrefTarget(Ids, GetHref(element));
       if (target == nullptr || UseDepth >= kMaxSvgUseDepth) break;
-      TUseDepthLevel level(UseDepth);
+      TLumoraSvgDepthLevel level(UseDepth);
       EmitClipGeometry(target, m);
       break;
     }

@@ -77,17 +77,6 @@ class TUseLevel {
   std::vector<const TDOMElement*>& Open;
 };
 
-class TDepthLevel {
- public:
-  explicit TDepthLevel(int32_t& depth) : Depth(depth) { ++Depth; }
-  ~TDepthLevel() { --Depth; }
-  TDepthLevel(const TDepthLevel&) = delete;
-  TDepthLevel& operator=(const TDepthLevel&) = delete;
-
- private:
-  int32_t& Depth;
-};
-
 }  // namespace
 
 TLumoraSvgTag ClassifySvgTag(std::string_view tagName) {
@@ -147,7 +136,7 @@ void TLumoraSvgRendererBase::RenderChildren(const TDOMElement* element,
 void TLumoraSvgRendererBase::RenderElement(const TDOMElement* element,
                                            const TLumoraSvgState& state) {
   if (element == nullptr || WalkDepth >= kMaxSvgWalkDepth || --VisitBudget < 0) return;
-  TDepthLevel level(WalkDepth);
+  TLumoraSvgDepthLevel level(WalkDepth);
 
   std::string display = element->GetAttribute("display");
   if (display.empty()) display = GetStyleProperty(element->GetAttribute("style"), "display");

@@ -49,8 +49,7 @@ class TImageChainSearch {
 
   bool LeadsBack(const TLumoraSvgImageRef& ref) {
     if (ref.Kind == Kind::None) return false;
-    if (ref.Kind != Kind::DataUri &&
-        std::find(Open.begin(), Open.end(), ref.Text) != Open.end())
+    if (ref.Kind != Kind::DataUri && std::find(Open.begin(), Open.end(), ref.Text) != Open.end())
       return true;
     // Only local files and data: URIs are read when images are drawn.
     if (ref.Kind == Kind::Url) return false;

@@ -120,7 +120,8 @@ class TPathEndTracker {
         break;
       case 'L':
       case 'T':
-        groups(2, [&](const float* v, float ox, float oy, bool) { LineStep(v[0] + ox, v[1] + oy); });
+        groups(2,
+               [&](const float* v, float ox, float oy, bool) { LineStep(v[0] + ox, v[1] + oy); });
         break;
       case 'H':
         groups(1, [&](const float* v, float ox, float, bool) { LineStep(v[0] + ox, Y); });
@@ -140,7 +141,8 @@ class TPathEndTracker {
         });
         break;
       case 'A':
-        groups(7, [&](const float* v, float ox, float oy, bool) { LineStep(v[5] + ox, v[6] + oy); });
+        groups(7,
+               [&](const float* v, float ox, float oy, bool) { LineStep(v[5] + ox, v[6] + oy); });
         break;
       case 'Z':
         if (X != SubpathX || Y != SubpathY) LineStep(SubpathX, SubpathY);
@@ -323,8 +325,7 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
   EndWrappers(wrappers);
 }
 
-void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element,
-                                         const TLumoraSvgState& state) {
+void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumoraSvgState& state) {
   const std::string href = GetHref(element);
   const float w = LengthAttr(element, "width");
   const float h = LengthAttr(element, "height");

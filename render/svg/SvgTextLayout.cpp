@@ -23,18 +23,6 @@ float RelativeAttr(const TDOMElement* element, std::string_view name, float font
   return ParseRelativeLength(element->GetAttribute(name), fontSize);
 }
 
-// Counts tspans open one inside another, back on every way out.
-class TTspanLevel {
- public:
-  explicit TTspanLevel(int32_t& depth) : Depth(depth) { ++Depth; }
-  ~TTspanLevel() { --Depth; }
-  TTspanLevel(const TTspanLevel&) = delete;
-  TTspanLevel& operator=(const TTspanLevel&) = delete;
-
- private:
-  int32_t& Depth;
-};
-
 }  // namespace
 
 std::string NormalizeSpaces(std::string_view text, bool preserve) {
@@ -89,7 +77,7 @@ float TLumoraSvgRendererBase::MeasureTextContent(const TDOMElement* element,
       const auto* tspan = static_cast<const TDOMElement*>(node);
       // A tspan with its own x starts a chunk of its own.
       if (HasSvgAttribute(tspan, "x")) continue;
-      TTspanLevel level(TspanDepth);
+      TLumoraSvgDepthLevel level(TspanDepth);
       TLumoraSvgState tspanState;
       ComputeState(tspanState, tspan, state);
       width += MeasureTextContent(tspan, tspanState);
@@ -110,7 +98,7 @@ void TLumoraSvgRendererBase::DrawTextContent(const TDOMElement* element,
     }
     if (!IsTspan(node) || TspanDepth >= kMaxSvgTspanDepth) continue;
     const auto* tspan = static_cast<const TDOMElement*>(node);
-    TTspanLevel level(TspanDepth);
+    TLumoraSvgDepthLevel level(TspanDepth);
     TLumoraSvgState t;
     ComputeState(t, tspan, state);
     const float size = t.FontSize;
@@ -150,8 +138,8 @@ void TLumoraSvgRendererBase::DrawTextContent(const TDOMElement* element,
 void TLumoraSvgRendererBase::DrawPositionedGlyphs(const TDOMElement* tspan,
                                                   const TLumoraSvgState& state,
                                                   const TLumoraSingleArray& xs,
-                                                  const TLumoraSingleArray& ys, float dx,
-                                                  float dy, float& x, float& y) {
+                                                  const TLumoraSingleArray& ys, float dx, float dy,
+                                                  float& x, float& y) {
   // Raw text: nested tspans give their characters, not their states.
   const std::string text = GetTextContent(tspan);
   size_t position = 0;

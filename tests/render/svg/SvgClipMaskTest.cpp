@@ -9,15 +9,7 @@ namespace {
 
 // The hook log of a document; the drawn element is a group holding a text
 // that logs its id, so only the wrappers' calls are outlines.
-std::string Draw(const std::string& content) {
-  svgtest::TRecordingSvgRenderer r;
-  r.InterceptText = true;
-  if (!r.LoadText("<svg xmlns='http://www.w3.org/2000/svg' "
-                  "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
-                  content + "</svg>"))
-    return "not loaded";
-  return r.Render();
-}
+std::string Draw(const std::string& content) { return svgtest::DrawSvgContent(content, true); }
 
 const std::string kContent = "<text id='t'>x</text>";
 const std::string kText = "Text t fill=#000000ff\n";
@@ -55,8 +47,7 @@ TEST(SvgClipMask, ClipPaths) {
        "SaveState\n" + kText + "RestoreState\n"},
       {"an empty clip path hides everything", "<clipPath id='c'/>" + Group("clip-path='url(#c)'"),
        "SaveState\nClipToPath\n" + kText + "RestoreState\n"},
-      {"a style declaration is not read",
-       "<clipPath id='c'/>" + Group("style='clip-path:url(#c)'"),
+      {"a style declaration is not read", "<clipPath id='c'/>" + Group("style='clip-path:url(#c)'"),
        "SaveState\n" + kText + "RestoreState\n"},
       {"any element serves",
        "<defs><g id='c'><rect width='3' height='3'/></g></defs>" + Group("clip-path='url(#c)'"),
@@ -88,8 +79,8 @@ TEST(SvgClipMask, ClipPaths) {
        "<clipPath id='c'><use href='#r' x='9' transform='translate(1 1)'/></clipPath>" +
            Group("clip-path='url(#c)'"),
        "SaveState\n" + Square(1, 1, 3) + "ClipToPath\n" + kText + "RestoreState\n"},
-      {"a use of itself ends", "<clipPath id='c'><use id='u' href='#u'/></clipPath>" +
-                                   Group("clip-path='url(#c)'"),
+      {"a use of itself ends",
+       "<clipPath id='c'><use id='u' href='#u'/></clipPath>" + Group("clip-path='url(#c)'"),
        "SaveState\nClipToPath\n" + kText + "RestoreState\n"},
   };
   for (const ClipCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
@@ -122,8 +113,8 @@ TEST(SvgClipMask, Masks) {
        "<mask id='m'><rect width='1' height='1'/><use href='#r'/><use href='#i'/>" +
            image + "</mask>" + Group("mask='url(#m)'"),
        "SaveState\nBeginMask data:,u 0 0 3 4\n" + kText + "EndMask\nRestoreState\n"},
-      {"a style rule", "<style>.k{mask:url(#m)}</style><mask id='m'>" + image + "</mask>" +
-                           Group("class='k'"),
+      {"a style rule",
+       "<style>.k{mask:url(#m)}</style><mask id='m'>" + image + "</mask>" + Group("class='k'"),
        "SaveState\nBeginMask data:,m 1 2 100 50\n" + kText + "EndMask\nRestoreState\n"},
       {"the style attribute", "<mask id='m'>" + image + "</mask>" + Group("style='mask:url(#m)'"),
        "SaveState\nBeginMask data:,m 1 2 100 50\n" + kText + "EndMask\nRestoreState\n"},
@@ -137,13 +128,13 @@ TEST(SvgClipMask, Masks) {
        "<image width='5' height='5'/></mask>" +
            Group("mask='url(#m)'"),
        "SaveState\n" + Square(0, 0, 5) + "ClipToPath\n" + kText + "RestoreState\n"},
-      {"only mask elements mask", "<defs><g id='m'>" + image + "</g></defs>" + Group("mask='url(#m)'"),
+      {"only mask elements mask",
+       "<defs><g id='m'>" + image + "</g></defs>" + Group("mask='url(#m)'"),
        "SaveState\n" + kText + "RestoreState\n"},
       {"clip before mask",
        "<clipPath id='c'/><mask id='m'>" + image + "</mask>" +
            Group("clip-path='url(#c)' mask='url(#m)'"),
-       "SaveState\nClipToPath\nBeginMask data:,m 1 2 100 50\n" + kText +
-           "EndMask\nRestoreState\n"},
+       "SaveState\nClipToPath\nBeginMask data:,m 1 2 100 50\n" + kText + "EndMask\nRestoreState\n"},
   };
   for (const ClipCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
 }

@@ -155,7 +155,8 @@ TEST_F(SvgImageFiles, ChainsBackToADocumentDrawNothing) {
   EXPECT_EQ(DrawnImages("d.svg"), "");
   // Drawn as an image inside a, leaf is fine; b is not, as it leads to a.
   WriteSvg("g.svg", {"leaf.svg", "b.svg"});
-  EXPECT_EQ(DrawnImages("g.svg", {Path("a.svg")}), "DrawImage " + Path("leaf.svg") + " 0 0 10 10\n");
+  EXPECT_EQ(DrawnImages("g.svg", {Path("a.svg")}),
+            "DrawImage " + Path("leaf.svg") + " 0 0 10 10\n");
 }
 
 TEST_F(SvgImageFiles, DataDocumentsAreFollowed) {
@@ -163,11 +164,12 @@ TEST_F(SvgImageFiles, DataDocumentsAreFollowed) {
   // leads back.
   const std::string back = "data:image/svg+xml,%3Csvg%3E%3Cimage href='" + Path("a.svg") +
                            "' width='1' height='1'/%3E%3C/svg%3E";
-  const std::string harmless = "data:image/svg+xml,%3Csvg%3E%3Cimage href='x.png' width='1' "
-                               "height='1'/%3E%3C/svg%3E";
-  Write("a.svg",
-        "<svg xmlns='http://www.w3.org/2000/svg'><image href=\"" + back +
-            "\" width='1' height='1'/><image href=\"" + harmless + "\" width='1' height='1'/></svg>");
+  const std::string harmless =
+      "data:image/svg+xml,%3Csvg%3E%3Cimage href='x.png' width='1' "
+      "height='1'/%3E%3C/svg%3E";
+  Write("a.svg", "<svg xmlns='http://www.w3.org/2000/svg'><image href=\"" + back +
+                     "\" width='1' height='1'/><image href=\"" + harmless +
+                     "\" width='1' height='1'/></svg>");
   EXPECT_EQ(DrawnImages("a.svg"), "DrawImage " + harmless + " 0 0 1 1\n");
 }
 

@@ -13,12 +13,7 @@ namespace {
 
 using svgtest::TRecordingSvgRenderer;
 
-std::string Draw(const std::string& content) {
-  TRecordingSvgRenderer r;
-  if (!r.LoadText("<svg xmlns='http://www.w3.org/2000/svg'>" + content + "</svg>"))
-    return "not loaded";
-  return r.Render();
-}
+std::string Draw(const std::string& content) { return svgtest::DrawSvgContent(content); }
 
 struct ShapeCase {
   const char* Name;
@@ -53,7 +48,8 @@ TEST(SvgShapes, RectsAndTheirCorners) {
        "CubicTo 0.89543045 10 0 9.104569 0 8\nLineTo 0 2\nCubicTo 0 0.89543045 0.89543045 0 2 0\n"
        "ClosePath\n" +
            kPaint + "RestoreState\n"},
-      {"an explicit ry of 0 keeps flat corner curves", "<rect width='100' height='50' rx='10' ry='0'/>",
+      {"an explicit ry of 0 keeps flat corner curves",
+       "<rect width='100' height='50' rx='10' ry='0'/>",
        "SaveState\nMoveTo 10 0\nLineTo 90 0\nCubicTo 95.52285 0 100 0 100 0\n"
        "LineTo 100 50\nCubicTo 100 50 95.52285 50 90 50\nLineTo 10 50\n"
        "CubicTo 4.4771523 50 0 50 0 50\nLineTo 0 0\nCubicTo 0 0 4.4771523 0 10 0\n"
@@ -84,8 +80,7 @@ TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
        "SaveState\nMoveTo 0 0\nLineTo 10 0\n" + kPaint + "RestoreState\n"},
       {"fewer than two points", "<polyline points='0 0 10'/><polygon points=''/>", ""},
       {"a polygon closes", "<polygon points='0,0 10,0 10,10'/>",
-       "SaveState\nMoveTo 0 0\nLineTo 10 0\nLineTo 10 10\nClosePath\n" + kPaint +
-           "RestoreState\n"},
+       "SaveState\nMoveTo 0 0\nLineTo 10 0\nLineTo 10 10\nClosePath\n" + kPaint + "RestoreState\n"},
       {"a path, arcs as cubics", "<path d='M0 0 H10 A5 5 0 0 1 20 0 z'/>",
        "SaveState\nMoveTo 0 0\nLineTo 10 0\nCubicTo 10 -2.761424 12.238576 -5 15 -5\n"
        "CubicTo 17.761423 -5 20 -2.761423 20 8.742278e-07\nClosePath\n" +
@@ -105,8 +100,8 @@ TEST(SvgShapes, Images) {
       {"a data URI goes to the hook unchanged",
        "<image x='1' y='2' width='3' height='4' href='data:image/png;base64,AAAA'/>",
        "SaveState\nDrawImage data:image/png;base64,AAAA 1 2 3 4\nRestoreState\n"},
-      {"no size or no href", "<image width='0' height='4' href='data:,x'/><image width='3' height='4'/>",
-       ""},
+      {"no size or no href",
+       "<image width='0' height='4' href='data:,x'/><image width='3' height='4'/>", ""},
       {"images get every wrapper",
        "<mask id='m'><image href='data:,m' width='5' height='6'/></mask>"
        "<image transform='scale(2)' opacity='0.5' mask='url(#m)' width='3' height='4' "
@@ -204,29 +199,35 @@ TEST(SvgShapes, MarkersAtTheEnds) {
   };
   const std::string both = "marker-start='url(#m)' marker-end='url(#m)'";
   const MarkerCase cases[] = {
-      {"polyline", WithMarker("", "<polyline points='0,0 10,0 10,10' " + both + "/>"),
+      {"polyline",
+       WithMarker("", "<polyline points='0,0 10,0 10,10' " + both + "/>"),
        {{0, 0, 0, 1}, {10, 10, 90, 1}}},
-      {"polygon draws none", WithMarker("", "<polygon points='0,0 10,0 10,10' " + both + "/>"),
-       {}},
-      {"dangling number", WithMarker("", "<polyline points='0 0 10 0 10' " + both + "/>"),
+      {"polygon draws none", WithMarker("", "<polygon points='0,0 10,0 10,10' " + both + "/>"), {}},
+      {"dangling number",
+       WithMarker("", "<polyline points='0 0 10 0 10' " + both + "/>"),
        {{0, 0, 0, 1}, {10, 0, 0, 1}}},
-      {"path curve", WithMarker("", "<path d='M0 0 C 0 10 10 10 10 0' " + both + "/>"),
+      {"path curve",
+       WithMarker("", "<path d='M0 0 C 0 10 10 10 10 0' " + both + "/>"),
        {{0, 0, 90, 1}, {10, 0, -90, 1}}},
       {"unfilled, unstroked path still has markers",
        WithMarker("", "<path fill='none' d='M0 0 L0 5' marker-end='url(#m)'/>"),
        {{0, 5, 90, 1}}},
-      {"line", WithMarker("", "<line x2='5' y2='5' stroke='red' stroke-width='3' " + both + "/>"),
+      {"line",
+       WithMarker("", "<line x2='5' y2='5' stroke='red' stroke-width='3' " + both + "/>"),
        {{0, 0, 45, 3}, {5, 5, 45, 3}}},
       {"unstroked line", WithMarker("", "<line x2='5' y2='5' " + both + "/>"), {}},
-      {"user space units", WithMarker("markerUnits='userSpaceOnUse'",
-                                      "<path stroke-width='4' d='M0 0 L0 5' " + both + "/>"),
+      {"user space units",
+       WithMarker("markerUnits='userSpaceOnUse'",
+                  "<path stroke-width='4' d='M0 0 L0 5' " + both + "/>"),
        {{0, 0, 90, 1}, {0, 5, 90, 1}}},
-      {"fixed orient", WithMarker("orient='45'", "<path d='M0 0 L0 5' " + both + "/>"),
+      {"fixed orient",
+       WithMarker("orient='45'", "<path d='M0 0 L0 5' " + both + "/>"),
        {{0, 0, 0, 1}, {0, 5, 0, 1}}},
-      {"auto-start-reverse", WithMarker("orient='auto-start-reverse'",
-                                        "<path d='M0 0 L5 0' " + both + "/>"),
+      {"auto-start-reverse",
+       WithMarker("orient='auto-start-reverse'", "<path d='M0 0 L5 0' " + both + "/>"),
        {{0, 0, 180, 1}, {5, 0, 0, 1}}},
-      {"the marker property", WithMarker("", "<path d='M0 0 L5 0' style='marker:url(#m)'/>"),
+      {"the marker property",
+       WithMarker("", "<path d='M0 0 L5 0' style='marker:url(#m)'/>"),
        {{0, 0, 0, 1}, {5, 0, 0, 1}}},
       {"not a marker", "<g id='m'/><path d='M0 0 L5 0' " + both + "/>", {}},
   };
@@ -246,10 +247,11 @@ TEST(SvgShapes, MarkersAtTheEnds) {
 TEST(SvgShapes, MarkerViewBoxAndReferencePoint) {
   // Translate(5, 0) x Translate(-(3 - 1) x 0.5, -(2 - 1) x 0.5) x Scale(0.5)
   // x Translate(-1, -1), the viewBox scaled to the 4 x 4 marker.
-  const std::string log =
-      Draw("<marker id='m' viewBox='1 1 8 8' markerWidth='4' markerHeight='4' refX='3' refY='2' "
-           "orient='0'/><path d='M0 0 L5 0' marker-end='url(#m)'/>");
-  EXPECT_NE(log.find("SaveState\nConcatTransform 0.5 0 0 0.5 3.5 -1\nRestoreState\n"), std::string::npos)
+  const std::string log = Draw(
+      "<marker id='m' viewBox='1 1 8 8' markerWidth='4' markerHeight='4' refX='3' refY='2' "
+      "orient='0'/><path d='M0 0 L5 0' marker-end='url(#m)'/>");
+  EXPECT_NE(log.find("SaveState\nConcatTransform 0.5 0 0 0.5 3.5 -1\nRestoreState\n"),
+            std::string::npos)
       << log;
 }
 

@@ -35,12 +35,8 @@ TEST(SvgTextLayout, NormalizeSpaces) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"a  b", false, "a b"},
-      {"  a\tb  ", false, "a b"},
-      {"a\r\nb", false, "ab"},
-      {" \n\t ", false, ""},
-      {"a  b", true, "a  b"},
-      {" a\r\nb\t", true, " a  b "},
+      {"a  b", false, "a b"}, {"  a\tb  ", false, "a b"}, {"a\r\nb", false, "ab"},
+      {" \n\t ", false, ""},  {"a  b", true, "a  b"},     {" a\r\nb\t", true, " a  b "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NormalizeSpaces(c.Text, c.Preserve), c.Expected) << c.Text << " " << c.Preserve;
@@ -61,13 +57,17 @@ TEST(SvgTextLayout, RunsAndPositions) {
       {"end", "<text x='100' text-anchor='end'>abcdefgh</text>", {"\"abcdefgh\" 60 0"}},
       {"spaces collapse", "<text>a  b</text>", {"\"a b\" 0 0"}},
       {"preserved spaces", "<text xml:space='preserve'>a  b\nc</text>", {"\"a  b c\" 0 0"}},
-      {"no space between a text node and a tspan", "<text>Hello <tspan>World</tspan></text>",
+      {"no space between a text node and a tspan",
+       "<text>Hello <tspan>World</tspan></text>",
        {"\"Hello\" 0 0", "\"World\" 25 0"}},
-      {"dy stays for later text", "<text>a<tspan dy='5'>b</tspan>c</text>",
+      {"dy stays for later text",
+       "<text>a<tspan dy='5'>b</tspan>c</text>",
        {"\"a\" 0 0", "\"b\" 5 5", "\"c\" 10 5"}},
-      {"y moves the rest of the line", "<text y='10'>a<tspan y='30'>b</tspan>c</text>",
+      {"y moves the rest of the line",
+       "<text y='10'>a<tspan y='30'>b</tspan>c</text>",
        {"\"a\" 0 10", "\"b\" 5 30", "\"c\" 10 30"}},
-      {"dx moves the pen", "<text>a<tspan dx='3'>b</tspan>c</text>",
+      {"dx moves the pen",
+       "<text>a<tspan dx='3'>b</tspan>c</text>",
        {"\"a\" 0 0", "\"b\" 8 0", "\"c\" 13 0"}},
       {"baseline shift for the tspan only",
        "<text y='20'>a<tspan baseline-shift='super'>b</tspan>c</text>",
@@ -87,7 +87,8 @@ TEST(SvgTextLayout, RunsAndPositions) {
       {"tspans without x are measured with the text",
        "<text x='100' text-anchor='middle'>ab<tspan font-size='20'>cd</tspan></text>",
        {"\"ab\" 85 0", "\"cd\" 95 0"}},
-      {"other children are skipped", "<text>a<a>b</a><title>c</title>d</text>",
+      {"other children are skipped",
+       "<text>a<a>b</a><title>c</title>d</text>",
        {"\"a\" 0 0", "\"d\" 5 0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Runs(c.Content), c.Runs) << c.Name;
@@ -100,16 +101,20 @@ TEST(SvgTextLayout, PositionedCharacters) {
     std::vector<std::string> Runs;
   };
   const Case cases[] = {
-      {"the rest after the last x", "<text>x<tspan x='0 10 20'>abcd</tspan>y</text>",
+      {"the rest after the last x",
+       "<text>x<tspan x='0 10 20'>abcd</tspan>y</text>",
        {"\"x\" 0 0", "\"a\" 0 0", "\"b\" 10 0", "\"c\" 20 0", "\"d\" 25 0", "\"y\" 30 0"}},
-      {"more x values than characters", "<text><tspan x='0 10 20'>ab</tspan>y</text>",
+      {"more x values than characters",
+       "<text><tspan x='0 10 20'>ab</tspan>y</text>",
        {"\"a\" 0 0", "\"b\" 10 0", "\"y\" 15 0"}},
       {"y values, the last repeating, dx and dy for every character",
        "<text><tspan x='0 10 20' y='1 2' dx='1' dy='3'>abc</tspan></text>",
        {"\"a\" 1 4", "\"b\" 11 5", "\"c\" 21 5"}},
-      {"multi-byte characters (the recorder measures bytes)", "<text><tspan x='0 10'>\xC3\xA9\xE2\x82\xAC!</tspan></text>",
+      {"multi-byte characters (the recorder measures bytes)",
+       "<text><tspan x='0 10'>\xC3\xA9\xE2\x82\xAC!</tspan></text>",
        {"\"\xC3\xA9\" 0 0", "\"\xE2\x82\xAC\" 10 0", "\"!\" 25 0"}},
-      {"raw text of nested tspans", "<text><tspan x='0 10'>a <tspan>b</tspan></tspan></text>",
+      {"raw text of nested tspans",
+       "<text><tspan x='0 10'>a <tspan>b</tspan></tspan></text>",
        {"\"a\" 0 0", "\" \" 10 0", "\"b\" 15 0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Runs(c.Content), c.Runs) << c.Name;
@@ -117,9 +122,9 @@ TEST(SvgTextLayout, PositionedCharacters) {
 
 TEST(SvgTextLayout, TextElementWrappersAndEmptyText) {
   svgtest::TRecordingSvgRenderer r;
-  ASSERT_TRUE(r.LoadText(
-      "<svg><text> \n\t </text><text><tspan> </tspan></text>"
-      "<text transform='scale(2)' opacity='0.5' fill='red' x='1' y='2'>a</text></svg>"));
+  ASSERT_TRUE(
+      r.LoadText("<svg><text> \n\t </text><text><tspan> </tspan></text>"
+                 "<text transform='scale(2)' opacity='0.5' fill='red' x='1' y='2'>a</text></svg>"));
   // Blank texts call no hook at all; a text gets transform and layer, and
   // its run is drawn, then measured for the pen.
   EXPECT_EQ(r.Render(),
