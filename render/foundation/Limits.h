@@ -76,6 +76,20 @@ inline constexpr size_t kMaxSvgListValues = size_t{1} << 22;
 // An element's style text takes no further rule texts past this many bytes,
 // so a long class list naming one big rule cannot multiply the rule's text.
 inline constexpr size_t kMaxSvgElementStyleBytes = size_t{64} * 1024;
+// Path data and point lists take one visit of the render budget per this
+// many numbers, and each render gets one visit more per this many bytes of
+// the document: every path drawn once always fits, while one large path used
+// by many elements (through use, or as a clip path) cannot multiply its cost.
+inline constexpr size_t kSvgPathNumbersPerVisit = 16;
+// tspans nested deeper than this inside one text are not laid out, which
+// keeps the layout's recursion short.
+inline constexpr int32_t kMaxSvgTspanDepth = 64;
+// SVG documents drawn as images inside one another nest this many deep, the
+// drawing one included, and at most this many files are read to check one
+// reference; a chain that comes back to a document on it, or that goes
+// deeper or wider, is not drawn.
+inline constexpr int32_t kMaxSvgImageNesting = 8;
+inline constexpr int32_t kMaxSvgImageChainFiles = 32;
 
 // --- Markdown ---
 

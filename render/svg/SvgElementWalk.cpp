@@ -77,17 +77,6 @@ class TUseLevel {
   std::vector<const TDOMElement*>& Open;
 };
 
-class TDepthLevel {
- public:
-  explicit TDepthLevel(int32_t& depth) : Depth(depth) { ++Depth; }
-  ~TDepthLevel() { --Depth; }
-  TDepthLevel(const TDepthLevel&) = delete;
-  TDepthLevel& operator=(const TDepthLevel&) = delete;
-
- private:
-  int32_t& Depth;
-};
-
 }  // namespace
 
 TLumoraSvgTag ClassifySvgTag(std::string_view tagName) {
@@ -147,7 +136,7 @@ void TLumoraSvgRendererBase::RenderChildren(const TDOMElement* element,
 void TLumoraSvgRendererBase::RenderElement(const TDOMElement* element,
                                            const TLumoraSvgState& state) {
   if (element == nullptr || WalkDepth >= kMaxSvgWalkDepth || --VisitBudget < 0) return;
-  TDepthLevel level(WalkDepth);
+  TLumoraSvgDepthLevel level(WalkDepth);
 
   std::string display = element->GetAttribute("display");
   if (display.empty()) display = GetStyleProperty(element->GetAttribute("style"), "display");
@@ -225,16 +214,6 @@ bool TLumoraSvgRendererBase::BeginOpacityLayer(const TLumoraSvgState& state) {
   if (state.Opacity >= 1) return false;
   BeginLayer(state.Opacity);
   return true;
-}
-
-// Clip paths and masks are not read yet: elements draw unclipped and
-// unmasked.
-void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement*) {}
-
-bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement*) { return false; }
-
-// Shapes and images are not drawn yet.
-void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement*, TLumoraSvgTag, const TLumoraSvgState&) {
 }
 
 void TLumoraSvgRendererBase::ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w,

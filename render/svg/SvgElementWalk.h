@@ -53,6 +53,19 @@ inline TLumoraSvgTag ClassifySvgTag(const std::string& tagName) {
 // The element `href` names with a leading '#' in `ids`, or null.
 const TDOMElement* FindHrefTarget(const TLumoraSvgIdMap& ids, std::string_view href);
 
+// Raises a nesting counter for one scope and lowers it on every way out:
+// hooks may throw.
+class TLumoraSvgDepthLevel {
+ public:
+  explicit TLumoraSvgDepthLevel(int32_t& depth) : Depth(depth) { ++Depth; }
+  ~TLumoraSvgDepthLevel() { --Depth; }
+  TLumoraSvgDepthLevel(const TLumoraSvgDepthLevel&) = delete;
+  TLumoraSvgDepthLevel& operator=(const TLumoraSvgDepthLevel&) = delete;
+
+ private:
+  int32_t& Depth;
+};
+
 // Whether the element has the attribute, even with an empty value.
 bool HasSvgAttribute(const TDOMElement* element, std::string_view name);
 

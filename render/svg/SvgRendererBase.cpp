@@ -43,6 +43,7 @@ bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& he
     return false;
   }
   Root = Doc->DocumentElement.get();
+  SourceBytes = static_cast<int64_t>(source.size());
 
   ApplyRootAttributes(width, height);
   State = TLumoraSvgState();
@@ -97,7 +98,8 @@ void TLumoraSvgRendererBase::RenderDocument() {
 }
 
 void TLumoraSvgRendererBase::ResetVisitBudget() {
-  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount;
+  VisitBudget = kMaxSvgRenderVisits + kMaxSvgRenderVisitsPerElement * ElementCount +
+                SourceBytes / static_cast<int64_t>(kSvgPathNumbersPerVisit);
 }
 
 void TLumoraSvgRendererBase::ComputeState(TLumoraSvgState& state, const TDOMElement* element,
@@ -117,17 +119,17 @@ void TLumoraSvgRendererBase::DrawImage(const std::string&, float, float, float, 
 
 void TLumoraSvgRendererBase::ClearImageCache() {}
 
-// Text layout is not built yet: text elements draw nothing.
-void TLumoraSvgRendererBase::RenderTextElement(const TDOMElement*, const TLumoraSvgState&) {}
-
 void TLumoraSvgRendererBase::Clear() {
   ClearImageCache();
+  ResolvedImages.clear();
+  ImageChainVerdicts.clear();
   PaintServers.Clear();
   Ids.clear();
   Styles.Clear();
   Doc.reset();
   Root = nullptr;
   ElementCount = 0;
+  SourceBytes = 0;
 }
 
 }  // namespace lumora

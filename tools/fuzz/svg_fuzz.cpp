@@ -1,6 +1,6 @@
 // The SVG renderer base on arbitrary bytes: loading (DOCTYPE entities, size
-// and viewBox), the element walk and the paint servers, with the hook calls'
-// pairing checked.
+// and viewBox), the element walk with shapes, markers, clips, masks and text,
+// and the paint servers, with the hook calls' pairing checked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   renderer.RenderDocument();
   if (const char* fault = renderer.Fault()) fuzzcheck::Fail(fault);
   fuzzcheck::Require(renderer.UseDepth == 0, "use depth not restored");
+  fuzzcheck::Require(renderer.MarkerDepth == 0, "marker depth not restored");
   renderer.SetCurrentColor(lumora::TLumoraWebColor::Create(10, 20, 30, 255));
 
   std::vector<std::string> ids;

@@ -139,4 +139,16 @@ class TRecordingSvgRenderer : public lumora::TLumoraSvgRendererBase {
   void Add(std::string line) { Log.push_back(std::move(line)); }
 };
 
+// The hook log of an svg root (with the xlink prefix declared) holding
+// `content`; with interceptText, text elements log their id and fill.
+inline std::string DrawSvgContent(const std::string& content, bool interceptText = false) {
+  TRecordingSvgRenderer r;
+  r.InterceptText = interceptText;
+  if (!r.LoadText("<svg xmlns='http://www.w3.org/2000/svg' "
+                  "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
+                  content + "</svg>"))
+    return "not loaded";
+  return r.Render();
+}
+
 }  // namespace svgtest

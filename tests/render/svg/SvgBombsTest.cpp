@@ -1,5 +1,7 @@
 // Hostile documents: DOCTYPE entity bombs, use fan-out and cycles, deep
-// nesting, template cycles. Each loads, renders with its hook calls paired,
+// nesting, template cycles, a large clip path used by many elements, markers
+// inside markers, deep tspans, SVG data: images nested past their bound.
+// Each loads, renders with its hook calls paired,
 // and stays within the visit budget; the same files seed the SVG harness.
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ TEST(SvgBombs, RenderWithinTheBounds) {
     }
     ++checked;
   }
-  EXPECT_GE(checked, 5);
+  EXPECT_GE(checked, 9);
 }
 
 }  // namespace

@@ -12,15 +12,7 @@ using svgtest::TRecordingSvgRenderer;
 
 // The hook log of a document with this content; text elements log their id
 // and fill, and groups are told apart by their transforms.
-std::string Draw(const std::string& content) {
-  TRecordingSvgRenderer r;
-  r.InterceptText = true;
-  if (!r.LoadText("<svg xmlns='http://www.w3.org/2000/svg' "
-                  "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
-                  content + "</svg>"))
-    return "not loaded";
-  return r.Render();
-}
+std::string Draw(const std::string& content) { return svgtest::DrawSvgContent(content, true); }
 
 size_t CountLines(const std::string& log, const std::string& line) {
   size_t count = 0;
