@@ -38,12 +38,6 @@ int64_t TileIndex(double value) {
   return int64_t(std::clamp(value, -kTileIndexBound, kTileIndexBound));
 }
 
-// Restores the canvas state on every way out.
-struct TCanvasStateGuard {
-  TLumoraCanvas& Canvas;
-  ~TCanvasStateGuard() { Canvas.RestoreState(); }
-};
-
 }  // namespace
 
 void AddSvgStopPoints(TLumoraGradientBase& layer, const TLumoraSvgGradient& gradient,
@@ -147,16 +141,26 @@ void SvgInverseMappedBox(const TLumoraSvgMatrix& m, float& x, float& y, float& w
 
 // --- Gradients ---
 
-void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bool evenOdd) {
-  const TLumoraSvgGradient* gradient = ResolveGradient(state.FillUrl);
-  const float w = MaxX - MinX, h = MaxY - MinY;
+const TLumoraSvgGradient* TLumoraSvgCanvasRenderer::UsableGradient(
+    const std::string& id, TLumoraSvgMatrix& transform, const TLumoraSvgMatrix*& applied) {
+  applied = nullptr;
+  const TLumoraSvgGradient* gradient = ResolveGradient(id);
   if (!gradient || gradient->Stops.size() < kFewestGradientStops || !HasBounds ||
-      w < kThinnestGradientBox || h < kThinnestGradientBox)
-    return Canvas->DiscardPath();
+      MaxX - MinX < kThinnestGradientBox || MaxY - MinY < kThinnestGradientBox)
+    return nullptr;
+  if (!gradient->GradientTransform.empty()) {
+    transform = ParseTransform(gradient->GradientTransform);
+    applied = &transform;
+  }
+  return gradient;
+}
+
+void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bool evenOdd) {
   TLumoraSvgMatrix transform;
-  const bool transformed = !gradient->GradientTransform.empty();
-  if (transformed) transform = ParseTransform(gradient->GradientTransform);
-  const TLumoraSvgMatrix* t = transformed ? &transform : nullptr;
+  const TLumoraSvgMatrix* t = nullptr;
+  const TLumoraSvgGradient* gradient = UsableGradient(state.FillUrl, transform, t);
+  if (!gradient) return Canvas->DiscardPath();
+  const float w = MaxX - MinX, h = MaxY - MinY;
   const bool unitBox = !gradient->UserSpaceOnUse;
   auto setUnitTransform = [&](TLumoraGradientBase& layer) {
     layer.HasUnitTransform = unitBox;
@@ -191,15 +195,11 @@ void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bo
 
 // Path strokes take no unit transform, so the layer is built in user space.
 void TLumoraSvgCanvasRenderer::StrokeWithGradient(const TLumoraSvgState& state) {
-  const TLumoraSvgGradient* gradient = ResolveGradient(state.StrokeUrl);
-  const float w = MaxX - MinX, h = MaxY - MinY;
-  if (!gradient || gradient->Stops.size() < kFewestGradientStops || !HasBounds ||
-      w < kThinnestGradientBox || h < kThinnestGradientBox)
-    return Canvas->DiscardPath();
   TLumoraSvgMatrix transform;
-  const bool transformed = !gradient->GradientTransform.empty();
-  if (transformed) transform = ParseTransform(gradient->GradientTransform);
-  const TLumoraSvgMatrix* t = transformed ? &transform : nullptr;
+  const TLumoraSvgMatrix* t = nullptr;
+  const TLumoraSvgGradient* gradient = UsableGradient(state.StrokeUrl, transform, t);
+  if (!gradient) return Canvas->DiscardPath();
+  const float w = MaxX - MinX, h = MaxY - MinY;
   const bool unitBox = !gradient->UserSpaceOnUse;
   auto toUser = [&](TLumoraSvgPoint p) {
     p = Map(t, p);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "render/foundation/DataUri.h"
-#include "render/paint/NativeContainer.h"
 #include "render/svg/SvgColors.h"
 
 namespace lumora {
@@ -243,16 +242,7 @@ TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
 TLumoraImageHandle TLumoraSvgCanvasRenderer::DecodeDataImage(const std::string& href) {
   std::unique_ptr<TMemoryStream> stream;
   if (!DecodeDataUri(href, stream)) return 0;
-  if (const TLumoraImageHandle image = Canvas->LoadImageStream(stream.get())) return image;
-  if (!FallbackReader) return 0;
-  stream->Seek(0);
-  const std::unique_ptr<TLumoraDecodedImage> picture = FallbackReader->Read(*stream);
-  if (!picture) return 0;
-  std::vector<uint8_t> pixels;
-  int32_t width = 0, height = 0, stride = 0;
-  ImageToPremultipliedBgra(*picture, pixels, width, height, stride);
-  if (pixels.empty()) return 0;
-  return Canvas->CreateImage(width, height, pixels.data(), stride);
+  return Canvas->LoadImageStream(stream.get());
 }
 
 void TLumoraSvgCanvasRenderer::ClearImageCache() {
@@ -270,12 +260,8 @@ void TLumoraSvgCanvasRenderer::Clear() {
 
 void TLumoraSvgCanvasRenderer::Draw(float x, float y, float width, float height) {
   if (!Canvas) return;
-  struct TRestore {
-    TLumoraCanvas* Canvas;
-    ~TRestore() { Canvas->RestoreState(); }
-  };
   Canvas->SaveState();
-  const TRestore restore{Canvas};
+  const TCanvasStateGuard restore{*Canvas};
   Canvas->Transform(1, 0, 0, 1, x, y);
   if (ViewBoxWidth > kNegligibleViewBox && ViewBoxHeight > kNegligibleViewBox) {
     const float scale = std::min(width / ViewBoxWidth, height / ViewBoxHeight);

@@ -19,8 +19,6 @@
 
 namespace lumora {
 
-class TLumoraImageReader;
-
 class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
  public:
   enum class TPathOp : uint8_t { MoveTo, LineTo, CurveTo, ClosePath };
@@ -40,9 +38,6 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   // Fits the viewBox into the rectangle, scaled uniformly and centred, and
   // draws the document.
   void Draw(float x, float y, float width, float height);
-
-  // Decodes what the canvas itself cannot among data: URI images; not owned.
-  TLumoraImageReader* FallbackReader = nullptr;
 
   // --- Render hooks ---
   void MoveTo(float x, float y) override;
@@ -72,6 +67,12 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   size_t CachedImageCount() const { return ImageCache.size(); }
 
  private:
+  // Restores the canvas state on every way out of a scope.
+  struct TCanvasStateGuard {
+    TLumoraCanvas& Canvas;
+    ~TCanvasStateGuard() { Canvas.RestoreState(); }
+  };
+
   void ResetBounds();
   void GrowBounds(float x, float y);
   void EndPathRecord();
@@ -87,6 +88,10 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
 
   // Gradient and pattern paints (SvgCanvasPaints.cpp). Each ends the
   // canvas's current path.
+  // The gradient the id names when it can paint the recorded box, with its
+  // transform (applied is null without one); null otherwise.
+  const TLumoraSvgGradient* UsableGradient(const std::string& id, TLumoraSvgMatrix& transform,
+                                           const TLumoraSvgMatrix*& applied);
   void FillWithGradient(const TLumoraSvgState& state, bool evenOdd);
   void StrokeWithGradient(const TLumoraSvgState& state);
   void FillWithPattern(const TLumoraSvgState& state, bool evenOdd);
