@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Limits.h"
@@ -34,7 +35,10 @@ class TSvgRaster {
   // Width or height 0 takes the document's own (one size given scales the
   // other by the document's aspect ratio). False with why set for text that
   // is no SVG document or a size past the image bounds.
-  bool Load(std::string_view text, int64_t width, int64_t height, std::string& why) {
+  // Relative image references resolve against location (the file's path).
+  bool Load(std::string_view text, int64_t width, int64_t height, std::string& why,
+            std::string location = {}) {
+    Renderer.SetDocumentLocation(std::move(location));
     float ownWidth = 0, ownHeight = 0;
     if (!Renderer.Load(text, ownWidth, ownHeight) || Renderer.Root->TagName != "svg") {
       why = "not an SVG document";

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   TSvgRaster raster;
-  if (!raster.Load(text, sizes[0], sizes[1], why)) {
+  if (!raster.Load(text, sizes[0], sizes[1], why, in)) {
     std::fprintf(stderr, "svg2png: cannot render %s: %s\n", in.c_str(), why.c_str());
     return 1;
   }

@@ -85,9 +85,19 @@ inline constexpr int32_t kMaxSvgPatternDepth = 3;
 inline constexpr int32_t kMaxSvgPatternTileSide = 4096;
 inline constexpr int64_t kMaxSvgPatternTiles = 100000;
 inline constexpr int64_t kMaxSvgGradientPeriods = 256;
-// SVG images drawn inside SVG images (an image that names itself would
-// never end) stop at this depth.
+// Path data and point lists drawn or clipped by take one visit of the render
+// budget per this many commands, so one large path used by many elements
+// (through use, or as a clip path) cannot multiply its cost without bound.
+inline constexpr size_t kSvgPathCommandsPerVisit = 64;
+// tspans nested deeper than this inside one text are not laid out, which
+// keeps the layout's recursion short.
+inline constexpr int32_t kMaxSvgTspanDepth = 64;
+// SVG files drawn as images inside one another: a chain of image references
+// is followed this many files deep, and at most this many files are read to
+// check one reference; a chain that comes back to a document on it, or that
+// goes deeper or wider, is not drawn.
 inline constexpr int32_t kMaxSvgImageNesting = 8;
+inline constexpr int32_t kMaxSvgImageChainFiles = 32;
 
 // --- Markdown ---
 

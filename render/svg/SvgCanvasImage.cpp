@@ -31,7 +31,7 @@ class TLumoraSvgCanvasImage : public TLumoraSvgImage {
 }  // namespace
 
 std::unique_ptr<TLumoraSvgImage> TLumoraSvgCanvasLoader::Load(TLumoraCanvas& canvas,
-                                                             std::string_view text) {
+                                                              std::string_view text) {
   auto image = std::make_unique<TLumoraSvgCanvasImage>(canvas, DrawDepth);
   TLumoraSvgCanvasRenderer& renderer = image->Renderer;
   float width = 0, height = 0;

@@ -124,8 +124,8 @@ void SvgInverseMappedBox(const TLumoraSvgMatrix& m, float& x, float& y, float& w
     const double ux = px - m.E, uy = py - m.F;
     return std::pair<double, double>((m.D * ux - m.C * uy) / det, (m.A * uy - m.B * ux) / det);
   };
-  const std::pair<double, double> corners[4] = {inverse(x, y), inverse(x + w, y),
-                                                inverse(x, y + h), inverse(x + w, y + h)};
+  const std::pair<double, double> corners[4] = {inverse(x, y), inverse(x + w, y), inverse(x, y + h),
+                                                inverse(x + w, y + h)};
   double minX = corners[0].first, maxX = minX, minY = corners[0].second, maxY = minY;
   for (const auto& [cx, cy] : corners) {
     minX = std::min(minX, cx);
@@ -236,7 +236,7 @@ void TLumoraSvgCanvasRenderer::FillWithPattern(const TLumoraSvgState& state, boo
   if (!GetPatternInfo(state.FillUrl, info) || !HasBounds) return Canvas->DiscardPath();
   const bool renderContent = info.HasContent && info.Content && PatternDepth < kMaxSvgPatternDepth;
   TLumoraImageHandle image = 0;
-  if (!renderContent && !info.ImageHref.empty()) image = GetImage(info.ImageHref);
+  if (!renderContent && !info.ImageHref.empty()) image = GetImage(ResolveImageHref(info.ImageHref));
   if (!renderContent && image == 0) return Canvas->DiscardPath();
   float bx = MinX, by = MinY, bw = MaxX - MinX, bh = MaxY - MinY;
   if (!(bw > 0) || !(bh > 0)) return Canvas->DiscardPath();
@@ -282,8 +282,8 @@ void TLumoraSvgCanvasRenderer::ApplyPatternContentTransform(const TLumoraSvgPatt
 }
 
 void TLumoraSvgCanvasRenderer::DrawPatternContent(const TLumoraSvgPatternInfo& info, float tx,
-                                                  float ty, float tw, float th, float bw,
-                                                  float bh, const TLumoraSvgTileRange& tiles) {
+                                                  float ty, float tw, float th, float bw, float bh,
+                                                  const TLumoraSvgTileRange& tiles) {
   // The content records its own paths and boxes; the shape's come back after.
   struct TAside {
     TLumoraSvgCanvasRenderer& Renderer;

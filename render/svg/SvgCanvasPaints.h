@@ -24,8 +24,8 @@ void AddSvgStopPoints(TLumoraGradientBase& layer, const TLumoraSvgGradient& grad
 // kMaxSvgGradientPeriods, centred on the middle of that range), reflect
 // mirroring every odd period.
 void LayOutSvgLinearStops(TLumoraLinearGradientLayer& layer, const TLumoraSvgGradient& gradient,
-                          TLumoraSvgPoint p1, TLumoraSvgPoint p2, const TLumoraSvgPoint (&corners)[4],
-                          float opacity);
+                          TLumoraSvgPoint p1, TLumoraSvgPoint p2,
+                          const TLumoraSvgPoint (&corners)[4], float opacity);
 
 // The pattern tiles, counted from the tile at (tileX, tileY), that meet the
 // box; Count is their number. Indices are kept within +-2^30 so the count

@@ -231,7 +231,7 @@ void TLumoraSvgCanvasRenderer::DrawImage(const std::string& href, float x, float
 }
 
 TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
-  if (!Canvas) return 0;
+  if (!Canvas || href.empty()) return 0;
   if (const auto found = ImageCache.find(href); found != ImageCache.end()) return found->second;
   const TLumoraImageHandle image =
       href.starts_with("data:") ? DecodeDataImage(href) : Canvas->LoadImageFile(href);

@@ -81,8 +81,9 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void FillAfterReplay(const TLumoraSvgState& state);
   void StrokeAfterReplay(const TLumoraSvgState& state);
   void GradientStrokeAfterReplay(const TLumoraSvgState& state);
-  // A canvas image for the reference, decoded once per document; 0 when it
-  // cannot be loaded (and then tried again at the next use).
+  // A canvas image for the resolved reference (ResolveImageHref), decoded
+  // once per document; 0 when it cannot be loaded (and then tried again at
+  // the next use) or is empty.
   TLumoraImageHandle GetImage(const std::string& href);
   TLumoraImageHandle DecodeDataImage(const std::string& href);
 
@@ -95,13 +96,13 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void FillWithGradient(const TLumoraSvgState& state, bool evenOdd);
   void StrokeWithGradient(const TLumoraSvgState& state);
   void FillWithPattern(const TLumoraSvgState& state, bool evenOdd);
-  void DrawPatternContent(const TLumoraSvgPatternInfo& info, float tx, float ty, float tw,
-                          float th, float bw, float bh, const TLumoraSvgTileRange& tiles);
+  void DrawPatternContent(const TLumoraSvgPatternInfo& info, float tx, float ty, float tw, float th,
+                          float bw, float bh, const TLumoraSvgTileRange& tiles);
   void DrawPatternImage(const TLumoraSvgPatternInfo& info, TLumoraImageHandle image, float tx,
                         float ty, float tw, float th, float bx, float by, float bw, float bh,
                         const TLumoraSvgTileRange& tiles);
-  void ApplyPatternContentTransform(const TLumoraSvgPatternInfo& info, float tw, float th,
-                                    float bw, float bh);
+  void ApplyPatternContentTransform(const TLumoraSvgPatternInfo& info, float tw, float th, float bw,
+                                    float bh);
   void RenderPatternContent(const TDOMElement* pattern);
 
   // Text (SvgCanvasText.cpp).

@@ -19,7 +19,7 @@ namespace {
 // Sizes closer than this share one font.
 constexpr float kSameFontSize = 0.01f;
 constexpr float kHangingAscent = 0.8f;
-constexpr float kUnderlineOffset = 0.15f;  // of the font size, below the baseline
+constexpr float kUnderlineOffset = 0.15f;      // of the font size, below the baseline
 constexpr float kDecorationThickness = 0.05f;  // of the font size
 
 size_t CountCodePoints(std::string_view text) {
@@ -78,8 +78,7 @@ TLumoraWebColor TLumoraSvgCanvasRenderer::TextFillFromGradient(const std::string
   return gradient->Stops.front().Color;
 }
 
-float TLumoraSvgCanvasRenderer::MeasureText(const std::string& text,
-                                            const TLumoraSvgState& state) {
+float TLumoraSvgCanvasRenderer::MeasureText(const std::string& text, const TLumoraSvgState& state) {
   EnsureFont(state);
   if (Font == 0) return 0;
   float width = Canvas->TextWidth(text, Font);

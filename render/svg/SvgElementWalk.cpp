@@ -227,16 +227,6 @@ bool TLumoraSvgRendererBase::BeginOpacityLayer(const TLumoraSvgState& state) {
   return true;
 }
 
-// Clip paths and masks are not read yet: elements draw unclipped and
-// unmasked.
-void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement*) {}
-
-bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement*) { return false; }
-
-// Shapes and images are not drawn yet.
-void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement*, TLumoraSvgTag, const TLumoraSvgState&) {
-}
-
 void TLumoraSvgRendererBase::ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w,
                                                  float h) {
   float x = 0, y = 0, width = 0, height = 0;

@@ -117,11 +117,10 @@ void TLumoraSvgRendererBase::DrawImage(const std::string&, float, float, float, 
 
 void TLumoraSvgRendererBase::ClearImageCache() {}
 
-// Text layout is not built yet: text elements draw nothing.
-void TLumoraSvgRendererBase::RenderTextElement(const TDOMElement*, const TLumoraSvgState&) {}
-
 void TLumoraSvgRendererBase::Clear() {
   ClearImageCache();
+  ResolvedImages.clear();
+  ImageChainVerdicts.clear();
   PaintServers.Clear();
   Ids.clear();
   Styles.Clear();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "render/foundation/SimpleXml.h"
@@ -104,12 +105,26 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   TLumoraSvgGradient* ResolveGradient(const std::string& id) {
     return PaintServers.ResolveGradient(id);
   }
+  // The pattern's ImageHref comes as written: pass it through
+  // ResolveImageHref before reading it.
   bool GetPatternInfo(const std::string& id, TLumoraSvgPatternInfo& info) {
     return PaintServers.GetPatternInfo(Ids, id, info);
   }
   bool IsPatternRef(const std::string& id) const {
     return TLumoraSvgPaintServers::IsPatternRef(Ids, id);
   }
+
+  // Where the document came from (a local path, a file: URL or another URL)
+  // and the resolved locations of the documents that draw this one as an
+  // image, outermost first. Relative image references resolve against the
+  // location; without one they are not read. Kept by Load and Clear.
+  void SetDocumentLocation(std::string location, std::vector<std::string> outerDocuments = {});
+  // An image reference as DrawImage and BeginMask receive it: a data: URI
+  // unchanged, another URL resolved, a local file as its resolved path when
+  // it is a regular file under the image size cap. Empty when it must not
+  // be drawn: no location for a relative path, a file that cannot be read,
+  // or a chain of SVG images that leads back to this document.
+  std::string ResolveImageHref(const std::string& href);
 
   // --- Fields ---
   std::unique_ptr<TXMLDocument> Doc;
@@ -131,6 +146,11 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   std::string SystemLanguage;
   // Fill and stroke of the element whose marker is being drawn.
   TLumoraSvgContextPaint Context;
+  // Markers being drawn one inside another; their content draws no markers.
+  int32_t MarkerDepth = 0;
+  // Set through SetDocumentLocation.
+  std::string DocumentLocation;
+  std::vector<std::string> OuterDocuments;
 
  protected:
   // The calls that open and close an element's drawing: SaveState, its
@@ -157,6 +177,40 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   void RenderSwitch(const TDOMElement* element, const TLumoraSvgState& state);
   // The leaf elements: shapes and images.
   void RenderLeaf(const TDOMElement* element, TLumoraSvgTag tag, const TLumoraSvgState& state);
+  void RenderRect(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderCircle(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderEllipse(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderLine(const TDOMElement* element, const TLumoraSvgState& state);
+  // closed: a polygon, which draws no markers.
+  void RenderPoly(const TDOMElement* element, const TLumoraSvgState& state, bool closed);
+  void RenderPathElement(const TDOMElement* element, const TLumoraSvgState& state);
+  void RenderImage(const TDOMElement* element, const TLumoraSvgState& state);
+
+  // The start and end markers of a line, polyline or path; angles in
+  // degrees. Mid markers are not drawn.
+  void DrawEndMarkers(const TDOMElement* element, const TLumoraSvgState& state, float startX,
+                      float startY, float endX, float endY, float startAngle, float endAngle);
+  void DrawMarker(const std::string& id, float x, float y, float angle, float strokeWidth,
+                  const TLumoraSvgState& state, bool isStart);
+
+  // One element's outline for a clip, every point mapped by m; paints
+  // nothing.
+  void EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m);
+
+  // Text layout: the pen (x, y) moves along the baseline as runs are drawn.
+  void DrawAnchoredText(const TDOMElement* element, const TLumoraSvgState& state, float& x,
+                        float& y);
+  float MeasureTextContent(const TDOMElement* element, const TLumoraSvgState& state);
+  void DrawTextContent(const TDOMElement* element, const TLumoraSvgState& state, float& x,
+                       float& y);
+  void DrawPositionedGlyphs(const TDOMElement* tspan, const TLumoraSvgState& state,
+                            const TLumoraSingleArray& xs, const TLumoraSingleArray& ys, float dx,
+                            float dy, float& x, float& y);
+
+  // Takes `count` visits from the render's budget (path data counts by its
+  // commands); false once the budget is spent.
+  bool SpendVisits(int64_t count);
+
   // Maps a viewBox onto a w x h viewport by scaling (each axis on its own)
   // and moving its origin, when the viewBox and viewport are both positive.
   void ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w, float h);
@@ -176,6 +230,14 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   int32_t WalkDepth = 0;
   // The use elements being drawn, innermost last: one met again is a cycle.
   std::vector<const TDOMElement*> OpenUses;
+  // tspans open one inside another in the text being laid out.
+  int32_t TspanDepth = 0;
+  // The resolved location of this document, when it is a local file.
+  std::string DocumentPath;
+  // ResolveImageHref's answers by reference, and whether an image chain
+  // comes back by resolved reference, until Clear or a new location.
+  std::unordered_map<std::string, std::string> ResolvedImages;
+  std::unordered_map<std::string, bool> ImageChainVerdicts;
 };
 
 }  // namespace lumora

@@ -43,14 +43,16 @@ bool ShapesAreDrawn() {
 
 // Antialiasing differs between renderers along edges, so a pixel passes when
 // it is near the expected pixel or one of its eight neighbours; colours are
-// compared premultiplied, so invisible pixels never differ.
+// compared premultiplied, so invisible pixels never differ. Curved strokes
+// antialias differently enough that a few pixels in a hundred may be off by
+// more, up to a looser bound.
 constexpr int kTolerance = 24;
+constexpr int kEdgeTolerance = 64;
+constexpr int kEdgePixelsPerHundred = 1;
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= kTolerance &&
-         std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= kTolerance &&
-         std::abs(qAlpha(a) - qAlpha(b)) <= kTolerance;
+int Distance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
 }
 
 ::testing::AssertionResult MatchesReference(const QImage& actualImage,
@@ -61,23 +63,31 @@ bool Near(QRgb a, QRgb b) {
            << expectedImage.width() << "x" << expectedImage.height();
   const QImage actual = actualImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage expected = expectedImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  int failures = 0;
+  int edgePixels = 0, failures = 0;
   std::string first;
   for (int y = 0; y < actual.height(); ++y)
     for (int x = 0; x < actual.width(); ++x) {
       const QRgb pixel = actual.pixel(x, y);
-      bool near = false;
-      for (int dy = -1; dy <= 1 && !near; ++dy)
-        for (int dx = -1; dx <= 1 && !near; ++dx)
-          near = expected.valid(x + dx, y + dy) && Near(pixel, expected.pixel(x + dx, y + dy));
-      if (near) continue;
+      int nearest = 256;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (expected.valid(x + dx, y + dy))
+            nearest = std::min(nearest, Distance(pixel, expected.pixel(x + dx, y + dy)));
+      if (nearest <= kTolerance) continue;
+      if (nearest <= kEdgeTolerance) {
+        ++edgePixels;
+        continue;
+      }
       if (failures++ == 0)
         first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                 std::to_string(qRed(pixel)) + "," + std::to_string(qGreen(pixel)) + "," +
                 std::to_string(qBlue(pixel)) + "," + std::to_string(qAlpha(pixel));
     }
-  if (failures == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << failures << " pixels differ, first " << first;
+  const int edgeAllowance = actual.width() * actual.height() * kEdgePixelsPerHundred / 100;
+  if (failures == 0 && edgePixels <= edgeAllowance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << failures << " pixels differ, first " << first << "; " << edgePixels << " near edges ("
+         << edgeAllowance << " allowed)";
 }
 
 TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
@@ -103,8 +113,15 @@ TEST(SvgReferencePictures, TheComparisonCatchesAWrongColourButNotAShiftedEdge) {
     for (int x = 6; x < 16; ++x) shifted.setPixel(x, y, qRgba(200, 0, 0, 255));
   EXPECT_TRUE(MatchesReference(shifted, expected));
   QImage recoloured = expected;
-  recoloured.setPixel(10, 10, qRgba(150, 0, 0, 255));
+  recoloured.setPixel(10, 10, qRgba(120, 0, 0, 255));
   EXPECT_FALSE(MatchesReference(recoloured, expected));
+  // A slightly different shade passes on a few pixels, not on a whole area.
+  QImage shaded = expected;
+  shaded.setPixel(10, 10, qRgba(160, 0, 0, 255));
+  EXPECT_TRUE(MatchesReference(shaded, expected));
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x) shaded.setPixel(x, y, qRgba(160, 0, 0, 255));
+  EXPECT_FALSE(MatchesReference(shaded, expected));
   EXPECT_FALSE(MatchesReference(expected.copy(0, 0, 19, 20), expected));
 }
 
@@ -163,9 +180,10 @@ class SvgCanvasPixels : public ::testing::Test {
 
 TEST_F(SvgCanvasPixels, BoundingBoxGradientsSpanTheShape) {
   float width = 0, height = 0;
-  ASSERT_TRUE(Renderer.Load("<svg><linearGradient id='g'><stop stop-color='red'/><stop "
-                            "offset='1' stop-color='blue'/></linearGradient></svg>",
-                            width, height));
+  ASSERT_TRUE(
+      Renderer.Load("<svg><linearGradient id='g'><stop stop-color='red'/><stop "
+                    "offset='1' stop-color='blue'/></linearGradient></svg>",
+                    width, height));
   TLumoraSvgState state;
   state.FillUrl = "g";
   Rect(20, 10, 60, 20);
@@ -225,7 +243,8 @@ TEST(SvgImagesInSvg, AnImageThatShowsItselfStops) {
   const std::string path = ::testing::TempDir() + "self.svg";
   std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
                          "<rect width='10' height='10' fill='red'/>"
-                         "<image href='" + path + "' x='5' y='5' width='30' height='30'/></svg>";
+                         "<image href='" +
+                             path + "' x='5' y='5' width='30' height='30'/></svg>";
   const TLumoraImageHandle image = canvas.LoadImageFile(path);
   ASSERT_NE(image, 0u);
   canvas.SetSize(40, 40, 1);
@@ -233,6 +252,25 @@ TEST(SvgImagesInSvg, AnImageThatShowsItselfStops) {
   canvas.DrawImage(image, 0, 0, 40, 40);
   canvas.EndPaint();
   EXPECT_EQ(qRed(canvas.Image().pixel(2, 2)), 255);
+}
+
+TEST(SvgImagesInSvg, RelativeReferencesResolveAgainstTheDocument) {
+  const std::string folder = ::testing::TempDir();
+  std::ofstream(folder + "inner.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='20' "
+                                         "height='20'><rect width='20' height='20' "
+                                         "fill='lime'/></svg>";
+  const std::string outer =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><image href='inner.svg' "
+      "x='10' y='10' width='20' height='20'/></svg>";
+  TSvgRaster raster;
+  std::string why;
+  ASSERT_TRUE(raster.Load(outer, 0, 0, why, folder + "outer.svg"));
+  const QImage image = raster.Paint();
+  EXPECT_EQ(image.pixel(20, 20), qRgb(0, 255, 0));
+  EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
+  // Without a location a relative reference is not read.
+  ASSERT_TRUE(raster.Load(outer, 0, 0, why));
+  EXPECT_EQ(qAlpha(raster.Paint().pixel(20, 20)), 0);
 }
 
 }  // namespace

@@ -150,19 +150,40 @@ TEST_F(SvgCanvasRendererTest, DrawFitsTheViewBoxUniformlyAndCentred) {
     bool ZeroViewBoxWidth = false;
   };
   const TCase cases[] = {
-      {"<svg viewBox='0 0 100 100'/>", 0, 0, 200, 100,
+      {"<svg viewBox='0 0 100 100'/>",
+       0,
+       0,
+       200,
+       100,
        {"Transform 1 0 0 1 0 0", "Transform 1 0 0 1 50 0", "Transform 1 0 0 1 0 0"}},
-      {"<svg viewBox='0 0 50 25'/>", 0, 0, 100, 100,
+      {"<svg viewBox='0 0 50 25'/>",
+       0,
+       0,
+       100,
+       100,
        {"Transform 1 0 0 1 0 0", "Transform 1 0 0 1 0 25", "Transform 2 0 0 2 0 0"}},
-      {"<svg viewBox='10 10 100 100' overflow='hidden'/>", 5, 5, 100, 100,
+      {"<svg viewBox='10 10 100 100' overflow='hidden'/>",
+       5,
+       5,
+       100,
+       100,
        {"Transform 1 0 0 1 5 5", "Transform 1 0 0 1 0 0", "ClipRect 0,0,100,100 r0",
         "Transform 1 0 0 1 -10 -10"}},
-      {"<svg viewBox='10 10 100 100'/>", 0, 0, 100, 100, {"Transform 1 0 0 1 0 0",
-       "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 -10 -10"}},
+      {"<svg viewBox='10 10 100 100'/>",
+       0,
+       0,
+       100,
+       100,
+       {"Transform 1 0 0 1 0 0", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 -10 -10"}},
       // Without a usable viewBox there is no scale and no clip, but the
       // origin still moves.
-      {"<svg viewBox='10 10 100 100' overflow='hidden'/>", 0, 0, 50, 50,
-       {"Transform 1 0 0 1 0 0", "Transform 1 0 0 1 -10 -10"}, true},
+      {"<svg viewBox='10 10 100 100' overflow='hidden'/>",
+       0,
+       0,
+       50,
+       50,
+       {"Transform 1 0 0 1 0 0", "Transform 1 0 0 1 -10 -10"},
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Svg);
@@ -214,8 +235,7 @@ TEST_F(SvgCanvasRendererTest, MasksWhoseImageFailsPushAndPopNothing) {
   Renderer.EndMask();
   Renderer.EndMask();
   Renderer.EndMask();  // unmatched: nothing
-  EXPECT_EQ(Canvas.Log.Named({"PushMask", "PopMask"}),
-            (Calls{"PushMask #1 0 0 10 10", "PopMask"}));
+  EXPECT_EQ(Canvas.Log.Named({"PushMask", "PopMask"}), (Calls{"PushMask #1 0 0 10 10", "PopMask"}));
 }
 
 // Keeps the gradient layers the canvas was given, unit transforms included.
@@ -279,8 +299,8 @@ class SvgCanvasGradientTest : public ::testing::Test {
     Canvas.Log.Clear();
     Renderer.PaintPath(state);
     return Canvas.Log.Named({"FillPathLinearGradient", "FillPathRadialGradient",
-                             "StrokePathLinearGradient", "StrokePathRadialGradient",
-                             "DiscardPath", "StrokePath", "FillPath"});
+                             "StrokePathLinearGradient", "StrokePathRadialGradient", "DiscardPath",
+                             "StrokePath", "FillPath"});
   }
   static TLumoraSvgState Fill(const std::string& id) {
     TLumoraSvgState state;
@@ -394,20 +414,11 @@ TEST_F(SvgCanvasPatternTest, FewTilesAreDrawnOneByOneWithTheirOwnClip) {
   Calls expected = {"SaveState", "ClipPath nonzero"};
   for (const char* row : {"0", "50"})
     for (const char* col : {"0", "50"}) {
-      const Calls tile = {"SaveState",
-                          std::string("Transform 1 0 0 1 ") + col + " " + row,
-                          "BeginPath",
-                          "MoveTo 0 0",
-                          "LineTo 50 0",
-                          "LineTo 50 50",
-                          "LineTo 0 50",
-                          "ClosePath",
-                          "ClipPath nonzero",
+      const Calls tile = {"SaveState", std::string("Transform 1 0 0 1 ") + col + " " + row,
+                          "BeginPath", "MoveTo 0 0", "LineTo 50 0", "LineTo 50 50", "LineTo 0 50",
+                          "ClosePath", "ClipPath nonzero",
                           // the content: a group with its opacity layer
-                          "SaveState",
-                          "PushOpacity 0.5",
-                          "PopOpacity",
-                          "RestoreState",
+                          "SaveState", "PushOpacity 0.5", "PopOpacity", "RestoreState",
                           "RestoreState"};
       expected.insert(expected.end(), tile.begin(), tile.end());
     }
@@ -431,8 +442,9 @@ TEST_F(SvgCanvasPatternTest, ManyTilesAreRenderedOnceOffscreen) {
 
   // A tile past the offscreen bound is rendered at the bound and stretched;
   // a viewBox stretches the content over the tile.
-  LoadPattern("<pattern id='big' patternUnits='userSpaceOnUse' width='10000' height='10000' "
-              "viewBox='0 0 10 10'><g/></pattern>");
+  LoadPattern(
+      "<pattern id='big' patternUnits='userSpaceOnUse' width='10000' height='10000' "
+      "viewBox='0 0 10 10'><g/></pattern>");
   PaintPattern(Fill("big"), 40000, 40000);
   EXPECT_EQ(Canvas.Log.Named({"BeginOffscreen", "Transform"}),
             (Calls{"BeginOffscreen 4096 4096", "Transform 0.4096 0 0 0.4096 0 0",
@@ -459,11 +471,11 @@ TEST_F(SvgCanvasTextTest, LetterSpacingWidensRunsAndTheirDecorations) {
   state.TextDecoration = kSvgDecorationUnderline | kSvgDecorationLineThrough;
   EXPECT_EQ(Renderer.MeasureText("abc", state), 19);
   EXPECT_EQ(Renderer.MeasureText("a", state), 5);
-  EXPECT_EQ(Draw(state), (Calls{"DrawTextAtBaseline a #1 #000000FF 10 20",
-                                "DrawTextAtBaseline b #1 #000000FF 17 20",
-                                "DrawTextAtBaseline c #1 #000000FF 24 20",
-                                "DrawLine 10 21.5 29 21.5 #000000FF 0.5 0",
-                                "DrawLine 10 17.5 29 17.5 #000000FF 0.5 0"}));
+  EXPECT_EQ(
+      Draw(state),
+      (Calls{"DrawTextAtBaseline a #1 #000000FF 10 20", "DrawTextAtBaseline b #1 #000000FF 17 20",
+             "DrawTextAtBaseline c #1 #000000FF 24 20", "DrawLine 10 21.5 29 21.5 #000000FF 0.5 0",
+             "DrawLine 10 17.5 29 17.5 #000000FF 0.5 0"}));
 }
 
 TEST_F(SvgCanvasTextTest, PaintsAreSolidColoursInPaintOrder) {
@@ -472,11 +484,13 @@ TEST_F(SvgCanvasTextTest, PaintsAreSolidColoursInPaintOrder) {
     std::function<void(TLumoraSvgState&)> Set;
     Calls Expected;
   };
-  Load("<svg><linearGradient id='g'><stop stop-color='red'/><stop offset='1' "
-       "stop-color='blue'/></linearGradient><pattern id='p' width='1' height='1'><g/></pattern>"
-       "</svg>");
+  Load(
+      "<svg><linearGradient id='g'><stop stop-color='red'/><stop offset='1' "
+      "stop-color='blue'/></linearGradient><pattern id='p' width='1' height='1'><g/></pattern>"
+      "</svg>");
   const TCase cases[] = {
-      {"a gradient gives its first stop", [](TLumoraSvgState& s) { s.FillUrl = "g"; },
+      {"a gradient gives its first stop",
+       [](TLumoraSvgState& s) { s.FillUrl = "g"; },
        {"DrawTextAtBaseline abc #1 #FF0000FF 10 20"}},
       {"a pattern gives the plain fill",
        [](TLumoraSvgState& s) {
@@ -549,9 +563,8 @@ TEST(SvgDominantBaselineShift, MovesTheAlphabeticBaseline) {
   metrics.XHeight = 6;
   using B = TLumoraSvgDominantBaseline;
   const std::pair<B, float> cases[] = {
-      {B::Auto, 0},           {B::Hanging, 9.6f},      {B::Middle, 3},
-      {B::Central, 4},        {B::Mathematical, 6},    {B::Ideographic, -4},
-      {B::TextBeforeEdge, 12}, {B::TextAfterEdge, -4},
+      {B::Auto, 0},         {B::Hanging, 9.6f},   {B::Middle, 3},          {B::Central, 4},
+      {B::Mathematical, 6}, {B::Ideographic, -4}, {B::TextBeforeEdge, 12}, {B::TextAfterEdge, -4},
   };
   for (const auto& [baseline, shift] : cases)
     EXPECT_FLOAT_EQ(SvgDominantBaselineShift(baseline, metrics), shift)

@@ -1,0 +1,330 @@
+// The leaf elements that draw geometry or pictures: rect, circle, ellipse,
+// line, polyline, polygon, path and image. Each builds its outline through
+// the path hooks and ends it with one PaintPath; lines, polylines and paths
+// then draw their end markers.
+#include "render/svg/SvgShapes.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "render/foundation/Limits.h"
+#include "render/svg/SvgRendererBase.h"
+#include "render/svg/SvgValues.h"
+
+namespace lumora {
+
+namespace {
+
+float LengthAttr(const TDOMElement* element, std::string_view name) {
+  return ParseLength(GetAttr(element, name, "0"));
+}
+
+}  // namespace
+
+TLumoraSvgMappedSink::TLumoraSvgMappedSink(TLumoraSvgPathSink& target, const TLumoraSvgMatrix& m)
+    : Target(target), M(m), Identity(IsNearIdentity(m)) {}
+
+void TLumoraSvgMappedSink::MoveTo(float x, float y) {
+  if (Identity) return Target.MoveTo(x, y);
+  Target.MoveTo(M.MapX(x, y), M.MapY(x, y));
+}
+
+void TLumoraSvgMappedSink::LineTo(float x, float y) {
+  if (Identity) return Target.LineTo(x, y);
+  Target.LineTo(M.MapX(x, y), M.MapY(x, y));
+}
+
+void TLumoraSvgMappedSink::CubicTo(float x1, float y1, float x2, float y2, float x, float y) {
+  if (Identity) return Target.CubicTo(x1, y1, x2, y2, x, y);
+  Target.CubicTo(M.MapX(x1, y1), M.MapY(x1, y1), M.MapX(x2, y2), M.MapY(x2, y2), M.MapX(x, y),
+                 M.MapY(x, y));
+}
+
+void TLumoraSvgMappedSink::ClosePath() { Target.ClosePath(); }
+
+void EmitEllipse(TLumoraSvgPathSink& sink, float cx, float cy, float rx, float ry) {
+  const float kx = rx * kSvgEllipseKappa;
+  const float ky = ry * kSvgEllipseKappa;
+  sink.MoveTo(cx, cy - ry);
+  sink.CubicTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+  sink.CubicTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+  sink.CubicTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+  sink.CubicTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+}
+
+void EmitRectOutline(TLumoraSvgPathSink& sink, float x, float y, float w, float h, float rx,
+                     float ry) {
+  if (rx <= 0 && ry <= 0) {
+    sink.MoveTo(x, y);
+    sink.LineTo(x + w, y);
+    sink.LineTo(x + w, y + h);
+    sink.LineTo(x, y + h);
+  } else {
+    if (rx > w / 2) rx = w / 2;
+    if (ry > h / 2) ry = h / 2;
+    const float kx = rx * kSvgEllipseKappa;
+    const float ky = ry * kSvgEllipseKappa;
+    sink.MoveTo(x + rx, y);
+    sink.LineTo(x + w - rx, y);
+    sink.CubicTo(x + w - rx + kx, y, x + w, y + ry - ky, x + w, y + ry);
+    sink.LineTo(x + w, y + h - ry);
+    sink.CubicTo(x + w, y + h - ry + ky, x + w - rx + kx, y + h, x + w - rx, y + h);
+    sink.LineTo(x + rx, y + h);
+    sink.CubicTo(x + rx - kx, y + h, x, y + h - ry + ky, x, y + h - ry);
+    sink.LineTo(x, y + ry);
+    sink.CubicTo(x, y + ry - ky, x + rx - kx, y, x + rx, y);
+  }
+  sink.ClosePath();
+}
+
+float SvgAngleDegrees(float dy, float dx) {
+  return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 /
+                            std::numbers::pi);
+}
+
+float TLumoraSvgPathEnds::StartAngle() const {
+  return HasTangents ? SvgAngleDegrees(FirstTangentY - StartY, FirstTangentX - StartX) : 0;
+}
+
+float TLumoraSvgPathEnds::EndAngle() const {
+  return HasTangents ? SvgAngleDegrees(EndY - LastTangentY, EndX - LastTangentX) : 0;
+}
+
+namespace {
+
+// Follows the current point through the commands as EmitPath does, noting
+// only where each segment leaves and arrives.
+class TPathEndTracker {
+ public:
+  void Command(const TLumoraSvgPathCmd& command, bool first) {
+    const bool relative = command.Cmd >= 'a' && command.Cmd <= 'z';
+    const char upper = relative ? static_cast<char>(command.Cmd - ('a' - 'A')) : command.Cmd;
+    const TLumoraSingleArray& a = command.Args;
+    auto groups = [&](size_t size, auto&& step) {
+      for (size_t g = 0; g + size <= a.size(); g += size) {
+        const float ox = relative ? X : 0, oy = relative ? Y : 0;
+        step(a.data() + g, ox, oy, g == 0);
+      }
+    };
+    switch (upper) {
+      case 'M':
+        groups(2, [&](const float* v, float ox, float oy, bool firstPair) {
+          if (!firstPair) return LineStep(v[0] + ox, v[1] + oy);
+          X = SubpathX = v[0] + ox;
+          Y = SubpathY = v[1] + oy;
+          if (first) {
+            Ends.StartX = X;
+            Ends.StartY = Y;
+          }
+        });
+        break;
+      case 'L':
+      case 'T':
+        groups(2, [&](const float* v, float ox, float oy, bool) { LineStep(v[0] + ox, v[1] + oy); });
+        break;
+      case 'H':
+        groups(1, [&](const float* v, float ox, float, bool) { LineStep(v[0] + ox, Y); });
+        break;
+      case 'V':
+        groups(1, [&](const float* v, float, float oy, bool) { LineStep(X, v[0] + oy); });
+        break;
+      case 'C':
+        groups(6, [&](const float* v, float ox, float oy, bool) {
+          CurveStep(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy, v[4] + ox, v[5] + oy);
+        });
+        break;
+      case 'Q':
+      case 'S':
+        groups(4, [&](const float* v, float ox, float oy, bool) {
+          CurveStep(v[0] + ox, v[1] + oy, v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy);
+        });
+        break;
+      case 'A':
+        groups(7, [&](const float* v, float ox, float oy, bool) { LineStep(v[5] + ox, v[6] + oy); });
+        break;
+      case 'Z':
+        if (X != SubpathX || Y != SubpathY) LineStep(SubpathX, SubpathY);
+        break;
+      default:
+        break;
+    }
+  }
+
+  TLumoraSvgPathEnds Finish() {
+    Ends.EndX = X;
+    Ends.EndY = Y;
+    return Ends;
+  }
+
+ private:
+  void LineStep(float px, float py) {
+    Ends.LastTangentX = X;
+    Ends.LastTangentY = Y;
+    if (!Ends.HasTangents) {
+      Ends.FirstTangentX = px;
+      Ends.FirstTangentY = py;
+      Ends.HasTangents = true;
+    }
+    X = px;
+    Y = py;
+  }
+  void CurveStep(float c1x, float c1y, float c2x, float c2y, float px, float py) {
+    if (!Ends.HasTangents) {
+      Ends.FirstTangentX = c1x;
+      Ends.FirstTangentY = c1y;
+      Ends.HasTangents = true;
+    }
+    Ends.LastTangentX = c2x;
+    Ends.LastTangentY = c2y;
+    X = px;
+    Y = py;
+  }
+
+  TLumoraSvgPathEnds Ends;
+  float X = 0, Y = 0, SubpathX = 0, SubpathY = 0;
+};
+
+}  // namespace
+
+TLumoraSvgPathEnds GetPathEndpoints(const TLumoraSvgPathCmdList& commands) {
+  TPathEndTracker tracker;
+  for (size_t i = 0; i < commands.size(); ++i) tracker.Command(commands[i], i == 0);
+  return tracker.Finish();
+}
+
+bool TLumoraSvgRendererBase::SpendVisits(int64_t count) {
+  VisitBudget -= count;
+  return VisitBudget > 0;
+}
+
+void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement* element, TLumoraSvgTag tag,
+                                        const TLumoraSvgState& state) {
+  switch (tag) {
+    case TLumoraSvgTag::Rect:
+      return RenderRect(element, state);
+    case TLumoraSvgTag::Circle:
+      return RenderCircle(element, state);
+    case TLumoraSvgTag::Ellipse:
+      return RenderEllipse(element, state);
+    case TLumoraSvgTag::Line:
+      return RenderLine(element, state);
+    case TLumoraSvgTag::Polyline:
+    case TLumoraSvgTag::Polygon:
+      return RenderPoly(element, state, tag == TLumoraSvgTag::Polygon);
+    case TLumoraSvgTag::Path:
+      return RenderPathElement(element, state);
+    case TLumoraSvgTag::Image:
+      return RenderImage(element, state);
+    default:
+      return;
+  }
+}
+
+void TLumoraSvgRendererBase::RenderRect(const TDOMElement* element, const TLumoraSvgState& state) {
+  const float w = LengthAttr(element, "width");
+  const float h = LengthAttr(element, "height");
+  if (!(w > 0 && h > 0)) return;
+  float rx = LengthAttr(element, "rx");
+  float ry = LengthAttr(element, "ry");
+  // A missing radius follows the other; an explicit 0 keeps square corners.
+  if (rx > 0 && ry == 0 && !HasSvgAttribute(element, "ry")) ry = rx;
+  if (ry > 0 && rx == 0 && !HasSvgAttribute(element, "rx")) rx = ry;
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  EmitRectOutline(*this, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h, rx, ry);
+  PaintPath(state);
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderCircle(const TDOMElement* element,
+                                          const TLumoraSvgState& state) {
+  const float r = LengthAttr(element, "r");
+  if (!(r > 0)) return;
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), r, r);
+  ClosePath();
+  PaintPath(state);
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderEllipse(const TDOMElement* element,
+                                           const TLumoraSvgState& state) {
+  const float rx = LengthAttr(element, "rx");
+  const float ry = LengthAttr(element, "ry");
+  if (!(rx > 0 && ry > 0)) return;
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), rx, ry);
+  ClosePath();
+  PaintPath(state);
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderLine(const TDOMElement* element, const TLumoraSvgState& state) {
+  // A line has no area: unstroked it shows nothing, markers included.
+  if (!state.HasStroke) return;
+  const float x1 = LengthAttr(element, "x1"), y1 = LengthAttr(element, "y1");
+  const float x2 = LengthAttr(element, "x2"), y2 = LengthAttr(element, "y2");
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  MoveTo(x1, y1);
+  LineTo(x2, y2);
+  PaintPath(state);
+  const float angle = SvgAngleDegrees(y2 - y1, x2 - x1);
+  DrawEndMarkers(element, state, x1, y1, x2, y2, angle, angle);
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderPoly(const TDOMElement* element, const TLumoraSvgState& state,
+                                        bool closed) {
+  const std::string points = element->GetAttribute("points");
+  if (points.empty()) return;
+  const TLumoraSingleArray n = ParseNumberList(points);
+  if (n.size() < 4) return;
+  SpendVisits(static_cast<int64_t>(n.size() / 2 / kSvgPathCommandsPerVisit));
+  const size_t pairs = n.size() / 2;  // a dangling last number is ignored
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  MoveTo(n[0], n[1]);
+  for (size_t i = 1; i < pairs; ++i) LineTo(n[2 * i], n[2 * i + 1]);
+  if (closed) ClosePath();
+  PaintPath(state);
+  if (!closed) {
+    const size_t last = 2 * (pairs - 1), beforeLast = 2 * (pairs - 2);
+    DrawEndMarkers(element, state, n[0], n[1], n[last], n[last + 1],
+                   SvgAngleDegrees(n[3] - n[1], n[2] - n[0]),
+                   SvgAngleDegrees(n[last + 1] - n[beforeLast + 1], n[last] - n[beforeLast]));
+  }
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
+                                               const TLumoraSvgState& state) {
+  const std::string d = element->GetAttribute("d");
+  if (d.empty()) return;
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  TLumoraSvgPathEnds ends;
+  {
+    const TLumoraSvgPathCmdList commands = ParsePathData(d);
+    SpendVisits(static_cast<int64_t>(commands.size() / kSvgPathCommandsPerVisit));
+    EmitPath(commands, *this);
+    ends = GetPathEndpoints(commands);
+  }
+  PaintPath(state);
+  // Drawn whether or not the path is filled or stroked.
+  DrawEndMarkers(element, state, ends.StartX, ends.StartY, ends.EndX, ends.EndY, ends.StartAngle(),
+                 ends.EndAngle());
+  EndWrappers(wrappers);
+}
+
+void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element,
+                                         const TLumoraSvgState& state) {
+  const std::string href = GetHref(element);
+  const float w = LengthAttr(element, "width");
+  const float h = LengthAttr(element, "height");
+  if (href.empty() || !(w > 0 && h > 0)) return;
+  const std::string resolved = ResolveImageHref(href);
+  if (resolved.empty()) return;
+  // preserveAspectRatio is not read: the image is stretched.
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  DrawImage(resolved, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h);
+  EndWrappers(wrappers);
+}
+
+}  // namespace lumora
