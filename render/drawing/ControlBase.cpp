@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "render/drawing/QtCanvas.h"
+#include "render/svg/SvgCanvasImage.h"
 
 namespace lumora {
 
@@ -17,7 +18,9 @@ TLumoraControlBase::TLumoraControlBase(QWidget* parent) : QWidget(parent) {
 TLumoraControlBase::~TLumoraControlBase() = default;
 
 std::unique_ptr<TLumoraCanvas> TLumoraControlBase::CreateCanvas() {
-  return std::make_unique<TLumoraQtCanvas>();
+  auto canvas = std::make_unique<TLumoraQtCanvas>();
+  canvas->SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
+  return canvas;
 }
 
 TLumoraCanvas* TLumoraControlBase::GetRenderCanvas() {

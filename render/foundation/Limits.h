@@ -76,6 +76,15 @@ inline constexpr size_t kMaxSvgListValues = size_t{1} << 22;
 // An element's style text takes no further rule texts past this many bytes,
 // so a long class list naming one big rule cannot multiply the rule's text.
 inline constexpr size_t kMaxSvgElementStyleBytes = size_t{64} * 1024;
+// Pattern contents drawn one inside another (a pattern whose content fills
+// with the pattern) stop at this depth; deeper fills use the pattern's image.
+inline constexpr int32_t kMaxSvgPatternDepth = 3;
+// A pattern tile rendered offscreen has at most this many device pixels a
+// side (a larger tile is stretched); tile-by-tile drawing draws at most this
+// many tiles, and repeating gradients lay out at most this many periods.
+inline constexpr int32_t kMaxSvgPatternTileSide = 4096;
+inline constexpr int64_t kMaxSvgPatternTiles = 100000;
+inline constexpr int64_t kMaxSvgGradientPeriods = 256;
 // Path data and point lists take one visit of the render budget per this
 // many numbers, and each render gets one visit more per this many bytes of
 // the document: every path drawn once always fits, while one large path used

@@ -77,7 +77,7 @@ class ToolsRun : public ::testing::Test {
 };
 
 const char* const kTools[] = {"html-tree",   "html-style",  "md2html",        "page-resources",
-                              "canvas-demo", "grab_screen", "oklch_roundtrip"};
+                              "canvas-demo", "grab_screen", "oklch_roundtrip", "svg2png"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
   for (const std::string tool : kTools) {
@@ -163,6 +163,55 @@ TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
   EXPECT_TRUE(scale.Err.starts_with("canvas-demo: the scale must lie above 0 and at most 8\n"));
   // Only the first picture and the two refused names are there: no temporary file stayed.
   EXPECT_EQ(Scratch.EntryCount(), 3u);
+}
+
+// Width and height from a PNG file's header; 0 x 0 for no PNG.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1A\n")) return {0, 0};
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
+  std::ofstream(Folder / "drawing.svg") << "<svg viewBox='0 0 30 20'><rect width='5' "
+                                           "height='5'/></svg>";
+  std::ofstream(Folder / "page.svg") << "<html><p>no drawing</p></html>";
+  const struct {
+    std::vector<std::string> Args;
+    std::pair<uint32_t, uint32_t> Size;
+  } sized[] = {
+      {{"drawing.svg", "own.png"}, {30, 20}},
+      {{"--width", "60", "drawing.svg", "wide.png"}, {60, 40}},
+      {{"--height=10", "drawing.svg", "low.png"}, {15, 10}},
+      {{"--width", "7", "--height", "9", "drawing.svg", "both.png"}, {7, 9}},
+  };
+  for (const auto& c : sized) {
+    const TRun run = Run("svg2png", c.Args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(PngSize(FileContents(Folder / c.Args.back())), c.Size) << c.Args.back();
+  }
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } refused[] = {
+      {{"page.svg", "out.png"}, "svg2png: cannot render page.svg: not an SVG document\n"},
+      {{"missing.svg", "out.png"}, "svg2png: cannot read missing.svg: no such file\n"},
+      {{"drawing.svg", "gone/out.png"},
+       "svg2png: cannot write gone/out.png: its folder does not exist\n"},
+  };
+  for (const auto& c : refused) {
+    const TRun run = Run("svg2png", c.Args);
+    EXPECT_EQ(run.Status, 1) << c.Args[0];
+    EXPECT_TRUE(run.Err.ends_with(c.Err)) << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(Folder / "out.png"));
+  const TRun badWidth = Run("svg2png", {"--width", "wide", "drawing.svg", "out.png"});
+  EXPECT_EQ(badWidth.Status, 2);
+  EXPECT_TRUE(badWidth.Err.starts_with("svg2png: the width must be a whole number above 0\n"));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "render/svg/SvgCanvasImage.h"
+
+#include "render/foundation/Limits.h"
+#include "render/svg/SvgCanvasRenderer.h"
+
+namespace lumora {
+
+namespace {
+
+class TLumoraSvgCanvasImage : public TLumoraSvgImage {
+ public:
+  TLumoraSvgCanvasImage(TLumoraCanvas& canvas, std::shared_ptr<int32_t> depth)
+      : Renderer(&canvas), Depth(std::move(depth)) {}
+
+  void Draw(float x, float y, float width, float height) override {
+    if (*Depth >= kMaxSvgImageNesting) return;
+    struct TLevel {
+      int32_t& Depth;
+      ~TLevel() { --Depth; }
+    };
+    const TLevel level{++*Depth};
+    Renderer.Draw(x, y, width, height);
+  }
+
+  TLumoraSvgCanvasRenderer Renderer;
+
+ private:
+  std::shared_ptr<int32_t> Depth;
+};
+
+}  // namespace
+
+std::unique_ptr<TLumoraSvgImage> TLumoraSvgCanvasLoader::Load(TLumoraCanvas& canvas,
+                                                              std::string_view text) {
+  auto image = std::make_unique<TLumoraSvgCanvasImage>(canvas, DrawDepth);
+  TLumoraSvgCanvasRenderer& renderer = image->Renderer;
+  float width = 0, height = 0;
+  if (!renderer.Load(text, width, height) || renderer.Root->TagName != "svg") return nullptr;
+  image->Width = width;
+  image->Height = height;
+  image->HasIntrinsicSize = renderer.HasIntrinsicSize();
+  image->Ratio = renderer.GetAspectRatio();
+  return image;
+}
+
+}  // namespace lumora

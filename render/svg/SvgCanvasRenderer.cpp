@@ -1,0 +1,285 @@
+#include "render/svg/SvgCanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "render/foundation/DataUri.h"
+#include "render/svg/SvgColors.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr float kNegligibleViewBox = 0.01f;
+
+TLumoraLineCap CanvasCap(TLumoraSvgLineCap cap) {
+  switch (cap) {
+    case TLumoraSvgLineCap::Round:
+      return TLumoraLineCap::Round;
+    case TLumoraSvgLineCap::Square:
+      return TLumoraLineCap::Square;
+    default:
+      return TLumoraLineCap::Butt;
+  }
+}
+
+TLumoraLineJoin CanvasJoin(TLumoraSvgLineJoin join) {
+  switch (join) {
+    case TLumoraSvgLineJoin::Round:
+      return TLumoraLineJoin::Round;
+    case TLumoraSvgLineJoin::Bevel:
+      return TLumoraLineJoin::Bevel;
+    default:
+      return TLumoraLineJoin::Miter;
+  }
+}
+
+}  // namespace
+
+TLumoraSvgCanvasRenderer::TLumoraSvgCanvasRenderer(TLumoraCanvas* canvas) : Canvas(canvas) {}
+
+TLumoraSvgCanvasRenderer::~TLumoraSvgCanvasRenderer() {
+  if (Font != 0 && Canvas != nullptr) Canvas->DeleteFont(Font);
+  // The base destructor cannot reach this class's Clear, which frees the
+  // images on the canvas.
+  Clear();
+}
+
+// --- Path recording ---
+
+void TLumoraSvgCanvasRenderer::ResetBounds() {
+  HasBounds = false;
+  MinX = MinY = MaxX = MaxY = 0;
+}
+
+void TLumoraSvgCanvasRenderer::GrowBounds(float x, float y) {
+  if (!HasBounds) {
+    HasBounds = true;
+    MinX = MaxX = x;
+    MinY = MaxY = y;
+    return;
+  }
+  if (x < MinX) MinX = x;
+  if (y < MinY) MinY = y;
+  if (x > MaxX) MaxX = x;
+  if (y > MaxY) MaxY = y;
+}
+
+void TLumoraSvgCanvasRenderer::EndPathRecord() {
+  Path.clear();
+  ResetBounds();
+}
+
+void TLumoraSvgCanvasRenderer::MoveTo(float x, float y) {
+  if (Canvas) Canvas->MoveTo(x, y);
+  GrowBounds(x, y);
+  Path.push_back({TPathOp::MoveTo, x, y});
+}
+
+void TLumoraSvgCanvasRenderer::LineTo(float x, float y) {
+  if (Canvas) Canvas->LineTo(x, y);
+  GrowBounds(x, y);
+  Path.push_back({TPathOp::LineTo, x, y});
+}
+
+void TLumoraSvgCanvasRenderer::CubicTo(float x1, float y1, float x2, float y2, float x, float y) {
+  if (Canvas) Canvas->CubicTo(x1, y1, x2, y2, x, y);
+  GrowBounds(x1, y1);
+  GrowBounds(x2, y2);
+  GrowBounds(x, y);
+  Path.push_back({TPathOp::CurveTo, x1, y1, x2, y2, x, y});
+}
+
+void TLumoraSvgCanvasRenderer::ClosePath() {
+  if (Canvas) Canvas->ClosePath();
+  Path.push_back({TPathOp::ClosePath});
+}
+
+void TLumoraSvgCanvasRenderer::ReplayPath() {
+  for (const TPathEntry& entry : Path) {
+    switch (entry.Op) {
+      case TPathOp::MoveTo:
+        Canvas->MoveTo(entry.X1, entry.Y1);
+        break;
+      case TPathOp::LineTo:
+        Canvas->LineTo(entry.X1, entry.Y1);
+        break;
+      case TPathOp::CurveTo:
+        Canvas->CubicTo(entry.X1, entry.Y1, entry.X2, entry.Y2, entry.X3, entry.Y3);
+        break;
+      case TPathOp::ClosePath:
+        Canvas->ClosePath();
+        break;
+    }
+  }
+}
+
+// --- State, layers, clips and masks ---
+
+void TLumoraSvgCanvasRenderer::SaveState() {
+  if (Canvas) Canvas->SaveState();
+}
+
+void TLumoraSvgCanvasRenderer::RestoreState() {
+  if (Canvas) Canvas->RestoreState();
+}
+
+void TLumoraSvgCanvasRenderer::ConcatTransform(const TLumoraSvgMatrix& m) {
+  if (Canvas) Canvas->Transform(m.A, m.B, m.C, m.D, m.E, m.F);
+}
+
+void TLumoraSvgCanvasRenderer::BeginLayer(float opacity) {
+  if (Canvas) Canvas->PushOpacity(opacity);
+}
+
+void TLumoraSvgCanvasRenderer::EndLayer() {
+  if (Canvas) Canvas->PopOpacity();
+}
+
+void TLumoraSvgCanvasRenderer::ClipToPath() {
+  if (Canvas) Canvas->ClipPath(false);
+  EndPathRecord();
+}
+
+void TLumoraSvgCanvasRenderer::BeginMask(const std::string& href, float x, float y, float w,
+                                         float h) {
+  const TLumoraImageHandle image = GetImage(href);
+  MaskPushed.push_back(image != 0);
+  if (image != 0) Canvas->PushMask(image, x, y, w, h);
+}
+
+void TLumoraSvgCanvasRenderer::EndMask() {
+  if (MaskPushed.empty()) return;
+  const bool pushed = MaskPushed.back();
+  MaskPushed.pop_back();
+  if (pushed && Canvas) Canvas->PopMask();
+}
+
+// --- Painting paths ---
+
+void TLumoraSvgCanvasRenderer::FillAfterReplay(const TLumoraSvgState& state) {
+  ReplayPath();
+  Canvas->FillPath(SvgColorWithOpacity(state.Fill, state.FillOpacity), state.FillRule);
+}
+
+void TLumoraSvgCanvasRenderer::StrokeAfterReplay(const TLumoraSvgState& state) {
+  ReplayPath();
+  Canvas->StrokePath(SvgColorWithOpacity(state.Stroke, state.StrokeOpacity), state.StrokeWidth);
+}
+
+void TLumoraSvgCanvasRenderer::GradientStrokeAfterReplay(const TLumoraSvgState& state) {
+  ReplayPath();
+  StrokeWithGradient(state);
+}
+
+void TLumoraSvgCanvasRenderer::PaintPath(const TLumoraSvgState& state) {
+  if (!Canvas) return EndPathRecord();
+  if (state.HasStroke) {
+    Canvas->SetLineStyle(CanvasCap(state.LineCap), CanvasJoin(state.LineJoin));
+    if (!state.DashArray.empty()) Canvas->SetDashPattern(state.DashArray, state.DashOffset);
+  }
+  // A canvas that cannot blend paints the element normally.
+  const bool blending = state.BlendMode != TLumoraSvgBlendMode::Normal &&
+                        Canvas->BeginBlendMode(static_cast<uint8_t>(state.BlendMode));
+  const bool fillServer = !state.FillUrl.empty();
+  const bool strokeServer = state.HasStroke && !state.StrokeUrl.empty();
+  const TLumoraWebColor fill = SvgColorWithOpacity(state.Fill, state.FillOpacity);
+  const TLumoraWebColor stroke = SvgColorWithOpacity(state.Stroke, state.StrokeOpacity);
+
+  if (fillServer) {
+    // The server consumes the canvas path; the stroke replays the record.
+    if (IsPatternRef(state.FillUrl))
+      FillWithPattern(state, state.FillRule);
+    else
+      FillWithGradient(state, state.FillRule);
+    if (strokeServer)
+      GradientStrokeAfterReplay(state);
+    else if (state.HasStroke)
+      StrokeAfterReplay(state);
+  } else if (state.HasFill) {
+    if (state.HasStroke && !strokeServer) {
+      if (state.PaintOrderStrokeFirst) {
+        Canvas->StrokePath(stroke, state.StrokeWidth);
+        FillAfterReplay(state);
+      } else {
+        Canvas->FillStrokePath(fill, stroke, state.StrokeWidth, state.FillRule);
+      }
+    } else {
+      Canvas->FillPath(fill, state.FillRule);
+      if (strokeServer) GradientStrokeAfterReplay(state);
+    }
+  } else if (strokeServer) {
+    StrokeWithGradient(state);
+  } else if (state.HasStroke) {
+    Canvas->StrokePath(stroke, state.StrokeWidth);
+  } else {
+    Canvas->DiscardPath();
+  }
+
+  if (blending) Canvas->EndBlendMode();
+  Canvas->SetLineStyle(TLumoraLineCap::Butt, TLumoraLineJoin::Miter);
+  Canvas->ClearDashPattern();
+  EndPathRecord();
+}
+
+// --- Images ---
+
+void TLumoraSvgCanvasRenderer::DrawImage(const std::string& href, float x, float y, float w,
+                                         float h) {
+  if (const TLumoraImageHandle image = GetImage(href)) Canvas->DrawImage(image, x, y, w, h);
+}
+
+TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
+  if (!Canvas || href.empty()) return 0;
+  if (const auto found = ImageCache.find(href); found != ImageCache.end()) return found->second;
+  const TLumoraImageHandle image =
+      href.starts_with("data:") ? DecodeDataImage(href) : Canvas->LoadImageFile(href);
+  if (image != 0) ImageCache.emplace(href, image);
+  return image;
+}
+
+TLumoraImageHandle TLumoraSvgCanvasRenderer::DecodeDataImage(const std::string& href) {
+  std::unique_ptr<TMemoryStream> stream;
+  if (!DecodeDataUri(href, stream)) return 0;
+  return Canvas->LoadImageStream(stream.get());
+}
+
+void TLumoraSvgCanvasRenderer::ClearImageCache() {
+  if (Canvas)
+    for (const auto& [href, image] : ImageCache) Canvas->FreeImage(image);
+  ImageCache.clear();
+}
+
+void TLumoraSvgCanvasRenderer::Clear() {
+  TLumoraSvgRendererBase::Clear();
+  EndPathRecord();
+}
+
+// --- The viewport ---
+
+void TLumoraSvgCanvasRenderer::Draw(float x, float y, float width, float height) {
+  if (!Canvas) return;
+  Canvas->SaveState();
+  const TCanvasStateGuard restore{*Canvas};
+  Canvas->Transform(1, 0, 0, 1, x, y);
+  if (ViewBoxWidth > kNegligibleViewBox && ViewBoxHeight > kNegligibleViewBox) {
+    const float scale = std::min(width / ViewBoxWidth, height / ViewBoxHeight);
+    const float tx = (width - ViewBoxWidth * scale) * 0.5f;
+    const float ty = (height - ViewBoxHeight * scale) * 0.5f;
+    if (std::fabs(tx) > kNegligibleViewBox || std::fabs(ty) > kNegligibleViewBox)
+      Canvas->Transform(1, 0, 0, 1, tx, ty);
+    Canvas->Transform(scale, 0, 0, scale, 0, 0);
+    if (!OverflowVisible) {
+      TLumoraPosition box;
+      box.Width = ViewBoxWidth;
+      box.Height = ViewBoxHeight;
+      Canvas->ClipRect(box, TLumoraBorderRadii());
+    }
+  }
+  if (std::fabs(ViewBoxX) > kNegligibleViewBox || std::fabs(ViewBoxY) > kNegligibleViewBox)
+    Canvas->Transform(1, 0, 0, 1, -ViewBoxX, -ViewBoxY);
+  RenderDocument();
+}
+
+}  // namespace lumora

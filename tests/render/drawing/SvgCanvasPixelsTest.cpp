@@ -1,0 +1,277 @@
+// SVG on the Qt canvas: documents against pictures an independent renderer
+// made (tools/make-svg-references.sh), SVG images through the canvas's
+// loader, and text and gradients checked at probe points.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "PixelTestSupport.h"
+#include "render/svg/SvgCanvasImage.h"
+#include "render/svg/SvgCanvasRenderer.h"
+#include "tools/SvgRaster.h"
+
+namespace lumora::testing {
+namespace {
+
+using tintwell::tools::TSvgRaster;
+
+const std::string kReferenceFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/svg-reference/";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+QImage Render(const std::string& svg, int64_t width = 0, int64_t height = 0) {
+  TSvgRaster raster;
+  std::string why;
+  if (!raster.Load(svg, width, height, why)) return {};
+  return raster.Paint();
+}
+
+// Whether the element walk draws shapes yet; documents that need them wait
+// until it does.
+bool ShapesAreDrawn() {
+  const QImage image = Render("<svg width='4' height='4'><rect width='4' height='4'/></svg>");
+  return !image.isNull() && qAlpha(image.pixel(2, 2)) != 0;
+}
+
+// Antialiasing differs between renderers along edges, so a pixel passes when
+// it is near the expected pixel or one of its eight neighbours; colours are
+// compared premultiplied, so invisible pixels never differ. Curved strokes
+// antialias differently enough that a few pixels in a hundred may be off by
+// more, up to a looser bound.
+constexpr int kTolerance = 24;
+constexpr int kEdgeTolerance = 64;
+constexpr int kEdgePixelsPerHundred = 1;
+
+int Distance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+::testing::AssertionResult MatchesReference(const QImage& actualImage,
+                                            const QImage& expectedImage) {
+  if (actualImage.size() != expectedImage.size())
+    return ::testing::AssertionFailure()
+           << "size " << actualImage.width() << "x" << actualImage.height() << ", expected "
+           << expectedImage.width() << "x" << expectedImage.height();
+  const QImage actual = actualImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage expected = expectedImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int edgePixels = 0, failures = 0;
+  std::string first;
+  for (int y = 0; y < actual.height(); ++y)
+    for (int x = 0; x < actual.width(); ++x) {
+      const QRgb pixel = actual.pixel(x, y);
+      int nearest = 256;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (expected.valid(x + dx, y + dy))
+            nearest = std::min(nearest, Distance(pixel, expected.pixel(x + dx, y + dy)));
+      if (nearest <= kTolerance) continue;
+      if (nearest <= kEdgeTolerance) {
+        ++edgePixels;
+        continue;
+      }
+      if (failures++ == 0)
+        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                std::to_string(qRed(pixel)) + "," + std::to_string(qGreen(pixel)) + "," +
+                std::to_string(qBlue(pixel)) + "," + std::to_string(qAlpha(pixel));
+    }
+  const int edgeAllowance = actual.width() * actual.height() * kEdgePixelsPerHundred / 100;
+  if (failures == 0 && edgePixels <= edgeAllowance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << failures << " pixels differ, first " << first << "; " << edgePixels << " near edges ("
+         << edgeAllowance << " allowed)";
+}
+
+TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  for (const char* name : {"shapes", "dashes", "linear-gradient", "radial-gradient", "pattern",
+                           "clip-path", "mask", "transforms", "use"}) {
+    SCOPED_TRACE(name);
+    const QImage actual = Render(ReadText(kReferenceFolder + name + ".svg"));
+    const QImage expected(QString::fromStdString(kReferenceFolder + name + ".png"));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(MatchesReference(actual, expected));
+  }
+}
+
+TEST(SvgReferencePictures, TheComparisonCatchesAWrongColourButNotAShiftedEdge) {
+  QImage expected(20, 20, QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x) expected.setPixel(x, y, qRgba(200, 0, 0, 255));
+  QImage shifted(20, 20, QImage::Format_ARGB32_Premultiplied);
+  shifted.fill(Qt::transparent);
+  for (int y = 5; y < 15; ++y)
+    for (int x = 6; x < 16; ++x) shifted.setPixel(x, y, qRgba(200, 0, 0, 255));
+  EXPECT_TRUE(MatchesReference(shifted, expected));
+  QImage recoloured = expected;
+  recoloured.setPixel(10, 10, qRgba(120, 0, 0, 255));
+  EXPECT_FALSE(MatchesReference(recoloured, expected));
+  // A slightly different shade passes on a few pixels, not on a whole area.
+  QImage shaded = expected;
+  shaded.setPixel(10, 10, qRgba(160, 0, 0, 255));
+  EXPECT_TRUE(MatchesReference(shaded, expected));
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x) shaded.setPixel(x, y, qRgba(160, 0, 0, 255));
+  EXPECT_FALSE(MatchesReference(shaded, expected));
+  EXPECT_FALSE(MatchesReference(expected.copy(0, 0, 19, 20), expected));
+}
+
+TEST(SvgRaster, SizesComeFromTheDocumentOrTheCaller) {
+  struct TCase {
+    const char* Svg;
+    int64_t Width, Height;
+    QSize Expected;
+  };
+  const TCase cases[] = {
+      {"<svg/>", 0, 0, QSize(300, 150)},
+      {"<svg width='40' height='20'/>", 0, 0, QSize(40, 20)},
+      {"<svg viewBox='0 0 40 20'/>", 100, 0, QSize(100, 50)},
+      {"<svg viewBox='0 0 40 20'/>", 0, 30, QSize(60, 30)},
+      {"<svg width='10.5' height='11.5'/>", 0, 0, QSize(10, 12)},  // ties to even
+      {"<svg/>", 7, 9, QSize(7, 9)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Svg);
+    const QImage image = Render(c.Svg, c.Width, c.Height);
+    EXPECT_EQ(image.size(), c.Expected);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // transparent background
+  }
+  TSvgRaster raster;
+  std::string why;
+  EXPECT_FALSE(raster.Load("<html/>", 0, 0, why));
+  EXPECT_EQ(why, "not an SVG document");
+  EXPECT_FALSE(raster.Load("<svg width='100000' height='10'/>", 0, 0, why));
+}
+
+// --- Through the hooks, on real pixels ---
+
+class SvgCanvasPixels : public ::testing::Test {
+ protected:
+  SvgCanvasPixels() { Frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>()); }
+  void Rect(float x, float y, float w, float h) {
+    Renderer.MoveTo(x, y);
+    Renderer.LineTo(x + w, y);
+    Renderer.LineTo(x + w, y + h);
+    Renderer.LineTo(x, y + h);
+    Renderer.ClosePath();
+  }
+  // The box around every pixel with some alpha, or an empty one.
+  QRect Painted() {
+    const QImage& image = Frame.Finish();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box;
+  }
+
+  TPixelFrame Frame{100, 60};
+  TLumoraSvgCanvasRenderer Renderer{&Frame.Canvas};
+};
+
+TEST_F(SvgCanvasPixels, BoundingBoxGradientsSpanTheShape) {
+  float width = 0, height = 0;
+  ASSERT_TRUE(
+      Renderer.Load("<svg><linearGradient id='g'><stop stop-color='red'/><stop "
+                    "offset='1' stop-color='blue'/></linearGradient></svg>",
+                    width, height));
+  TLumoraSvgState state;
+  state.FillUrl = "g";
+  Rect(20, 10, 60, 20);
+  Renderer.PaintPath(state);
+  EXPECT_TRUE(IsNear(Frame.At(21, 20), Opaque(Red), 12));
+  EXPECT_TRUE(IsNear(Frame.At(78, 20), Opaque(Blue), 12));
+  EXPECT_EQ(Frame.At(50, 40), Clear);
+}
+
+TEST_F(SvgCanvasPixels, TextProbes) {
+  TLumoraSvgState state;
+  state.FontSize = 30;
+  state.Fill = Red;
+  Renderer.DrawTextRun("HH", 10, 40, state);
+  const QRect alphabetic = Painted();
+  ASSERT_FALSE(alphabetic.isEmpty());
+  // Capitals stand on the baseline and reach about two thirds of the size up.
+  EXPECT_NEAR(alphabetic.bottom(), 39, 1);
+  EXPECT_GT(alphabetic.top(), 10);
+  EXPECT_GE(alphabetic.left(), 10);
+  EXPECT_LT(alphabetic.right(), 10 + Renderer.MeasureText("HH", state) + 1);
+  EXPECT_TRUE(IsNear(Frame.At(alphabetic.left() + 2, alphabetic.center().y()), Opaque(Red), 40));
+}
+
+TEST_F(SvgCanvasPixels, HangingBaselineMovesTextDown) {
+  TLumoraSvgState state;
+  state.FontSize = 20;
+  state.DominantBaseline = TLumoraSvgDominantBaseline::TextBeforeEdge;
+  state.TextDecoration = kSvgDecorationUnderline;
+  Renderer.DrawTextRun("H", 10, 5, state);
+  const QRect box = Painted();
+  // The glyph now hangs below y 5; the underline follows the moved baseline.
+  EXPECT_GE(box.top(), 5);
+  EXPECT_GT(box.bottom(), 25);
+}
+
+TEST_F(SvgCanvasPixels, SvgImagesDrawThroughTheLoader) {
+  const TLumoraImageHandle image = Frame.Canvas.LoadSvgImage(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 2 1'/>");
+  ASSERT_NE(image, 0u);
+  float width = 0, height = 0, ratio = 0;
+  Frame.Canvas.GetImageSize(image, width, height);
+  EXPECT_EQ(width, 20);
+  EXPECT_EQ(height, 10);
+  EXPECT_FALSE(Frame.Canvas.GetImageRatio(image, ratio));
+  const TLumoraImageHandle ratioOnly = Frame.Canvas.LoadSvgImage("<svg viewBox='0 0 3 1'/>");
+  EXPECT_TRUE(Frame.Canvas.GetImageRatio(ratioOnly, ratio));
+  EXPECT_FLOAT_EQ(ratio, 3);
+  EXPECT_EQ(Frame.Canvas.LoadSvgImage("<html><svg/></html>"), 0u);
+  EXPECT_EQ(Frame.Canvas.LoadSvgImage("no markup"), 0u);
+}
+
+TEST(SvgImagesInSvg, AnImageThatShowsItselfStops) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no images yet";
+  TLumoraQtCanvas canvas;
+  canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
+  const std::string path = ::testing::TempDir() + "self.svg";
+  std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                         "<rect width='10' height='10' fill='red'/>"
+                         "<image href='" +
+                             path + "' x='5' y='5' width='30' height='30'/></svg>";
+  const TLumoraImageHandle image = canvas.LoadImageFile(path);
+  ASSERT_NE(image, 0u);
+  canvas.SetSize(40, 40, 1);
+  canvas.BeginPaint(0);
+  canvas.DrawImage(image, 0, 0, 40, 40);
+  canvas.EndPaint();
+  EXPECT_EQ(qRed(canvas.Image().pixel(2, 2)), 255);
+}
+
+TEST(SvgImagesInSvg, RelativeReferencesResolveAgainstTheDocument) {
+  const std::string folder = ::testing::TempDir();
+  std::ofstream(folder + "inner.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='20' "
+                                         "height='20'><rect width='20' height='20' "
+                                         "fill='lime'/></svg>";
+  const std::string outer =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><image href='inner.svg' "
+      "x='10' y='10' width='20' height='20'/></svg>";
+  TSvgRaster raster;
+  std::string why;
+  ASSERT_TRUE(raster.Load(outer, 0, 0, why, folder + "outer.svg"));
+  const QImage image = raster.Paint();
+  EXPECT_EQ(image.pixel(20, 20), qRgb(0, 255, 0));
+  EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
+  // Without a location a relative reference is not read.
+  ASSERT_TRUE(raster.Load(outer, 0, 0, why));
+  EXPECT_EQ(qAlpha(raster.Paint().pixel(20, 20)), 0);
+}
+
+}  // namespace
+}  // namespace lumora::testing

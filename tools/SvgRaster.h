@@ -1,0 +1,80 @@
+#pragma once
+
+// SVG text drawn into an image on the Qt canvas, as svg2png does it: at the
+// document's own size or one given, on a transparent background, with SVG
+// images inside it drawn by the same renderer.
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "render/drawing/QtCanvas.h"
+#include "render/foundation/Limits.h"
+#include "render/svg/SvgCanvasImage.h"
+#include "render/svg/SvgCanvasRenderer.h"
+
+namespace tintwell::tools {
+
+// A size in whole pixels, ties to even; 0 for what is no size.
+inline int64_t SvgPixels(double value) {
+  if (!std::isfinite(value) || value <= 0) return 0;
+  return int64_t(std::nearbyint(std::min(value, double(lumora::kMaxImageSide) + 1)));
+}
+
+// One SVG document on a canvas of its own. Load needs no application, so a
+// tool can refuse bad input before it starts one; Paint draws text and so
+// needs a QGuiApplication.
+class TSvgRaster {
+ public:
+  TSvgRaster() { Canvas.SetSvgLoader(std::make_unique<lumora::TLumoraSvgCanvasLoader>()); }
+
+  // Width or height 0 takes the document's own (one size given scales the
+  // other by the document's aspect ratio). False with why set for text that
+  // is no SVG document or a size past the image bounds.
+  // Relative image references resolve against location (the file's path).
+  bool Load(std::string_view text, int64_t width, int64_t height, std::string& why,
+            std::string location = {}) {
+    Renderer.SetDocumentLocation(std::move(location));
+    float ownWidth = 0, ownHeight = 0;
+    if (!Renderer.Load(text, ownWidth, ownHeight) || Renderer.Root->TagName != "svg") {
+      why = "not an SVG document";
+      return false;
+    }
+    const float ratio = Renderer.GetAspectRatio();
+    if (width > 0 && height <= 0)
+      height = ratio > 0 ? SvgPixels(width / double(ratio)) : SvgPixels(ownHeight);
+    else if (height > 0 && width <= 0)
+      width = SvgPixels(height * double(ratio));
+    if (width <= 0 && height <= 0) {
+      width = SvgPixels(ownWidth);
+      height = SvgPixels(ownHeight);
+    }
+    Width = std::max<int64_t>(width, 1);
+    Height = std::max<int64_t>(height, 1);
+    if (!lumora::ImageSizeAllowed(Width, Height)) {
+      why = "the image would be " + std::to_string(Width) + "x" + std::to_string(Height) +
+            " pixels, more than allowed";
+      return false;
+    }
+    return true;
+  }
+
+  // The loaded document on a transparent image of the size Load chose.
+  QImage Paint() {
+    Canvas.SetSize(int32_t(Width), int32_t(Height), 1);
+    Canvas.BeginPaint(0);
+    Renderer.Draw(0, 0, float(Width), float(Height));
+    Canvas.EndPaint();
+    return Canvas.Image().copy();
+  }
+
+  int64_t Width = 0, Height = 0;
+  lumora::TLumoraQtCanvas Canvas;
+  lumora::TLumoraSvgCanvasRenderer Renderer{&Canvas};
+};
+
+}  // namespace tintwell::tools
