@@ -428,10 +428,11 @@ void TLumoraRenderItem::CalcContentSize(TLumoraSize& size, float x, float y) {
         Grow(target(into), atX + line.X + line.Width, atY + line.Y + line.Height);
       return;
     }
-    if (!IsShown(box)) return;
-    if (css->Position != TLumoraCssPosition::Fixed)
-      Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
-           atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
+    // A fixed box stays with the viewport, and its content with it: neither
+    // makes the document larger.
+    if (!IsShown(box) || css->Position == TLumoraCssPosition::Fixed) return;
+    Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
+         atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
     if (box.Children.empty()) return;
     if (css->Overflow != TLumoraCssOverflow::Visible || css->Display == TLumoraDisplay::Table)
       frames.push_back({&box, 0, 0, 0, -2, TLumoraSize()});
