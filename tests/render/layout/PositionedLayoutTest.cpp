@@ -201,10 +201,12 @@ TEST(PositionedLayoutTest, AStretchedBoxLaysItsContentOutAtItsNewSize) {
 }
 
 TEST(PositionedLayoutTest, AReplacedBoxIsCappedByItsMaximumWidth) {
+  // The flow resolves 50% against the wide static parent and keeps 300 px;
+  // the containing block is the 400 px box.
   auto page = LayOut(
-      "<div style='position:relative; width:400px; height:100px'>"
+      "<div style='position:relative; width:400px; height:100px'><div style='width:1000px'>"
       "<img id=t src=a.png style='position:absolute; left:0; right:0; top:0; max-width:50%'>"
-      "</div>",
+      "</div></div>",
       800, [](testing::TFakeContainer& container) { container.AddImage("a.png", 300, 60); });
   EXPECT_FLOAT_EQ(page->Box("t").Pos.Width, 200);
 }
