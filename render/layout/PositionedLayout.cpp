@@ -173,8 +173,7 @@ void RelayoutAtSize(TLumoraRenderItem& box) {
   cb.Height = {box.Pos.Height + (borderBox ? box.Padding.Height() + box.Borders.Height() : 0),
                cbAbsolute};
   cb.SizeMode = smExactWidth | smExactHeight;
-  box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr,
-             true);
+  box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr, true);
   box.Pos = placed;
 }
 
@@ -400,7 +399,8 @@ void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) c
           top + box.Pos.Height + box.Padding.Bottom + box.Borders.Bottom);
     if (box.Element->GetCss().Overflow != TLumoraCssOverflow::Visible) continue;
     for (const std::unique_ptr<TLumoraRenderItem>& child : box.Children)
-      if (PositionOf(*child) != TLumoraCssPosition::Fixed) pending.push_back({child.get(), left, top});
+      if (PositionOf(*child) != TLumoraCssPosition::Fixed)
+        pending.push_back({child.get(), left, top});
   }
 }
 
@@ -421,7 +421,8 @@ void TLumoraRenderItem::CalcContentSize(TLumoraSize& size, float x, float y) {
   };
   auto visit = [&](TLumoraRenderItem& box, float atX, float atY, int32_t into) {
     const TLumoraCssProperties* css = box.Element ? &box.Element->GetCss() : nullptr;
-    if (css && (css->Display == TLumoraDisplay::Inline || css->Display == TLumoraDisplay::TableRow)) {
+    if (css &&
+        (css->Display == TLumoraDisplay::Inline || css->Display == TLumoraDisplay::TableRow)) {
       TLumoraPositionList lines;
       box.GetInlineBoxes(lines);
       for (const TLumoraPosition& line : lines)

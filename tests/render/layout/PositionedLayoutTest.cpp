@@ -125,8 +125,7 @@ TEST(PositionedLayoutTest, EachAxisCaseSolvesItsEquation) {
 }
 
 TEST(PositionedLayoutTest, OffsetsWiderThanTheBlockLeaveNoNegativeContent) {
-  const TLumoraPositionedPlacement placed =
-      SolvePositionedAxis(Axis(true, 50, 40, nullopt, 40));
+  const TLumoraPositionedPlacement placed = SolvePositionedAxis(Axis(true, 50, 40, nullopt, 40));
   EXPECT_FLOAT_EQ(placed.ContentSize, 0);
   EXPECT_FLOAT_EQ(placed.ContentStart, 45);
 }
@@ -150,8 +149,8 @@ TEST(PositionedLayoutTest, AbsoluteBoxesArePlacedInTheirContainingBlock) {
        0, 300, 5},
       {"<div id=t style='position:absolute; right:0; bottom:0; width:50px; height:20px'></div>",
        270, 200, 50, 20},
-      {"<div id=t style='position:absolute; left:10%; top:50%; width:50%; height:25%'></div>",
-       32, 110, 160, 55},
+      {"<div id=t style='position:absolute; left:10%; top:50%; width:50%; height:25%'></div>", 32,
+       110, 160, 55},
       {"<div id=t style='position:absolute; left:0; right:0; width:100px; margin:0 auto; "
        "height:5px'></div>",
        110, 10, 100, 5},
@@ -365,8 +364,7 @@ TEST(PositionedLayoutTest, TheDocumentSizeReachesTheFarthestBoxEdges) {
        "</div>",
        800, 50},
       {"<div style='height:50px; overflow:auto'><div style='height:900px'></div></div>", 800, 50},
-      {"<div style='height:50px'><div style='width:1000px; height:900px'></div></div>", 1000,
-       900},
+      {"<div style='height:50px'><div style='width:1000px; height:900px'></div></div>", 1000, 900},
       // Boxes that are not shown count nothing.
       {"<div style='height:10px'></div><div style='position:absolute; top:0; "
        "visibility:hidden; height:500px'></div>",
