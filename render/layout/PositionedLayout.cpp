@@ -177,6 +177,78 @@ void RelayoutAtSize(TLumoraRenderItem& box) {
   box.Pos = placed;
 }
 
+// The fields of one axis of a box: the css lengths and the used edges,
+// and the content box's position and size there.
+struct TAxisFields {
+  const TLumoraCssLength &Start, &End, &Size, &Min, &Max, &MarginStart, &MarginEnd;
+  float &UsedMarginStart, &UsedMarginEnd, &Position, &ContentSize;
+  float EdgeStart, EdgeEnd;
+};
+
+TAxisFields FieldsOf(TLumoraRenderItem& box, bool horizontal) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  if (horizontal)
+    return {css.Left,
+            css.Right,
+            css.Width,
+            css.MinWidth,
+            css.MaxWidth,
+            css.MarginLeft,
+            css.MarginRight,
+            box.Margins.Left,
+            box.Margins.Right,
+            box.Pos.X,
+            box.Pos.Width,
+            box.Padding.Left + box.Borders.Left,
+            box.Padding.Right + box.Borders.Right};
+  return {css.Top,
+          css.Bottom,
+          css.Height,
+          css.MinHeight,
+          css.MaxHeight,
+          css.MarginTop,
+          css.MarginBottom,
+          box.Margins.Top,
+          box.Margins.Bottom,
+          box.Pos.Y,
+          box.Pos.Height,
+          box.Padding.Top + box.Borders.Top,
+          box.Padding.Bottom + box.Borders.Bottom};
+}
+
+// Solves one axis of the box in a containing block of the given size whose
+// origin lies staticOffset before the parent's content origin; true when
+// the content size changed.
+bool PlaceOnAxis(TLumoraRenderItem& box, bool horizontal, float cbSize, float staticOffset) {
+  const TAxisFields fields = FieldsOf(box, horizontal);
+  const bool borderBox = IsBorderBox(box);
+  const float edges = fields.EdgeStart + fields.EdgeEnd;
+  TLumoraPositionedAxis axis;
+  axis.CbSize = cbSize;
+  axis.Start = Resolved(fields.Start, cbSize);
+  axis.End = Resolved(fields.End, cbSize);
+  axis.Size = ContentSizeOf(fields.Size, cbSize, borderBox, edges);
+  axis.Min = ContentSizeOf(fields.Min, cbSize, borderBox, edges);
+  axis.Max = ContentSizeOf(fields.Max, cbSize, borderBox, edges);
+  axis.MarginStart = fields.UsedMarginStart;
+  axis.MarginEnd = fields.UsedMarginEnd;
+  axis.MarginStartAuto = IsAutoMargin(fields.MarginStart);
+  axis.MarginEndAuto = IsAutoMargin(fields.MarginEnd);
+  axis.EdgeStart = fields.EdgeStart;
+  axis.EdgeEnd = fields.EdgeEnd;
+  axis.ContentSize = fields.ContentSize;
+  axis.StaticContent = fields.Position + staticOffset;
+  axis.Replaced = box.Element->IsReplaced();
+  axis.Horizontal = horizontal;
+  const TLumoraPositionedPlacement placed = SolvePositionedAxis(axis);
+  fields.UsedMarginStart = placed.MarginStart;
+  fields.UsedMarginEnd = placed.MarginEnd;
+  fields.Position = placed.ContentStart;
+  if (placed.ContentSize == fields.ContentSize) return false;
+  fields.ContentSize = placed.ContentSize;
+  return true;
+}
+
 // Places one listed box against its containing block: the box listing it,
 // or the viewport.
 void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
@@ -189,61 +261,9 @@ void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
     cbHeight = owner.Padding.Height() + owner.Pos.Height;
   }
   const TLumoraPoint offset = owner.GetPositionedOffset(box);
-  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
-  bool resized = false;
-
-  TLumoraPositionedAxis vertical;
-  vertical.CbSize = cbHeight;
-  vertical.Start = Resolved(css.Top, cbHeight);
-  vertical.End = Resolved(css.Bottom, cbHeight);
-  const float edgesY = box.Padding.Height() + box.Borders.Height();
-  vertical.Size = ContentSizeOf(css.Height, cbHeight, borderBox, edgesY);
-  vertical.Min = ContentSizeOf(css.MinHeight, cbHeight, borderBox, edgesY);
-  vertical.Max = ContentSizeOf(css.MaxHeight, cbHeight, borderBox, edgesY);
-  vertical.MarginStart = box.Margins.Top;
-  vertical.MarginEnd = box.Margins.Bottom;
-  vertical.MarginStartAuto = IsAutoMargin(css.MarginTop);
-  vertical.MarginEndAuto = IsAutoMargin(css.MarginBottom);
-  vertical.EdgeStart = box.Padding.Top + box.Borders.Top;
-  vertical.EdgeEnd = box.Padding.Bottom + box.Borders.Bottom;
-  vertical.ContentSize = box.Pos.Height;
-  vertical.StaticContent = box.Pos.Y + offset.Y;
-  vertical.Replaced = box.Element->IsReplaced();
-  vertical.Horizontal = false;
-  const TLumoraPositionedPlacement y = SolvePositionedAxis(vertical);
-  box.Margins.Top = y.MarginStart;
-  box.Margins.Bottom = y.MarginEnd;
-  box.Pos.Y = y.ContentStart;
-  if (y.ContentSize != box.Pos.Height) {
-    box.Pos.Height = y.ContentSize;
-    resized = true;
-  }
-
-  TLumoraPositionedAxis horizontal;
-  horizontal.CbSize = cbWidth;
-  horizontal.Start = Resolved(css.Left, cbWidth);
-  horizontal.End = Resolved(css.Right, cbWidth);
-  const float edgesX = box.Padding.Width() + box.Borders.Width();
-  horizontal.Size = ContentSizeOf(css.Width, cbWidth, borderBox, edgesX);
-  horizontal.Min = ContentSizeOf(css.MinWidth, cbWidth, borderBox, edgesX);
-  horizontal.Max = ContentSizeOf(css.MaxWidth, cbWidth, borderBox, edgesX);
-  horizontal.MarginStart = box.Margins.Left;
-  horizontal.MarginEnd = box.Margins.Right;
-  horizontal.MarginStartAuto = IsAutoMargin(css.MarginLeft);
-  horizontal.MarginEndAuto = IsAutoMargin(css.MarginRight);
-  horizontal.EdgeStart = box.Padding.Left + box.Borders.Left;
-  horizontal.EdgeEnd = box.Padding.Right + box.Borders.Right;
-  horizontal.ContentSize = box.Pos.Width;
-  horizontal.StaticContent = box.Pos.X + offset.X;
-  horizontal.Replaced = vertical.Replaced;
-  const TLumoraPositionedPlacement x = SolvePositionedAxis(horizontal);
-  box.Margins.Left = x.MarginStart;
-  box.Margins.Right = x.MarginEnd;
-  box.Pos.X = x.ContentStart;
-  if (x.ContentSize != box.Pos.Width) {
-    box.Pos.Width = x.ContentSize;
-    resized = true;
-  }
+  const bool resizedY = PlaceOnAxis(box, false, cbHeight, offset.Y);
+  const bool resizedX = PlaceOnAxis(box, true, cbWidth, offset.X);
+  const bool resized = resizedX || resizedY;
 
   // A fixed box stays in viewport coordinates.
   if (!fixed) {

@@ -137,6 +137,13 @@ struct TPlacedCase {
   float X, Y, Width, Height;
 };
 
+void ExpectPlaced(const TLumoraPosition& box, const TPlacedCase& c) {
+  EXPECT_FLOAT_EQ(box.X, c.X) << c.Html;
+  EXPECT_FLOAT_EQ(box.Y, c.Y) << c.Html;
+  EXPECT_FLOAT_EQ(box.Width, c.Width) << c.Html;
+  EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
+}
+
 // Content boxes in document coordinates after the positioned pass. The
 // containing block is the padding box of "cb": 320 x 220 px at (0, 0),
 // around 300 x 200 px of content at (10, 10).
@@ -169,11 +176,7 @@ TEST(PositionedLayoutTest, AbsoluteBoxesArePlacedInTheirContainingBlock) {
   };
   for (const TPlacedCase& c : cases) {
     auto page = LayOut(open + c.Html + "</div>");
-    const TLumoraPosition box = page->Content("t");
-    EXPECT_FLOAT_EQ(box.X, c.X) << c.Html;
-    EXPECT_FLOAT_EQ(box.Y, c.Y) << c.Html;
-    EXPECT_FLOAT_EQ(box.Width, c.Width) << c.Html;
-    EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
+    ExpectPlaced(page->Content("t"), c);
   }
 }
 
@@ -318,11 +321,7 @@ TEST(PositionedLayoutTest, ARelativeBoxIsShiftedOncePerLayout) {
     auto page = LayOut(c.Html);
     for (int render = 0; render < 2; ++render) {
       if (render == 1) page->Document->Render(800);
-      const TLumoraPosition box = page->Content("t");
-      EXPECT_FLOAT_EQ(box.X, c.X) << c.Html;
-      EXPECT_FLOAT_EQ(box.Y, c.Y) << c.Html;
-      EXPECT_FLOAT_EQ(box.Width, c.Width) << c.Html;
-      EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
+      ExpectPlaced(page->Content("t"), c);
     }
     // A second shift without a layout in between changes nothing.
     TLumoraRenderItem& box = page->Box("t");
