@@ -1,0 +1,478 @@
+#include "render/layout/PositionedLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/layout/RenderItem.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+// --- The constraint equations of one axis ---
+
+float ClampPositionedSize(float size, const std::optional<float>& min,
+                          const std::optional<float>& max) {
+  if (max && size > *max) size = *max;
+  if (min && size < *min) size = *min;
+  return size;
+}
+
+TLumoraPositionedPlacement SolvePositionedAxis(const TLumoraPositionedAxis& axis) {
+  TLumoraPositionedPlacement out;
+  out.MarginStart = axis.MarginStartAuto ? 0 : axis.MarginStart;
+  out.MarginEnd = axis.MarginEndAuto ? 0 : axis.MarginEnd;
+  const float edges = axis.EdgeStart + axis.EdgeEnd;
+  auto outline = [&] { return out.MarginStart + out.MarginEnd + edges; };
+  // Free space goes in equal parts to the margins that are auto in the css.
+  auto share = [&](float free) {
+    const int autos = int{axis.MarginStartAuto} + int{axis.MarginEndAuto};
+    if (autos == 0) return;
+    if (axis.MarginStartAuto) out.MarginStart += free / static_cast<float>(autos);
+    if (axis.MarginEndAuto) out.MarginEnd += free / static_cast<float>(autos);
+  };
+  auto clamp = [&](float size) { return ClampPositionedSize(size, axis.Min, axis.Max); };
+  auto atStaticPosition = [&] { return axis.StaticContent - out.MarginStart - axis.EdgeStart; };
+
+  const bool start = axis.Start.has_value(), end = axis.End.has_value();
+  const bool size = axis.Size.has_value();
+  if (!start && end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = axis.CbSize - (out.ContentSize + outline()) - *axis.End;
+  } else if (!start && !end && size) {
+    out.MarginEdge = atStaticPosition();
+    out.ContentSize = clamp(*axis.Size);
+  } else if (start && !end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = *axis.Start;
+  } else if (!start && end && size) {
+    out.ContentSize = clamp(*axis.Size);
+    out.MarginEdge = axis.CbSize - *axis.End - (out.ContentSize + outline());
+  } else if (start && end && !size) {
+    out.MarginEdge = *axis.Start;
+    const float between = axis.CbSize - *axis.Start - *axis.End;
+    if (axis.Replaced) {
+      out.ContentSize = axis.ContentSize;
+      const float free = between - out.ContentSize - outline();
+      if (axis.Horizontal ? free != 0 : free > 0) share(free);
+    } else {
+      // Offsets wider than the containing block leave no room, not less.
+      out.ContentSize = std::max(0.0f, between - outline());
+    }
+    if (axis.Max && out.ContentSize > *axis.Max) {
+      share(out.ContentSize - *axis.Max);
+      out.ContentSize = *axis.Max;
+    }
+  } else if (start && !end && size) {
+    out.MarginEdge = *axis.Start;
+    out.ContentSize = clamp(*axis.Size);
+  } else if (!start && !end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = atStaticPosition();
+  } else {
+    out.ContentSize = clamp(*axis.Size);
+    out.MarginEdge = *axis.Start;
+    const float free = axis.CbSize - (out.ContentSize + outline()) - *axis.Start - *axis.End;
+    if (axis.MarginStartAuto && axis.MarginEndAuto) {
+      out.MarginStart = out.MarginEnd = free * 0.5f;
+      if (axis.Horizontal && out.MarginStart < 0) {
+        out.MarginStart = 0;
+        out.MarginEnd = free;
+      }
+    } else {
+      if (axis.MarginStartAuto) out.MarginStart = free;
+      if (axis.MarginEndAuto) out.MarginEnd = free;
+    }
+  }
+  out.ContentStart = out.MarginEdge + out.MarginStart + axis.EdgeStart;
+  return out;
+}
+
+// --- The render item's positioned operations ---
+
+namespace {
+
+bool IsAutoMargin(const TLumoraCssLength& margin) {
+  return margin.IsPredefined() && margin.PredefIndex() == KeywordAuto;
+}
+
+std::optional<float> Resolved(const TLumoraCssLength& length, float base) {
+  if (length.IsPredefined()) return std::nullopt;
+  return length.ResolvePercent(base);
+}
+
+// A css size or limit as a content size: border-box sizes lose the padding
+// and borders of their axis.
+std::optional<float> ContentSizeOf(const TLumoraCssLength& length, float base, bool borderBox,
+                                   float edges) {
+  std::optional<float> size = Resolved(length, base);
+  if (size && borderBox) *size = std::max(0.0f, *size - edges);
+  return size;
+}
+
+TLumoraCssPosition PositionOf(const TLumoraRenderItem& box) {
+  return box.Element ? box.Element->GetCss().Position : TLumoraCssPosition::Static;
+}
+
+int32_t ZIndexOf(const TLumoraRenderItem& box) {
+  return box.Element ? box.Element->GetCss().GetZIndex() : 0;
+}
+
+bool IsOutOfFlow(TLumoraCssPosition position) {
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+
+bool IsShown(const TLumoraRenderItem& box) {
+  if (box.Skip || !box.Element) return false;
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  return css.Display != TLumoraDisplay::None && css.Visibility == TLumoraVisibility::Visible;
+}
+
+bool IsBorderBox(const TLumoraRenderItem& box) {
+  return box.Element && box.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
+}
+
+TLumoraDocument* DocumentOf(const TLumoraRenderItem& box) {
+  return box.Element ? box.Element->GetDocument() : nullptr;
+}
+
+void Unite(TLumoraPosition& rect, float left, float top, float right, float bottom) {
+  const float newLeft = std::min(rect.X, left), newTop = std::min(rect.Y, top);
+  rect.Width = std::max(rect.Right(), right) - newLeft;
+  rect.Height = std::max(rect.Bottom(), bottom) - newTop;
+  rect.X = newLeft;
+  rect.Y = newTop;
+}
+
+void Grow(TLumoraSize& size, float right, float bottom) {
+  size.Width = std::max(size.Width, right);
+  size.Height = std::max(size.Height, bottom);
+}
+
+bool Takes(const TLumoraRenderItem& box, TLumoraPositionedMode mode) {
+  if (!box.Element || box.Element->GetCss().Display == TLumoraDisplay::None) return false;
+  switch (PositionOf(box)) {
+    case TLumoraCssPosition::Absolute:
+      return mode != TLumoraPositionedMode::FixedOnly;
+    case TLumoraCssPosition::Fixed:
+      return mode != TLumoraPositionedMode::AbsoluteOnly;
+    default:
+      return false;
+  }
+}
+
+// Lays a resized box out again at its new size, keeping where it stands.
+void RelayoutAtSize(TLumoraRenderItem& box) {
+  const TLumoraPosition placed = box.Pos;
+  const bool borderBox = IsBorderBox(box);
+  TLumoraContainingBlock cb;
+  cb.Init();
+  cb.Width = {box.Pos.Width + (borderBox ? box.Padding.Width() + box.Borders.Width() : 0),
+              cbAbsolute};
+  cb.Height = {box.Pos.Height + (borderBox ? box.Padding.Height() + box.Borders.Height() : 0),
+               cbAbsolute};
+  cb.SizeMode = smExactWidth | smExactHeight;
+  box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr, true);
+  box.Pos = placed;
+}
+
+// The fields of one axis of a box: the css lengths and the used edges,
+// and the content box's position and size there.
+struct TAxisFields {
+  const TLumoraCssLength &Start, &End, &Size, &Min, &Max, &MarginStart, &MarginEnd;
+  float &UsedMarginStart, &UsedMarginEnd, &Position, &ContentSize;
+  float EdgeStart, EdgeEnd;
+};
+
+TAxisFields FieldsOf(TLumoraRenderItem& box, bool horizontal) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  if (horizontal)
+    return {css.Left,
+            css.Right,
+            css.Width,
+            css.MinWidth,
+            css.MaxWidth,
+            css.MarginLeft,
+            css.MarginRight,
+            box.Margins.Left,
+            box.Margins.Right,
+            box.Pos.X,
+            box.Pos.Width,
+            box.Padding.Left + box.Borders.Left,
+            box.Padding.Right + box.Borders.Right};
+  return {css.Top,
+          css.Bottom,
+          css.Height,
+          css.MinHeight,
+          css.MaxHeight,
+          css.MarginTop,
+          css.MarginBottom,
+          box.Margins.Top,
+          box.Margins.Bottom,
+          box.Pos.Y,
+          box.Pos.Height,
+          box.Padding.Top + box.Borders.Top,
+          box.Padding.Bottom + box.Borders.Bottom};
+}
+
+// Solves one axis of the box in a containing block of the given size whose
+// origin lies staticOffset before the parent's content origin; true when
+// the content size changed.
+bool PlaceOnAxis(TLumoraRenderItem& box, bool horizontal, float cbSize, float staticOffset) {
+  const TAxisFields fields = FieldsOf(box, horizontal);
+  const bool borderBox = IsBorderBox(box);
+  const float edges = fields.EdgeStart + fields.EdgeEnd;
+  TLumoraPositionedAxis axis;
+  axis.CbSize = cbSize;
+  axis.Start = Resolved(fields.Start, cbSize);
+  axis.End = Resolved(fields.End, cbSize);
+  axis.Size = ContentSizeOf(fields.Size, cbSize, borderBox, edges);
+  axis.Min = ContentSizeOf(fields.Min, cbSize, borderBox, edges);
+  axis.Max = ContentSizeOf(fields.Max, cbSize, borderBox, edges);
+  axis.MarginStart = fields.UsedMarginStart;
+  axis.MarginEnd = fields.UsedMarginEnd;
+  axis.MarginStartAuto = IsAutoMargin(fields.MarginStart);
+  axis.MarginEndAuto = IsAutoMargin(fields.MarginEnd);
+  axis.EdgeStart = fields.EdgeStart;
+  axis.EdgeEnd = fields.EdgeEnd;
+  axis.ContentSize = fields.ContentSize;
+  axis.StaticContent = fields.Position + staticOffset;
+  axis.Replaced = box.Element->IsReplaced();
+  axis.Horizontal = horizontal;
+  const TLumoraPositionedPlacement placed = SolvePositionedAxis(axis);
+  fields.UsedMarginStart = placed.MarginStart;
+  fields.UsedMarginEnd = placed.MarginEnd;
+  fields.Position = placed.ContentStart;
+  if (placed.ContentSize == fields.ContentSize) return false;
+  fields.ContentSize = placed.ContentSize;
+  return true;
+}
+
+// Places one listed box against its containing block: the box listing it,
+// or the viewport.
+void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
+                    const TLumoraPosition& viewport) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  const bool fixed = css.Position == TLumoraCssPosition::Fixed;
+  float cbWidth = viewport.Width, cbHeight = viewport.Height;
+  if (!fixed && (owner.Parent || owner.Positioned)) {
+    cbWidth = owner.Padding.Width() + owner.Pos.Width;
+    cbHeight = owner.Padding.Height() + owner.Pos.Height;
+  }
+  const TLumoraPoint offset = owner.GetPositionedOffset(box);
+  const bool resizedY = PlaceOnAxis(box, false, cbHeight, offset.Y);
+  const bool resizedX = PlaceOnAxis(box, true, cbWidth, offset.X);
+  const bool resized = resizedX || resizedY;
+
+  // A fixed box stays in viewport coordinates.
+  if (!fixed) {
+    box.Pos.X -= offset.X;
+    box.Pos.Y -= offset.Y;
+  }
+  if (resized) RelayoutAtSize(box);
+  if (fixed) {
+    TLumoraPosition redraw = box.Pos;
+    box.UnionPaintBox(redraw, 0, 0);
+    if (TLumoraDocument* document = DocumentOf(box)) document->AddFixedBox(redraw);
+  }
+}
+
+}  // namespace
+
+bool TLumoraRenderItem::CollectPositioned() {
+  // Document order without recursion; each entry carries the box its
+  // positioned descendants are filed under.
+  struct TEntry {
+    TLumoraRenderItem* Box;
+    TLumoraRenderItem* Owner;
+  };
+  auto ownerFor = [](TLumoraRenderItem* box, TLumoraRenderItem* inherited) {
+    return PositionOf(*box) != TLumoraCssPosition::Static || !box->Parent ? box : inherited;
+  };
+  bool outOfFlow = false;
+  PositionedBoxes.clear();
+  std::vector<TEntry> pending;
+  auto pushChildren = [&](TLumoraRenderItem* box, TLumoraRenderItem* owner) {
+    for (auto it = box->Children.rbegin(); it != box->Children.rend(); ++it)
+      pending.push_back({it->get(), owner});
+  };
+  pushChildren(this, ownerFor(this, Parent ? nullptr : this));
+  while (!pending.empty()) {
+    const TEntry entry = pending.back();
+    pending.pop_back();
+    TLumoraRenderItem& box = *entry.Box;
+    box.PositionedBoxes.clear();
+    const TLumoraCssPosition position = PositionOf(box);
+    box.Positioned = position != TLumoraCssPosition::Static;
+    if (box.Positioned) {
+      if (entry.Owner)
+        entry.Owner->PositionedBoxes.push_back(&box);
+      else
+        AddPositioned(&box);  // this box is static: the owner lies above it
+      outOfFlow = outOfFlow || IsOutOfFlow(position);
+    }
+    pushChildren(&box, ownerFor(&box, entry.Owner));
+  }
+  return outOfFlow;
+}
+
+void TLumoraRenderItem::AddPositioned(TLumoraRenderItem* box) {
+  TLumoraRenderItem* owner = this;
+  while (PositionOf(*owner) == TLumoraCssPosition::Static && owner->Parent) owner = owner->Parent;
+  owner->PositionedBoxes.push_back(box);
+}
+
+TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box) const {
+  const bool fixed = PositionOf(box) == TLumoraCssPosition::Fixed;
+  // A fixed box measures from the root: the tree's top box.
+  const TLumoraRenderItem* origin = this;
+  if (fixed)
+    while (origin->Parent) origin = origin->Parent;
+  TLumoraPoint sum;
+  for (const TLumoraRenderItem* item = box.Parent; item && item != origin; item = item->Parent) {
+    sum.X += item->Pos.X;
+    sum.Y += item->Pos.Y;
+  }
+  if (!fixed && (Parent || Positioned)) return {sum.X + Padding.Left, sum.Y + Padding.Top};
+  return {sum.X + origin->Pos.X, sum.Y + origin->Pos.Y};
+}
+
+float TLumoraRenderItem::ClampOuterWidth(float width, float cbWidth) const {
+  if (!Element) return width + OutlineWidth();
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  const float edges = Padding.Width() + Borders.Width();
+  return ClampPositionedSize(width, ContentSizeOf(css.MinWidth, cbWidth, borderBox, edges),
+                             ContentSizeOf(css.MaxWidth, cbWidth, borderBox, edges)) +
+         OutlineWidth();
+}
+
+float TLumoraRenderItem::ClampOuterHeight(float height, float cbHeight) const {
+  if (!Element) return height + OutlineHeight();
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  const float edges = Padding.Height() + Borders.Height();
+  return ClampPositionedSize(height, ContentSizeOf(css.MinHeight, cbHeight, borderBox, edges),
+                             ContentSizeOf(css.MaxHeight, cbHeight, borderBox, edges)) +
+         OutlineHeight();
+}
+
+void TLumoraRenderItem::LayoutPositioned(TLumoraPositionedMode mode) {
+  TLumoraPosition viewport;
+  if (TLumoraDocument* document = DocumentOf(*this))
+    if (TLumoraContainer* container = document->GetContainer()) container->GetViewport(viewport);
+  // Each listed box is placed, then its own list, before the next box of
+  // the same list: a box's size is known before its descendants use it as
+  // their containing block. Frames stand in for recursion.
+  struct TFrame {
+    TLumoraRenderItem* Owner;
+    size_t Next;
+    TLumoraPositionedMode Mode;
+  };
+  std::vector<TFrame> frames{{this, 0, mode}};
+  while (!frames.empty()) {
+    TFrame& frame = frames.back();
+    TLumoraRenderItem& owner = *frame.Owner;
+    if (frame.Next == owner.PositionedBoxes.size()) {
+      std::stable_sort(owner.PositionedBoxes.begin(), owner.PositionedBoxes.end(),
+                       [](const TLumoraRenderItem* a, const TLumoraRenderItem* b) {
+                         return ZIndexOf(*a) < ZIndexOf(*b);
+                       });
+      frames.pop_back();
+      continue;
+    }
+    TLumoraRenderItem& box = *owner.PositionedBoxes[frame.Next++];
+    if (Takes(box, frame.Mode)) PlaceOutOfFlow(owner, box, viewport);
+    frames.push_back({&box, 0, TLumoraPositionedMode::AbsoluteAndFixed});
+  }
+}
+
+void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
+  if (RelativeShifted || PositionOf(*this) != TLumoraCssPosition::Relative) return;
+  const TLumoraCssProperties& css = Element->GetCss();
+  if (!css.Left.IsPredefined())
+    Pos.X += css.Left.ResolvePercent(cb.Width.Value);
+  else if (!css.Right.IsPredefined())
+    Pos.X -= css.Right.ResolvePercent(cb.Width.Value);
+  if (!css.Top.IsPredefined())
+    Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
+  else if (!css.Bottom.IsPredefined())
+    Pos.Y -= css.Bottom.ResolvePercent(cb.Height.Value);
+  RelativeShifted = true;
+}
+
+void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) const {
+  struct TEntry {
+    const TLumoraRenderItem* Box;
+    float X, Y;
+  };
+  std::vector<TEntry> pending{{this, x, y}};
+  while (!pending.empty()) {
+    const TEntry entry = pending.back();
+    pending.pop_back();
+    const TLumoraRenderItem& box = *entry.Box;
+    if (!IsShown(box)) continue;
+    const float left = entry.X + box.Pos.X, top = entry.Y + box.Pos.Y;
+    Unite(rect, left - box.Padding.Left - box.Borders.Left, top - box.Padding.Top - box.Borders.Top,
+          left + box.Pos.Width + box.Padding.Right + box.Borders.Right,
+          top + box.Pos.Height + box.Padding.Bottom + box.Borders.Bottom);
+    if (box.Element->GetCss().Overflow != TLumoraCssOverflow::Visible) continue;
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box.Children)
+      if (PositionOf(*child) != TLumoraCssPosition::Fixed)
+        pending.push_back({child.get(), left, top});
+  }
+}
+
+void TLumoraRenderItem::CalcContentSize(TLumoraSize& size, float x, float y) {
+  // Boxes that clip their content measure it into a size of their own,
+  // which does not reach the document's: a frame holds it while the box's
+  // children are measured.
+  struct TFrame {
+    TLumoraRenderItem* Box;
+    size_t Next;
+    float X, Y;    // the origin the box's children are measured at
+    int32_t Into;  // the frame whose own size the children grow; -1: size
+    TLumoraSize Own;
+  };
+  std::vector<TFrame> frames;
+  auto target = [&](int32_t into) -> TLumoraSize& {
+    return into < 0 ? size : frames[static_cast<size_t>(into)].Own;
+  };
+  auto visit = [&](TLumoraRenderItem& box, float atX, float atY, int32_t into) {
+    const TLumoraCssProperties* css = box.Element ? &box.Element->GetCss() : nullptr;
+    if (css &&
+        (css->Display == TLumoraDisplay::Inline || css->Display == TLumoraDisplay::TableRow)) {
+      TLumoraPositionList lines;
+      box.GetInlineBoxes(lines);
+      for (const TLumoraPosition& line : lines)
+        Grow(target(into), atX + line.X + line.Width, atY + line.Y + line.Height);
+      return;
+    }
+    // A fixed box stays with the viewport, and its content with it: neither
+    // makes the document larger.
+    if (!IsShown(box) || css->Position == TLumoraCssPosition::Fixed) return;
+    Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
+         atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
+    if (box.Children.empty()) return;
+    if (css->Overflow != TLumoraCssOverflow::Visible || css->Display == TLumoraDisplay::Table)
+      frames.push_back({&box, 0, 0, 0, -2, TLumoraSize()});
+    else
+      frames.push_back({&box, 0, atX + box.Pos.X, atY + box.Pos.Y, into, TLumoraSize()});
+  };
+  visit(*this, x, y, -1);
+  while (!frames.empty()) {
+    const size_t index = frames.size() - 1;
+    TFrame& frame = frames[index];
+    if (frame.Next == frame.Box->Children.size()) {
+      // A scrolling box's scroll view takes frame.Own as its content size.
+      frames.pop_back();
+      continue;
+    }
+    TLumoraRenderItem& child = *frame.Box->Children[frame.Next++];
+    const int32_t into = frame.Into == -2 ? static_cast<int32_t>(index) : frame.Into;
+    visit(child, frame.X, frame.Y, into);
+  }
+}
+
+}  // namespace lumora
