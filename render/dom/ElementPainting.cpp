@@ -255,19 +255,19 @@ void TLumoraHtmlTag::DrawBox(float x, float y, const TLumoraPosition* clip,
 
   if (const TLumoraBackground* background = GetBackground(false)) {
     const bool rootInClip = IsRoot() && clip;
-    DrawBackgroundLayers(
-        *background, content, BackgroundBoxOf(*this, item), container, Css->Color,
-        [&](TLumoraBackgroundLayer& layer) {
-          if (rootInClip) {
-            layer.BorderBox = layer.ClipBox = *clip;
-            if (layer.Attachment == bgAttachmentFixed) layer.OriginBox = *clip;
-          }
-          RoundLayerBoxes(layer);
-          TLumoraPosition& origin = layer.OriginBox;
-          if (origin.Right() > layer.ClipBox.Right()) origin.X = layer.ClipBox.Right() - origin.Width;
-          if (origin.Bottom() > layer.ClipBox.Bottom())
-            origin.Y = layer.ClipBox.Bottom() - origin.Height;
-        });
+    DrawBackgroundLayers(*background, content, BackgroundBoxOf(*this, item), container, Css->Color,
+                         [&](TLumoraBackgroundLayer& layer) {
+                           if (rootInClip) {
+                             layer.BorderBox = layer.ClipBox = *clip;
+                             if (layer.Attachment == bgAttachmentFixed) layer.OriginBox = *clip;
+                           }
+                           RoundLayerBoxes(layer);
+                           TLumoraPosition& origin = layer.OriginBox;
+                           if (origin.Right() > layer.ClipBox.Right())
+                             origin.X = layer.ClipBox.Right() - origin.Width;
+                           if (origin.Bottom() > layer.ClipBox.Bottom())
+                             origin.Y = layer.ClipBox.Bottom() - origin.Height;
+                         });
   }
 
   if (Css->CssBorders.HasWidth()) {
@@ -314,8 +314,8 @@ void TLumoraHtmlTag::DrawListMarker(const TLumoraPosition& contentBox, TLumoraRe
     marker.Pos.Y = contentBox.Y + css.LineHeightPx / 2 - marker.Pos.Height / 2;
     marker.Index = -1;
   } else {
-    const float baseline =
-        item.GetFirstBaseline() + contentBox.Y - (item.Margins.Top + item.Padding.Top + item.Borders.Top);
+    const float baseline = item.GetFirstBaseline() + contentBox.Y -
+                           (item.Margins.Top + item.Padding.Top + item.Borders.Top);
     marker.Pos.Y = baseline - css.FontMetrics.Ascent;
     marker.Pos.Height = css.FontMetrics.Height;
     marker.Index = ListIndexOf(*this);

@@ -22,40 +22,47 @@ using TCalls = std::vector<std::string>;
 // --- Boxes ---
 
 TEST(ElementPaintingTest, BlockPaintsBackgroundThenBordersThenOutline) {
-  TPaintedPage page("<div style='margin:5px;padding:3px;border:2px solid red;background:#00f;"
-                    "outline:1px dashed lime;width:50px;height:20px'></div>");
-  EXPECT_EQ(page.Paint({"DrawSolidFill", "DrawBorders"}),
-            (TCalls{"DrawSolidFill #0000FFFF clip=5,5,60,30 origin=0,0,0,0",
-                    "DrawBorders 2/4/#FF0000FF 2/4/#FF0000FF 2/4/#FF0000FF 2/4/#FF0000FF r0 5,5,60,30",
-                    "DrawBorders 1/3/#00FF00FF 1/3/#00FF00FF 1/3/#00FF00FF 1/3/#00FF00FF r0 4,4,62,32"}));
+  TPaintedPage page(
+      "<div style='margin:5px;padding:3px;border:2px solid red;background:#00f;"
+      "outline:1px dashed lime;width:50px;height:20px'></div>");
+  EXPECT_EQ(
+      page.Paint({"DrawSolidFill", "DrawBorders"}),
+      (TCalls{"DrawSolidFill #0000FFFF clip=5,5,60,30 origin=0,0,0,0",
+              "DrawBorders 2/4/#FF0000FF 2/4/#FF0000FF 2/4/#FF0000FF 2/4/#FF0000FF r0 5,5,60,30",
+              "DrawBorders 1/3/#00FF00FF 1/3/#00FF00FF 1/3/#00FF00FF 1/3/#00FF00FF r0 4,4,62,32"}));
 }
 
 TEST(ElementPaintingTest, OutlineWithoutBordersLiesOutsideTheBorderBox) {
   // Only the outline paints: no background and no border widths.
-  TPaintedPage page("<div style='margin:10px;width:30px;height:10px;outline:2px solid #123456'></div>");
-  EXPECT_EQ(page.Paint(),
-            (TCalls{"DrawBorders 2/4/#123456FF 2/4/#123456FF 2/4/#123456FF 2/4/#123456FF r0 8,8,34,14"}));
+  TPaintedPage page(
+      "<div style='margin:10px;width:30px;height:10px;outline:2px solid #123456'></div>");
+  EXPECT_EQ(
+      page.Paint(),
+      (TCalls{"DrawBorders 2/4/#123456FF 2/4/#123456FF 2/4/#123456FF 2/4/#123456FF r0 8,8,34,14"}));
 }
 
 TEST(ElementPaintingTest, OutlinesThatDrawNothingAreLeftOut) {
-  for (const char* outline : {"outline:2px none red", "outline:2px hidden red", "outline:0 solid red"}) {
+  for (const char* outline :
+       {"outline:2px none red", "outline:2px hidden red", "outline:0 solid red"}) {
     TPaintedPage page(std::string("<div style='width:30px;height:10px;") + outline + "'></div>");
     EXPECT_EQ(page.Paint(), TCalls{}) << outline;
   }
 }
 
 TEST(ElementPaintingTest, RadiiAreResolvedForTheRoundedBorderBox) {
-  TPaintedPage page("<div style='width:40.4px;height:20px;border:1px solid red;"
-                    "border-radius:50%'></div>");
+  TPaintedPage page(
+      "<div style='width:40.4px;height:20px;border:1px solid red;"
+      "border-radius:50%'></div>");
   EXPECT_EQ(page.Paint({"DrawBorders"}),
             (TCalls{"DrawBorders 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF "
                     "r21,11,21,11,21,11,21,11 0,0,42,22"}));
 }
 
 TEST(ElementPaintingTest, BoxesOutsideTheClipAreSkippedButTheRootPaints) {
-  TPaintedPage page("<div style='height:50px;background:red'></div>"
-                    "<div style='height:50px;background:blue'></div>",
-                    "html{background:#0f0}");
+  TPaintedPage page(
+      "<div style='height:50px;background:red'></div>"
+      "<div style='height:50px;background:blue'></div>",
+      "html{background:#0f0}");
   const TLumoraPosition clip{0, 60, 800, 20};
   EXPECT_EQ(page.Paint({"DrawSolidFill"}, &clip),
             (TCalls{"DrawSolidFill #00FF00FF clip=0,60,800,20 origin=0,0,0,0 root",
@@ -76,9 +83,11 @@ TEST(ElementPaintingTest, CaptionInsetsShortenThePaintedBox) {
   box.Borders = {1, 1, 1, 1};
   page.Container.Log.Clear();
   page.Find("t")->Draw(0, 0, nullptr, &box);
-  EXPECT_EQ(page.Container.Log.Calls,
-            (TCalls{"DrawSolidFill #0000FFFF clip=0,10,102,28 origin=0,0,0,0",
-                    "DrawBorders 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF r0 0,10,102,28"}));
+  EXPECT_EQ(
+      page.Container.Log.Calls,
+      (TCalls{
+          "DrawSolidFill #0000FFFF clip=0,10,102,28 origin=0,0,0,0",
+          "DrawBorders 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF r0 0,10,102,28"}));
 }
 
 // --- Backgrounds of the root and the body ---
@@ -127,9 +136,10 @@ TEST(ElementPaintingTest, FixedRootBackgroundTakesTheClipAsItsOrigin) {
 TEST(ElementPaintingTest, ImageLayersReachingPastTheClipAreMovedBack) {
   // Positioned 100% 100% inside a 20 x 10 padding box the 8 x 6 image ends at
   // the box's edges; pushed further by a length it is moved back.
-  TPaintedPage page("<div style='width:20px;height:10px;background:url(a.png) no-repeat;"
-                    "background-position:30px 20px'></div>",
-                    "", [](testing::TFakeContainer& container) { container.AddImage("a.png", 8, 6); });
+  TPaintedPage page(
+      "<div style='width:20px;height:10px;background:url(a.png) no-repeat;"
+      "background-position:30px 20px'></div>",
+      "", [](testing::TFakeContainer& container) { container.AddImage("a.png", 8, 6); });
   EXPECT_EQ(page.Paint({"DrawImage"}),
             (TCalls{"DrawImage a.png  #0 clip=0,0,20,10 origin=12,4,8,6 repeat=3"}));
 }
@@ -138,8 +148,9 @@ TEST(ElementPaintingTest, ImageLayersReachingPastTheClipAreMovedBack) {
 
 TEST(ElementPaintingTest, WrappedInlineBordersOnlyOpenAndCloseAtItsEnds) {
   // The span wraps onto three lines of the 100 px paragraph.
-  TPaintedPage page("<p style='width:100px;margin:0'><span style='border:2px solid red;"
-                    "border-radius:3px;background:#00f'>aaaaaaaaa bbbbbbbbb ccccccccc</span></p>");
+  TPaintedPage page(
+      "<p style='width:100px;margin:0'><span style='border:2px solid red;"
+      "border-radius:3px;background:#00f'>aaaaaaaaa bbbbbbbbb ccccccccc</span></p>");
   const TCalls borders = page.Paint({"DrawBorders"});
   ASSERT_EQ(borders.size(), 3u);
   EXPECT_EQ(borders[0],
@@ -169,10 +180,12 @@ TEST(ElementPaintingTest, TableRowPaintsPerCellBox) {
   row.Borders = {1, 1, 1, 1};
   page.Container.Log.Clear();
   page.Find("row")->Draw(10, 5, nullptr, &row);
-  EXPECT_EQ(page.Container.Log.Named({"DrawBorders"}),
-            (TCalls{"DrawBorders 1/4/#FF0000FF 1/4/#FF0000FF 0/0/#00000000 1/4/#FF0000FF r0 10,5,30,10",
-                    "DrawBorders 0/0/#00000000 1/4/#FF0000FF 0/0/#00000000 1/4/#FF0000FF r0 40,5,20,10",
-                    "DrawBorders 0/0/#00000000 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF r0 60,5,40,10"}));
+  EXPECT_EQ(
+      page.Container.Log.Named({"DrawBorders"}),
+      (TCalls{
+          "DrawBorders 1/4/#FF0000FF 1/4/#FF0000FF 0/0/#00000000 1/4/#FF0000FF r0 10,5,30,10",
+          "DrawBorders 0/0/#00000000 1/4/#FF0000FF 0/0/#00000000 1/4/#FF0000FF r0 40,5,20,10",
+          "DrawBorders 0/0/#00000000 1/4/#FF0000FF 1/4/#FF0000FF 1/4/#FF0000FF r0 60,5,40,10"}));
 }
 
 // --- Text decorations ---
@@ -180,8 +193,9 @@ TEST(ElementPaintingTest, TableRowPaintsPerCellBox) {
 TEST(ElementPaintingTest, BlockTextRunsDrawTheirOwnDecorations) {
   // Font 16: ascent 16, x-height 8. Each run gets its lines in the order
   // underline, overline, line-through, across its own box.
-  TPaintedPage page("<p style='margin:0;text-decoration:underline overline line-through;"
-                    "text-decoration-color:#0000ff;text-decoration-style:dashed'>ab cd</p>");
+  TPaintedPage page(
+      "<p style='margin:0;text-decoration:underline overline line-through;"
+      "text-decoration-color:#0000ff;text-decoration-style:dashed'>ab cd</p>");
   EXPECT_EQ(page.Paint({"DrawLine"}),
             (TCalls{"DrawLine 0 18 16 18 #0000FFFF 1 3", "DrawLine 0 0 16 0 #0000FFFF 1 3",
                     "DrawLine 0 12 16 12 #0000FFFF 1 3", "DrawLine 24 18 40 18 #0000FFFF 1 3",
@@ -199,6 +213,12 @@ TEST(ElementPaintingTest, InlineDecorationsSpanTheFragmentAndGapUnderImages) {
       // Stops at the image's left edge and resumes at the next child's x.
       {"<span style='text-decoration:underline'>ab<img style='width:20px;height:10px'>cd</span>",
        {"DrawLine 0 18 16 18 #000000FF 1 0", "DrawLine 36 18 52 18 #000000FF 1 0"}},
+      // An image inside a nested inline stops the line too. Being its
+      // parent's last child, nothing after it resumes the line; the inner
+      // span, which inherits the decoration, draws its own under "c".
+      {"<span style='text-decoration:underline'>ab<span>c<img style='width:20px;height:10px'>"
+       "</span>d</span>",
+       {"DrawLine 0 18 24 18 #000000FF 1 0", "DrawLine 16 18 24 18 #000000FF 1 0"}},
       // A span of images and spaces only has no text to decorate.
       {"<span style='text-decoration:underline'><img style='width:20px;height:10px'> "
        "<img style='width:20px;height:10px'></span>",
@@ -213,8 +233,9 @@ TEST(ElementPaintingTest, InlineDecorationsSpanTheFragmentAndGapUnderImages) {
 TEST(ElementPaintingTest, ImageEndingItsLineLeavesTheRestUndecorated) {
   // The image closes the first line; the word after it opens the second,
   // whose fragment is decorated on its own.
-  TPaintedPage page("<p style='margin:0;width:60px'><span style='text-decoration:underline'>"
-                    "ab<img style='width:40px;height:10px'>cdefgh</span></p>");
+  TPaintedPage page(
+      "<p style='margin:0;width:60px'><span style='text-decoration:underline'>"
+      "ab<img style='width:40px;height:10px'>cdefgh</span></p>");
   EXPECT_EQ(page.Paint({"DrawLine"}),
             (TCalls{"DrawLine 0 18 16 18 #000000FF 1 0", "DrawLine 0 38 48 38 #000000FF 1 0"}));
 }
@@ -239,9 +260,10 @@ TEST(ElementPaintingTest, MarkersArePlacedByTypeAndPosition) {
       {"list-style:none", {}},
   };
   for (const TCase& test : cases) {
-    TPaintedPage page("<ul style='margin:0;padding-left:40px'><li>a</li><li>b</li>"
-                      "<li id=x>c</li></ul>",
-                      std::string("li{") + test.Css + "}");
+    TPaintedPage page(
+        "<ul style='margin:0;padding-left:40px'><li>a</li><li>b</li>"
+        "<li id=x>c</li></ul>",
+        std::string("li{") + test.Css + "}");
     page.Container.Log.Clear();
     page.DrawOnly("x");
     EXPECT_EQ(page.Container.Log.Named({"DrawListMarker", "DrawText"}), test.Expected) << test.Css;
@@ -262,8 +284,9 @@ TEST(ElementPaintingTest, ImageMarkersTakeTheImageSize) {
 }
 
 TEST(ElementPaintingTest, OverflowHiddenClipsTheMarkerToTheContentBox) {
-  TPaintedPage page("<ul style='margin:0;padding-left:40px'><li id=x style='overflow:hidden;"
-                    "padding:2px;border:1px solid red;border-radius:6px'>a</li></ul>");
+  TPaintedPage page(
+      "<ul style='margin:0;padding-left:40px'><li id=x style='overflow:hidden;"
+      "padding:2px;border:1px solid red;border-radius:6px'>a</li></ul>");
   page.Container.Log.Clear();
   page.DrawOnly("x");
   EXPECT_EQ(page.Container.Log.Named({"SetClip", "DrawListMarker", "DelClip"}),
@@ -271,9 +294,19 @@ TEST(ElementPaintingTest, OverflowHiddenClipsTheMarkerToTheContentBox) {
                     "DrawListMarker 2 -1 #000000FF 27,10.333333,5.3333335,5.3333335 ", "DelClip"}));
 }
 
+TEST(ElementPaintingTest, ListIndexThatIsNoIntegerNumbersZero) {
+  TPaintedPage page("<ol style='margin:0;padding-left:40px'><li id=x>a</li></ol>");
+  page.Find("x")->SetAttribute("list_index", "7x");
+  page.Container.Log.Clear();
+  page.DrawOnly("x");
+  EXPECT_EQ(page.Container.Log.Named({"DrawText"}),
+            (TCalls{"DrawText 0. #1 #000000FF 16,0,16,20"}));
+}
+
 TEST(ElementPaintingTest, MarkerTextFollowsTheListStyle) {
-  TPaintedPage page("<ol><li id=a style='list-style-type:upper-roman'>x</li>"
-                    "<li id=b style='list-style-type:lower-alpha'>y</li></ol>");
+  TPaintedPage page(
+      "<ol><li id=a style='list-style-type:upper-roman'>x</li>"
+      "<li id=b style='list-style-type:lower-alpha'>y</li></ol>");
   auto* a = page.Find("a")->AsHtmlTag();
   auto* b = page.Find("b")->AsHtmlTag();
   EXPECT_EQ(a->GetListMarkerText(1994), "MCMXCIV");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PaintWalk.h"
 #include "render/dom/Document.h"
 #include "render/layout/RenderItem.h"
 #include "tools/support/FakeContainer.h"
@@ -22,8 +23,8 @@ class TPaintedPage {
                         void (*prepare)(TFakeContainer&) = nullptr, float width = 800) {
     if (prepare) prepare(Container);
     Document = TLumoraDocument::CreateFromString(
-        "<!DOCTYPE html><html><head><style>body{margin:0}" + css +
-            "</style></head><body id=body>" + body + "</body></html>",
+        "<!DOCTYPE html><html><head><style>body{margin:0}" + css + "</style></head><body id=body>" +
+            body + "</body></html>",
         &Container, "", "");
     Document->Render(width);
   }
@@ -35,29 +36,20 @@ class TPaintedPage {
   std::vector<std::string> Paint(std::initializer_list<std::string_view> names = {},
                                  const TLumoraPosition* clip = nullptr) {
     Container.Log.Clear();
-    if (TLumoraRenderItem* root = Document->GetRootRenderItem()) PaintBox(*root, 0, 0, clip);
+    if (TLumoraRenderItem* root = Document->GetRootRenderItem()) PaintBoxes(*root, 0, 0, clip);
     return names.size() ? Container.Log.Named(names) : Container.Log.Calls;
   }
 
   // The element's own Draw alone, at its place in the document.
   void DrawOnly(std::string_view id) {
     TLumoraRenderItem* item = Find(id)->GetRenderItem();
-    const TLumoraPosition origin = item->Parent ? item->Parent->GetAbsolutePosition()
-                                                : TLumoraPosition();
+    const TLumoraPosition origin =
+        item->Parent ? item->Parent->GetAbsolutePosition() : TLumoraPosition();
     item->Element->Draw(origin.X, origin.Y, nullptr, item);
   }
 
   TFakeContainer Container;
   std::unique_ptr<TLumoraDocument> Document;
-
- private:
-  // x, y: the parent's content origin. An inline box's children share its
-  // parent's origin, which its zero Pos keeps.
-  void PaintBox(TLumoraRenderItem& item, float x, float y, const TLumoraPosition* clip) {
-    if (item.Skip) return;
-    if (item.Element) item.Element->Draw(x, y, clip, &item);
-    for (auto& child : item.Children) PaintBox(*child, x + item.Pos.X, y + item.Pos.Y, clip);
-  }
 };
 
 }  // namespace lumora::testing
