@@ -92,6 +92,21 @@ class TLumoraDocument : public TLumoraFontSource {
   // Lays the render tree out for the width, with the viewport height of the
   // container; returns the width layout reports, 0 without a render tree.
   float Render(float maxWidth);
+  // The right and bottom edges of the laid-out tree.
+  float GetHeight() const { return Layout.ContentHeight; }
+  float GetContentWidth() const { return Layout.ContentWidth; }
+
+  // --- Painting and the pointer (DocumentDraw.cpp) ---
+
+  // Paints the document with its origin at (x, y) inside the clip: the root
+  // element's own box, then the render tree in stacking order.
+  void Draw(float x, float y, const TLumoraPosition& clip);
+  // The topmost element under a document point; fixed boxes are found at
+  // the client point, relative to the viewport. Null over nothing.
+  TLumoraElement* GetElementAtPoint(float x, float y, float clientX, float clientY) const;
+  // The text run under a document point, or the one nearest to it.
+  TLumoraElement* GetTextElementAtPoint(float x, float y) const;
+  TLumoraElement* GetNearestTextElement(float x, float y) const;
 
   // --- Registry ---
 

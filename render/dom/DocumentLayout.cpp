@@ -8,7 +8,12 @@ float TLumoraDocument::Render(float maxWidth) {
   if (!Root || !Layout.RootItem) return 0;
   TLumoraPosition viewport;
   if (Container) Container->GetViewport(viewport);
-  return LayoutRenderTree(*Layout.RootItem, maxWidth, viewport.Height);
+  const float width = LayoutRenderTree(*Layout.RootItem, maxWidth, viewport.Height);
+  TLumoraSize size;
+  Layout.RootItem->CalcContentSize(size, 0, 0);
+  Layout.ContentWidth = size.Width;
+  Layout.ContentHeight = size.Height;
+  return width;
 }
 
 }  // namespace lumora
