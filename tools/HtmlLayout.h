@@ -4,7 +4,8 @@
 // metrics of TFakeContainer and prints the render tree, one box a line,
 // indented two spaces per level:
 //   <Class> <tag>[#id] x=<x> y=<y> w=<w> h=<h>
-// x and y are the content box's corner in document coordinates; a text run's
+// x and y are the content box's corner in document coordinates (a fixed box's
+// viewport coordinates are taken as the document's); a text run's
 // line is `text "<its text>" x=... y=... w=... h=...`.
 
 #include <charconv>
@@ -73,7 +74,12 @@ inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
     const TEntry entry = pending.back();
     pending.pop_back();
     const TLumoraRenderItem& item = *entry.Item;
-    const float x = entry.OriginX + item.Pos.X, y = entry.OriginY + item.Pos.Y;
+    // A placed fixed box keeps its position in viewport coordinates, which
+    // are the document's before any scrolling.
+    const bool fixed = item.Positioned && item.Element &&
+                       item.Element->GetCss().Position == TLumoraCssPosition::Fixed;
+    const float x = (fixed ? 0 : entry.OriginX) + item.Pos.X;
+    const float y = (fixed ? 0 : entry.OriginY) + item.Pos.Y;
     out.append(static_cast<size_t>(entry.Depth) * 2, ' ');
     const bool text = item.Element && item.Element->GetCss().Display == TLumoraDisplay::InlineText;
     if (!text) out += std::string(item.ClassName()) + " ";

@@ -90,11 +90,19 @@ class TLumoraDocument : public TLumoraFontSource {
   // --- Layout (DocumentLayout.cpp) ---
 
   // Lays the render tree out for the width, with the viewport height of the
-  // container; returns the width layout reports, 0 without a render tree.
+  // container, places its positioned boxes and measures the document;
+  // returns the width layout reports, 0 without a render tree.
   float Render(float maxWidth);
   // The right and bottom edges of the laid-out tree.
+  float GetWidth() const { return Layout.ContentWidth; }
   float GetHeight() const { return Layout.ContentHeight; }
-  float GetContentWidth() const { return Layout.ContentWidth; }
+  // Redraw rectangles of the fixed boxes, in viewport coordinates; a render
+  // that places absolute or fixed boxes starts the list again.
+  void AddFixedBox(const TLumoraPosition& box) { Layout.FixedBoxes.push_back(box); }
+  const std::vector<TLumoraPosition>& GetFixedBoxes() const { return Layout.FixedBoxes; }
+  // The target of a fragment link: the element with that id, else the first
+  // whose name attribute is exactly the text; null when none.
+  TLumoraElement* FindAnchor(std::string_view name) const;
 
   // --- Painting and the pointer (DocumentDraw.cpp) ---
 

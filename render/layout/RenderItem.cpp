@@ -300,8 +300,6 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
   return 0;
 }
 
-void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock&) {}
-
 // --- Box model queries ---
 
 TLumoraPosition TLumoraRenderItem::GetAbsolutePosition() const {

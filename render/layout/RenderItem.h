@@ -41,6 +41,9 @@ inline constexpr uint32_t smExactWidth = TLumoraContainingBlock::ImposedWidth;
 inline constexpr uint32_t smExactHeight = TLumoraContainingBlock::ImposedHeight;
 inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
 
+// Which boxes a positioned-layout pass places.
+enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, FixedOnly };
+
 // A hit-test candidate is passed over when the filter answers false.
 using TLumoraHitFilter = std::function<bool(const TLumoraRenderItem*)>;
 
@@ -101,9 +104,31 @@ class TLumoraRenderItem {
   void CalcCbValue(const TLumoraCssLength& length, float base, TLumoraCbValue& value) const;
   // How far the box must move right for auto margins within a width.
   float CalcAutoMargins(float width);
-  // The box's offsets when it is relatively positioned; they come with
-  // positioned layout.
+
+  // --- Positioned layout (PositionedLayout.cpp) ---
+
+  // Rebuilds the positioned lists of the subtree, in document order; true
+  // when an absolutely or fixed positioned box lies in it.
+  bool CollectPositioned();
+  // Files a positioned box under this box, or under the nearest ancestor
+  // that is positioned, or under the root.
+  void AddPositioned(TLumoraRenderItem* box);
+  // Places the absolute or fixed boxes of the positioned lists below this
+  // box, then orders each list by z-index.
+  void LayoutPositioned(TLumoraPositionedMode mode);
+  // From the containing-block origin of a listed box to its parent's
+  // content-box origin.
+  TLumoraPoint GetPositionedOffset(const TLumoraRenderItem& box) const;
+  // A content size clamped by the max, then the min size of the axis, plus
+  // the outline of that axis.
+  float ClampOuterWidth(float width, float cbWidth) const;
+  float ClampOuterHeight(float height, float cbHeight) const;
+  // Moves a relatively positioned box by its offsets, once per layout.
   void ApplyRelativeShift(const TLumoraContainingBlock& cb);
+  // Grows rect by the border boxes of the shown subtree at offset (x, y).
+  void UnionPaintBox(TLumoraPosition& rect, float x, float y) const;
+
+  // --- End of positioned layout ---
 
   void AddChild(std::unique_ptr<TLumoraRenderItem> child) {
     child->Parent = this;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "render/dom/Document.h"
@@ -41,34 +42,6 @@ class TRecordingContainer : public testing::TFakeContainer {
   }
 };
 
-// What positioned layout does for relative boxes, for pages that have no
-// other positioned boxes: flags every box with a position, shifts the
-// relative ones by their offsets and lists each under its nearest
-// positioned ancestor or the root. Boxes already flagged are left alone.
-inline void MarkRelativeBoxes(TLumoraRenderItem& root) {
-  struct TEntry {
-    TLumoraRenderItem* Item;
-    TLumoraRenderItem* Stacking;
-  };
-  std::vector<TEntry> pending{{&root, &root}};
-  while (!pending.empty()) {
-    const TEntry entry = pending.back();
-    pending.pop_back();
-    TLumoraRenderItem* stacking = entry.Stacking;
-    TLumoraRenderItem& item = *entry.Item;
-    if (&item != &root && item.Element && item.Element->IsPositioned() && !item.Positioned) {
-      const TLumoraPoint shift = item.GetPendingRelativeShift();
-      item.Pos.X += shift.X;
-      item.Pos.Y += shift.Y;
-      item.Positioned = item.RelativeShifted = true;
-      stacking->PositionedBoxes.push_back(&item);
-      stacking = &item;
-    }
-    for (auto it = item.Children.rbegin(); it != item.Children.rend(); ++it)
-      pending.push_back({it->get(), stacking});
-  }
-}
-
 struct TPaintedPage {
   TRecordingContainer Container;
   std::unique_ptr<TLumoraDocument> Document;
@@ -91,8 +64,7 @@ struct TPaintedPage {
   }
 };
 
-// The body has no margin; relative boxes are stacked as positioned layout
-// would stack them.
+// The body has no margin.
 inline std::unique_ptr<TPaintedPage> LayOutForPainting(const std::string& body,
                                                        float width = 800) {
   auto page = std::make_unique<TPaintedPage>();
@@ -101,7 +73,6 @@ inline std::unique_ptr<TPaintedPage> LayOutForPainting(const std::string& body,
       "<!DOCTYPE html><html><body style='margin:0'>" + body + "</body></html>", &page->Container,
       "", "");
   page->Document->Render(width);
-  if (TLumoraRenderItem* root = page->Document->GetRootRenderItem()) MarkRelativeBoxes(*root);
   return page;
 }
 

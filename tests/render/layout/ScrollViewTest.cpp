@@ -29,7 +29,7 @@ TEST(DocumentSize, ReachesTheFarEdgesOfWhatIsNotClipped) {
   };
   for (const TCase& c : cases) {
     auto page = LayOutForPainting(c.Body);
-    EXPECT_EQ(page->Document->GetContentWidth(), c.Width) << c.Body;
+    EXPECT_EQ(page->Document->GetWidth(), c.Width) << c.Body;
     EXPECT_EQ(page->Document->GetHeight(), c.Height) << c.Body;
   }
 }

@@ -1,0 +1,393 @@
+#include "render/layout/PositionedLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/layout/Painting.h"
+#include "render/layout/RenderItem.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+// --- The constraint equations of one axis ---
+
+float ClampPositionedSize(float size, const std::optional<float>& min,
+                          const std::optional<float>& max) {
+  if (max && size > *max) size = *max;
+  if (min && size < *min) size = *min;
+  return size;
+}
+
+TLumoraPositionedPlacement SolvePositionedAxis(const TLumoraPositionedAxis& axis) {
+  TLumoraPositionedPlacement out;
+  out.MarginStart = axis.MarginStartAuto ? 0 : axis.MarginStart;
+  out.MarginEnd = axis.MarginEndAuto ? 0 : axis.MarginEnd;
+  const float edges = axis.EdgeStart + axis.EdgeEnd;
+  auto outline = [&] { return out.MarginStart + out.MarginEnd + edges; };
+  // Free space goes in equal parts to the margins that are auto in the css.
+  auto share = [&](float free) {
+    const int autos = int{axis.MarginStartAuto} + int{axis.MarginEndAuto};
+    if (autos == 0) return;
+    if (axis.MarginStartAuto) out.MarginStart += free / static_cast<float>(autos);
+    if (axis.MarginEndAuto) out.MarginEnd += free / static_cast<float>(autos);
+  };
+  auto clamp = [&](float size) { return ClampPositionedSize(size, axis.Min, axis.Max); };
+  auto atStaticPosition = [&] { return axis.StaticContent - out.MarginStart - axis.EdgeStart; };
+
+  const bool start = axis.Start.has_value(), end = axis.End.has_value();
+  const bool size = axis.Size.has_value();
+  if (!start && end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = axis.CbSize - (out.ContentSize + outline()) - *axis.End;
+  } else if (!start && !end && size) {
+    out.MarginEdge = atStaticPosition();
+    out.ContentSize = clamp(*axis.Size);
+  } else if (start && !end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = *axis.Start;
+  } else if (!start && end && size) {
+    out.ContentSize = clamp(*axis.Size);
+    out.MarginEdge = axis.CbSize - *axis.End - (out.ContentSize + outline());
+  } else if (start && end && !size) {
+    out.MarginEdge = *axis.Start;
+    const float between = axis.CbSize - *axis.Start - *axis.End;
+    if (axis.Replaced) {
+      out.ContentSize = axis.ContentSize;
+      const float free = between - out.ContentSize - outline();
+      if (axis.Horizontal ? free != 0 : free > 0) share(free);
+    } else {
+      // Offsets wider than the containing block leave no room, not less.
+      out.ContentSize = std::max(0.0f, between - outline());
+    }
+    if (axis.Max && out.ContentSize > *axis.Max) {
+      share(out.ContentSize - *axis.Max);
+      out.ContentSize = *axis.Max;
+    }
+  } else if (start && !end && size) {
+    out.MarginEdge = *axis.Start;
+    out.ContentSize = clamp(*axis.Size);
+  } else if (!start && !end && !size) {
+    out.ContentSize = axis.ContentSize;
+    out.MarginEdge = atStaticPosition();
+  } else {
+    out.ContentSize = clamp(*axis.Size);
+    out.MarginEdge = *axis.Start;
+    const float free = axis.CbSize - (out.ContentSize + outline()) - *axis.Start - *axis.End;
+    if (axis.MarginStartAuto && axis.MarginEndAuto) {
+      out.MarginStart = out.MarginEnd = free * 0.5f;
+      if (axis.Horizontal && out.MarginStart < 0) {
+        out.MarginStart = 0;
+        out.MarginEnd = free;
+      }
+    } else {
+      if (axis.MarginStartAuto) out.MarginStart = free;
+      if (axis.MarginEndAuto) out.MarginEnd = free;
+    }
+  }
+  out.ContentStart = out.MarginEdge + out.MarginStart + axis.EdgeStart;
+  return out;
+}
+
+// --- The render item's positioned operations ---
+
+namespace {
+
+bool IsAutoMargin(const TLumoraCssLength& margin) {
+  return margin.IsPredefined() && margin.PredefIndex() == KeywordAuto;
+}
+
+std::optional<float> Resolved(const TLumoraCssLength& length, float base) {
+  if (length.IsPredefined()) return std::nullopt;
+  return length.ResolvePercent(base);
+}
+
+// A css size or limit as a content size: border-box sizes lose the padding
+// and borders of their axis.
+std::optional<float> ContentSizeOf(const TLumoraCssLength& length, float base, bool borderBox,
+                                   float edges) {
+  std::optional<float> size = Resolved(length, base);
+  if (size && borderBox) *size = std::max(0.0f, *size - edges);
+  return size;
+}
+
+TLumoraCssPosition PositionOf(const TLumoraRenderItem& box) {
+  return box.Element ? box.Element->GetCss().Position : TLumoraCssPosition::Static;
+}
+
+bool IsOutOfFlow(TLumoraCssPosition position) {
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+
+bool IsBorderBox(const TLumoraRenderItem& box) {
+  return box.Element && box.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
+}
+
+TLumoraDocument* DocumentOf(const TLumoraRenderItem& box) {
+  return box.Element ? box.Element->GetDocument() : nullptr;
+}
+
+void Unite(TLumoraPosition& rect, float left, float top, float right, float bottom) {
+  const float newLeft = std::min(rect.X, left), newTop = std::min(rect.Y, top);
+  rect.Width = std::max(rect.Right(), right) - newLeft;
+  rect.Height = std::max(rect.Bottom(), bottom) - newTop;
+  rect.X = newLeft;
+  rect.Y = newTop;
+}
+
+bool Takes(const TLumoraRenderItem& box, TLumoraPositionedMode mode) {
+  if (!box.Element || box.Element->GetCss().Display == TLumoraDisplay::None) return false;
+  switch (PositionOf(box)) {
+    case TLumoraCssPosition::Absolute:
+      return mode != TLumoraPositionedMode::FixedOnly;
+    case TLumoraCssPosition::Fixed:
+      return mode != TLumoraPositionedMode::AbsoluteOnly;
+    default:
+      return false;
+  }
+}
+
+// Lays a resized box out again at its new size, keeping where it stands.
+void RelayoutAtSize(TLumoraRenderItem& box) {
+  const TLumoraPosition placed = box.Pos;
+  const bool borderBox = IsBorderBox(box);
+  TLumoraContainingBlock cb;
+  cb.Init();
+  cb.Width = {box.Pos.Width + (borderBox ? box.Padding.Width() + box.Borders.Width() : 0),
+              cbAbsolute};
+  cb.Height = {box.Pos.Height + (borderBox ? box.Padding.Height() + box.Borders.Height() : 0),
+               cbAbsolute};
+  cb.SizeMode = smExactWidth | smExactHeight;
+  box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr,
+             true);
+  box.Pos = placed;
+}
+
+// Places one listed box against its containing block: the box listing it,
+// or the viewport.
+void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
+                    const TLumoraPosition& viewport) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  const bool fixed = css.Position == TLumoraCssPosition::Fixed;
+  float cbWidth = viewport.Width, cbHeight = viewport.Height;
+  if (!fixed && (owner.Parent || owner.Positioned)) {
+    cbWidth = owner.Padding.Width() + owner.Pos.Width;
+    cbHeight = owner.Padding.Height() + owner.Pos.Height;
+  }
+  const TLumoraPoint offset = owner.GetPositionedOffset(box);
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  bool resized = false;
+
+  TLumoraPositionedAxis vertical;
+  vertical.CbSize = cbHeight;
+  vertical.Start = Resolved(css.Top, cbHeight);
+  vertical.End = Resolved(css.Bottom, cbHeight);
+  const float edgesY = box.Padding.Height() + box.Borders.Height();
+  vertical.Size = ContentSizeOf(css.Height, cbHeight, borderBox, edgesY);
+  vertical.Min = ContentSizeOf(css.MinHeight, cbHeight, borderBox, edgesY);
+  vertical.Max = ContentSizeOf(css.MaxHeight, cbHeight, borderBox, edgesY);
+  vertical.MarginStart = box.Margins.Top;
+  vertical.MarginEnd = box.Margins.Bottom;
+  vertical.MarginStartAuto = IsAutoMargin(css.MarginTop);
+  vertical.MarginEndAuto = IsAutoMargin(css.MarginBottom);
+  vertical.EdgeStart = box.Padding.Top + box.Borders.Top;
+  vertical.EdgeEnd = box.Padding.Bottom + box.Borders.Bottom;
+  vertical.ContentSize = box.Pos.Height;
+  vertical.StaticContent = box.Pos.Y + offset.Y;
+  vertical.Replaced = box.Element->IsReplaced();
+  vertical.Horizontal = false;
+  const TLumoraPositionedPlacement y = SolvePositionedAxis(vertical);
+  box.Margins.Top = y.MarginStart;
+  box.Margins.Bottom = y.MarginEnd;
+  box.Pos.Y = y.ContentStart;
+  if (y.ContentSize != box.Pos.Height) {
+    box.Pos.Height = y.ContentSize;
+    resized = true;
+  }
+
+  TLumoraPositionedAxis horizontal;
+  horizontal.CbSize = cbWidth;
+  horizontal.Start = Resolved(css.Left, cbWidth);
+  horizontal.End = Resolved(css.Right, cbWidth);
+  const float edgesX = box.Padding.Width() + box.Borders.Width();
+  horizontal.Size = ContentSizeOf(css.Width, cbWidth, borderBox, edgesX);
+  horizontal.Min = ContentSizeOf(css.MinWidth, cbWidth, borderBox, edgesX);
+  horizontal.Max = ContentSizeOf(css.MaxWidth, cbWidth, borderBox, edgesX);
+  horizontal.MarginStart = box.Margins.Left;
+  horizontal.MarginEnd = box.Margins.Right;
+  horizontal.MarginStartAuto = IsAutoMargin(css.MarginLeft);
+  horizontal.MarginEndAuto = IsAutoMargin(css.MarginRight);
+  horizontal.EdgeStart = box.Padding.Left + box.Borders.Left;
+  horizontal.EdgeEnd = box.Padding.Right + box.Borders.Right;
+  horizontal.ContentSize = box.Pos.Width;
+  horizontal.StaticContent = box.Pos.X + offset.X;
+  horizontal.Replaced = vertical.Replaced;
+  const TLumoraPositionedPlacement x = SolvePositionedAxis(horizontal);
+  box.Margins.Left = x.MarginStart;
+  box.Margins.Right = x.MarginEnd;
+  box.Pos.X = x.ContentStart;
+  if (x.ContentSize != box.Pos.Width) {
+    box.Pos.Width = x.ContentSize;
+    resized = true;
+  }
+
+  // A fixed box stays in viewport coordinates.
+  if (!fixed) {
+    box.Pos.X -= offset.X;
+    box.Pos.Y -= offset.Y;
+  }
+  if (resized) RelayoutAtSize(box);
+  if (fixed) {
+    TLumoraPosition redraw = box.Pos;
+    box.UnionPaintBox(redraw, 0, 0);
+    if (TLumoraDocument* document = DocumentOf(box)) document->AddFixedBox(redraw);
+  }
+}
+
+}  // namespace
+
+bool TLumoraRenderItem::CollectPositioned() {
+  // Document order without recursion; each entry carries the box its
+  // positioned descendants are filed under.
+  struct TEntry {
+    TLumoraRenderItem* Box;
+    TLumoraRenderItem* Owner;
+  };
+  auto ownerFor = [](TLumoraRenderItem* box, TLumoraRenderItem* inherited) {
+    return PositionOf(*box) != TLumoraCssPosition::Static || !box->Parent ? box : inherited;
+  };
+  bool outOfFlow = false;
+  PositionedBoxes.clear();
+  std::vector<TEntry> pending;
+  auto pushChildren = [&](TLumoraRenderItem* box, TLumoraRenderItem* owner) {
+    for (auto it = box->Children.rbegin(); it != box->Children.rend(); ++it)
+      pending.push_back({it->get(), owner});
+  };
+  pushChildren(this, ownerFor(this, Parent ? nullptr : this));
+  while (!pending.empty()) {
+    const TEntry entry = pending.back();
+    pending.pop_back();
+    TLumoraRenderItem& box = *entry.Box;
+    box.PositionedBoxes.clear();
+    const TLumoraCssPosition position = PositionOf(box);
+    box.Positioned = position != TLumoraCssPosition::Static;
+    if (box.Positioned) {
+      if (entry.Owner)
+        entry.Owner->PositionedBoxes.push_back(&box);
+      else
+        AddPositioned(&box);  // this box is static: the owner lies above it
+      outOfFlow = outOfFlow || IsOutOfFlow(position);
+    }
+    pushChildren(&box, ownerFor(&box, entry.Owner));
+  }
+  return outOfFlow;
+}
+
+void TLumoraRenderItem::AddPositioned(TLumoraRenderItem* box) {
+  TLumoraRenderItem* owner = this;
+  while (PositionOf(*owner) == TLumoraCssPosition::Static && owner->Parent) owner = owner->Parent;
+  owner->PositionedBoxes.push_back(box);
+}
+
+TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box) const {
+  const bool fixed = PositionOf(box) == TLumoraCssPosition::Fixed;
+  // A fixed box measures from the root: the tree's top box.
+  const TLumoraRenderItem* origin = this;
+  if (fixed)
+    while (origin->Parent) origin = origin->Parent;
+  TLumoraPoint sum;
+  for (const TLumoraRenderItem* item = box.Parent; item && item != origin; item = item->Parent) {
+    sum.X += item->Pos.X;
+    sum.Y += item->Pos.Y;
+  }
+  if (!fixed && (Parent || Positioned)) return {sum.X + Padding.Left, sum.Y + Padding.Top};
+  return {sum.X + origin->Pos.X, sum.Y + origin->Pos.Y};
+}
+
+float TLumoraRenderItem::ClampOuterWidth(float width, float cbWidth) const {
+  if (!Element) return width + OutlineWidth();
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  const float edges = Padding.Width() + Borders.Width();
+  return ClampPositionedSize(width, ContentSizeOf(css.MinWidth, cbWidth, borderBox, edges),
+                             ContentSizeOf(css.MaxWidth, cbWidth, borderBox, edges)) +
+         OutlineWidth();
+}
+
+float TLumoraRenderItem::ClampOuterHeight(float height, float cbHeight) const {
+  if (!Element) return height + OutlineHeight();
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  const float edges = Padding.Height() + Borders.Height();
+  return ClampPositionedSize(height, ContentSizeOf(css.MinHeight, cbHeight, borderBox, edges),
+                             ContentSizeOf(css.MaxHeight, cbHeight, borderBox, edges)) +
+         OutlineHeight();
+}
+
+void TLumoraRenderItem::LayoutPositioned(TLumoraPositionedMode mode) {
+  TLumoraPosition viewport;
+  if (TLumoraDocument* document = DocumentOf(*this))
+    if (TLumoraContainer* container = document->GetContainer()) container->GetViewport(viewport);
+  // Each listed box is placed, then its own list, before the next box of
+  // the same list: a box's size is known before its descendants use it as
+  // their containing block. Frames stand in for recursion.
+  struct TFrame {
+    TLumoraRenderItem* Owner;
+    size_t Next;
+    TLumoraPositionedMode Mode;
+  };
+  std::vector<TFrame> frames{{this, 0, mode}};
+  while (!frames.empty()) {
+    TFrame& frame = frames.back();
+    TLumoraRenderItem& owner = *frame.Owner;
+    if (frame.Next == owner.PositionedBoxes.size()) {
+      std::stable_sort(owner.PositionedBoxes.begin(), owner.PositionedBoxes.end(),
+                       [](const TLumoraRenderItem* a, const TLumoraRenderItem* b) {
+                         return ZIndexOf(*a) < ZIndexOf(*b);
+                       });
+      frames.pop_back();
+      continue;
+    }
+    TLumoraRenderItem& box = *owner.PositionedBoxes[frame.Next++];
+    if (Takes(box, frame.Mode)) PlaceOutOfFlow(owner, box, viewport);
+    frames.push_back({&box, 0, TLumoraPositionedMode::AbsoluteAndFixed});
+  }
+}
+
+void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
+  if (RelativeShifted || PositionOf(*this) != TLumoraCssPosition::Relative) return;
+  const TLumoraCssProperties& css = Element->GetCss();
+  if (!css.Left.IsPredefined())
+    Pos.X += css.Left.ResolvePercent(cb.Width.Value);
+  else if (!css.Right.IsPredefined())
+    Pos.X -= css.Right.ResolvePercent(cb.Width.Value);
+  if (!css.Top.IsPredefined())
+    Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
+  else if (!css.Bottom.IsPredefined())
+    Pos.Y -= css.Bottom.ResolvePercent(cb.Height.Value);
+  RelativeShifted = true;
+}
+
+void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) const {
+  struct TEntry {
+    const TLumoraRenderItem* Box;
+    float X, Y;
+  };
+  std::vector<TEntry> pending{{this, x, y}};
+  while (!pending.empty()) {
+    const TEntry entry = pending.back();
+    pending.pop_back();
+    const TLumoraRenderItem& box = *entry.Box;
+    if (!box.IsShown()) continue;
+    const float left = entry.X + box.Pos.X, top = entry.Y + box.Pos.Y;
+    Unite(rect, left - box.Padding.Left - box.Borders.Left, top - box.Padding.Top - box.Borders.Top,
+          left + box.Pos.Width + box.Padding.Right + box.Borders.Right,
+          top + box.Pos.Height + box.Padding.Bottom + box.Borders.Bottom);
+    if (box.Element->GetCss().Overflow != TLumoraCssOverflow::Visible) continue;
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box.Children)
+      if (PositionOf(*child) != TLumoraCssPosition::Fixed) pending.push_back({child.get(), left, top});
+  }
+}
+
+}  // namespace lumora
