@@ -116,6 +116,20 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElement* GetTextElementAtPoint(float x, float y) const;
   TLumoraElement* GetNearestTextElement(float x, float y) const;
 
+  // --- Text selection (DocumentSelection.cpp) ---
+
+  // Selects from a byte offset in one run's display text to an offset in
+  // another's, in either document order; the runs between are collected.
+  void SelectRuns(TLumoraElement* start, int32_t startOffset, TLumoraElement* end,
+                  int32_t endOffset);
+  // Every text run from the first to the last; nothing with fewer than two.
+  void SelectAll();
+  void ClearSelection();
+  bool HasSelection() const { return !Selection.Runs.empty(); }
+  // The selected byte range of one run's display text, for painting; false
+  // when none of it is selected.
+  bool GetSelectionRange(const TLumoraElement* run, int32_t& from, int32_t& to) const;
+
   // --- Registry ---
 
   TLumoraContainer* GetContainer() const { return Container; }
@@ -215,6 +229,8 @@ class TLumoraDocument : public TLumoraFontSource {
   }
 
  private:
+  void UpdateSelectedSet();
+
   // Tests set interaction state that only the pointer and selection
   // operations, still to come, will set.
   friend struct TLumoraDocumentTestAccess;

@@ -32,6 +32,9 @@ class TLumoraElText : public TLumoraElement {
   std::string GetDisplayText() const override;
   TLumoraSize GetContentSize(float availableWidth) override;
   std::string DumpGetName() const override;
+  // The selection fill, the text, and decorations unless an inline parent
+  // paints them over its line fragments (TextRunPainting.cpp).
+  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
 
  protected:
   std::string Text;  // as created; never changed

@@ -117,6 +117,18 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void ResetStyle() override;
   std::string DumpGetName() const override;
 
+  // --- Painting (ElementPainting.cpp) ---
+
+  // The backgrounds, borders and outline, then a list item's marker.
+  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
+  // Inline elements and table rows paint per line fragment (a row's are its
+  // cells), with an inline element's text decorations; every other box
+  // paints once.
+  void DrawBackground(float x, float y, const TLumoraPosition* clip,
+                      TLumoraRenderItem* item) override;
+  void DrawListMarker(const TLumoraPosition& contentBox, TLumoraRenderItem& item);
+  std::string GetListMarkerText(int32_t number) const;
+
   // --- Style application (StyleApplication.cpp) ---
 
   // Matches the sheet's rules against this element and merges them, then
@@ -205,6 +217,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool Anonymous = false;
 
  private:
+  void DrawFragments(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
+  void DrawBox(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
   // Sets or clears the pseudo-class on this element and every ancestor.
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
 };

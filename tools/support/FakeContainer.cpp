@@ -7,6 +7,7 @@ TLumoraFontHandle TFakeContainer::CreateFont(const TLumoraFontDescription& descr
   metrics = TLumoraFontMetrics();
   if (!(description.Size > 0)) return 0;
   metrics = FakeFontMetrics(description.Size);
+  metrics.DrawSpaces = DrawSpaces;
   FontSizes[++LastFont] = description.Size;
   return LastFont;
 }

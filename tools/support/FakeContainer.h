@@ -149,6 +149,8 @@ class TFakeContainer : public TLumoraContainer {
   float ViewportWidth = 800;
   float ViewportHeight = 600;
   float DefaultFontSize = 16;
+  // Fonts made from now on ask for collapsible spaces to be painted.
+  bool DrawSpaces = false;
   std::string Clipboard;
   TCallLog Log;
 
