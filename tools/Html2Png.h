@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,8 +106,10 @@ inline const TToolCommandLine& Html2PngCommandLine() {
 
 // The whole tool, with its messages in out and err: 0 on success or after
 // --help, 1 when the page cannot be read or rendered or the picture cannot be
-// written, 2 on bad arguments. Needs a QGuiApplication for fonts.
-inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, std::string& err) {
+// written, 2 on bad arguments. Rendering needs a QGuiApplication for fonts:
+// startApplication makes one once the page has been read.
+inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, std::string& err,
+                       const std::function<void()>& startApplication = {}) {
   const TToolCommandLine& line = Html2PngCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
@@ -131,6 +134,7 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     err = "html2png: cannot read " + path + ": " + why + "\n";
     return 1;
   }
+  if (startApplication) startApplication();
   try {
     const std::string folder = std::filesystem::absolute(path).parent_path().string();
     THtmlPageRenderer page(width, height > 0 ? height : kHtml2PngViewportHeight, folder);

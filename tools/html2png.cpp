@@ -5,18 +5,23 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/Html2Png.h"
 
 int main(int argc, char** argv) {
-  // Fonts need an application, never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::unique_ptr<QGuiApplication> app;
+  // Fonts need an application, never a display; it is made only for a page
+  // that was read, so a refusal says nothing but why.
+  auto startApplication = [&] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  };
   std::string out, err;
-  const int status = tintwell::tools::RunHtml2Png(args, out, err);
+  const int status = tintwell::tools::RunHtml2Png(args, out, err, startApplication);
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? status : 1;
