@@ -109,6 +109,18 @@ class TLumoraDocument : public TLumoraFontSource {
   // whose name attribute is exactly the text; null when none.
   TLumoraElement* FindAnchor(std::string_view name) const;
 
+  // --- Painting and the pointer (DocumentDraw.cpp) ---
+
+  // Paints the document with its origin at (x, y) inside the clip: the root
+  // element's own box, then the render tree in stacking order.
+  void Draw(float x, float y, const TLumoraPosition& clip);
+  // The topmost element under a document point; fixed boxes are found at
+  // the client point, relative to the viewport. Null over nothing.
+  TLumoraElement* GetElementAtPoint(float x, float y, float clientX, float clientY) const;
+  // The text run under a document point, or the one nearest to it.
+  TLumoraElement* GetTextElementAtPoint(float x, float y) const;
+  TLumoraElement* GetNearestTextElement(float x, float y) const;
+
   // --- Text selection (DocumentSelection.cpp) ---
 
   // Selects from a byte offset in one run's display text to an offset in

@@ -5,6 +5,7 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
+#include "render/layout/Painting.h"
 #include "render/layout/RenderItem.h"
 #include "render/paint/Container.h"
 
@@ -115,18 +116,8 @@ TLumoraCssPosition PositionOf(const TLumoraRenderItem& box) {
   return box.Element ? box.Element->GetCss().Position : TLumoraCssPosition::Static;
 }
 
-int32_t ZIndexOf(const TLumoraRenderItem& box) {
-  return box.Element ? box.Element->GetCss().GetZIndex() : 0;
-}
-
 bool IsOutOfFlow(TLumoraCssPosition position) {
   return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
-bool IsShown(const TLumoraRenderItem& box) {
-  if (box.Skip || !box.Element) return false;
-  const TLumoraCssProperties& css = box.Element->GetCss();
-  return css.Display != TLumoraDisplay::None && css.Visibility == TLumoraVisibility::Visible;
 }
 
 bool IsBorderBox(const TLumoraRenderItem& box) {
@@ -143,11 +134,6 @@ void Unite(TLumoraPosition& rect, float left, float top, float right, float bott
   rect.Height = std::max(rect.Bottom(), bottom) - newTop;
   rect.X = newLeft;
   rect.Y = newTop;
-}
-
-void Grow(TLumoraSize& size, float right, float bottom) {
-  size.Width = std::max(size.Width, right);
-  size.Height = std::max(size.Height, bottom);
 }
 
 bool Takes(const TLumoraRenderItem& box, TLumoraPositionedMode mode) {
@@ -412,7 +398,7 @@ void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) c
     const TEntry entry = pending.back();
     pending.pop_back();
     const TLumoraRenderItem& box = *entry.Box;
-    if (!IsShown(box)) continue;
+    if (!box.IsShown()) continue;
     const float left = entry.X + box.Pos.X, top = entry.Y + box.Pos.Y;
     Unite(rect, left - box.Padding.Left - box.Borders.Left, top - box.Padding.Top - box.Borders.Top,
           left + box.Pos.Width + box.Padding.Right + box.Borders.Right,
@@ -421,57 +407,6 @@ void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) c
     for (const std::unique_ptr<TLumoraRenderItem>& child : box.Children)
       if (PositionOf(*child) != TLumoraCssPosition::Fixed)
         pending.push_back({child.get(), left, top});
-  }
-}
-
-void TLumoraRenderItem::CalcContentSize(TLumoraSize& size, float x, float y) {
-  // Boxes that clip their content measure it into a size of their own,
-  // which does not reach the document's: a frame holds it while the box's
-  // children are measured.
-  struct TFrame {
-    TLumoraRenderItem* Box;
-    size_t Next;
-    float X, Y;    // the origin the box's children are measured at
-    int32_t Into;  // the frame whose own size the children grow; -1: size
-    TLumoraSize Own;
-  };
-  std::vector<TFrame> frames;
-  auto target = [&](int32_t into) -> TLumoraSize& {
-    return into < 0 ? size : frames[static_cast<size_t>(into)].Own;
-  };
-  auto visit = [&](TLumoraRenderItem& box, float atX, float atY, int32_t into) {
-    const TLumoraCssProperties* css = box.Element ? &box.Element->GetCss() : nullptr;
-    if (css &&
-        (css->Display == TLumoraDisplay::Inline || css->Display == TLumoraDisplay::TableRow)) {
-      TLumoraPositionList lines;
-      box.GetInlineBoxes(lines);
-      for (const TLumoraPosition& line : lines)
-        Grow(target(into), atX + line.X + line.Width, atY + line.Y + line.Height);
-      return;
-    }
-    // A fixed box stays with the viewport, and its content with it: neither
-    // makes the document larger.
-    if (!IsShown(box) || css->Position == TLumoraCssPosition::Fixed) return;
-    Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
-         atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
-    if (box.Children.empty()) return;
-    if (css->Overflow != TLumoraCssOverflow::Visible || css->Display == TLumoraDisplay::Table)
-      frames.push_back({&box, 0, 0, 0, -2, TLumoraSize()});
-    else
-      frames.push_back({&box, 0, atX + box.Pos.X, atY + box.Pos.Y, into, TLumoraSize()});
-  };
-  visit(*this, x, y, -1);
-  while (!frames.empty()) {
-    const size_t index = frames.size() - 1;
-    TFrame& frame = frames[index];
-    if (frame.Next == frame.Box->Children.size()) {
-      // A scrolling box's scroll view takes frame.Own as its content size.
-      frames.pop_back();
-      continue;
-    }
-    TLumoraRenderItem& child = *frame.Box->Children[frame.Next++];
-    const int32_t into = frame.Into == -2 ? static_cast<int32_t>(index) : frame.Into;
-    visit(child, frame.X, frame.Y, into);
   }
 }
 

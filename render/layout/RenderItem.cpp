@@ -70,16 +70,8 @@ float TLumoraRenderItem::GetMaxContentWidth() const {
   return MaxContentWidth > 0 ? MaxContentWidth : Pos.Width;
 }
 
-void TLumoraRenderItem::DrawChildren(float, float, const TLumoraPosition*, int32_t, int32_t) {}
-
-TLumoraElement* TLumoraRenderItem::GetChildByPoint(float, float, float, float, int32_t, int32_t,
-                                                   const TLumoraHitFilter*) {
-  return nullptr;
-}
-
-TLumoraElement* TLumoraRenderItem::GetTextElementAtPoint(float, float) { return nullptr; }
-
-TLumoraElement* TLumoraRenderItem::GetNearestTextElement(float, float) { return nullptr; }
+// DrawChildren is in Painting.cpp; GetChildByPoint and the text queries are
+// in HitTesting.cpp.
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderItem::Init() {
   if (Element) Element->AddRenderItem(this);

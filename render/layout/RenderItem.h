@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/foundation/Types.h"
+#include "render/layout/ScrollView.h"
 
 namespace lumora {
 
@@ -126,8 +127,6 @@ class TLumoraRenderItem {
   void ApplyRelativeShift(const TLumoraContainingBlock& cb);
   // Grows rect by the border boxes of the shown subtree at offset (x, y).
   void UnionPaintBox(TLumoraPosition& rect, float x, float y) const;
-  // Grows size to the right and bottom edges of the subtree at (x, y).
-  void CalcContentSize(TLumoraSize& size, float x, float y);
 
   // --- End of positioned layout ---
 
@@ -155,6 +154,33 @@ class TLumoraRenderItem {
   bool IsInGridContainer() const;
   // Depth in the render tree, anonymous boxes included; set by Init.
   int32_t GetDepth() const { return Depth; }
+
+  // --- Painting, hit testing and document size (Painting.cpp, HitTesting.cpp) ---
+
+  // Not collapsed white space, displayed and visible.
+  bool IsShown() const;
+  // Paints the box's subtree in phases, z-index layers included when
+  // withPositioned is set; x, y as for DrawChildren.
+  void DrawStackingContext(float x, float y, const TLumoraPosition* clip, bool withPositioned);
+  // The topmost element under the point, in the reverse of painting order.
+  // x, y are in the coordinates of the box's Pos; fixed boxes are searched
+  // at the client point, which is relative to the viewport.
+  TLumoraElement* GetElementByPoint(float x, float y, float clientX, float clientY,
+                                    const TLumoraHitFilter* filter);
+  // The border box (each line's rectangle for inline boxes and table rows)
+  // holds the point; left and top edges count, right and bottom do not.
+  bool IsPointInside(float x, float y) const;
+  // Grows size to the right and bottom edges of the subtree, the box's Pos
+  // taken relative to (x, y); boxes with overflow scroll or auto keep their
+  // children's extent in their scroll view instead.
+  void CalcContentSize(TLumoraSize& size, float x, float y);
+  // The offset of a relative box that positioned layout has not shifted.
+  TLumoraPoint GetPendingRelativeShift() const;
+  float GetScrollX() const { return ScrollView ? ScrollView->ScrollX : 0; }
+  float GetScrollY() const { return ScrollView ? ScrollView->ScrollY : 0; }
+
+  std::unique_ptr<TLumoraScrollView> ScrollView;
+  // --- End of painting and hit testing ---
 
   // --- Measurements kept within one layout pass ---
 

@@ -319,7 +319,11 @@ void TLumoraNativeContainer::EndOpacity() { Canvas->PopOpacity(); }
 
 void TLumoraNativeContainer::SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) {
   Canvas->SaveState();
-  Canvas->ClipRect(box, radii);
+  // The canvas's rectangle clip ignores radii; a rounded box clips by path.
+  if (HasRoundCorner(radii))
+    ClipRoundedBox(*Canvas, box, radii);
+  else
+    Canvas->ClipRect(box, radii);
 }
 
 void TLumoraNativeContainer::DelClip() { Canvas->RestoreState(); }

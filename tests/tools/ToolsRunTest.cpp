@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/ToolTestFolder.h"
@@ -76,8 +78,9 @@ class ToolsRun : public ::testing::Test {
   const fs::path& Folder = Scratch.Path;
 };
 
-const char* const kTools[] = {"html-tree",   "html-style",  "md2html",        "page-resources",
-                              "canvas-demo", "grab_screen", "oklch_roundtrip", "svg2png"};
+const char* const kTools[] = {"html-tree",   "html-style",  "md2html",         "page-resources",
+                              "canvas-demo", "grab_screen", "oklch_roundtrip", "svg2png",
+                              "html2png"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
   for (const std::string tool : kTools) {
@@ -118,6 +121,51 @@ TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
   const TRun tree = Run("html-tree", {"page.html"});
   EXPECT_EQ(tree.Status, 0);
   EXPECT_NE(tree.Out.find("<p>"), std::string::npos) << tree.Out;
+}
+
+// The width and height a PNG's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
+  std::ofstream(Folder / "page.html")
+      << "<body style='margin:0'><div style='height:50px; background:#f00'></div>";
+  const TRun full = Run("html2png", {"--width", "100", "page.html", "full.png"});
+  ASSERT_EQ(full.Status, 0) << full.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "full.png")), std::make_pair(100u, 50u));
+  const TRun cut = Run("html2png", {"--width=30", "--height=20", "--scale=2", "page.html", "cut.png"});
+  ASSERT_EQ(cut.Status, 0) << cut.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "cut.png")), std::make_pair(60u, 40u));
+
+  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  fs::create_directories(Folder / "folder");
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;
+  } refusals[] = {
+      {{"missing.html", "x.png"}, 1, "html2png: cannot read missing.html: no such file\n"},
+      {{"pipe", "x.png"}, 1, "html2png: cannot read pipe: is not a regular file\n"},
+      {{"folder", "x.png"}, 1, "html2png: cannot read folder: is a folder\n"},
+      {{"page.html", "folder"}, 1, "html2png: cannot write folder: is a folder\n"},
+      {{"--width", "0", "page.html", "x.png"}, 2, "html2png: the width"},
+      {{"--scale", "9", "page.html", "x.png"}, 2, "html2png: the width"},
+      {{"page.html"}, 2, "html2png: too few arguments"},
+  };
+  for (const auto& refusal : refusals) {
+    const TRun run = Run("html2png", refusal.Args);
+    EXPECT_EQ(run.Status, refusal.Status) << refusal.Args[0];
+    // Qt may say something of its own once the page was read.
+    EXPECT_NE(run.Err.find(refusal.Err), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(Folder / "x.png"));
 }
 
 TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {

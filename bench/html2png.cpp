@@ -1,0 +1,81 @@
+// html2png of a 1 MB page at 1024 px, by phase: parse, style and build the
+// render tree; layout; paint onto the Qt canvas (the top 16384 device
+// pixels, where the tool cuts the picture). Sections add coloured, bordered,
+// positioned, translucent and clipping boxes to the text of the document
+// benchmarks' page.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/BenchApplication.h"
+#include "bench/DocumentPage.h"
+#include "tools/Html2Png.h"
+
+namespace {
+
+using tintwell::tools::THtmlPageRenderer;
+
+constexpr float kWidth = 1024;
+constexpr float kViewportHeight = 768;
+
+const std::string& Page() {
+  static const std::string page = [] {
+    std::string html = "<!DOCTYPE html><html><body>\n";
+    for (int index = 0; html.size() < 1024 * 1024; ++index) {
+      html += bench_page::Section(index);
+      html +=
+          "<div style='position:relative; background:#eef; border:2px dashed #369; padding:4px'>"
+          "<div style='float:left; width:40px; height:40px; background:linear-gradient(#f00,#00f)'>"
+          "</div><div style='position:absolute; right:4px; top:4px; width:20px; height:20px;"
+          " background:#fc0; z-index:1'></div><div style='opacity:0.5; overflow:hidden;"
+          " height:30px; border-radius:6px; background:#0a0'>translucent and clipped</div></div>\n";
+    }
+    return html + "</body></html>\n";
+  }();
+  return page;
+}
+
+void BM_Html2PngParseAndStyle(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  for (auto _ : state) {
+    THtmlPageRenderer page(kWidth, kViewportHeight, "");
+    page.Load(Page());
+    benchmark::DoNotOptimize(page.Document.get());
+    state.PauseTiming();
+    page.Document.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Page().size()));
+}
+BENCHMARK(BM_Html2PngParseAndStyle)->Unit(benchmark::kMillisecond);
+
+void BM_Html2PngLayout(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(Page());
+  for (auto _ : state) page.Layout();
+  state.counters["document_height"] = page.DocumentHeight();
+}
+BENCHMARK(BM_Html2PngLayout)->Unit(benchmark::kMillisecond);
+
+void BM_Html2PngPaint(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(Page());
+  page.Layout();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
+}
+BENCHMARK(BM_Html2PngPaint)->Unit(benchmark::kMillisecond);
+
+void BM_Html2PngWhole(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  for (auto _ : state) {
+    THtmlPageRenderer page(kWidth, kViewportHeight, "");
+    page.Load(Page());
+    page.Layout();
+    benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
+  }
+}
+BENCHMARK(BM_Html2PngWhole)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "render/layout/Painting.h"
+
+#include <algorithm>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/paint/Container.h"
+
+namespace lumora {
+
+int32_t PaintPhaseOf(const TLumoraRenderItem& item) {
+  if (item.Positioned) return ppPositioned;
+  if (item.Element->IsFloated()) return ppFloats;
+  return item.Element->IsInline() ? ppInlines : ppBlocks;
+}
+
+bool PaintsAsUnit(const TLumoraRenderItem& item) {
+  const TLumoraDisplay display = item.Element->GetCss().Display;
+  return display == TLumoraDisplay::InlineBlock || display == TLumoraDisplay::InlineFlex ||
+         display == TLumoraDisplay::InlineGrid;
+}
+
+bool ClipsOverflow(const TLumoraRenderItem& item) {
+  return item.Element && item.Element->GetCss().Overflow != TLumoraCssOverflow::Visible;
+}
+
+bool IsFixedBox(const TLumoraRenderItem& item) {
+  return item.Element && item.Element->GetCss().Position == TLumoraCssPosition::Fixed;
+}
+
+int32_t ZIndexOf(const TLumoraRenderItem& item) {
+  return item.Element ? item.Element->GetCss().GetZIndex() : 0;
+}
+
+std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item) {
+  std::vector<int32_t> layers;
+  layers.reserve(item.PositionedBoxes.size());
+  for (const TLumoraRenderItem* box : item.PositionedBoxes) layers.push_back(ZIndexOf(*box));
+  std::stable_sort(layers.begin(), layers.end());
+  layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+  return layers;
+}
+
+bool TLumoraRenderItem::IsShown() const {
+  if (Skip || !Element) return false;
+  const TLumoraCssProperties& css = Element->GetCss();
+  return css.Display != TLumoraDisplay::None && css.Visibility == TLumoraVisibility::Visible;
+}
+
+TLumoraPoint TLumoraRenderItem::GetPendingRelativeShift() const {
+  if (Positioned || !Element) return {};
+  const TLumoraCssProperties& css = Element->GetCss();
+  if (css.Position != TLumoraCssPosition::Relative) return {};
+  // The offsets' numbers are taken as pixels as they stand.
+  auto offset = [](const TLumoraCssLength& start, const TLumoraCssLength& end) {
+    if (!start.IsPredefined()) return start.Value();
+    if (!end.IsPredefined()) return -end.Value();
+    return 0.0f;
+  };
+  return {offset(css.Left, css.Right), offset(css.Top, css.Bottom)};
+}
+
+namespace {
+
+TLumoraContainer* ContainerOf(const TLumoraRenderItem& item) {
+  const TLumoraDocument* document = item.Element ? item.Element->GetDocument() : nullptr;
+  return document ? document->GetContainer() : nullptr;
+}
+
+// Moves a relative box that positioned layout has not shifted by its
+// offsets while it is painted.
+class TRelativeShift {
+ public:
+  explicit TRelativeShift(TLumoraRenderItem& item) : FItem(item), FShift(item.GetPendingRelativeShift()) {
+    FItem.Pos.X += FShift.X;
+    FItem.Pos.Y += FShift.Y;
+  }
+  ~TRelativeShift() {
+    FItem.Pos.X -= FShift.X;
+    FItem.Pos.Y -= FShift.Y;
+  }
+  TRelativeShift(const TRelativeShift&) = delete;
+  TRelativeShift& operator=(const TRelativeShift&) = delete;
+
+ private:
+  TLumoraRenderItem& FItem;
+  const TLumoraPoint FShift;
+};
+
+// The opacity group of a translucent box around what is painted of it.
+class TOpacityGroup {
+ public:
+  TOpacityGroup(TLumoraContainer* container, const TLumoraRenderItem& item)
+      : FContainer(item.Element->GetCss().Opacity < 1 ? container : nullptr) {
+    if (FContainer) FContainer->BeginOpacity(item.Element->GetCss().Opacity);
+  }
+  ~TOpacityGroup() {
+    if (FContainer) FContainer->EndOpacity();
+  }
+  TOpacityGroup(const TOpacityGroup&) = delete;
+  TOpacityGroup& operator=(const TOpacityGroup&) = delete;
+
+ private:
+  TLumoraContainer* const FContainer;
+};
+
+// Paints one shown child in a phase; ox, oy: the parent's content origin.
+void PaintChild(TLumoraRenderItem& child, TLumoraContainer* container, float ox, float oy,
+                const TLumoraPosition* clip, int32_t phase, int32_t zIndex) {
+  TRelativeShift shift(child);
+  const int32_t own = PaintPhaseOf(child);
+  if (phase == ppPositioned) {
+    if (own == ppPositioned) {
+      if (ZIndexOf(child) != zIndex) return;
+      // Fixed boxes live in viewport coordinates.
+      const bool fixed = IsFixedBox(child);
+      const float x = fixed ? 0 : ox, y = fixed ? 0 : oy;
+      TOpacityGroup group(container, child);
+      child.Element->Draw(x, y, clip, &child);
+      child.DrawStackingContext(x, y, clip, true);
+      return;
+    }
+    // Translucent boxes are passed through without a group here: the
+    // positioned boxes inside them are painted in their own layer.
+    child.DrawChildren(ox, oy, clip, phase, zIndex);
+    return;
+  }
+  if (own == ppPositioned) return;
+  const bool paints = own == phase;
+  const bool unit = own == ppFloats || PaintsAsUnit(child);
+  if (!paints && (unit || child.Children.empty())) return;
+  // Descents open the group too, so the text of a translucent block is as
+  // translucent as its background.
+  TOpacityGroup group(container, child);
+  if (paints) child.Element->Draw(ox, oy, clip, &child);
+  if (unit) {
+    child.DrawStackingContext(ox, oy, clip, false);
+    return;
+  }
+  child.DrawChildren(ox, oy, clip, phase, zIndex);
+}
+
+}  // namespace
+
+void TLumoraRenderItem::DrawStackingContext(float x, float y, const TLumoraPosition* clip,
+                                            bool withPositioned) {
+  if (!IsShown()) return;
+  if (!withPositioned || PositionedBoxes.empty()) {
+    for (int32_t phase : {ppBlocks, ppFloats, ppInlines}) DrawChildren(x, y, clip, phase, 0);
+    return;
+  }
+  const std::vector<int32_t> layers = CollectZIndices(*this);
+  for (int32_t z : layers)
+    if (z < 0) DrawChildren(x, y, clip, ppPositioned, z);
+  for (int32_t phase : {ppBlocks, ppFloats, ppInlines}) DrawChildren(x, y, clip, phase, 0);
+  DrawChildren(x, y, clip, ppPositioned, 0);
+  for (int32_t z : layers)
+    if (z > 0) DrawChildren(x, y, clip, ppPositioned, z);
+}
+
+void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* clip, int32_t phase,
+                                     int32_t zIndex) {
+  if (!Element) return;
+  TLumoraContainer* container = ContainerOf(*this);
+  const float ox = x + Pos.X - GetScrollX(), oy = y + Pos.Y - GetScrollY();
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool clipped =
+      container && ClipsOverflow(*this) && css.Display != TLumoraDisplay::Inline;
+  if (clipped) {
+    TLumoraPosition box;
+    box.Create(x + Pos.X, y + Pos.Y, Pos.Width, Pos.Height);
+    TLumoraBorderRadii radii;
+    css.CssBorderRadii.Calc(radii, Pos.Width + Padding.Width() + Borders.Width(),
+                            Pos.Height + Padding.Height() + Borders.Height());
+    radii.Shrink(Borders);
+    radii.Shrink(Padding);
+    container->SetClip(box, radii);
+  }
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
+    if (child->IsShown()) PaintChild(*child, container, ox, oy, clip, phase, zIndex);
+  if (clipped) container->DelClip();
+}
+
+}  // namespace lumora

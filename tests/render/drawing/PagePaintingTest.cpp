@@ -1,0 +1,113 @@
+// A page painted through the native container on the Qt canvas, read at
+// probe points: coloured boxes, borders of each style, a positioned box over
+// a float, an opacity group and boxes that clip their overflow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/drawing/PixelTestSupport.h"
+#include "tools/Html2Png.h"
+
+namespace lumora {
+namespace {
+
+using testing::TPixel;
+
+// Row 1 (y 0..40): four coloured boxes 40 x 40, the second with a 10 px
+// padding around a blue child. Row 2 (y 40..80): a float with an absolute
+// box over its right half, then a translucent red box with an opaque green
+// child over the page's white, then an overflow:hidden box whose wide child
+// is cut at x 200 and a rounded one whose corner stays clear. Row 3 (y 80):
+// one 40 x 20 box per border style with 8 px sides, 50 px apart.
+const char* const kPage = R"(<!DOCTYPE html><html><head><style>
+body { margin: 0 }
+.row > div { float: left; width: 40px; height: 40px }
+.b { float: left; width: 24px; height: 4px; border: 8px #000; margin-right: 10px; background: #fff }
+</style></head><body>
+<div class=row>
+  <div style="background:#f00"></div>
+  <div style="background:#0f0; width:20px; height:20px; padding:10px"><div style="background:#00f; height:20px"></div></div>
+  <div style="background:#ff0"></div>
+  <div style="background:#0ff"></div>
+</div>
+<div style="clear:left; height:40px; position:relative">
+  <div style="float:left; width:40px; height:40px; background:#00f"></div>
+  <div style="position:absolute; left:20px; top:0; width:40px; height:40px; background:#f00"></div>
+  <div style="float:left; margin-left:40px; width:40px; height:40px; background:#f00; opacity:0.5">
+    <div style="width:20px; height:20px; background:#0f0"></div></div>
+  <div style="float:left; margin-left:40px; overflow:hidden; width:40px; height:40px; background:#ff0">
+    <div style="width:100px; height:20px; background:#00f"></div></div>
+  <div style="float:left; margin-left:20px; overflow:hidden; width:40px; height:40px; border-radius:20px">
+    <div style="height:40px; background:#0f0"></div></div>
+</div>
+<div style="clear:left">
+  <div class=b style="border-style:solid"></div>
+  <div class=b style="border-style:dashed"></div>
+  <div class=b style="border-style:dotted"></div>
+  <div class=b style="border-style:double"></div>
+  <div class=b style="border-style:groove; border-color:#888"></div>
+  <div class=b style="border-style:ridge; border-color:#888"></div>
+  <div class=b style="border-style:inset; border-color:#888"></div>
+  <div class=b style="border-style:outset; border-color:#888"></div>
+  <div class=b style="border-style:hidden"></div>
+  <div class=b style="border-style:none"></div>
+</div>
+</body></html>)";
+
+TPixel Rgb(int r, int g, int b) { return {r, g, b, 255}; }
+
+TEST(PagePainting, ColoursAtProbePoints) {
+  tintwell::tools::THtmlPageRenderer page(520, 120, "");
+  page.Load(kPage);
+  page.Layout();
+  const QImage& image = page.Paint(120, 1);
+  const TPixel white = Rgb(255, 255, 255), black = Rgb(0, 0, 0);
+  // Inset and outset sides are solid: top and left halved, bottom and right
+  // raised (#888 gives #444 and #C3C3C3).
+  const TPixel dark = Rgb(68, 68, 68), light = Rgb(195, 195, 195);
+  struct TProbe {
+    int X, Y;
+    TPixel Expected;
+    const char* What;
+  };
+  const TProbe probes[] = {
+      {20, 20, Rgb(255, 0, 0), "first box"},
+      {45, 5, Rgb(0, 255, 0), "padding of the second box"},
+      {60, 20, Rgb(0, 0, 255), "child inside the padding"},
+      {100, 20, Rgb(255, 255, 0), "third box"},
+      {159, 39, Rgb(0, 255, 255), "last pixel of the fourth box"},
+      {160, 20, white, "page right of the boxes"},
+      {10, 60, Rgb(0, 0, 255), "float left of the absolute box"},
+      {30, 60, Rgb(255, 0, 0), "absolute box over the float"},
+      {50, 60, Rgb(255, 0, 0), "absolute box right of the float"},
+      {90, 50, Rgb(128, 255, 128), "opaque child in the translucent group"},
+      {110, 70, Rgb(255, 128, 128), "translucent box over white"},
+      {180, 50, Rgb(0, 0, 255), "clipped child inside its box"},
+      {180, 70, Rgb(255, 255, 0), "background under the clipped child"},
+      {210, 50, white, "clipped child past the box"},
+      {222, 42, white, "rounded corner left clear"},
+      {240, 60, Rgb(0, 255, 0), "middle of the rounded box"},
+      {4, 84, black, "solid side"},
+      {55, 84, black, "dash of a dashed side"},
+      {74, 84, white, "gap of a dashed side"},
+      {116, 81, black, "dot of a dotted side"},
+      {124, 81, white, "gap of a dotted side"},
+      {170, 81, black, "outer line of a double side"},
+      {170, 84, white, "gap of a double side"},
+      {170, 87, black, "inner line of a double side"},
+      {220, 84, Rgb(136, 136, 136), "groove side painted solid"},
+      {270, 84, Rgb(136, 136, 136), "ridge side painted solid"},
+      {302, 90, dark, "inset left side"},
+      {320, 98, light, "inset bottom side"},
+      {352, 90, light, "outset left side"},
+      {388, 90, dark, "outset right side"},
+      {402, 84, white, "hidden side"},
+      {452, 84, white, "no side"},
+  };
+  for (const TProbe& probe : probes)
+    EXPECT_TRUE(testing::IsNear(testing::PixelOf(image, probe.X, probe.Y), probe.Expected, 2))
+        << probe.What << " at " << probe.X << "," << probe.Y;
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,155 @@
+#pragma once
+
+// The html2png tool: renders an HTML file through the native container on the
+// Qt canvas, offscreen, at a viewport W CSS pixels wide, onto a white page as
+// a browser shows it. The picture is H pixels high, or as high as the
+// document when H is not given; --scale multiplies both into device pixels.
+// Images, style sheets and fonts the page names resolve against the file's
+// folder.
+//
+//   html2png [--width W] [--height H] [--scale S] FILE OUT.png
+
+#include <QImage>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/drawing/QtCanvas.h"
+#include "render/foundation/Limits.h"
+#include "render/paint/NativeContainer.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
+#include "tools/ToolPng.h"
+
+namespace tintwell::tools {
+
+// Pages larger than this are refused.
+inline constexpr std::uintmax_t kMaxHtml2PngInputBytes = 64u * 1024 * 1024;
+// The viewport height when the picture takes the document's height.
+inline constexpr float kHtml2PngViewportHeight = 600;
+
+// One page on its own canvas and container, rendered step by step so that
+// the benchmark can time each.
+class THtmlPageRenderer {
+ public:
+  // folder: where the page's relative URLs point; empty for none.
+  THtmlPageRenderer(float width, float viewportHeight, const std::string& folder)
+      : Container(Canvas), Width(width) {
+    Container.ViewportWidth = width;
+    Container.ViewportHeight = viewportHeight;
+    if (!folder.empty()) {
+      Container.SetPageLocation(folder);
+      Container.LocalReadsInPageFolder = true;
+    }
+  }
+
+  // Parses, styles and builds the render tree.
+  void Load(std::string html) {
+    Document = lumora::TLumoraDocument::CreateFromString(std::move(html), &Container, "", "");
+  }
+  void Layout() { Document->Render(Width); }
+  float DocumentHeight() const { return Document->GetHeight(); }
+  // Paints the top of the page, height CSS pixels of it (at least one
+  // device pixel), cut where the picture would pass the image bounds.
+  const QImage& Paint(float height, float scale) {
+    const int64_t deviceWidth = std::max<int64_t>(1, DevicePixels(Width, scale));
+    int64_t deviceHeight = std::max<int64_t>(1, DevicePixels(height, scale));
+    deviceHeight = std::min({deviceHeight, lumora::kMaxImageSide,
+                             lumora::kMaxImagePixels / deviceWidth});
+    Canvas.SetSize(int32_t(deviceWidth), int32_t(deviceHeight), 1);
+    Canvas.SetScale(scale);
+    Canvas.BeginPaint(0);
+    const float cssHeight = float(deviceHeight) / scale;
+    Canvas.FillRect(0, 0, Width, cssHeight, lumora::TLumoraWebColor::Create(255, 255, 255, 255));
+    lumora::TLumoraPosition clip;
+    clip.Create(0, 0, Width, cssHeight);
+    Document->Draw(0, 0, clip);
+    Canvas.EndPaint();
+    return Canvas.Image();
+  }
+
+  lumora::TLumoraQtCanvas Canvas;
+  lumora::TLumoraNativeContainer Container;
+  std::unique_ptr<lumora::TLumoraDocument> Document;
+
+ private:
+  static int64_t DevicePixels(float css, float scale) {
+    const double pixels = std::ceil(double(css) * scale);
+    return pixels < double(lumora::kMaxImageSide) ? int64_t(pixels) : lumora::kMaxImageSide;
+  }
+
+  const float Width;
+};
+
+inline const TToolCommandLine& Html2PngCommandLine() {
+  static const TToolCommandLine line{
+      "html2png",
+      "usage: html2png [--width W] [--height H] [--scale S] FILE OUT.png\n"
+      "Renders FILE at a viewport W pixels wide (800) on a white page into a PNG H\n"
+      "pixels high, or as high as the document (the viewport is then 600 high);\n"
+      "S (1) multiplies both into device pixels. Pictures are cut at 16384 device\n"
+      "pixels a side and 64 Mpx.\n",
+      {{"width", true}, {"height", true}, {"scale", true}},
+      2,
+      2};
+  return line;
+}
+
+// The whole tool, with its messages in out and err: 0 on success or after
+// --help, 1 when the page cannot be read or rendered or the picture cannot be
+// written, 2 on bad arguments. Rendering needs a QGuiApplication for fonts:
+// startApplication makes one once the page has been read.
+inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, std::string& err,
+                       const std::function<void()>& startApplication = {}) {
+  const TToolCommandLine& line = Html2PngCommandLine();
+  TToolArguments parsed;
+  if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
+  auto number = [](const std::string* text, float& value, float limit) {
+    if (!text) return true;
+    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return error == std::errc() && at == text->data() + text->size() && value > 0 &&
+           value <= limit;
+  };
+  float width = 800, height = 0, scale = 1;
+  if (!number(parsed.Value("width"), width, 16384) ||
+      !number(parsed.Value("height"), height, 16384) || !number(parsed.Value("scale"), scale, 8)) {
+    err = "html2png: the width and height must be numbers above 0 and at most 16384, the scale "
+          "above 0 and at most 8\n" +
+          std::string(line.Usage);
+    return 2;
+  }
+  const std::string& path = parsed.Operands[0];
+  std::string html, why;
+  if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtml2PngInputBytes)) {
+    if (path == "-") why = "is not a regular file";
+    err = "html2png: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  if (startApplication) startApplication();
+  try {
+    const std::string folder = std::filesystem::absolute(path).parent_path().string();
+    THtmlPageRenderer page(width, height > 0 ? height : kHtml2PngViewportHeight, folder);
+    page.Load(std::move(html));
+    page.Layout();
+    const QImage& image = page.Paint(height > 0 ? height : page.DocumentHeight(), scale);
+    if (!WritePngAtomically(image, parsed.Operands[1], why)) {
+      err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
+      return 1;
+    }
+  } catch (const std::exception& failure) {
+    err = "html2png: cannot render " + path + ": " + failure.what() + "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tintwell::tools

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Makes the expected pictures of the reference pages with Debian's chromium,
+# headless, at the viewport the picture test renders them at. Run by hand
+# when a page is added or changed (apt install chromium); never from CI or a
+# test. The pictures are checked in beside the pages.
+#
+#   tools/make_reference_pictures.sh [PAGE.html...]
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+pages="$here/tests/render/drawing/pages"
+width=240
+height=160
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+  echo "make_reference_pictures: chromium is not installed" >&2
+  exit 1
+fi
+if [ $# -eq 0 ]; then set -- "$pages"/*.html; fi
+profile=$(mktemp -d)
+trap 'rm -rf "$profile"' EXIT
+for page in "$@"; do
+  out="${page%.html}.png"
+  "$browser" --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --force-device-scale-factor=1 --user-data-dir="$profile" \
+    --default-background-color=ffffffff --window-size=$width,$height \
+    --screenshot="$out" "file://$(realpath "$page")" >/dev/null 2>&1
+  echo "$out"
+done
