@@ -92,6 +92,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // Lays the render tree out for the width, with the viewport height of the
   // container; returns the width layout reports, 0 without a render tree.
   float Render(float maxWidth);
+  // Wraps misplaced table boxes of a new render tree in anonymous table
+  // boxes, before the tree is initialised (AnonymousTables.cpp).
+  void FixTablesLayout();
 
   // --- Registry ---
 
