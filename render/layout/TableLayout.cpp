@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,7 @@ TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
   Grid = std::make_unique<TLumoraTableGrid>();
+  ++Outermost().NestedTables;
   if (Depth + 3 >= kMaxLayoutDepth) {
     // Cells would lie past the depth bound: the table stays empty.
     Children.clear();
@@ -189,33 +191,69 @@ float TLumoraRenderTable::GetDrawBottomInset() const {
 
 // --- Layout ---
 
-bool TLumoraRenderTable::RecallLayout(uint64_t pass, const TLumoraContainingBlock& cb, float x,
-                                      float y, float& result) {
-  if (pass == 0) return false;
-  const bool measuring = cb.SizeMode & smMeasuring;
-  for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
-    const TLayoutMemo& memo = Memos[i];
-    // Only a measure may come from a layout other than the last one: its
-    // boxes are laid out again before anything reads them.
-    if ((!measuring && i != LastMemo) || memo.Pass != pass || !SameBlock(memo.Cb, cb)) continue;
-    Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), memo.Width, memo.Height};
-    Grid->TopCaptionsHeight = memo.TopCaptions;
-    Grid->BottomCaptionsHeight = memo.BottomCaptions;
-    result = memo.Result;
-    return true;
+TLumoraRenderTable& TLumoraRenderTable::Outermost() {
+  TLumoraRenderTable* outermost = this;
+  for (TLumoraRenderItem* item = Parent; item; item = item->Parent)
+    if (item->Kind == TLumoraRenderItemKind::Table) outermost = static_cast<TLumoraRenderTable*>(item);
+  return *outermost;
+}
+
+bool TLumoraRenderTable::IsMeasure(const TLumoraContainingBlock& cb) const {
+  if (cb.SizeMode & smMeasuring) return true;
+  for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
+    if (item->Kind != TLumoraRenderItemKind::Table) continue;
+    const auto& table = static_cast<const TLumoraRenderTable&>(*item);
+    return table.InMeasure || table.MeasuringCells;
   }
   return false;
 }
 
-void TLumoraRenderTable::RememberLayout(uint64_t pass, const TLumoraContainingBlock& cb,
-                                        float result) {
+bool TLumoraRenderTable::SpendLayout(uint64_t pass) {
+  TLumoraRenderTable& outermost = Outermost();
+  if (outermost.BudgetPass != pass) {
+    outermost.BudgetPass = pass;
+    outermost.LayoutsSpent = 0;
+  }
+  const int64_t allowance =
+      kMaxTableLayoutsPerPass + kMaxTableLayoutsPerNestedTable * int64_t{outermost.NestedTables};
+  return outermost.LayoutsSpent++ < allowance;
+}
+
+bool TLumoraRenderTable::Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure,
+                                bool nearest, float x, float y, float& result) {
+  if (pass == 0) return false;
+  const TLayoutMemo* found = nullptr;
+  for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
+    const TLayoutMemo& memo = Memos[i];
+    if (memo.Pass != pass || (!measure && i != LastMemo)) continue;
+    if (SameBlock(memo.Cb, cb)) {
+      found = &memo;
+      break;
+    }
+    if (nearest && (!found || std::abs(memo.Cb.Width.Value - cb.Width.Value) <
+                                  std::abs(found->Cb.Width.Value - cb.Width.Value)))
+      found = &memo;
+  }
+  if (!found) return false;
+  Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), found->Width, found->Height};
+  Grid->TopCaptionsHeight = found->TopCaptions;
+  Grid->BottomCaptionsHeight = found->BottomCaptions;
+  result = found->Result;
+  return true;
+}
+
+void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result) {
   if (pass == 0) return;
   const int32_t slot = NextMemo;
   NextMemo = (NextMemo + 1) % static_cast<int32_t>(Memos.size());
-  Memos[slot] = TLayoutMemo{pass,   cb,
-                            result, Pos.Width,
-                            Pos.Height, Grid->TopCaptionsHeight,
-                            Grid->BottomCaptionsHeight};
+  TLayoutMemo& memo = Memos[slot];
+  memo.Pass = pass;
+  memo.Cb = cb;
+  memo.Result = result;
+  memo.Width = Pos.Width;
+  memo.Height = Pos.Height;
+  memo.TopCaptions = Grid->TopCaptionsHeight;
+  memo.BottomCaptions = Grid->BottomCaptionsHeight;
   LastMemo = slot;
 }
 
@@ -223,8 +261,13 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
                                    TLumoraFormattingContext* fc, bool) {
   if (!Grid) return 0;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  const bool measure = IsMeasure(parentCb);
   float remembered = 0;
-  if (RecallLayout(pass, parentCb, x, y, remembered)) return remembered;
+  if (Recall(pass, parentCb, measure, false, x, y, remembered)) return remembered;
+  if (!SpendLayout(pass) && measure && Recall(pass, parentCb, true, true, x, y, remembered))
+    return remembered;
+  const bool wasMeasure = InMeasure;
+  InMeasure = measure;
 
   TLumoraTableGrid& grid = *Grid;
   const TLumoraCssProperties& css = Element->GetCss();
@@ -244,7 +287,9 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
       hSpace -= std::min(grid.Columns[c].BorderRight, grid.Columns[c + 1].BorderLeft);
   }
 
+  MeasuringCells = true;
   MeasureCells(cb, fc, hSpace);
+  MeasuringCells = false;
 
   float tableMin = 0, tableMax = 0;
   float tableWidth = grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
@@ -293,7 +338,8 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   float result = tableWidth;
   if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns) result = std::min(tableWidth, tableMax);
   result += OutlineWidth();
-  RememberLayout(pass, parentCb, result);
+  Remember(pass, parentCb, result);
+  InMeasure = wasMeasure;
   return result;
 }
 

@@ -56,22 +56,36 @@ class TLumoraRenderTable : public TLumoraRenderItem {
   void PlaceRowsAndGroups(float capTop);
 
   // A table laid out again in the same layout pass with the same containing
-  // block ends as it did the last time, so the result is kept: cells measure
-  // their content several times per layout, and without this every nested
-  // table would multiply its inner tables' work.
+  // block ends as it did the last time, so the result is kept. Cells are
+  // laid out three times per layout, twice only to measure them; without
+  // kept results every nested table would multiply its inner tables' work.
   struct TLayoutMemo {
     uint64_t Pass = 0;
     TLumoraContainingBlock Cb;
     float Result = 0, Width = 0, Height = 0;
     float TopCaptions = 0, BottomCaptions = 0;
   };
-  bool RecallLayout(uint64_t pass, const TLumoraContainingBlock& cb, float x, float y,
-                    float& result);
-  void RememberLayout(uint64_t pass, const TLumoraContainingBlock& cb, float result);
-  // The last layout and a few measuring ones, the oldest replaced first.
-  std::array<TLayoutMemo, 4> Memos;
+  // A measure is a layout whose boxes are laid out again before anything
+  // reads them: one with content measuring, or one inside a table that is
+  // measuring its cells. Only a measure may be answered by a layout other
+  // than the last one, and once the nest's budget is spent by the nearest.
+  bool IsMeasure(const TLumoraContainingBlock& cb) const;
+  bool Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure, bool nearest, float x,
+              float y, float& result);
+  void Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result);
+  // The outermost table around this one, which keeps the nest's budget.
+  TLumoraRenderTable& Outermost();
+  bool SpendLayout(uint64_t pass);
+
+  std::array<TLayoutMemo, 8> Memos;
   int32_t LastMemo = -1;
   int32_t NextMemo = 0;
+  bool InMeasure = false;       // within a measuring layout of this table
+  bool MeasuringCells = false;  // within the first measuring step
+  // Kept by the outermost table of a nest.
+  int32_t NestedTables = 0;
+  uint64_t BudgetPass = 0;
+  int64_t LayoutsSpent = 0;
 };
 
 // Row groups, header and footer groups, columns and column groups.
