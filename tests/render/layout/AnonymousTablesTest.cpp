@@ -55,19 +55,20 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
        "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
        "RenderInlineContext(c 'x')))))"},
       // Text in a row goes into an anonymous cell; blanks between cells stay.
-      {"<div style='display:table'><div id=t style='display:table-row'>"
+      {"<div id=t style='display:table'><div id=r style='display:table-row'>"
        "<div id=a style='display:table-cell'></div> <div id=b style='display:table-cell'>"
        "</div>text</div></div>",
-       "RenderTableRow(t RenderInlineContext(a) _ RenderInlineContext(b) "
-       "RenderInlineContext(table_cell 'text'))"},
+       "RenderTable(t RenderTablePart(~ RenderTableRow(r RenderInlineContext(a) _ "
+       "RenderInlineContext(b) RenderInlineContext(table_cell 'text'))))"},
       // A group inside an inline-table gets no table of its own.
       {"<span id=t style='display:inline-table'><span id=g style='display:table-row-group'>"
        "</span></span>",
        "RenderTable(t RenderTablePart(g))"},
-      // A column group in a table goes into a group of its own.
+      // A column group in a table goes into a group of its own, and the
+      // later sweeps give it a row and a cell like any other misplaced box.
       {"<table id=t><colgroup><col></colgroup><tbody id=b></tbody></table>",
-       "RenderTable(t RenderTablePart(~ RenderTablePart(colgroup RenderTablePart(col))) "
-       "RenderTablePart(b))"},
+       "RenderTable(t RenderTablePart(~ RenderTableRow(~ RenderInlineContext(table_cell "
+       "RenderTablePart(colgroup RenderTablePart(col))))) RenderTablePart(b))"},
   };
   for (const TCase& c : cases) {
     auto page = LayOut(c.Html);
