@@ -36,7 +36,8 @@ inline std::string LayoutNumberText(float value) {
   double rounded = std::nearbyint(static_cast<double>(value) * 100) / 100;
   if (rounded == 0) rounded = 0;  // no "-0"
   char buffer[48];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
   std::string text(buffer, end);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -83,8 +84,8 @@ inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
            "\n";
     // Everything inside a table is placed in the table's content box, rows
     // and cells too, so row groups and rows pass their own origin on.
-    const bool tablePart =
-        item.Kind == TLumoraRenderItemKind::TablePart || item.Kind == TLumoraRenderItemKind::TableRow;
+    const bool tablePart = item.Kind == TLumoraRenderItemKind::TablePart ||
+                           item.Kind == TLumoraRenderItemKind::TableRow;
     const float childX = tablePart ? entry.OriginX : x, childY = tablePart ? entry.OriginY : y;
     for (auto it = item.Children.rbegin(); it != item.Children.rend(); ++it)
       pending.push_back({it->get(), entry.Depth + 1, childX, childY});
@@ -106,8 +107,7 @@ inline const TToolCommandLine& HtmlLayoutCommandLine() {
 
 // The whole tool: 0 on success or after --help, 1 when the file cannot be
 // read, 2 on bad arguments.
-inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
-                         std::string& err) {
+inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const TToolCommandLine& line = HtmlLayoutCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;

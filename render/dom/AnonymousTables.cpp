@@ -41,8 +41,8 @@ bool IsInsignificant(const TLumoraRenderItem& item) {
 
 // The anonymous box of the display, registered with the document and owned
 // by it; the box is made for an element under the owner's element.
-std::unique_ptr<TLumoraRenderItem> NewAnonymousBox(TLumoraDocument& document,
-                                                   TLumoraElement* owner, TLumoraDisplay display,
+std::unique_ptr<TLumoraRenderItem> NewAnonymousBox(TLumoraDocument& document, TLumoraElement* owner,
+                                                   TLumoraDisplay display,
                                                    const char* displayName) {
   TLumoraElement* element = document.AddElement(
       TLumoraHtmlTag::CreateAnonymous(owner, std::string("display:") + displayName));
@@ -79,7 +79,8 @@ class TTableFixer {
       box->Parent = &item;
       Document.AddTabular(box.get());
       out.push_back(std::move(box));
-      for (std::unique_ptr<TLumoraRenderItem>& caption : captions) out.push_back(std::move(caption));
+      for (std::unique_ptr<TLumoraRenderItem>& caption : captions)
+        out.push_back(std::move(caption));
       captions.clear();
     };
     for (std::unique_ptr<TLumoraRenderItem>& child : item.Children) {
@@ -87,7 +88,8 @@ class TTableFixer {
       if (Fits(display, wanted)) {
         wrap();
         out.push_back(std::move(child));
-      } else if (wanted == TLumoraDisplay::TableRowGroup && display == TLumoraDisplay::TableCaption) {
+      } else if (wanted == TLumoraDisplay::TableRowGroup &&
+                 display == TLumoraDisplay::TableCaption) {
         (run.empty() ? out : captions).push_back(std::move(child));
       } else if (run.empty() && IsInsignificant(*child)) {
         out.push_back(std::move(child));

@@ -277,7 +277,8 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
   const TLumoraElement* parent = Element->GetParent();
   const TLumoraTextAlign align = parent ? parent->GetCss().TextAlign : TLumoraTextAlign::Left;
   const float borderBox = Pos.Width + Padding.Width() + Borders.Width();
-  const bool leftAuto = css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
+  const bool leftAuto =
+      css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
   const bool rightAuto =
       css.MarginRight.IsPredefined() && css.MarginRight.PredefIndex() == KeywordAuto;
   const bool webkit = align == TLumoraTextAlign::WebkitCenter ||
@@ -316,7 +317,8 @@ TLumoraPosition TLumoraRenderItem::GetAbsolutePosition() const {
   TLumoraPosition result = Pos;
   for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
     // Boxes inside a table are placed in the table's content box.
-    if (item->Kind == TLumoraRenderItemKind::TablePart || item->Kind == TLumoraRenderItemKind::TableRow)
+    if (item->Kind == TLumoraRenderItemKind::TablePart ||
+        item->Kind == TLumoraRenderItemKind::TableRow)
       continue;
     result.X += item->Pos.X;
     result.Y += item->Pos.Y;

@@ -155,7 +155,8 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
   for (const TLumoraTableColumn& column : Columns) {
     if (!IsPercent(column.CssWidth)) continue;
     const float percent = column.CssWidth.Value() * scale;
-    if (percent > 0 && column.MinWidth * 100 / percent > room) room = column.MinWidth * 100 / percent;
+    if (percent > 0 && column.MinWidth * 100 / percent > room)
+      room = column.MinWidth * 100 / percent;
   }
   float result = fixedSum;
   for (TLumoraTableColumn& column : Columns) {
@@ -258,7 +259,8 @@ void TLumoraTableGrid::DistributeRowHeights(float tableHeight) {
   auto isFixed = [](const TLumoraCssLength& h) { return !h.IsPredefined() && !IsPercent(h); };
   float sum = 0;
   for (TLumoraTableRow& row : Rows) {
-    if (isFixed(row.CssHeight) && row.CssHeight.Value() > row.Height) row.Height = row.CssHeight.Value();
+    if (isFixed(row.CssHeight) && row.CssHeight.Value() > row.Height)
+      row.Height = row.CssHeight.Value();
     row.MinHeight = row.Height;
     sum += row.Height;
   }

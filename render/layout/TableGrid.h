@@ -33,8 +33,8 @@ struct TLumoraTableColumn {
 
 struct TLumoraTableRow {
   float Height = 0, BorderTop = 0, BorderBottom = 0;
-  float Top = 0, Bottom = 0;  // edges below the captions above the grid
-  float MinHeight = 0;        // before percentages and extra room were added
+  float Top = 0, Bottom = 0;          // edges below the captions above the grid
+  float MinHeight = 0;                // before percentages and extra room were added
   TLumoraRenderItem* Item = nullptr;  // not owned
   TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
 };

@@ -63,7 +63,8 @@ bool ReadColWidth(const std::string& attribute, TLumoraCssLength& width) {
     text.remove_suffix(1);
   }
   size_t length = 0;
-  while (length < text.size() && ((text[length] >= '0' && text[length] <= '9') || text[length] == '.'))
+  while (length < text.size() &&
+         ((text[length] >= '0' && text[length] <= '9') || text[length] == '.'))
     ++length;
   float value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
@@ -194,7 +195,8 @@ float TLumoraRenderTable::GetDrawBottomInset() const {
 TLumoraRenderTable& TLumoraRenderTable::Outermost() {
   TLumoraRenderTable* outermost = this;
   for (TLumoraRenderItem* item = Parent; item; item = item->Parent)
-    if (item->Kind == TLumoraRenderItemKind::Table) outermost = static_cast<TLumoraRenderTable*>(item);
+    if (item->Kind == TLumoraRenderItemKind::Table)
+      outermost = static_cast<TLumoraRenderTable*>(item);
   return *outermost;
 }
 
@@ -292,9 +294,9 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   MeasuringCells = false;
 
   float tableMin = 0, tableMax = 0;
-  float tableWidth = grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
-                                         css.TableLayout == TLumoraTableLayout::Fixed, tableMin,
-                                         tableMax);
+  float tableWidth =
+      grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
+                          css.TableLayout == TLumoraTableLayout::Fixed, tableMin, tableMax);
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
@@ -336,7 +338,8 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   Pos.Width = tableWidth;
   Pos.Height = gridBottom + capTop + capBottom;
   float result = tableWidth;
-  if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns) result = std::min(tableWidth, tableMax);
+  if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns)
+    result = std::min(tableWidth, tableMax);
   result += OutlineWidth();
   Remember(pass, parentCb, result);
   InMeasure = wasMeasure;
@@ -344,7 +347,7 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 }
 
 void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
-                                       TLumoraFormattingContext* fc, float hSpace) {
+                                      TLumoraFormattingContext* fc, float hSpace) {
   TLumoraTableGrid& grid = *Grid;
   TLumoraContainingBlock given;
   auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
@@ -421,8 +424,8 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const TLumoraTableCell& cell = grid.Cells[r][c];
       if (!cell.Item) continue;
       TLumoraRenderItem& box = *cell.Item;
-      const int32_t lastCol = static_cast<int32_t>(
-          std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
+      const int32_t lastCol =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       cb.WithWidth(given, width, 0);
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
@@ -444,8 +447,8 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
     for (int32_t r = 0; r < grid.RowCount; ++r) {
       const TLumoraTableCell& cell = grid.Cells[r][c];
       if (!cell.Item) continue;
-      const int32_t lastRow = static_cast<int32_t>(
-          std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
+      const int32_t lastRow =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       if (lastRow == r) continue;
       float spanned = 0;
       for (int32_t k = r; k <= lastRow; ++k) spanned += grid.Rows[k].Height;
@@ -463,8 +466,8 @@ float TLumoraRenderTable::PlaceCellsInRows() {
       const TLumoraTableCell& cell = grid.Cells[r][c];
       if (!cell.Item) continue;
       TLumoraRenderItem& box = *cell.Item;
-      const int32_t lastRow = static_cast<int32_t>(
-          std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
+      const int32_t lastRow =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       const float top = grid.Rows[r].Top, bottom = grid.Rows[lastRow].Bottom;
       box.Pos.Y = top + box.ContentOffsetY();
       box.Pos.Height = bottom - top - box.OutlineHeight();
@@ -481,7 +484,9 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
   TLumoraTableGrid& grid = *Grid;
   TLumoraContainingBlock given;
   cb.WithWidth(given, Borders.Left + tableWidth + Borders.Right, 0);
-  auto side = [](const TLumoraRenderItem* caption) { return caption->Element->GetCss().CaptionSide; };
+  auto side = [](const TLumoraRenderItem* caption) {
+    return caption->Element->GetCss().CaptionSide;
+  };
   float capY = -Borders.Top;
   for (TLumoraRenderItem* caption : grid.Captions) {
     if (side(caption) != TLumoraCaptionSide::Top) continue;

@@ -7,8 +7,8 @@
 
 namespace lumora {
 
-void TLumoraRenderTable::DrawChildren(float x, float y, const TLumoraPosition* clip,
-                                      int32_t phase, int32_t zIndex) {
+void TLumoraRenderTable::DrawChildren(float x, float y, const TLumoraPosition* clip, int32_t phase,
+                                      int32_t zIndex) {
   if (!Grid) return;
   const float originX = x + Pos.X, originY = y + Pos.Y;
   for (TLumoraRenderItem* caption : Grid->Captions) {

@@ -175,26 +175,61 @@ TEST(TableGridTest, ChoosesColumnWidths) {
     float Result;
   };
   const TCase cases[] = {
-      {"fixed: autos share the rest", {Column(0, 0, Px(100)), Column(0, 0), Column(0, 0)}, 500,
-       false, true, {100, 200, 200}, 500},
-      {"fixed: declared overflow", {Column(0, 0, Px(300)), Column(0, 0, Px(300)), Column(0, 0)},
-       500, false, true, {300, 300, 0}, 500},
-      {"auto: autos grow by maximums", {Column(50, 100), Column(50, 200)}, 500, false, false,
-       {100 + 200.f / 3, 200 + 400.f / 3}, 500},
-      {"auto: shrink-to-fit keeps the preferred width", {Column(50, 100), Column(50, 200)}, 500,
-       true, false, {100, 200}, 300},
-      {"auto: room between minimums and maximums", {Column(50, 100), Column(50, 200)}, 200, false,
-       false, {75, 125}, 200},
-      {"percentages normalised", {Column(0, 0, Percent(100)), Column(0, 0, Percent(50))}, 300,
-       false, false, {200, 100}, 300},
+      {"fixed: autos share the rest",
+       {Column(0, 0, Px(100)), Column(0, 0), Column(0, 0)},
+       500,
+       false,
+       true,
+       {100, 200, 200},
+       500},
+      {"fixed: declared overflow",
+       {Column(0, 0, Px(300)), Column(0, 0, Px(300)), Column(0, 0)},
+       500,
+       false,
+       true,
+       {300, 300, 0},
+       500},
+      {"auto: autos grow by maximums",
+       {Column(50, 100), Column(50, 200)},
+       500,
+       false,
+       false,
+       {100 + 200.f / 3, 200 + 400.f / 3},
+       500},
+      {"auto: shrink-to-fit keeps the preferred width",
+       {Column(50, 100), Column(50, 200)},
+       500,
+       true,
+       false,
+       {100, 200},
+       300},
+      {"auto: room between minimums and maximums",
+       {Column(50, 100), Column(50, 200)},
+       200,
+       false,
+       false,
+       {75, 125},
+       200},
+      {"percentages normalised",
+       {Column(0, 0, Percent(100)), Column(0, 0, Percent(50))},
+       300,
+       false,
+       false,
+       {200, 100},
+       300},
       {"percentages widened by a minimum",
-       {Column(300, 300, Percent(50)), Column(0, 0, Percent(50))}, 400, false, false, {300, 300},
+       {Column(300, 300, Percent(50)), Column(0, 0, Percent(50))},
+       400,
+       false,
+       false,
+       {300, 300},
        600},
   };
   for (const TCase& c : cases) {
     TLumoraTableGrid grid = Columns(c.Columns);
     float minWidth = 0, maxWidth = 0;
-    const float result = grid.CalcTableWidth(c.Available, c.ShrinkToFit, c.Fixed, minWidth, maxWidth);
+    const float result =
+        grid.CalcTableWidth(c.Available, c.ShrinkToFit, c.Fixed, minWidth, maxWidth);
     EXPECT_NEAR(result, c.Result, 0.01) << c.Name;
     for (size_t i = 0; i < c.Widths.size(); ++i)
       EXPECT_NEAR(grid.Columns[i].Width, c.Widths[i], 0.01) << c.Name << " column " << i;
@@ -238,7 +273,9 @@ TEST(TableGridTest, SpreadsTableHeightOverRows) {
       {"only fixed rows share equally", {{20, Px(20)}, {20, Px(20)}}, 100, {50, 50}},
       // The first 90% takes 70 of a room of 60 and ends the spreading; the
       // second row is at its minimum, so the first gives the 10 back.
-      {"percentages shrink back from the last", {{20, Percent(90)}, {20, Percent(90)}}, 100,
+      {"percentages shrink back from the last",
+       {{20, Percent(90)}, {20, Percent(90)}},
+       100,
        {80, 20}},
   };
   for (const TCase& c : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "render/dom/Document.h"
-#include "render/layout/LayoutTestSupport.h"
 #include "render/foundation/Limits.h"
+#include "render/layout/LayoutTestSupport.h"
 #include "render/layout/TableLayout.h"
 
 namespace lumora {
@@ -50,7 +50,8 @@ void ExpectBoxes(const TTableCase& c, float width = 800) {
 TEST(TableLayoutTest, ColumnWidths) {
   const TTableCase cases[] = {
       {"one column of a 300 px table with spacing 2 gives its cell 296",
-       Bare + "<table id=t style='width:300px; border-spacing:2px'><tr><td id=a>x</td></tr></table>",
+       Bare +
+           "<table id=t style='width:300px; border-spacing:2px'><tr><td id=a>x</td></tr></table>",
        {{"t", {0, 0, 300, 24}}, {"a", {2, 2, 296, 20}}}},
       {"two auto columns of 40 and 60 shrink to fit",
        Bare + "<table id=t style='border-spacing:2px'><tr><td id=a>aaaaa</td>"
@@ -66,7 +67,9 @@ TEST(TableLayoutTest, ColumnWidths) {
        Bare + "<table id=t style='border-spacing:0'><tr><td id=a>aaaaaa</td><td id=b>bbbbbb</td>"
               "</tr><tr><td colspan=2 id=c>cccccccccc cccccccccc ccc</td></tr></table>",
        // 48 and 48 at most against 200: each grows by 52.
-       {{"t", {0, 0, 200, 40}}, {"a", {0, 0, 100, 20}}, {"b", {100, 0, 100, 20}},
+       {{"t", {0, 0, 200, 40}},
+        {"a", {0, 0, 100, 20}},
+        {"b", {100, 0, 100, 20}},
         {"c", {0, 20, 200, 20}}}},
       {"fixed layout ignores the cells' content",
        Bare + "<table id=t style='table-layout:fixed; width:400px; border-spacing:0'><tr>"
@@ -89,7 +92,8 @@ TEST(TableLayoutTest, RowHeights) {
        "border:1px solid'>x</td><td id=b style='padding:0'>y</td></tr></table>",
        {{"a", {2, 2, 8, 50}}, {"b", {12, 0, 8, 54}}}},
       {"a 40 px row over 20 px of content",
-       Bare + "<table style='border-spacing:0'><tr style='height:40px'><td id=a>x</td></tr></table>",
+       Bare +
+           "<table style='border-spacing:0'><tr style='height:40px'><td id=a>x</td></tr></table>",
        {{"a", {0, 0, 8, 40}}}},
       {"a cell 100 high over two rows of 30 makes the second 70",
        Bare + "<table style='border-spacing:0'><tr><td id=a rowspan=2><div style='height:100px'>"
@@ -137,8 +141,8 @@ TEST(TableLayoutTest, CollapsedBordersOverlap) {
   const TLumoraPosition table = page->Content("t");
   EXPECT_FLOAT_EQ(table.X, 2);
   const TLumoraPosition a = page->Content("a"), b = page->Content("b");
-  EXPECT_FLOAT_EQ(a.X - 1, table.X - 1);                 // border box starts at -1
-  EXPECT_FLOAT_EQ(b.X - 1, a.X + a.Width);               // shares a's right border
+  EXPECT_FLOAT_EQ(a.X - 1, table.X - 1);    // border box starts at -1
+  EXPECT_FLOAT_EQ(b.X - 1, a.X + a.Width);  // shares a's right border
   EXPECT_FLOAT_EQ(a.Y + a.Height + 1, table.Y + table.Height + 1);
   EXPECT_FLOAT_EQ(table.Width, 2 * 18 - 1 - 1 - 1);
 }
@@ -175,8 +179,9 @@ TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
 }
 
 TEST(TableLayoutTest, HugeSpansLayOutSmall) {
-  auto page = LayOut("<table id=t><tr><td colspan=2147483647 rowspan=2147483647 id=a>x</td>"
-                     "<td colspan=-3 id=b>y</td></tr></table>");
+  auto page = LayOut(
+      "<table id=t><tr><td colspan=2147483647 rowspan=2147483647 id=a>x</td>"
+      "<td colspan=-3 id=b>y</td></tr></table>");
   const TLumoraTableGrid& grid = *TableOf(*page, "t").GetGrid();
   EXPECT_EQ(grid.ColCount, kMaxColSpan + 1);
   EXPECT_EQ(grid.RowCount, 1);
