@@ -36,8 +36,7 @@ inline std::string LayoutNumberText(float value) {
   double rounded = std::nearbyint(static_cast<double>(value) * 100) / 100;
   if (rounded == 0) rounded = 0;  // no "-0"
   char buffer[48];
-  auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
   std::string text(buffer, end);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -107,7 +106,8 @@ inline const TToolCommandLine& HtmlLayoutCommandLine() {
 
 // The whole tool: 0 on success or after --help, 1 when the file cannot be
 // read, 2 on bad arguments.
-inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out, std::string& err) {
+inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
+                         std::string& err) {
   const TToolCommandLine& line = HtmlLayoutCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;

@@ -277,8 +277,7 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
   const TLumoraElement* parent = Element->GetParent();
   const TLumoraTextAlign align = parent ? parent->GetCss().TextAlign : TLumoraTextAlign::Left;
   const float borderBox = Pos.Width + Padding.Width() + Borders.Width();
-  const bool leftAuto =
-      css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
+  const bool leftAuto = css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
   const bool rightAuto =
       css.MarginRight.IsPredefined() && css.MarginRight.PredefIndex() == KeywordAuto;
   const bool webkit = align == TLumoraTextAlign::WebkitCenter ||
