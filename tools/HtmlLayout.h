@@ -5,7 +5,8 @@
 // indented two spaces per level:
 //   <Class> <tag>[#id] x=<x> y=<y> w=<w> h=<h>
 // x and y are the content box's corner in document coordinates (a fixed box's
-// viewport coordinates are taken as the document's); a text run's
+// viewport coordinates are taken as the document's; boxes inside a table are
+// placed in the table's content box, not their parent's); a text run's
 // line is `text "<its text>" x=... y=... w=... h=...`.
 
 #include <charconv>
@@ -86,8 +87,13 @@ inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
     out += LayoutBoxName(item) + " x=" + LayoutNumberText(x) + " y=" + LayoutNumberText(y) +
            " w=" + LayoutNumberText(item.Pos.Width) + " h=" + LayoutNumberText(item.Pos.Height) +
            "\n";
+    // Everything inside a table is placed in the table's content box, rows
+    // and cells too, so row groups and rows pass their own origin on.
+    const bool tablePart = item.Kind == TLumoraRenderItemKind::TablePart ||
+                           item.Kind == TLumoraRenderItemKind::TableRow;
+    const float childX = tablePart ? entry.OriginX : x, childY = tablePart ? entry.OriginY : y;
     for (auto it = item.Children.rbegin(); it != item.Children.rend(); ++it)
-      pending.push_back({it->get(), entry.Depth + 1, x, y});
+      pending.push_back({it->get(), entry.Depth + 1, childX, childY});
   }
   return out;
 }

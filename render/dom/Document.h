@@ -98,6 +98,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // container, places its positioned boxes and measures the document;
   // returns the width layout reports, 0 without a render tree.
   float Render(float maxWidth);
+  // Wraps misplaced table boxes of a new render tree in anonymous table
+  // boxes, before the tree is initialised (AnonymousTables.cpp).
+  void FixTablesLayout();
   // The right and bottom edges of the laid-out tree.
   float GetWidth() const { return Layout.ContentWidth; }
   float GetHeight() const { return Layout.ContentHeight; }

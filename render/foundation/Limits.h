@@ -200,6 +200,13 @@ inline constexpr int32_t kMaxGridLine = 1000;
 // A table's grid holds at most this many cells, so spans cannot multiply into
 // a grid out of proportion to the markup.
 inline constexpr int64_t kMaxTableCells = 1000000;
+// A nest of tables lays its tables out at most this many times per layout
+// pass, plus an allowance per table in the nest; past it a table measured
+// again answers from its nearest kept measure. Cells are measured twice
+// before their final layout, so without a bound nested tables would cost
+// three times as much per level. Real pages stay far inside it.
+inline constexpr int64_t kMaxTableLayoutsPerPass = 4096;
+inline constexpr int64_t kMaxTableLayoutsPerNestedTable = 16;
 // A grid container's grid holds at most this many cells, for the same reason.
 inline constexpr int64_t kMaxGridCells = 1000000;
 

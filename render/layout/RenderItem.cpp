@@ -305,6 +305,10 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
 TLumoraPosition TLumoraRenderItem::GetAbsolutePosition() const {
   TLumoraPosition result = Pos;
   for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
+    // Boxes inside a table are placed in the table's content box.
+    if (item->Kind == TLumoraRenderItemKind::TablePart ||
+        item->Kind == TLumoraRenderItemKind::TableRow)
+      continue;
     result.X += item->Pos.X;
     result.Y += item->Pos.Y;
   }

@@ -213,6 +213,9 @@ class TLumoraRenderItem {
   // Init of the children in order, each replaced by what its Init returns.
   // Children past the depth bound are dropped with their subtrees.
   void InitChildren();
+  // For boxes that initialise descendants other than their children, as a
+  // table does its cells.
+  static void SetDepthOf(TLumoraRenderItem& item, int32_t depth) { item.Depth = depth; }
 
   int32_t Depth = 0;
 

@@ -4,15 +4,26 @@
 #include "render/dom/Element.h"
 #include "render/layout/BlockBox.h"
 #include "render/layout/InlineBoxes.h"
+#include "render/layout/TableLayout.h"
 
 namespace lumora {
 
 std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
                                                  TLumoraElement* element) {
-  // Tables, flex and grid containers lay out as blocks until they have
-  // layouts of their own; the kind keeps what they are.
-  if (kind == TLumoraRenderItemKind::Inline) return std::make_unique<TLumoraRenderInline>(element);
-  return std::make_unique<TLumoraRenderBlock>(element, kind);
+  // Flex and grid containers lay out as blocks until they have layouts of
+  // their own; the kind keeps what they are.
+  switch (kind) {
+    case TLumoraRenderItemKind::Inline:
+      return std::make_unique<TLumoraRenderInline>(element);
+    case TLumoraRenderItemKind::Table:
+      return std::make_unique<TLumoraRenderTable>(element);
+    case TLumoraRenderItemKind::TablePart:
+      return std::make_unique<TLumoraRenderTablePart>(element);
+    case TLumoraRenderItemKind::TableRow:
+      return std::make_unique<TLumoraRenderTableRow>(element);
+    default:
+      return std::make_unique<TLumoraRenderBlock>(element, kind);
+  }
 }
 
 std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document) {
@@ -20,6 +31,7 @@ std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document) {
   if (!root) return nullptr;
   std::unique_ptr<TLumoraRenderItem> item = root->CreateRenderItem(nullptr);
   if (!item) return nullptr;
+  document.FixTablesLayout();
   if (std::unique_ptr<TLumoraRenderItem> replacement = item->Init()) return replacement;
   return item;
 }

@@ -1,0 +1,297 @@
+// The sizing operations of the table grid: spreading spanning cells over
+// their columns, choosing column widths under automatic and fixed layout,
+// placing columns and rows, and spreading a table height over the rows.
+// They see only the grid's records, never boxes.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render/layout/TableGrid.h"
+
+namespace lumora {
+
+namespace {
+
+bool IsAutoColumn(const TLumoraTableColumn& column) { return column.CssWidth.IsPredefined(); }
+
+bool IsPercent(const TLumoraCssLength& length) {
+  return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
+}
+
+float SumOfWidths(const TLumoraTableColumnList& columns) {
+  float total = 0;
+  for (const TLumoraTableColumn& column : columns) total += column.Width;
+  return total;
+}
+
+// The fields of a column or row record that placement reads and writes, so
+// columns and rows share one placement.
+template <typename Track>
+struct TTrackFields {
+  float Track::*Size;
+  float Track::*BorderBefore;
+  float Track::*BorderAfter;
+  float Track::*Start;
+  float Track::*End;
+};
+
+// Edges rounded to whole pixels, ties to even. Separate borders leave the
+// spacing before every track; collapsed ones let neighbours overlap by the
+// narrower shared border and the first track reach into the table's border.
+template <typename Track>
+void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float tableBorder,
+                 bool collapse, float spacing) {
+  float at = collapse ? 0 : spacing;
+  if (collapse && !tracks.empty()) at = -std::min(tableBorder, tracks[0].*f.BorderBefore);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    Track& track = tracks[i];
+    if (collapse && i > 0) at -= std::min(tracks[i - 1].*f.BorderAfter, track.*f.BorderBefore);
+    track.*f.Start = std::nearbyint(at);
+    track.*f.End = std::nearbyint(at + track.*f.Size);
+    at = track.*f.End + (collapse ? 0 : spacing);
+  }
+}
+
+}  // namespace
+
+// --- Spanning cells ---
+
+void TLumoraTableGrid::DistributeWidth(float excess, int32_t first, int32_t last,
+                                       float TLumoraTableColumn::*field) {
+  if (!ValidRange(first, last)) return;
+  float total = 0;
+  for (int32_t c = first; c <= last; ++c) total += Columns[c].MaxWidth;
+  float share = excess / static_cast<float>(last - first + 1);
+  float added = 0;
+  for (int32_t c = first; c <= last; ++c) {
+    if (total != 0) share = Columns[c].MaxWidth / total * excess;
+    Columns[c].*field += share;
+    added += share;
+  }
+  if (added < excess) Columns[first].*field += excess - added;
+}
+
+void TLumoraTableGrid::DistributeMinWidth(float excess, int32_t first, int32_t last) {
+  DistributeWidth(excess, first, last, &TLumoraTableColumn::MinWidth);
+}
+
+void TLumoraTableGrid::DistributeMaxWidth(float excess, int32_t first, int32_t last) {
+  DistributeWidth(excess, first, last, &TLumoraTableColumn::MaxWidth);
+}
+
+// --- Column widths ---
+
+float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout,
+                                       float& minWidth, float& maxWidth) {
+  minWidth = maxWidth = 0;
+  HasPercentColumns = false;
+  if (fixedLayout) {
+    float declared = 0;
+    int32_t autoColumns = 0;
+    for (TLumoraTableColumn& column : Columns) {
+      if (IsAutoColumn(column)) {
+        column.Width = 0;
+        ++autoColumns;
+        continue;
+      }
+      if (IsPercent(column.CssWidth)) {
+        HasPercentColumns = true;
+        column.Width = column.CssWidth.ResolvePercent(available);
+      } else {
+        column.Width = column.CssWidth.Value();
+      }
+      declared += column.Width;
+    }
+    if (autoColumns > 0 && declared < available)
+      for (TLumoraTableColumn& column : Columns)
+        if (IsAutoColumn(column))
+          column.Width = (available - declared) / static_cast<float>(autoColumns);
+    minWidth = maxWidth = available;
+    return available;
+  }
+
+  float autoMin = 0, autoMax = 0;
+  for (TLumoraTableColumn& column : Columns) {
+    minWidth += column.MinWidth;
+    maxWidth += column.MaxWidth;
+    if (IsAutoColumn(column)) {
+      column.Width = column.MinWidth;
+      autoMin += column.MinWidth;
+      autoMax += column.MaxWidth;
+    } else {
+      column.Width = std::max(column.CssWidth.ResolvePercent(available), column.MinWidth);
+      if (IsPercent(column.CssWidth)) HasPercentColumns = true;
+    }
+  }
+  float total = SumOfWidths(Columns);
+  if (total == available) return total;
+  const int32_t lastColumn = ColCount - 1;
+  if (total < available) {
+    if (total - autoMin + autoMax <= available) {
+      for (TLumoraTableColumn& column : Columns)
+        if (IsAutoColumn(column)) column.Width = column.MaxWidth;
+      total = SumOfWidths(Columns);
+      if (total == available) return total;
+      if (shrinkToFit && !HasPercentColumns) return total;
+      GrowAutoColumns(available - total, 0, lastColumn);
+    } else {
+      DistributeExtraWidth(available - total, 0, lastColumn);
+    }
+    return SumOfWidths(Columns);
+  }
+
+  // Too wide: percentage columns give way, normalised to add up to 100%.
+  float percentSum = 0, fixedSum = 0;
+  for (const TLumoraTableColumn& column : Columns) {
+    if (IsPercent(column.CssWidth))
+      percentSum += column.CssWidth.Value();
+    else
+      fixedSum += column.Width;
+  }
+  if (!(percentSum > 0)) return total;
+  const float scale = 100 / percentSum;
+  float room = available - fixedSum;
+  for (const TLumoraTableColumn& column : Columns) {
+    if (!IsPercent(column.CssWidth)) continue;
+    const float percent = column.CssWidth.Value() * scale;
+    if (percent > 0 && column.MinWidth * 100 / percent > room)
+      room = column.MinWidth * 100 / percent;
+  }
+  float result = fixedSum;
+  for (TLumoraTableColumn& column : Columns) {
+    if (!IsPercent(column.CssWidth)) continue;
+    column.Width = column.CssWidth.Value() * scale / 100 * room;
+    result += column.Width;
+  }
+  return result;
+}
+
+void TLumoraTableGrid::GrowAutoColumns(float extra, int32_t first, int32_t last) {
+  if (!ValidRange(first, last)) return;
+  float autoMax = 0;
+  int32_t lastAuto = -1;
+  for (int32_t c = first; c <= last; ++c) {
+    if (!IsAutoColumn(Columns[c])) continue;
+    autoMax += Columns[c].MaxWidth;
+    lastAuto = c;
+  }
+  if (lastAuto < 0 || autoMax <= 0) {
+    DistributeExtraWidth(extra, first, last);
+    return;
+  }
+  float added = 0;
+  for (int32_t c = first; c <= last; ++c) {
+    if (!IsAutoColumn(Columns[c])) continue;
+    const float share = Columns[c].MaxWidth / autoMax * extra;
+    Columns[c].Width += share;
+    added += share;
+  }
+  if (added < extra) Columns[lastAuto].Width += extra - added;
+}
+
+void TLumoraTableGrid::DistributeExtraWidth(float extra, int32_t first, int32_t last) {
+  if (!ValidRange(first, last)) return;
+  // Pass 0 takes the auto columns, pass 1 the percentage columns, pass 2 all.
+  auto selected = [&](int pass, const TLumoraTableColumn& column) {
+    if (pass == 0) return IsAutoColumn(column);
+    if (pass == 1) return IsPercent(column.CssWidth);
+    return true;
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    float range = 0;
+    int32_t firstSelected = -1, lastSelected = -1;
+    for (int32_t c = first; c <= last; ++c) {
+      if (!selected(pass, Columns[c])) continue;
+      range += Columns[c].MaxWidth - Columns[c].MinWidth;
+      if (firstSelected < 0) firstSelected = c;
+      lastSelected = c;
+    }
+    if (firstSelected < 0) continue;
+    float added = 0;
+    if (range != 0) {
+      for (int32_t c = first; c <= last; ++c) {
+        TLumoraTableColumn& column = Columns[c];
+        if (!selected(pass, column)) continue;
+        const float share = (column.MaxWidth - column.MinWidth) / range * extra;
+        if (column.Width + share >= column.MinWidth) {
+          column.Width += share;
+          added += share;
+        } else {
+          if (share != 0) added += std::copysign(column.Width - column.MinWidth, share);
+          column.Width = column.MinWidth;
+        }
+      }
+      if (pass > 0 && added < extra) {
+        Columns[firstSelected].Width += extra - added;
+        added = extra;
+      }
+    } else {
+      Columns[lastSelected].Width += extra;
+      added = extra;
+    }
+    if (added == extra) return;
+    extra -= added;
+  }
+}
+
+// --- Positions ---
+
+void TLumoraTableGrid::CalcHorizontalPositions(const TLumoraMargins& tableBorders, bool collapse,
+                                               float spacingX) {
+  static constexpr TTrackFields<TLumoraTableColumn> fields{
+      &TLumoraTableColumn::Width, &TLumoraTableColumn::BorderLeft, &TLumoraTableColumn::BorderRight,
+      &TLumoraTableColumn::Left, &TLumoraTableColumn::Right};
+  PlaceTracks(Columns, fields, tableBorders.Left, collapse, spacingX);
+}
+
+void TLumoraTableGrid::CalcVerticalPositions(const TLumoraMargins& tableBorders, bool collapse,
+                                             float spacingY) {
+  static constexpr TTrackFields<TLumoraTableRow> fields{
+      &TLumoraTableRow::Height, &TLumoraTableRow::BorderTop, &TLumoraTableRow::BorderBottom,
+      &TLumoraTableRow::Top, &TLumoraTableRow::Bottom};
+  PlaceTracks(Rows, fields, tableBorders.Top, collapse, spacingY);
+}
+
+// --- Row heights ---
+
+void TLumoraTableGrid::DistributeRowHeights(float tableHeight) {
+  auto isFixed = [](const TLumoraCssLength& h) { return !h.IsPredefined() && !IsPercent(h); };
+  float sum = 0;
+  for (TLumoraTableRow& row : Rows) {
+    if (isFixed(row.CssHeight) && row.CssHeight.Value() > row.Height)
+      row.Height = row.CssHeight.Value();
+    row.MinHeight = row.Height;
+    sum += row.Height;
+  }
+  if (!(tableHeight > sum)) return;
+  float extra = tableHeight - sum;
+  int32_t autoRows = 0;
+  for (TLumoraTableRow& row : Rows) {
+    if (IsPercent(row.CssHeight)) {
+      row.Height = std::max(row.CssHeight.ResolvePercent(tableHeight), row.MinHeight);
+      extra -= row.Height - row.MinHeight;
+      if (extra <= 0) break;
+    } else if (row.CssHeight.IsPredefined()) {
+      ++autoRows;
+    }
+  }
+  if (extra > 0) {
+    if (autoRows > 0) {
+      for (TLumoraTableRow& row : Rows)
+        if (row.CssHeight.IsPredefined()) row.Height += extra / static_cast<float>(autoRows);
+    } else if (RowCount > 0) {
+      for (TLumoraTableRow& row : Rows) row.Height += extra / static_cast<float>(RowCount);
+    }
+  } else if (extra < 0) {
+    float deficit = -extra;
+    for (auto it = Rows.rbegin(); it != Rows.rend() && deficit > 0; ++it) {
+      const float give = std::min(deficit, it->Height - it->MinHeight);
+      if (give <= 0) continue;
+      it->Height -= give;
+      deficit -= give;
+    }
+  }
+}
+
+}  // namespace lumora

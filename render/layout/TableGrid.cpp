@@ -1,0 +1,109 @@
+#include "render/layout/TableGrid.h"
+
+#include <algorithm>
+
+#include "render/foundation/Limits.h"
+
+namespace lumora {
+
+namespace {
+
+// A recorded border width takes a new one when it has none yet, else the
+// narrower of the two.
+void RecordBorder(float& recorded, float width) {
+  recorded = recorded == 0 ? width : std::min(recorded, width);
+}
+
+}  // namespace
+
+bool TLumoraTableGrid::AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight) {
+  const int64_t rows = static_cast<int64_t>(Cells.size()) + 1;
+  if (rows * std::max<int64_t>(LongestRow, 1) > kMaxTableCells) return false;
+  Cells.emplace_back();
+  TLumoraTableRow row;
+  row.Item = rowItem;
+  row.CssHeight = cssHeight;
+  Rows.push_back(row);
+  return true;
+}
+
+bool TLumoraTableGrid::IsCovered(int32_t row, int32_t col) const {
+  return col >= 0 && static_cast<size_t>(col) < CoveredUntil.size() && CoveredUntil[col] >= row;
+}
+
+bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int32_t rowSpan,
+                               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth,
+                               const TLumoraCssLength& cssHeight) {
+  if (Cells.empty()) return false;
+  colSpan = std::clamp(colSpan, 1, kMaxColSpan);
+  rowSpan = std::clamp(rowSpan, 1, kMaxRowSpan);
+  const int32_t rowIndex = static_cast<int32_t>(Cells.size()) - 1;
+  TLumoraTableCellList& cells = Cells.back();
+  int64_t col = static_cast<int64_t>(cells.size());
+  int64_t skipped = 0;
+  while (IsCovered(rowIndex, static_cast<int32_t>(col + skipped))) ++skipped;
+  const int64_t length = col + skipped + colSpan;
+  if (static_cast<int64_t>(Cells.size()) * length > kMaxTableCells) return false;
+
+  cells.resize(static_cast<size_t>(col + skipped));
+  col += skipped;
+  TLumoraTableCell cell;
+  cell.Item = cellItem;
+  cell.ColSpan = colSpan;
+  cell.RowSpan = rowSpan;
+  cell.Borders = borders;
+  cell.CssWidth = cssWidth;
+  cell.CssHeight = cssHeight;
+  cells.push_back(cell);
+  cells.resize(static_cast<size_t>(length));
+
+  LongestRow = std::max(LongestRow, length);
+  if (CoveredUntil.size() <= static_cast<size_t>(col)) CoveredUntil.resize(col + 1, -1);
+  if (rowSpan > 1)
+    CoveredUntil[col] = std::max<int64_t>(CoveredUntil[col], int64_t{rowIndex} + rowSpan - 1);
+  return true;
+}
+
+void TLumoraTableGrid::Finalize() {
+  RowCount = static_cast<int32_t>(Cells.size());
+  size_t longest = 0;
+  for (const TLumoraTableCellList& cells : Cells) longest = std::max(longest, cells.size());
+  ColCount = static_cast<int32_t>(longest);
+  for (TLumoraTableCellList& cells : Cells) cells.resize(longest);
+  Columns.assign(longest, TLumoraTableColumn());
+  CoveredUntil.clear();
+  CoveredUntil.shrink_to_fit();
+
+  for (int32_t c = 0; c < ColCount; ++c) {
+    TLumoraTableColumn& column = Columns[c];
+    for (int32_t r = 0; r < RowCount; ++r) {
+      const TLumoraTableCell& cell = Cells[r][c];
+      if (!cell.Item) continue;
+      TLumoraTableRow& row = Rows[r];
+      RecordBorder(column.BorderLeft, cell.Borders.Left);
+      RecordBorder(column.BorderRight, cell.Borders.Right);
+      RecordBorder(row.BorderTop, cell.Borders.Top);
+      RecordBorder(row.BorderBottom, cell.Borders.Bottom);
+      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined())
+        column.CssWidth = cell.CssWidth;
+    }
+  }
+}
+
+void TLumoraTableGrid::OfferColumnWidth(int64_t first, int64_t span,
+                                        const TLumoraCssLength& width) {
+  const int64_t end = std::min<int64_t>(first + span, ColCount);
+  for (int64_t k = std::max<int64_t>(first, 0); k < end; ++k)
+    if (Columns[k].CssWidth.IsPredefined()) Columns[k].CssWidth = width;
+}
+
+TLumoraTableCell* TLumoraTableGrid::GetCell(int32_t col, int32_t row) {
+  if (col < 0 || col >= ColCount || row < 0 || row >= RowCount) return nullptr;
+  return &Cells[row][col];
+}
+
+const TLumoraTableCell* TLumoraTableGrid::GetCell(int32_t col, int32_t row) const {
+  return const_cast<TLumoraTableGrid*>(this)->GetCell(col, row);
+}
+
+}  // namespace lumora

@@ -1,0 +1,114 @@
+// The grid of a table: one record per cell position, per column and per row,
+// built once when the table is initialised. Layout rewrites only the numbers
+// in the records; the grid's shape never changes after Finalize.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/foundation/CssLength.h"
+#include "render/foundation/Types.h"
+
+namespace lumora {
+
+class TLumoraRenderItem;
+
+struct TLumoraTableCell {
+  TLumoraRenderItem* Item = nullptr;  // not owned; null for an empty position
+  int32_t ColSpan = 1;
+  int32_t RowSpan = 1;
+  float MinWidth = 0;  // min- and max-content outer widths, written by layout
+  float MaxWidth = 0;
+  TLumoraMargins Borders;
+  TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
+  TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
+};
+
+struct TLumoraTableColumn {
+  float MinWidth = 0, MaxWidth = 0, Width = 0;
+  float BorderLeft = 0, BorderRight = 0;  // recorded for collapsed borders
+  float Left = 0, Right = 0;              // edges in the table's content box
+  TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
+};
+
+struct TLumoraTableRow {
+  float Height = 0, BorderTop = 0, BorderBottom = 0;
+  float Top = 0, Bottom = 0;          // edges below the captions above the grid
+  float MinHeight = 0;                // before percentages and extra room were added
+  TLumoraRenderItem* Item = nullptr;  // not owned
+  TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
+};
+
+using TLumoraTableCellList = std::vector<TLumoraTableCell>;
+using TLumoraTableColumnList = std::vector<TLumoraTableColumn>;
+using TLumoraTableRowList = std::vector<TLumoraTableRow>;
+
+class TLumoraTableGrid {
+ public:
+  // --- Building ---
+
+  // Both return false, adding nothing, when the grid would pass its cell
+  // bound; the row's cells are then left out as well.
+  bool AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight);
+  bool AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int32_t rowSpan,
+               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth,
+               const TLumoraCssLength& cssHeight);
+  // Whether a cell starting above reaches down into this position of the row
+  // being built (the last row).
+  bool IsCovered(int32_t row, int32_t col) const;
+  void Finalize();
+  // Offers a col width to the columns first .. first + span - 1 that exist
+  // and have none yet.
+  void OfferColumnWidth(int64_t first, int64_t span, const TLumoraCssLength& width);
+
+  // --- Access ---
+
+  // Null outside the grid.
+  TLumoraTableCell* GetCell(int32_t col, int32_t row);
+  const TLumoraTableCell* GetCell(int32_t col, int32_t row) const;
+  // Copies in and out; an index outside the list throws std::out_of_range.
+  TLumoraTableColumn GetColumn(int32_t index) const { return Columns.at(index); }
+  void SetColumn(int32_t index, const TLumoraTableColumn& column) { Columns.at(index) = column; }
+  TLumoraTableRow GetRow(int32_t index) const { return Rows.at(index); }
+  void SetRow(int32_t index, const TLumoraTableRow& row) { Rows.at(index) = row; }
+  std::vector<TLumoraRenderItem*>& GetCaptions() { return Captions; }
+  const std::vector<TLumoraRenderItem*>& GetCaptions() const { return Captions; }
+
+  // --- Sizing (TableColumns.cpp) ---
+
+  void DistributeMinWidth(float excess, int32_t first, int32_t last);
+  void DistributeMaxWidth(float excess, int32_t first, int32_t last);
+  // Sets every column Width and HasPercentColumns; returns the width of the
+  // columns.
+  float CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout, float& minWidth,
+                       float& maxWidth);
+  void GrowAutoColumns(float extra, int32_t first, int32_t last);
+  void DistributeExtraWidth(float extra, int32_t first, int32_t last);
+  void CalcHorizontalPositions(const TLumoraMargins& tableBorders, bool collapse, float spacingX);
+  void CalcVerticalPositions(const TLumoraMargins& tableBorders, bool collapse, float spacingY);
+  void DistributeRowHeights(float tableHeight);
+
+  int32_t RowCount = 0;
+  int32_t ColCount = 0;
+  std::vector<TLumoraTableCellList> Cells;  // one list per grid row
+  TLumoraTableColumnList Columns;
+  TLumoraTableRowList Rows;
+  std::vector<TLumoraRenderItem*> Captions;  // not owned
+  float TopCaptionsHeight = 0;
+  float BottomCaptionsHeight = 0;
+  bool HasPercentColumns = false;
+
+ private:
+  bool ValidRange(int32_t first, int32_t last) const {
+    return first >= 0 && last >= 0 && first < ColCount && last < ColCount;
+  }
+  void DistributeWidth(float excess, int32_t first, int32_t last, float TLumoraTableColumn::*field);
+
+  // The last grid row a cell starting in each column reaches down to; -1
+  // when none does. Keeps IsCovered from walking the rows above.
+  std::vector<int64_t> CoveredUntil;
+  // The longest row so far and the cell records held, against the bound.
+  int64_t LongestRow = 0;
+};
+
+}  // namespace lumora

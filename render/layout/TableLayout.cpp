@@ -1,0 +1,544 @@
+#include "render/layout/TableLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/foundation/Limits.h"
+#include "render/layout/FormattingContext.h"
+#include "render/layout/LayoutSupport.h"
+
+namespace lumora {
+
+namespace {
+
+TLumoraDisplay DisplayOf(const TLumoraRenderItem& item) {
+  return item.Element ? item.Element->GetCss().Display : TLumoraDisplay::None;
+}
+
+bool IsRowGroup(TLumoraDisplay display) {
+  return display == TLumoraDisplay::TableRowGroup || display == TLumoraDisplay::TableHeaderGroup ||
+         display == TLumoraDisplay::TableFooterGroup;
+}
+
+bool IsPercent(const TLumoraCssLength& length) {
+  return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A span attribute: digits with an optional "+" and surrounding blanks; any
+// other text, and a value below 1, counts as 1. Huge values saturate and are
+// bounded by the caller.
+int32_t ReadSpan(const TLumoraElement& element, std::string_view name, int32_t bound) {
+  const std::string attribute = element.GetAttribute(name, "1");
+  std::string_view text = Trim(attribute);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return 1;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 1;
+    value = std::min<int64_t>(value * 10 + (c - '0'), bound);
+  }
+  return value < 1 ? 1 : static_cast<int32_t>(value);
+}
+
+// A col width: a decimal number, a percentage when it ends in "%"; false
+// when no number reads.
+bool ReadColWidth(const std::string& attribute, TLumoraCssLength& width) {
+  std::string_view text = Trim(attribute);
+  bool percent = false;
+  if (!text.empty() && text.back() == '%') {
+    percent = true;
+    text.remove_suffix(1);
+  }
+  size_t length = 0;
+  while (length < text.size() &&
+         ((text[length] >= '0' && text[length] <= '9') || text[length] == '.'))
+    ++length;
+  float value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
+  if (error != std::errc() || end == text.data()) return false;
+  width = TLumoraCssLength::Create(value, percent ? cssUnitsPercentage : cssUnitsPx);
+  return true;
+}
+
+bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
+  return a.Value == b.Value && a.Kind == b.Kind;
+}
+
+bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b) {
+  return SameValue(a.Width, b.Width) && SameValue(a.RenderWidth, b.RenderWidth) &&
+         SameValue(a.MinWidth, b.MinWidth) && SameValue(a.MaxWidth, b.MaxWidth) &&
+         SameValue(a.Height, b.Height) && SameValue(a.MinHeight, b.MinHeight) &&
+         SameValue(a.MaxHeight, b.MaxHeight) && a.ContextIndex == b.ContextIndex &&
+         a.SizeMode == b.SizeMode;
+}
+
+// Runs Init on a child and puts what it returns in its place.
+TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
+  if (std::unique_ptr<TLumoraRenderItem> replacement = child->Init()) {
+    replacement->Parent = child->Parent;
+    child = std::move(replacement);
+  }
+  return *child;
+}
+
+}  // namespace
+
+// --- Initialisation: the grid ---
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
+  Grid = std::make_unique<TLumoraTableGrid>();
+  ++Outermost().NestedTables;
+  if (Depth + 3 >= kMaxLayoutDepth) {
+    // Cells would lie past the depth bound: the table stays empty.
+    Children.clear();
+  }
+  for (std::unique_ptr<TLumoraRenderItem>& child : Children)
+    if (DisplayOf(*child) == TLumoraDisplay::TableHeaderGroup) AddRowGroup(*child);
+  for (std::unique_ptr<TLumoraRenderItem>& child : Children) {
+    const TLumoraDisplay display = DisplayOf(*child);
+    if (display == TLumoraDisplay::TableRowGroup) {
+      AddRowGroup(*child);
+    } else if (display == TLumoraDisplay::TableRow) {
+      AddRow(*child);
+    } else if (display == TLumoraDisplay::TableCaption) {
+      child->Parent = this;
+      SetDepthOf(*child, Depth + 1);
+      Grid->Captions.push_back(&InitInPlace(child));
+    }
+  }
+  for (std::unique_ptr<TLumoraRenderItem>& child : Children)
+    if (DisplayOf(*child) == TLumoraDisplay::TableFooterGroup) AddRowGroup(*child);
+  Grid->Finalize();
+  ApplyColumnWidths();
+
+  const TLumoraCssProperties& css = Element->GetCss();
+  if (css.BorderCollapse == TLumoraBorderCollapse::Separate) {
+    BorderSpacingX = LengthToPx(*Element, css.BorderSpacingX, 0);
+    BorderSpacingY = LengthToPx(*Element, css.BorderSpacingY, 0);
+  } else {
+    BorderSpacingX = BorderSpacingY = 0;
+  }
+  Element->AddRenderItem(this);
+  return nullptr;
+}
+
+void TLumoraRenderTable::AddRowGroup(TLumoraRenderItem& group) {
+  SetDepthOf(group, Depth + 1);
+  for (std::unique_ptr<TLumoraRenderItem>& child : group.Children)
+    if (DisplayOf(*child) == TLumoraDisplay::TableRow) AddRow(*child);
+}
+
+void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
+  SetDepthOf(row, row.Parent ? row.Parent->GetDepth() + 1 : Depth + 1);
+  if (!Grid->AddRow(&row, row.Element->GetCss().Height)) return;
+  for (std::unique_ptr<TLumoraRenderItem>& child : row.Children) {
+    if (DisplayOf(*child) != TLumoraDisplay::TableCell) continue;
+    child->Parent = &row;
+    SetDepthOf(*child, row.GetDepth() + 1);
+    TLumoraRenderItem& cell = InitInPlace(child);
+    const TLumoraCssProperties& css = cell.Element->GetCss();
+    const int32_t colSpan = ReadSpan(*cell.Element, "colspan", kMaxColSpan);
+    const int32_t rowSpan = ReadSpan(*cell.Element, "rowspan", kMaxRowSpan);
+    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width, css.Height);
+  }
+}
+
+void TLumoraRenderTable::ApplyColumnWidths() {
+  int64_t column = 0;
+  for (const TLumoraElement* group : Element->GetChildren()) {
+    if (group->GetTagName() != "colgroup") continue;
+    for (const TLumoraElement* col : group->GetChildren()) {
+      if (col->GetTagName() != "col") continue;
+      const int32_t span = ReadSpan(*col, "span", kMaxColElementSpan);
+      TLumoraCssLength width;
+      if (ReadColWidth(col->GetAttribute("width", ""), width))
+        Grid->OfferColumnWidth(column, span, width);
+      column += span;
+      if (column >= Grid->ColCount) return;
+    }
+  }
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Clone() const {
+  return std::make_unique<TLumoraRenderTable>(Element);
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderTablePart::Clone() const {
+  return std::make_unique<TLumoraRenderTablePart>(Element);
+}
+
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderTableRow::Clone() const {
+  return std::make_unique<TLumoraRenderTableRow>(Element);
+}
+
+float TLumoraRenderTable::GetDrawTopInset() const { return Grid ? Grid->TopCaptionsHeight : 0; }
+
+float TLumoraRenderTable::GetDrawBottomInset() const {
+  return Grid ? Grid->BottomCaptionsHeight : 0;
+}
+
+// --- Layout ---
+
+TLumoraRenderTable& TLumoraRenderTable::Outermost() {
+  TLumoraRenderTable* outermost = this;
+  for (TLumoraRenderItem* item = Parent; item; item = item->Parent)
+    if (item->Kind == TLumoraRenderItemKind::Table)
+      outermost = static_cast<TLumoraRenderTable*>(item);
+  return *outermost;
+}
+
+bool TLumoraRenderTable::IsMeasure(const TLumoraContainingBlock& cb) const {
+  if (cb.SizeMode & smMeasuring) return true;
+  for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
+    if (item->Kind != TLumoraRenderItemKind::Table) continue;
+    const auto& table = static_cast<const TLumoraRenderTable&>(*item);
+    return table.InMeasure || table.MeasuringCells;
+  }
+  return false;
+}
+
+bool TLumoraRenderTable::SpendLayout(uint64_t pass) {
+  TLumoraRenderTable& outermost = Outermost();
+  if (outermost.BudgetPass != pass) {
+    outermost.BudgetPass = pass;
+    outermost.LayoutsSpent = 0;
+  }
+  const int64_t allowance =
+      kMaxTableLayoutsPerPass + kMaxTableLayoutsPerNestedTable * int64_t{outermost.NestedTables};
+  return outermost.LayoutsSpent++ < allowance;
+}
+
+bool TLumoraRenderTable::Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure,
+                                bool nearest, float x, float y, float& result) {
+  if (pass == 0) return false;
+  const TLayoutMemo* found = nullptr;
+  for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
+    const TLayoutMemo& memo = Memos[i];
+    if (memo.Pass != pass || (!measure && i != LastMemo)) continue;
+    if (SameBlock(memo.Cb, cb)) {
+      found = &memo;
+      break;
+    }
+    if (nearest && (!found || std::abs(memo.Cb.Width.Value - cb.Width.Value) <
+                                  std::abs(found->Cb.Width.Value - cb.Width.Value)))
+      found = &memo;
+  }
+  if (!found) return false;
+  Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), found->Width, found->Height};
+  Grid->TopCaptionsHeight = found->TopCaptions;
+  Grid->BottomCaptionsHeight = found->BottomCaptions;
+  result = found->Result;
+  return true;
+}
+
+void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result) {
+  if (pass == 0) return;
+  const int32_t slot = NextMemo;
+  NextMemo = (NextMemo + 1) % static_cast<int32_t>(Memos.size());
+  TLayoutMemo& memo = Memos[slot];
+  memo.Pass = pass;
+  memo.Cb = cb;
+  memo.Result = result;
+  memo.Width = Pos.Width;
+  memo.Height = Pos.Height;
+  memo.TopCaptions = Grid->TopCaptionsHeight;
+  memo.BottomCaptions = Grid->BottomCaptionsHeight;
+  LastMemo = slot;
+}
+
+float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBlock& parentCb,
+                                   TLumoraFormattingContext* fc, bool) {
+  if (!Grid) return 0;
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  const bool measure = IsMeasure(parentCb);
+  float remembered = 0;
+  if (Recall(pass, parentCb, measure, false, x, y, remembered)) return remembered;
+  if (!SpendLayout(pass) && measure && Recall(pass, parentCb, true, true, x, y, remembered))
+    return remembered;
+  const bool wasMeasure = InMeasure;
+  InMeasure = measure;
+
+  TLumoraTableGrid& grid = *Grid;
+  const TLumoraCssProperties& css = Element->GetCss();
+  const bool collapse = css.BorderCollapse == TLumoraBorderCollapse::Collapse;
+  TLumoraContainingBlock cb;
+  CalcContainingBlock(parentCb, cb);
+
+  float hSpace = (static_cast<float>(grid.ColCount) + 1) * BorderSpacingX;
+  if (collapse) {
+    hSpace = 0;
+    const int32_t last = grid.ColCount - 1;
+    if (last >= 0) {
+      hSpace -= std::min(Borders.Left, grid.Columns[0].BorderLeft);
+      hSpace -= std::min(Borders.Right, grid.Columns[last].BorderRight);
+    }
+    for (int32_t c = 0; c < last; ++c)
+      hSpace -= std::min(grid.Columns[c].BorderRight, grid.Columns[c + 1].BorderLeft);
+  }
+
+  MeasuringCells = true;
+  MeasureCells(cb, fc, hSpace);
+  MeasuringCells = false;
+
+  float tableMin = 0, tableMax = 0;
+  float tableWidth =
+      grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
+                          css.TableLayout == TLumoraTableLayout::Fixed, tableMin, tableMax);
+  tableWidth += hSpace;
+  tableMin += hSpace;
+  tableMax += hSpace;
+  grid.CalcHorizontalPositions(Borders, collapse, BorderSpacingX);
+
+  LayOutCellsAtWidth(cb, fc);
+
+  float vSpace = (static_cast<float>(grid.RowCount) + 1) * BorderSpacingY;
+  if (collapse) {
+    vSpace = 0;
+    const int32_t last = grid.RowCount - 1;
+    if (last >= 0) {
+      vSpace -= std::min(Borders.Top, grid.Rows[0].BorderTop);
+      vSpace -= std::min(Borders.Bottom, grid.Rows[last].BorderBottom);
+    }
+    for (int32_t r = 0; r < last; ++r)
+      vSpace -= std::min(grid.Rows[r].BorderBottom, grid.Rows[r + 1].BorderTop);
+  }
+  float height = 0;
+  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0)
+    height = cb.Height.Value - Padding.Height() - Borders.Height();
+  float minHeight = css.MinHeight.Value();
+  if (IsPercent(css.MinHeight)) minHeight = css.MinHeight.ResolvePercent(parentCb.Height.Value);
+  grid.DistributeRowHeights(std::max(height, minHeight) - vSpace);
+  grid.CalcVerticalPositions(Borders, collapse, BorderSpacingY);
+
+  float gridBottom = PlaceCellsInRows();
+  if (collapse && grid.RowCount > 0)
+    gridBottom -= std::min(Borders.Bottom, grid.Rows.back().BorderBottom);
+  else if (!collapse)
+    gridBottom += BorderSpacingY;
+
+  float capTop = 0;
+  const float capBottom = LayOutCaptions(cb, fc, tableWidth, gridBottom, capTop);
+  PlaceRowsAndGroups(capTop);
+
+  Pos.X = x + ContentOffsetX();
+  Pos.Y = y + ContentOffsetY();
+  Pos.Width = tableWidth;
+  Pos.Height = gridBottom + capTop + capBottom;
+  float result = tableWidth;
+  if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns)
+    result = std::min(tableWidth, tableMax);
+  result += OutlineWidth();
+  Remember(pass, parentCb, result);
+  InMeasure = wasMeasure;
+  return result;
+}
+
+void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
+                                      TLumoraFormattingContext* fc, float hSpace) {
+  TLumoraTableGrid& grid = *Grid;
+  TLumoraContainingBlock given;
+  auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
+    cb.WithWidth(given, width, mode);
+    return box.Layout(0, 0, given, fc, false);
+  };
+  const float available = cb.RenderWidth.Value - hSpace;
+  if (grid.ColCount == 1 && cb.Width.Kind != cbAuto) {
+    for (int32_t r = 0; r < grid.RowCount; ++r) {
+      TLumoraTableCell& cell = grid.Cells[r][0];
+      if (!cell.Item) continue;
+      const float width = layOut(*cell.Item, available, 0);
+      cell.MinWidth = cell.MaxWidth = width;
+      cell.Item->Pos.Width = width - cell.Item->OutlineWidth();
+    }
+  } else {
+    for (int32_t r = 0; r < grid.RowCount; ++r) {
+      for (int32_t c = 0; c < grid.ColCount; ++c) {
+        TLumoraTableCell& cell = grid.Cells[r][c];
+        if (!cell.Item) continue;
+        TLumoraRenderItem& box = *cell.Item;
+        const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
+        if (!declared.IsPredefined() && !IsPercent(declared)) {
+          const float wanted = declared.ResolvePercent(cb.Width.Value);
+          const float width = std::max(wanted, layOut(box, wanted, 0));
+          cell.MinWidth = cell.MaxWidth = width;
+          box.Pos.Width = width - box.OutlineWidth();
+        } else {
+          cell.MinWidth = layOut(box, box.OutlineWidth(), smMeasuring);
+          cell.MaxWidth = layOut(box, available, smMeasuring);
+        }
+      }
+    }
+  }
+
+  for (TLumoraTableColumn& column : grid.Columns) column.MinWidth = column.MaxWidth = 0;
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    for (int32_t c = 0; c < grid.ColCount; ++c) {
+      const TLumoraTableCell& cell = grid.Cells[r][c];
+      if (!cell.Item || cell.ColSpan > 1) continue;
+      grid.Columns[c].MinWidth = std::max(grid.Columns[c].MinWidth, cell.MinWidth);
+      grid.Columns[c].MaxWidth = std::max(grid.Columns[c].MaxWidth, cell.MaxWidth);
+    }
+  }
+  for (int32_t c = 0; c < grid.ColCount; ++c) {
+    for (int32_t r = 0; r < grid.RowCount; ++r) {
+      const TLumoraTableCell& cell = grid.Cells[r][c];
+      if (!cell.Item || cell.ColSpan <= 1) continue;
+      const int64_t lastWanted = int64_t{c} + cell.ColSpan - 1;
+      const int32_t last = static_cast<int32_t>(std::min<int64_t>(lastWanted, grid.ColCount - 1));
+      float sumMin = 0, sumMax = 0;
+      for (int32_t k = c; k <= last; ++k) {
+        sumMin += grid.Columns[k].MinWidth;
+        sumMax += grid.Columns[k].MaxWidth;
+      }
+      const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
+      if (cell.MinWidth > sumMin) grid.DistributeMinWidth(cell.MinWidth - sumMin, c, spanEnd);
+      if (cell.MaxWidth > sumMax) grid.DistributeMaxWidth(cell.MaxWidth - sumMax, c, spanEnd);
+    }
+  }
+}
+
+void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
+                                            TLumoraFormattingContext* fc) {
+  TLumoraTableGrid& grid = *Grid;
+  const TLumoraDocument* document = Element->GetDocument();
+  const bool quirks = document && document->GetQuirksMode() == qmQuirks;
+  bool spansRows = false;
+  TLumoraContainingBlock given;
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    TLumoraTableRow& row = grid.Rows[r];
+    row.Height = 0;
+    for (int32_t c = 0; c < grid.ColCount; ++c) {
+      const TLumoraTableCell& cell = grid.Cells[r][c];
+      if (!cell.Item) continue;
+      TLumoraRenderItem& box = *cell.Item;
+      const int32_t lastCol =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
+      const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
+      cb.WithWidth(given, width, 0);
+      box.Layout(grid.Columns[c].Left, 0, given, fc, true);
+      box.Pos.Width = width - box.OutlineWidth();
+      float cssHeight = 0;
+      if (!cell.CssHeight.IsPredefined() && !IsPercent(cell.CssHeight)) {
+        cssHeight = cell.CssHeight.Value();
+        if (!quirks && box.Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
+          cssHeight += box.OutlineHeight();
+      }
+      if (cell.RowSpan <= 1)
+        row.Height = std::max({row.Height, box.GetOuterHeight(), cssHeight});
+      else
+        spansRows = true;
+    }
+  }
+  if (!spansRows) return;
+  for (int32_t c = 0; c < grid.ColCount; ++c) {
+    for (int32_t r = 0; r < grid.RowCount; ++r) {
+      const TLumoraTableCell& cell = grid.Cells[r][c];
+      if (!cell.Item) continue;
+      const int32_t lastRow =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
+      if (lastRow == r) continue;
+      float spanned = 0;
+      for (int32_t k = r; k <= lastRow; ++k) spanned += grid.Rows[k].Height;
+      const float outer = cell.Item->GetOuterHeight();
+      if (outer > spanned) grid.Rows[lastRow].Height += outer - spanned;
+    }
+  }
+}
+
+float TLumoraRenderTable::PlaceCellsInRows() {
+  TLumoraTableGrid& grid = *Grid;
+  float gridBottom = 0;
+  for (int32_t c = 0; c < grid.ColCount; ++c) {
+    for (int32_t r = 0; r < grid.RowCount; ++r) {
+      const TLumoraTableCell& cell = grid.Cells[r][c];
+      if (!cell.Item) continue;
+      TLumoraRenderItem& box = *cell.Item;
+      const int32_t lastRow =
+          static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
+      const float top = grid.Rows[r].Top, bottom = grid.Rows[lastRow].Bottom;
+      box.Pos.Y = top + box.ContentOffsetY();
+      box.Pos.Height = bottom - top - box.OutlineHeight();
+      gridBottom = std::max(gridBottom, bottom);
+      box.ApplyVerticalAlign();
+    }
+  }
+  return gridBottom;
+}
+
+float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
+                                         TLumoraFormattingContext* fc, float tableWidth,
+                                         float gridBottom, float& capTop) {
+  TLumoraTableGrid& grid = *Grid;
+  TLumoraContainingBlock given;
+  cb.WithWidth(given, Borders.Left + tableWidth + Borders.Right, 0);
+  auto side = [](const TLumoraRenderItem* caption) {
+    return caption->Element->GetCss().CaptionSide;
+  };
+  float capY = -Borders.Top;
+  for (TLumoraRenderItem* caption : grid.Captions) {
+    if (side(caption) != TLumoraCaptionSide::Top) continue;
+    caption->Layout(-Borders.Left, capY, given, fc, false);
+    capY += caption->GetOuterHeight();
+  }
+  capTop = capY + Borders.Top;
+  grid.TopCaptionsHeight = capTop;
+  if (capTop != 0)
+    for (TLumoraTableCellList& cells : grid.Cells)
+      for (TLumoraTableCell& cell : cells)
+        if (cell.Item) cell.Item->Pos.Y += capTop;
+
+  float capBottom = 0;
+  for (TLumoraRenderItem* caption : grid.Captions) {
+    if (side(caption) != TLumoraCaptionSide::Bottom) continue;
+    caption->Layout(-Borders.Left, gridBottom + capTop + capBottom, given, fc, false);
+    capBottom += caption->GetOuterHeight();
+  }
+  grid.BottomCaptionsHeight = capBottom;
+  return capBottom;
+}
+
+void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
+  TLumoraTableGrid& grid = *Grid;
+  if (grid.ColCount > 0 && grid.RowCount > 0) {
+    if (Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Separate) {
+      const float width = grid.Columns.back().Right - grid.Columns.front().Left;
+      for (const TLumoraTableRow& row : grid.Rows)
+        if (row.Item) row.Item->Pos = {BorderSpacingX, capTop + row.Top, width, row.Height};
+    } else {
+      float width = 0;
+      for (const TLumoraTableColumn& column : grid.Columns) width += column.Width;
+      float at = capTop;
+      for (const TLumoraTableRow& row : grid.Rows) {
+        if (row.Item) row.Item->Pos = {0, at, width, row.Height};
+        at += row.Height;
+      }
+    }
+  }
+  for (std::unique_ptr<TLumoraRenderItem>& group : Children) {
+    if (!IsRowGroup(DisplayOf(*group))) continue;
+    const TLumoraRenderItem *first = nullptr, *last = nullptr;
+    for (const std::unique_ptr<TLumoraRenderItem>& row : group->Children) {
+      if (DisplayOf(*row) != TLumoraDisplay::TableRow) continue;
+      if (!first) first = row.get();
+      last = row.get();
+    }
+    if (!first) continue;
+    group->Pos = {first->Pos.X, first->Pos.Y, first->Pos.Width,
+                  last->Pos.Y + last->Pos.Height - first->Pos.Y};
+  }
+}
+
+}  // namespace lumora

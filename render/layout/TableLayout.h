@@ -1,0 +1,111 @@
+// The boxes of a table: the table box, which builds its grid when it is
+// initialised and lays the grid out, and the row-group, column and row boxes
+// below it. Cells and captions are block boxes. Every box inside a table is
+// positioned relative to the table's content box, whatever its nesting in
+// the render tree.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "render/layout/RenderItem.h"
+#include "render/layout/TableGrid.h"
+
+namespace lumora {
+
+class TLumoraRenderTable : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderTable(TLumoraElement* element)
+      : TLumoraRenderItem(element, TLumoraRenderItemKind::Table) {}
+
+  float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                 bool secondPass) override;
+  void DrawChildren(float x, float y, const TLumoraPosition* clip, int32_t phase,
+                    int32_t zIndex) override;
+  TLumoraElement* GetChildByPoint(float x, float y, float clientX, float clientY, int32_t phase,
+                                  int32_t zIndex, const TLumoraHitFilter* filter) override;
+  TLumoraElement* GetTextElementAtPoint(float x, float y) override;
+  TLumoraElement* GetNearestTextElement(float x, float y) override;
+  // Builds the grid; the table keeps its place.
+  std::unique_ptr<TLumoraRenderItem> Init() override;
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  float GetDrawTopInset() const override;
+  float GetDrawBottomInset() const override;
+  const char* ClassName() const override { return "RenderTable"; }
+
+  // Null until Init.
+  TLumoraTableGrid* GetGrid() const { return Grid.get(); }
+
+  std::unique_ptr<TLumoraTableGrid> Grid;
+  float BorderSpacingX = 0;
+  float BorderSpacingY = 0;
+
+ private:
+  // Grid building (TableLayout.cpp).
+  void AddRowGroup(TLumoraRenderItem& group);
+  void AddRow(TLumoraRenderItem& row);
+  void ApplyColumnWidths();
+
+  // Layout steps, in their order.
+  void MeasureCells(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, float hSpace);
+  void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  float PlaceCellsInRows();
+  float LayOutCaptions(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                       float tableWidth, float gridBottom, float& capTop);
+  void PlaceRowsAndGroups(float capTop);
+
+  // A table laid out again in the same layout pass with the same containing
+  // block ends as it did the last time, so the result is kept. Cells are
+  // laid out three times per layout, twice only to measure them; without
+  // kept results every nested table would multiply its inner tables' work.
+  struct TLayoutMemo {
+    uint64_t Pass = 0;
+    TLumoraContainingBlock Cb;
+    float Result = 0, Width = 0, Height = 0;
+    float TopCaptions = 0, BottomCaptions = 0;
+  };
+  // A measure is a layout whose boxes are laid out again before anything
+  // reads them: one with content measuring, or one inside a table that is
+  // measuring its cells. Only a measure may be answered by a layout other
+  // than the last one, and once the nest's budget is spent by the nearest.
+  bool IsMeasure(const TLumoraContainingBlock& cb) const;
+  bool Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure, bool nearest, float x,
+              float y, float& result);
+  void Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result);
+  // The outermost table around this one, which keeps the nest's budget.
+  TLumoraRenderTable& Outermost();
+  bool SpendLayout(uint64_t pass);
+
+  std::array<TLayoutMemo, 8> Memos;
+  int32_t LastMemo = -1;
+  int32_t NextMemo = 0;
+  bool InMeasure = false;       // within a measuring layout of this table
+  bool MeasuringCells = false;  // within the first measuring step
+  // Kept by the outermost table of a nest.
+  int32_t NestedTables = 0;
+  uint64_t BudgetPass = 0;
+  int64_t LayoutsSpent = 0;
+};
+
+// Row groups, header and footer groups, columns and column groups.
+class TLumoraRenderTablePart : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderTablePart(TLumoraElement* element)
+      : TLumoraRenderItem(element, TLumoraRenderItemKind::TablePart) {}
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderTablePart"; }
+};
+
+class TLumoraRenderTableRow : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderTableRow(TLumoraElement* element)
+      : TLumoraRenderItem(element, TLumoraRenderItemKind::TableRow) {}
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  // One rectangle per cell: its border box stretched by the row's own
+  // vertical padding and borders.
+  void GetInlineBoxes(TLumoraPositionList& boxes) const override;
+  const char* ClassName() const override { return "RenderTableRow"; }
+};
+
+}  // namespace lumora

@@ -1,0 +1,99 @@
+// Table boxes that leave levels out get anonymous parents and wrappers
+// before the render tree is initialised.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/layout/LayoutTestSupport.h"
+
+namespace lumora {
+namespace {
+
+using layout_test::LayOut;
+
+// The box's subtree as "Class(name children...)"; white-space runs show as
+// "_", anonymous boxes as "~" and the rest by id, tag or text.
+std::string Shape(const TLumoraRenderItem& box) {
+  std::string name;
+  const TLumoraElement* e = box.Element;
+  if (e->GetCss().Display == TLumoraDisplay::InlineText) {
+    std::string text;
+    e->GetText(text);
+    return text.find_first_not_of(" \n") == std::string::npos ? "_" : "'" + text + "'";
+  }
+  if (e->GetTag() == -1)
+    name = "~";
+  else if (!e->GetAttribute("id", "").empty())
+    name = e->GetAttribute("id", "");
+  else
+    name = e->GetTagName();
+  std::string out = std::string(box.ClassName()) + "(" + name;
+  for (const auto& child : box.Children) out += " " + Shape(*child);
+  return out + ")";
+}
+
+TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
+  struct TCase {
+    const char* Html;  // the box under test has id "t"
+    const char* Shape;
+  };
+  const TCase cases[] = {
+      // Rows straight in a table share one group where the first stood; a
+      // caption among them neither joins nor ends the run and follows it.
+      {"<div id=t style='display:table'><div id=r1 style='display:table-row'></div>"
+       "<div id=c style='display:table-caption'></div><div id=r2 style='display:table-row'>"
+       "</div></div>",
+       "RenderTable(t RenderTablePart(~ RenderTableRow(r1) RenderTableRow(r2)) "
+       "RenderInlineContext(c))"},
+      // Blanks before a run stay outside; blanks inside a run go in.
+      {"<div id=t style='display:table'> <div id=r1 style='display:table-row'></div> "
+       "<div id=g style='display:table-row-group'></div></div>",
+       "RenderTable(t _ RenderTablePart(~ RenderTableRow(r1) _) RenderTablePart(g))"},
+      // A cell in a block gets a row, a group and a table, sweep by sweep.
+      {"<div id=t><span id=c style='display:table-cell'>x</span></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(c 'x')))))"},
+      // Text in a row goes into an anonymous cell; blanks between cells stay.
+      {"<div id=t style='display:table'><div id=r style='display:table-row'>"
+       "<div id=a style='display:table-cell'></div> <div id=b style='display:table-cell'>"
+       "</div>text</div></div>",
+       "RenderTable(t RenderTablePart(~ RenderTableRow(r RenderInlineContext(a) _ "
+       "RenderInlineContext(b) RenderInlineContext(table_cell 'text'))))"},
+      // A group inside an inline-table gets no table of its own.
+      {"<span id=t style='display:inline-table'><span id=g style='display:table-row-group'>"
+       "</span></span>",
+       "RenderTable(t RenderTablePart(g))"},
+      // A column group in a table goes into a group of its own, and the
+      // later sweeps give it a row and a cell like any other misplaced box.
+      {"<table id=t><colgroup><col></colgroup><tbody id=b></tbody></table>",
+       "RenderTable(t RenderTablePart(~ RenderTableRow(~ RenderInlineContext(table_cell "
+       "RenderTablePart(colgroup RenderTablePart(col))))) RenderTablePart(b))"},
+  };
+  for (const TCase& c : cases) {
+    auto page = LayOut(c.Html);
+    EXPECT_EQ(Shape(page->Box("t")), c.Shape) << c.Html;
+  }
+}
+
+TEST(AnonymousTablesTest, PageWithoutTablesIsLeftAlone) {
+  auto page = LayOut("<div><p>text</p></div>");
+  EXPECT_TRUE(page->Document->GetTabularItems().empty());
+}
+
+TEST(AnonymousTablesTest, AlternatingRowsEachGetTheirOwnTable) {
+  // Rows and paragraphs alternate in a block: each row gets its own group
+  // and table (the repair wraps every run of a parent in one walk).
+  std::string html = "<div id=t>";
+  for (int i = 0; i < 500; ++i) html += "<div style='display:table-row'></div><p></p>";
+  html += "</div>";
+  auto page = LayOut(html);
+  const TLumoraRenderItem& box = page->Box("t");
+  ASSERT_EQ(box.Children.size(), 1000u);
+  for (size_t i = 0; i < box.Children.size(); i += 2)
+    ASSERT_STREQ(box.Children[i]->ClassName(), "RenderTable") << i;
+  EXPECT_STREQ(box.Children[0]->ClassName(), "RenderTable");
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,192 @@
+// Table layout on whole pages with the fixed metrics (8 px a character and
+// 20 px a line at 16 px): column widths, row heights, spacing, collapsed
+// borders, captions, and the limits that keep hostile tables cheap.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/dom/Document.h"
+#include "render/foundation/Limits.h"
+#include "render/layout/LayoutTestSupport.h"
+#include "render/layout/TableLayout.h"
+
+namespace lumora {
+namespace {
+
+using layout_test::LayOut;
+
+// Cells without padding, so their widths are their texts'.
+const std::string Bare = "<style>td,th{padding:0}</style>";
+
+TLumoraRenderTable& TableOf(const layout_test::TLaidOutPage& page, const std::string& id) {
+  auto* table = dynamic_cast<TLumoraRenderTable*>(&page.Box(id));
+  if (!table) throw std::runtime_error("#" + id + " is no table box");
+  return *table;
+}
+
+struct TRect {
+  float X, Y, Width, Height;
+};
+
+// Content boxes in document coordinates of the boxes with ids a, b, c, ...
+struct TTableCase {
+  const char* Name;
+  std::string Html;
+  std::vector<std::pair<std::string, TRect>> Boxes;
+};
+
+void ExpectBoxes(const TTableCase& c, float width = 800) {
+  auto page = LayOut(c.Html, width);
+  for (const auto& [id, rect] : c.Boxes) {
+    const TLumoraPosition box = page->Content(id);
+    EXPECT_NEAR(box.X, rect.X, 0.01) << c.Name << " #" << id;
+    EXPECT_NEAR(box.Y, rect.Y, 0.01) << c.Name << " #" << id;
+    EXPECT_NEAR(box.Width, rect.Width, 0.01) << c.Name << " #" << id;
+    EXPECT_NEAR(box.Height, rect.Height, 0.01) << c.Name << " #" << id;
+  }
+}
+
+TEST(TableLayoutTest, ColumnWidths) {
+  const TTableCase cases[] = {
+      {"one column of a 300 px table with spacing 2 gives its cell 296",
+       Bare +
+           "<table id=t style='width:300px; border-spacing:2px'><tr><td id=a>x</td></tr></table>",
+       {{"t", {0, 0, 300, 24}}, {"a", {2, 2, 296, 20}}}},
+      {"two auto columns of 40 and 60 shrink to fit",
+       Bare + "<table id=t style='border-spacing:2px'><tr><td id=a>aaaaa</td>"
+              "<td id=b><div style='width:60px'>b</div></td></tr></table>",
+       {{"t", {0, 0, 106, 24}}, {"a", {2, 2, 40, 20}}, {"b", {44, 2, 60, 20}}}},
+      {"with width 100% the columns grow in proportion",
+       Bare + "<table id=t style='width:100%; border-spacing:2px'><tr><td id=a>aaaaa</td>"
+              "<td id=b>bbbbbbbb</td></tr></table>",
+       // 794 available: the 690 beyond the maximums 40 and 64 goes 40:64, to
+       // 305.38 and 488.62, with edges rounded to 2..307 and 309..798.
+       {{"t", {0, 0, 800, 24}}, {"a", {2, 2, 305, 20}}, {"b", {309, 2, 489, 20}}}},
+      {"a spanning cell widens both columns by half its excess",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a>aaaaaa</td><td id=b>bbbbbb</td>"
+              "</tr><tr><td colspan=2 id=c>cccccccccc cccccccccc ccc</td></tr></table>",
+       // 48 and 48 at most against 200: each grows by 52.
+       {{"t", {0, 0, 200, 40}},
+        {"a", {0, 0, 100, 20}},
+        {"b", {100, 0, 100, 20}},
+        {"c", {0, 20, 200, 20}}}},
+      {"fixed layout ignores the cells' content",
+       Bare + "<table id=t style='table-layout:fixed; width:400px; border-spacing:0'><tr>"
+              "<td id=a style='width:100px'>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</td>"
+              "<td id=b>b</td></tr></table>",
+       {{"a", {0, 0, 100, 20}}, {"b", {100, 0, 300, 20}}}},
+      {"a col width applies where no cell declares one",
+       Bare + "<table id=t style='border-spacing:0'><colgroup><col width=50><col span=2 width=abc>"
+              "<col width=30></colgroup><tr><td id=a>a</td><td>b</td><td>c</td><td id=d>d</td>"
+              "</tr></table>",
+       {{"a", {0, 0, 50, 20}}, {"d", {66, 0, 30, 20}}}},
+  };
+  for (const TTableCase& c : cases) ExpectBoxes(c);
+}
+
+TEST(TableLayoutTest, RowHeights) {
+  const TTableCase cases[] = {
+      {"a 50 px cell with padding and border 1 makes its row 54",
+       "<table style='border-spacing:0'><tr id=r><td id=a style='height:50px; padding:1px; "
+       "border:1px solid'>x</td><td id=b style='padding:0'>y</td></tr></table>",
+       {{"a", {2, 2, 8, 50}}, {"b", {12, 0, 8, 54}}}},
+      {"a 40 px row over 20 px of content",
+       Bare +
+           "<table style='border-spacing:0'><tr style='height:40px'><td id=a>x</td></tr></table>",
+       {{"a", {0, 0, 8, 40}}}},
+      {"a cell 100 high over two rows of 30 makes the second 70",
+       Bare + "<table style='border-spacing:0'><tr><td id=a rowspan=2><div style='height:100px'>"
+              "</div></td><td id=b style='height:30px'>b</td></tr><tr><td id=c>c</td></tr></table>",
+       {{"a", {0, 0, 0, 100}}, {"b", {0, 0, 8, 30}}, {"c", {0, 30, 8, 70}}}},
+      {"a table height of 200 is shared by two auto rows",
+       Bare + "<table style='height:200px; border-spacing:0'><tr><td id=a>a</td></tr><tr>"
+              "<td id=b>b</td></tr></table>",
+       {{"a", {0, 0, 8, 100}}, {"b", {0, 100, 8, 100}}}},
+  };
+  for (const TTableCase& c : cases) ExpectBoxes(c);
+}
+
+TEST(TableLayoutTest, QuirksCellHeightCountsItsOutlines) {
+  testing::TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<html><body style='margin:0'><table style='border-spacing:0'><tr><td id=a "
+      "style='height:50px; padding:1px; border:1px solid'>x</td><td id=b style='padding:0'>y</td>"
+      "</tr></table></body></html>",
+      &container, "", "");
+  ASSERT_EQ(document->GetQuirksMode(), qmQuirks);
+  document->Render(800);
+  EXPECT_EQ(document->FindElementById("b")->GetRenderItem()->Pos.Height, 50);
+}
+
+TEST(TableLayoutTest, CellsAlignVertically) {
+  auto page = LayOut(Bare +
+                     "<table style='border-spacing:0'><tr><td style='height:100px'>x</td>"
+                     "<td id=m style='vertical-align:middle'><div id=md style='height:20px'></div>"
+                     "</td><td id=b style='vertical-align:bottom'><div id=bd style='height:20px'>"
+                     "</div></td></tr></table>");
+  EXPECT_FLOAT_EQ(page->Content("md").Y, 40);
+  EXPECT_FLOAT_EQ(page->Content("bd").Y, 80);
+}
+
+TEST(TableLayoutTest, CollapsedBordersOverlap) {
+  // Table border 2, cell borders 1: the first column reaches 1 into the
+  // table's border, neighbours share 1, and the grid ends 1 above the last
+  // row's bottom.
+  auto page = LayOut(
+      "<table id=t style='border-collapse:collapse; border:2px solid'><tr>"
+      "<td id=a style='border:1px solid; padding:0'>aa</td><td id=b style='border:1px solid; "
+      "padding:0'>bb</td></tr></table>");
+  const TLumoraPosition table = page->Content("t");
+  EXPECT_FLOAT_EQ(table.X, 2);
+  const TLumoraPosition a = page->Content("a"), b = page->Content("b");
+  EXPECT_FLOAT_EQ(a.X - 1, table.X - 1);    // border box starts at -1
+  EXPECT_FLOAT_EQ(b.X - 1, a.X + a.Width);  // shares a's right border
+  EXPECT_FLOAT_EQ(a.Y + a.Height + 1, table.Y + table.Height + 1);
+  EXPECT_FLOAT_EQ(table.Width, 2 * 18 - 1 - 1 - 1);
+}
+
+TEST(TableLayoutTest, CaptionsAboveAndBelowTheGrid) {
+  auto page = LayOut(Bare +
+                     "<table id=t style='border-spacing:0'><caption id=top>top</caption>"
+                     "<caption id=bottom style='caption-side:bottom'>bottom</caption>"
+                     "<tr><td id=a>a</td></tr></table>");
+  EXPECT_FLOAT_EQ(page->Content("top").Y, 0);
+  EXPECT_FLOAT_EQ(page->Content("a").Y, 20);
+  EXPECT_FLOAT_EQ(page->Content("bottom").Y, 40);
+  EXPECT_FLOAT_EQ(page->Content("t").Height, 60);
+  TLumoraRenderTable& table = TableOf(*page, "t");
+  EXPECT_FLOAT_EQ(table.GetDrawTopInset(), 20);
+  EXPECT_FLOAT_EQ(table.GetDrawBottomInset(), 20);
+}
+
+TEST(TableLayoutTest, TableWithoutRowsIsItsSpacing) {
+  auto page = LayOut("<table id=t style='border-spacing:3px 5px'><caption>c</caption></table>");
+  EXPECT_FLOAT_EQ(page->Content("t").Width, 3);
+  EXPECT_FLOAT_EQ(page->Content("t").Height, 5 + 20);
+  EXPECT_EQ(TableOf(*page, "t").GetGrid()->RowCount, 0);
+}
+
+TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
+  auto page = LayOut(Bare +
+                     "<table style='border-spacing:0'><tfoot><tr><td id=f>f</td></tr></tfoot>"
+                     "<tbody><tr><td id=b>b</td></tr></tbody><thead><tr><td id=h>h</td></tr>"
+                     "</thead></table>");
+  EXPECT_FLOAT_EQ(page->Content("h").Y, 0);
+  EXPECT_FLOAT_EQ(page->Content("b").Y, 20);
+  EXPECT_FLOAT_EQ(page->Content("f").Y, 40);
+}
+
+TEST(TableLayoutTest, HugeSpansLayOutSmall) {
+  auto page = LayOut(
+      "<table id=t><tr><td colspan=2147483647 rowspan=2147483647 id=a>x</td>"
+      "<td colspan=-3 id=b>y</td></tr></table>");
+  const TLumoraTableGrid& grid = *TableOf(*page, "t").GetGrid();
+  EXPECT_EQ(grid.ColCount, kMaxColSpan + 1);
+  EXPECT_EQ(grid.RowCount, 1);
+  EXPECT_EQ(grid.GetCell(kMaxColSpan, 0)->ColSpan, 1);
+}
+
+}  // namespace
+}  // namespace lumora
