@@ -20,7 +20,7 @@ constexpr int32_t BasisMaxContent = 4;
 
 // A box laid out this many different ways in one pass keeps only the
 // latest measures.
-constexpr size_t kMeasuresPerBox = 8;
+constexpr size_t kMeasuresPerBox = 64;
 
 bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
   return a.Kind == b.Kind && (a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value)));
