@@ -179,6 +179,10 @@ inline constexpr int32_t kMaxGridLine = 1000;
 inline constexpr int64_t kMaxTableCells = 1000000;
 // A grid container's grid holds at most this many cells, for the same reason.
 inline constexpr int64_t kMaxGridCells = 1000000;
+// Automatic placement of one grid looks at this many cells at most; past it
+// the remaining items go below the grid, so spans cannot make the search
+// for free cells quadratic.
+inline constexpr int64_t kMaxGridPlacementChecks = int64_t{1} << 26;
 
 // --- Painting ---
 

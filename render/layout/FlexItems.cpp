@@ -103,17 +103,21 @@ int32_t FlexFactorThousandths(float factor, int32_t negative) {
   return scaled >= kMaxFlexFactor ? kMaxFlexFactor : static_cast<int32_t>(scaled);
 }
 
-float TLumoraFlexItem::HorizontalOutlines() const {
-  float outlines = Item->Margins.Width();
-  if (!IsBorderBox(*Item)) outlines += Item->Padding.Width() + Item->Borders.Width();
+float HorizontalOutlinesOf(const TLumoraRenderItem& item) {
+  float outlines = item.Margins.Width();
+  if (!IsBorderBox(item)) outlines += item.Padding.Width() + item.Borders.Width();
   return outlines;
 }
 
-float TLumoraFlexItem::VerticalOutlines() const {
-  float outlines = Item->Margins.Height();
-  if (!IsBorderBox(*Item)) outlines += Item->Padding.Height() + Item->Borders.Height();
+float VerticalOutlinesOf(const TLumoraRenderItem& item) {
+  float outlines = item.Margins.Height();
+  if (!IsBorderBox(item)) outlines += item.Padding.Height() + item.Borders.Height();
   return outlines;
 }
+
+float TLumoraFlexItem::HorizontalOutlines() const { return HorizontalOutlinesOf(*Item); }
+
+float TLumoraFlexItem::VerticalOutlines() const { return VerticalOutlinesOf(*Item); }
 
 TLumoraMeasuredBox TLumoraFlexItem::MeasureBox(const TLumoraContainingBlock& cb,
                                                TLumoraFormattingContext* fc) {

@@ -152,6 +152,12 @@ class TLumoraFlexItemColumn : public TLumoraFlexItem {
                      TLumoraFormattingContext* fc) override;
 };
 
+// Margins on an axis, plus padding and borders unless the box is
+// border-box: what flex and grid take off an outer size to get the size
+// they impose.
+float HorizontalOutlinesOf(const TLumoraRenderItem& item);
+float VerticalOutlinesOf(const TLumoraRenderItem& item);
+
 // A flex factor in thousandths: rounded to the nearest, a negative factor
 // replaced by the given one, huge ones capped.
 int32_t FlexFactorThousandths(float factor, int32_t negative);

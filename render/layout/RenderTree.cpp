@@ -4,16 +4,18 @@
 #include "render/dom/Element.h"
 #include "render/layout/BlockBox.h"
 #include "render/layout/FlexContainer.h"
+#include "render/layout/GridLayout.h"
 #include "render/layout/InlineBoxes.h"
 
 namespace lumora {
 
 std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
                                                  TLumoraElement* element) {
-  // Tables and grid containers lay out as blocks until they have layouts of
-  // their own; the kind keeps what they are.
+  // Tables lay out as blocks until they have a layout of their own; the
+  // kind keeps what they are.
   if (kind == TLumoraRenderItemKind::Inline) return std::make_unique<TLumoraRenderInline>(element);
   if (kind == TLumoraRenderItemKind::Flex) return std::make_unique<TLumoraRenderFlex>(element);
+  if (kind == TLumoraRenderItemKind::Grid) return std::make_unique<TLumoraRenderGrid>(element);
   return std::make_unique<TLumoraRenderBlock>(element, kind);
 }
 
