@@ -311,5 +311,35 @@ TEST(FlexLayoutTest, ContainerBaselineComesFromItsFirstLine) {
   EXPECT_FLOAT_EQ(page->Box("f").GetFirstBaseline(), 42);
 }
 
+// Nested containers measure their items several ways; sizes restored from
+// earlier measures must agree with a fresh layout at every level.
+TEST(FlexLayoutTest, NestedContainersKeepTheirSizes) {
+  struct TCase {
+    const char* Style;
+    float TextX, InnerWidth, Height;
+  } cases[] = {
+      // Each level's item is as wide as its content: one padding pixel per
+      // level inside it, then the text.
+      {"display:flex; padding-left:1px", 20, 8, 20},
+      {"display:flex; flex-direction:column; padding-left:1px", 20, 780, 20},
+      // An item that gives its auto column its width is not measured for its
+      // auto row, which stays 0 high and imposes that height.
+      {"display:grid; padding-left:1px", 20, 8, 0},
+  };
+  for (const TCase& c : cases) {
+    std::string html;
+    for (int i = 0; i < 20; ++i)
+      html += std::string("<div id=d") + std::to_string(i) + " style='" + c.Style + "'>";
+    html += "<span id=t>x</span>";
+    for (int i = 0; i < 20; ++i) html += "</div>";
+    auto page = LayOut(html);
+    EXPECT_FLOAT_EQ(page->Content("t").X, c.TextX) << c.Style;
+    EXPECT_FLOAT_EQ(page->Content("t").Y, 0) << c.Style;
+    EXPECT_FLOAT_EQ(page->Content("d19").Width, c.InnerWidth) << c.Style;
+    for (int i = 0; i < 20; ++i)
+      EXPECT_FLOAT_EQ(page->Content("d" + std::to_string(i)).Height, c.Height) << c.Style << i;
+  }
+}
+
 }  // namespace
 }  // namespace lumora
