@@ -17,8 +17,8 @@ using namespace lumora;
 std::unique_ptr<TLumoraDocument> Build(const std::string& body,
                                        testing::TFakeContainer& container) {
   container.Log.Recording = false;
-  return TLumoraDocument::CreateFromString(
-      "<!DOCTYPE html><html><body>" + body + "</body></html>", &container, "", "");
+  return TLumoraDocument::CreateFromString("<!DOCTYPE html><html><body>" + body + "</body></html>",
+                                           &container, "", "");
 }
 
 void RenderEach(benchmark::State& state, const std::string& body) {

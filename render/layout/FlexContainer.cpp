@@ -139,9 +139,8 @@ TLumoraFlexLineList TLumoraRenderFlex::CollectLines(const TLumoraContainingBlock
     item->Index = static_cast<int32_t>(items.size());
     items.push_back(std::move(item));
   }
-  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-    return CompareFlexItemOrder(*a, *b) < 0;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const auto& a, const auto& b) { return CompareFlexItemOrder(*a, *b) < 0; });
 
   TLumoraFlexLineList lines;
   auto line = std::make_unique<TLumoraFlexLine>(reversed, wrapReverse);
@@ -158,8 +157,8 @@ TLumoraFlexLineList TLumoraRenderFlex::CollectLines(const TLumoraContainingBlock
     }
     if (!line->Items.empty() && !singleLine &&
         static_cast<double>(available) + 0.01 < static_cast<double>(line->MainSize) +
-                                                   static_cast<double>(gap) +
-                                                   static_cast<double>(item->MainSize))
+                                                    static_cast<double>(gap) +
+                                                    static_cast<double>(item->MainSize))
       startLine();
     if (!line->Items.empty()) {
       line->BaseSize += gap;
@@ -206,9 +205,8 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
 
   MaxContentWidth = 0;
   float baseSum = 0, crossSum = 0, longest = 0;
-  const bool reversed =
-      flex.Direction == TLumoraFlexDirection::RowReverse ||
-      flex.Direction == TLumoraFlexDirection::ColumnReverse;
+  const bool reversed = flex.Direction == TLumoraFlexDirection::RowReverse ||
+                        flex.Direction == TLumoraFlexDirection::ColumnReverse;
   for (const std::unique_ptr<TLumoraFlexLine>& line : Lines) {
     if (row) {
       baseSum += line->BaseSize;

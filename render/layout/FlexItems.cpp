@@ -76,8 +76,14 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   }
   const float result = item.Layout(x, y, cb, fc, false);
   if (slot) {
-    TEntry entry{cb,        item.Margins,    item.Padding,         item.Borders,
-                 item.Pos.Width, item.Pos.Height, item.MaxContentWidth, result};
+    TEntry entry{cb,
+                 item.Margins,
+                 item.Padding,
+                 item.Borders,
+                 item.Pos.Width,
+                 item.Pos.Height,
+                 item.MaxContentWidth,
+                 result};
     if (slot->Entries.size() < kMeasuresPerBox) {
       slot->Entries.push_back(entry);
     } else {
@@ -211,7 +217,8 @@ void TLumoraFlexItemRow::ApplyMainAutoMargins() {
 
 bool TLumoraFlexItemRow::ApplyCrossAutoMargins(float crossStart, float crossSize) {
   if (!CrossAutoStart && !CrossAutoEnd) return false;
-  const float share = (crossSize - Item->GetOuterHeight()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
+  const float share =
+      (crossSize - Item->GetOuterHeight()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
   if (CrossAutoStart) Item->Margins.Top = share;
   if (CrossAutoEnd) Item->Margins.Bottom = share;
   Item->Pos.Y = Item->ContentOffsetY() + crossStart;
@@ -251,8 +258,8 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     return contentMinimum;
   };
-  MinSize = css.MinWidth.IsPredefined() ? measureMinimum()
-                                        : outlines + css.MinWidth.ResolvePercent(base);
+  MinSize =
+      css.MinWidth.IsPredefined() ? measureMinimum() : outlines + css.MinWidth.ResolvePercent(base);
   if (!css.MaxWidth.IsPredefined()) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
   if (css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto)
     MaxSize.LimitMax(MinSize);
@@ -285,8 +292,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
 }
 
-void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line,
-                                      const TLumoraContainingBlock& cb,
+void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
                                       TLumoraFormattingContext* fc) {
   SetCrossPosition(line.CrossStart);
   if (!CssOf(*Item).Height.IsPredefined()) return;
@@ -319,7 +325,8 @@ void TLumoraFlexItemColumn::ApplyMainAutoMargins() {
 
 bool TLumoraFlexItemColumn::ApplyCrossAutoMargins(float crossStart, float crossSize) {
   if (!CrossAutoStart && !CrossAutoEnd) return false;
-  const float share = (crossSize - Item->GetOuterWidth()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
+  const float share =
+      (crossSize - Item->GetOuterWidth()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
   if (CrossAutoStart) Item->Margins.Left = share;
   if (CrossAutoEnd) Item->Margins.Right = share;
   Item->Pos.X = Item->ContentOffsetX() + crossStart;

@@ -98,7 +98,7 @@ class TLumoraFlexItem {
   float HorizontalOutlines() const;
   float VerticalOutlines() const;
 
-  TLumoraRenderItem* Item;                 // not owned
+  TLumoraRenderItem* Item;                  // not owned
   TLumoraItemMeasures* Measures = nullptr;  // the container's, not owned
   float BaseSize = 0;
   float MinSize = 0;

@@ -184,7 +184,9 @@ void PlaceGridItems(TLumoraGridItemList& items, TLumoraGridTrackList& columns,
     CompleteAxis(item->Area.RowStart, item->Area.RowEnd);
     CompleteAxis(item->Area.ColumnStart, item->Area.ColumnEnd);
   }
-  auto rowDefinite = [](const TLumoraGridArea& a) { return a.RowStart >= 0 && a.RowEnd > a.RowStart; };
+  auto rowDefinite = [](const TLumoraGridArea& a) {
+    return a.RowStart >= 0 && a.RowEnd > a.RowStart;
+  };
   auto columnDefinite = [](const TLumoraGridArea& a) {
     return a.ColumnStart >= 0 && a.ColumnEnd > a.ColumnStart;
   };

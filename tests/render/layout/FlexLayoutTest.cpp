@@ -101,7 +101,7 @@ TEST(FlexLayoutTest, FlexFactorsAreThousandths) {
     int32_t Negative;
     int32_t Expected;
   } cases[] = {
-      {1.5f, 0, 1500}, {-2, 1000, 1000}, {-1, 0, 0}, {0.0004f, 0, 0}, {0.0006f, 0, 1},
+      {1.5f, 0, 1500}, {-2, 1000, 1000},           {-1, 0, 0}, {0.0004f, 0, 0}, {0.0006f, 0, 1},
       {0.0015f, 0, 2}, {1e30f, 0, kMaxFlexFactor},
   };
   for (const TCase& c : cases)
@@ -162,29 +162,31 @@ TEST(FlexLayoutTest, LinesBreakWhereTheNextItemNoLongerFits) {
       {"100.005px", 200, 0}  // within the 0.01 allowance
   };
   for (const TCase& c : cases) {
-    const std::string html =
-        std::string("<div style='display:flex; flex-wrap:wrap; width:300px'>"
-                    "<div style='width:100px; height:10px'></div>"
-                    "<div style='width:100px; height:10px'></div>"
-                    "<div id=a style='height:10px; width:") +
-        c.LastWidth + "'></div></div>";
+    const std::string html = std::string(
+                                 "<div style='display:flex; flex-wrap:wrap; width:300px'>"
+                                 "<div style='width:100px; height:10px'></div>"
+                                 "<div style='width:100px; height:10px'></div>"
+                                 "<div id=a style='height:10px; width:") +
+                             c.LastWidth + "'></div></div>";
     auto page = LayOut(html);
     EXPECT_NEAR(page->Content("a").X, c.LastX, 0.001) << c.LastWidth;
     EXPECT_NEAR(page->Content("a").Y, c.LastY, 0.001) << c.LastWidth;
   }
   // A line break ends the line even without wrapping.
-  ExpectBoxes({"<div style='display:flex; width:300px'><div id=a style='width:10px; height:10px'>"
-               "</div><br><div id=b style='width:10px; height:10px'></div></div>",
-               {{0, 0, 10, 10}, {0, 10, 10, 10}}});
+  ExpectBoxes(
+      {"<div style='display:flex; width:300px'><div id=a style='width:10px; height:10px'>"
+       "</div><br><div id=b style='width:10px; height:10px'></div></div>",
+       {{0, 0, 10, 10}, {0, 10, 10, 10}}});
 }
 
 TEST(FlexLayoutTest, OrderSortsStably) {
-  ExpectBoxes({"<div style='display:flex; width:300px; height:10px'>"
-               "<div id=a style='order:1; width:10px'></div>"
-               "<div id=b style='width:20px'></div>"
-               "<div id=c style='width:30px'></div>"
-               "<div id=d style='order:-1; width:40px'></div></div>",
-               {{90, 0, 10, 10}, {40, 0, 20, 10}, {60, 0, 30, 10}, {0, 0, 40, 10}}});
+  ExpectBoxes(
+      {"<div style='display:flex; width:300px; height:10px'>"
+       "<div id=a style='order:1; width:10px'></div>"
+       "<div id=b style='width:20px'></div>"
+       "<div id=c style='width:30px'></div>"
+       "<div id=d style='order:-1; width:40px'></div></div>",
+       {{90, 0, 10, 10}, {40, 0, 20, 10}, {60, 0, 30, 10}, {0, 0, 40, 10}}});
 }
 
 TEST(FlexLayoutTest, CrossAxisAlignment) {
@@ -252,13 +254,15 @@ TEST(FlexLayoutTest, LinesSitOnTheCrossAxis) {
   // A single line ignores space-between, and only align-content stretch
   // gives a line the container's free space; a definite height caps a row
   // line.
-  ExpectBoxes({"<div style='display:flex; width:300px; height:50px; "
-               "align-content:space-between'><div id=a style='width:10px'></div></div>",
-               {{0, 0, 10, 0}}});
-  ExpectBoxes({"<div style='display:flex; width:300px; height:30px; align-items:start'>"
-               "<div id=a style='width:10px; height:60px'></div></div>"
-               "<div id=b style='height:1px'></div>",
-               {{0, 0, 10, 60}, {0, 30, 800, 1}}});
+  ExpectBoxes(
+      {"<div style='display:flex; width:300px; height:50px; "
+       "align-content:space-between'><div id=a style='width:10px'></div></div>",
+       {{0, 0, 10, 0}}});
+  ExpectBoxes(
+      {"<div style='display:flex; width:300px; height:30px; align-items:start'>"
+       "<div id=a style='width:10px; height:60px'></div></div>"
+       "<div id=b style='height:1px'></div>",
+       {{0, 0, 10, 60}, {0, 30, 800, 1}}});
 }
 
 TEST(FlexLayoutTest, ContainerSizesAroundItsContent) {

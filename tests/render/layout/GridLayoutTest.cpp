@@ -32,43 +32,60 @@ TEST(GridLayoutTest, ItemsArePlacedOnTheGrid) {
       {"<div id=g style='display:grid; grid-template-columns:10px 10px 10px 10px'>"
        "<div style='grid-column:2 / span 3; grid-row:1'></div>"
        "<div style='grid-column:span 2 / 4; grid-row:2'></div></div>",
-       {{0, 1, 1, 4}, {1, 2, 1, 3}}, 4, 2},
+       {{0, 1, 1, 4}, {1, 2, 1, 3}},
+       4,
+       2},
       // An end line alone is dropped; a column without a row only gives a span.
       {"<div id=g style='display:grid; grid-template-columns:10px 10px 10px'>"
        "<div style='grid-column-end:3'></div><div style='grid-column:3'></div></div>",
-       {{0, 1, 0, 1}, {0, 1, 1, 2}}, 3, 1},
+       {{0, 1, 0, 1}, {0, 1, 1, 2}},
+       3,
+       1},
       // Six auto items fill two rows of three in source order.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr 1fr'>"
        "<i></i><i></i><i></i><i></i><i></i><i></i></div>",
        {{0, 1, 0, 1}, {0, 1, 1, 2}, {0, 1, 2, 3}, {1, 2, 0, 1}, {1, 2, 1, 2}, {1, 2, 2, 3}},
-       3, 2},
+       3,
+       2},
       // A definite row takes the first free neighbouring columns of that row.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr 1fr'>"
        "<div style='grid-row:2; grid-column:1'></div>"
        "<div style='grid-row:2; grid-column:span 2'></div></div>",
-       {{1, 2, 0, 1}, {1, 2, 1, 3}}, 3, 2},
+       {{1, 2, 0, 1}, {1, 2, 1, 3}},
+       3,
+       2},
       // The cursor never goes back: the hole left in the first row stays
       // empty.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr'>"
        "<i></i><i style='grid-column:span 2'></i><i></i></div>",
-       {{0, 1, 0, 1}, {1, 2, 0, 2}, {2, 3, 0, 1}}, 2, 3},
+       {{0, 1, 0, 1}, {1, 2, 0, 2}, {2, 3, 0, 1}},
+       2,
+       3},
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr'>"
        "<i></i><i style='grid-column:span 2'></i><i></i><i></i></div>",
-       {{0, 1, 0, 1}, {1, 2, 0, 2}, {2, 3, 0, 1}, {2, 3, 1, 2}}, 2, 3},
+       {{0, 1, 0, 1}, {1, 2, 0, 2}, {2, 3, 0, 1}, {2, 3, 1, 2}},
+       2,
+       3},
       // A line past the template adds auto columns.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr'>"
        "<div style='grid-row:1; grid-column:5'></div></div>",
-       {{0, 1, 4, 5}}, 5, 1},
+       {{0, 1, 4, 5}},
+       5,
+       1},
       // Without templates: one auto column, items stacking in rows.
       {"<div id=g style='display:grid'><i></i><i></i></div>", {{0, 1, 0, 1}, {1, 2, 0, 1}}, 1, 2},
       // An end before its start is placed automatically with a span of 1.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr 1fr'>"
        "<div style='grid-column:3 / 2'></div></div>",
-       {{0, 1, 0, 1}}, 3, 1},
+       {{0, 1, 0, 1}},
+       3,
+       1},
       // Lines and spans are held to the bound.
       {"<div id=g style='display:grid'><div style='grid-row:1; grid-column:5000'></div>"
        "<div style='grid-row:2; grid-column:1 / span 5000'></div></div>",
-       {{0, 1, kMaxGridLine - 1, kMaxGridLine}, {1, 2, 0, kMaxGridLine}}, kMaxGridLine, 2},
+       {{0, 1, kMaxGridLine - 1, kMaxGridLine}, {1, 2, 0, kMaxGridLine}},
+       kMaxGridLine,
+       2},
   };
   for (const TPlacementCase& c : cases) {
     auto page = LayOut(c.Html);
@@ -87,8 +104,9 @@ TEST(GridLayoutTest, ItemsArePlacedOnTheGrid) {
 }
 
 TEST(GridLayoutTest, MinMaxMakesOneTrack) {
-  auto page = LayOut("<div id=g style='display:grid; grid-template-columns:minmax(100px, 1fr)'>"
-                     "</div>");
+  auto page = LayOut(
+      "<div id=g style='display:grid; grid-template-columns:minmax(100px, 1fr)'>"
+      "</div>");
   auto& grid = dynamic_cast<TLumoraRenderGrid&>(page->Box("g"));
   ASSERT_EQ(grid.Columns.size(), 1u);
   const TLumoraGridTrack& track = grid.Columns[0];
@@ -104,8 +122,10 @@ TEST(GridLayoutTest, ColumnsShareTheWidth) {
     std::vector<float> Offsets, Sizes;
     float ContentWidth;  // what the grid's layout reports
   } cases[] = {
-      {"grid-template-columns:100px 1fr 2fr; column-gap:10px", {0, 110, 213.33f},
-       {100, 93.33f, 186.67f}, 400},
+      {"grid-template-columns:100px 1fr 2fr; column-gap:10px",
+       {0, 110, 213.33f},
+       {100, 93.33f, 186.67f},
+       400},
       {"width:200px; grid-template-columns:minmax(150px, 1fr) 1fr", {0, 150}, {150, 100}, 250},
       {"grid-template-columns:minmax(50px, 80px) 1fr", {0, 50}, {50, 350}, 400},
       {"grid-template-columns:25% 50px 1fr", {0, 100, 150}, {100, 50, 250}, 400},
@@ -113,8 +133,8 @@ TEST(GridLayoutTest, ColumnsShareTheWidth) {
       {"grid-template-columns:100px; justify-content:center", {0}, {100}, 100},
   };
   for (const TCase& c : cases) {
-    auto page = LayOut(std::string("<div id=g style='display:grid; width:400px; ") + c.Style +
-                       "'></div>");
+    auto page =
+        LayOut(std::string("<div id=g style='display:grid; width:400px; ") + c.Style + "'></div>");
     auto& grid = dynamic_cast<TLumoraRenderGrid&>(page->Box("g"));
     ASSERT_EQ(grid.Columns.size(), c.Sizes.size()) << c.Style;
     for (size_t i = 0; i < c.Sizes.size(); ++i) {
@@ -141,29 +161,35 @@ TEST(GridLayoutTest, ItemsSizeAndAlignInTheirAreas) {
       // An auto column takes the width of the first item alone in it.
       {"<div style='display:grid; grid-template-columns:auto 1fr; width:400px'>"
        "<div id=a>ab</div><div>x</div><div id=b>abcdef</div></div>",
-       {0, 0, 16, 20}, {0, 20, 16, 20}},
+       {0, 0, 16, 20},
+       {0, 20, 16, 20}},
       // Percentage rows of an auto-height grid are 0; fr rows take content.
       {"<div style='display:grid; grid-template-rows:50% 1fr; grid-template-columns:100px'>"
        "<div id=a></div><div id=b>x</div></div>",
-       {0, 0, 100, 0}, {0, 0, 100, 20}},
+       {0, 0, 100, 0},
+       {0, 0, 100, 20}},
       // A fixed row keeps its height; the item overflows it.
       {"<div style='display:grid; grid-template-rows:50px 10px; grid-template-columns:100px'>"
        "<div id=a style='height:80px'></div><div id=b></div></div>",
-       {0, 0, 100, 80}, {0, 50, 100, 10}},
+       {0, 0, 100, 80},
+       {0, 50, 100, 10}},
       {"<div style='display:grid; grid-template-columns:200px; grid-template-rows:100px'>"
        "<div id=a style='justify-self:center; align-self:end; height:30px'>abcd</div></div>"
        "<div id=b></div>",
-       {84, 70, 32, 30}, {0, 100, 800, 0}},
+       {84, 70, 32, 30},
+       {0, 100, 800, 0}},
       // Row gap and column gap between the areas; a span takes the gaps too.
       {"<div style='display:grid; grid-template-columns:50px 50px; gap:10px 20px; width:400px'>"
        "<div id=a style='grid-column:span 2; height:5px'></div>"
        "<div id=b style='height:5px'></div></div>",
-       {0, 0, 120, 5}, {0, 15, 50, 5}},
+       {0, 0, 120, 5},
+       {0, 15, 50, 5}},
       // align-items centres, a margin counts in the outer size.
       {"<div style='display:grid; grid-template-columns:100px; grid-template-rows:40px; "
        "align-items:center'><div id=a style='height:10px; margin-top:6px'></div></div>"
        "<div id=b></div>",
-       {0, 18, 100, 10}, {0, 40, 800, 0}},
+       {0, 18, 100, 10},
+       {0, 40, 800, 0}},
   };
   for (const TCase& c : cases) {
     auto page = LayOut(c.Html);
