@@ -95,6 +95,28 @@ TEST(FlexLayoutTest, ItemsShareTheMainAxis) {
   for (const TItemsCase& c : cases) ExpectBoxes(c);
 }
 
+TEST(FlexLayoutTest, BaseSizesComeFromTheBasis) {
+  const TItemsCase cases[] = {
+      // content and fit-content measure like min-content in a row.
+      {"<div style='display:flex; width:400px'><div id=a style='flex-basis:content'>ab cd</div>"
+       "<div id=b style='flex-basis:fit-content'>ab cd</div>"
+       "<div id=c style='flex-basis:min-content'>ab cd</div>"
+       "<div id=d style='flex-basis:max-content'>ab cd</div></div>",
+       {{0, 0, 16, 40}, {16, 0, 16, 40}, {32, 0, 16, 40}, {48, 0, 40, 40}}},
+      // The automatic minimum is held to the maximum, not the content.
+      {"<div style='display:flex; width:50px'>"
+       "<div id=a style='max-width:100px'>xxxxxxxxxxxxxxxxxxxx</div></div>",
+       {{0, 0, 100, 20}}},
+      // Column bases: a length rounds to whole pixels; a percentage of an
+      // auto height is 0. The container stays one line whatever wraps.
+      {"<div style='display:flex; flex-direction:column; flex-wrap:wrap; width:100px'>"
+       "<div id=a style='flex-basis:10.4px'></div><div id=b style='flex-basis:50%'></div>"
+       "<div id=c style='flex-basis:30px; padding-top:5px'></div></div>",
+       {{0, 0, 100, 10}, {0, 10, 100, 0}, {0, 15, 100, 30}}},
+  };
+  for (const TItemsCase& c : cases) ExpectBoxes(c);
+}
+
 TEST(FlexLayoutTest, FlexFactorsAreThousandths) {
   struct TCase {
     float Factor;
