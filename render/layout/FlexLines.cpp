@@ -116,11 +116,13 @@ double TLumoraFlexLine::FreeSpace(float space) const {
   return free;
 }
 
-void TLumoraFlexLine::DistributeGrow(float space) {
-  double initial = space;
+bool TLumoraFlexLine::FreezeInflexible(bool grow, float space, double& initial) {
+  initial = space;
   bool anyFlexible = false;
   for (const std::unique_ptr<TLumoraFlexItem>& item : Items) {
-    if (item->Grow == 0 || item->BaseSize > item->MainSize) {
+    const bool inflexible = grow ? item->Grow == 0 || item->BaseSize > item->MainSize
+                                 : item->Shrink == 0 || item->BaseSize < item->MainSize;
+    if (inflexible) {
       item->Frozen = true;
       item->Violation = 1;
       initial -= item->MainSize;
@@ -129,7 +131,12 @@ void TLumoraFlexLine::DistributeGrow(float space) {
       anyFlexible = true;
     }
   }
-  if (!anyFlexible) return;
+  return anyFlexible;
+}
+
+void TLumoraFlexLine::DistributeGrow(float space) {
+  double initial = 0;
+  if (!FreezeInflexible(true, space, initial)) return;
   // Every pass freezes at least one item; the bound only guards that.
   for (size_t pass = 0; pass <= Items.size(); ++pass) {
     double free = FreeSpace(space);
@@ -148,19 +155,8 @@ void TLumoraFlexLine::DistributeGrow(float space) {
 }
 
 void TLumoraFlexLine::DistributeShrink(float space) {
-  double initial = space;
-  bool anyFlexible = false;
-  for (const std::unique_ptr<TLumoraFlexItem>& item : Items) {
-    if (item->Shrink == 0 || item->BaseSize < item->MainSize) {
-      item->Frozen = true;
-      item->Violation = 1;
-      initial -= item->MainSize;
-    } else {
-      initial -= item->BaseSize;
-      anyFlexible = true;
-    }
-  }
-  if (!anyFlexible) return;
+  double initial = 0;
+  if (!FreezeInflexible(false, space, initial)) return;
   for (size_t pass = 0; pass <= Items.size(); ++pass) {
     double free = FreeSpace(space);
     int64_t factors = 0;

@@ -54,6 +54,9 @@ class TLumoraFlexLine {
   void LayoutColumnItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // Sums over the items; factors in 64 bits so many large ones cannot overflow.
   double FreeSpace(float space) const;
+  // Freezes the items that cannot flex that way; initial gets the free
+  // space before flexing. False when no item can flex.
+  bool FreezeInflexible(bool grow, float space, double& initial);
 };
 
 }  // namespace lumora
