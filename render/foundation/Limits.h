@@ -209,6 +209,10 @@ inline constexpr int64_t kMaxTableLayoutsPerPass = 4096;
 inline constexpr int64_t kMaxTableLayoutsPerNestedTable = 16;
 // A grid container's grid holds at most this many cells, for the same reason.
 inline constexpr int64_t kMaxGridCells = 1000000;
+// Automatic placement of one grid looks at this many cells at most; past it
+// the remaining items go below the grid, so spans cannot make the search
+// for free cells quadratic.
+inline constexpr int64_t kMaxGridPlacementChecks = int64_t{1} << 26;
 
 // --- Painting ---
 

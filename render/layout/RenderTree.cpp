@@ -3,6 +3,8 @@
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
 #include "render/layout/BlockBox.h"
+#include "render/layout/FlexContainer.h"
+#include "render/layout/GridLayout.h"
 #include "render/layout/InlineBoxes.h"
 #include "render/layout/TableLayout.h"
 
@@ -10,8 +12,6 @@ namespace lumora {
 
 std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
                                                  TLumoraElement* element) {
-  // Flex and grid containers lay out as blocks until they have layouts of
-  // their own; the kind keeps what they are.
   switch (kind) {
     case TLumoraRenderItemKind::Inline:
       return std::make_unique<TLumoraRenderInline>(element);
@@ -21,6 +21,10 @@ std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
       return std::make_unique<TLumoraRenderTablePart>(element);
     case TLumoraRenderItemKind::TableRow:
       return std::make_unique<TLumoraRenderTableRow>(element);
+    case TLumoraRenderItemKind::Flex:
+      return std::make_unique<TLumoraRenderFlex>(element);
+    case TLumoraRenderItemKind::Grid:
+      return std::make_unique<TLumoraRenderGrid>(element);
     default:
       return std::make_unique<TLumoraRenderBlock>(element, kind);
   }

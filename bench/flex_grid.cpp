@@ -1,0 +1,70 @@
+// Flex and grid layout at 800 px with fixed text metrics: a wrapping flex
+// container of 10,000 items, a 100 x 100 grid, and nests of flex containers
+// (row, padded row, column) and grids 20 and 30 deep, which must not cost a
+// layout per path through the nest.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "render/dom/Document.h"
+#include "tools/support/FakeContainer.h"
+
+namespace {
+
+using namespace lumora;
+
+std::unique_ptr<TLumoraDocument> Build(const std::string& body,
+                                       testing::TFakeContainer& container) {
+  container.Log.Recording = false;
+  return TLumoraDocument::CreateFromString("<!DOCTYPE html><html><body>" + body + "</body></html>",
+                                           &container, "", "");
+}
+
+void RenderEach(benchmark::State& state, const std::string& body) {
+  testing::TFakeContainer container;
+  auto document = Build(body, container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+}
+
+void BM_FlexManyItems(benchmark::State& state) {
+  std::string body = "<div style='display:flex; flex-wrap:wrap; column-gap:4px'>";
+  for (int i = 0; i < state.range(0); ++i)
+    body += "<div style='flex:1 1 60px; padding:2px'>item " + std::to_string(i) + "</div>";
+  RenderEach(state, body + "</div>");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FlexManyItems)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_GridCells(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  std::string body = "<div style='display:grid; grid-template-columns:repeat(" +
+                     std::to_string(side) + ", 1fr); gap:1px'>";
+  for (int i = 0; i < side * side; ++i) body += "<div>" + std::to_string(i) + "</div>";
+  RenderEach(state, body + "</div>");
+  state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_GridCells)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void Nest(benchmark::State& state, const std::string& style) {
+  std::string body;
+  for (int i = 0; i < state.range(0); ++i) body += "<div style='" + style + "'>";
+  body += "innermost text";
+  for (int i = 0; i < state.range(0); ++i) body += "</div>";
+  RenderEach(state, body);
+}
+
+void BM_FlexRowNest(benchmark::State& state) { Nest(state, "display:flex"); }
+void BM_FlexPaddedRowNest(benchmark::State& state) {
+  Nest(state, "display:flex; padding-left:1px");
+}
+void BM_FlexColumnNest(benchmark::State& state) {
+  Nest(state, "display:flex; flex-direction:column");
+}
+void BM_GridNest(benchmark::State& state) { Nest(state, "display:grid; justify-items:start"); }
+BENCHMARK(BM_FlexRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlexPaddedRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlexColumnNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace

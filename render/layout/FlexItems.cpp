@@ -1,0 +1,421 @@
+#include "render/layout/FlexItems.h"
+
+#include <cmath>
+
+#include "render/dom/Element.h"
+#include "render/layout/FlexLines.h"
+#include "render/layout/FormattingContext.h"
+#include "render/layout/RenderItem.h"
+
+namespace lumora {
+
+namespace {
+
+// Keyword indexes of flex-basis.
+constexpr int32_t BasisAuto = 0;
+constexpr int32_t BasisContent = 1;
+constexpr int32_t BasisFitContent = 2;
+constexpr int32_t BasisMinContent = 3;
+constexpr int32_t BasisMaxContent = 4;
+
+// A box laid out this many different ways in one pass keeps only the
+// latest measures.
+constexpr size_t kMeasuresPerBox = 64;
+
+bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
+  return a.Kind == b.Kind && (a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value)));
+}
+
+bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b) {
+  return a.SizeMode == b.SizeMode && a.ContextIndex == b.ContextIndex &&
+         SameValue(a.Width, b.Width) && SameValue(a.RenderWidth, b.RenderWidth) &&
+         SameValue(a.Height, b.Height) && SameValue(a.MinWidth, b.MinWidth) &&
+         SameValue(a.MaxWidth, b.MaxWidth) && SameValue(a.MinHeight, b.MinHeight) &&
+         SameValue(a.MaxHeight, b.MaxHeight);
+}
+
+bool IsBorderBox(const TLumoraRenderItem& item) {
+  return item.Element && item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
+}
+
+const TLumoraCssProperties& CssOf(const TLumoraRenderItem& item) { return item.Element->GetCss(); }
+
+// The flex-basis keyword index; a negative length counts as auto, a length
+// as -1.
+int32_t BasisKeyword(const TLumoraCssLength& basis) {
+  if (basis.IsPredefined()) return basis.PredefIndex();
+  return basis.Value() < 0 ? BasisAuto : -1;
+}
+
+}  // namespace
+
+// --- Measures ---
+
+TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x, float y,
+                                                const TLumoraContainingBlock& cb,
+                                                TLumoraFormattingContext* fc) {
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  // A box sharing its container's formatting context may place floats
+  // there, which a restored measure would not repeat.
+  const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
+  if (pass != Pass) {
+    Slots.clear();
+    Pass = pass;
+  }
+  TSlot* slot = keep ? &Slots[&item] : nullptr;
+  if (slot) {
+    for (const TEntry& entry : slot->Entries) {
+      if (!SameBlock(entry.Block, cb)) continue;
+      item.Margins = entry.Margins;
+      item.Padding = entry.Padding;
+      item.Borders = entry.Borders;
+      item.Pos = {x + item.ContentOffsetX(), y + item.ContentOffsetY(), entry.Width, entry.Height};
+      item.MaxContentWidth = entry.MaxContentWidth;
+      return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight()};
+    }
+  }
+  const float result = item.Layout(x, y, cb, fc, false);
+  if (slot) {
+    TEntry entry{cb,
+                 item.Margins,
+                 item.Padding,
+                 item.Borders,
+                 item.Pos.Width,
+                 item.Pos.Height,
+                 item.MaxContentWidth,
+                 result};
+    if (slot->Entries.size() < kMeasuresPerBox) {
+      slot->Entries.push_back(entry);
+    } else {
+      slot->Entries[slot->Next] = entry;
+      slot->Next = (slot->Next + 1) % kMeasuresPerBox;
+    }
+  }
+  return {result, item.GetOuterWidth(), item.GetOuterHeight()};
+}
+
+// --- Shared steps ---
+
+TLumoraFlexItem::TLumoraFlexItem(TLumoraRenderItem* item) : Item(item) {
+  MaxSize.Reset(0);
+  AutoMarginStart.Reset(0);
+  AutoMarginEnd.Reset(0);
+}
+
+int32_t FlexFactorThousandths(float factor, int32_t negative) {
+  if (std::isnan(factor)) return 0;
+  if (factor < 0) return negative;
+  const double scaled = std::nearbyint(static_cast<double>(factor) * 1000);
+  return scaled >= kMaxFlexFactor ? kMaxFlexFactor : static_cast<int32_t>(scaled);
+}
+
+float HorizontalOutlinesOf(const TLumoraRenderItem& item) {
+  float outlines = item.Margins.Width();
+  if (!IsBorderBox(item)) outlines += item.Padding.Width() + item.Borders.Width();
+  return outlines;
+}
+
+float VerticalOutlinesOf(const TLumoraRenderItem& item) {
+  float outlines = item.Margins.Height();
+  if (!IsBorderBox(item)) outlines += item.Padding.Height() + item.Borders.Height();
+  return outlines;
+}
+
+float TLumoraFlexItem::HorizontalOutlines() const { return HorizontalOutlinesOf(*Item); }
+
+float TLumoraFlexItem::VerticalOutlines() const { return VerticalOutlinesOf(*Item); }
+
+TLumoraMeasuredBox TLumoraFlexItem::MeasureBox(const TLumoraContainingBlock& cb,
+                                               TLumoraFormattingContext* fc) {
+  if (Measures) return Measures->Measure(*Item, 0, 0, cb, fc);
+  const float result = Item->Layout(0, 0, cb, fc, false);
+  return {result, Item->GetOuterWidth(), Item->GetOuterHeight()};
+}
+
+void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                              TLumoraSelfAlign alignItems) {
+  const TLumoraFlexStyle& flex = CssOf(*Item).Flex();
+  Grow = FlexFactorThousandths(flex.Grow, 0);
+  Shrink = FlexFactorThousandths(flex.Shrink, 1000);
+  Item->CalcOutlines(cb.RenderWidth.Value);
+  Order = flex.Order;
+  CalcBaseSize(cb, fc);
+  AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
+  if (BaseSize < MinSize)
+    MainSize = MinSize;
+  else if (!MaxSize.IsDefault() && MaxSize.Value() < BaseSize)
+    MainSize = MaxSize.Value();
+  else
+    MainSize = BaseSize;
+  Frozen = false;
+}
+
+bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
+  if (CrossAutoStart || CrossAutoEnd) return false;
+  switch (AlignSelf) {
+    case TLumoraSelfAlign::Baseline:
+    case TLumoraSelfAlign::Center:
+    case TLumoraSelfAlign::Start:
+    case TLumoraSelfAlign::End:
+    case TLumoraSelfAlign::FlexStart:
+    case TLumoraSelfAlign::FlexEnd:
+      return false;
+    default:
+      break;
+  }
+  // A row item keeps a definite height and is not laid out again.
+  return dynamic_cast<const TLumoraFlexItemColumn*>(this) || CssOf(*Item).Height.IsPredefined();
+}
+
+void TLumoraFlexItem::PlaceInLine(const TLumoraFlexLine& line, float mainPosition,
+                                  const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
+  ApplyMainAutoMargins();
+  SetMainPosition(mainPosition);
+  if (ApplyCrossAutoMargins(line.CrossStart, line.CrossSize)) return;
+  const float start = line.CrossStart;
+  const float end = line.CrossStart + line.CrossSize - GetCrossSize();
+  switch (AlignSelf) {
+    case TLumoraSelfAlign::Baseline:
+      AlignBaseline(line, cb, fc);
+      break;
+    case TLumoraSelfAlign::Center:
+      SetCrossPosition(line.CrossStart + line.CrossSize * 0.5f - GetCrossSize() * 0.5f);
+      break;
+    case TLumoraSelfAlign::Start:
+      SetCrossPosition(start);
+      break;
+    case TLumoraSelfAlign::End:
+      SetCrossPosition(end);
+      break;
+    case TLumoraSelfAlign::FlexStart:
+      SetCrossPosition(line.WrapReverse ? end : start);
+      break;
+    case TLumoraSelfAlign::FlexEnd:
+      SetCrossPosition(line.WrapReverse ? start : end);
+      break;
+    default:
+      AlignStretch(line, cb, fc);
+      break;
+  }
+}
+
+int CompareFlexItemOrder(const TLumoraFlexItem& a, const TLumoraFlexItem& b) {
+  if (a.Order != b.Order) return a.Order < b.Order ? -1 : 1;
+  if (a.Index != b.Index) return a.Index < b.Index ? -1 : 1;
+  return 0;
+}
+
+// --- Row items ---
+
+void TLumoraFlexItemRow::ApplyMainAutoMargins() {
+  if (!AutoMarginStart.IsDefault()) {
+    Item->Margins.Left = AutoMarginStart.Value();
+    Item->Pos.X += AutoMarginStart.Value();
+  }
+  if (!AutoMarginEnd.IsDefault()) Item->Margins.Right = AutoMarginEnd.Value();
+}
+
+bool TLumoraFlexItemRow::ApplyCrossAutoMargins(float crossStart, float crossSize) {
+  if (!CrossAutoStart && !CrossAutoEnd) return false;
+  const float share =
+      (crossSize - Item->GetOuterHeight()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
+  if (CrossAutoStart) Item->Margins.Top = share;
+  if (CrossAutoEnd) Item->Margins.Bottom = share;
+  Item->Pos.Y = Item->ContentOffsetY() + crossStart;
+  return true;
+}
+
+void TLumoraFlexItemRow::SetMainPosition(float position) {
+  Item->Pos.X = Item->ContentOffsetX() + position;
+}
+
+void TLumoraFlexItemRow::SetCrossPosition(float position) {
+  Item->Pos.Y = Item->ContentOffsetY() + position;
+}
+
+float TLumoraFlexItemRow::GetMainSize() const { return Item->GetOuterWidth(); }
+float TLumoraFlexItemRow::GetCrossSize() const { return Item->GetOuterHeight(); }
+
+void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
+                                      TLumoraFormattingContext* fc) {
+  const TLumoraCssProperties& css = CssOf(*Item);
+  if (css.MarginLeft.IsPredefined()) AutoMarginStart.Assign(0);
+  if (css.MarginRight.IsPredefined()) AutoMarginEnd.Assign(0);
+  CrossAutoStart = css.MarginTop.IsPredefined();
+  CrossAutoEnd = css.MarginBottom.IsPredefined();
+
+  const float outlines = HorizontalOutlines();
+  const float base = cb.RenderWidth.Value;
+  // The narrowest the box gets: laid out with no room beyond its outlines.
+  bool measured = false;
+  float contentMinimum = 0;
+  auto measureMinimum = [&] {
+    if (!measured) {
+      TLumoraContainingBlock narrow;
+      cb.WithWidth(narrow, Item->OutlineWidth(), smMeasuring);
+      contentMinimum = MeasureBox(narrow, fc).Result;
+      measured = true;
+    }
+    return contentMinimum;
+  };
+  MinSize =
+      css.MinWidth.IsPredefined() ? measureMinimum() : outlines + css.MinWidth.ResolvePercent(base);
+  if (!css.MaxWidth.IsPredefined()) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
+  if (css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto)
+    MaxSize.LimitMax(MinSize);
+
+  const TLumoraCssLength& basis = css.Flex().Basis;
+  int32_t k = BasisKeyword(basis);
+  if (k == BasisAuto && css.Width.IsPredefined()) k = BasisMaxContent;
+  switch (k) {
+    case -1:
+      BaseSize = outlines + basis.ResolvePercent(base);
+      break;
+    case BasisAuto:
+      BaseSize = outlines + css.Width.ResolvePercent(base);
+      break;
+    case BasisContent:
+    case BasisFitContent:
+    case BasisMinContent:
+      BaseSize = measureMinimum();
+      break;
+    case BasisMaxContent: {
+      TLumoraContainingBlock wide;
+      cb.WithWidth(wide, base, smMeasuring);
+      BaseSize = MeasureBox(wide, fc).OuterWidth;
+      break;
+    }
+    default:
+      BaseSize = 0;
+      break;
+  }
+  ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
+}
+
+void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                                      TLumoraFormattingContext* fc) {
+  SetCrossPosition(line.CrossStart);
+  if (!CssOf(*Item).Height.IsPredefined()) return;
+  const bool borderBox = IsBorderBox(*Item);
+  const float width =
+      Item->Pos.Width + (borderBox ? Item->Padding.Width() + Item->Borders.Width() : 0);
+  const float height = line.CrossSize - Item->OutlineHeight() +
+                       (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
+  TLumoraContainingBlock exact;
+  cb.WithWidthHeight(exact, width, height, smExactWidth | smExactHeight);
+  Item->Layout(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact,
+               fc, false);
+}
+
+void TLumoraFlexItemRow::AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock&,
+                                       TLumoraFormattingContext*) {
+  SetCrossPosition(line.CrossStart + line.FirstBaseline.OffsetFromTop(line.CrossSize) -
+                   Item->GetFirstBaseline());
+}
+
+// --- Column items ---
+
+void TLumoraFlexItemColumn::ApplyMainAutoMargins() {
+  if (!AutoMarginStart.IsDefault()) {
+    Item->Margins.Top = AutoMarginStart.Value();
+    Item->Pos.Y += AutoMarginStart.Value();
+  }
+  if (!AutoMarginEnd.IsDefault()) Item->Margins.Bottom = AutoMarginEnd.Value();
+}
+
+bool TLumoraFlexItemColumn::ApplyCrossAutoMargins(float crossStart, float crossSize) {
+  if (!CrossAutoStart && !CrossAutoEnd) return false;
+  const float share =
+      (crossSize - Item->GetOuterWidth()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
+  if (CrossAutoStart) Item->Margins.Left = share;
+  if (CrossAutoEnd) Item->Margins.Right = share;
+  Item->Pos.X = Item->ContentOffsetX() + crossStart;
+  return true;
+}
+
+void TLumoraFlexItemColumn::SetMainPosition(float position) {
+  Item->Pos.Y = Item->ContentOffsetY() + position;
+}
+
+void TLumoraFlexItemColumn::SetCrossPosition(float position) {
+  Item->Pos.X = Item->ContentOffsetX() + position;
+}
+
+float TLumoraFlexItemColumn::GetMainSize() const { return Item->GetOuterHeight(); }
+float TLumoraFlexItemColumn::GetCrossSize() const { return Item->GetOuterWidth(); }
+
+void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
+                                         TLumoraFormattingContext* fc) {
+  const TLumoraCssProperties& css = CssOf(*Item);
+  if (css.MarginTop.IsPredefined()) AutoMarginStart.Assign(0);
+  if (css.MarginBottom.IsPredefined()) AutoMarginEnd.Assign(0);
+  CrossAutoStart = css.MarginLeft.IsPredefined();
+  CrossAutoEnd = css.MarginRight.IsPredefined();
+
+  const float outlines = VerticalOutlines();
+  const float base = cb.Height.Value;
+  if (css.MinHeight.IsPredefined()) {
+    TLumoraContainingBlock measuring;
+    cb.WithWidth(measuring, cb.RenderWidth.Value, smMeasuring);
+    MinSize = MeasureBox(measuring, fc).OuterHeight;
+  } else {
+    MinSize = outlines + css.MinHeight.ResolvePercent(base);
+  }
+  if (!css.MaxHeight.IsPredefined()) MaxSize.Assign(outlines + css.MaxHeight.ResolvePercent(base));
+  if (css.MinHeight.IsPredefined() && css.MinHeight.PredefIndex() == KeywordAuto)
+    MaxSize.LimitMax(MinSize);
+
+  const TLumoraCssLength& basis = css.Flex().Basis;
+  int32_t k = BasisKeyword(basis);
+  if (k == BasisAuto && css.Height.IsPredefined()) k = BasisFitContent;
+  switch (k) {
+    case -1:
+      if (basis.Units() == cssUnitsPercentage)
+        BaseSize =
+            cb.Height.Kind == cbAbsolute ? outlines + basis.ResolvePercent(cb.Height.Value) : 0;
+      else
+        BaseSize = outlines + std::nearbyint(basis.ResolvePercent(cb.Height.Value));
+      break;
+    case BasisAuto:
+      BaseSize = outlines + css.Height.ResolvePercent(base);
+      break;
+    // Content sizes like fit-content here: the box's height at the
+    // container's width is its content height.
+    case BasisContent:
+    case BasisFitContent:
+    case BasisMaxContent:
+      BaseSize = MeasureBox(cb, fc).OuterHeight;
+      break;
+    case BasisMinContent:
+      BaseSize = MinSize;
+      break;
+    default:
+      BaseSize = 0;
+      break;
+  }
+  ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
+}
+
+void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
+                                         const TLumoraContainingBlock& cb,
+                                         TLumoraFormattingContext* fc) {
+  const bool borderBox = IsBorderBox(*Item);
+  const uint32_t mode =
+      CssOf(*Item).Width.IsPredefined() ? smExactWidth | smExactHeight : smExactHeight;
+  const float width = line.CrossSize - Item->OutlineWidth() +
+                      (borderBox ? Item->Padding.Width() + Item->Borders.Width() : 0);
+  const float height = MainSize - Item->OutlineHeight() +
+                       (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
+  TLumoraContainingBlock exact;
+  cb.WithWidthHeight(exact, width, height, mode);
+  Item->Layout(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);
+}
+
+void TLumoraFlexItemColumn::AlignBaseline(const TLumoraFlexLine& line,
+                                          const TLumoraContainingBlock&,
+                                          TLumoraFormattingContext*) {
+  SetCrossPosition(line.WrapReverse ? line.CrossStart + line.CrossSize - GetCrossSize()
+                                    : line.CrossStart);
+}
+
+}  // namespace lumora

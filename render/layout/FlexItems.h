@@ -1,0 +1,168 @@
+// Flex items: what the flex algorithm needs to know about one child box of a
+// flex container for one layout (base size, limits, factors, order, auto
+// margins, alignment), with the axis-specific operations in a row and a
+// column form so that the line algorithm never asks which axis is which.
+// Sizes are outer (margin-box) sizes unless a name says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "render/css/StyleKeywords.h"
+#include "render/foundation/Types.h"
+
+namespace lumora {
+
+class TLumoraFlexLine;
+class TLumoraFormattingContext;
+class TLumoraRenderItem;
+
+// Flex factors are kept in thousandths; larger factors count as this many.
+inline constexpr int32_t kMaxFlexFactor = 1000000000;
+
+// What a measuring layout of a box tells its container.
+struct TLumoraMeasuredBox {
+  float Result = 0;  // what the layout returned
+  float OuterWidth = 0;
+  float OuterHeight = 0;
+};
+
+// Measures of child boxes kept for one layout pass. Flex and grid
+// containers lay a child out several times only to learn its size; nested
+// containers would multiply those layouts level by level. A measure asked
+// again with the same containing block in the same pass restores the box's
+// sizes instead. The box's subtree is then stale, so only layouts whose
+// caller reads nothing but the outer sizes, and lays the box out for real
+// afterwards, go through here.
+class TLumoraItemMeasures {
+ public:
+  TLumoraMeasuredBox Measure(TLumoraRenderItem& item, float x, float y,
+                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+
+ private:
+  struct TEntry {
+    TLumoraContainingBlock Block;
+    TLumoraMargins Margins, Padding, Borders;
+    float Width = 0, Height = 0, MaxContentWidth = 0;
+    float Result = 0;
+  };
+  struct TSlot {
+    std::vector<TEntry> Entries;
+    size_t Next = 0;  // the entry a new measure replaces once all are used
+  };
+  uint64_t Pass = 0;
+  std::unordered_map<const TLumoraRenderItem*, TSlot> Slots;
+};
+
+class TLumoraFlexItem {
+ public:
+  explicit TLumoraFlexItem(TLumoraRenderItem* item);
+  virtual ~TLumoraFlexItem() = default;
+  TLumoraFlexItem(const TLumoraFlexItem&) = delete;
+  TLumoraFlexItem& operator=(const TLumoraFlexItem&) = delete;
+
+  // --- Axis operations ---
+
+  // Copies the resolved main-axis auto margins into the box.
+  virtual void ApplyMainAutoMargins() = 0;
+  // True when a cross-axis auto margin placed the item in the line.
+  virtual bool ApplyCrossAutoMargins(float crossStart, float crossSize) = 0;
+  // Coordinates of the margin-box start in the container's content box.
+  virtual void SetMainPosition(float position) = 0;
+  virtual void SetCrossPosition(float position) = 0;
+  virtual float GetMainSize() const = 0;
+  virtual float GetCrossSize() const = 0;
+  // Fills the auto-margin marks, BaseSize, MinSize, MaxSize, ScaledShrink.
+  virtual void CalcBaseSize(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) = 0;
+  virtual void AlignStretch(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                            TLumoraFormattingContext* fc) = 0;
+  virtual void AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                             TLumoraFormattingContext* fc) = 0;
+
+  // --- Shared steps ---
+
+  void Prepare(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+               TLumoraSelfAlign alignItems);
+  void PlaceInLine(const TLumoraFlexLine& line, float mainPosition,
+                   const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The cross placement lays the box out again at its stretched size, so
+  // the line's first layout of it need only measure it.
+  bool IsLaidOutAgainByStretch() const;
+  // A layout whose caller reads only the box's sizes: through the
+  // container's measures when it has them.
+  TLumoraMeasuredBox MeasureBox(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+
+  // Outlines on the item's main or cross axis: margins, plus padding and
+  // borders unless the box is border-box.
+  float HorizontalOutlines() const;
+  float VerticalOutlines() const;
+
+  TLumoraRenderItem* Item;                  // not owned
+  TLumoraItemMeasures* Measures = nullptr;  // the container's, not owned
+  float BaseSize = 0;
+  float MinSize = 0;
+  TLumoraDefValue MaxSize;
+  float MainSize = 0;
+  int32_t Grow = 0;
+  int32_t Shrink = 0;
+  float ScaledShrink = 0;
+  bool Frozen = false;
+  uint8_t Violation = 0;  // 0 none, 1 inflexible, 2 clamped to min, 3 to max
+  int32_t Order = 0;
+  int32_t Index = 0;
+  TLumoraDefValue AutoMarginStart;
+  TLumoraDefValue AutoMarginEnd;
+  bool CrossAutoStart = false;
+  bool CrossAutoEnd = false;
+  TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
+};
+
+// Main axis horizontal.
+class TLumoraFlexItemRow : public TLumoraFlexItem {
+ public:
+  using TLumoraFlexItem::TLumoraFlexItem;
+  void ApplyMainAutoMargins() override;
+  bool ApplyCrossAutoMargins(float crossStart, float crossSize) override;
+  void SetMainPosition(float position) override;
+  void SetCrossPosition(float position) override;
+  float GetMainSize() const override;
+  float GetCrossSize() const override;
+  void CalcBaseSize(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) override;
+  void AlignStretch(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                    TLumoraFormattingContext* fc) override;
+  void AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc) override;
+};
+
+// Main axis vertical.
+class TLumoraFlexItemColumn : public TLumoraFlexItem {
+ public:
+  using TLumoraFlexItem::TLumoraFlexItem;
+  void ApplyMainAutoMargins() override;
+  bool ApplyCrossAutoMargins(float crossStart, float crossSize) override;
+  void SetMainPosition(float position) override;
+  void SetCrossPosition(float position) override;
+  float GetMainSize() const override;
+  float GetCrossSize() const override;
+  void CalcBaseSize(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) override;
+  void AlignStretch(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                    TLumoraFormattingContext* fc) override;
+  void AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc) override;
+};
+
+// Margins on an axis, plus padding and borders unless the box is
+// border-box: what flex and grid take off an outer size to get the size
+// they impose.
+float HorizontalOutlinesOf(const TLumoraRenderItem& item);
+float VerticalOutlinesOf(const TLumoraRenderItem& item);
+
+// A flex factor in thousandths: rounded to the nearest, a negative factor
+// replaced by the given one, huge ones capped.
+int32_t FlexFactorThousandths(float factor, int32_t negative);
+
+// Orders by Order, then by Index; 0 only for the same item.
+int CompareFlexItemOrder(const TLumoraFlexItem& a, const TLumoraFlexItem& b);
+
+}  // namespace lumora

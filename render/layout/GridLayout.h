@@ -1,0 +1,45 @@
+// The grid container box (display grid and inline-grid): a block whose
+// content layout places its children on a grid, sizes the columns, measures
+// the items, sizes the rows, then lays every item out in its area and
+// aligns it there. The tracks always start at the content box's corner.
+#pragma once
+
+#include <memory>
+
+#include "render/layout/BlockBox.h"
+#include "render/layout/FlexItems.h"
+#include "render/layout/GridModel.h"
+
+namespace lumora {
+
+class TLumoraRenderGrid : public TLumoraRenderBlock {
+ public:
+  explicit TLumoraRenderGrid(TLumoraElement* element)
+      : TLumoraRenderBlock(element, TLumoraRenderItemKind::Grid) {}
+
+  // Rebuilds the children into block-level boxes; the box itself stays.
+  std::unique_ptr<TLumoraRenderItem> Init() override;
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderGrid"; }
+  float LayoutContent(float x, float y, bool secondPass, const TLumoraContainingBlock& cb,
+                      TLumoraFormattingContext* fc) override;
+
+  // A track's start; past the last track its end; 0 without tracks.
+  static float GetTrackStart(const TLumoraGridTrackList& tracks, int32_t index);
+  // The tracks from start to end - 1 with the gaps between them.
+  float GetSpanSize(const TLumoraGridTrackList& tracks, int32_t start, int32_t end) const;
+  void SizeColumns(float available);
+  void MeasureItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  void SizeRows(float available, bool heightAuto);
+  void PositionItems();
+
+  TLumoraGridItemList Items;
+  TLumoraGridTrackList Columns;
+  TLumoraGridTrackList Rows;
+  TLumoraGridOccupancy Occupancy;
+
+ private:
+  TLumoraItemMeasures Measures;
+};
+
+}  // namespace lumora
