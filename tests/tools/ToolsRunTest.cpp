@@ -123,16 +123,17 @@ TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
   EXPECT_NE(tree.Out.find("<p>"), std::string::npos) << tree.Out;
 }
 
-// The width and height a PNG's header gives.
+// Width and height from a PNG file's header; 0 x 0 for no PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1A\n")) return {0, 0};
   auto word = [&](size_t at) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
-      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
     return value;
   };
   return {word(16), word(20)};
 }
+
 
 TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
   std::ofstream(Folder / "page.html")
@@ -211,17 +212,6 @@ TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
   EXPECT_TRUE(scale.Err.starts_with("canvas-demo: the scale must lie above 0 and at most 8\n"));
   // Only the first picture and the two refused names are there: no temporary file stayed.
   EXPECT_EQ(Scratch.EntryCount(), 3u);
-}
-
-// Width and height from a PNG file's header; 0 x 0 for no PNG.
-std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
-  if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n\x1A\n")) return {0, 0};
-  auto word = [&](size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
-    return value;
-  };
-  return {word(16), word(20)};
 }
 
 TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
