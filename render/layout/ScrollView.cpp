@@ -81,10 +81,11 @@ void TLumoraRenderItem::CalcContentSize(TLumoraSize& size, float x, float y) {
         Grow(target(into), atX + line.Right(), atY + line.Bottom());
       return;
     }
-    if (!box.IsShown()) return;
-    if (css.Position != TLumoraCssPosition::Fixed)
-      Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
-           atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
+    // A fixed box stays with the viewport, and its content with it: neither
+    // makes the document larger.
+    if (!box.IsShown() || css.Position == TLumoraCssPosition::Fixed) return;
+    Grow(target(into), atX + box.Pos.X - box.ContentOffsetX() + box.GetOuterWidth(),
+         atY + box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
     if (css.Overflow != TLumoraCssOverflow::Visible || css.Display == TLumoraDisplay::Table)
       frames.push_back({&box, 0, 0, 0, kOwnSize, TLumoraSize()});
     else if (!box.Children.empty())
