@@ -87,15 +87,32 @@ class TRelativeShift {
   const TLumoraPoint FShift;
 };
 
-// The opacity group of a translucent box around what is painted of it.
+// Room left around a translucent subtree's boxes for what is painted
+// outside them: outlines, outside list markers, overflowing text.
+constexpr float kGroupBleed = 64;
+
+// The opacity group of a translucent box around what is painted of it. The
+// canvas makes a layer as large as the clip, so the group is clipped to the
+// subtree's boxes first: a page-sized layer per translucent box would cost
+// far more than the box.
 class TOpacityGroup {
  public:
-  TOpacityGroup(TLumoraContainer* container, const TLumoraRenderItem& item)
+  // x, y: the parent's content origin.
+  TOpacityGroup(TLumoraContainer* container, const TLumoraRenderItem& item, float x, float y)
       : FContainer(item.Element->GetCss().Opacity < 1 ? container : nullptr) {
-    if (FContainer) FContainer->BeginOpacity(item.Element->GetCss().Opacity);
+    if (!FContainer) return;
+    TLumoraPosition bounds = item.Pos;
+    bounds.X += x;
+    bounds.Y += y;
+    item.UnionPaintBox(bounds, x, y);
+    bounds.Inflate({kGroupBleed, kGroupBleed, kGroupBleed, kGroupBleed});
+    FContainer->SetClip(bounds, TLumoraBorderRadii());
+    FContainer->BeginOpacity(item.Element->GetCss().Opacity);
   }
   ~TOpacityGroup() {
-    if (FContainer) FContainer->EndOpacity();
+    if (!FContainer) return;
+    FContainer->EndOpacity();
+    FContainer->DelClip();
   }
   TOpacityGroup(const TOpacityGroup&) = delete;
   TOpacityGroup& operator=(const TOpacityGroup&) = delete;
@@ -115,7 +132,7 @@ void PaintChild(TLumoraRenderItem& child, TLumoraContainer* container, float ox,
       // Fixed boxes live in viewport coordinates.
       const bool fixed = IsFixedBox(child);
       const float x = fixed ? 0 : ox, y = fixed ? 0 : oy;
-      TOpacityGroup group(container, child);
+      TOpacityGroup group(container, child, x, y);
       child.Element->Draw(x, y, clip, &child);
       child.DrawStackingContext(x, y, clip, true);
       return;
@@ -131,7 +148,7 @@ void PaintChild(TLumoraRenderItem& child, TLumoraContainer* container, float ox,
   if (!paints && (unit || child.Children.empty())) return;
   // Descents open the group too, so the text of a translucent block is as
   // translucent as its background.
-  TOpacityGroup group(container, child);
+  TOpacityGroup group(container, child, ox, oy);
   if (paints) child.Element->Draw(ox, oy, clip, &child);
   if (unit) {
     child.DrawStackingContext(ox, oy, clip, false);
