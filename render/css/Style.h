@@ -113,7 +113,9 @@ class TLumoraStyle {
   // shared block, that block's (immutable, outliving this one).
   struct TEntry {
     TEntry(int32_t id, TLumoraPropertyValue&& value)
-        : Id(id), Own(std::make_unique<TLumoraPropertyValue>(std::move(value))), Stored(Own.get()) {}
+        : Id(id),
+          Own(std::make_unique<TLumoraPropertyValue>(std::move(value))),
+          Stored(Own.get()) {}
     TEntry(int32_t id, const TLumoraPropertyValue* shared) : Id(id), Stored(shared) {}
 
     const TLumoraPropertyValue& Value() const { return *Stored; }

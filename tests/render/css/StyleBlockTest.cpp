@@ -65,6 +65,8 @@ TEST(StyleBlock, CombineKeepsImportantValuesAndCopiesLists) {
   normal.Clear();
   EXPECT_EQ(DescribeValue(target.GetProperty(psid_content)), "tokens:ident:b ident:c");
   target.Combine(target);
+  EXPECT_EQ(target.Count(), 2);
+}
 
 // A rule block of a sheet is shared: blocks that combine it refer to its
 // values, keep the precedence and order rules, and replace a referred value
@@ -78,7 +80,8 @@ TEST(StyleBlock, CombineRefersToSharedBlocksValues) {
   element.StoreValue(psid_color, Red(true));
   element.StoreValue(psid_width, TLumoraPropertyValue::MakeInherit(false));
   element.Combine(rule);
-  EXPECT_EQ(DescribeBlock(element), "color=#FF0000FF!; content=tokens:ident:b ident:c; width=inherit!");
+  EXPECT_EQ(DescribeBlock(element),
+            "color=#FF0000FF!; content=tokens:ident:b ident:c; width=inherit!");
   EXPECT_EQ(&element.GetProperty(psid_content), &rule.GetProperty(psid_content));
   EXPECT_EQ(&element.GetProperty(psid_width), &rule.GetProperty(psid_width));
 
@@ -93,8 +96,6 @@ TEST(StyleBlock, CombineRefersToSharedBlocksValues) {
   copy.Combine(element);
   element.Clear();
   EXPECT_EQ(DescribeBlock(copy), "color=#FF0000FF!; content=tokens:ident:d; width=inherit!");
-}
-  EXPECT_EQ(target.Count(), 2);
 }
 
 TEST(StyleBlock, MissingAndClearedPropertiesReadAsNone) {
