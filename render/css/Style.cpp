@@ -184,15 +184,15 @@ void TLumoraStyle::AddToIndex(int32_t id, TEntryList::iterator entry) {
   FSmallIndex.shrink_to_fit();
 }
 
-TLumoraPropertyValue* TLumoraStyle::Find(int32_t id) {
+const TLumoraPropertyValue* TLumoraStyle::Find(int32_t id) const {
   const TEntryList::iterator* entry = FindEntry(id);
-  return entry ? &(*entry)->Value : nullptr;
+  return entry ? &(*entry)->Value() : nullptr;
 }
 
 const TLumoraPropertyValue& TLumoraStyle::GetProperty(int32_t id) const {
   static const TLumoraPropertyValue none;
   const TEntryList::iterator* entry = FindEntry(id);
-  return entry ? (*entry)->Value : none;
+  return entry ? (*entry)->Value() : none;
 }
 
 std::vector<int32_t> TLumoraStyle::PropertyIds() const {
@@ -204,7 +204,24 @@ std::vector<int32_t> TLumoraStyle::PropertyIds() const {
 
 void TLumoraStyle::Combine(const TLumoraStyle& other) {
   if (&other == this) return;
-  for (const TEntry& entry : other.FEntries) StoreValue(entry.Id, CopyPropertyValue(entry.Value));
+  if (!other.FShared) {
+    for (const TEntry& entry : other.FEntries)
+      StoreValue(entry.Id, CopyPropertyValue(entry.Value()));
+    return;
+  }
+  for (const TEntry& entry : other.FEntries) {
+    const TLumoraPropertyValue* shared = &entry.Value();
+    const TEntryList::iterator* found = FindEntry(entry.Id);
+    if (!found) {
+      FEntries.emplace_back(entry.Id, shared);
+      AddToIndex(entry.Id, std::prev(FEntries.end()));
+      continue;
+    }
+    TEntryList::iterator stored = *found;
+    if (stored->Value().Important && !shared->Important) continue;
+    stored->Refer(shared);
+    FEntries.splice(FEntries.end(), FEntries, stored);
+  }
 }
 
 void TLumoraStyle::StoreValue(int32_t id, TLumoraPropertyValue value) {
@@ -217,8 +234,8 @@ void TLumoraStyle::StoreValue(int32_t id, TLumoraPropertyValue value) {
   }
   TEntryList::iterator entry = *found;
   // A refused value's lists go when it leaves scope.
-  if (entry->Value.Important && !value.Important) return;
-  entry->Value = std::move(value);
+  if (entry->Value().Important && !value.Important) return;
+  entry->Replace(std::move(value));
   FEntries.splice(FEntries.end(), FEntries, entry);
 }
 

@@ -42,6 +42,7 @@ enum TLumoraPropertyValueKind : uint8_t {
 // One declared value: exactly the payload of its kind is set. The lists are
 // owned, so the record only moves; CopyPropertyValue makes a deep copy.
 struct TLumoraPropertyValue {
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraPropertyValueKind Kind = pvNone;
   bool Important = false;
   // A pvTokens value holding var() references, resolved per element later.
@@ -108,11 +109,28 @@ bool IsBackgroundImageToken(const TLumoraCssToken* token);
 class TLumoraStyle {
  public:
   LUMORA_CSS_POOLED_OBJECT
+  // A stored property: its value is the block's own or, taken over from a
+  // shared block, that block's (immutable, outliving this one).
   struct TEntry {
-    TEntry(int32_t id, TLumoraPropertyValue&& value) : Id(id), Value(std::move(value)) {}
+    TEntry(int32_t id, TLumoraPropertyValue&& value)
+        : Id(id),
+          Own(std::make_unique<TLumoraPropertyValue>(std::move(value))),
+          Stored(Own.get()) {}
+    TEntry(int32_t id, const TLumoraPropertyValue* shared) : Id(id), Stored(shared) {}
+
+    const TLumoraPropertyValue& Value() const { return *Stored; }
+    void Replace(TLumoraPropertyValue&& value) {
+      Own = std::make_unique<TLumoraPropertyValue>(std::move(value));
+      Stored = Own.get();
+    }
+    void Refer(const TLumoraPropertyValue* shared) {
+      Own.reset();
+      Stored = shared;
+    }
 
     int32_t Id;
-    TLumoraPropertyValue Value;
+    std::unique_ptr<TLumoraPropertyValue> Own;
+    const TLumoraPropertyValue* Stored;
   };
   using TEntryList = std::list<TEntry, TLumoraCssPoolAllocator<TEntry>>;
 
@@ -125,8 +143,14 @@ class TLumoraStyle {
   // holds stay valid until that property is stored again or the block is
   // cleared or destroyed; storing other properties leaves them alone.
   const TLumoraPropertyValue& GetProperty(int32_t id) const;
-  // Stores a deep copy of every value of the other block, in its order.
+  // Stores every value of the other block, in its order: a deep copy, or a
+  // reference to the value itself when the other block is shared.
   void Combine(const TLumoraStyle& other);
+  // Declares the block's values immutable from now on and alive as long as
+  // any block that combines it: a style sheet's rule blocks. Blocks that
+  // combine a shared block refer to its values instead of copying them.
+  void MarkShared() { FShared = true; }
+  bool IsShared() const { return FShared; }
 
   // The precedence rule: a stored important value is kept against a new
   // normal one; otherwise the new value replaces it and moves to the end of
@@ -191,7 +215,7 @@ class TLumoraStyle {
   void AddGridLineShorthand(int32_t shorthandId, TLumoraCssTokenSpan tokens, bool important);
 
  private:
-  TLumoraPropertyValue* Find(int32_t id);
+  const TLumoraPropertyValue* Find(int32_t id) const;
   bool AddShorthand(int32_t id, TLumoraCssTokenSpan tokens, const std::string& baseUrl,
                     bool important);
   bool AddBoxShorthand(int32_t id, TLumoraCssTokenSpan tokens, bool important);
@@ -214,6 +238,7 @@ class TLumoraStyle {
   TEntryList FEntries;
   std::vector<TIndexEntry, TLumoraCssPoolAllocator<TIndexEntry>> FSmallIndex;
   std::unique_ptr<std::unordered_map<int32_t, TEntryList::iterator>> FLargeIndex;
+  bool FShared = false;
 };
 
 }  // namespace lumora

@@ -210,6 +210,9 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
   if (block) style->ParseDeclarations(*block->Children, baseUrl);
+  // The sheet outlives the elements it styles, and their blocks refer to
+  // this one's values.
+  style->MarkShared();
   for (size_t i = first; i < Selectors.size(); ++i) {
     TLumoraCssSelector& selector = *Selectors[i];
     selector.Style = style;

@@ -4,6 +4,7 @@
 // details toggle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -319,9 +320,14 @@ class TLumoraDocument : public TLumoraFontSource {
   struct TSharedStyles {
     TLumoraRef<TLumoraCssProperties> Initial;
     TLumoraRef<TLumoraCssProperties> InitialTextRun;
-    // The last text run style made, and the parent style it was made from.
-    TLumoraRef<TLumoraCssProperties> RunParent;
-    TLumoraRef<TLumoraCssProperties> Run;
+    // The latest text run styles made, with the parent styles they were made
+    // from: a few, as runs of a parent alternate with its children's runs.
+    struct TRunStyle {
+      TLumoraRef<TLumoraCssProperties> Parent;
+      TLumoraRef<TLumoraCssProperties> Run;
+    };
+    std::array<TRunStyle, 8> Runs;
+    size_t NextRun = 0;
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
   } SharedStyles;

@@ -39,11 +39,13 @@ TLumoraRef<TLumoraCssProperties> TLumoraDocument::TextRunStyle(
   // Holding the parent's style keeps its address from being reused, and
   // makes a later write to it copy first, so equal addresses mean equal
   // styles.
-  if (SharedStyles.RunParent.get() != parent.get()) {
-    SharedStyles.Run = MakeTextRunStyle(*parent, *InitialStyle(true));
-    SharedStyles.RunParent = parent;
-  }
-  return SharedStyles.Run;
+  for (const TSharedStyles::TRunStyle& made : SharedStyles.Runs)
+    if (made.Parent.get() == parent.get()) return made.Run;
+  TSharedStyles::TRunStyle& slot = SharedStyles.Runs[SharedStyles.NextRun];
+  SharedStyles.NextRun = (SharedStyles.NextRun + 1) % SharedStyles.Runs.size();
+  slot.Run = MakeTextRunStyle(*parent, *InitialStyle(true));
+  slot.Parent = parent;
+  return slot.Run;
 }
 
 TLumoraHtmlTag* TLumoraDocument::TakeOfferedStyle(const TLumoraElement* child) {

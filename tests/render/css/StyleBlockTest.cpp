@@ -68,6 +68,36 @@ TEST(StyleBlock, CombineKeepsImportantValuesAndCopiesLists) {
   EXPECT_EQ(target.Count(), 2);
 }
 
+// A rule block of a sheet is shared: blocks that combine it refer to its
+// values, keep the precedence and order rules, and replace a referred value
+// with their own on a later store without touching the shared block.
+TEST(StyleBlock, CombineRefersToSharedBlocksValues) {
+  TLumoraStyle rule, element;
+  rule.StoreValue(psid_color, Blue(false));
+  rule.StoreValue(psid_content, TokensOf("b c"));
+  rule.StoreValue(psid_width, TLumoraPropertyValue::MakeInherit(true));
+  rule.MarkShared();
+  element.StoreValue(psid_color, Red(true));
+  element.StoreValue(psid_width, TLumoraPropertyValue::MakeInherit(false));
+  element.Combine(rule);
+  EXPECT_EQ(DescribeBlock(element),
+            "color=#FF0000FF!; content=tokens:ident:b ident:c; width=inherit!");
+  EXPECT_EQ(&element.GetProperty(psid_content), &rule.GetProperty(psid_content));
+  EXPECT_EQ(&element.GetProperty(psid_width), &rule.GetProperty(psid_width));
+
+  element.StoreValue(psid_content, TokensOf("d"));
+  element.StoreValue(psid_width, TLumoraPropertyValue::MakeInherit(true));
+  EXPECT_EQ(DescribeBlock(element), "color=#FF0000FF!; content=tokens:ident:d; width=inherit!");
+  EXPECT_EQ(DescribeBlock(rule), "color=#0000FFFF; content=tokens:ident:b ident:c; width=inherit!");
+  EXPECT_NE(&element.GetProperty(psid_width), &rule.GetProperty(psid_width));
+
+  // A block that combines a referring block copies: its values are its own.
+  TLumoraStyle copy;
+  copy.Combine(element);
+  element.Clear();
+  EXPECT_EQ(DescribeBlock(copy), "color=#FF0000FF!; content=tokens:ident:d; width=inherit!");
+}
+
 TEST(StyleBlock, MissingAndClearedPropertiesReadAsNone) {
   TLumoraStyle block;
   EXPECT_EQ(block.GetProperty(psid_width).Kind, pvNone);

@@ -36,11 +36,15 @@ TEST(StyleSharingTest, SiblingsShareOnlyWhenEverythingThatStylesThemIsEqual) {
     bool SecondAndThirdShare;
   };
   const TCase cases[] = {
-      {"<p class=a>x</p><p class=a>y</p><p class=a>z</p>", ".a { color: red }", {255, 255, 255},
+      {"<p class=a>x</p><p class=a>y</p><p class=a>z</p>",
+       ".a { color: red }",
+       {255, 255, 255},
        true},
       {"<p class=a></p><p class=a></p><p class=b></p>", ".b { color: red }", {0, 0, 255}, false},
-      {"<p data-k=1></p><p data-k=1></p><p data-k=2></p>", "[data-k='2'] { color: red }",
-       {0, 0, 255}, false},
+      {"<p data-k=1></p><p data-k=1></p><p data-k=2></p>",
+       "[data-k='2'] { color: red }",
+       {0, 0, 255},
+       false},
       {"<p></p><p style='color: red'></p><p style='color: red'></p>", "", {0, 255, 255}, false},
       {"<p></p><p></p><p></p>", "p:first-child { color: red }", {255, 0, 0}, true},
       {"<p></p><p></p><p></p>", "p:last-child { color: red }", {0, 0, 255}, false},
@@ -55,7 +59,8 @@ TEST(StyleSharingTest, SiblingsShareOnlyWhenEverythingThatStylesThemIsEqual) {
     const std::vector<TLumoraElement*> children = TaggedChildren(page.Tag("parent"));
     ASSERT_EQ(children.size(), c.Reds.size()) << c.Children;
     for (size_t i = 0; i < children.size(); ++i)
-      EXPECT_EQ(children[i]->GetCss().Color.Red, c.Reds[i]) << c.Children << " " << c.Css << " " << i;
+      EXPECT_EQ(children[i]->GetCss().Color.Red, c.Reds[i])
+          << c.Children << " " << c.Css << " " << i;
     EXPECT_EQ(SameStyle(children[1], children[2]), c.SecondAndThirdShare)
         << c.Children << " " << c.Css;
   }
@@ -91,6 +96,26 @@ TEST(StyleSharingTest, TextRunsTakeOneStylePerParentStyle) {
   EXPECT_EQ(four->GetCss().GetFontSize(), 32);
   EXPECT_EQ(four->GetCss().Display, TLumoraDisplay::InlineText);
   EXPECT_EQ(four->GetCss().FontHandle, blocks[2]->GetCss().FontHandle);
+}
+
+// Runs of a parent alternate with runs of its inline children (nested too):
+// each parent's runs still share one style.
+TEST(StyleSharingTest, RunsAroundInlineChildrenKeepTheirParentsRunStyle) {
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<p id=p>a<b>b<i>c</i>d</b>e<code>f</code>g</p>", &container, "", "");
+  const TLumoraElement* p = document->FindElementById("p");
+  std::vector<const TLumoraElement*> runs;
+  for (const TLumoraElement* child : p->GetChildren())
+    if (child->IsText()) runs.push_back(child);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(SameStyle(runs[0], runs[1]));
+  EXPECT_TRUE(SameStyle(runs[0], runs[2]));
+  const TLumoraElement* b = TaggedChildren(*document->FindElementById("p")).front();
+  ASSERT_EQ(b->GetChildren().size(), 3u);
+  EXPECT_TRUE(SameStyle(b->GetChildren().front(), b->GetChildren().back()));
+  EXPECT_FALSE(SameStyle(runs[0], b->GetChildren().front()));
 }
 
 TEST(StyleSharingTest, GroupsAtTheirDefaultsOrTheParentsAreNotCopied) {
