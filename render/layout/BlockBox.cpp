@@ -228,10 +228,34 @@ float TLumoraRenderBlock::LayoutContent(float, float, bool, const TLumoraContain
 void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContainingBlock&,
                                       TLumoraFormattingContext*) {}
 
+// A width that the clamps below would change whatever the content holds (a
+// negative width, max-width, min-width) is applied before the content is laid
+// out. Laying it out at the unclamped width first and again at the clamped
+// one doubles the work at every level of a nest of such boxes.
+void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
+                                            TLumoraContainingBlock& cb) const {
+  if (!Element || (parent.SizeMode & smMeasuring)) return;
+  const TLumoraCssLength& width = Element->GetCss().Width;
+  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return;
+  float used = cb.RenderWidth.Value;
+  if (cb.MaxWidth.Kind != cbNone && used > cb.MaxWidth.Value) used = cb.MaxWidth.Value;
+  if (cb.MinWidth.Kind != cbNone) {
+    if (used < cb.MinWidth.Value) used = cb.MinWidth.Value;
+  } else if (used < 0) {
+    used = 0;
+  }
+  if (used == cb.RenderWidth.Value) return;
+  TLumoraContainingBlock narrowed;
+  cb.WithWidth(narrowed, used + (cb.Width.Value - cb.RenderWidth.Value), cb.SizeMode);
+  narrowed.Width.Kind = cb.Width.Kind;
+  cb = narrowed;
+}
+
 float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
                                    TLumoraFormattingContext* fc, bool secondPass) {
   TLumoraContainingBlock cb;
   CalcContainingBlock(parent, cb);
+  NarrowBeforeLayout(parent, cb);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {
     Pos.Width = cb.RenderWidth.Value;

@@ -36,6 +36,9 @@ class TLumoraRenderBlock : public TLumoraRenderItem {
                    TLumoraFormattingContext& fc);
 
  protected:
+  // Applies the width clamps that do not depend on the content to the block
+  // the content is laid out in.
+  void NarrowBeforeLayout(const TLumoraContainingBlock& parent, TLumoraContainingBlock& cb) const;
   // Takes over the children of the block it replaces and its place.
   void TakePlaceOf(TLumoraRenderItem& block);
 };
