@@ -81,5 +81,17 @@ void BM_LayoutShrinkToFitNest(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutShrinkToFitNest)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
+// Every level has padding in a box with no width left, so each content
+// width is clamped to zero: the clamp must not lay a level out twice.
+void BM_LayoutNarrowPaddedNest(benchmark::State& state) {
+  std::string html = "<!DOCTYPE html><html><body><div style='width:0'>";
+  for (int i = 0; i < state.range(0); ++i) html += "<div style='padding:0 1px'>x";
+  for (int i = 0; i < state.range(0); ++i) html += "</div>";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</div></body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+}
+BENCHMARK(BM_LayoutNarrowPaddedNest)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 

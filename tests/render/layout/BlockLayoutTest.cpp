@@ -143,6 +143,26 @@ TEST(BlockLayoutTest, ShrinkToFitFloatsNestDeepInOnePass) {
   EXPECT_FLOAT_EQ(box->Pos.Width, 39);
 }
 
+TEST(BlockLayoutTest, BlocksNarrowerThanTheirPaddingNestDeepInOnePass) {
+  // Each level's content width comes out negative and is clamped to zero;
+  // laying each level out before and after the clamp would double the work
+  // at every level.
+  std::string nest;
+  for (int i = 0; i < 30; ++i) nest += "<div style='padding:0 1px'>";
+  nest += "<div id=leaf style='height:5px'></div>";
+  for (int i = 0; i < 30; ++i) nest += "</div>";
+  auto page = LayOut("<div style='width:0'>" + nest + "</div>");
+  EXPECT_FLOAT_EQ(page->Content("leaf").Width, 0);
+  EXPECT_FLOAT_EQ(page->Content("leaf").X, 30);
+  // Absolutely positioned boxes with padding in a zero-width box likewise.
+  std::string positioned;
+  for (int i = 0; i < 30; ++i) positioned += "<div style='position:absolute; padding:0 1px'>";
+  positioned += "<div id=leaf style='height:5px'></div>";
+  for (int i = 0; i < 30; ++i) positioned += "</div>";
+  auto abs = LayOut("<div style='position:relative; width:0'>" + positioned + "</div>");
+  EXPECT_FLOAT_EQ(abs->Content("leaf").Width, 0);
+}
+
 TEST(BlockLayoutTest, DeepNestingStopsAtTheDepthBound) {
   std::string html;
   // Text beside each div wraps the text in an anonymous block per level.
