@@ -241,7 +241,7 @@ void TLumoraSvgRendererBase::RenderRect(const TDOMElement* element, const TLumor
   // A missing radius follows the other; an explicit 0 keeps square corners.
   if (rx > 0 && ry == 0 && !HasSvgAttribute(element, "ry")) ry = rx;
   if (ry > 0 && rx == 0 && !HasSvgAttribute(element, "rx")) rx = ry;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   EmitRectOutline(*this, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h, rx, ry);
   PaintPath(state);
   EndWrappers(wrappers);
@@ -251,7 +251,7 @@ void TLumoraSvgRendererBase::RenderCircle(const TDOMElement* element,
                                           const TLumoraSvgState& state) {
   const float r = LengthAttr(element, "r");
   if (!(r > 0)) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), r, r);
   ClosePath();
   PaintPath(state);
@@ -263,7 +263,7 @@ void TLumoraSvgRendererBase::RenderEllipse(const TDOMElement* element,
   const float rx = LengthAttr(element, "rx");
   const float ry = LengthAttr(element, "ry");
   if (!(rx > 0 && ry > 0)) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), rx, ry);
   ClosePath();
   PaintPath(state);
@@ -275,7 +275,7 @@ void TLumoraSvgRendererBase::RenderLine(const TDOMElement* element, const TLumor
   if (!state.HasStroke) return;
   const float x1 = LengthAttr(element, "x1"), y1 = LengthAttr(element, "y1");
   const float x2 = LengthAttr(element, "x2"), y2 = LengthAttr(element, "y2");
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   MoveTo(x1, y1);
   LineTo(x2, y2);
   PaintPath(state);
@@ -292,7 +292,7 @@ void TLumoraSvgRendererBase::RenderPoly(const TDOMElement* element, const TLumor
   if (n.size() < 4) return;
   SpendPathVisits(n.size());
   const size_t pairs = n.size() / 2;  // a dangling last number is ignored
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   MoveTo(n[0], n[1]);
   for (size_t i = 1; i < pairs; ++i) LineTo(n[2 * i], n[2 * i + 1]);
   if (closed) ClosePath();
@@ -310,7 +310,7 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
                                                const TLumoraSvgState& state) {
   const std::string d = element->GetAttribute("d");
   if (d.empty()) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   TLumoraSvgPathEnds ends;
   {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);

@@ -51,7 +51,7 @@ void TLumoraSvgRendererBase::RenderTextElement(const TDOMElement* element,
   if (HasSvgAttribute(element, "dx")) x += RelativeAttr(element, "dx", state.FontSize);
   if (HasSvgAttribute(element, "dy")) y += RelativeAttr(element, "dy", state.FontSize);
   // The text's own baseline-shift is not applied, only its tspans'.
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, false);
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   DrawAnchoredText(element, state, x, y);
   EndWrappers(wrappers);
 }

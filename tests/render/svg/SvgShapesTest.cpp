@@ -86,11 +86,11 @@ TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
        "CubicTo 17.761423 -5 20 -2.761423 20 8.742278e-07\nClosePath\n" +
            kPaint + "RestoreState\n"},
       {"an empty d draws nothing", "<path d=''/><path/>", ""},
-      {"shapes get no mask",
+      {"shapes are masked as groups are",
        "<mask id='m'><image href='data:,x' width='1' height='1'/></mask>"
        "<rect width='1' height='1' mask='url(#m)' opacity='0.5'/>",
-       "SaveState\nBeginLayer 0.5\nMoveTo 0 0\nLineTo 1 0\nLineTo 1 1\nLineTo 0 1\nClosePath\n" +
-           kPaint + "EndLayer\nRestoreState\n"},
+       "SaveState\nBeginMask data:,x 0 0 1 1\nBeginLayer 0.5\nMoveTo 0 0\nLineTo 1 0\nLineTo 1 1\nLineTo 0 1\nClosePath\n" +
+           kPaint + "EndLayer\nEndMask\nRestoreState\n"},
   };
   for (const ShapeCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
 }
