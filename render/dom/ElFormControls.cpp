@@ -102,9 +102,7 @@ bool TLumoraElCheckable::OnLButtonUp(bool isClick) {
   return ClickChanged || changed;
 }
 
-bool TLumoraElCheckable::OnKeyDown(int32_t key, int32_t) {
-  return key == kSpaceKey && Activate();
-}
+bool TLumoraElCheckable::OnKeyDown(int32_t key, int32_t) { return key == kSpaceKey && Activate(); }
 
 void TLumoraElCheckable::ClickAndPassOn() {
   ClickChanged = Activate() || ClickChanged;
@@ -116,8 +114,7 @@ TLumoraSize TLumoraElCheckable::GetContentSize(float) {
   return TLumoraSize::Create(kCheckableSize, kCheckableSize);
 }
 
-std::unique_ptr<TLumoraRenderItem> TLumoraElCheckable::CreateRenderItem(
-    TLumoraRenderItem* parent) {
+std::unique_ptr<TLumoraRenderItem> TLumoraElCheckable::CreateRenderItem(TLumoraRenderItem* parent) {
   return NewControlBox(this, parent);
 }
 
@@ -284,8 +281,7 @@ bool TLumoraElButton::HasAuthorBackground() const {
          Style.GetProperty(psid_background_color).Kind != pvNone;
 }
 
-void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip,
-                           TLumoraRenderItem* item) {
+void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) {
   TLumoraHtmlTag::Draw(x, y, clip, item);
   TLumoraCanvas* canvas = GetNativeCanvas(*this);
   if (!item || !canvas) return;
@@ -328,8 +324,8 @@ void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip,
   if (caption.empty() && !authorStyled) caption = "Button";
   if (caption.empty()) return;
   const float textWidth = canvas->TextWidth(caption, Css->FontHandle);
-  const float textX = Css->TextIndent.ResolvePercent(face.Width) + (face.Width - textWidth) / 2 +
-                      face.X;
+  const float textX =
+      Css->TextIndent.ResolvePercent(face.Width) + (face.Width - textWidth) / 2 + face.X;
   const float textY = (face.Height - Css->FontMetrics.Height) / 2 + face.Y;
   canvas->DrawText(caption, Css->FontHandle, text, textX, textY, face.Width, face.Height);
 }

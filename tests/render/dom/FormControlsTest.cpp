@@ -35,10 +35,10 @@ class TClickContainer : public testing::TFakeContainer {
 class TControlPage {
  public:
   explicit TControlPage(const std::string& body, const std::string& css = "") {
-    Document = TLumoraDocument::CreateFromString(
-        "<!DOCTYPE html><html><head><style>" + css + "</style></head><body id=body>" + body +
-            "</body></html>",
-        &Container, "", "");
+    Document = TLumoraDocument::CreateFromString("<!DOCTYPE html><html><head><style>" + css +
+                                                     "</style></head><body id=body>" + body +
+                                                     "</body></html>",
+                                                 &Container, "", "");
     Document->Render(800);
   }
   TLumoraElement* Find(const std::string& id) {
@@ -57,7 +57,8 @@ class TControlPage {
   std::string CheckedIds() {
     std::string ids;
     for (TLumoraElement* element : Document->GetElements())
-      if (auto* control = dynamic_cast<TLumoraElCheckable*>(element); control && control->IsChecked())
+      if (auto* control = dynamic_cast<TLumoraElCheckable*>(element);
+          control && control->IsChecked())
         ids += (ids.empty() ? "" : " ") + control->GetAttribute("id", "?");
     return ids;
   }
@@ -90,10 +91,14 @@ TEST(FormControlsTest, TheFactoryMakesAControlClassPerTagAndType) {
     const char* Dump;
     bool Replaced;
   } cases[] = {
-      {"box", "input type=\"checkbox\"", true}, {"radio", "input type=\"radio\"", true},
-      {"label", "label [html_tag]", false},     {"button", "button", true},
-      {"submit", "button", true},               {"reset", "button", true},
-      {"plain", "button", true},                {"file", "input [html_tag]", false},
+      {"box", "input type=\"checkbox\"", true},
+      {"radio", "input type=\"radio\"", true},
+      {"label", "label [html_tag]", false},
+      {"button", "button", true},
+      {"submit", "button", true},
+      {"reset", "button", true},
+      {"plain", "button", true},
+      {"file", "input [html_tag]", false},
   };
   for (const TCase& c : cases) {
     TLumoraElement* element = page.Find(c.Id);
@@ -158,16 +163,17 @@ TEST(FormControlsTest, ClicksToggleAndPassOnButDisabledControlsStay) {
 }
 
 TEST(FormControlsTest, SpaceActsLikeAClickOnTheControlAlone) {
-  TControlPage page("<input id=box type=checkbox><input id=r1 type=radio name=g checked>"
-                    "<input id=r2 type=radio name=g><input id=off type=checkbox disabled>");
+  TControlPage page(
+      "<input id=box type=checkbox><input id=r1 type=radio name=g checked>"
+      "<input id=r2 type=radio name=g><input id=off type=checkbox disabled>");
   struct TStep {
     const char* Id;
     int32_t Key;
     bool Changed;
     const char* CheckedAfter;
   } steps[] = {
-      {"box", 32, true, "box r1"},  {"box", 13, false, "box r1"}, {"r2", 32, true, "box r2"},
-      {"r2", 32, false, "box r2"},  {"off", 32, false, "box r2"}, {"box", 32, true, "r2"},
+      {"box", 32, true, "box r1"}, {"box", 13, false, "box r1"}, {"r2", 32, true, "box r2"},
+      {"r2", 32, false, "box r2"}, {"off", 32, false, "box r2"}, {"box", 32, true, "r2"},
   };
   for (const TStep& step : steps) {
     EXPECT_EQ(page.Find(step.Id)->OnKeyDown(step.Key, 0), step.Changed) << step.Id;
@@ -217,9 +223,9 @@ TEST(FormControlsTest, LabelsActivateTheirControlOnce) {
     const char* Click;
     const char* CheckedAfter;
   } steps[] = {
-      {"text", "inner"},            // through the label's text
-      {"inner", ""},                // the box itself, passing up through its label
-      {"named", "target"},          // "for" names it
+      {"text", "inner"},               // through the label's text
+      {"inner", ""},                   // the box itself, passing up through its label
+      {"named", "target"},             // "for" names it
       {"missing", "target fallback"},  // "for" names nothing: the box inside
       {"field", "target fallback"},    // "for" names a text field: nothing
       {"radio", "target fallback r"},  // a radio inside is checked, not toggled
@@ -238,10 +244,11 @@ TEST(FormControlsTest, LabelsActivateTheirControlOnce) {
 }
 
 TEST(FormControlsTest, RestylesKeepWhatTheUserChecked) {
-  TControlPage page("<input id=box type=checkbox><input id=pre type=checkbox checked>"
-                    "<input id=r1 type=radio name=g checked><input id=r2 type=radio name=g>"
-                    "<input id=untouched type=checkbox checked>",
-                    "input:checked { margin-left: 3px }");
+  TControlPage page(
+      "<input id=box type=checkbox><input id=pre type=checkbox checked>"
+      "<input id=r1 type=radio name=g checked><input id=r2 type=radio name=g>"
+      "<input id=untouched type=checkbox checked>",
+      "input:checked { margin-left: 3px }");
   page.Click("box");
   page.Click("pre");
   page.Click("r2");
@@ -251,8 +258,7 @@ TEST(FormControlsTest, RestylesKeepWhatTheUserChecked) {
   EXPECT_TRUE(page.As<TLumoraElCheckable>("r1").IsCheckedDirty());
   EXPECT_FALSE(page.As<TLumoraElCheckable>("untouched").IsCheckedDirty());
   for (const char* id : {"box", "pre", "r1", "r2", "untouched"})
-    EXPECT_FLOAT_EQ(page.Find(id)->GetCss().MarginLeft.Value(), page.Checked(id) ? 3 : 0)
-        << id;
+    EXPECT_FLOAT_EQ(page.Find(id)->GetCss().MarginLeft.Value(), page.Checked(id) ? 3 : 0) << id;
 }
 
 TEST(FormControlsTest, ButtonsAreSizedForTheirCaptions) {
@@ -267,9 +273,8 @@ TEST(FormControlsTest, ButtonsAreSizedForTheirCaptions) {
     const char* Caption;
     float Chars;  // what the box is sized for
   } cases[] = {
-      {"reset", "Reset", 5}, {"submit", "Submit", 6}, {"button", "", 6},
-      {"empty", "", 6},      {"value", "Go", 2},      {"element", "Send it", 7},
-      {"upper", "OK", 2},
+      {"reset", "Reset", 5}, {"submit", "Submit", 6},   {"button", "", 6},  {"empty", "", 6},
+      {"value", "Go", 2},    {"element", "Send it", 7}, {"upper", "OK", 2},
   };
   // Buttons take a 13.333px font, made at 13px: 6.5px a character, lines
   // 16.25px high.
@@ -347,20 +352,18 @@ TEST(FormControlsTest, CheckBoxFacesScaleWithTheirBox) {
   const TLumoraPosition on24 = page.ContentBox("on24");
   ASSERT_FLOAT_EQ(on24.Width, 24);
   const float x = on24.X, y = on24.Y;
-  EXPECT_EQ(page.Paint("on24"),
-            (std::vector<std::string>{
-                RoundRect(x + 2.5f, y + 2.5f, 19, 19, 4, "#0061A9FF"),
-                RoundRect(x + 3.5f, y + 3.5f, 17, 17, 4, "#0070C9FF"),
-                "DrawPolyline " + LogNumber(x + 7) + "," + LogNumber(y + 12) + "," +
-                    LogNumber(x + 10) + "," + LogNumber(y + 15) + "," + LogNumber(x + 17) + "," +
-                    LogNumber(y + 8) + " #FFFFFFFF 2",
-            }));
+  EXPECT_EQ(page.Paint("on24"), (std::vector<std::string>{
+                                    RoundRect(x + 2.5f, y + 2.5f, 19, 19, 4, "#0061A9FF"),
+                                    RoundRect(x + 3.5f, y + 3.5f, 17, 17, 4, "#0070C9FF"),
+                                    "DrawPolyline " + LogNumber(x + 7) + "," + LogNumber(y + 12) +
+                                        "," + LogNumber(x + 10) + "," + LogNumber(y + 15) + "," +
+                                        LogNumber(x + 17) + "," + LogNumber(y + 8) + " #FFFFFFFF 2",
+                                }));
   const TLumoraPosition off48 = page.ContentBox("off48");
-  EXPECT_EQ(page.Paint("off48"),
-            (std::vector<std::string>{
-                RoundRect(off48.X + 5, off48.Y + 5, 38, 38, 8, "#A0A0A0FF"),
-                RoundRect(off48.X + 7, off48.Y + 7, 34, 34, 8, "#C0C0C0FF"),
-            }));
+  EXPECT_EQ(page.Paint("off48"), (std::vector<std::string>{
+                                     RoundRect(off48.X + 5, off48.Y + 5, 38, 38, 8, "#A0A0A0FF"),
+                                     RoundRect(off48.X + 7, off48.Y + 7, 34, 34, 8, "#C0C0C0FF"),
+                                 }));
   // At its own 16 px the tick is 1.33 px wide; disabled and checked is grey.
   const std::vector<std::string> on16 = page.Paint("on16");
   ASSERT_EQ(on16.size(), 3u);
@@ -379,9 +382,9 @@ TEST(FormControlsTest, RadioFacesAreCirclesAroundTheCentre) {
     return "FillEllipse " + LogNumber(cx - r) + " " + LogNumber(cy - r) + " " + LogNumber(2 * r) +
            " " + LogNumber(2 * r) + " " + color;
   };
-  EXPECT_EQ(page.Paint("on"), (std::vector<std::string>{ellipse(9.5f, "#0061A9FF"),
-                                                        ellipse(8.5f, "#0070C9FF"),
-                                                        ellipse(4, "#FFFFFFFF")}));
+  EXPECT_EQ(page.Paint("on"),
+            (std::vector<std::string>{ellipse(9.5f, "#0061A9FF"), ellipse(8.5f, "#0070C9FF"),
+                                      ellipse(4, "#FFFFFFFF")}));
   const std::vector<std::string> off = page.Paint("off");
   ASSERT_EQ(off.size(), 2u);
   EXPECT_TRUE(off[0].ends_with("#8C8C8CFF")) << off[0];
@@ -410,7 +413,7 @@ TEST(FormControlsTest, ButtonFacesFollowStateAndAuthorStyling) {
       "#bordered { border: 3px solid #ff0000 } #styled { background-color: #fff }");
   struct TCase {
     const char* Id;
-    int Pseudo;  // -1 for none
+    int Pseudo;                       // -1 for none
     std::vector<std::string> Colors;  // the CSS background first, then rim, face and text
     const char* Caption;
   } cases[] = {
@@ -463,8 +466,8 @@ TEST(FormControlsTest, ButtonFaceGeometryAndCaptionPlacement) {
   const TLumoraPosition thick = page.ContentBox("thick");
   const std::vector<std::string> faces = page.Paint("thick");
   ASSERT_EQ(faces.size(), 3u);
-  EXPECT_EQ(faces[1], RoundRect(thick.X + 3, thick.Y + 3, thick.Width - 6, thick.Height - 6, 0,
-                                "#EFEFEFFF"));
+  EXPECT_EQ(faces[1],
+            RoundRect(thick.X + 3, thick.Y + 3, thick.Width - 6, thick.Height - 6, 0, "#EFEFEFFF"));
 }
 
 TEST(FormControlsTest, WithoutTheNativeContainerOnlyCssPaints) {

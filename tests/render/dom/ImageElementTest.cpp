@@ -80,7 +80,7 @@ TEST(ImageElementTest, PresentationalAttributesBecomeCss) {
     bool Percent;
     float Height;
   } cases[] = {
-      {"px", 120, false, 30}, {"pc", 50, true, -1}, {"empty", -1, false, -1},
+      {"px", 120, false, 30},   {"pc", 50, true, -1},   {"empty", -1, false, -1},
       {"space", -1, false, -1}, {"css", 20, false, -1},
   };
   for (const TCase& c : cases) {
@@ -127,9 +127,9 @@ TEST(ImageElementTest, SizesFromTheImageItsAttributesOrItsAltText) {
     const char* Id;
     float Width, Height;
   } cases[] = {
-      {"natural", 40, 30}, {"wide", 80, 60},  {"tall", 80, 60},     {"both", 10, 10},
-      {"alt", 48, 20},     {"nosrc", 16, 20}, {"nothing", 0, 0},    {"altsized", 50, 12},
-      {"pc", 400, 300},
+      {"natural", 40, 30}, {"wide", 80, 60},     {"tall", 80, 60},
+      {"both", 10, 10},    {"alt", 48, 20},      {"nosrc", 16, 20},
+      {"nothing", 0, 0},   {"altsized", 50, 12}, {"pc", 400, 300},
   };
   for (const TCase& c : cases) {
     EXPECT_FLOAT_EQ(page.Box(c.Id).Width, c.Width) << c.Id;
