@@ -75,6 +75,24 @@ TLumoraCanvas* GetNativeCanvas(const TLumoraHtmlTag& element) {
   return native ? native->Canvas : nullptr;
 }
 
+namespace {
+
+// Paints the element's CSS background and borders, then answers the canvas
+// and content box its face goes in; null when none of the face shows.
+TLumoraCanvas* BeginControlFace(TLumoraHtmlTag& element, float x, float y,
+                                const TLumoraPosition* clip, TLumoraRenderItem* item,
+                                TLumoraPosition& box) {
+  element.TLumoraHtmlTag::Draw(x, y, clip, item);
+  TLumoraCanvas* canvas = GetNativeCanvas(element);
+  if (!item || !canvas) return nullptr;
+  box = ContentBoxAt(*item, x, y);
+  if (clip && !box.Intersects(*clip)) return nullptr;
+  if (box.Width <= 0 || box.Height <= 0) return nullptr;
+  return canvas;
+}
+
+}  // namespace
+
 // --- Check boxes and radio buttons ---
 
 bool TLumoraElCheckable::IsDisabled() const { return HasPseudoClass(*this, psid_disabled); }
@@ -129,24 +147,20 @@ void TLumoraElCheckable::FaceColors(TLumoraWebColor& ring, TLumoraWebColor& fill
   }
 }
 
-bool TLumoraElCheckable::FaceBox(float x, float y, const TLumoraPosition* clip,
-                                 const TLumoraRenderItem* item, TLumoraPosition& box) const {
-  if (!item || !GetNativeCanvas(*this)) return false;
-  box = ContentBoxAt(*item, x, y);
-  if (clip && !box.Intersects(*clip)) return false;
-  return box.Width > 0 && box.Height > 0;
+void TLumoraElCheckable::Draw(float x, float y, const TLumoraPosition* clip,
+                              TLumoraRenderItem* item) {
+  TLumoraPosition box;
+  TLumoraCanvas* canvas = BeginControlFace(*this, x, y, clip, item, box);
+  if (!canvas) return;
+  TLumoraWebColor ring, fill;
+  FaceColors(ring, fill);
+  DrawFace(*canvas, box, ring, fill);
 }
 
 bool TLumoraElCheckbox::Toggle() { return !IsDisabled() && SetChecked(!Checked); }
 
-void TLumoraElCheckbox::Draw(float x, float y, const TLumoraPosition* clip,
-                             TLumoraRenderItem* item) {
-  TLumoraHtmlTag::Draw(x, y, clip, item);
-  TLumoraPosition box;
-  if (!FaceBox(x, y, clip, item, box)) return;
-  TLumoraCanvas& canvas = *GetNativeCanvas(*this);
-  TLumoraWebColor ring, fill;
-  FaceColors(ring, fill);
+void TLumoraElCheckbox::DrawFace(TLumoraCanvas& canvas, const TLumoraPosition& box,
+                                 const TLumoraWebColor& ring, const TLumoraWebColor& fill) {
   // The face is drawn on a 24-unit grid scaled to the box.
   const float u = box.Width / 24;
   TLumoraBorderRadii radii;
@@ -184,13 +198,8 @@ void TLumoraElRadio::UncheckGroup() {
   });
 }
 
-void TLumoraElRadio::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) {
-  TLumoraHtmlTag::Draw(x, y, clip, item);
-  TLumoraPosition box;
-  if (!FaceBox(x, y, clip, item, box)) return;
-  TLumoraCanvas& canvas = *GetNativeCanvas(*this);
-  TLumoraWebColor ring, fill;
-  FaceColors(ring, fill);
+void TLumoraElRadio::DrawFace(TLumoraCanvas& canvas, const TLumoraPosition& box,
+                              const TLumoraWebColor& ring, const TLumoraWebColor& fill) {
   const float u = box.Width / 24;
   const float cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
   auto circle = [&](float radius, const TLumoraWebColor& color) {
@@ -282,13 +291,9 @@ bool TLumoraElButton::HasAuthorBackground() const {
 }
 
 void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) {
-  TLumoraHtmlTag::Draw(x, y, clip, item);
-  TLumoraCanvas* canvas = GetNativeCanvas(*this);
-  if (!item || !canvas) return;
-  const TLumoraPosition content = ContentBoxAt(*item, x, y);
-  if (clip && !content.Intersects(*clip)) return;
-  if (content.Width <= 0 || content.Height <= 0) return;
-  TLumoraPosition face = content;
+  TLumoraPosition face;
+  TLumoraCanvas* canvas = BeginControlFace(*this, x, y, clip, item, face);
+  if (!canvas) return;
   face.Inflate(item->Padding);
 
   const bool authorBorder = HasAuthorBorder(), authorBackground = HasAuthorBackground();

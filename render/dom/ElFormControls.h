@@ -38,6 +38,8 @@ class TLumoraElCheckable : public TLumoraHtmlTag {
   void ParseAttributes() override;
   TLumoraSize GetContentSize(float availableWidth) override;
   std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent) override;
+  // The CSS background and borders, then the face in the content box.
+  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
 
   bool IsChecked() const { return Checked; }
   bool IsDisabled() const;
@@ -51,9 +53,10 @@ class TLumoraElCheckable : public TLumoraHtmlTag {
  protected:
   // The ring and fill colours of the face in the current state.
   void FaceColors(TLumoraWebColor& ring, TLumoraWebColor& fill) const;
-  // The box to paint in, or false when nothing of the face is to be painted.
-  bool FaceBox(float x, float y, const TLumoraPosition* clip, const TLumoraRenderItem* item,
-               TLumoraPosition& box) const;
+  // The face in the box, in the colours of the state; all geometry is in
+  // units of a 24th of the box width, so the face scales with the box.
+  virtual void DrawFace(TLumoraCanvas& canvas, const TLumoraPosition& box,
+                        const TLumoraWebColor& ring, const TLumoraWebColor& fill) = 0;
   // Toggles or checks, then passes the click on with labels told to keep
   // still, since the click already reached its control.
   void ClickAndPassOn();
@@ -68,12 +71,16 @@ class TLumoraElCheckbox : public TLumoraElCheckable {
   using TLumoraElCheckable::TLumoraElCheckable;
 
   void OnClick() override { ClickAndPassOn(); }
-  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
   std::string DumpGetName() const override;
 
   // Flips the state unless disabled.
   bool Toggle();
   bool Activate() override { return Toggle(); }
+
+ protected:
+  // A rounded square, and a tick when checked.
+  void DrawFace(TLumoraCanvas& canvas, const TLumoraPosition& box, const TLumoraWebColor& ring,
+                const TLumoraWebColor& fill) override;
 };
 
 class TLumoraElRadio : public TLumoraElCheckable {
@@ -81,7 +88,6 @@ class TLumoraElRadio : public TLumoraElCheckable {
   using TLumoraElCheckable::TLumoraElCheckable;
 
   void OnClick() override { ClickAndPassOn(); }
-  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
   std::string DumpGetName() const override;
 
   // Unless disabled or checked already: unchecks the group, then checks
@@ -92,6 +98,11 @@ class TLumoraElRadio : public TLumoraElCheckable {
   // (case-sensitive); a button without a name unchecks all others, named or
   // not. Disabled ones are unchecked too.
   void UncheckGroup();
+
+ protected:
+  // Two circles, and a dot when checked.
+  void DrawFace(TLumoraCanvas& canvas, const TLumoraPosition& box, const TLumoraWebColor& ring,
+                const TLumoraWebColor& fill) override;
 };
 
 // A label: a click on it checks or toggles its control, the element that

@@ -76,6 +76,19 @@ class TControlPage {
   std::unique_ptr<TLumoraDocument> Document;
 };
 
+// One click and the controls checked after it.
+struct TClickStep {
+  const char* Click;
+  const char* CheckedAfter;
+};
+
+void ExpectClickSteps(TControlPage& page, const std::vector<TClickStep>& steps) {
+  for (const TClickStep& step : steps) {
+    page.Click(step.Click);
+    EXPECT_EQ(page.CheckedIds(), step.CheckedAfter) << step.Click;
+  }
+}
+
 bool HasPseudo(TLumoraElement* element, int32_t pseudoClass) {
   const auto& classes = element->AsHtmlTag()->GetPseudoClasses();
   return std::find(classes.begin(), classes.end(), pseudoClass) != classes.end();
@@ -188,10 +201,8 @@ TEST(FormControlsTest, RadioButtonsUncheckTheirGroup) {
       "<input id=b type=radio name=b checked><input id=A type=radio name=A checked></form>"
       "<div><input id=a3 type=radio name=a><input id=off type=radio name=a disabled checked>"
       "<input id=anon type=radio></div>");
-  struct TStep {
-    const char* Click;
-    const char* CheckedAfter;
-  } steps[] = {
+  EXPECT_EQ(page.CheckedIds(), "a1 b A off");
+  const std::vector<TClickStep> steps = {
       // Names compare exactly and the group spans the whole page, disabled
       // members included.
       {"a2", "a2 b A"},
@@ -201,11 +212,7 @@ TEST(FormControlsTest, RadioButtonsUncheckTheirGroup) {
       {"anon", "anon"},
       {"b", "b anon"},
   };
-  EXPECT_EQ(page.CheckedIds(), "a1 b A off");
-  for (const TStep& step : steps) {
-    page.Click(step.Click);
-    EXPECT_EQ(page.CheckedIds(), step.CheckedAfter) << step.Click;
-  }
+  ExpectClickSteps(page, steps);
   // A click on a checked radio button changes nothing, so nothing restyles.
   EXPECT_FALSE(page.Release("b"));
   EXPECT_TRUE(page.Release("a1"));
@@ -219,10 +226,7 @@ TEST(FormControlsTest, LabelsActivateTheirControlOnce) {
       "<label id=field for=entry>Field</label><input id=entry>"
       "<label id=radio><b id=bold><input id=r type=radio></b></label>"
       "<label id=empty>none</label>");
-  struct TStep {
-    const char* Click;
-    const char* CheckedAfter;
-  } steps[] = {
+  const std::vector<TClickStep> steps = {
       {"text", "inner"},               // through the label's text
       {"inner", ""},                   // the box itself, passing up through its label
       {"named", "target"},             // "for" names it
@@ -232,10 +236,7 @@ TEST(FormControlsTest, LabelsActivateTheirControlOnce) {
       {"radio", "target fallback r"},
       {"empty", "target fallback r"},
   };
-  for (const TStep& step : steps) {
-    page.Find(step.Click)->OnClick();
-    EXPECT_EQ(page.CheckedIds(), step.CheckedAfter) << step.Click;
-  }
+  ExpectClickSteps(page, steps);
   EXPECT_EQ(page.As<TLumoraElLabel>("field").FindControl(), page.Find("entry"));
   EXPECT_EQ(page.As<TLumoraElLabel>("empty").FindControl(), nullptr);
   // The label's release reports the change it made so the page restyles.
