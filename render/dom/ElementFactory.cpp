@@ -5,6 +5,7 @@
 
 #include "render/dom/ElAnchor.h"
 #include "render/dom/ElDetails.h"
+#include "render/dom/ElFormControls.h"
 #include "render/dom/ElImage.h"
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElTable.h"
@@ -110,6 +111,16 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElTextArea>(document);
     case ecImage:
       return std::make_unique<TLumoraElImage>(document);
+    case ecCheckbox:
+      return std::make_unique<TLumoraElCheckbox>(document);
+    case ecRadio:
+      return std::make_unique<TLumoraElRadio>(document);
+    case ecLabel:
+      return std::make_unique<TLumoraElLabel>(document);
+    case ecButton:
+      return std::make_unique<TLumoraElButton>(document);
+    case ecInputButton:
+      return std::make_unique<TLumoraElInputButton>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }
