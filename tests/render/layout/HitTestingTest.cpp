@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "render/layout/Painting.h"
+#include "render/layout/TableLayout.h"
 #include "tests/render/layout/PaintTestSupport.h"
 
 namespace lumora::layout_test {
@@ -184,6 +186,17 @@ TEST(HitTesting, FindsTextRunsInTableCells) {
     EXPECT_EQ(NameOf(page->Document->GetNearestTextElement(c.X, c.Y)), c.Nearest)
         << "at " << c.X << "," << c.Y;
   }
+}
+
+TEST(HitTesting, ATableBeforeItsGridIsBuiltIsEmpty) {
+  auto page = LayOutForPainting("<table id=t><tr><td id=c>x</td></tr></table>");
+  TLumoraRenderTable table(page->Find("t"));
+  table.Pos.Create(0, 0, 100, 100);
+  EXPECT_EQ(table.GetChildByPoint(5, 5, 5, 5, ppBlocks, 0, nullptr), nullptr);
+  EXPECT_EQ(table.GetTextElementAtPoint(5, 5), nullptr);
+  EXPECT_EQ(table.GetNearestTextElement(5, 5), nullptr);
+  EXPECT_EQ(table.GetDrawTopInset(), 0);
+  EXPECT_EQ(table.GetDrawBottomInset(), 0);
 }
 
 }  // namespace
