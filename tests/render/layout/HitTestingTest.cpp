@@ -23,6 +23,19 @@ std::string NameOf(const TLumoraElement* element) {
   return id.empty() ? element->GetTagName() : id;
 }
 
+// Points in document coordinates and the name of the element hit there.
+struct THitCase {
+  float X, Y;
+  const char* Expected;
+};
+
+template <size_t N>
+void ExpectHits(TPaintedPage& page, const THitCase (&cases)[N]) {
+  for (const THitCase& c : cases)
+    EXPECT_EQ(NameOf(page.Document->GetElementAtPoint(c.X, c.Y, c.X, c.Y)), c.Expected)
+        << "at " << c.X << "," << c.Y;
+}
+
 // #a 0..50 high holding #a1 (100 x 20); #fl floats at y 50 over #b, whose
 // text "xx" starts right of the float; #r1 (z 2) is shifted to 10,60 and #r2
 // (z 1) to 20,70, both 30 square; #clip (y 160, 40 x 20) clips the wider
@@ -43,19 +56,13 @@ const char* const kPage =
 
 TEST(HitTesting, FindsTheTopmostElementUnderAPoint) {
   auto page = LayOutForPainting(kPage);
-  struct TCase {
-    float X, Y;
-    const char* Expected;
-  };
-  const TCase cases[] = {
+  const THitCase cases[] = {
       {5, 5, "a1"},       {150, 5, "a"},      {99.9f, 19.9f, "a1"}, {100, 5, "a"},
       {5, 55, "fl"},      {55, 55, "s"},      {80, 55, "b"},        {15, 65, "r1"},
       {30, 80, "r1"},     {45, 95, "r2"},     {30, 165, "wide"},    {100, 165, "body"},
       {5, 190, "sc1"},    {5, 198, "sc2"},    {5, 205, "body"},     {900, 5, "-"},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(c.X, c.Y, c.X, c.Y)), c.Expected)
-        << "at " << c.X << "," << c.Y;
+  ExpectHits(*page, cases);
 }
 
 TEST(HitTesting, HonoursScrollOffsetsFiltersAndFixedBoxes) {
@@ -117,11 +124,7 @@ const char* const kTablePage =
 
 TEST(HitTesting, FindsTheCellsOfATable) {
   auto page = LayOutForPainting(kTablePage);
-  struct TCase {
-    float X, Y;
-    const char* Expected;
-  };
-  const TCase cases[] = {
+  const THitCase cases[] = {
       {5, 5, "capbox"},                                       // the caption
       {3, 13, "a"},                                           // padding over no child
       {10, 20, "a1"},    {29.9f, 29.9f, "a"}, {30, 20, "t"},  // spacing between columns
@@ -130,9 +133,7 @@ TEST(HitTesting, FindsTheCellsOfATable) {
       {40, 40, "d1"},    {1, 40, "t"},        {20, 51, "t"},  // spacing below the grid
       {100, 20, "body"},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(c.X, c.Y, c.X, c.Y)), c.Expected)
-        << "at " << c.X << "," << c.Y;
+  ExpectHits(*page, cases);
 
   // A cell the filter refuses leaves the point to the table.
   TLumoraRenderItem& root = *page->Document->GetRootRenderItem();
