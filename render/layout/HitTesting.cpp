@@ -1,10 +1,10 @@
 // Hit testing in the reverse of painting order, and the text-run queries of
 // text selection.
-#include <limits>
 #include <vector>
 
 #include "render/dom/Element.h"
 #include "render/layout/Painting.h"
+#include "render/layout/TableLayout.h"
 
 namespace lumora {
 
@@ -14,48 +14,43 @@ bool IsTextRun(const TLumoraRenderItem& item) {
   return item.Element->GetCss().Display == TLumoraDisplay::InlineText;
 }
 
-bool Accepts(const TLumoraHitFilter* filter, const TLumoraRenderItem& item) {
-  return !filter || !*filter || (*filter)(&item);
-}
-
-// A box that clips its children leaves every point outside its content box
-// to the boxes beneath.
-bool ClipsAway(const TLumoraRenderItem& item, float x, float y) {
-  return ClipsOverflow(item) && !item.Pos.ContainsPoint(x, y);
-}
-
-// The run nearest to a point found so far in a depth-first walk.
-struct TNearestText {
-  TLumoraElement* Element = nullptr;
-  double Score = std::numeric_limits<double>::infinity();
-};
-
 double AxisDistance(float point, float start, float extent) {
   if (point < start) return double(start) - point;
   if (point > start + extent) return double(point) - (double(start) + extent);
   return 0;
 }
 
-// x, y: the point in the coordinates of the box's Pos.
-void FindNearestText(TLumoraRenderItem& item, float x, float y, TNearestText& best) {
+}  // namespace
+
+bool HitFilterAccepts(const TLumoraHitFilter* filter, const TLumoraRenderItem& item) {
+  return !filter || !*filter || (*filter)(&item);
+}
+
+bool ClipsAway(const TLumoraRenderItem& item, float x, float y) {
+  return ClipsOverflow(item) && !item.Pos.ContainsPoint(x, y);
+}
+
+void FindNearestTextRun(TLumoraRenderItem& item, float x, float y, TLumoraNearestText& best) {
   if (!item.IsShown()) return;
   if (IsTextRun(item)) {
     // Rows count far more than columns: the line at the point's height wins.
     const double score = AxisDistance(y, item.Pos.Y, item.Pos.Height) * 10000 +
                          AxisDistance(x, item.Pos.X, item.Pos.Width);
-    if (score < best.Score) best = {item.Element, score};
+    if (!best.Element || score < best.Score) best = {item.Element, score};
+    return;
+  }
+  // A table places its cells in its own content box, not in their rows.
+  if (item.Kind == TLumoraRenderItemKind::Table) {
+    static_cast<TLumoraRenderTable&>(item).FindNearestTextInGrid(x, y, best);
     return;
   }
   if (ClipsAway(item, x, y)) return;
   const float lx = x - item.Pos.X + item.GetScrollX(), ly = y - item.Pos.Y + item.GetScrollY();
   for (const std::unique_ptr<TLumoraRenderItem>& child : item.Children)
-    FindNearestText(*child, lx, ly, best);
+    FindNearestTextRun(*child, lx, ly, best);
 }
 
-}  // namespace
-
-TLumoraElement* TLumoraRenderItem::GetElementByPoint(float x, float y, float clientX,
-                                                     float clientY,
+TLumoraElement* TLumoraRenderItem::GetElementByPoint(float x, float y, float clientX, float clientY,
                                                      const TLumoraHitFilter* filter) {
   if (!IsShown()) return nullptr;
   const std::vector<int32_t> layers = CollectZIndices(*this);
@@ -71,7 +66,7 @@ TLumoraElement* TLumoraRenderItem::GetElementByPoint(float x, float y, float cli
     if (*z < 0)
       if (TLumoraElement* found = search(ppPositioned, *z)) return found;
   const bool inside = IsFixedBox(*this) ? IsPointInside(clientX, clientY) : IsPointInside(x, y);
-  return inside && Accepts(filter, *this) ? Element : nullptr;
+  return inside && HitFilterAccepts(filter, *this) ? Element : nullptr;
 }
 
 TLumoraElement* TLumoraRenderItem::GetChildByPoint(float x, float y, float clientX, float clientY,
@@ -86,11 +81,13 @@ TLumoraElement* TLumoraRenderItem::GetChildByPoint(float x, float y, float clien
     TLumoraElement* found = nullptr;
     if (own == phase && phase == ppBlocks) {
       found = child.GetChildByPoint(lx, ly, clientX, clientY, phase, zIndex, filter);
-      if (!found && child.IsPointInside(lx, ly) && Accepts(filter, child)) found = child.Element;
+      if (!found && child.IsPointInside(lx, ly) && HitFilterAccepts(filter, child))
+        found = child.Element;
     } else if (own == phase && phase == ppPositioned) {
       if (ZIndexOf(child) != zIndex) continue;
-      found = IsFixedBox(child) ? child.GetElementByPoint(clientX, clientY, clientX, clientY, filter)
-                                : child.GetElementByPoint(lx, ly, clientX, clientY, filter);
+      found = IsFixedBox(child)
+                  ? child.GetElementByPoint(clientX, clientY, clientX, clientY, filter)
+                  : child.GetElementByPoint(lx, ly, clientX, clientY, filter);
     } else if (own == phase) {
       // A float or an inline box answers for itself with its descendants.
       found = child.GetElementByPoint(lx, ly, clientX, clientY, filter);
@@ -136,8 +133,8 @@ TLumoraElement* TLumoraRenderItem::GetTextElementAtPoint(float x, float y) {
 }
 
 TLumoraElement* TLumoraRenderItem::GetNearestTextElement(float x, float y) {
-  TNearestText best;
-  FindNearestText(*this, x, y, best);
+  TLumoraNearestText best;
+  FindNearestTextRun(*this, x, y, best);
   return best.Element;
 }
 

@@ -24,10 +24,25 @@ int32_t PaintPhaseOf(const TLumoraRenderItem& item);
 bool PaintsAsUnit(const TLumoraRenderItem& item);
 // Overflow other than visible: the box's content box bounds its children.
 bool ClipsOverflow(const TLumoraRenderItem& item);
+// No filter, or one that lets the box count as a hit.
+bool HitFilterAccepts(const TLumoraHitFilter* filter, const TLumoraRenderItem& item);
+// A box that clips its children leaves every point outside its content box
+// (x, y in the coordinates of its Pos) to the boxes beneath.
+bool ClipsAway(const TLumoraRenderItem& item, float x, float y);
 bool IsFixedBox(const TLumoraRenderItem& item);
 // Positioned layout flags the box; its z-index.
 int32_t ZIndexOf(const TLumoraRenderItem& item);
 // The distinct z-indices of the box's positioned descendants, ascending.
 std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item);
+
+// The text run nearest to a point found so far in a depth-first walk, and
+// how far it lies: the vertical gap weighs 10000 times the horizontal one.
+struct TLumoraNearestText {
+  TLumoraElement* Element = nullptr;
+  double Score = 0;
+};
+// Walks the shown subtree of item in document order; x, y are in the
+// coordinates of item's Pos. A run replaces best only when strictly nearer.
+void FindNearestTextRun(TLumoraRenderItem& item, float x, float y, TLumoraNearestText& best);
 
 }  // namespace lumora

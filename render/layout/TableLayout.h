@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+struct TLumoraNearestText;
+
 class TLumoraRenderTable : public TLumoraRenderItem {
  public:
   explicit TLumoraRenderTable(TLumoraElement* element)
@@ -36,6 +38,9 @@ class TLumoraRenderTable : public TLumoraRenderItem {
 
   // Null until Init.
   TLumoraTableGrid* GetGrid() const { return Grid.get(); }
+  // The nearest-text walk through the captions and then the cells, row by
+  // row; x, y are in the coordinates of the table's Pos.
+  void FindNearestTextInGrid(float x, float y, TLumoraNearestText& best);
 
   std::unique_ptr<TLumoraTableGrid> Grid;
   float BorderSpacingX = 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "render/layout/Painting.h"
+#include "render/layout/TableLayout.h"
 #include "tests/render/layout/PaintTestSupport.h"
 
 namespace lumora::layout_test {
@@ -19,6 +21,19 @@ std::string NameOf(const TLumoraElement* element) {
   }
   const std::string id = element->GetAttribute("id", "");
   return id.empty() ? element->GetTagName() : id;
+}
+
+// Points in document coordinates and the name of the element hit there.
+struct THitCase {
+  float X, Y;
+  const char* Expected;
+};
+
+template <size_t N>
+void ExpectHits(TPaintedPage& page, const THitCase (&cases)[N]) {
+  for (const THitCase& c : cases)
+    EXPECT_EQ(NameOf(page.Document->GetElementAtPoint(c.X, c.Y, c.X, c.Y)), c.Expected)
+        << "at " << c.X << "," << c.Y;
 }
 
 // #a 0..50 high holding #a1 (100 x 20); #fl floats at y 50 over #b, whose
@@ -41,19 +56,13 @@ const char* const kPage =
 
 TEST(HitTesting, FindsTheTopmostElementUnderAPoint) {
   auto page = LayOutForPainting(kPage);
-  struct TCase {
-    float X, Y;
-    const char* Expected;
-  };
-  const TCase cases[] = {
+  const THitCase cases[] = {
       {5, 5, "a1"},       {150, 5, "a"},      {99.9f, 19.9f, "a1"}, {100, 5, "a"},
       {5, 55, "fl"},      {55, 55, "s"},      {80, 55, "b"},        {15, 65, "r1"},
       {30, 80, "r1"},     {45, 95, "r2"},     {30, 165, "wide"},    {100, 165, "body"},
       {5, 190, "sc1"},    {5, 198, "sc2"},    {5, 205, "body"},     {900, 5, "-"},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(c.X, c.Y, c.X, c.Y)), c.Expected)
-        << "at " << c.X << "," << c.Y;
+  ExpectHits(*page, cases);
 }
 
 TEST(HitTesting, HonoursScrollOffsetsFiltersAndFixedBoxes) {
@@ -97,6 +106,98 @@ TEST(HitTesting, FindsTextRunsUnderAndNearAPoint) {
     EXPECT_EQ(NameOf(page->Document->GetNearestTextElement(c.X, c.Y)), c.Nearest)
         << "at " << c.X << "," << c.Y;
   }
+}
+
+// Cells with 4 px padding and 2 px spacing, their border boxes in document
+// coordinates: #a 2..30 x 12..30, #s (two columns, two rows) 32..72 x
+// 12..50, #c 2..30 x 32..50, and #d 34..72 x 32..50. #d lies over #s: a
+// cell spanning rows and columns reserves only its first column below it.
+// #s1 is centred in #s at 36..66 x 26..36; the caption's #capbox is 0..74 x
+// 0..10.
+const char* const kTablePage =
+    "<style>td{padding:4px}</style><table id=t style='border-spacing:2px'>"
+    "<caption><div id=capbox style='height:10px'></div></caption>"
+    "<tr><td id=a><div id=a1 style='width:20px;height:10px'></div></td>"
+    "<td id=s colspan=2 rowspan=2><div id=s1 style='width:30px;height:10px'></div></td></tr>"
+    "<tr><td id=c><div style='width:20px;height:10px'></div></td>"
+    "<td id=d><div id=d1 style='width:10px;height:10px'></div></td></tr></table>";
+
+TEST(HitTesting, FindsTheCellsOfATable) {
+  auto page = LayOutForPainting(kTablePage);
+  const THitCase cases[] = {
+      {5, 5, "capbox"},                                       // the caption
+      {3, 13, "a"},                                           // padding over no child
+      {10, 20, "a1"},    {29.9f, 29.9f, "a"}, {30, 20, "t"},  // spacing between columns
+      {40, 20, "s"},     {40, 30, "s1"},      {33, 40, "s"},  // left of #d, still in #s
+      {60, 34, "d"},                                          // over #s1, but the later row wins
+      {40, 40, "d1"},    {1, 40, "t"},        {20, 51, "t"},  // spacing below the grid
+      {100, 20, "body"},
+  };
+  ExpectHits(*page, cases);
+
+  // A cell the filter refuses leaves the point to the table.
+  TLumoraRenderItem& root = *page->Document->GetRootRenderItem();
+  const TLumoraHitFilter skipA = [&](const TLumoraRenderItem* item) {
+    return item != &page->Box("a");
+  };
+  EXPECT_EQ(NameOf(root.GetElementByPoint(3, 13, 3, 13, &skipA)), "t");
+  EXPECT_EQ(NameOf(root.GetElementByPoint(10, 20, 10, 20, &skipA)), "a1");
+}
+
+TEST(HitTesting, ATableThatClipsHidesWhatOverflowsIt) {
+  // A 40 px fixed table whose cell holds a 100 px wide block.
+  for (const char* overflow : {"visible", "hidden"}) {
+    auto page = LayOutForPainting(
+        "<table id=t style='table-layout:fixed;width:40px;border-spacing:0;overflow:" +
+        std::string(overflow) +
+        "'><tr><td id=c style='padding:0'><div id=wide style='width:100px;height:10px'></div>"
+        "</td></tr></table>");
+    const bool clips = std::string(overflow) == "hidden";
+    EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(20, 5, 20, 5)), "wide") << overflow;
+    EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(60, 5, 60, 5)), clips ? "body" : "wide")
+        << overflow;
+  }
+}
+
+TEST(HitTesting, FindsTextRunsInTableCells) {
+  // The caption "cap" at 8..32 x 0..20; "aa" at 0..16 and "bbb" at 16..40 in
+  // the row at y 20..40; "cc" at 0..16 in the spanning cell at y 40..60.
+  auto page = LayOutForPainting(
+      "<style>td{padding:0}</style><table style='border-spacing:0'><caption>cap</caption>"
+      "<tr><td>aa</td><td>bbb</td></tr><tr><td colspan=2>cc</td></tr></table>");
+  struct TCase {
+    float X, Y;
+    const char* Under;
+    const char* Nearest;
+  };
+  const TCase cases[] = {
+      {10, 5, "\"cap\"", "\"cap\""},
+      {2, 5, "-", "\"cap\""},
+      {20, 25, "\"bbb\"", "\"bbb\""},
+      {5, 45, "\"cc\"", "\"cc\""},
+      {30, 45, "-", "\"cc\""},
+      // 5 px beside "bbb" beats 1 px below "cc", and the other way round.
+      {45, 39, "-", "\"bbb\""},
+      {45, 41, "-", "\"cc\""},
+      {100, 100, "-", "\"cc\""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(NameOf(page->Document->GetTextElementAtPoint(c.X, c.Y)), c.Under)
+        << "at " << c.X << "," << c.Y;
+    EXPECT_EQ(NameOf(page->Document->GetNearestTextElement(c.X, c.Y)), c.Nearest)
+        << "at " << c.X << "," << c.Y;
+  }
+}
+
+TEST(HitTesting, ATableBeforeItsGridIsBuiltIsEmpty) {
+  auto page = LayOutForPainting("<table id=t><tr><td id=c>x</td></tr></table>");
+  TLumoraRenderTable table(page->Find("t"));
+  table.Pos.Create(0, 0, 100, 100);
+  EXPECT_EQ(table.GetChildByPoint(5, 5, 5, 5, ppBlocks, 0, nullptr), nullptr);
+  EXPECT_EQ(table.GetTextElementAtPoint(5, 5), nullptr);
+  EXPECT_EQ(table.GetNearestTextElement(5, 5), nullptr);
+  EXPECT_EQ(table.GetDrawTopInset(), 0);
+  EXPECT_EQ(table.GetDrawBottomInset(), 0);
 }
 
 }  // namespace

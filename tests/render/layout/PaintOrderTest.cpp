@@ -114,5 +114,28 @@ TEST(PaintOrder, HiddenAndCollapsedBoxesAreNotPainted) {
   EXPECT_EQ(PaintedIds(*page), (Calls{"shown"}));
 }
 
+TEST(PaintOrder, TablesPaintCaptionsThenEachRowAndItsCells) {
+  // 10 px cells without spacing under a 10 px caption; #b spans both rows.
+  auto page = LayOutForPainting(
+      "<style>td{padding:0;width:10px;height:10px}</style>"
+      "<table style='border-spacing:0;background:#010101'>"
+      "<caption style='background:#020202;height:10px'></caption>"
+      "<tbody style='background:#030303'>"
+      "<tr style='background:#040404'><td style='background:#050505'></td>"
+      "<td rowspan=2 style='background:#060606'></td></tr>"
+      "<tr style='background:#070707'><td style='background:#080808'></td></tr>"
+      "</tbody></table>");
+  // The table's own background leaves the caption out; the row group is
+  // never painted; a row paints under each of its own cells.
+  auto fill = [](const char* color, const char* box) {
+    return std::string("DrawSolidFill ") + color + " clip=" + box + " origin=0,0,0,0";
+  };
+  EXPECT_EQ(page->Paint({"DrawSolidFill"}),
+            (Calls{fill("#010101FF", "0,10,20,20"), fill("#020202FF", "0,0,20,10"),
+                   fill("#040404FF", "0,10,10,10"), fill("#040404FF", "10,10,10,20"),
+                   fill("#050505FF", "0,10,10,10"), fill("#060606FF", "10,10,10,20"),
+                   fill("#070707FF", "0,20,10,10"), fill("#080808FF", "0,20,10,10")}));
+}
+
 }  // namespace
 }  // namespace lumora::layout_test
