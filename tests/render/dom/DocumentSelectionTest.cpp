@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PaintedPage.h"
+#include "render/layout/RenderItem.h"
 
 namespace lumora {
 namespace {
@@ -55,6 +56,19 @@ TEST(DocumentSelectionTest, DragSelectsFromPressToPointer) {
   }
 }
 
+TEST(DocumentSelectionTest, OffsetsFollowAScrolledBox) {
+  // "alpha beta" in a box scrolled 40px left: "beta" shows at x 8..40.
+  TPaintedPage page("<div id=box>alpha beta gamma</div>",
+                    "#box{overflow:auto;width:80px;white-space:nowrap}");
+  TLumoraRenderItem* box = page.Find("box")->GetRenderItem();
+  ASSERT_TRUE(box && box->ScrollView);
+  box->ScrollView->ScrollX = 40;
+  TLumoraDocument& document = *page.Document;
+  document.StartSelection(14, 10);
+  EXPECT_TRUE(document.ExtendSelection(30, 10));
+  EXPECT_EQ(document.GetSelectedText(), "et");
+}
+
 TEST(DocumentSelectionTest, PressWithoutDragSelectsNothing) {
   TPaintedPage page(TwoParagraphs, NoMargins);
   TLumoraDocument& document = *page.Document;
@@ -89,6 +103,7 @@ TEST(DocumentSelectionTest, DoubleClickSelectsWordsAndDragExtendsByRuns) {
   ASSERT_TRUE(document.SelectWordAt(60, 10));
   EXPECT_TRUE(document.IsSelecting());
   EXPECT_EQ(document.GetSelectedText(), "beta");
+  EXPECT_EQ(page.Paint({"FillRect"}), std::vector<std::string>{"FillRect 48,0,32,20 #3399FF66"});
   struct TCase {
     float X, Y;
     const char* Text;
