@@ -15,6 +15,7 @@
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/Utf8.h"
+#include "render/layout/RenderItem.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -228,9 +229,12 @@ float TLumoraElTextBase::LineHeight() const { return Css->FontMetrics.Height; }
 
 bool TLumoraElTextBase::ContentOrigin(float& x, float& y) const {
   x = y = 0;
-  // Boxes are not placed yet: a field's content box starts at the document
-  // origin until layout gives boxes their positions.
-  return GetRenderItem() != nullptr;
+  const TLumoraRenderItem* item = GetRenderItem();
+  if (!item) return false;
+  const TLumoraPosition content = item->GetAbsolutePosition();
+  x = content.X;
+  y = content.Y;
+  return true;
 }
 
 bool TLumoraElTextBase::DocToLocal(float x, float y, float& localX, float& localY) const {
