@@ -249,7 +249,9 @@ void TLumoraElTextBase::DrawHighlightedText(TLumoraCanvas& canvas, std::string_v
 
 void TLumoraElTextBase::DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosition& box,
                                        bool focused) {
-  const std::string shown = GetShownText();
+  // The value itself unless bullets stand for it: a long line is not copied.
+  const std::string bullets = Password ? GetShownText() : std::string();
+  const std::string_view shown = Password ? std::string_view(bullets) : std::string_view(Value);
   if (shown.empty()) {
     if (!Placeholder.empty())
       canvas.DrawText(Placeholder, Css->FontHandle, kPlaceholderColor, box.X, box.Y, box.Width,
