@@ -243,8 +243,8 @@ void TLumoraElTextBase::DrawHighlightedText(TLumoraCanvas& canvas, std::string_v
   const std::string_view selected =
       text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
   if (!selected.empty())
-    canvas.DrawText(selected, Css->FontHandle, kSelectedTextColor, x + x1, y,
-                    x2 - x1 + kTextSlack, lineHeight);
+    canvas.DrawText(selected, Css->FontHandle, kSelectedTextColor, x + x1, y, x2 - x1 + kTextSlack,
+                    lineHeight);
 }
 
 void TLumoraElTextBase::DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosition& box,
@@ -269,12 +269,11 @@ void TLumoraElTextBase::DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosit
       to = kBulletBytes * CodePointCount(value.substr(0, static_cast<size_t>(to)));
     }
   }
-  DrawHighlightedText(canvas, shown, box.X - ScrollX, box.Y, box.Width + ScrollX + kTextSlack,
-                      from, to, 0);
+  DrawHighlightedText(canvas, shown, box.X - ScrollX, box.Y, box.Width + ScrollX + kTextSlack, from,
+                      to, 0);
 }
 
-void TLumoraElTextBase::DrawLines(TLumoraCanvas& canvas, const TLumoraPosition& box,
-                                  bool focused) {
+void TLumoraElTextBase::DrawLines(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused) {
   const float lineHeight = LineHeight();
   if (Value.empty()) {
     if (!Placeholder.empty())

@@ -128,24 +128,30 @@ TEST(TextFieldPaintingTest, TheFaceShowsRimFocusRingOrDisabledGreys) {
   };
   // Content 160 x 20 inside 2px 4px of padding: the face is 168 x 24.
   const TCase cases[] = {
-      {"<input id=f type=text>", false,
+      {"<input id=f type=text>",
+       false,
        {"FillRoundRect 0 0 168 24 r0 #999999FF", "FillRoundRect 1 1 166 22 r0 #FFFFFFFF"}},
-      {"<input id=f type=text>", true,
+      {"<input id=f type=text>",
+       true,
        {"FillRoundRect 0 0 168 24 r0 #0070C9FF", "FillRoundRect 2 2 164 20 r0 #FFFFFFFF"}},
-      {"<input id=f type=text disabled>", false,
+      {"<input id=f type=text disabled>",
+       false,
        {"FillRoundRect 0 0 168 24 r0 #CCCCCCFF", "FillRoundRect 1 1 166 22 r0 #F5F5F5FF"}},
-      {"<input id=f type=text style='border-radius:5px'>", false,
+      {"<input id=f type=text style='border-radius:5px'>",
+       false,
        {"FillRoundRect 0 0 168 24 r5,5,5,5,5,5,5,5 #999999FF",
         "FillRoundRect 1 1 166 22 r5,5,5,5,5,5,5,5 #FFFFFFFF"}},
       // The author's border or background (painted as CSS) replaces the face,
-  // focused or not.
+      // focused or not.
       {"<input id=f type=text style='border:3px solid red'>", false, {}},
       {"<input id=f type=text style='border:3px solid red'>", true, {}},
-      {"<input id=f type=text style='background:yellow'>", true,
+      {"<input id=f type=text style='background:yellow'>",
+       true,
        {"FillRoundRect 0 0 168 24 r0 #FFFF00FF"}},
       {"<input id=f type=text style='background:transparent'>", false, {}},
       // Disabled greys win over author styles; the rim takes the border's width.
-      {"<input id=f type=text disabled style='border:3px solid red;background:yellow'>", false,
+      {"<input id=f type=text disabled style='border:3px solid red;background:yellow'>",
+       false,
        {"FillRoundRect 0 0 174 30 r0 #FFFF00FF", "FillRoundRect 3 3 168 24 r0 #CCCCCCFF",
         "FillRoundRect 6 6 162 18 r0 #F5F5F5FF"}},
   };
@@ -186,8 +192,7 @@ TEST(TextFieldPaintingTest, TextIsPaintedInItsColourOrGreyWhenDisabled) {
     EXPECT_EQ(frame.Paint({"DrawText"}), c.Text) << c.Html;
     // Text never leaves the content box.
     const TLumoraPosition content = frame.Content();
-    EXPECT_EQ(frame.Paint({"ClipRect"}),
-              TCalls{"ClipRect " + testing::LogRect(content) + " r0"})
+    EXPECT_EQ(frame.Paint({"ClipRect"}), TCalls{"ClipRect " + testing::LogRect(content) + " r0"})
         << c.Html;
   }
 
@@ -223,10 +228,10 @@ TEST(TextFieldPaintingTest, SelectionsArePaintedOnlyInFocusedFields) {
   password.Field().SetCaret(2);
   password.Field().OnKeyDown(vkRight, kShift);
   password.Field().OnKeyDown(vkRight, kShift);
-  EXPECT_EQ(password.Paint({"FillRect", "DrawText"}),
-            (TCalls{"DrawText \u2022\u2022\u2022\u2022 #2 #000000FF 4 2 260 20",
-                    "FillRect 12 2 16 20 #3366CCFF",
-                    "DrawText \u2022\u2022 #2 #FFFFFFFF 12 2 116 20"}));
+  EXPECT_EQ(
+      password.Paint({"FillRect", "DrawText"}),
+      (TCalls{"DrawText \u2022\u2022\u2022\u2022 #2 #000000FF 4 2 260 20",
+              "FillRect 12 2 16 20 #3366CCFF", "DrawText \u2022\u2022 #2 #FFFFFFFF 12 2 116 20"}));
 }
 
 TEST(TextFieldPaintingTest, TextAreaSelectionsWidenAcrossLineBreaks) {
@@ -276,8 +281,11 @@ TEST(TextFieldPaintingTest, TypingPastTheEdgeScrollsTheCaretBackIntoView) {
     int32_t Key, Shift, Times;
     float ScrollX;
   };
-  const TMove moves[] = {{vkLeft, 0, 8, 20}, {vkLeft, 0, 2, 12}, {vkEnd, 0, 1, 20},
-                         {vkHome, 0, 1, 0},  {vkEnd, kShift, 1, 20}};
+  const TMove moves[] = {{vkLeft, 0, 8, 20},
+                         {vkLeft, 0, 2, 12},
+                         {vkEnd, 0, 1, 20},
+                         {vkHome, 0, 1, 0},
+                         {vkEnd, kShift, 1, 20}};
   for (const TMove& move : moves) {
     for (int i = 0; i < move.Times; ++i) frame.Field().OnKeyDown(move.Key, move.Shift);
     EXPECT_FALSE(frame.Paint().empty());
@@ -305,9 +313,8 @@ TEST(TextFieldPaintingTest, TextAreasScrollLinesIntoViewAndPaintOnlyThoseInView)
     int32_t Key, Shift;
     float ScrollY;
   };
-  const TStep steps[] = {{vkReturn, 0, 0},  {vkReturn, 0, 20}, {vkReturn, 0, 40},
-                         {vkUp, 0, 40},     {vkUp, 0, 20},     {vkHome, kCtrl, 0},
-                         {vkEnd, kCtrl, 40}};
+  const TStep steps[] = {{vkReturn, 0, 0}, {vkReturn, 0, 20},  {vkReturn, 0, 40}, {vkUp, 0, 40},
+                         {vkUp, 0, 20},    {vkHome, kCtrl, 0}, {vkEnd, kCtrl, 40}};
   for (const TStep& step : steps) {
     frame.Field().OnKeyDown(step.Key, step.Shift);
     frame.Paint();
@@ -415,7 +422,8 @@ TEST(TextFieldPaintingTest, OutsideTheClipOrWithoutAnAreaNothingOfTheFieldIsPain
 }
 
 TEST(TextFieldPaintingTest, DocumentPointsBecomeContentBoxPoints) {
-  TFieldFrame frame("<div style='height:30px'></div><input id=f type=text style='margin-left:12px'>");
+  TFieldFrame frame(
+      "<div style='height:30px'></div><input id=f type=text style='margin-left:12px'>");
   const TLumoraPosition content = frame.Content();
   EXPECT_EQ(content.X, 16);  // margin and padding
   float x = 0, y = 0;

@@ -69,7 +69,6 @@ TEST(TextFieldPixels, ASelectionFillsBetweenItsEdgesInsideTheRim) {
   picture.Document->SetFocus(&field);
   field.SetCaret(2);
   for (int i = 0; i < 8; ++i) field.OnKeyDown(vkRight, ssShift);
-  field.ClearCaretChanged();
   const TLumoraPosition content = picture.Content(), face = picture.Face();
   const float selLeft = content.X + picture.TextWidth("ab");
   const float selRight = content.X + picture.TextWidth("ab        ");
