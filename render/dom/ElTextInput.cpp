@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -178,6 +179,7 @@ void TLumoraElTextBase::SetAttributeValue(std::string value) {
   MakeValidUtf8(value);
   CutToBytes(value, kMaxTextFieldBytes);
   Value = std::move(value);
+  ValueChangedFrom(0);
 }
 
 // --- Lines ---
@@ -267,6 +269,30 @@ int32_t TLumoraElTextBase::PosFromPoint(float localX, float localY) const {
   return container.CharIndexAtX(Value, Css->FontHandle, target);
 }
 
+float TLumoraElTextBase::PrefixWidth(int32_t start, int32_t end) const {
+  const std::string_view value = Value;
+  auto measure = [&](int32_t from, int32_t to) {
+    return TextWidth(value.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+  };
+  TMeasuredPrefix& last = MeasuredPrefix;
+  float width = 0;
+  // Reused while its text is unchanged and the step from its end is shorter
+  // than the text to measure.
+  if (last.Start == start && last.Font == Css->FontHandle && last.End <= FirstChangedByte &&
+      last.End <= static_cast<int32_t>(value.size()) && std::abs(end - last.End) < end - start) {
+    // A few characters before the seam are measured with both ends, so that
+    // shaping and kerning across it come out as in one measurement.
+    int32_t seam = std::min(last.End, end);
+    for (int i = 0; i < 16 && seam > start; ++i) seam = PrevCharPos(value, seam);
+    width = last.Width - measure(seam, last.End) + measure(seam, end);
+  } else {
+    width = measure(start, end);
+  }
+  last = TMeasuredPrefix{start, end, Css->FontHandle, width};
+  FirstChangedByte = std::numeric_limits<int32_t>::max();
+  return width;
+}
+
 bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   x = y = 0;
   if (!CanMeasure()) return false;
@@ -274,9 +300,7 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   if (MultiLine) {
     int32_t line = 0, column = 0;
     GetCaretLineCol(line, column);
-    x = TextWidth(
-            value.substr(static_cast<size_t>(CaretPos - column), static_cast<size_t>(column))) -
-        ScrollX;
+    x = PrefixWidth(CaretPos - column, CaretPos) - ScrollX;
     y = static_cast<float>(line) * LineHeight() - ScrollY;
     return true;
   }
@@ -286,7 +310,7 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
     for (int32_t i = 0; i < count; ++i) bullets += Bullet;
     x = TextWidth(bullets) - ScrollX;
   } else {
-    x = TextWidth(value.substr(0, static_cast<size_t>(CaretPos))) - ScrollX;
+    x = PrefixWidth(0, CaretPos) - ScrollX;
   }
   return true;
 }
@@ -315,6 +339,7 @@ void TLumoraElTextBase::DeleteSelection() {
   const int32_t from = std::min(SelStart, SelEnd);
   const int32_t to = std::max(SelStart, SelEnd);
   Value.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  ValueChangedFrom(from);
   CaretPos = from;
   CaretChanged = true;
   ValueDirty = true;
@@ -338,6 +363,7 @@ void TLumoraElTextBase::InsertText(std::string text) {
     Value = std::move(text);
   else
     Value.insert(static_cast<size_t>(CaretPos), text);
+  ValueChangedFrom(CaretPos);
   CaretPos += inserted;
   CaretChanged = true;
   if (inserted > 0) ValueDirty = true;
@@ -357,6 +383,7 @@ void TLumoraElTextBase::DeleteChar(bool forward) {
     from = PrevCharPos(Value, CaretPos);
   if (from == to) return;
   Value.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  ValueChangedFrom(from);
   CaretPos = from;
   CaretChanged = true;
   ValueDirty = true;
@@ -365,6 +392,7 @@ void TLumoraElTextBase::DeleteChar(bool forward) {
 bool TLumoraElTextBase::Undo() {
   if (!CanEdit() || !UndoSaved) return false;
   Value.swap(UndoValue);
+  ValueChangedFrom(0);
   CaretPos = UndoCaretPos;
   UndoSaved = false;
   CaretChanged = true;

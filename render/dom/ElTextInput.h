@@ -6,6 +6,7 @@
 // tells the next paint to bring the caret into view.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -170,6 +171,12 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   void SetAttributeValue(std::string value);
   void PutOnClipboard(const std::string& text) const;
   std::string TakeFromClipboard() const;
+  // The width of Value[start, end), measured from the last such width when
+  // the bytes before both ends have not changed since: typing in a long
+  // line then measures a few characters, not the whole line.
+  float PrefixWidth(int32_t start, int32_t end) const;
+  // Every change of Value names its first changed byte.
+  void ValueChangedFrom(int32_t pos) { FirstChangedByte = std::min(FirstChangedByte, pos); }
 
   std::string Value;
   int32_t CaretPos = 0;
@@ -190,6 +197,16 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   int32_t WordAnchorEnd = 0;
 
  private:
+  // The last measured prefix: Value[Start, End) was Width wide in Font.
+  struct TMeasuredPrefix {
+    int32_t Start = -1, End = -1;
+    uint64_t Font = 0;
+    float Width = 0;
+  };
+  mutable TMeasuredPrefix MeasuredPrefix;
+  // No byte before this one has changed since MeasuredPrefix was taken.
+  mutable int32_t FirstChangedByte = 0;
+
   // Where the press or drag at the document point lands.
   int32_t PosFromDocPoint(float x, float y) const;
   // The content-box origin in document coordinates.

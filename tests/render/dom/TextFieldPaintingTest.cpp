@@ -304,6 +304,63 @@ TEST(TextFieldPaintingTest, TypingPastTheEdgeScrollsTheCaretBackIntoView) {
   EXPECT_EQ(frame.Field().GetCaretPos(), 3);
 }
 
+TEST(TextFieldPaintingTest, CaretOffsetsFollowEveryEditBeforeOrAfterTheCaret) {
+  // Each code point is 8 px, whatever its bytes; measured widths are reused
+  // from the last caret's, and must never outlive a change before it.
+  const std::string e = "\xC3\xA9";
+  TFieldFrame frame("<input id=f value='ab" + e + "cd" + e + "efgh ij" + e + "kl mnop'>");
+  TLumoraElTextBase& field = frame.Field();
+  frame.Focus();
+  frame.Container.SetClipboardText(e + "xy");
+  struct TStep {
+    int32_t Key, Shift;
+    const char* Typed;
+  };
+  const TStep steps[] = {{0, 0, "q"},
+                         {vkLeft, 0, nullptr},
+                         {vkBack, 0, nullptr},
+                         {0, 0, "\xC3\xA9"},
+                         {vkHome, 0, nullptr},
+                         {vkDelete, 0, nullptr},
+                         {vkEnd, 0, nullptr},
+                         {vkLeft, kCtrl, nullptr},
+                         {vkV, kCtrl, nullptr},
+                         {vkZ, kCtrl, nullptr},
+                         {vkLeft, kShift, nullptr},
+                         {vkBack, 0, nullptr},
+                         {vkRight, kCtrl, nullptr},
+                         {vkEnd, kShift, nullptr},
+                         {vkDelete, 0, nullptr},
+                         {vkHome, 0, nullptr},
+                         {vkRight, 0, nullptr},
+                         {vkBack, 0, nullptr},
+                         {vkEnd, 0, nullptr}};
+  int step = 0;
+  for (const TStep& s : steps) {
+    if (s.Typed)
+      field.OnKeyPress(s.Typed);
+    else
+      field.OnKeyDown(s.Key, s.Shift);
+    float x = 0, y = 0;
+    ASSERT_TRUE(field.GetCaretOffset(x, y));
+    const int32_t before =
+        CodePointCount(std::string_view(field.GetValue()).substr(0, size_t(field.GetCaretPos())));
+    EXPECT_EQ(x, 8.0f * before) << "step " << step << ": " << field.GetValue();
+    ++step;
+  }
+  // The attributes give a new value: nothing measured before counts.
+  TFieldFrame restyled("<input id=f value='abcdefghijklmnop'>");
+  TLumoraElTextBase& other = restyled.Field();
+  other.SetCaret(12);
+  float x = 0, y = 0;
+  other.GetCaretOffset(x, y);
+  other.SetAttribute("value", e + e + e + e + e + e + "abcdefghij");
+  restyled.Document->Restyle();
+  other.SetCaret(14);
+  ASSERT_TRUE(other.GetCaretOffset(x, y));
+  EXPECT_EQ(x, 8 * 8);
+}
+
 TEST(TextFieldPaintingTest, TextAreasScrollLinesIntoViewAndPaintOnlyThoseInView) {
   // rows=2: two 20 px lines fit.
   TFieldFrame frame("<textarea id=f rows=2></textarea>");
