@@ -30,6 +30,9 @@ constexpr float kFocusRingWidth = 2;
 constexpr float kTextSlack = 100;
 constexpr int32_t kWheelLines = 3;
 constexpr int32_t kBulletBytes = 3;  // U+2022 in UTF-8
+// Longer lines are drawn only where they show: laying out a megabyte for
+// every paint would make typing in it slow.
+constexpr size_t kLongLineBytes = 4096;
 
 TLumoraWebColor Grey(uint8_t level) { return TLumoraWebColor::Create(level, level, level, 255); }
 const TLumoraWebColor kRimColor = Grey(153);
@@ -269,8 +272,50 @@ void TLumoraElTextBase::DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosit
       to = kBulletBytes * CodePointCount(value.substr(0, static_cast<size_t>(to)));
     }
   }
+  if (!Password && shown.size() > kLongLineBytes) {
+    DrawLongLine(canvas, box, from, to);
+    return;
+  }
   DrawHighlightedText(canvas, shown, box.X - ScrollX, box.Y, box.Width + ScrollX + kTextSlack, from,
                       to, 0);
+}
+
+void TLumoraElTextBase::DrawLongLine(TLumoraCanvas& canvas, const TLumoraPosition& box,
+                                     int32_t from, int32_t to) {
+  // The part in view is found from the caret, whose x is known: outward in
+  // steps that double, until the view and some slack are covered.
+  const std::string_view value = Value;
+  const auto length = static_cast<int32_t>(value.size());
+  const float caretX = PrefixWidth(0, CaretPos);
+  auto measure = [&](int32_t start, int32_t end) {
+    return TextWidth(value.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  };
+  auto back = [&](int32_t pos, int32_t codePoints) {
+    for (int32_t i = 0; i < codePoints && pos > 0; ++i) pos = PrevCharPos(value, pos);
+    return pos;
+  };
+  auto forward = [&](int32_t pos, int32_t codePoints) {
+    for (int32_t i = 0; i < codePoints && pos < length; ++i) pos = NextCharPos(value, pos);
+    return pos;
+  };
+  const float viewLeft = ScrollX - kTextSlack, viewRight = ScrollX + box.Width + kTextSlack;
+  int32_t start = CaretPos;
+  float leftWidth = 0;
+  for (int32_t codePoints = 32; start > 0 && caretX - leftWidth > viewLeft;
+       codePoints = std::min(codePoints * 2, 1 << 24)) {
+    start = back(start, codePoints);
+    leftWidth = measure(start, CaretPos);
+  }
+  int32_t end = CaretPos;
+  for (int32_t codePoints = 32; end < length && caretX + measure(CaretPos, end) < viewRight;
+       codePoints = std::min(codePoints * 2, 1 << 24))
+    end = forward(end, codePoints);
+  // The selection cut to the part drawn.
+  const int32_t shownFrom = std::clamp(from, start, end), shownTo = std::clamp(to, start, end);
+  const bool selected = from >= 0 && shownFrom < shownTo;
+  DrawHighlightedText(canvas, value.substr(static_cast<size_t>(start), size_t(end - start)),
+                      box.X - ScrollX + caretX - leftWidth, box.Y, measure(start, end) + kTextSlack,
+                      selected ? shownFrom - start : -1, selected ? shownTo - start : -1, 0);
 }
 
 void TLumoraElTextBase::DrawLines(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused) {

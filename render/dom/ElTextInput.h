@@ -216,6 +216,8 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   bool ShowsCaret() const;
   void DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused);
   void DrawLines(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused);
+  // A line too long to lay out whole: the part around the caret that shows.
+  void DrawLongLine(TLumoraCanvas& canvas, const TLumoraPosition& box, int32_t from, int32_t to);
   // The text, then from..to (byte offsets into text) highlighted over it;
   // extra widens the highlight to the right.
   void DrawHighlightedText(TLumoraCanvas& canvas, std::string_view text, float x, float y,

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -359,6 +361,59 @@ TEST(TextFieldPaintingTest, CaretOffsetsFollowEveryEditBeforeOrAfterTheCaret) {
   other.SetCaret(14);
   ASSERT_TRUE(other.GetCaretOffset(x, y));
   EXPECT_EQ(x, 8 * 8);
+}
+
+TEST(TextFieldPaintingTest, LongLinesAreDrawnOnlyWhereTheyShow) {
+  // 20,000 digits; size=10 gives an 80 px box.
+  std::string digits;
+  for (int i = 0; i < 20000; ++i) digits += static_cast<char>('0' + i % 10);
+  TFieldFrame frame("<input id=f size=10 value='" + digits + "'>");
+  TLumoraElTextBase& field = frame.Field();
+  frame.Focus();
+  // The part drawn must be the value's own text at the value's own place,
+  // and cover the box.
+  auto checkDrawn = [&](const std::string& what) {
+    const TCalls text = frame.Paint({"DrawText"});
+    ASSERT_FALSE(text.empty()) << what;
+    std::istringstream call(text[0]);
+    std::string name, drawn, font, colour;
+    float x = 0;
+    call >> name >> drawn >> font >> colour >> x;
+    EXPECT_LT(drawn.size(), 200u) << what;
+    const float offset = (x + field.ScrollX) / 8;
+    ASSERT_EQ(offset, std::floor(offset)) << what;
+    EXPECT_EQ(drawn, digits.substr(size_t(offset), drawn.size())) << what;
+    EXPECT_LE(x, 0) << what;
+    // Up to the box's right side, or to the value's end.
+    EXPECT_TRUE(x + 8.0f * drawn.size() >= 80 || offset + drawn.size() == digits.size()) << what;
+  };
+  checkDrawn("at the end");
+  EXPECT_EQ(field.ScrollX, 8 * 20000 - 76);
+  for (int i = 0; i < 5000; ++i) field.OnKeyDown(vkLeft, 0);
+  checkDrawn("in the middle");
+  field.OnKeyDown(vkHome, 0);
+  checkDrawn("at the start");
+  EXPECT_EQ(field.ScrollX, 0);
+
+  // A selection shows within the part drawn; the caret scrolled into view
+  // with its 4 px margin.
+  field.OnKeyDown(vkEnd, 0);
+  frame.Paint();
+  for (int i = 0; i < 3; ++i) field.OnKeyDown(vkLeft, kShift);
+  EXPECT_EQ(frame.Paint({"FillRect"}), TCalls{"FillRect 52 0 24 20 #3366CCFF"});
+  EXPECT_EQ(frame.Paint({"DrawText"}).at(1), "DrawText 789 #2 #FFFFFFFF 52 0 124 20");
+  // One reaching far out of view is cut to the part drawn.
+  field.OnKeyDown(vkHome, kShift);
+  frame.Paint();
+  const TCalls fill = frame.Paint({"FillRect"});
+  ASSERT_EQ(fill.size(), 1u);
+  float left = -1, top = 0, width = 0;
+  std::istringstream call(fill[0]);
+  std::string name;
+  call >> name >> left >> top >> width;
+  EXPECT_EQ(left, 0);
+  EXPECT_GE(width, 80);
+  EXPECT_LT(width, 1000);
 }
 
 TEST(TextFieldPaintingTest, TextAreasScrollLinesIntoViewAndPaintOnlyThoseInView) {
