@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -274,21 +273,21 @@ float TLumoraElTextBase::PrefixWidth(int32_t start, int32_t end) const {
   auto measure = [&](int32_t from, int32_t to) {
     return TextWidth(value.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
   };
-  TMeasuredPrefix& last = MeasuredPrefix;
-  float width = 0;
-  // Reused while its text is unchanged and the step from its end is shorter
-  // than the text to measure.
-  if (last.Start == start && last.Font == Css->FontHandle && last.End <= FirstChangedByte &&
-      last.End <= static_cast<int32_t>(value.size()) && std::abs(end - last.End) < end - start) {
-    // A few characters before the seam are measured with both ends, so that
-    // shaping and kerning across it come out as in one measurement.
-    int32_t seam = std::min(last.End, end);
-    for (int i = 0; i < 16 && seam > start; ++i) seam = PrevCharPos(value, seam);
-    width = last.Width - measure(seam, last.End) + measure(seam, end);
-  } else {
-    width = measure(start, end);
-  }
-  last = TMeasuredPrefix{start, end, Css->FontHandle, width};
+  TMeasuredPrefix& kept = MeasuredPrefix;
+  // The kept width is reused while its text is unchanged, when what lies
+  // between its end and this one is shorter than the whole.
+  const float width = kept.Start == start && kept.Font == Css->FontHandle &&
+                              kept.End <= FirstChangedByte && kept.End <= end &&
+                              end - kept.End < kept.End - start
+                          ? kept.Width + measure(kept.End, end)
+                          : measure(start, end);
+  // The width is kept a few characters short of the end, so that typing or
+  // deleting there, the common edits, leave it valid; and the characters
+  // after it are always measured together, so shaping and kerning across
+  // them come out as in one measurement.
+  int32_t checkpoint = end;
+  for (int i = 0; i < 16 && checkpoint > start; ++i) checkpoint = PrevCharPos(value, checkpoint);
+  kept = TMeasuredPrefix{start, checkpoint, Css->FontHandle, width - measure(checkpoint, end)};
   FirstChangedByte = std::numeric_limits<int32_t>::max();
   return width;
 }

@@ -172,8 +172,8 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   void PutOnClipboard(const std::string& text) const;
   std::string TakeFromClipboard() const;
   // The width of Value[start, end), measured from the last such width when
-  // the bytes before both ends have not changed since: typing in a long
-  // line then measures a few characters, not the whole line.
+  // the text it covered has not changed since: typing or moving the caret
+  // in a long line then measures a few characters, not the whole line.
   float PrefixWidth(int32_t start, int32_t end) const;
   // Every change of Value names its first changed byte.
   void ValueChangedFrom(int32_t pos) { FirstChangedByte = std::min(FirstChangedByte, pos); }
@@ -197,7 +197,7 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   int32_t WordAnchorEnd = 0;
 
  private:
-  // The last measured prefix: Value[Start, End) was Width wide in Font.
+  // A measured prefix: Value[Start, End) was Width wide in Font.
   struct TMeasuredPrefix {
     int32_t Start = -1, End = -1;
     uint64_t Font = 0;

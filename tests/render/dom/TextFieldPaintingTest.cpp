@@ -310,7 +310,10 @@ TEST(TextFieldPaintingTest, CaretOffsetsFollowEveryEditBeforeOrAfterTheCaret) {
   // Each code point is 8 px, whatever its bytes; measured widths are reused
   // from the last caret's, and must never outlive a change before it.
   const std::string e = "\xC3\xA9";
-  TFieldFrame frame("<input id=f value='ab" + e + "cd" + e + "efgh ij" + e + "kl mnop'>");
+  // Long enough that most steps reuse a width.
+  std::string words;
+  for (int i = 0; i < 6; ++i) words += "ab" + e + "cd" + e + "efgh ij" + e + "kl mnop ";
+  TFieldFrame frame("<input id=f value='" + words + "'>");
   TLumoraElTextBase& field = frame.Field();
   frame.Focus();
   frame.Container.SetClipboardText(e + "xy");
@@ -351,16 +354,17 @@ TEST(TextFieldPaintingTest, CaretOffsetsFollowEveryEditBeforeOrAfterTheCaret) {
     ++step;
   }
   // The attributes give a new value: nothing measured before counts.
-  TFieldFrame restyled("<input id=f value='abcdefghijklmnop'>");
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  TFieldFrame restyled("<input id=f value='" + letters + letters + "'>");
   TLumoraElTextBase& other = restyled.Field();
-  other.SetCaret(12);
+  other.SetCaret(40);
   float x = 0, y = 0;
   other.GetCaretOffset(x, y);
-  other.SetAttribute("value", e + e + e + e + e + e + "abcdefghij");
+  other.SetAttribute("value", e + e + e + e + e + e + letters + letters);
   restyled.Document->Restyle();
-  other.SetCaret(14);
+  other.SetCaret(42);
   ASSERT_TRUE(other.GetCaretOffset(x, y));
-  EXPECT_EQ(x, 8 * 8);
+  EXPECT_EQ(x, 8 * 36);
 }
 
 TEST(TextFieldPaintingTest, LongLinesAreDrawnOnlyWhereTheyShow) {
