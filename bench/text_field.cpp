@@ -2,14 +2,20 @@
 // area, typing one letter into such a field (each edit keeps an undo copy),
 // and finding positions inside a single 1 MB word by clicks, drags, double
 // clicks, word moves and Up and Down, which must not measure every prefix.
-// Text is measured by the fixed-metrics container.
+// Text is measured by the fixed-metrics container; typing at the end of a
+// 1 MB line with the caret scrolled into view runs there and on the Qt
+// canvas, painted as the view would after each key.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElTextInput.h"
+#include "render/drawing/QtCanvas.h"
+#include "render/layout/RenderItem.h"
+#include "render/paint/NativeContainer.h"
 #include "tools/support/FakeContainer.h"
 
 namespace {
@@ -143,5 +149,49 @@ void BM_LongWord(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * noSpaces.size()));
 }
 BENCHMARK(BM_LongWord)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// A letter typed at the end of a 1 MB single-line value, then the caret
+// scrolled into view. Over the fixed-metrics container the field is only
+// scrolled; on the Qt canvas (range 1) it is painted too, which scrolls it.
+void BM_TypeAtEndOfLongLine(benchmark::State& state) {
+  const bool qt = state.range(0) != 0;
+  if (qt) tintwell::bench::EnsureApplication();
+  lumora::testing::TFakeContainer fake;
+  fake.Log.Recording = false;
+  TLumoraQtCanvas canvas;
+  canvas.SetSize(400, 40, 1);
+  TLumoraNativeContainer native(canvas);
+  TLumoraContainer& container = qt ? static_cast<TLumoraContainer&>(native) : fake;
+  auto document = TLumoraDocument::CreateFromString("<input>", &container, "", "");
+  document->Render(400);
+  TLumoraElTextBase* field = nullptr;
+  for (TLumoraElement* element : document->GetElements())
+    if (auto* found = dynamic_cast<TLumoraElTextBase*>(element)) field = found;
+  TLumoraRenderItem* item = field->GetRenderItem();
+  const TLumoraPosition content = item->GetAbsolutePosition();
+  const TLumoraPosition origin = item->Parent->GetAbsolutePosition();
+  document->SetFocus(field);
+  field->InsertText(SampleText(kWordBytes, false));
+  auto typed = [&] {
+    if (qt) {
+      canvas.BeginPaint(0);
+      field->Draw(origin.X, origin.Y, nullptr, item);
+      canvas.EndPaint();
+    } else {
+      field->ScrollToCaret(content.Width, content.Height);
+    }
+  };
+  typed();
+  for (auto _ : state) {
+    field->OnKeyPress("x");
+    typed();
+    field->OnKeyDown(vkBack, 0);
+    typed();
+  }
+  benchmark::DoNotOptimize(field->ScrollX);
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.SetLabel(qt ? "Qt canvas, painted" : "fixed metrics");
+}
+BENCHMARK(BM_TypeAtEndOfLongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

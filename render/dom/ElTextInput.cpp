@@ -15,6 +15,7 @@
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 #include "render/foundation/Utf8.h"
+#include "render/layout/RenderItem.h"
 #include "render/paint/Container.h"
 
 namespace lumora {
@@ -177,6 +178,7 @@ void TLumoraElTextBase::SetAttributeValue(std::string value) {
   MakeValidUtf8(value);
   CutToBytes(value, kMaxTextFieldBytes);
   Value = std::move(value);
+  ValueChangedFrom(0);
 }
 
 // --- Lines ---
@@ -228,9 +230,12 @@ float TLumoraElTextBase::LineHeight() const { return Css->FontMetrics.Height; }
 
 bool TLumoraElTextBase::ContentOrigin(float& x, float& y) const {
   x = y = 0;
-  // Boxes are not placed yet: a field's content box starts at the document
-  // origin until layout gives boxes their positions.
-  return GetRenderItem() != nullptr;
+  const TLumoraRenderItem* item = GetRenderItem();
+  if (!item) return false;
+  const TLumoraPosition content = item->GetAbsolutePosition();
+  x = content.X;
+  y = content.Y;
+  return true;
 }
 
 bool TLumoraElTextBase::DocToLocal(float x, float y, float& localX, float& localY) const {
@@ -263,6 +268,30 @@ int32_t TLumoraElTextBase::PosFromPoint(float localX, float localY) const {
   return container.CharIndexAtX(Value, Css->FontHandle, target);
 }
 
+float TLumoraElTextBase::PrefixWidth(int32_t start, int32_t end) const {
+  const std::string_view value = Value;
+  auto measure = [&](int32_t from, int32_t to) {
+    return TextWidth(value.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+  };
+  TMeasuredPrefix& kept = MeasuredPrefix;
+  // The kept width is reused while its text is unchanged, when what lies
+  // between its end and this one is shorter than the whole.
+  const float width = kept.Start == start && kept.Font == Css->FontHandle &&
+                              kept.End <= FirstChangedByte && kept.End <= end &&
+                              end - kept.End < kept.End - start
+                          ? kept.Width + measure(kept.End, end)
+                          : measure(start, end);
+  // The width is kept a few characters short of the end, so that typing or
+  // deleting there, the common edits, leave it valid; and the characters
+  // after it are always measured together, so shaping and kerning across
+  // them come out as in one measurement.
+  int32_t checkpoint = end;
+  for (int i = 0; i < 16 && checkpoint > start; ++i) checkpoint = PrevCharPos(value, checkpoint);
+  kept = TMeasuredPrefix{start, checkpoint, Css->FontHandle, width - measure(checkpoint, end)};
+  FirstChangedByte = std::numeric_limits<int32_t>::max();
+  return width;
+}
+
 bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   x = y = 0;
   if (!CanMeasure()) return false;
@@ -270,9 +299,7 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
   if (MultiLine) {
     int32_t line = 0, column = 0;
     GetCaretLineCol(line, column);
-    x = TextWidth(
-            value.substr(static_cast<size_t>(CaretPos - column), static_cast<size_t>(column))) -
-        ScrollX;
+    x = PrefixWidth(CaretPos - column, CaretPos) - ScrollX;
     y = static_cast<float>(line) * LineHeight() - ScrollY;
     return true;
   }
@@ -282,7 +309,7 @@ bool TLumoraElTextBase::GetCaretOffset(float& x, float& y) const {
     for (int32_t i = 0; i < count; ++i) bullets += Bullet;
     x = TextWidth(bullets) - ScrollX;
   } else {
-    x = TextWidth(value.substr(0, static_cast<size_t>(CaretPos))) - ScrollX;
+    x = PrefixWidth(0, CaretPos) - ScrollX;
   }
   return true;
 }
@@ -311,6 +338,7 @@ void TLumoraElTextBase::DeleteSelection() {
   const int32_t from = std::min(SelStart, SelEnd);
   const int32_t to = std::max(SelStart, SelEnd);
   Value.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  ValueChangedFrom(from);
   CaretPos = from;
   CaretChanged = true;
   ValueDirty = true;
@@ -334,6 +362,7 @@ void TLumoraElTextBase::InsertText(std::string text) {
     Value = std::move(text);
   else
     Value.insert(static_cast<size_t>(CaretPos), text);
+  ValueChangedFrom(CaretPos);
   CaretPos += inserted;
   CaretChanged = true;
   if (inserted > 0) ValueDirty = true;
@@ -353,6 +382,7 @@ void TLumoraElTextBase::DeleteChar(bool forward) {
     from = PrevCharPos(Value, CaretPos);
   if (from == to) return;
   Value.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  ValueChangedFrom(from);
   CaretPos = from;
   CaretChanged = true;
   ValueDirty = true;
@@ -361,6 +391,7 @@ void TLumoraElTextBase::DeleteChar(bool forward) {
 bool TLumoraElTextBase::Undo() {
   if (!CanEdit() || !UndoSaved) return false;
   Value.swap(UndoValue);
+  ValueChangedFrom(0);
   CaretPos = UndoCaretPos;
   UndoSaved = false;
   CaretChanged = true;

@@ -6,13 +6,18 @@
 // tells the next paint to bring the caret into view.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "render/dom/HtmlTag.h"
 
 namespace lumora {
+
+class TLumoraCanvas;
+class TLumoraNativeContainer;
 
 // UTF-8 stepping by lead byte, so a caret never lands inside a character:
 // the offset after the character at pos (the length at or past the end)
@@ -46,6 +51,27 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   // "disabled" and "readonly", then the children. The value the attributes
   // give replaces the current one only until the user has edited it.
   void ParseAttributes() override;
+  // The CSS background and borders; on the native container's canvas also
+  // the field itself (DrawField).
+  void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
+  // A replaced box sized by GetContentSize; a text area's children get none.
+  std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent) override;
+
+  // --- Painting and scrolling (ElTextFieldPainting.cpp) ---
+
+  // The face (rim or focus ring and fill) around the padding box, then the
+  // text, selection, placeholder and caret clipped to the content box. The
+  // caret is first scrolled into view when it moved since the last paint.
+  void DrawField(TLumoraCanvas& canvas, const TLumoraPosition& box, const TLumoraMargins& padding,
+                 bool focused);
+  // Scrolls so that the caret keeps 4 px from the left and right edges of a
+  // content box of this size and, in a text area, its whole line inside it.
+  void ScrollToCaret(float width, float height);
+  // The view's caret timer: flips the container's blink phase. True when
+  // this field shows a caret, so that the view repaints.
+  bool ToggleCaret();
+  // Key and mouse presses show the caret at once; true as ToggleCaret.
+  bool ShowCaret();
 
   // --- State ---
 
@@ -145,6 +171,12 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   void SetAttributeValue(std::string value);
   void PutOnClipboard(const std::string& text) const;
   std::string TakeFromClipboard() const;
+  // The width of Value[start, end), measured from the last such width when
+  // the text it covered has not changed since: typing or moving the caret
+  // in a long line then measures a few characters, not the whole line.
+  float PrefixWidth(int32_t start, int32_t end) const;
+  // Every change of Value names its first changed byte.
+  void ValueChangedFrom(int32_t pos) { FirstChangedByte = std::min(FirstChangedByte, pos); }
 
   std::string Value;
   int32_t CaretPos = 0;
@@ -165,12 +197,37 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   int32_t WordAnchorEnd = 0;
 
  private:
+  // A measured prefix: Value[Start, End) was Width wide in Font.
+  struct TMeasuredPrefix {
+    int32_t Start = -1, End = -1;
+    uint64_t Font = 0;
+    float Width = 0;
+  };
+  mutable TMeasuredPrefix MeasuredPrefix;
+  // No byte before this one has changed since MeasuredPrefix was taken.
+  mutable int32_t FirstChangedByte = 0;
+
   // Where the press or drag at the document point lands.
   int32_t PosFromDocPoint(float x, float y) const;
   // The content-box origin in document coordinates.
   bool ContentOrigin(float& x, float& y) const;
   bool HandleClipboardKey(int32_t key);
+  // Whether a caret shows at all: focused and enabled.
+  bool ShowsCaret() const;
+  void DrawSingleLine(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused);
+  void DrawLines(TLumoraCanvas& canvas, const TLumoraPosition& box, bool focused);
+  // A line too long to lay out whole: the part around the caret that shows.
+  void DrawLongLine(TLumoraCanvas& canvas, const TLumoraPosition& box, int32_t from, int32_t to);
+  // The text, then from..to (byte offsets into text) highlighted over it;
+  // extra widens the highlight to the right.
+  void DrawHighlightedText(TLumoraCanvas& canvas, std::string_view text, float x, float y,
+                           float width, int32_t from, int32_t to, float extra);
 };
+
+// The native container a field paints on, or null for any other container.
+TLumoraNativeContainer* GetNativeContainer(const TLumoraElement& element);
+// Its canvas, or null.
+TLumoraCanvas* GetNativeCanvas(const TLumoraElement& element);
 
 // input of a text type (text, password, search, email, url, tel, number) or
 // of no type.
@@ -180,6 +237,8 @@ class TLumoraElTextInput : public TLumoraElTextBase {
 
   void ParseAttributes() override;
   std::string DumpGetName() const override;
+  // "size" characters "0" wide and one line high.
+  TLumoraSize GetContentSize(float availableWidth) override;
   // The "size" attribute in characters: 20 when absent, malformed or below
   // 1, capped.
   int32_t GetSize() const { return Size; }
@@ -194,8 +253,13 @@ class TLumoraElTextArea : public TLumoraElTextBase {
 
   // Enter, Ctrl+Home, Ctrl+End, Up and Down, then the base keys.
   bool OnKeyDown(int32_t key, int32_t shift) override;
+  // Three lines down (delta 0 or below) or up, within the text; true
+  // whenever the text is taller than the box, also at a limit.
+  bool OnMouseWheel(int32_t delta) override;
   void ParseAttributes() override;
   std::string DumpGetName() const override { return "textarea"; }
+  // Cols characters "0" wide and Rows lines high.
+  TLumoraSize GetContentSize(float availableWidth) override;
   int32_t GetRows() const { return Rows; }
   int32_t GetCols() const { return Cols; }
 
