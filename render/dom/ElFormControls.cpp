@@ -279,17 +279,6 @@ std::unique_ptr<TLumoraRenderItem> TLumoraElButton::CreateRenderItem(TLumoraRend
   return NewControlBox(this, parent);
 }
 
-bool TLumoraElButton::HasAuthorBorder() const {
-  const TLumoraBorderStyle style = Css->CssBorders.Left.Style;
-  return (style != TLumoraBorderStyle::None && style != TLumoraBorderStyle::Hidden) ||
-         Style.GetProperty(psid_border_left_style).Kind != pvNone;
-}
-
-bool TLumoraElButton::HasAuthorBackground() const {
-  return Css->Background().Color.Alpha > 0 ||
-         Style.GetProperty(psid_background_color).Kind != pvNone;
-}
-
 void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) {
   TLumoraPosition face;
   TLumoraCanvas* canvas = BeginControlFace(*this, x, y, clip, item, face);

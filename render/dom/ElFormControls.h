@@ -143,9 +143,6 @@ class TLumoraElButton : public TLumoraHtmlTag {
   // The text trimmed of control characters and spaces at both ends, with
   // the text-transform applied.
   std::string GetCaption() const;
-  // A border or background the page gave, which replaces the built-in face.
-  bool HasAuthorBorder() const;
-  bool HasAuthorBackground() const;
 };
 
 // input of type submit, reset or button.

@@ -49,19 +49,6 @@ bool HasPseudoClass(const TLumoraHtmlTag& element, int32_t id) {
   return IntListContains(element.GetPseudoClasses(), id);
 }
 
-// A style the author gave the field, in the computed style or declared in
-// its own block, turns the built-in face off.
-bool HasAuthorBorder(TLumoraHtmlTag& element) {
-  const TLumoraBorderStyle style = element.GetCss().CssBorders.Left.Style;
-  return (style != TLumoraBorderStyle::None && style != TLumoraBorderStyle::Hidden) ||
-         element.GetStyle().GetProperty(psid_border_left_style).Kind != pvNone;
-}
-
-bool HasAuthorBackground(TLumoraHtmlTag& element) {
-  return element.GetCss().Background().Color.Alpha > 0 ||
-         element.GetStyle().GetProperty(psid_background_color).Kind != pvNone;
-}
-
 TLumoraPosition Inset(const TLumoraPosition& box, float by) {
   return TLumoraPosition{box.X + by, box.Y + by, box.Width - 2 * by, box.Height - 2 * by};
 }
@@ -184,7 +171,7 @@ void TLumoraElTextBase::Draw(float x, float y, const TLumoraPosition* clip,
 void TLumoraElTextBase::DrawField(TLumoraCanvas& canvas, const TLumoraPosition& box,
                                   const TLumoraMargins& padding, bool focused) {
   const bool disabled = IsDisabled();
-  const bool authorBorder = HasAuthorBorder(*this);
+  const bool authorBorder = HasAuthorBorder();
   TLumoraPosition face = box;
   face.Inflate(padding);
   TLumoraBorderRadii radii;
@@ -192,7 +179,7 @@ void TLumoraElTextBase::DrawField(TLumoraCanvas& canvas, const TLumoraPosition& 
 
   // An author's border or background replaces the face, except that a
   // disabled field always shows it greyed.
-  if ((!authorBorder && !HasAuthorBackground(*this)) || disabled) {
+  if ((!authorBorder && !HasAuthorBackground()) || disabled) {
     const TLumoraWebColor fill = disabled ? kDisabledFillColor : kFillColor;
     if (focused && !disabled) {
       FillFace(canvas, face, radii, kFocusRingColor);

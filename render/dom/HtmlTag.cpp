@@ -233,6 +233,17 @@ bool TLumoraHtmlTag::SetPseudoClassUp(int32_t pseudoClassId, bool add) {
   return changed;
 }
 
+bool TLumoraHtmlTag::HasAuthorBorder() const {
+  const TLumoraBorderStyle style = Css->CssBorders.Left.Style;
+  return (style != TLumoraBorderStyle::None && style != TLumoraBorderStyle::Hidden) ||
+         Style.GetProperty(psid_border_left_style).Kind != pvNone;
+}
+
+bool TLumoraHtmlTag::HasAuthorBackground() const {
+  return Css->Background().Color.Alpha > 0 ||
+         Style.GetProperty(psid_background_color).Kind != pvNone;
+}
+
 bool TLumoraHtmlTag::OnMouseOver() { return SetPseudoClassUp(psid_hover, true); }
 
 bool TLumoraHtmlTag::OnMouseLeave() {

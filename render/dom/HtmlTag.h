@@ -205,6 +205,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool IsOnlyChild(const TLumoraElement* child, bool ofType) override;
 
  protected:
+  // A border or background the page gave, in the computed style or declared
+  // in the element's own block; it replaces a form control's built-in face.
+  bool HasAuthorBorder() const;
+  bool HasAuthorBackground() const;
+
   int32_t TagId = -1;
   int32_t IdId = -1;
   std::vector<std::string> ClassNames;
