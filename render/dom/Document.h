@@ -125,8 +125,63 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElement* GetTextElementAtPoint(float x, float y) const;
   TLumoraElement* GetNearestTextElement(float x, float y) const;
 
-  // --- Text selection (DocumentSelection.cpp) ---
+  // --- Pointer, focus and keys (DocumentInteraction.cpp) ---
+  // Points are document coordinates in CSS px, client points the same point
+  // relative to the view. Each operation answers whether the view should
+  // repaint; restyles they cause add the boxes that changed to redrawBoxes.
 
+  // Follows the mouse with :hover, tells the container which element it
+  // entered and left, and sets the cursor on every call.
+  bool OnMouseOver(float x, float y, float clientX, float clientY,
+                   TLumoraPositionList& redrawBoxes);
+  // Drops hover and a pressed element.
+  bool OnMouseLeave(TLumoraPositionList& redrawBoxes);
+  // Presses the element under the point (:active); a press on nothing
+  // focusable drops the focus.
+  bool OnLButtonDown(float x, float y, float clientX, float clientY,
+                     TLumoraPositionList& redrawBoxes);
+  // Releases the press; a release on the pressed element, an ancestor or a
+  // descendant of it clicks.
+  bool OnLButtonUp(float x, float y, float clientX, float clientY,
+                   TLumoraPositionList& redrawBoxes);
+  // To the element under the point only, delta as the platform gives it (120
+  // a notch); false leaves the scrolling to the view.
+  bool OnMouseWheel(float x, float y, int32_t delta);
+  // Tab and Shift+Tab through the focusable elements in document order,
+  // wrapping; false when none is focusable.
+  bool FocusNext();
+  bool FocusPrevious();
+  // To the focused element; false when nothing has focus.
+  bool KeyDown(int32_t key, int32_t shift);
+  // Typed text as UTF-8.
+  bool KeyPress(const std::string& text);
+  bool DoubleClickFocused();
+  bool MouseMoveFocused(float x, float y);
+  // The caret of a focused text field in document coordinates and its line
+  // height; false when no text field has focus.
+  bool GetCaretPos(float& x, float& y, float& height) const;
+
+  // --- Text selection (DocumentSelection.cpp) ---
+  // Offsets are bytes of a run's display text. The view drives a mouse
+  // selection: StartSelection on a press, ExtendSelection while dragging,
+  // EndSelection on the release; SelectWordAt on a double click, then
+  // ExtendWordSelection while dragging.
+
+  void StartSelection(float x, float y);
+  // True when the selection changed.
+  bool ExtendSelection(float x, float y);
+  // The whole word run under the point; false over a space or nothing.
+  bool SelectWordAt(float x, float y);
+  // Whole runs from the double-clicked word to the run under the point.
+  bool ExtendWordSelection(float x, float y);
+  void EndSelection() { Selection.Selecting = false; }
+  bool IsSelecting() const { return Selection.Selecting; }
+  // The selection as plain text: fully selected runs in their source case,
+  // one line feed where the selection passes into another block.
+  std::string GetSelectedText() const;
+  // Puts the selected text on the container's clipboard; false when nothing
+  // is selected or there is no container.
+  bool CopySelection();
   // Selects from a byte offset in one run's display text to an offset in
   // another's, in either document order; the runs between are collected.
   void SelectRuns(TLumoraElement* start, int32_t startOffset, TLumoraElement* end,
@@ -239,6 +294,14 @@ class TLumoraDocument : public TLumoraFontSource {
 
  private:
   void UpdateSelectedSet();
+  // The run under a point, or the nearest one; null without a render tree.
+  TLumoraElement* SelectionRunAt(float x, float y) const;
+  // The byte offset in the run's display text nearest to document x.
+  int32_t CharIndexAt(const TLumoraElement* run, float x) const;
+  // Restyles what the pointer state changed, from the root.
+  void RefreshPointerStyles(TLumoraPositionList& redrawBoxes);
+  // A document with a root and a render tree takes pointer input.
+  bool TakesPointer() const { return Root && Layout.RootItem; }
 
   // Tests set interaction state that only the pointer and selection
   // operations, still to come, will set.

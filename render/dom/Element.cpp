@@ -120,7 +120,26 @@ bool TLumoraElement::PseudoStateChanged() {
   return false;
 }
 
-bool TLumoraElement::RefreshStyles() {
+namespace {
+
+// The painted extent of each of the element's boxes in document coordinates.
+void AddPaintBoxes(const TLumoraElement& element, TLumoraPositionList& boxes) {
+  for (const TLumoraRenderItem* item : element.GetRenderItems()) {
+    const TLumoraPosition origin =
+        item->Parent ? item->Parent->GetAbsolutePosition() : TLumoraPosition();
+    TLumoraPosition box = item->Pos;
+    box.X += origin.X - item->Padding.Left - item->Borders.Left;
+    box.Y += origin.Y - item->Padding.Top - item->Borders.Top;
+    box.Width = 0;
+    box.Height = 0;
+    item->UnionPaintBox(box, origin.X, origin.Y);
+    boxes.push_back(box);
+  }
+}
+
+}  // namespace
+
+bool TLumoraElement::RefreshStyles(TLumoraPositionList* redrawBoxes) {
   // Pre-order over an explicit stack, the same order as the recursive
   // definition; text runs end their branch.
   bool changed = false;
@@ -136,6 +155,7 @@ bool TLumoraElement::RefreshStyles() {
       TLumoraCounterFreeze freeze;
       element->ReapplyStyles();
       element->ComputeStyles(true);
+      if (redrawBoxes) AddPaintBoxes(*element, *redrawBoxes);
       changed = true;
     }
     const TLumoraElementList& children = element->Children;

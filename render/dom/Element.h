@@ -46,6 +46,7 @@ inline constexpr int32_t mrAfter = 32;
 inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38,
                          vkRight = 39, vkDown = 40, vkDelete = 46, vkA = 65, vkC = 67, vkV = 86,
                          vkX = 88, vkZ = 90;
+inline constexpr int32_t vkTab = 9, vkPageUp = 33, vkPageDown = 34;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
 class TLumoraElement {
@@ -96,7 +97,9 @@ class TLumoraElement {
   bool PseudoStateChanged();
   // Restyles, after a hover, active or focus change, every element of the
   // subtree whose remembered selectors match differently; true when any did.
-  bool RefreshStyles();
+  // The boxes of the restyled elements, in document coordinates, are added
+  // to redrawBoxes when given.
+  bool RefreshStyles(TLumoraPositionList* redrawBoxes = nullptr);
 
   // --- Counters and generated content (ElementCounters.cpp) ---
 
