@@ -48,8 +48,8 @@ uint16_t ViewKeyCode(int qtKey) {
     case Qt::Key_Backspace: return vkBack;
     case Qt::Key_Return:
     case Qt::Key_Enter: return vkReturn;
-    case Qt::Key_PageUp: return vkPrior;
-    case Qt::Key_PageDown: return vkNext;
+    case Qt::Key_PageUp: return vkPageUp;
+    case Qt::Key_PageDown: return vkPageDown;
     case Qt::Key_End: return vkEnd;
     case Qt::Key_Home: return vkHome;
     case Qt::Key_Left: return vkLeft;
@@ -70,6 +70,7 @@ int32_t ViewShiftState(Qt::KeyboardModifiers modifiers) {
 
 TLumoraHtmlViewBase::TLumoraHtmlViewBase(QWidget* parent)
     : TLumoraCustomControl(parent), CaretTimer(CaretIntervalMs, [this] { Core->ToggleCaret(); }) {
+  Clock.start();
   setAttribute(Qt::WA_InputMethodEnabled);
   setMouseTracking(true);
   SetColor(Qt::white);
@@ -104,7 +105,8 @@ void TLumoraHtmlViewBase::InstallHostCallbacks() {
   core.HostCopyToClipboard = [](const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
   };
-  core.HostGetTickCount = [] { return MonotonicTickCount(); };
+  // 0 stands for "no tick" in the core, so the count starts at 1.
+  core.HostGetTickCount = [this] { return uint64_t(Clock.elapsed()) + 1; };
   core.HostRestartCaretTimer = [this] { CaretTimer.Restart(); };
   core.HostUpdateImeWindow = [this] { UpdateImeWindow(); };
 }

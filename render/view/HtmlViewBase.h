@@ -3,6 +3,7 @@
 // it, blinks the caret and places the input-method window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,8 @@ class TLumoraHtmlViewBase : public TLumoraCustomControl {
  private:
   std::unique_ptr<TLumoraHtmlViewCore> Core;
   TLumoraViewTimer CaretTimer;
+  // The clock of animations and of the wheel guard, started with the view.
+  QElapsedTimer Clock;
   QRect PaintRect;
   float ScaleFactorOverride = 0;
 

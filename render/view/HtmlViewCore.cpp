@@ -131,6 +131,10 @@ void TLumoraHtmlViewCore::SetUserCss(const std::string& css) {
 void TLumoraHtmlViewCore::FreeContent() {
   Document.reset();
   SvgRenderer.reset();
+  // A cursor names an element of the freed document; one its element did
+  // not stop would be stepped against freed memory.
+  AnimationCursors.clear();
+  AnimationTimer.SetEnabled(false);
 }
 
 void TLumoraHtmlViewCore::Reload() {

@@ -48,7 +48,7 @@ enum class TLumoraViewCursor : uint8_t { Default = 0, HandPoint = 1, IBeam = 2, 
 TLumoraViewCursor ViewCursorForCss(const std::string& cssCursor);
 
 // Key codes the view reacts to besides those the element model keeps.
-inline constexpr int32_t vkTab = 9, vkPrior = 33, vkNext = 34, vk0 = 48;
+inline constexpr int32_t vk0 = 48;
 
 class TLumoraHtmlViewCore {
  public:

@@ -226,8 +226,8 @@ bool TLumoraHtmlViewCore::KeyDown(uint16_t key, int32_t shift, bool ctrlDown) {
   switch (key) {
     case vkHome: target = 0; break;
     case vkEnd: target = MaxScroll(); break;
-    case vkPrior: target = ScrollY - vh; break;
-    case vkNext: target = ScrollY + vh; break;
+    case vkPageUp: target = ScrollY - vh; break;
+    case vkPageDown: target = ScrollY + vh; break;
     case vkUp: target = ScrollY - kLineStep; break;
     case vkDown: target = ScrollY + kLineStep; break;
     default: return false;

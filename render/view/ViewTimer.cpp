@@ -1,6 +1,5 @@
 #include "render/view/ViewTimer.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <utility>
 
@@ -39,13 +38,6 @@ void TLumoraViewTimer::Restart() {
 
 void TLumoraViewTimer::Tick() {
   if (OnTick) OnTick();
-}
-
-uint64_t MonotonicTickCount() {
-  // The reference is the system's monotonic clock, which starts well above
-  // zero; 0 stands for "no tick" in the core.
-  const qint64 ms = QElapsedTimer::msecsSinceReference();
-  return ms > 0 ? uint64_t(ms) : 1;
 }
 
 }  // namespace lumora

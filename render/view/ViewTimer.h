@@ -33,7 +33,4 @@ class TLumoraViewTimer {
   bool Enabled = false;
 };
 
-// Milliseconds of a monotonic clock, never 0.
-uint64_t MonotonicTickCount();
-
 }  // namespace lumora
