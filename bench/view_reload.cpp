@@ -10,9 +10,9 @@
 
 #include "BenchApplication.h"
 #include "HeapCounter.h"
+#include "render/drawing/QtCanvas.h"
 #include "render/foundation/StringId.h"
 #include "render/view/HtmlViewCore.h"
-#include "render/drawing/QtCanvas.h"
 
 namespace {
 

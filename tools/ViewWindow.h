@@ -42,7 +42,8 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   view.resize(800, 600);
   view.setWindowTitle(QString::fromStdString(path));
   // Images and style sheets next to the file are found relative to it.
-  const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+  const std::string folder =
+      QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
   view.GetCore().GetContainer().SetPageLocation(folder);
   view.GetCore().OnAnchorClick = [&](void*, const std::string& url) {
     std::printf("link: %s\n", url.c_str());

@@ -10,11 +10,21 @@ TLumoraCustomControl::TLumoraCustomControl(QWidget* parent) : TLumoraControlBase
 
 void TLumoraCustomControl::SetViewCursor(TLumoraViewCursor kind) {
   switch (kind) {
-    case TLumoraViewCursor::HandPoint: setCursor(Qt::PointingHandCursor); break;
-    case TLumoraViewCursor::IBeam: setCursor(Qt::IBeamCursor); break;
-    case TLumoraViewCursor::Cross: setCursor(Qt::CrossCursor); break;
-    case TLumoraViewCursor::SizeAll: setCursor(Qt::SizeAllCursor); break;
-    case TLumoraViewCursor::Default: unsetCursor(); break;
+    case TLumoraViewCursor::HandPoint:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    case TLumoraViewCursor::IBeam:
+      setCursor(Qt::IBeamCursor);
+      break;
+    case TLumoraViewCursor::Cross:
+      setCursor(Qt::CrossCursor);
+      break;
+    case TLumoraViewCursor::SizeAll:
+      setCursor(Qt::SizeAllCursor);
+      break;
+    case TLumoraViewCursor::Default:
+      unsetCursor();
+      break;
   }
 }
 

@@ -44,20 +44,33 @@ uint16_t ViewKeyCode(int qtKey) {
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return uint16_t(vk0 + (qtKey - Qt::Key_0));
   switch (qtKey) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vkTab;
-    case Qt::Key_Backspace: return vkBack;
+    case Qt::Key_Backtab:
+      return vkTab;
+    case Qt::Key_Backspace:
+      return vkBack;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vkReturn;
-    case Qt::Key_PageUp: return vkPageUp;
-    case Qt::Key_PageDown: return vkPageDown;
-    case Qt::Key_End: return vkEnd;
-    case Qt::Key_Home: return vkHome;
-    case Qt::Key_Left: return vkLeft;
-    case Qt::Key_Up: return vkUp;
-    case Qt::Key_Right: return vkRight;
-    case Qt::Key_Down: return vkDown;
-    case Qt::Key_Delete: return vkDelete;
-    default: return 0;
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_PageUp:
+      return vkPageUp;
+    case Qt::Key_PageDown:
+      return vkPageDown;
+    case Qt::Key_End:
+      return vkEnd;
+    case Qt::Key_Home:
+      return vkHome;
+    case Qt::Key_Left:
+      return vkLeft;
+    case Qt::Key_Up:
+      return vkUp;
+    case Qt::Key_Right:
+      return vkRight;
+    case Qt::Key_Down:
+      return vkDown;
+    case Qt::Key_Delete:
+      return vkDelete;
+    default:
+      return 0;
   }
 }
 

@@ -40,7 +40,8 @@ TLumoraViewCursor ViewCursorForCss(const std::string& cssCursor) {
 TLumoraHtmlViewCore::TLumoraHtmlViewCore(TLumoraCanvas* canvas,
                                          std::unique_ptr<TLumoraNativeContainer> container)
     : Canvas(canvas),
-      Container(container ? std::move(container) : std::make_unique<TLumoraNativeContainer>(*canvas)),
+      Container(container ? std::move(container)
+                          : std::make_unique<TLumoraNativeContainer>(*canvas)),
       AutoScrollTimer(AutoScrollIntervalMs, [this] { AutoScrollTimerTick(); }),
       FadeTimer(FadeIntervalMs, [this] { FadeTimerTick(); }),
       AnimationTimer(AnimationIntervalMs, [this] { AnimationTimerTick(); }) {
@@ -86,7 +87,9 @@ float TLumoraHtmlViewCore::ClientHeight() const {
   return HostGetClientHeight ? HostGetClientHeight() : 0.0f;
 }
 
-uint64_t TLumoraHtmlViewCore::TickCount() const { return HostGetTickCount ? HostGetTickCount() : 0; }
+uint64_t TLumoraHtmlViewCore::TickCount() const {
+  return HostGetTickCount ? HostGetTickCount() : 0;
+}
 
 float TLumoraHtmlViewCore::GetEffectiveScale() const {
   float scale = HostGetScaleFactor ? HostGetScaleFactor() : 1.0f;

@@ -44,7 +44,13 @@ TLumoraScrollbarGeometry ScrollbarGeometry(const TLumoraScrollbarSettings& setti
                                            float documentHeight, float vh, float scrollY);
 
 // Cursor kinds the core asks its host for.
-enum class TLumoraViewCursor : uint8_t { Default = 0, HandPoint = 1, IBeam = 2, Cross = 3, SizeAll = 4 };
+enum class TLumoraViewCursor : uint8_t {
+  Default = 0,
+  HandPoint = 1,
+  IBeam = 2,
+  Cross = 3,
+  SizeAll = 4
+};
 TLumoraViewCursor ViewCursorForCss(const std::string& cssCursor);
 
 // Key codes the view reacts to besides those the element model keeps.
@@ -59,8 +65,7 @@ class TLumoraHtmlViewCore {
   using TNotifyEvent = std::function<void(void* sender)>;
 
   static constexpr double MinZoom = 0.25, MaxZoom = 4.0;
-  static constexpr int32_t AutoScrollIntervalMs = 50, FadeIntervalMs = 50,
-                           AnimationIntervalMs = 33;
+  static constexpr int32_t AutoScrollIntervalMs = 50, FadeIntervalMs = 50, AnimationIntervalMs = 33;
   // The wheel stays still this long after a fragment jump, so the rest of a
   // wheel gesture does not move the target away.
   static constexpr uint64_t FragmentWheelGuardMs = 200;
@@ -220,8 +225,7 @@ class TLumoraHtmlViewCore {
   void DrawScrollbar(float vw, float vh, const TLumoraPosition& clip);
   TLumoraPosition ScrollbarArea(float vw, float vh) const;
   void AnchorClicked(const std::string& url);
-  TLumoraAnimationCursor* StartAnimation(TLumoraElement* element,
-                                         TLumoraAnimatedImage* animation);
+  TLumoraAnimationCursor* StartAnimation(TLumoraElement* element, TLumoraAnimatedImage* animation);
   void StopAnimation(TLumoraAnimationCursor* cursor);
   void UpdateCursor();
   std::vector<TLumoraPosition>& FreshRedrawBoxes();

@@ -224,13 +224,26 @@ bool TLumoraHtmlViewCore::KeyDown(uint16_t key, int32_t shift, bool ctrlDown) {
   const float vh = ViewHeight();
   float target;
   switch (key) {
-    case vkHome: target = 0; break;
-    case vkEnd: target = MaxScroll(); break;
-    case vkPageUp: target = ScrollY - vh; break;
-    case vkPageDown: target = ScrollY + vh; break;
-    case vkUp: target = ScrollY - kLineStep; break;
-    case vkDown: target = ScrollY + kLineStep; break;
-    default: return false;
+    case vkHome:
+      target = 0;
+      break;
+    case vkEnd:
+      target = MaxScroll();
+      break;
+    case vkPageUp:
+      target = ScrollY - vh;
+      break;
+    case vkPageDown:
+      target = ScrollY + vh;
+      break;
+    case vkUp:
+      target = ScrollY - kLineStep;
+      break;
+    case vkDown:
+      target = ScrollY + kLineStep;
+      break;
+    default:
+      return false;
   }
   ScrollByUser(target);
   return true;
@@ -319,6 +332,8 @@ void TLumoraHtmlViewCore::FadeTimerTick() {
   InvalidateScrollbar();
 }
 
-void TLumoraHtmlViewCore::InvalidateScrollbar() { InvalidateRect(ScrollbarArea(ViewWidth(), ViewHeight())); }
+void TLumoraHtmlViewCore::InvalidateScrollbar() {
+  InvalidateRect(ScrollbarArea(ViewWidth(), ViewHeight()));
+}
 
 }  // namespace lumora

@@ -257,7 +257,8 @@ TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
   std::ofstream(Folder / "page.md") << "# Title\n\nText.\n";
   std::ofstream(Folder / "page.html") << "<p>hi";
   std::ofstream(Folder / "binary.html") << std::string("<p>\x01</p>");
-  for (const auto& [tool, file] : {std::pair{"mdview", "page.md"}, std::pair{"htmlview", "page.html"}}) {
+  for (const auto& [tool, file] :
+       {std::pair{"mdview", "page.md"}, std::pair{"htmlview", "page.html"}}) {
     const TRun run = Run(tool, {"--grab", "view.png", file});
     EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
     EXPECT_EQ(PngSize(FileContents(Folder / "view.png")), (std::pair<uint32_t, uint32_t>{800, 600}));

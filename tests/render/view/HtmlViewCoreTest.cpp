@@ -45,10 +45,8 @@ TEST(ScrollbarGeometry, ThumbLengthAndTop) {
     float DocumentHeight, ViewHeight, ScrollY;
     float Track, Thumb, Top;
   } cases[] = {
-      {1000, 500, 0, 496, 248, 2},
-      {1000, 500, 500, 496, 248, 250},
-      {1000, 500, 250, 496, 248, 126},
-      {100000, 100, 0, 96, 16, 2},  // not 0.096
+      {1000, 500, 0, 496, 248, 2},      {1000, 500, 500, 496, 248, 250},
+      {1000, 500, 250, 496, 248, 126},  {100000, 100, 0, 96, 16, 2},  // not 0.096
       {100000, 100, 99900, 96, 16, 82},
   };
   for (const auto& c : cases) {
@@ -111,7 +109,9 @@ TEST_F(ViewCoreTest, TheTrackIsDrawnOnlyWithAVisibleColour) {
 }
 
 TEST_F(ViewCoreTest, AnEmptyViewPaintsOnlyItsBackground) {
-  Core.HostGetBackgroundColor = [](TLumoraWebColor& c) { c = TLumoraWebColor::Create(1, 2, 3, 255); };
+  Core.HostGetBackgroundColor = [](TLumoraWebColor& c) {
+    c = TLumoraWebColor::Create(1, 2, 3, 255);
+  };
   Paint();
   EXPECT_EQ(CallsNamed("FillRect"), std::vector<std::string>{"FillRect 0 0 400 500 #010203FF"});
   EXPECT_EQ(Core.GetDocument(), nullptr);
@@ -155,9 +155,10 @@ TEST_F(ViewCoreTest, TheTextIsKeptAsLinesAndJoinedWithCrLf) {
 }
 
 TEST_F(ViewCoreTest, SvgTextFillsTheViewAndDoesNotScroll) {
-  Core.SetHtml("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-               "<rect width='10' height='10' fill='red'/></svg>",
-               "");
+  Core.SetHtml(
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+      "<rect width='10' height='10' fill='red'/></svg>",
+      "");
   ASSERT_NE(Core.GetSvgRenderer(), nullptr);
   EXPECT_EQ(Core.GetDocument(), nullptr);
   Canvas.Log.Clear();
@@ -180,7 +181,8 @@ TEST_F(ViewCoreTest, FragmentLinksScrollAndOtherLinksGoToTheHost) {
 
   for (const char* url : {"#", "page.html#target", "https://example.org/"})
     container.OnAnchorClick(url, nullptr);
-  EXPECT_EQ(AnchorClicks, (std::vector<std::string>{"#", "page.html#target", "https://example.org/"}));
+  EXPECT_EQ(AnchorClicks,
+            (std::vector<std::string>{"#", "page.html#target", "https://example.org/"}));
   EXPECT_EQ(Core.GetScrollY(), 300);
 }
 
@@ -208,13 +210,13 @@ TEST_F(ViewCoreTest, TheWheelIsSwallowedForAMomentAfterAFragmentJump) {
 // A 1x1 GIF of two frames, 100 ms each, looping for ever.
 std::string TwoFrameGif() {
   const unsigned char bytes[] = {
-      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, two colours
-      0, 0, 0, 255, 255, 255,                                // palette
-      0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
-      0x21, 0xF9, 4, 0, 10, 0, 0, 0,                         // 100 ms
-      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,  // index 0
-      0x21, 0xF9, 4, 0, 10, 0, 0, 0,
-      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,  // index 1
+      'G',  'I',  'F', '8', '9',  'a',  1,    0,   1,    0,   0x80, 0,   0,  // screen, two colours
+      0,    0,    0,   255, 255,  255,                                       // palette
+      0x21, 0xFF, 11,  'N', 'E',  'T',  'S',  'C', 'A',  'P', 'E',  '2', '.',  '0',  3,
+      1,    0,    0,   0,   0x21, 0xF9, 4,    0,   10,   0,   0,    0,                   // 100 ms
+      0x2C, 0,    0,   0,   0,    1,    0,    1,   0,    0,   2,    2,   0x44, 0x01, 0,  // index 0
+      0x21, 0xF9, 4,   0,   10,   0,    0,    0,   0x2C, 0,   0,    0,   0,    1,    0,
+      1,    0,    0,   2,   2,    0x4C, 0x01, 0,  // index 1
       0x3B};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }

@@ -14,10 +14,8 @@ TEST_F(ViewCoreTest, MousePositionsAreDividedByZoomAndScale) {
     float Scale, X, Y, ScrollY;
     float DocX, DocY;
   } cases[] = {
-      {1, 1, 30, 40, 0, 30, 40},
-      {2, 1.5f, 300, 150, 0, 100, 50},
-      {2, 1.5f, 300, 150, 200, 100, 250},
-      {0.5, 1, 30, 40, 0, 60, 80},
+      {1, 1, 30, 40, 0, 30, 40},          {2, 1.5f, 300, 150, 0, 100, 50},
+      {2, 1.5f, 300, 150, 200, 100, 250}, {0.5, 1, 30, 40, 0, 60, 80},
       {1, 1, 10.4f, 10.5f, 0, 10, 10},  // rounded, halves to even
   };
   for (const auto& c : cases) {
@@ -38,8 +36,8 @@ TEST_F(ViewCoreTest, WheelStepsAreFortyPixelsANotchAndClamped) {
     float From;
     int32_t Delta;
     float To;
-  } cases[] = {{100, -120, 140}, {100, 120, 60},  {100, -240, 180},
-               {100, -60, 120},  {50, 240, 0},    {1490, -120, 1500}};
+  } cases[] = {{100, -120, 140}, {100, 120, 60}, {100, -240, 180},
+               {100, -60, 120},  {50, 240, 0},   {1490, -120, 1500}};
   for (const auto& c : cases) {
     ScrollTo(c.From);
     EXPECT_TRUE(Core.MouseWheel(c.Delta, false, 10, 10));
@@ -64,8 +62,8 @@ TEST_F(ViewCoreTest, ScrollingKeys) {
   const struct {
     uint16_t Key;
     float To;
-  } cases[] = {{vkPageDown, 1000}, {vkPageUp, 0},  {vkDown, 540}, {vkUp, 460},
-               {vkHome, 0},        {vkEnd, 1500}};
+  } cases[] = {{vkPageDown, 1000}, {vkPageUp, 0}, {vkDown, 540},
+               {vkUp, 460},        {vkHome, 0},   {vkEnd, 1500}};
   for (const auto& c : cases) {
     ScrollTo(500);
     EXPECT_TRUE(Core.KeyDown(c.Key, 0, false)) << c.Key;
@@ -104,8 +102,9 @@ TEST_F(ViewCoreTest, DragSelectsAndCtrlCCopiesTheSelection) {
 }
 
 TEST_F(ViewCoreTest, ReleasingAfterADragFollowsNoLink) {
-  Load("<body style='margin:0'><p style='margin:0'><a href='#t'>link text here</a></p>"
-       "<div style='height:2000px'></div><div id='t'>t</div></body>");
+  Load(
+      "<body style='margin:0'><p style='margin:0'><a href='#t'>link text here</a></p>"
+      "<div style='height:2000px'></div><div id='t'>t</div></body>");
   Core.MouseDown(true, false, 2, 10);
   Core.MouseMove(60, 10);
   Core.MouseUp(true, 60, 10);
@@ -153,9 +152,7 @@ TEST_F(ViewCoreTest, SidewaysTravelAcceleratesAndTicksDecay) {
     Core.MouseMove(float(Core.GetAutoScrollAccel() * 3 + 53), 496);
     EXPECT_EQ(Core.GetAutoScrollStep(), step);
   }
-  const struct {
-    float ScrollY, StepAfter;
-  } ticks[] = {{80, 60}, {140, 40}, {180, 20}, {200, 20}};
+  const struct { float ScrollY, StepAfter; } ticks[] = {{80, 60}, {140, 40}, {180, 20}, {200, 20}};
   for (const auto& t : ticks) {
     Core.AutoScrollTimerTick();
     EXPECT_EQ(Core.GetScrollY(), t.ScrollY);

@@ -16,7 +16,8 @@ namespace lumora::testing {
 namespace {
 
 void Mouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent event(type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
                     type == QEvent::MouseMove ? Qt::MouseButtons(Qt::LeftButton) : held,
                     Qt::NoModifier);
@@ -152,10 +153,11 @@ TEST(HtmlView, KeyCodesOfTheElementModel) {
   const struct {
     int QtKey;
     uint16_t Code;
-  } cases[] = {{Qt::Key_Tab, vkTab},         {Qt::Key_Backtab, vkTab},  {Qt::Key_Backspace, vkBack},
-               {Qt::Key_Enter, vkReturn},    {Qt::Key_PageUp, vkPageUp}, {Qt::Key_PageDown, vkPageDown},
-               {Qt::Key_Home, vkHome},       {Qt::Key_Delete, vkDelete}, {Qt::Key_A, vkA},
-               {Qt::Key_Z, vkZ},             {Qt::Key_0, vk0},           {Qt::Key_F1, 0}};
+  } cases[] = {
+      {Qt::Key_Tab, vkTab},      {Qt::Key_Backtab, vkTab},   {Qt::Key_Backspace, vkBack},
+      {Qt::Key_Enter, vkReturn}, {Qt::Key_PageUp, vkPageUp}, {Qt::Key_PageDown, vkPageDown},
+      {Qt::Key_Home, vkHome},    {Qt::Key_Delete, vkDelete}, {Qt::Key_A, vkA},
+      {Qt::Key_Z, vkZ},          {Qt::Key_0, vk0},           {Qt::Key_F1, 0}};
   for (const auto& c : cases) EXPECT_EQ(ViewKeyCode(c.QtKey), c.Code) << c.QtKey;
   EXPECT_EQ(ViewShiftState(Qt::ShiftModifier | Qt::ControlModifier), ssShift | ssCtrl);
 }
