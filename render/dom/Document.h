@@ -303,8 +303,7 @@ class TLumoraDocument : public TLumoraFontSource {
   // A document with a root and a render tree takes pointer input.
   bool TakesPointer() const { return Root && Layout.RootItem; }
 
-  // Tests set interaction state that only the pointer and selection
-  // operations, still to come, will set.
+  // Tests set interaction state directly, without a laid-out page.
   friend struct TLumoraDocumentTestAccess;
 
   // Where styles come from: the three sheets, the page's style texts and

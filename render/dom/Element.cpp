@@ -127,6 +127,17 @@ void AddPaintBoxes(const TLumoraElement& element, TLumoraPositionList& boxes) {
   for (const TLumoraRenderItem* item : element.GetRenderItems()) {
     const TLumoraPosition origin =
         item->Parent ? item->Parent->GetAbsolutePosition() : TLumoraPosition();
+    // An inline box lies in its line fragments, border boxes each.
+    TLumoraPositionList fragments;
+    item->GetInlineBoxes(fragments);
+    if (!fragments.empty()) {
+      for (TLumoraPosition fragment : fragments) {
+        fragment.X += origin.X;
+        fragment.Y += origin.Y;
+        boxes.push_back(fragment);
+      }
+      continue;
+    }
     TLumoraPosition box = item->Pos;
     box.X += origin.X - item->Padding.Left - item->Borders.Left;
     box.Y += origin.Y - item->Padding.Top - item->Borders.Top;
