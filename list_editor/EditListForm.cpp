@@ -208,6 +208,7 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
   BuildOtherListsPage();
   TabSheet3 = MakePage(PageControl1, "TabSheet3", "Allerlei");
   PageControl1->setTabVisible(4, false);
+  BuildMarkdownPage();
   auto* form = Flush<QVBoxLayout>(this);
   form->addWidget(PageControl1, 1);
   form->addWidget(Panel3);

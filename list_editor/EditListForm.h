@@ -40,6 +40,10 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 
+namespace lumora {
+class TLumoraMarkdownView;
+}
+
 namespace tintwell {
 
 class TEditorListModel;
@@ -80,6 +84,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void PageControl1Change();
   void PageControl2Change();
   void BtnOKClick();
+  // The hidden "Allerlei" page: shows the memo's text as Markdown.
+  void BitBtn1Click();
   void BtnApplyClick();
   void BtnCLoseClick();
   void btnUndoChangesClick();
@@ -201,6 +207,9 @@ class TEditListForm : public QWidget, public TListEditorLink {
   QWidget* tabConvertColors = nullptr;
   QWidget* tabOtherLists = nullptr;
   QWidget* TabSheet3 = nullptr;
+  lumora::TLumoraMarkdownView* LumoraMarkdownView1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
 
   // "Edit Colors": header, list view and side panel.
   QFrame* Panel1 = nullptr;
@@ -330,6 +339,7 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void BuildDuplicatePage();
   void BuildImportPage();
   void BuildOtherListsPage();
+  void BuildMarkdownPage();  // EditListFormMarkdown.cpp
   void BuildActions();
   void ConnectHandlers();
   void ConnectPageHandlers();

@@ -80,7 +80,7 @@ class ToolsRun : public ::testing::Test {
 
 const char* const kTools[] = {"html-tree",   "html-style",  "md2html",         "page-resources",
                               "canvas-demo", "grab_screen", "oklch_roundtrip", "svg2png",
-                              "html2png"};
+                              "html2png",    "mdview",      "htmlview"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
   for (const std::string tool : kTools) {
@@ -110,7 +110,8 @@ TEST_F(ToolsRun, ReadingToolsSayWhyAFileCannotBeRead) {
       {"pipe", "is not a regular file"},  // at once: a FIFO is never waited on
       {"/dev/zero", "is not a regular file"},
   };
-  for (const std::string tool : {"html-tree", "html-style", "md2html", "page-resources"}) {
+  for (const std::string tool :
+       {"html-tree", "html-style", "md2html", "page-resources", "mdview", "htmlview"}) {
     for (const auto& input : inputs) {
       const TRun run = Run(tool, {input.Name});
       EXPECT_EQ(run.Status, 1) << tool << " " << input.Name;
@@ -250,6 +251,25 @@ TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
   const TRun badWidth = Run("svg2png", {"--width", "wide", "drawing.svg", "out.png"});
   EXPECT_EQ(badWidth.Status, 2);
   EXPECT_TRUE(badWidth.Err.starts_with("svg2png: the width must be a whole number above 0\n"));
+}
+
+TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
+  std::ofstream(Folder / "page.md") << "# Title\n\nText.\n";
+  std::ofstream(Folder / "page.html") << "<p>hi";
+  std::ofstream(Folder / "binary.html") << std::string("<p>\x01</p>");
+  for (const auto& [tool, file] :
+       {std::pair{"mdview", "page.md"}, std::pair{"htmlview", "page.html"}}) {
+    const TRun run = Run(tool, {"--grab", "view.png", file});
+    EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
+    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")), (std::pair<uint32_t, uint32_t>{800, 600}));
+    fs::remove(Folder / "view.png");
+  }
+  const TRun binary = Run("htmlview", {"--grab", "view.png", "binary.html"});
+  EXPECT_EQ(binary.Status, 1);
+  // Qt may warn before the complaint.
+  EXPECT_TRUE(binary.Err.ends_with("htmlview: cannot show binary.html: Binary content\n"))
+      << binary.Err;
+  EXPECT_FALSE(fs::exists(Folder / "view.png"));
 }
 
 }  // namespace

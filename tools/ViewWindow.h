@@ -1,0 +1,73 @@
+#pragma once
+
+// The window of mdview and htmlview: one file shown in the library's view,
+// scrolled with the wheel and keys, zoomed with Ctrl+wheel, links inside the
+// page followed. --grab FILE.png paints the window once into a PNG and quits,
+// so the tools also run without a screen.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "render/view/MarkdownView.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolFiles.h"
+
+namespace tintwell::tools {
+
+// Shows the file named on the command line; markdown chooses the view.
+inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool markdown) {
+  const std::string usage = "usage: " + std::string(tool) + " [--grab FILE.png] FILE\n";
+  const TToolCommandLine line{tool, usage, {{"grab", true}}, 1, 1};
+  TToolArguments args;
+  if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
+  const std::string& path = args.Operands[0];
+  std::string text, why;
+  if (!ReadFileCapped(path, text, why)) {
+    std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(tool.size()), tool.data(), path.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  const std::string* grab = args.Value("grab");
+  if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
+      qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+
+  lumora::TLumoraMarkdownView view;
+  view.resize(800, 600);
+  view.setWindowTitle(QString::fromStdString(path));
+  // Images and style sheets next to the file are found relative to it.
+  const std::string folder =
+      QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+  view.GetCore().GetContainer().SetPageLocation(folder);
+  view.GetCore().OnAnchorClick = [&](void*, const std::string& url) {
+    std::printf("link: %s\n", url.c_str());
+    std::fflush(stdout);
+  };
+  try {
+    if (markdown)
+      view.RenderMarkdown(text, folder);
+    else
+      view.LoadHtml(text, folder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%.*s: cannot show %s: %s\n", int(tool.size()), tool.data(), path.c_str(),
+                 error.what());
+    return 1;
+  }
+  if (grab) {
+    if (!view.grab().toImage().save(QString::fromStdString(*grab), "PNG")) {
+      std::fprintf(stderr, "%.*s: cannot write %s\n", int(tool.size()), tool.data(), grab->c_str());
+      return 1;
+    }
+    return 0;
+  }
+  view.show();
+  return app.exec();
+}
+
+}  // namespace tintwell::tools

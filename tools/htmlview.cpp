@@ -1,0 +1,7 @@
+// Shows an HTML or SVG file in the HTML view: htmlview [--grab FILE.png] FILE
+
+#include "tools/ViewWindow.h"
+
+int main(int argc, char** argv) {
+  return tintwell::tools::RunViewWindow(argc, argv, "htmlview", false);
+}
