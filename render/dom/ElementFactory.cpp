@@ -7,6 +7,7 @@
 #include "render/dom/ElDetails.h"
 #include "render/dom/ElImage.h"
 #include "render/dom/ElMisc.h"
+#include "render/dom/ElSvg.h"
 #include "render/dom/ElTable.h"
 #include "render/dom/ElTextInput.h"
 #include "render/dom/HtmlTag.h"
@@ -110,6 +111,8 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElTextArea>(document);
     case ecImage:
       return std::make_unique<TLumoraElImage>(document);
+    case ecSvg:
+      return std::make_unique<TLumoraElSvg>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }
