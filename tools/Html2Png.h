@@ -26,6 +26,7 @@
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Limits.h"
 #include "render/paint/NativeContainer.h"
+#include "render/svg/SvgCanvasImage.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolPng.h"
@@ -44,6 +45,8 @@ class THtmlPageRenderer {
   // folder: where the page's relative URLs point; empty for none.
   THtmlPageRenderer(float width, float viewportHeight, const std::string& folder)
       : Container(Canvas), Width(width) {
+    // SVG images draw through the SVG renderer, as in the view.
+    Canvas.SetSvgLoader(std::make_unique<lumora::TLumoraSvgCanvasLoader>());
     Container.ViewportWidth = width;
     Container.ViewportHeight = viewportHeight;
     if (!folder.empty()) {
@@ -63,8 +66,8 @@ class THtmlPageRenderer {
   const QImage& Paint(float height, float scale) {
     const int64_t deviceWidth = std::max<int64_t>(1, DevicePixels(Width, scale));
     int64_t deviceHeight = std::max<int64_t>(1, DevicePixels(height, scale));
-    deviceHeight = std::min({deviceHeight, lumora::kMaxImageSide,
-                             lumora::kMaxImagePixels / deviceWidth});
+    deviceHeight =
+        std::min({deviceHeight, lumora::kMaxImageSide, lumora::kMaxImagePixels / deviceWidth});
     Canvas.SetSize(int32_t(deviceWidth), int32_t(deviceHeight), 1);
     Canvas.SetScale(scale);
     Canvas.BeginPaint(0);
@@ -116,15 +119,15 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
   auto number = [](const std::string* text, float& value, float limit) {
     if (!text) return true;
     auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && at == text->data() + text->size() && value > 0 &&
-           value <= limit;
+    return error == std::errc() && at == text->data() + text->size() && value > 0 && value <= limit;
   };
   float width = 800, height = 0, scale = 1;
   if (!number(parsed.Value("width"), width, 16384) ||
       !number(parsed.Value("height"), height, 16384) || !number(parsed.Value("scale"), scale, 8)) {
-    err = "html2png: the width and height must be numbers above 0 and at most 16384, the scale "
-          "above 0 and at most 8\n" +
-          std::string(line.Usage);
+    err =
+        "html2png: the width and height must be numbers above 0 and at most 16384, the scale "
+        "above 0 and at most 8\n" +
+        std::string(line.Usage);
     return 2;
   }
   const std::string& path = parsed.Operands[0];

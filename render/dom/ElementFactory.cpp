@@ -8,6 +8,7 @@
 #include "render/dom/ElFormControls.h"
 #include "render/dom/ElImage.h"
 #include "render/dom/ElMisc.h"
+#include "render/dom/ElSvg.h"
 #include "render/dom/ElTable.h"
 #include "render/dom/ElTextInput.h"
 #include "render/dom/HtmlTag.h"
@@ -121,6 +122,8 @@ std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementCla
       return std::make_unique<TLumoraElButton>(document);
     case ecInputButton:
       return std::make_unique<TLumoraElInputButton>(document);
+    case ecSvg:
+      return std::make_unique<TLumoraElSvg>(document);
     default:
       return std::make_unique<TLumoraHtmlTag>(document);
   }

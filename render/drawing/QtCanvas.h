@@ -156,7 +156,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // PNG, JPEG, BMP and GIF (first frame), WebP, and SVG by the extension.
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
   TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
-  TLumoraImageHandle LoadSvgImage(std::string_view text) override;
+  TLumoraImageHandle LoadSvgImage(std::string_view text, std::string_view location = {}) override;
   // Unset, the canvas loads no SVG images.
   void SetSvgLoader(std::unique_ptr<TLumoraSvgLoader> loader) { SvgLoader = std::move(loader); }
   TLumoraImageHandle CreateImage(int32_t width, int32_t height, const void* pixels,

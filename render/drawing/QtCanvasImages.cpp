@@ -142,7 +142,7 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageFile(const std::string& fileName) {
 TLumoraImageHandle TLumoraQtCanvas::LoadSvgFile(const std::string& fileName) {
   std::string text;
   if (!ReadLocalFile(fileName, text, kMaxImageFileBytes)) return 0;
-  return LoadSvgImage(text);
+  return LoadSvgImage(text, fileName);
 }
 
 TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
@@ -154,9 +154,9 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
   return DecodeImageBytes(bytes);
 }
 
-TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text) {
+TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text, std::string_view location) {
   if (text.empty() || !SvgLoader) return 0;
-  std::unique_ptr<TLumoraSvgImage> svg = SvgLoader->Load(*this, text);
+  std::unique_ptr<TLumoraSvgImage> svg = SvgLoader->Load(*this, text, location);
   if (!svg) return 0;
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = WholePixels(svg->Width);

@@ -99,6 +99,11 @@ inline constexpr int32_t kMaxSvgTspanDepth = 64;
 // deeper or wider, is not drawn.
 inline constexpr int32_t kMaxSvgImageNesting = 8;
 inline constexpr int32_t kMaxSvgImageChainFiles = 32;
+// An inline svg copies the fill and stroke values its style rules give into
+// its text as attributes. One rule's megabyte value would be repeated for
+// every element it matches, so the copies may add at most this many times
+// the bytes of the rest of the text; past that the svg is not drawn.
+inline constexpr size_t kMaxInlineSvgStyleCopyRatio = 32;
 
 // --- Markdown ---
 

@@ -151,7 +151,7 @@ TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
   return CreateImage(width, height, pixels, width * 4);
 }
 
-TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view) { return 0; }
+TLumoraImageHandle TLumoraCanvas::LoadSvgImage(std::string_view, std::string_view) { return 0; }
 
 TLumoraImageHandle TLumoraCanvas::AdoptImage(int32_t width, int32_t height,
                                              std::vector<uint8_t> pixels) {

@@ -176,7 +176,9 @@ class TLumoraCanvas {
   // Decodes a WebP file through CreateImage; 0 when it cannot.
   virtual TLumoraImageHandle LoadWebPFile(const std::string& fileName);
   // A vector image from an SVG document; 0 for an empty or unreadable one.
-  virtual TLumoraImageHandle LoadSvgImage(std::string_view text);
+  // location: where the document came from, which its relative image
+  // references resolve against; empty for none.
+  virtual TLumoraImageHandle LoadSvgImage(std::string_view text, std::string_view location = {});
   // A GIF or APNG decoded into canvas images, or null. The caller owns the
   // result and frees its frames' images through FreeImage before deleting
   // it; a failed load leaves no image behind.

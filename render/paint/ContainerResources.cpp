@@ -240,10 +240,13 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
   if (stream.Size() == 0) return 0;
   const TLumoraSniffedImage format = SniffImageFormat(stream);
   if (format == sniSvg) {
-    // The SVG path decides alone: a broken document is no raster image.
+    // The SVG path decides alone: a broken document is no raster image. A
+    // fetched document's relative references point next to it; data: URIs,
+    // named images and resources have no place of their own.
+    const std::string location = IsHttpUrl(url) ? url : std::string();
     if (auto* memory = dynamic_cast<TMemoryStream*>(&stream))
-      return Canvas->LoadSvgImage(memory->View());
-    return Canvas->LoadSvgImage(CopyToMemory(stream)->View());
+      return Canvas->LoadSvgImage(memory->View(), location);
+    return Canvas->LoadSvgImage(CopyToMemory(stream)->View(), location);
   }
   if (IsGifStream(&stream) || IsApngStream(&stream)) {
     TLumoraImageHandle image = 0;

@@ -27,8 +27,11 @@ class TLumoraSvgImage {
 class TLumoraSvgLoader {
  public:
   virtual ~TLumoraSvgLoader() = default;
-  // Null when the text is no SVG document the renderer can load.
-  virtual std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas& canvas, std::string_view text) = 0;
+  // Null when the text is no SVG document the renderer can load. The
+  // location (a local path or a URL; empty for none, as for a data: URI) is
+  // where the document's relative image references point.
+  virtual std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas& canvas, std::string_view text,
+                                                std::string_view location) = 0;
 };
 
 }  // namespace lumora

@@ -31,9 +31,11 @@ class TLumoraSvgCanvasImage : public TLumoraSvgImage {
 }  // namespace
 
 std::unique_ptr<TLumoraSvgImage> TLumoraSvgCanvasLoader::Load(TLumoraCanvas& canvas,
-                                                              std::string_view text) {
+                                                              std::string_view text,
+                                                              std::string_view location) {
   auto image = std::make_unique<TLumoraSvgCanvasImage>(canvas, DrawDepth);
   TLumoraSvgCanvasRenderer& renderer = image->Renderer;
+  renderer.SetDocumentLocation(std::string(location));
   float width = 0, height = 0;
   if (!renderer.Load(text, width, height) || renderer.Root->TagName != "svg") return nullptr;
   image->Width = width;

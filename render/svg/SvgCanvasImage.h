@@ -15,7 +15,8 @@ namespace lumora {
 class TLumoraSvgCanvasLoader : public TLumoraSvgLoader {
  public:
   // Null unless the text is an XML document whose root is an svg element.
-  std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas& canvas, std::string_view text) override;
+  std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas& canvas, std::string_view text,
+                                        std::string_view location) override;
 
  private:
   // SVG images being drawn one inside another; images keep it alive past

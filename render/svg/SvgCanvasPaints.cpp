@@ -236,7 +236,7 @@ void TLumoraSvgCanvasRenderer::FillWithPattern(const TLumoraSvgState& state, boo
   if (!GetPatternInfo(state.FillUrl, info) || !HasBounds) return Canvas->DiscardPath();
   const bool renderContent = info.HasContent && info.Content && PatternDepth < kMaxSvgPatternDepth;
   TLumoraImageHandle image = 0;
-  if (!renderContent && !info.ImageHref.empty()) image = GetImage(ResolveImageHref(info.ImageHref));
+  if (!renderContent && !info.ImageHref.empty()) image = GetImage(info.ImageHref);
   if (!renderContent && image == 0) return Canvas->DiscardPath();
   float bx = MinX, by = MinY, bw = MaxX - MinX, bh = MaxY - MinY;
   if (!(bw > 0) || !(bh > 0)) return Canvas->DiscardPath();

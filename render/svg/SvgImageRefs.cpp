@@ -150,6 +150,12 @@ void TLumoraSvgRendererBase::SetDocumentLocation(std::string location,
   ImageChainVerdicts.clear();
 }
 
+bool TLumoraSvgRendererBase::GetPatternInfo(const std::string& id, TLumoraSvgPatternInfo& info) {
+  PaintServers.GetPatternInfo(Ids, id, info);
+  if (!info.ImageHref.empty()) info.ImageHref = ResolveImageHref(info.ImageHref);
+  return info.IsUsable();
+}
+
 std::string TLumoraSvgRendererBase::ResolveImageHref(const std::string& href) {
   if (const auto found = ResolvedImages.find(href); found != ResolvedImages.end())
     return found->second;

@@ -105,11 +105,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   TLumoraSvgGradient* ResolveGradient(const std::string& id) {
     return PaintServers.ResolveGradient(id);
   }
-  // The pattern's ImageHref comes as written: pass it through
-  // ResolveImageHref before reading it.
-  bool GetPatternInfo(const std::string& id, TLumoraSvgPatternInfo& info) {
-    return PaintServers.GetPatternInfo(Ids, id, info);
-  }
+  // The pattern's ImageHref comes resolved as ResolveImageHref resolves it:
+  // empty, and the image left out, when it must not be drawn.
+  bool GetPatternInfo(const std::string& id, TLumoraSvgPatternInfo& info);
   bool IsPatternRef(const std::string& id) const {
     return TLumoraSvgPaintServers::IsPatternRef(Ids, id);
   }

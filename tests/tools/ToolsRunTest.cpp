@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -168,6 +169,43 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
     EXPECT_NE(run.Err.find(refusal.Err), std::string::npos) << run.Err;
   }
   EXPECT_FALSE(fs::exists(Folder / "x.png"));
+}
+
+TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
+  // deep.svg shows blue.svg by a relative reference, which resolves next to
+  // deep.svg, not next to the page.
+  fs::create_directories(Folder / "art");
+  std::ofstream(Folder / "art/blue.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+         "<rect width='10' height='10' fill='#00f'/></svg>";
+  std::ofstream(Folder / "art/deep.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+         "<image href='blue.svg' width='20' height='20'/></svg>";
+  std::ofstream(Folder / "page.html")
+      << "<body style='margin:0; color:#f0f'>"
+         "<div style='height:20px'><svg width='40' height='20'>"
+         "<rect width='20' height='20' fill='#0f0'/>"
+         "<circle cx='30' cy='10' r='10' fill='currentColor'/></svg></div>"
+         "<div style='width:20px; height:20px; background:url(art/deep.svg)'></div>"
+         "<div style='height:20px'><img src='art/deep.svg'></div>";
+  const TRun run = Run("html2png", {"--width", "60", "--height", "60", "page.html", "out.png"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const QImage picture(QString::fromStdString((Folder / "out.png").string()));
+  ASSERT_EQ(picture.size(), QSize(60, 60));
+  const struct {
+    int X, Y;
+    QRgb Colour;
+  } probes[] = {
+      {10, 10, qRgb(0, 255, 0)},    // the inline svg's rect
+      {30, 10, qRgb(255, 0, 255)},  // its circle in the element's colour
+      {50, 10, qRgb(255, 255, 255)},
+      {10, 30, qRgb(0, 0, 255)},  // the SVG image inside the SVG background
+      {30, 30, qRgb(255, 255, 255)},
+      {10, 50, qRgb(0, 0, 255)},  // the same file as an img
+      {30, 50, qRgb(255, 255, 255)},
+  };
+  for (const auto& probe : probes)
+    EXPECT_EQ(picture.pixel(probe.X, probe.Y), probe.Colour) << probe.X << "," << probe.Y;
 }
 
 TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {

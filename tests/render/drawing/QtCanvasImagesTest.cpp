@@ -345,7 +345,7 @@ TEST(QtCanvasImageDrawing, TilesScaleTheImageToTheTileSize) {
 // because images outlive the fixture's members and may outlive the loader.
 struct TFakeSvg : TLumoraSvgImage {
   struct TLog {
-    std::string Text;
+    std::string Text, Location;
     std::vector<TLumoraPosition> Draws;
     int Alive = 0;
   };
@@ -360,8 +360,10 @@ struct TFakeSvg : TLumoraSvgImage {
 class TFakeSvgLoader : public TLumoraSvgLoader {
  public:
   explicit TFakeSvgLoader(std::shared_ptr<TFakeSvg::TLog> log) : Log(std::move(log)) {}
-  std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas&, std::string_view text) override {
+  std::unique_ptr<TLumoraSvgImage> Load(TLumoraCanvas&, std::string_view text,
+                                        std::string_view location) override {
     Log->Text = std::string(text);
+    Log->Location = std::string(location);
     if (text.find("<svg") == std::string_view::npos) return nullptr;
     auto svg = std::make_unique<TFakeSvg>(Log);
     svg->Width = text.find("ratio") != std::string_view::npos ? 0 : 10.5f;
@@ -384,9 +386,12 @@ class QtCanvasSvgImages : public QtCanvasImages {
 };
 
 TEST_F(QtCanvasSvgImages, SvgFilesGoToTheRendererByTheirExtensionInAnyCase) {
-  const TLumoraImageHandle image = Canvas.LoadImageFile(Write("drawing.SVG", "<svg/>"));
+  const std::string file = Write("drawing.SVG", "<svg/>");
+  const TLumoraImageHandle image = Canvas.LoadImageFile(file);
   ASSERT_NE(image, 0u);
   EXPECT_EQ(SvgLog.Text, "<svg/>");
+  // The file is where the document's relative references point.
+  EXPECT_EQ(SvgLog.Location, file);
   float width = 0, height = 0, ratio = 0;
   Canvas.GetImageSize(image, width, height);
   EXPECT_EQ(width, 10);  // 10.5 and 11.5 round to even
@@ -395,6 +400,7 @@ TEST_F(QtCanvasSvgImages, SvgFilesGoToTheRendererByTheirExtensionInAnyCase) {
   EXPECT_EQ(ratio, 0);
 
   const TLumoraImageHandle ratioOnly = Canvas.LoadSvgImage("<svg ratio/>");
+  EXPECT_EQ(SvgLog.Location, "");
   EXPECT_TRUE(Canvas.GetImageRatio(ratioOnly, ratio));
   EXPECT_EQ(ratio, 2);
   EXPECT_EQ(SvgLog.Alive, 2);

@@ -281,7 +281,12 @@ TEST_F(ContainerResources, SvgDecidesAlone) {
   const TLumoraSize ok = SizeOf("https://a.example/ok.svg");
   EXPECT_EQ(ok.Width, 30);
   EXPECT_EQ(SizeOf("https://a.example/bad.svg").Width, 0);
-  EXPECT_EQ(CallCount("LoadSvgImage"), 2u);
+  // A fetched document is told where it came from; a data: URI has no place.
+  const std::string data = "data:image/svg+xml,%3Csvg%3E%3C/svg%3E";
+  EXPECT_EQ(SizeOf(data).Width, 30);
+  EXPECT_EQ(Canvas.Log.Named({"LoadSvgImage"}),
+            (std::vector<std::string>{"LoadSvgImage https://a.example/ok.svg",
+                                      "LoadSvgImage https://a.example/bad.svg", "LoadSvgImage"}));
   EXPECT_EQ(CallCount("LoadImageStream"), 0u);
 }
 

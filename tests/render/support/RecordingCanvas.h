@@ -179,8 +179,11 @@ class TRecordingCanvas : public TLumoraCanvas {
     return NewImage(TImage{float(width), float(height)});
   }
   // A document holding "</svg>" is a 30 x 20 vector image; others fail.
-  TLumoraImageHandle LoadSvgImage(std::string_view text) override {
-    Log.Add({"LoadSvgImage"});
+  TLumoraImageHandle LoadSvgImage(std::string_view text, std::string_view location = {}) override {
+    if (location.empty())
+      Log.Add({"LoadSvgImage"});
+    else
+      Log.Add({"LoadSvgImage", location});
     return text.find("</svg>") == std::string_view::npos ? 0 : NewImage(TImage{30, 20});
   }
   // Data that starts like a TrueType or OpenType file registers.

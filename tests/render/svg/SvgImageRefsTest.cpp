@@ -128,6 +128,18 @@ TEST_F(SvgImageFiles, ImagesAndMasksReceiveResolvedReferences) {
   EXPECT_EQ(DrawnImages("doc.svg"), "DrawImage " + Path("pic.png") + " 1 0 4 5\nBeginMask " +
                                         Path("pic.png") + " 0 0 2 3\n");
 
+  // A pattern's image comes resolved the same way.
+  svgtest::TRecordingSvgRenderer patterns;
+  patterns.SetDocumentLocation(Path("doc.svg"));
+  ASSERT_TRUE(patterns.LoadText(
+      "<svg><pattern id='p' width='1' height='1'><image href='pic.png'/></pattern>"
+      "<pattern id='q' width='1' height='1'><image href='missing.png'/></pattern></svg>"));
+  TLumoraSvgPatternInfo info;
+  EXPECT_TRUE(patterns.GetPatternInfo("p", info));
+  EXPECT_EQ(info.ImageHref, Path("pic.png"));
+  EXPECT_TRUE(patterns.GetPatternInfo("q", info));
+  EXPECT_EQ(info.ImageHref, "");
+
   // Without a location relative references are not read at all.
   svgtest::TRecordingSvgRenderer r;
   ASSERT_TRUE(r.LoadText("<svg><image href='pic.png' width='4' height='5'/></svg>"));

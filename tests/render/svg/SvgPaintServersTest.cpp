@@ -168,13 +168,17 @@ TEST(SvgPaintServers, Patterns) {
        "<pattern id='g' href='#t'><circle/></pattern>",
        "usable tile 0 0 20 30 content g"},
       {"image through use",
-       "<image id='i' href='a.png' x='1' y='2' width='30' height='40'/>"
+       "<image id='i' href='data:,a' x='1' y='2' width='30' height='40'/>"
        "<pattern id='g' width='9' height='9'><g><use href='#i'/></g></pattern>",
-       "usable tile 0 0 9 9 content g image a.png 1 2 30 40"},
+       "usable tile 0 0 9 9 content g image data:,a 1 2 30 40"},
       {"image only through a template",
-       "<pattern id='t'><image href='b.png'/></pattern><pattern id='g' width='1' height='1' "
+       "<pattern id='t'><image href='data:,b'/></pattern><pattern id='g' width='1' height='1' "
        "href='#t'/>",
-       "usable tile 0 0 1 1 content t image b.png 0 0 0 0"},
+       "usable tile 0 0 1 1 content t image data:,b 0 0 0 0"},
+      // A document without a location reads no relative reference.
+      {"unreadable image left out",
+       "<pattern id='g' width='1' height='1'><image href='b.png'/></pattern>",
+       "usable tile 0 0 1 1 content g"},
       {"cycle",
        "<pattern id='g' href='#h' width='1'/><pattern id='h' href='#g' height='2'><g/></pattern>",
        "usable tile 0 0 1 2 content h"},
