@@ -151,6 +151,10 @@ void TLumoraElSvg::EnsureRenderer() {
   const std::string text = InlineSvgDocumentText(*this);
   if (text.empty()) return;
   Renderer = std::make_unique<TLumoraSvgCanvasRenderer>(container->Canvas);
+  // Images in the drawing are read as the page's own are: relative to the
+  // page's folder, and only when the page is local.
+  Renderer->SetDocumentLocation(container->LocalPageFolder());
+  Renderer->SetLocalReadFolder(container->LocalReadFolder());
   if (!Renderer->Load(text, SvgWidth, SvgHeight)) Renderer.reset();
 }
 

@@ -127,6 +127,16 @@ void TLumoraNativeContainer::SetPageLocation(const std::string& location) {
       location.empty() || location.find("://") != std::string::npos ? std::string() : location;
 }
 
+std::string TLumoraNativeContainer::LocalPageFolder() const {
+  if (PageFolder.empty() || PageFolder.back() == '/') return PageFolder;
+  return PageFolder + '/';
+}
+
+std::string TLumoraNativeContainer::LocalReadFolder() const {
+  return PageFolder.empty() || !LocalReadsInPageFolder ? std::string()
+                                                       : ResolveLocalPath(PageFolder);
+}
+
 bool TLumoraNativeContainer::MayReadLocalFile(const std::string& path,
                                               std::string& resolved) const {
   resolved.clear();

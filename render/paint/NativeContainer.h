@@ -158,6 +158,11 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // BaseUrl as well. Only a page from a local folder reads local files; a
   // <base> in the page moves BaseUrl, never this.
   void SetPageLocation(const std::string& location);
+  // The local folder the page's files may be read from, with a trailing
+  // separator, and the folder its reads are narrowed to (empty: any local
+  // folder but the system's); both empty when the page reads no local file.
+  std::string LocalPageFolder() const;
+  std::string LocalReadFolder() const;
 
   // --- State ---
 

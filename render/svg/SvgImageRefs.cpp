@@ -108,7 +108,10 @@ class TImageChainSearch {
 
 }  // namespace
 
-TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view location) {
+namespace {
+
+// The reference without the local-read rules applied.
+TLumoraSvgImageRef ResolveAnyImageRef(std::string_view href, std::string_view location) {
   const std::string_view text = TrimSvgBlanks(href);
   // "#id" names a place in the same document.
   if (text.empty() || text.front() == '#') return {};
@@ -128,6 +131,17 @@ TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view lo
   const std::string basePath = base.HasScheme() ? PercentDecode(base.Path) : std::string(location);
   if (basePath.empty()) return {};
   return LocalImageRef(MergeUrlPath(basePath, path));
+}
+
+}  // namespace
+
+TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view location,
+                                      std::string_view readFolder) {
+  TLumoraSvgImageRef ref = ResolveAnyImageRef(href, location);
+  if (ref.Kind != Kind::LocalFile) return ref;
+  if (LocalDocumentPath(location).empty()) return {};
+  if (!readFolder.empty() && !IsInsideFolder(ref.Text, readFolder)) return {};
+  return ref;
 }
 
 std::string LocalDocumentPath(std::string_view location) {
@@ -159,7 +173,7 @@ bool TLumoraSvgRendererBase::GetPatternInfo(const std::string& id, TLumoraSvgPat
 std::string TLumoraSvgRendererBase::ResolveImageHref(const std::string& href) {
   if (const auto found = ResolvedImages.find(href); found != ResolvedImages.end())
     return found->second;
-  TLumoraSvgImageRef ref = ResolveSvgImageRef(href, DocumentLocation);
+  TLumoraSvgImageRef ref = ResolveSvgImageRef(href, DocumentLocation, LocalReadFolder);
   if (ref.Kind != TLumoraSvgImageRefKind::None) {
     // Equal references written differently share one verdict, so a file is
     // read once however many ways the document names it.

@@ -22,10 +22,12 @@ struct TLumoraSvgImageRef {
 };
 
 // Resolves `href` against the location of the document naming it (a local
-// path, a file: URL, another URL, or empty). A relative path without a
-// location, a reference to a place inside the same document, a system path
-// and anything but a regular file under the cap give None.
-TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view location);
+// path, a file: URL, another URL, or empty). As with pages, only a document
+// that is itself local reads local files, and with readFolder given only
+// files below it. A reference to a place inside the same document, a system
+// path and anything but a regular file under the cap give None.
+TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view location,
+                                      std::string_view readFolder = {});
 
 // The resolved path of a document location that is a local file; empty
 // otherwise.

@@ -117,6 +117,12 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // image, outermost first. Relative image references resolve against the
   // location; without one they are not read. Kept by Load and Clear.
   void SetDocumentLocation(std::string location, std::vector<std::string> outerDocuments = {});
+  // Narrows the local files images are read from to a resolved folder and
+  // the folders below it; empty reads from any local folder.
+  void SetLocalReadFolder(std::string folder) {
+    LocalReadFolder = std::move(folder);
+    ResolvedImages.clear();
+  }
   // An image reference as DrawImage and BeginMask receive it: a data: URI
   // unchanged, another URL resolved, a local file as its resolved path when
   // it is a regular file under the image size cap. Empty when it must not
@@ -149,6 +155,7 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // Set through SetDocumentLocation.
   std::string DocumentLocation;
   std::vector<std::string> OuterDocuments;
+  std::string LocalReadFolder;
 
  protected:
   // The calls that open and close an element's drawing: SaveState, its

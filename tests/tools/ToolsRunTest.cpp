@@ -183,9 +183,10 @@ TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
          "<image href='blue.svg' width='20' height='20'/></svg>";
   std::ofstream(Folder / "page.html")
       << "<body style='margin:0; color:#f0f'>"
-         "<div style='height:20px'><svg width='40' height='20'>"
+         "<div style='height:20px'><svg width='60' height='20'>"
          "<rect width='20' height='20' fill='#0f0'/>"
-         "<circle cx='30' cy='10' r='10' fill='currentColor'/></svg></div>"
+         "<circle cx='30' cy='10' r='10' fill='currentColor'/>"
+         "<image href='art/blue.svg' x='40' width='20' height='20'/></svg></div>"
          "<div style='width:20px; height:20px; background:url(art/deep.svg)'></div>"
          "<div style='height:20px'><img src='art/deep.svg'></div>";
   const TRun run = Run("html2png", {"--width", "60", "--height", "60", "page.html", "out.png"});
@@ -198,7 +199,7 @@ TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
   } probes[] = {
       {10, 10, qRgb(0, 255, 0)},    // the inline svg's rect
       {30, 10, qRgb(255, 0, 255)},  // its circle in the element's colour
-      {50, 10, qRgb(255, 255, 255)},
+      {50, 10, qRgb(0, 0, 255)},  // an image in it, relative to the page
       {10, 30, qRgb(0, 0, 255)},  // the SVG image inside the SVG background
       {30, 30, qRgb(255, 255, 255)},
       {10, 50, qRgb(0, 0, 255)},  // the same file as an img

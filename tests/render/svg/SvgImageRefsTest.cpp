@@ -117,6 +117,15 @@ TEST_F(SvgImageFiles, LocalReferencesResolveAgainstTheDocument) {
   }
   // A file: location works like a path.
   EXPECT_EQ(ResolveSvgImageRef("../pic.png", "file://" + base).Text, Path("pic.png"));
+
+  // As with pages, a document that is not local reads no local file, and a
+  // read folder narrows the reads to the files below it.
+  Write("sub/in.png", "png bytes");
+  EXPECT_EQ(ResolveSvgImageRef(Path("pic.png"), "").Kind, Kind::None);
+  EXPECT_EQ(ResolveSvgImageRef("file://" + Path("pic.png"), "").Kind, Kind::None);
+  EXPECT_EQ(ResolveSvgImageRef("../pic.png", base, Path("sub")).Kind, Kind::None);
+  EXPECT_EQ(ResolveSvgImageRef(Path("pic.png"), base, Path("sub")).Kind, Kind::None);
+  EXPECT_EQ(ResolveSvgImageRef("in.png", base, Path("sub")).Text, Path("sub/in.png"));
 }
 
 TEST_F(SvgImageFiles, ImagesAndMasksReceiveResolvedReferences) {
