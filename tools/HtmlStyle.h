@@ -222,7 +222,9 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
   }
   lumora::testing::TFakeContainer container(width, height);
   container.Log.Recording = false;
-  auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
+  // The output reads computed styles only: no render tree.
+  auto document =
+      TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
   out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
   return 0;
 }
