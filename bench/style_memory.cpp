@@ -14,8 +14,6 @@
 #include "render/html/HtmlParser.h"
 #include "tools/support/FakeContainer.h"
 
-using bench_heap::gLive;
-using bench_heap::gPeak;
 
 namespace {
 
@@ -31,15 +29,15 @@ void BuildAndCount(benchmark::State& state, const std::string& html) {
   size_t held = 0, peak = 0;
   int32_t elements = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
-    gPeak = before;
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
     auto document = TLumoraDocument::CreateFromString(html, &container, "", "");
-    held = gLive.load() - before;
+    held = bench_heap::Held() - before;
     elements = document->ElementCount();
     benchmark::DoNotOptimize(document.get());
     state.PauseTiming();
     document.reset();
-    peak = std::max(peak, gPeak.load() - before);
+    peak = std::max(peak, bench_heap::Peak() - before);
     state.ResumeTiming();
   }
   state.counters["elements"] = elements;
@@ -66,12 +64,12 @@ void BM_SamplePageElementsOnly(benchmark::State& state) {
   size_t held = 0;
   int32_t elements = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
+    const size_t before = bench_heap::Held();
     auto document = std::make_unique<TLumoraDocument>(&container);
     TLumoraElementList roots;
     for (const auto& child : tree->Children)
       if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
-    held = gLive.load() - before;
+    held = bench_heap::Held() - before;
     elements = document->ElementCount();
     state.PauseTiming();
     document.reset();
