@@ -5,6 +5,7 @@
 // with the fixed metrics of TFakeContainer, so the output is the same on
 // every machine.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,15 @@ inline std::string StyleNumberText(float value) {
   return std::string(buffer, end);
 }
 
+// Word index of the property's ";"-separated list (empty words do not
+// count), read in place: the tool asks for one per element and property.
 inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
-  std::vector<std::string> words;
-  SplitString(PropertyKeywordList(propertyId), words, ";", "", "");
-  if (index >= 0 && static_cast<size_t>(index) < words.size()) return words[index];
+  std::string_view rest = PropertyKeywordList(propertyId);
+  for (int32_t word = 0; index >= 0 && !rest.empty();) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    if (end > 0 && word++ == index) return std::string(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
   return "#" + std::to_string(index);
 }
 

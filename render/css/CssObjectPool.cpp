@@ -57,12 +57,21 @@ size_t ClassOf(size_t size) {
   return SmallClasses + doubling * StepsPerDoubling + (size - 1 - base) / step;
 }
 
-size_t CellSizeOf(size_t c) {
+constexpr size_t ComputeCellSize(size_t c) {
   if (c < SmallClasses) return (c + 1) * Granule;
   const size_t doubling = (c - SmallClasses) / StepsPerDoubling;
   const size_t base = SmallestStepped << doubling;
   return base + ((c - SmallClasses) % StepsPerDoubling + 1) * (base / StepsPerDoubling);
 }
+
+// Read on every allocation, for the usage count.
+constexpr auto CellSizes = [] {
+  std::array<uint32_t, ClassCount> sizes{};
+  for (size_t c = 0; c < ClassCount; ++c) sizes[c] = static_cast<uint32_t>(ComputeCellSize(c));
+  return sizes;
+}();
+
+size_t CellSizeOf(size_t c) { return CellSizes[c]; }
 
 // What every thread shares: the slabs, and the cells that threads which
 // ended had kept, for the next thread to need them.
