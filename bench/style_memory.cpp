@@ -23,7 +23,8 @@ using bench_page::Repeat;
 // Builds the page once an iteration; reports what the document holds once
 // built (per element and in all) and the most held while building, above
 // what was held before (the page text included).
-void BuildAndCount(benchmark::State& state, const std::string& html) {
+void BuildAndCount(benchmark::State& state, const std::string& html,
+                   bool withRenderTree = true) {
   lumora::testing::TFakeContainer container;
   container.Log.Recording = false;
   size_t held = 0, peak = 0;
@@ -31,7 +32,8 @@ void BuildAndCount(benchmark::State& state, const std::string& html) {
   for (auto _ : state) {
     const size_t before = bench_heap::Held();
     bench_heap::StartPeak();
-    auto document = TLumoraDocument::CreateFromString(html, &container, "", "");
+    auto document =
+        TLumoraDocument::CreateFromString(html, &container, "", "", withRenderTree);
     held = bench_heap::Held() - before;
     elements = document->ElementCount();
     benchmark::DoNotOptimize(document.get());
@@ -54,6 +56,13 @@ void BM_SamplePage(benchmark::State& state) {
 }
 // 1 MiB, then the sizes that show whether time and memory grow linearly.
 BENCHMARK(BM_SamplePage)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Elements and their styles without the render tree, as html-style builds
+// them.
+void BM_SamplePageStyledOnly(benchmark::State& state) {
+  BuildAndCount(state, bench_page::MakePage(1u << 20), false);
+}
+BENCHMARK(BM_SamplePageStyledOnly)->Unit(benchmark::kMillisecond);
 
 // The elements alone, without styles: the part of the figure above that
 // styling does not add.
