@@ -172,7 +172,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
     out += StyleToolName(*element);
     if (!element->IsText()) {
       for (size_t i = 0; i < chosen.size(); ++i)
-        out += " " + std::string(names[i]) + "=" + (*chosen[i])(element->GetCss());
+        out.append(" ").append(names[i]).append("=").append((*chosen[i])(element->GetCss()));
     }
     out += '\n';
     const TLumoraElementList& children = element->GetChildren();
