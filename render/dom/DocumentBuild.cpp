@@ -2,7 +2,6 @@
 // the factory by tag, the style sources in their fixed order, computed styles
 // and the render tree.
 #include <utility>
-#include <vector>
 
 #include "render/css/MediaQuery.h"
 #include "render/dom/Document.h"
@@ -48,20 +47,6 @@ std::shared_ptr<TLumoraStylesheet> MasterSheet(std::string_view masterCss, uint8
   return std::shared_ptr<TLumoraStylesheet>(parsed, &parsed->Sheet);
 }
 
-// Nodes of the parsed tree, without recursion: the tree may be deep.
-size_t CountNodes(const TLumoraHtmlNode& root) {
-  size_t count = 0;
-  std::vector<const TLumoraHtmlNode*> pending{&root};
-  while (!pending.empty()) {
-    const TLumoraHtmlNode* node = pending.back();
-    pending.pop_back();
-    ++count;
-    for (const auto& child : node->Children)
-      if (child) pending.push_back(child.get());
-  }
-  return count;
-}
-
 }  // namespace
 
 std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string html,
@@ -75,11 +60,6 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
     std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
     std::string().swap(html);  // the tree holds its own texts
     style.QuirksMode = tree->QuirksMode;
-    // At least one element a node: registering them then never rehashes
-    // the index, which for a large page was a tenth of building them.
-    const size_t nodes = CountNodes(*tree);
-    document->FIndex.reserve(nodes);
-    document->FElements.reserve(nodes);
     TLumoraElementList roots;
     for (const auto& child : tree->Children)
       if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
