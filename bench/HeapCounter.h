@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "render/css/CssObjectPool.h"
+
 namespace bench_heap {
 
 inline std::atomic<size_t> gLive{0};
@@ -39,6 +41,27 @@ inline void Uncounted(void* block) {
   if (!block) return;
   gLive -= malloc_usable_size(block);
   std::free(block);
+}
+
+// The engine's pool takes regions from the heap and hands out cells from
+// them without the heap seeing it: what is held counts its cells, not its
+// regions.
+inline size_t Held() {
+  const lumora::TLumoraPoolUsage pool = lumora::PoolUsage();
+  return gLive.load() - pool.RegionBytes + pool.CellBytes;
+}
+
+// Starts measuring a peak from what is held now.
+inline void StartPeak() {
+  gPeak = gLive.load();
+  lumora::ResetPooledPeak();
+}
+
+// The most held since StartPeak, at most: the heap's and the pool's peaks
+// added, which may fall at different times.
+inline size_t Peak() {
+  const lumora::TLumoraPoolUsage pool = lumora::PoolUsage();
+  return gPeak.load() - pool.RegionBytes + pool.PeakCellBytes;
 }
 
 }  // namespace bench_heap

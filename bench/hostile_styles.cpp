@@ -17,8 +17,6 @@
 #include "tools/support/HostileShapes.h"
 
 using bench_heap::gAllocated;
-using bench_heap::gLive;
-using bench_heap::gPeak;
 
 namespace {
 
@@ -100,13 +98,13 @@ void BM_StyleHostileShape(benchmark::State& state, const TShape* shape) {
   size_t peak = 0;
   size_t allocated = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
-    gPeak = before;
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
     const size_t allocatedBefore = gAllocated.load();
     auto document = TLumoraDocument::CreateFromString(html, nullptr, "", "");
     benchmark::DoNotOptimize(document.get());
     document.reset();
-    peak = std::max(peak, gPeak.load() - before);
+    peak = std::max(peak, bench_heap::Peak() - before);
     allocated = gAllocated.load() - allocatedBefore;
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
@@ -121,16 +119,16 @@ void BM_LongSelectorHeld(benchmark::State& state) {
   size_t held = 0;
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
-    gPeak = before;
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
     {
       TLumoraStylesheet sheet;
       sheet.Parse(css, "", 0, nullptr, true);
       sheet.SortSelectors();
-      held = gLive.load() - before;
+      held = bench_heap::Held() - before;
       benchmark::DoNotOptimize(sheet.Selectors.size());
     }
-    peak = std::max(peak, gPeak.load() - before);
+    peak = std::max(peak, bench_heap::Peak() - before);
   }
   state.counters["held_per_text_byte"] =
       static_cast<double>(held) / static_cast<double>(css.size());

@@ -15,8 +15,6 @@
 #include "render/drawing/QtCanvas.h"
 #include "render/paint/NativeContainer.h"
 
-using bench_heap::gLive;
-using bench_heap::gPeak;
 
 namespace {
 
@@ -61,13 +59,13 @@ void BM_LinkSameSheet(benchmark::State& state) {
   build().reset();
   size_t peak = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
-    gPeak = before;
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
     auto document = build();
     benchmark::DoNotOptimize(document.get());
     document.reset();
     container.ClearCssCache();
-    peak = std::max(peak, gPeak.load() - before);
+    peak = std::max(peak, bench_heap::Peak() - before);
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["fetches"] = fetches;

@@ -14,8 +14,6 @@
 #include "render/html/HtmlParser.h"
 #include "tools/support/FakeContainer.h"
 
-using bench_heap::gLive;
-using bench_heap::gPeak;
 
 namespace {
 
@@ -25,21 +23,23 @@ using bench_page::Repeat;
 // Builds the page once an iteration; reports what the document holds once
 // built (per element and in all) and the most held while building, above
 // what was held before (the page text included).
-void BuildAndCount(benchmark::State& state, const std::string& html) {
+void BuildAndCount(benchmark::State& state, const std::string& html,
+                   bool withRenderTree = true) {
   lumora::testing::TFakeContainer container;
   container.Log.Recording = false;
   size_t held = 0, peak = 0;
   int32_t elements = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
-    gPeak = before;
-    auto document = TLumoraDocument::CreateFromString(html, &container, "", "");
-    held = gLive.load() - before;
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
+    auto document =
+        TLumoraDocument::CreateFromString(html, &container, "", "", withRenderTree);
+    held = bench_heap::Held() - before;
     elements = document->ElementCount();
     benchmark::DoNotOptimize(document.get());
     state.PauseTiming();
     document.reset();
-    peak = std::max(peak, gPeak.load() - before);
+    peak = std::max(peak, bench_heap::Peak() - before);
     state.ResumeTiming();
   }
   state.counters["elements"] = elements;
@@ -57,6 +57,13 @@ void BM_SamplePage(benchmark::State& state) {
 // 1 MiB, then the sizes that show whether time and memory grow linearly.
 BENCHMARK(BM_SamplePage)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// Elements and their styles without the render tree, as html-style builds
+// them.
+void BM_SamplePageStyledOnly(benchmark::State& state) {
+  BuildAndCount(state, bench_page::MakePage(1u << 20), false);
+}
+BENCHMARK(BM_SamplePageStyledOnly)->Unit(benchmark::kMillisecond);
+
 // The elements alone, without styles: the part of the figure above that
 // styling does not add.
 void BM_SamplePageElementsOnly(benchmark::State& state) {
@@ -66,12 +73,12 @@ void BM_SamplePageElementsOnly(benchmark::State& state) {
   size_t held = 0;
   int32_t elements = 0;
   for (auto _ : state) {
-    const size_t before = gLive.load();
+    const size_t before = bench_heap::Held();
     auto document = std::make_unique<TLumoraDocument>(&container);
     TLumoraElementList roots;
     for (const auto& child : tree->Children)
       if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
-    held = gLive.load() - before;
+    held = bench_heap::Held() - before;
     elements = document->ElementCount();
     state.PauseTiming();
     document.reset();

@@ -5,6 +5,7 @@
 // with the fixed metrics of TFakeContainer, so the output is the same on
 // every machine.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,15 @@ inline std::string StyleNumberText(float value) {
   return std::string(buffer, end);
 }
 
+// Word index of the property's ";"-separated list (empty words do not
+// count), read in place: the tool asks for one per element and property.
 inline std::string StyleKeywordText(int32_t propertyId, int32_t index) {
-  std::vector<std::string> words;
-  SplitString(PropertyKeywordList(propertyId), words, ";", "", "");
-  if (index >= 0 && static_cast<size_t>(index) < words.size()) return words[index];
+  std::string_view rest = PropertyKeywordList(propertyId);
+  for (int32_t word = 0; index >= 0 && !rest.empty();) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    if (end > 0 && word++ == index) return std::string(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
   return "#" + std::to_string(index);
 }
 
@@ -166,7 +172,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
     out += StyleToolName(*element);
     if (!element->IsText()) {
       for (size_t i = 0; i < chosen.size(); ++i)
-        out += " " + std::string(names[i]) + "=" + (*chosen[i])(element->GetCss());
+        out.append(" ").append(names[i]).append("=").append((*chosen[i])(element->GetCss()));
     }
     out += '\n';
     const TLumoraElementList& children = element->GetChildren();
@@ -222,7 +228,9 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
   }
   lumora::testing::TFakeContainer container(width, height);
   container.Log.Recording = false;
-  auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
+  // The output reads computed styles only: no render tree.
+  auto document =
+      TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
   out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
   return 0;
 }

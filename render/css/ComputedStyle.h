@@ -17,6 +17,7 @@
 #include <string>
 
 #include "render/css/CssBackground.h"
+#include "render/css/CssObjectPool.h"
 #include "render/css/SharedStyle.h"
 #include "render/css/StyleKeywords.h"
 #include "render/css/UsedBorders.h"
@@ -137,6 +138,8 @@ bool IsDefaultBackground(const TLumoraBackground& background);
 
 class TLumoraCssProperties : public TLumoraRefCounted {
  public:
+  // Made by the thousand for a large page.
+  LUMORA_CSS_POOLED_OBJECT
   TLumoraCssProperties() = default;
   // A copy shares the groups, which are never written in place.
   TLumoraCssProperties(const TLumoraCssProperties&) = default;

@@ -1,7 +1,10 @@
 #include "render/css/CssObjectPool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +36,10 @@ constexpr size_t Doublings = 7;
 constexpr size_t ClassCount = SmallClasses + StepsPerDoubling * Doublings;
 constexpr size_t LargestCell = SmallestStepped << Doublings;
 constexpr size_t SlabSize = 64 * 1024;
+// Slabs are cut from regions of one huge page each: a large document's
+// elements and styles then fault in 2 MiB at a time instead of 4 KiB, which
+// was the largest single cost of building one.
+constexpr size_t RegionSize = size_t{2} << 20;
 
 struct TFreeCell {
   TFreeCell* Next;
@@ -50,19 +57,47 @@ size_t ClassOf(size_t size) {
   return SmallClasses + doubling * StepsPerDoubling + (size - 1 - base) / step;
 }
 
-size_t CellSizeOf(size_t c) {
+constexpr size_t ComputeCellSize(size_t c) {
   if (c < SmallClasses) return (c + 1) * Granule;
   const size_t doubling = (c - SmallClasses) / StepsPerDoubling;
   const size_t base = SmallestStepped << doubling;
   return base + ((c - SmallClasses) % StepsPerDoubling + 1) * (base / StepsPerDoubling);
 }
 
+// Read on every allocation, for the usage count.
+constexpr auto CellSizes = [] {
+  std::array<uint32_t, ClassCount> sizes{};
+  for (size_t c = 0; c < ClassCount; ++c) sizes[c] = static_cast<uint32_t>(ComputeCellSize(c));
+  return sizes;
+}();
+
+size_t CellSizeOf(size_t c) { return CellSizes[c]; }
+
 // What every thread shares: the slabs, and the cells that threads which
 // ended had kept, for the next thread to need them.
 struct TSharedPool {
   std::mutex Lock;
-  std::vector<std::unique_ptr<std::byte[]>> Slabs;
+  std::vector<std::byte*> Regions;
+  std::atomic<size_t> RegionBytes{0};
+  size_t RegionUsed = RegionSize;
   TFreeLists Free{};
+
+  std::byte* NewSlab(size_t bytes) {
+    if (RegionUsed + bytes > RegionSize) {
+      // The few bytes left at the end of the last region stay unused.
+      auto* region =
+          static_cast<std::byte*>(::operator new(RegionSize, std::align_val_t{RegionSize}));
+#ifdef MADV_HUGEPAGE
+      madvise(region, RegionSize, MADV_HUGEPAGE);
+#endif
+      Regions.push_back(region);
+      RegionBytes += RegionSize;
+      RegionUsed = 0;
+    }
+    std::byte* slab = Regions.back() + RegionUsed;
+    RegionUsed += bytes;
+    return slab;
+  }
 };
 
 TSharedPool& Shared() {
@@ -75,6 +110,10 @@ TSharedPool& Shared() {
 // data, so a cell freed while the thread ends (after its flush below) still
 // has a list to go to.
 thread_local TFreeLists ThreadCells{};
+// The cell bytes this thread holds (freed cells of other threads' make it
+// wrap, which only the measuring reads) and their peak.
+thread_local size_t ThreadCellBytes = 0;
+thread_local size_t ThreadPeakCellBytes = 0;
 
 // Blocks past the largest cell (a large sheet's text and top-level token
 // list) go to the C library, which hands freed ones back to the system, so
@@ -137,8 +176,7 @@ TFreeCell* Refill(size_t c) {
   const size_t cellSize = CellSizeOf(c);
   const size_t slabSize = std::max(SlabSize, cellSize * 4);
   // Not zeroed: every cell is written before it is read.
-  shared.Slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[slabSize]));
-  std::byte* slab = shared.Slabs.back().get();
+  std::byte* slab = shared.NewSlab(slabSize);
   TFreeCell* head = nullptr;
   for (size_t at = slabSize / cellSize; at-- > 0;) {
     auto* cell = reinterpret_cast<TFreeCell*>(slab + at * cellSize);
@@ -205,6 +243,8 @@ void* AllocatePooledCell(size_t size) {
   TFreeCell* cell = ThreadCells[c];
   if (!cell) cell = Refill(c);
   ThreadCells[c] = cell->Next;
+  ThreadCellBytes += CellSizeOf(c);
+  ThreadPeakCellBytes = std::max(ThreadPeakCellBytes, ThreadCellBytes);
   // Freed cells are cold: fetching the next one now hides its miss behind
   // the work on this one.
   if (cell->Next) __builtin_prefetch(cell->Next);
@@ -218,10 +258,17 @@ void FreePooledCell(void* cell, size_t size) noexcept {
     return;
   }
   const size_t c = ClassOf(size);
+  ThreadCellBytes -= CellSizeOf(c);
   auto* freed = static_cast<TFreeCell*>(cell);
   freed->Next = ThreadCells[c];
   ThreadCells[c] = freed;
 }
+
+TLumoraPoolUsage PoolUsage() {
+  return {ThreadCellBytes, ThreadPeakCellBytes, Shared().RegionBytes.load()};
+}
+
+void ResetPooledPeak() { ThreadPeakCellBytes = ThreadCellBytes; }
 
 #ifdef LUMORA_POOL_SANITIZED
 

@@ -23,6 +23,18 @@ void FreeCssObject(void* cell, size_t size) noexcept;
 void* AllocatePooledCell(size_t size);
 void FreePooledCell(void* cell, size_t size) noexcept;
 
+// What the pool holds, for measuring: the bytes of the cells this thread
+// holds now and the most it held since the last ResetPooledPeak, and the
+// bytes of the regions all cells are cut from (taken from the general
+// allocator and never given back).
+struct TLumoraPoolUsage {
+  size_t CellBytes = 0;
+  size_t PeakCellBytes = 0;
+  size_t RegionBytes = 0;
+};
+TLumoraPoolUsage PoolUsage();
+void ResetPooledPeak();
+
 }  // namespace lumora
 
 // Declares the operators in a class that takes its memory from the pool.

@@ -63,11 +63,12 @@ class TLumoraDocument : public TLumoraFontSource {
   // Parses the HTML, makes its elements, styles them with the master sheet
   // (the built-in one when masterCss is empty), the page's own style texts
   // and the user sheet under the container's media, and builds the render
-  // tree. The container may be null.
+  // tree unless the caller reads only the styles. The container may be null.
   static std::unique_ptr<TLumoraDocument> CreateFromString(std::string html,
                                                            TLumoraContainer* container,
                                                            std::string_view masterCss,
-                                                           std::string_view userCss);
+                                                           std::string_view userCss,
+                                                           bool withRenderTree = true);
   // Registers the elements of a parse node's subtree and appends those made
   // for the node itself (one element, or the runs of a split text) to list.
   void BuildElements(const TLumoraHtmlNode& node, TLumoraElementList& list, bool splitText);

@@ -52,7 +52,8 @@ std::shared_ptr<TLumoraStylesheet> MasterSheet(std::string_view masterCss, uint8
 std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string html,
                                                                    TLumoraContainer* container,
                                                                    std::string_view masterCss,
-                                                                   std::string_view userCss) {
+                                                                   std::string_view userCss,
+                                                                   bool withRenderTree) {
   auto document = std::make_unique<TLumoraDocument>(container);
   TStyleState& style = document->Style;
   {
@@ -91,7 +92,7 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   root->ApplyStylesheet(*style.Author);
   root->ApplyStylesheet(*style.User);
   root->ComputeStyles(true);
-  document->Layout.RootItem = BuildRenderTree(*document);
+  if (withRenderTree) document->Layout.RootItem = BuildRenderTree(*document);
   return document;
 }
 

@@ -43,6 +43,8 @@ float TLumoraDocument::ToPixels(const TLumoraCssLength& length,
     case cssUnitsPercentage:
       return length.ResolvePercent(base);
     case cssUnitsCalc:
+    case cssUnitsPx:  // most lengths by far: no context to build
+    case cssUnitsNone:
       return length.Value();
     default:
       break;

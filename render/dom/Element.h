@@ -51,6 +51,8 @@ inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
 class TLumoraElement {
  public:
+  // One or more an element of the page: pooled like the styles.
+  LUMORA_CSS_POOLED_OBJECT
   explicit TLumoraElement(TLumoraDocument* document);
   virtual ~TLumoraElement();
   TLumoraElement(const TLumoraElement&) = delete;

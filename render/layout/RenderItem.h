@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/css/CssObjectPool.h"
 #include "render/foundation/Types.h"
 #include "render/layout/ScrollView.h"
 
@@ -49,6 +50,8 @@ using TLumoraHitFilter = std::function<bool(const TLumoraRenderItem*)>;
 
 class TLumoraRenderItem {
  public:
+  // One a box of the page: pooled like the elements.
+  LUMORA_CSS_POOLED_OBJECT
   explicit TLumoraRenderItem(TLumoraElement* element,
                              TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block);
   // Children are released bottom-up without recursion: the element tree a

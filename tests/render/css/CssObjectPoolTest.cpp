@@ -37,6 +37,26 @@ TEST(CssObjectPool, CellsAreDistinctAlignedAndReused) {
   FreePooledCell(nullptr, 16);
 }
 
+// The benchmarks measure memory by these counts: a cell counts its whole
+// size class while held, the peak stays until reset, and regions are whole
+// huge pages.
+TEST(CssObjectPool, UsageCountsCellsHeldAndTheirPeak) {
+  const TLumoraPoolUsage before = PoolUsage();
+  std::vector<void*> cells;
+  for (int i = 0; i < 100; ++i) cells.push_back(AllocatePooledCell(100));  // 112-byte cells
+  const TLumoraPoolUsage held = PoolUsage();
+  EXPECT_EQ(held.CellBytes - before.CellBytes, 100u * 112u);
+  EXPECT_GE(held.PeakCellBytes, held.CellBytes);
+  EXPECT_EQ(held.RegionBytes % (size_t{2} << 20), 0u);
+  EXPECT_GT(held.RegionBytes, 0u);
+  for (void* cell : cells) FreePooledCell(cell, 100);
+  const TLumoraPoolUsage after = PoolUsage();
+  EXPECT_EQ(after.CellBytes, before.CellBytes);
+  EXPECT_EQ(after.PeakCellBytes, held.PeakCellBytes);
+  ResetPooledPeak();
+  EXPECT_EQ(PoolUsage().PeakCellBytes, after.CellBytes);
+}
+
 TEST(CssObjectPool, LargeBlocksAreKeptForTheNextOfASimilarSize) {
   void* block = AllocatePooledCell(1 << 20);
   std::memset(block, 0x5A, 1 << 20);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentTestPage.h"
 #include "StyleTestPage.h"
@@ -314,6 +315,47 @@ class TCountingContainer : public TFakeContainer {
   }
   std::map<TLumoraFontHandle, int> Deleted;
 };
+
+// Building the render tree adds anonymous table parts and list markers of its
+// own but changes no element or computed style, so a build for the styles
+// alone (as html-style makes) gives the same tree and styles.
+TEST(DocumentBuildTest, StylesWithoutTheRenderTreeAreTheSame) {
+  const std::string html =
+      "<style>.t{display:table}.c{display:table-cell;width:30%}"
+      "li::marker{color:red} p::before{content:'x' attr(id)}</style>"
+      "<div class=t id=t><span id=s>a</span><div class=c id=c>b</div></div>"
+      "<table><td id=td>lone</td></table><ol><li id=li>one</ol><p id=p>text</p>";
+  TFakeContainer container;
+  auto full = TLumoraDocument::CreateFromString(html, &container, "", "");
+  auto styled = TLumoraDocument::CreateFromString(html, &container, "", "", false);
+  ASSERT_NE(full->GetRootRenderItem(), nullptr);
+  EXPECT_EQ(styled->GetRootRenderItem(), nullptr);
+  // Element by element in document order: the same kind and the same style.
+  std::vector<const TLumoraElement*> a, b;
+  auto walk = [](const TLumoraElement* root, std::vector<const TLumoraElement*>& out) {
+    std::vector<const TLumoraElement*> pending{root};
+    while (!pending.empty()) {
+      const TLumoraElement* element = pending.back();
+      pending.pop_back();
+      out.push_back(element);
+      const TLumoraElementList& children = element->GetChildren();
+      for (auto child = children.rbegin(); child != children.rend(); ++child)
+        pending.push_back(*child);
+    }
+  };
+  walk(full->GetRootElement(), a);
+  walk(styled->GetRootElement(), b);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i]->GetTagName(), b[i]->GetTagName()) << i;
+    const TLumoraCssProperties& x = a[i]->GetCss();
+    const TLumoraCssProperties& y = b[i]->GetCss();
+    EXPECT_EQ(x.Display, y.Display) << a[i]->GetTagName();
+    EXPECT_EQ(x.Width.Value(), y.Width.Value()) << a[i]->GetTagName();
+    EXPECT_EQ(x.Color.Red, y.Color.Red) << a[i]->GetTagName();
+    EXPECT_EQ(x.GetFontSize(), y.GetFontSize()) << a[i]->GetTagName();
+  }
+}
 
 TEST(DocumentBuildTest, DestroyingReleasesEveryFontOnce) {
   TCountingContainer container;
