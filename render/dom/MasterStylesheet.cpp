@@ -73,7 +73,7 @@ input, textarea, keygen, select, button, isindex { font-family: sans-serif; marg
 input[type="hidden"] { display: none }
 input[type="checkbox"], input[type="radio"] { vertical-align: middle }
 button, input[type="submit"], input[type="button"], input[type="reset"] { font-size: 13.333px; padding: 4px 14px; cursor: default; vertical-align: middle }
-input[type="text"], input[type="password"] { padding: 2px 4px; cursor: text; vertical-align: middle }
+input:not([type]), input[type=""], input[type="text"], input[type="password"], input[type="search"], input[type="email"], input[type="url"], input[type="tel"], input[type="number"] { padding: 2px 4px; cursor: text; vertical-align: middle }
 textarea { padding: 4px; cursor: text; vertical-align: middle }
 address { display: block; font-style: italic }
 article, aside, footer, header, hgroup, nav, section { display: block }

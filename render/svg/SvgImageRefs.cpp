@@ -21,6 +21,10 @@ namespace {
 
 using Kind = TLumoraSvgImageRefKind;
 
+// The reference without the rules on local reads: a chain is judged by
+// every file it could reach.
+TLumoraSvgImageRef ResolveAnyImageRef(std::string_view href, std::string_view location);
+
 bool IsOtherScheme(const TLumoraUrl& url) {
   return url.HasScheme() && !SameAsLowerAscii(url.Scheme, "file");
 }
@@ -93,7 +97,7 @@ class TImageChainSearch {
       const TDOMElement* element = pending.back();
       pending.pop_back();
       if (ClassifySvgTag(element->TagName) == TLumoraSvgTag::Image &&
-          LeadsBack(ResolveSvgImageRef(GetHref(element), location)))
+          LeadsBack(ResolveAnyImageRef(GetHref(element), location)))
         return true;
       for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())
         if (node->NodeKind == TDOMNode::ElementNode)
@@ -110,7 +114,6 @@ class TImageChainSearch {
 
 namespace {
 
-// The reference without the local-read rules applied.
 TLumoraSvgImageRef ResolveAnyImageRef(std::string_view href, std::string_view location) {
   const std::string_view text = TrimSvgBlanks(href);
   // "#id" names a place in the same document.
@@ -139,7 +142,7 @@ TLumoraSvgImageRef ResolveSvgImageRef(std::string_view href, std::string_view lo
                                       std::string_view readFolder) {
   TLumoraSvgImageRef ref = ResolveAnyImageRef(href, location);
   if (ref.Kind != Kind::LocalFile) return ref;
-  if (LocalDocumentPath(location).empty()) return {};
+  if (location.empty() || IsOtherScheme(TLumoraUrl::Parse(location))) return {};
   if (!readFolder.empty() && !IsInsideFolder(ref.Text, readFolder)) return {};
   return ref;
 }

@@ -39,13 +39,18 @@ class TFieldCanvas : public TRecordingCanvas {
   }
 };
 
+// Inputs without a type lose their padding here, so that their numbers stay
+// round; typed ones keep the master sheet's.
+constexpr const char* kPlainInputCss = "input:not([type]){padding:0}";
+
 // A page holding one field with id "f", laid out on the native container.
 class TFieldFrame {
  public:
   explicit TFieldFrame(const std::string& body, const std::string& css = "", float zeroWidth = 0) {
     Canvas.ZeroWidth = zeroWidth;
     Document = TLumoraDocument::CreateFromString(
-        "<!DOCTYPE html><style>body{margin:0}" + css + "</style>" + body, &Container, "", "");
+        "<!DOCTYPE html><style>body{margin:0}" + std::string(kPlainInputCss) + css + "</style>" + body,
+        &Container, "", "");
     Document->Render(800);
   }
   TLumoraElTextBase& Field() {
@@ -120,6 +125,21 @@ TEST(TextFieldPaintingTest, FieldsAreAsWideAsTheirCountOfZeros) {
   const TLumoraSize area = document->FindElementById("a")->GetContentSize(0);
   EXPECT_EQ(std::vector<float>({input.Width, input.Height, area.Width, area.Height}),
             std::vector<float>({24, 20, 32, 60}));
+}
+
+TEST(TextFieldPaintingTest, EveryTextInputTypeGetsTheInputPadding) {
+  for (const char* html : {"<input id=f>", "<input id=f type=''>", "<input id=f type=text>",
+                           "<input id=f type=password>", "<input id=f type=search>",
+                           "<input id=f type=email>", "<input id=f type=url>",
+                           "<input id=f type=tel>", "<input id=f type=number>"}) {
+    lumora::testing::TFakeContainer fake;
+    auto document = TLumoraDocument::CreateFromString(html, &fake, "", "");
+    document->Render(800);
+    const TLumoraRenderItem* item = document->FindElementById("f")->GetRenderItem();
+    ASSERT_NE(item, nullptr) << html;
+    EXPECT_EQ(item->Padding.Left, 4) << html;
+    EXPECT_EQ(item->Padding.Top, 2) << html;
+  }
 }
 
 TEST(TextFieldPaintingTest, TheFaceShowsRimFocusRingOrDisabledGreys) {
