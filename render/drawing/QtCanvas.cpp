@@ -388,7 +388,9 @@ void TLumoraQtCanvas::SetSize(int32_t width, int32_t height, float scaleFactor) 
 QRectF TLumoraQtCanvas::SnapRect(float x, float y, float width, float height) const {
   const double scale = double(Scale) * Target->Ratio;
   if (!(scale > 0) || !std::isfinite(scale)) return QRectF(x, y, width, height);
-  auto snap = [scale](double value) { return std::nearbyint(value * scale) / scale; };
+  // Halves round up, never to even: an edge one pixel further along then
+  // always snaps one pixel further, so a 1 px rim inside a box never vanishes.
+  auto snap = [scale](double value) { return std::floor(value * scale + 0.5) / scale; };
   const double left = snap(x), top = snap(y);
   return QRectF(QPointF(left, top), QPointF(snap(double(x) + width), snap(double(y) + height)));
 }

@@ -25,10 +25,24 @@ TEST(QtCanvasShapes, RoundRectsSnapOnlyWithoutRadii) {
   TLumoraBorderRadii tiny;
   tiny.TopRightX = tiny.TopRightY = 0.5f;
   frame.Canvas.FillRoundRect(20.5f, 0.5f, 10, 10, tiny, Red);
-  EXPECT_EQ(frame.At(0, 5), Opaque(Red));  // Round(0.5) = 0
-  EXPECT_EQ(frame.At(10, 5), Clear);
+  // Halves round up: 0.5 .. 10.5 covers pixels 1 to 10.
+  EXPECT_EQ(frame.At(0, 5), Clear);
+  EXPECT_EQ(frame.At(1, 5), Opaque(Red));
+  EXPECT_EQ(frame.At(10, 5), Opaque(Red));
   EXPECT_NEAR(frame.At(20, 5).A, 128, 2);  // unsnapped: half a pixel
   EXPECT_NEAR(frame.At(30, 5).A, 128, 2);
+}
+
+TEST(QtCanvasShapes, ARimOnAHalfPixelKeepsItsWidth) {
+  // A 1 px rim filled under a face 1 px inside it, both starting on half
+  // pixels: rounding halves to even would give both the same left edge.
+  TPixelFrame frame;
+  frame.Canvas.FillRoundRect(2.5f, 2.5f, 20, 10, TLumoraBorderRadii(), Red);
+  frame.Canvas.FillRoundRect(3.5f, 3.5f, 18, 8, TLumoraBorderRadii(), Blue);
+  EXPECT_EQ(frame.At(3, 6), Opaque(Red));
+  EXPECT_EQ(frame.At(4, 6), Opaque(Blue));
+  EXPECT_EQ(frame.At(22, 6), Opaque(Red));
+  EXPECT_EQ(frame.At(21, 6), Opaque(Blue));
 }
 
 TEST(QtCanvasShapes, RoundRectsCutTheirCorners) {
