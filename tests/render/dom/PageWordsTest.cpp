@@ -102,9 +102,9 @@ TEST(PageWordsTest, ThousandsOfPagesLeaveTheTableFlat) {
     if (page > 2) {
       ASSERT_EQ(StringIdCount(), afterFirstPages) << "page " << page;
     }
+  }
   // Each page brings about 40 KB of words; a thousand kept would be 40 MB.
   EXPECT_LT(AllocatedBytes(), bytesAfterFirstPages + 1024 * 1024);
-  }
 }
 
 }  // namespace
