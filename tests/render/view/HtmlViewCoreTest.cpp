@@ -262,6 +262,20 @@ TEST_F(ViewCoreTest, AnAnimationAdvancesOnTheTimerAndRepaintsOnlyWhenVisible) {
   EXPECT_FALSE(Core.GetAnimationTimer().IsEnabled());
 }
 
+TEST_F(ViewCoreTest, AnAnimatedImgAdvancesOnTheTimer) {
+  Core.GetContainer().AddNamedImage("#anim", std::make_unique<TMemoryStream>(TwoFrameGif()));
+  Load("<body style='margin:0'><img id=i src='#anim' width=20 height=20></body>");
+  ASSERT_EQ(Core.GetAnimationCursors().size(), 1u);
+  const TLumoraAnimationCursor* cursor = Core.GetAnimationCursors().begin()->get();
+  EXPECT_TRUE(Core.GetAnimationTimer().IsEnabled());
+  Now += 110;
+  Core.AnimationTimerTick();
+  EXPECT_EQ(cursor->FrameIndex, 1);
+  Now += 110;
+  Core.AnimationTimerTick();
+  EXPECT_EQ(cursor->FrameIndex, 0);  // it loops
+}
+
 TEST_F(ViewCoreTest, ALongRunningViewKeepsItsLiveObjectsFlat) {
   // Every page brings fonts of its own sizes and named images; none of them
   // may outlive the page. (bench_view_reload measures the heap and the
