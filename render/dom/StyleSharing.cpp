@@ -185,8 +185,14 @@ void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element) {
 // equal. Custom properties, counters and everything else inherited come
 // from the ancestors, whose styles are one object only when their own
 // inputs were equal, up to the top of the walk.
+//
+// A ::before or ::after takes its declarations from its owner's matched
+// rules, which are equal when the owners' styles are one object; what it
+// holds is made from its owner's attributes and counters apart from its
+// style, and its children (runs and images of url()) are not shared.
 bool TLumoraHtmlTag::MayShareDocumentWide() const {
-  if (!Parent || Anonymous || IsGeneratedTag(TagId) || Attributes.Find("style")) return false;
+  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag()) || Attributes.Find("style"))
+    return false;
   for (int32_t pseudoClass : PseudoClasses)
     if (pseudoClass != psid_link) return false;
   for (const TLumoraUsedSelector& used : UsedSelectors)
