@@ -243,6 +243,33 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
   }
 }
 
+// A ::before takes its declarations from its owner's rules: it shares when
+// the owners do, while what it holds still comes from its own owner.
+TEST(StyleSharingTest, GeneratedElementsShareThroughTheirOwners) {
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<style>p::before { content: attr(data-n) } .b p::before { color: red }</style>"
+      "<section><p id=a data-n=1></p></section><section><p id=b data-n=2></p></section>"
+      "<section class=b><p id=c data-n=3></p></section>",
+      &container, "", "", false);
+  auto before = [&](const char* id) {
+    return static_cast<TLumoraHtmlTag*>(document->FindElementById(id))->GetBeforeElement(false);
+  };
+  auto text = [](const TLumoraElement* element) {
+    std::string held;
+    element->GetText(held);
+    return held;
+  };
+  ASSERT_TRUE(before("a") && before("b") && before("c"));
+  EXPECT_TRUE(SameStyle(before("a"), before("b")));
+  EXPECT_EQ(text(before("a")), "1");
+  EXPECT_EQ(text(before("b")), "2");
+  EXPECT_FALSE(SameStyle(before("a"), before("c")));
+  EXPECT_EQ(before("c")->GetCss().Color.Red, 255);
+  EXPECT_EQ(before("a")->GetCss().Color.Red, 0);
+}
+
 // The cache lives for one styling walk and is bounded: past its bound it
 // starts afresh and goes on sharing, and a restyle computes anew.
 TEST(StyleSharingTest, CachedStylesFollowTheBoundAndRestyles) {
