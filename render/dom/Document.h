@@ -258,6 +258,15 @@ class TLumoraDocument : public TLumoraFontSource {
     SharedStyles.OfferedTo = child;
   }
   TLumoraHtmlTag* TakeOfferedStyle(const TLumoraElement* child);
+  // The document-wide cache of one styling walk: an element whose every
+  // input of the computation equals that of an element styled earlier in
+  // the walk takes that element's style. The outermost walk starts and ends
+  // with it empty, so nothing outside the walk (rules, viewport, root
+  // style) can change under it.
+  void BeginStyleWalk();
+  void EndStyleWalk();
+  TLumoraRef<TLumoraCssProperties> FindCachedStyle(const TLumoraHtmlTag& element) const;
+  void CacheStyle(const TLumoraHtmlTag& element);
 
   // --- State read from outside ---
 
@@ -393,6 +402,17 @@ class TLumoraDocument : public TLumoraFontSource {
     size_t NextRun = 0;
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
+    // Keyed by the hash of the element's inputs; the element stands for the
+    // key and lives through the walk. The references keep both styles'
+    // addresses from being reused and make writes to them copy first.
+    struct TCachedStyle {
+      const TLumoraHtmlTag* Element;
+      TLumoraRef<TLumoraCssProperties> ParentCss;
+      TLumoraRef<TLumoraCssProperties> Css;
+    };
+    std::unordered_multimap<size_t, TCachedStyle> Cached;
+    size_t CachedBytes = 0;
+    int Walks = 0;
   } SharedStyles;
   TLumoraGeneratedTextBudget FGeneratedText;
 

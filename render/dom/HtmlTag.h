@@ -149,6 +149,13 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Whether this element's computed style must equal that of its previous
   // sibling, whose style is computed (StyleSharing.cpp).
   bool ComputesLike(const TLumoraHtmlTag& previous) const;
+  // Whether this element may take a style computed for another element
+  // with equal inputs anywhere in the document, and the hash of those
+  // inputs; the same test as ComputesLike with the parent's computed style
+  // in place of the parent (StyleSharing.cpp).
+  bool MayShareDocumentWide() const;
+  size_t StyleInputHash() const;
+  bool StyleInputsEqual(const TLumoraHtmlTag& other) const;
   const TLumoraBackground* GetBackground(bool ownOnly) override;
 
   // Presentational attributes: the text is trimmed of HTML white space

@@ -37,6 +37,22 @@ class TStyleDepth {
   bool Exceeded() const { return StyleDepth > kMaxHtmlNesting; }
 };
 
+// The outermost styling walk of a document owns its style cache.
+class TStyleWalk {
+ public:
+  explicit TStyleWalk(TLumoraDocument* document) : FDocument(document) {
+    if (FDocument) FDocument->BeginStyleWalk();
+  }
+  ~TStyleWalk() {
+    if (FDocument) FDocument->EndStyleWalk();
+  }
+  TStyleWalk(const TStyleWalk&) = delete;
+  TStyleWalk& operator=(const TStyleWalk&) = delete;
+
+ private:
+  TLumoraDocument* FDocument;
+};
+
 void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
   if (refs) list.insert(list.end(), refs->begin(), refs->end());
 }
@@ -175,17 +191,23 @@ void TLumoraHtmlTag::ReapplyStyles() {
 void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
+  TStyleWalk walk(Document);
   if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
     Style.Parse(*styleText, std::string());
   CustomProperties.reset();
   SubstituteVars(Style, *this);
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
+  const bool documentWide = Document && MayShareDocumentWide();
+  TLumoraRef<TLumoraCssProperties> cached;
   if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
+  } else if (documentWide && (cached = Document->FindCachedStyle(*this))) {
+    Css = std::move(cached);
   } else {
     auto css = MakeStyleRef<TLumoraCssProperties>();
     css->Compute(*this, Document);
     Css = std::move(css);
+    if (documentWide) Document->CacheStyle(*this);
   }
   if (!recursive) return;
   TLumoraHtmlTag* previousTag = nullptr;

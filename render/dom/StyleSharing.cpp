@@ -1,11 +1,14 @@
 // Styles shared between elements: the initial styles new elements start
-// with, text runs' styles, and a sibling's computed style taken over
-// instead of computing an equal one.
+// with, text runs' styles, and a sibling's or cousin's computed style taken
+// over instead of computing an equal one.
+#include <functional>
+#include <string_view>
 #include <typeinfo>
 
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -21,6 +24,78 @@ bool SameUsedSelectors(const std::vector<TLumoraUsedSelector>& a,
 }
 
 bool IsGeneratedTag(int32_t tag) { return tag == psid__tag_before || tag == psid__tag_after; }
+
+// Pseudo-classes whose outcome follows from the tree and the attributes
+// alone, which the matched selectors and the attributes already compare.
+bool IsStablePseudoClass(int32_t id) {
+  switch (id) {
+    case psid_link:
+    case psid_lang:
+    case psid_only_child:
+    case psid_only_of_type:
+    case psid_first_child:
+    case psid_first_of_type:
+    case psid_last_child:
+    case psid_last_of_type:
+    case psid_nth_child:
+    case psid_nth_last_child:
+    case psid_nth_of_type:
+    case psid_nth_last_of_type:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A selector naming an id, or a state (hover, focus, checked ...) anywhere
+// along it, or holding a nested list, whose outcome can change without the
+// element's other inputs changing.
+bool ReadsStateOrId(const TLumoraCssSelector& selector) {
+  if (selector.Specificity.B > 0) return true;
+  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get())
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs)
+      if (simple.Nested || (simple.Kind == askPseudoClass && !IsStablePseudoClass(simple.NameId)))
+        return true;
+  return false;
+}
+
+// Attributes that nothing but selectors and generated content read: ids and
+// data attributes (their selectors' outcomes are compared, and generated
+// elements never share), and link targets, of which only presence or
+// emptiness (:link) matters.
+enum class TAttributeRead { Whole, Nothing, Emptiness };
+
+TAttributeRead HowStylingReads(std::string_view name) {
+  if (name == "id" || name.starts_with("data-")) return TAttributeRead::Nothing;
+  if (name == "href") return TAttributeRead::Emptiness;
+  return TAttributeRead::Whole;
+}
+
+bool SameStyledAttributes(const std::vector<TLumoraAttributeList::TEntry>& a,
+                          const std::vector<TLumoraAttributeList::TEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].first != b[i].first) return false;
+    switch (HowStylingReads(a[i].first)) {
+      case TAttributeRead::Whole:
+        if (a[i].second != b[i].second) return false;
+        break;
+      case TAttributeRead::Emptiness:
+        if (a[i].second.empty() != b[i].second.empty()) return false;
+        break;
+      case TAttributeRead::Nothing:
+        break;
+    }
+  }
+  return true;
+}
+
+size_t MixHash(size_t seed, size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// Bytes one cache entry may keep alive: its node and a computed style.
+constexpr size_t kCachedStyleCost = sizeof(TLumoraCssProperties) + 96;
 
 }  // namespace
 
@@ -62,6 +137,86 @@ TLumoraHtmlTag* TLumoraDocument::TakeOfferedStyle(const TLumoraElement* child) {
 // the same order when the remembered selectors and their outcomes are
 // equal. A style attribute or a generated or anonymous element never
 // shares.
+void TLumoraDocument::BeginStyleWalk() {
+  if (SharedStyles.Walks++ == 0) {
+    SharedStyles.Cached.clear();
+    SharedStyles.CachedBytes = 0;
+  }
+}
+
+void TLumoraDocument::EndStyleWalk() {
+  if (--SharedStyles.Walks == 0) {
+    SharedStyles.Cached.clear();
+    SharedStyles.CachedBytes = 0;
+  }
+}
+
+TLumoraRef<TLumoraCssProperties> TLumoraDocument::FindCachedStyle(
+    const TLumoraHtmlTag& element) const {
+  if (SharedStyles.Walks == 0 || SharedStyles.Cached.empty()) return {};
+  const TLumoraCssProperties* parentCss = element.GetParent()->GetSharedCss().get();
+  auto [at, end] = SharedStyles.Cached.equal_range(element.StyleInputHash());
+  for (; at != end; ++at) {
+    const TSharedStyles::TCachedStyle& cached = at->second;
+    if (cached.ParentCss.get() == parentCss && element.StyleInputsEqual(*cached.Element))
+      return cached.Css;
+  }
+  return {};
+}
+
+void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element) {
+  if (SharedStyles.Walks == 0) return;
+  if (SharedStyles.Cached.size() >= kMaxStyleCacheEntries ||
+      SharedStyles.CachedBytes + kCachedStyleCost > kMaxStyleCacheBytes) {
+    SharedStyles.Cached.clear();
+    SharedStyles.CachedBytes = 0;
+  }
+  SharedStyles.Cached.emplace(
+      element.StyleInputHash(),
+      TSharedStyles::TCachedStyle{&element, element.GetParent()->GetSharedCss(),
+                                  element.GetSharedCss()});
+  SharedStyles.CachedBytes += kCachedStyleCost;
+}
+
+// The inputs of the computation besides the parent's style: the element
+// class and tag, the classes, the pseudo-classes, the attributes that
+// presentational hints read, and the declarations, which come from the same
+// rules in the same order when the matched selectors and their outcomes are
+// equal. Custom properties, counters and everything else inherited come
+// from the ancestors, whose styles are one object only when their own
+// inputs were equal, up to the top of the walk.
+//
+// A ::before or ::after takes its declarations from its owner's matched
+// rules, which are equal when the owners' styles are one object; what it
+// holds is made from its owner's attributes and counters apart from its
+// style, and its children (runs and images of url()) are not shared.
+bool TLumoraHtmlTag::MayShareDocumentWide() const {
+  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag()) || Attributes.Find("style"))
+    return false;
+  for (int32_t pseudoClass : PseudoClasses)
+    if (pseudoClass != psid_link) return false;
+  for (const TLumoraUsedSelector& used : UsedSelectors)
+    if (ReadsStateOrId(*used.Selector)) return false;
+  return true;
+}
+
+size_t TLumoraHtmlTag::StyleInputHash() const {
+  size_t hash = std::hash<const void*>()(Parent->GetSharedCss().get());
+  hash = MixHash(hash, typeid(*this).hash_code());
+  hash = MixHash(hash, static_cast<size_t>(TagId));
+  for (int32_t classId : ClassIds) hash = MixHash(hash, static_cast<size_t>(classId));
+  for (const TLumoraUsedSelector& used : UsedSelectors)
+    hash = MixHash(hash, std::hash<const void*>()(used.Selector) + (used.Used ? 1 : 0));
+  return MixHash(hash, Attributes.Count());
+}
+
+bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
+  return other.TagId == TagId && typeid(other) == typeid(*this) && other.ClassIds == ClassIds &&
+         other.PseudoClasses == PseudoClasses &&
+         SameUsedSelectors(other.UsedSelectors, UsedSelectors) &&
+         SameStyledAttributes(other.Attributes.Entries(), Attributes.Entries());
+}
+
 bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.Parent != Parent || !Parent || previous.TagId != TagId || IsGeneratedTag(TagId) ||
       Anonymous || previous.Anonymous || typeid(previous) != typeid(*this))

@@ -171,6 +171,12 @@ inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
 // a whole: 16 MiB is many times the text of any real page's generated
 // content, and keeps a hostile page's runs in the tens of megabytes.
 inline constexpr size_t kMaxGeneratedTextBytes = size_t{16} << 20;
+// One styling walk remembers at most this many computed styles for cousins
+// to take over, and at most this many bytes of them (each entry holds its
+// style and the parent's alive); when either is reached it starts afresh.
+// A page's repeated parts need a few hundred.
+inline constexpr size_t kMaxStyleCacheEntries = 2048;
+inline constexpr size_t kMaxStyleCacheBytes = size_t{4} << 20;
 
 // --- Form fields ---
 

@@ -163,5 +163,134 @@ TEST(StyleSharingTest, HoverAndRestyleRecomputeSharedStyles) {
   EXPECT_TRUE(SameStyle(items[1], items[2]));
 }
 
+// Cousins are never siblings, so only the document-wide cache can give them
+// one style: it must when every input is equal, and never when one that the
+// computation reads differs.
+TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
+  struct TCase {
+    const char* First;
+    const char* Second;
+    const char* Css;
+    bool Share;
+    // The red byte of the first and second cousin's colour.
+    int FirstRed, SecondRed;
+  };
+  const TCase cases[] = {
+      // Ids and data attributes are read by selectors and generated content
+      // only, link targets by :link only.
+      {"<div><p id=c1 class=a data-n=1>x</p></div>", "<div><p id=c2 class=a data-n=2>y</p></div>",
+       ".a { color: red }", true, 255, 255},
+      {"<div><a id=c1 href='#1'>x</a></div>", "<div><a id=c2 href='#2'>y</a></div>", "", true, 0, 0},
+      {"<div><a id=c1 href='#1'>x</a></div>", "<div><a id=c2 href=''>y</a></div>",
+       "a { color: red } a:link { color: black }", false, 0, 255},
+      // The matched rules differ.
+      {"<div><p id=c1 data-n=1></p></div>", "<div><p id=c2 data-n=2></p></div>",
+       "[data-n='2'] { color: red }", false, 0, 255},
+      {"<div><i></i><p id=c1></p></div>", "<div><p id=c2></p></div>", "i + p { color: red }", false,
+       255, 0},
+      // Custom properties come from the ancestors' declarations, not their
+      // computed styles.
+      {"<div class=u><p id=c1></p></div>", "<div class=v><p id=c2></p></div>",
+       ".u { --c: red } .v { --c: blue } p { color: var(--c) }", false, 255, 0},
+      {"<div title=a><div><p id=c1></p></div></div>", "<div title=b><div><p id=c2></p></div></div>",
+       "[title=a] p { color: red }", false, 255, 0},
+      // Presentational attributes, of the element and of its row.
+      {"<table><tr><td id=c1 bgcolor=red>x</td></tr></table>",
+       "<table><tr><td id=c2 bgcolor=blue>x</td></tr></table>", "", false, 0, 0},
+      {"<table><tr align=left><td id=c1>x</td></tr></table>",
+       "<table><tr align=right><td id=c2>x</td></tr></table>", "", false, 0, 0},
+      // Container query units read the ancestors' widths past the parent.
+      {"<div class=w><div><span id=c1>x</span></div></div>",
+       "<div><div><span id=c2>x</span></div></div>",
+       ".w { width: 100px } span { font-size: 10cqw }", false, 0, 0},
+      // Never shared: a style attribute, an id rule, a state rule.
+      {"<div><p id=c1 style='color: red'></p></div>", "<div><p id=c2 style='color: red'></p></div>",
+       "", false, 255, 255},
+      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "#c1, #c2 { color: red }", false,
+       255, 255},
+      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:hover { color: red }", false, 0,
+       0},
+  };
+  for (const TCase& c : cases) {
+    TFakeContainer container;
+    container.Log.Recording = false;
+    auto document = TLumoraDocument::CreateFromString(
+        std::string("<style>") + c.Css + "</style><section>" + c.First + "</section><section>" +
+            c.Second + "</section>",
+        &container, "", "", false);
+    const TLumoraElement* first = document->FindElementById("c1");
+    const TLumoraElement* second = document->FindElementById("c2");
+    ASSERT_TRUE(first && second) << c.First;
+    EXPECT_EQ(SameStyle(first, second), c.Share) << c.First << " " << c.Second << " " << c.Css;
+    EXPECT_EQ(first->GetCss().Color.Red, c.FirstRed) << c.First << " " << c.Css;
+    EXPECT_EQ(second->GetCss().Color.Red, c.SecondRed) << c.Second << " " << c.Css;
+    if (!c.Share) {
+      // Computed alone, each cousin styles as it does beside the other.
+      for (const char* alone : {c.First, c.Second}) {
+        auto single = TLumoraDocument::CreateFromString(
+            std::string("<style>") + c.Css + "</style><section>" + alone + "</section>",
+            &container, "", "", false);
+        const TLumoraElement* element = single->FindElementById(alone == c.First ? "c1" : "c2");
+        const TLumoraElement* together = alone == c.First ? first : second;
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->GetCss().GetFontSize(), together->GetCss().GetFontSize()) << alone;
+        EXPECT_EQ(element->GetCss().TextAlign, together->GetCss().TextAlign) << alone;
+        EXPECT_EQ(element->GetCss().Background().Color.Blue,
+                  together->GetCss().Background().Color.Blue)
+            << alone;
+      }
+    }
+  }
+}
+
+// A ::before takes its declarations from its owner's rules: it shares when
+// the owners do, while what it holds still comes from its own owner.
+TEST(StyleSharingTest, GeneratedElementsShareThroughTheirOwners) {
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<style>p::before { content: attr(data-n) } .b p::before { color: red }</style>"
+      "<section><p id=a data-n=1></p></section><section><p id=b data-n=2></p></section>"
+      "<section class=b><p id=c data-n=3></p></section>",
+      &container, "", "", false);
+  auto before = [&](const char* id) {
+    return static_cast<TLumoraHtmlTag*>(document->FindElementById(id))->GetBeforeElement(false);
+  };
+  auto text = [](const TLumoraElement* element) {
+    std::string held;
+    element->GetText(held);
+    return held;
+  };
+  ASSERT_TRUE(before("a") && before("b") && before("c"));
+  EXPECT_TRUE(SameStyle(before("a"), before("b")));
+  EXPECT_EQ(text(before("a")), "1");
+  EXPECT_EQ(text(before("b")), "2");
+  EXPECT_FALSE(SameStyle(before("a"), before("c")));
+  EXPECT_EQ(before("c")->GetCss().Color.Red, 255);
+  EXPECT_EQ(before("a")->GetCss().Color.Red, 0);
+}
+
+// The cache lives for one styling walk and is bounded: past its bound it
+// starts afresh and goes on sharing, and a restyle computes anew.
+TEST(StyleSharingTest, CachedStylesFollowTheBoundAndRestyles) {
+  // More distinct classes than the cache holds, then two cousins.
+  const int kDistinct = 2300;
+  std::string html = "<style>.k { color: red }</style>";
+  for (int i = 0; i < kDistinct; ++i) html += "<div class=d" + std::to_string(i) + "></div>";
+  html += "<section><p id=a></p></section><section><p id=b></p></section>";
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(html, &container, "", "", false);
+  TLumoraElement* a = document->FindElementById("a");
+  TLumoraElement* b = document->FindElementById("b");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(SameStyle(a, b));
+  b->SetAttribute("class", "k");
+  document->Restyle();
+  EXPECT_EQ(a->GetCss().Color.Red, 0);
+  EXPECT_EQ(b->GetCss().Color.Red, 255);
+  EXPECT_FALSE(SameStyle(a, b));
+}
+
 }  // namespace
 }  // namespace lumora::testing
