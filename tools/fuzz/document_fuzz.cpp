@@ -4,9 +4,11 @@
 // first byte chooses the viewport and which interactions run.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
@@ -50,6 +52,23 @@ void Interact(TLumoraDocument& document) {
 }
 
 }  // namespace
+
+// A run touches tens of thousands of coverage features, and libFuzzer's
+// entropic scheduler then spends most of the time on its rare-feature
+// bookkeeping (about 5x fewer runs). It is off unless the command line
+// names it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return 0;
+  static char entropicOff[] = "-entropic=0";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, entropicOff);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
