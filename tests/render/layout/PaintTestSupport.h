@@ -12,6 +12,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/layout/RenderItem.h"
+#include "tests/render/layout/LayoutTestSupport.h"
 #include "tools/support/FakeContainer.h"
 
 namespace lumora::layout_test {
@@ -42,16 +43,7 @@ class TRecordingContainer : public testing::TFakeContainer {
   }
 };
 
-struct TPaintedPage {
-  TRecordingContainer Container;
-  std::unique_ptr<TLumoraDocument> Document;
-
-  TLumoraElement* Find(const std::string& id) const { return Document->FindElementById(id); }
-  TLumoraRenderItem& Box(const std::string& id) const {
-    TLumoraElement* element = Find(id);
-    if (!element || !element->GetRenderItem()) throw std::runtime_error("no box for #" + id);
-    return *element->GetRenderItem();
-  }
+struct TPaintedPage : TPageOn<TRecordingContainer> {
   // The calls of one Draw of the whole document, filtered by name.
   std::vector<std::string> Paint(std::initializer_list<std::string_view> names = {"Paint"}) {
     Container.Log.Calls.clear();
@@ -67,13 +59,7 @@ struct TPaintedPage {
 // The body has no margin.
 inline std::unique_ptr<TPaintedPage> LayOutForPainting(const std::string& body,
                                                        float width = 800) {
-  auto page = std::make_unique<TPaintedPage>();
-  page->Container.Log.Recording = false;
-  page->Document = TLumoraDocument::CreateFromString(
-      "<!DOCTYPE html><html><body style='margin:0'>" + body + "</body></html>", &page->Container,
-      "", "");
-  page->Document->Render(width);
-  return page;
+  return LayOutPage<TPaintedPage>(body, width);
 }
 
 }  // namespace lumora::layout_test
