@@ -59,15 +59,6 @@ TLumoraElement* FindBelow(const TLumoraElement& root, TVisit visit) {
   return nullptr;
 }
 
-// A box for a control that makes no boxes for its children.
-std::unique_ptr<TLumoraRenderItem> NewControlBox(TLumoraElement* element,
-                                                 TLumoraRenderItem* parent) {
-  if (element->GetCss().Display == TLumoraDisplay::None) return nullptr;
-  auto item = std::make_unique<TLumoraRenderInput>(element);
-  item->Parent = parent;
-  return item;
-}
-
 }  // namespace
 
 TLumoraCanvas* GetNativeCanvas(const TLumoraHtmlTag& element) {
@@ -133,7 +124,7 @@ TLumoraSize TLumoraElCheckable::GetContentSize(float) {
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElCheckable::CreateRenderItem(TLumoraRenderItem* parent) {
-  return NewControlBox(this, parent);
+  return NewInputBox(this, parent);
 }
 
 void TLumoraElCheckable::FaceColors(TLumoraWebColor& ring, TLumoraWebColor& fill) const {
@@ -276,7 +267,7 @@ TLumoraSize TLumoraElButton::GetContentSize(float) {
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElButton::CreateRenderItem(TLumoraRenderItem* parent) {
-  return NewControlBox(this, parent);
+  return NewInputBox(this, parent);
 }
 
 void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) {

@@ -100,10 +100,7 @@ void TLumoraElImage::Draw(float x, float y, const TLumoraPosition* clip, TLumora
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElImage::CreateRenderItem(TLumoraRenderItem* parent) {
-  if (Css->Display == TLumoraDisplay::None) return nullptr;
-  auto item = std::make_unique<TLumoraRenderImage>(this);
-  item->Parent = parent;
-  return item;
+  return NewImageBox(this, parent);
 }
 
 }  // namespace lumora

@@ -176,10 +176,7 @@ void TLumoraElSvg::Draw(float x, float y, const TLumoraPosition* clip, TLumoraRe
 }
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElSvg::CreateRenderItem(TLumoraRenderItem* parent) {
-  if (Css->Display == TLumoraDisplay::None) return nullptr;
-  auto item = std::make_unique<TLumoraRenderImage>(this);
-  item->Parent = parent;
-  return item;
+  return NewImageBox(this, parent);
 }
 
 }  // namespace lumora

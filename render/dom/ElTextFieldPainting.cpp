@@ -73,10 +73,7 @@ TLumoraCanvas* GetNativeCanvas(const TLumoraElement& element) {
 // --- Boxes and sizes ---
 
 std::unique_ptr<TLumoraRenderItem> TLumoraElTextBase::CreateRenderItem(TLumoraRenderItem* parent) {
-  if (Css->Display == TLumoraDisplay::None) return nullptr;
-  auto item = std::make_unique<TLumoraRenderInput>(this);
-  item->Parent = parent;
-  return item;
+  return NewInputBox(this, parent);
 }
 
 namespace {

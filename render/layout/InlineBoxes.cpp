@@ -126,4 +126,27 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderInput::Clone() const {
   return std::make_unique<TLumoraRenderInput>(Element);
 }
 
+namespace {
+
+template <class TBox>
+std::unique_ptr<TLumoraRenderItem> NewReplacedBox(TLumoraElement* element,
+                                                  TLumoraRenderItem* parent) {
+  if (element->GetCss().Display == TLumoraDisplay::None) return nullptr;
+  auto item = std::make_unique<TBox>(element);
+  item->Parent = parent;
+  return item;
+}
+
+}  // namespace
+
+std::unique_ptr<TLumoraRenderItem> NewImageBox(TLumoraElement* element,
+                                               TLumoraRenderItem* parent) {
+  return NewReplacedBox<TLumoraRenderImage>(element, parent);
+}
+
+std::unique_ptr<TLumoraRenderItem> NewInputBox(TLumoraElement* element,
+                                               TLumoraRenderItem* parent) {
+  return NewReplacedBox<TLumoraRenderInput>(element, parent);
+}
+
 }  // namespace lumora

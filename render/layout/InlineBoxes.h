@@ -50,4 +50,11 @@ class TLumoraRenderInput : public TLumoraRenderItem {
   const char* ClassName() const override { return "RenderInput"; }
 };
 
+// The box of a replaced element whose parent box is `parent`; none when
+// the element is not shown.
+std::unique_ptr<TLumoraRenderItem> NewImageBox(TLumoraElement* element,
+                                               TLumoraRenderItem* parent);
+std::unique_ptr<TLumoraRenderItem> NewInputBox(TLumoraElement* element,
+                                               TLumoraRenderItem* parent);
+
 }  // namespace lumora
