@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,6 +45,15 @@ constexpr size_t RegionSize = size_t{2} << 20;
 struct TFreeCell {
   TFreeCell* Next;
 };
+
+// A thread's whole free list, handed to the shared pool as one chain when
+// the thread ends: its head links the chains (every cell holds two
+// pointers), so the hand-over never walks the cells.
+struct TFreeChain {
+  TFreeCell* Next;
+  TFreeChain* NextChain;
+};
+static_assert(sizeof(TFreeChain) <= 16, "the smallest cell holds a chain head");
 
 using TFreeLists = std::array<TFreeCell*, ClassCount>;
 
@@ -80,7 +90,7 @@ struct TSharedPool {
   std::vector<std::byte*> Regions;
   std::atomic<size_t> RegionBytes{0};
   size_t RegionUsed = RegionSize;
-  TFreeLists Free{};
+  std::array<TFreeChain*, ClassCount> Chains{};
 
   std::byte* NewSlab(size_t bytes) {
     if (RegionUsed + bytes > RegionSize) {
@@ -152,11 +162,10 @@ struct TThreadFlush {
     TSharedPool& shared = Shared();
     std::lock_guard<std::mutex> hold(shared.Lock);
     for (size_t c = 0; c < ClassCount; ++c) {
-      while (TFreeCell* cell = ThreadCells[c]) {
-        ThreadCells[c] = cell->Next;
-        cell->Next = shared.Free[c];
-        shared.Free[c] = cell;
-      }
+      auto* chain = reinterpret_cast<TFreeChain*>(std::exchange(ThreadCells[c], nullptr));
+      if (!chain) continue;
+      chain->NextChain = shared.Chains[c];
+      shared.Chains[c] = chain;
     }
   }
 };
@@ -169,9 +178,9 @@ TFreeCell* Refill(size_t c) {
   static_cast<void>(&ThreadFlush);
   TSharedPool& shared = Shared();
   std::lock_guard<std::mutex> hold(shared.Lock);
-  if (TFreeCell* cells = shared.Free[c]) {
-    shared.Free[c] = nullptr;
-    return cells;
+  if (TFreeChain* chain = shared.Chains[c]) {
+    shared.Chains[c] = chain->NextChain;
+    return reinterpret_cast<TFreeCell*>(chain);
   }
   const size_t cellSize = CellSizeOf(c);
   const size_t slabSize = std::max(SlabSize, cellSize * 4);

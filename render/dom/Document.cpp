@@ -36,7 +36,12 @@ TLumoraDocument::~TLumoraDocument() {
 TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> element) {
   if (!element) return nullptr;
   TLumoraElement* raw = element.get();
-  if (!FIndex.try_emplace(raw, FElements.size()).second) return raw;
+  if (SlotOf(raw)) {
+    static_cast<void>(element.release());  // already ours
+    return raw;
+  }
+  raw->RegistrySlot = FElements.size();
+  if (FRegistered) FRegistered->Insert(raw, 0);
   FElements.push_back(std::move(element));
   return raw;
 }
@@ -113,21 +118,36 @@ void TLumoraDocument::TSelectionState::Forget(const TLumoraElement* element) {
 }
 
 void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
-  auto found = FIndex.find(element);
-  if (found == FIndex.end()) return;
-  FElements[found->second].reset();
-  FIndex.erase(found);
+  const size_t* slot = SlotOf(element);
+  if (!slot) return;
+  if (FRegistered) FRegistered->Erase(element);
+  FElements[*slot].reset();
   SiblingPositionsChanged();
   ++FHoles;
   if (FHoles > 64 && FHoles > FElements.size() / 2) Compact();
 }
 
+const size_t* TLumoraDocument::SlotOf(const TLumoraElement* element) const {
+  if (!element) return nullptr;
+  const size_t& slot = element->RegistrySlot;
+  return slot < FElements.size() && FElements[slot].get() == element ? &slot : nullptr;
+}
+
+bool TLumoraDocument::IsRegistered(const TLumoraElement* element) const {
+  if (!FRegistered) {
+    FRegistered = std::make_unique<TLumoraPointerIndex<TLumoraElement>>();
+    for (const auto& registered : FElements)
+      if (registered) FRegistered->Insert(registered.get(), 0);
+  }
+  return FRegistered->Contains(element);
+}
+
 void TLumoraDocument::Compact() {
   std::vector<std::unique_ptr<TLumoraElement>> kept;
-  kept.reserve(FIndex.size());
+  kept.reserve(FElements.size() - FHoles);
   for (auto& element : FElements) {
     if (!element) continue;
-    FIndex[element.get()] = kept.size();
+    element->RegistrySlot = kept.size();
     kept.push_back(std::move(element));
   }
   FElements = std::move(kept);
@@ -136,7 +156,7 @@ void TLumoraDocument::Compact() {
 
 TLumoraElementList TLumoraDocument::GetElements() const {
   TLumoraElementList list;
-  list.reserve(FIndex.size());
+  list.reserve(FElements.size() - FHoles);
   for (const auto& element : FElements)
     if (element) list.push_back(element.get());
   return list;

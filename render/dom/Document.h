@@ -20,6 +20,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
 #include "render/dom/GeneratedTextBudget.h"
+#include "render/foundation/PointerIndex.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
 #include "render/layout/RenderItem.h"
@@ -205,10 +206,11 @@ class TLumoraDocument : public TLumoraFontSource {
   // before the element itself. It does not detach the element from its
   // parent: a caller that keeps the parent detaches first.
   void RemoveElement(TLumoraElement* element);
-  bool IsRegistered(const TLumoraElement* element) const { return FIndex.count(element) != 0; }
+  // Safe to ask of a pointer that may have been released.
+  bool IsRegistered(const TLumoraElement* element) const;
   // The registered elements in registration order.
   TLumoraElementList GetElements() const;
-  int32_t ElementCount() const { return static_cast<int32_t>(FIndex.size()); }
+  int32_t ElementCount() const { return static_cast<int32_t>(FElements.size() - FHoles); }
 
   void AddTabular(TLumoraRenderItem* item) { Layout.TabularItems.push_back(item); }
   // Boxes keep measures for one pass; each layout from the root starts one.
@@ -386,8 +388,13 @@ class TLumoraDocument : public TLumoraFontSource {
   std::function<void(TLumoraDocument*)> OnRestyled;
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
-  std::unordered_map<const TLumoraElement*, size_t> FIndex;
   size_t FHoles = 0;
+  // The registered addresses, for asking about pointers that may be stale;
+  // made on the first such question and kept up to date from then on, so
+  // building a page never pays for it.
+  mutable std::unique_ptr<TLumoraPointerIndex<TLumoraElement>> FRegistered;
+  // The registry slot of a live element of this document, or null.
+  const size_t* SlotOf(const TLumoraElement* element) const;
   std::unique_ptr<TLumoraMatchState> FMatchState;
   struct TSharedStyles {
     TLumoraRef<TLumoraCssProperties> Initial;

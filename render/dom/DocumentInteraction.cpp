@@ -121,11 +121,10 @@ bool TLumoraDocument::OnMouseWheel(float x, float y, int32_t delta) {
 
 bool TLumoraDocument::FocusNext() {
   const size_t count = FElements.size();
-  if (FIndex.empty()) return false;
+  if (ElementCount() == 0) return false;
   size_t start = 0;
   if (Focus.Element) {
-    auto found = FIndex.find(Focus.Element);
-    if (found != FIndex.end()) start = found->second + 1;
+    if (const size_t* found = SlotOf(Focus.Element)) start = *found + 1;
   }
   for (size_t step = 0; step < count; ++step) {
     TLumoraElement* element = FElements[(start + step) % count].get();
@@ -139,11 +138,10 @@ bool TLumoraDocument::FocusNext() {
 
 bool TLumoraDocument::FocusPrevious() {
   const size_t count = FElements.size();
-  if (FIndex.empty()) return false;
+  if (ElementCount() == 0) return false;
   size_t start = count - 1;
   if (Focus.Element) {
-    auto found = FIndex.find(Focus.Element);
-    if (found != FIndex.end()) start = found->second + count - 1;
+    if (const size_t* found = SlotOf(Focus.Element)) start = *found + count - 1;
   }
   for (size_t step = 0; step < count; ++step) {
     TLumoraElement* element = FElements[(start - step) % count].get();

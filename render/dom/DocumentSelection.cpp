@@ -84,11 +84,12 @@ bool TLumoraDocument::ExtendWordSelection(float x, float y) {
   if (!Selection.Selecting || !Selection.Anchor || !TakesPointer()) return false;
   TLumoraElement* run = SelectionRunAt(x, y);
   if (!run) return false;
-  auto anchorAt = FIndex.find(Selection.Anchor), runAt = FIndex.find(run);
-  if (anchorAt == FIndex.end() || runAt == FIndex.end()) return false;
+  const size_t* anchorAt = SlotOf(Selection.Anchor);
+  const size_t* runAt = SlotOf(run);
+  if (!anchorAt || !runAt) return false;
   // Whole runs from the word to the run under the pointer, in either order.
-  Selection.Start = runAt->second < anchorAt->second ? run : Selection.Anchor;
-  Selection.End = anchorAt->second < runAt->second ? run : Selection.Anchor;
+  Selection.Start = *runAt < *anchorAt ? run : Selection.Anchor;
+  Selection.End = *anchorAt < *runAt ? run : Selection.Anchor;
   Selection.StartOffset = 0;
   Selection.EndOffset = DisplayLength(Selection.End);
   UpdateSelectedSet();
@@ -149,14 +150,15 @@ void TLumoraDocument::ClearSelection() { Selection = TSelectionState(); }
 void TLumoraDocument::UpdateSelectedSet() {
   Selection.Runs.clear();
   if (!Selection.Start || !Selection.End) return;
-  auto start = FIndex.find(Selection.Start), end = FIndex.find(Selection.End);
-  if (start == FIndex.end() || end == FIndex.end()) return;
+  const size_t* start = SlotOf(Selection.Start);
+  const size_t* end = SlotOf(Selection.End);
+  if (!start || !end) return;
   // Slots keep document order through compaction, so the indexes only
   // ever get compared.
-  Selection.StartIndex = static_cast<int32_t>(start->second);
-  Selection.EndIndex = static_cast<int32_t>(end->second);
-  const size_t from = std::min(start->second, end->second);
-  const size_t to = std::max(start->second, end->second);
+  Selection.StartIndex = static_cast<int32_t>(*start);
+  Selection.EndIndex = static_cast<int32_t>(*end);
+  const size_t from = std::min(*start, *end);
+  const size_t to = std::max(*start, *end);
   for (size_t i = from; i <= to; ++i) {
     const TLumoraElement* element = FElements[i].get();
     if (element && element->IsText() && element->GetParent() &&

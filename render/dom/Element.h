@@ -229,7 +229,12 @@ class TLumoraElement {
   std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
 
  private:
+  friend class TLumoraDocument;
   std::unique_ptr<TLumoraRenderItem> MakeBox(TLumoraDisplay display);
+
+  // The element's slot in its document's registry (document order for the
+  // parsed tree); set by the document.
+  size_t RegistrySlot = ~size_t{0};
 };
 
 }  // namespace lumora
