@@ -172,6 +172,8 @@ struct TLumoraUsedSelector {
 
   TLumoraCssSelector* Selector;
   bool Used;
+  // Used for the element itself, not its ::before or ::after.
+  bool Self = false;
 };
 
 struct TLumoraAnPlusB {

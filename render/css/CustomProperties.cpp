@@ -222,6 +222,12 @@ bool SubstituteAllVars(TLumoraCssTokenSpan tokens, TLumoraStyledElement& element
 }
 
 void SubstituteVars(TLumoraStyle& style, TLumoraStyledElement& element) {
+  // Most blocks hold no var(): they are not copied for the pass below.
+  const auto& entries = style.Entries();
+  if (std::none_of(entries.begin(), entries.end(), [](const TLumoraStyle::TEntry& entry) {
+        return entry.Value().HasVar;
+      }))
+    return;
   // Properties that the pass stores are not visited.
   for (int32_t id : style.PropertyIds()) {
     const TLumoraPropertyValue& value = style.GetProperty(id);

@@ -252,6 +252,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // The style of a text run under a parent of this style: runs take their
   // style from the parent alone, so runs under equal parents share one.
   TLumoraRef<TLumoraCssProperties> TextRunStyle(const TLumoraRef<TLumoraCssProperties>& parent);
+  // The style with display none, one object for all elements hidden from
+  // the same style (the content of a closed details element).
+  TLumoraRef<TLumoraCssProperties> HiddenStyle(const TLumoraRef<TLumoraCssProperties>& shown);
   // The styling walk names, before it styles a child, the child's previous
   // tagged sibling, which the child may take its computed style from
   // (TLumoraHtmlTag::ComputeStyles). Taking clears it.
@@ -399,14 +402,21 @@ class TLumoraDocument : public TLumoraFontSource {
   struct TSharedStyles {
     TLumoraRef<TLumoraCssProperties> Initial;
     TLumoraRef<TLumoraCssProperties> InitialTextRun;
-    // The latest text run styles made, with the parent styles they were made
-    // from: a few, as runs of a parent alternate with its children's runs.
-    struct TRunStyle {
-      TLumoraRef<TLumoraCssProperties> Parent;
-      TLumoraRef<TLumoraCssProperties> Run;
+    // Styles made from others, by the styles they were made from: a page's
+    // runs alternate among the styles of all its kinds of text elements.
+    struct TDerivedStyles {
+      struct TMade {
+        TLumoraRef<TLumoraCssProperties> Source;
+        TLumoraRef<TLumoraCssProperties> Made;
+      };
+      std::unordered_map<const TLumoraCssProperties*, TMade> Made;
+      // The style made from source, made by make when none is kept.
+      template <class TMake>
+      TLumoraRef<TLumoraCssProperties> Get(const TLumoraRef<TLumoraCssProperties>& source,
+                                           TMake make);
     };
-    std::array<TRunStyle, 8> Runs;
-    size_t NextRun = 0;
+    TDerivedStyles Runs;
+    TDerivedStyles Hidden;
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
     // Keyed by the hash of the element's inputs; the element stands for the

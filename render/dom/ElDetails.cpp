@@ -12,6 +12,8 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
     TLumoraElement* child = Children[i];
     if (IsOpen || (dynamic_cast<TLumoraHtmlTag*>(child) && child->GetTag() == psid_summary))
       child->ComputeStyles(true);
+    else if (Document)
+      child->SetSharedCss(Document->HiddenStyle(child->GetSharedCss()));
     else
       child->GetCssForWrite().Display = TLumoraDisplay::None;
   }

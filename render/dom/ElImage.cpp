@@ -10,9 +10,18 @@ namespace lumora {
 
 TLumoraElImage::~TLumoraElImage() { StopAnimation(); }
 
-void TLumoraElImage::ParseOwnAttributes() {
+void TLumoraElImage::ParseAttributes() {
+  ReadSource();
+  TLumoraHtmlTag::ParseAttributes();
+}
+
+void TLumoraElImage::ReadSource() {
   Src = GetAttribute("src", "");
   Alt = GetAttribute("alt", "");
+}
+
+void TLumoraElImage::ParseOwnAttributes() {
+  ReadSource();
   SetDimensionFromAttr(psid_width, GetAttribute("width", ""));
   SetDimensionFromAttr(psid_height, GetAttribute("height", ""));
   const std::string hspace = GetAttribute("hspace", "");

@@ -22,6 +22,8 @@ class TLumoraElImage : public TLumoraHtmlTag {
   bool IsReplaced() const override { return true; }
   // Then loads the image and starts or keeps its animation.
   void ComputeStyles(bool recursive) override;
+  // src and alt, then the base pass, which may leave the hints for later.
+  void ParseAttributes() override;
   // src and alt; width and height, hspace and vspace as CSS.
   void ParseOwnAttributes() override;
   // The image's own size, else the alternative text's, else 0 x 0; the
@@ -44,6 +46,8 @@ class TLumoraElImage : public TLumoraHtmlTag {
   TLumoraAnimationCursor* GetAnimationCursor() const { return AnimationCursor; }
 
  private:
+  void ReadSource();
+
   std::string Src;
   std::string Alt;
   TLumoraAnimationCursor* AnimationCursor = nullptr;  // the container's

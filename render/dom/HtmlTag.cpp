@@ -195,15 +195,22 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
   bool quirks = GetDocumentMode() == qmQuirks;
   if (SameAsLowerAscii(name, "class")) {
     std::string text = quirks ? LowerCaseAscii(value) : std::string(value);
-    ClassNames.clear();
     ClassIds.clear();
-    SplitString(text, ClassNames, HtmlSpaces, "", "\"");
-    ClassIds.reserve(ClassNames.size());
-    for (const std::string& word : ClassNames) ClassIds.push_back(StrToStringId(word));
+    std::vector<std::string> words;
+    SplitString(text, words, HtmlSpaces, "", "\"");
+    ClassIds.reserve(words.size());
+    for (const std::string& word : words) ClassIds.push_back(StrToStringId(word));
     SortIntList(ClassIds);
+    ClassNames = words.empty() ? nullptr
+                               : std::make_unique<std::vector<std::string>>(std::move(words));
   } else if (SameAsLowerAscii(name, "id")) {
     IdId = StrToStringId(quirks ? LowerCaseAscii(value) : std::string(value));
   }
+}
+
+const std::vector<std::string>& TLumoraHtmlTag::GetClassNames() const {
+  static const std::vector<std::string> none;
+  return ClassNames ? *ClassNames : none;
 }
 
 std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
@@ -236,12 +243,14 @@ bool TLumoraHtmlTag::SetPseudoClassUp(int32_t pseudoClassId, bool add) {
 bool TLumoraHtmlTag::HasAuthorBorder() const {
   const TLumoraBorderStyle style = Css->CssBorders.Left.Style;
   return (style != TLumoraBorderStyle::None && style != TLumoraBorderStyle::Hidden) ||
-         Style.GetProperty(psid_border_left_style).Kind != pvNone;
+         const_cast<TLumoraHtmlTag*>(this)->GetStyle().GetProperty(psid_border_left_style).Kind !=
+             pvNone;
 }
 
 bool TLumoraHtmlTag::HasAuthorBackground() const {
   return Css->Background().Color.Alpha > 0 ||
-         Style.GetProperty(psid_background_color).Kind != pvNone;
+         const_cast<TLumoraHtmlTag*>(this)->GetStyle().GetProperty(psid_background_color).Kind !=
+             pvNone;
 }
 
 bool TLumoraHtmlTag::OnMouseOver() { return SetPseudoClassUp(psid_hover, true); }
@@ -290,11 +299,16 @@ TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
 // --- Style ---
 
 void TLumoraHtmlTag::AddStyle(const TLumoraStyle& style) {
+  BuildDeclarations();
   Style.Combine(style);
   ApplyCounterProperties(style);
 }
 
-void TLumoraHtmlTag::ResetStyle() { Style.Clear(); }
+void TLumoraHtmlTag::ResetStyle() {
+  Style.Clear();
+  DeclarationsBuilt = false;
+  PresentationalAt = -1;
+}
 
 std::string TLumoraHtmlTag::DumpGetName() const {
   if (TagId == -1) return "anon [html_tag]";

@@ -85,11 +85,16 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool MatchAttribute(const TLumoraAttrSelector& simple) const;
   bool MatchLang(std::string_view lang) const;
 
-  const std::vector<std::string>& GetClassNames() const { return ClassNames; }
+  // The class attribute's words as written (lowered in quirks mode).
+  const std::vector<std::string>& GetClassNames() const;
   const std::vector<int32_t>& GetClassIds() const { return ClassIds; }
   const std::vector<int32_t>& GetPseudoClasses() const { return PseudoClasses; }
   const TLumoraAttributeList& GetAttributes() const { return Attributes; }
-  TLumoraStyle& GetStyle() override { return Style; }
+  // The declaration block, built first when it was left unbuilt.
+  TLumoraStyle& GetStyle() override {
+    BuildDeclarations();
+    return Style;
+  }
 
   // --- Tree, attributes and interaction ---
 
@@ -146,6 +151,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // rebuild adds again; nothing here.
   virtual void ParseOwnAttributes();
   void ApplySelector(TLumoraCssSelector& selector);
+  // Matching only records the rules an element uses; their declarations and
+  // the presentational hints go into its block when something first needs
+  // the block. An element whose style is taken over from an equal one never
+  // builds it, which saves most of the memory and time of styling a page.
+  void BuildDeclarations();
   // Whether this element's computed style must equal that of its previous
   // sibling, whose style is computed (StyleSharing.cpp).
   bool ComputesLike(const TLumoraHtmlTag& previous) const;
@@ -219,7 +229,9 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
 
   int32_t TagId = -1;
   int32_t IdId = -1;
-  std::vector<std::string> ClassNames;
+  // Null without classes: most elements have none, and an element's size
+  // decides its pool cell.
+  std::unique_ptr<std::vector<std::string>> ClassNames;
   std::vector<int32_t> ClassIds;  // ascending
   TLumoraStyle Style;
   TLumoraAttributeList Attributes;
@@ -227,6 +239,10 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Made afresh for each computation of the style, when a var() reads it.
   std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
   bool Anonymous = false;
+  bool DeclarationsBuilt = false;
+  // Where among the used selectors the presentational hints go once the
+  // attributes were parsed with the block unbuilt; -1 when they were not.
+  int32_t PresentationalAt = -1;
 
  private:
   void DrawFragments(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);

@@ -134,8 +134,14 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
     const bool pseudoClass = (flags & mrPseudoClass) != 0;
     if ((flags & (mrBefore | mrAfter)) == 0) {
       if (!pseudoClass || Select(selector, true) != 0) {
-        AddStyle(*selector.Style);
+        // Counter properties run in document order now; the declarations
+        // wait for the block.
+        if (DeclarationsBuilt || IsGenerated())
+          AddStyle(*selector.Style);
+        else
+          ApplyCounterProperties(*selector.Style);
         used.Used = true;
+        used.Self = true;
       }
     } else if (!pseudoClass || Select(selector, true) != 0) {
       const TLumoraPropertyValue& content = selector.Style->GetProperty(psid_content);
@@ -167,9 +173,11 @@ void TLumoraHtmlTag::ReapplyStyles() {
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText) Children[i]->ReapplyStyles();
   Style.Clear();
+  DeclarationsBuilt = true;
   ParseOwnAttributes();
   for (TLumoraUsedSelector& used : UsedSelectors) {
     used.Used = false;
+    used.Self = false;
     const TLumoraCssSelector& selector = *used.Selector;
     if (!selector.Style || !MediaMatches(selector)) continue;
     const int32_t flags = Select(selector, false);
@@ -184,18 +192,33 @@ void TLumoraHtmlTag::ReapplyStyles() {
     } else {
       AddStyle(*selector.Style);
       used.Used = true;
+      used.Self = true;
     }
   }
+}
+
+void TLumoraHtmlTag::BuildDeclarations() {
+  if (DeclarationsBuilt) return;
+  DeclarationsBuilt = true;
+  size_t at = 0;
+  auto combineUpTo = [&](size_t end) {
+    for (end = std::min(end, UsedSelectors.size()); at < end; ++at) {
+      const TLumoraUsedSelector& used = UsedSelectors[at];
+      if (used.Used && used.Self && used.Selector->Style) Style.Combine(*used.Selector->Style);
+    }
+  };
+  if (PresentationalAt >= 0) {
+    combineUpTo(static_cast<size_t>(PresentationalAt));
+    ParseOwnAttributes();
+  }
+  combineUpTo(UsedSelectors.size());
 }
 
 void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TStyleWalk walk(Document);
-  if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
-    Style.Parse(*styleText, std::string());
   CustomProperties.reset();
-  SubstituteVars(Style, *this);
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
   const bool documentWide = Document && MayShareDocumentWide();
   TLumoraRef<TLumoraCssProperties> cached;
@@ -204,6 +227,10 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   } else if (documentWide && (cached = Document->FindCachedStyle(*this))) {
     Css = std::move(cached);
   } else {
+    BuildDeclarations();
+    if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
+      Style.Parse(*styleText, std::string());
+    SubstituteVars(Style, *this);
     auto css = MakeStyleRef<TLumoraCssProperties>();
     css->Compute(*this, Document);
     Css = std::move(css);
@@ -224,7 +251,10 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
 void TLumoraHtmlTag::ParseAttributes() {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
-  ParseOwnAttributes();
+  if (DeclarationsBuilt)
+    ParseOwnAttributes();
+  else
+    PresentationalAt = static_cast<int32_t>(UsedSelectors.size());
   for (size_t i = 0; i < Children.size(); ++i) Children[i]->ParseAttributes();
 }
 
@@ -378,7 +408,8 @@ bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& t
   for (const TLumoraElement* element = this; element; element = element->GetParent()) {
     const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(element);
     if (!tag) return false;
-    const TLumoraPropertyValue& value = tag->Style.GetProperty(id);
+    const TLumoraPropertyValue& value =
+        const_cast<TLumoraHtmlTag*>(tag)->GetStyle().GetProperty(id);
     if (value.Kind == pvTokens && value.Tokens) {
       tokens = value.Tokens.get();
       return true;

@@ -47,15 +47,31 @@ bool IsStablePseudoClass(int32_t id) {
   }
 }
 
+bool ReadsStateOrId(const TLumoraCssSelector& selector, int depth = 0);
+
+// A nested list of single compounds that read only the element's own tag,
+// classes, attributes and stable pseudo-classes (input:not([type])), which
+// the inputs compare.
+bool NestedReadsOwnAttributesOnly(const TLumoraNestedSelectorList& list, int depth) {
+  if (depth >= 4) return false;
+  for (const auto& nested : list)
+    if (!nested || nested->Left || ReadsStateOrId(*nested, depth + 1)) return false;
+  return true;
+}
+
 // A selector naming an id, or a state (hover, focus, checked ...) anywhere
-// along it, or holding a nested list, whose outcome can change without the
-// element's other inputs changing.
-bool ReadsStateOrId(const TLumoraCssSelector& selector) {
+// along it, or holding a nested list that reads more than the element's own
+// attributes, whose outcome can change without the element's other inputs
+// changing.
+bool ReadsStateOrId(const TLumoraCssSelector& selector, int depth) {
   if (selector.Specificity.B > 0) return true;
   for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get())
-    for (const TLumoraAttrSelector& simple : link->Right.Attrs)
-      if (simple.Nested || (simple.Kind == askPseudoClass && !IsStablePseudoClass(simple.NameId)))
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (simple.Nested && !NestedReadsOwnAttributesOnly(*simple.Nested, depth)) return true;
+      if (simple.Kind == askPseudoClass && !IsStablePseudoClass(simple.NameId) &&
+          !(simple.Nested && (simple.NameId == psid_is || simple.NameId == psid_not)))
         return true;
+    }
   return false;
 }
 
@@ -109,18 +125,32 @@ TLumoraRef<TLumoraCssProperties> TLumoraDocument::InitialStyle(bool textRun) {
   return slot;
 }
 
-TLumoraRef<TLumoraCssProperties> TLumoraDocument::TextRunStyle(
-    const TLumoraRef<TLumoraCssProperties>& parent) {
-  // Holding the parent's style keeps its address from being reused, and
+template <class TMake>
+TLumoraRef<TLumoraCssProperties> TLumoraDocument::TSharedStyles::TDerivedStyles::Get(
+    const TLumoraRef<TLumoraCssProperties>& source, TMake make) {
+  // Holding the source style keeps its address from being reused, and
   // makes a later write to it copy first, so equal addresses mean equal
   // styles.
-  for (const TSharedStyles::TRunStyle& made : SharedStyles.Runs)
-    if (made.Parent.get() == parent.get()) return made.Run;
-  TSharedStyles::TRunStyle& slot = SharedStyles.Runs[SharedStyles.NextRun];
-  SharedStyles.NextRun = (SharedStyles.NextRun + 1) % SharedStyles.Runs.size();
-  slot.Run = MakeTextRunStyle(*parent, *InitialStyle(true));
-  slot.Parent = parent;
-  return slot.Run;
+  if (auto found = Made.find(source.get()); found != Made.end()) return found->second.Made;
+  if (Made.size() >= kMaxDerivedStyles) Made.clear();
+  TLumoraRef<TLumoraCssProperties> made = make();
+  Made.emplace(source.get(), TMade{source, made});
+  return made;
+}
+
+TLumoraRef<TLumoraCssProperties> TLumoraDocument::TextRunStyle(
+    const TLumoraRef<TLumoraCssProperties>& parent) {
+  return SharedStyles.Runs.Get(parent,
+                               [&] { return MakeTextRunStyle(*parent, *InitialStyle(true)); });
+}
+
+TLumoraRef<TLumoraCssProperties> TLumoraDocument::HiddenStyle(
+    const TLumoraRef<TLumoraCssProperties>& shown) {
+  return SharedStyles.Hidden.Get(shown, [&] {
+    auto hidden = MakeStyleRef<TLumoraCssProperties>(*shown);
+    hidden->Display = TLumoraDisplay::None;
+    return hidden;
+  });
 }
 
 TLumoraHtmlTag* TLumoraDocument::TakeOfferedStyle(const TLumoraElement* child) {

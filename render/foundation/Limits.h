@@ -177,6 +177,10 @@ inline constexpr size_t kMaxGeneratedTextBytes = size_t{16} << 20;
 // A page's repeated parts need a few hundred.
 inline constexpr size_t kMaxStyleCacheEntries = 2048;
 inline constexpr size_t kMaxStyleCacheBytes = size_t{4} << 20;
+// Styles made from another one (a text run's from its parent's, a hidden
+// element's from its own) a document keeps for reuse, each holding its
+// source alive; when reached it starts afresh.
+inline constexpr size_t kMaxDerivedStyles = 1024;
 
 // --- Form fields ---
 

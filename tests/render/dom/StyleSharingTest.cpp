@@ -9,7 +9,9 @@
 
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElDetails.h"
 #include "render/dom/ElText.h"
+#include "render/foundation/StringId.h"
 #include "tools/support/FakeContainer.h"
 
 namespace lumora::testing {
@@ -210,6 +212,13 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
        255, 255},
       {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:hover { color: red }", false, 0,
        0},
+      // A nested list reading the element's own attributes shares; one
+      // reading a state or the ancestors does not.
+      {"<div><input id=c1></div>", "<div><input id=c2></div>", "", true, 0, 0},
+      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:not(:hover) { color: red }",
+       false, 255, 255},
+      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:is(div p) { color: red }", false,
+       255, 255},
   };
   for (const TCase& c : cases) {
     TFakeContainer container;
@@ -290,6 +299,85 @@ TEST(StyleSharingTest, CachedStylesFollowTheBoundAndRestyles) {
   EXPECT_EQ(a->GetCss().Color.Red, 0);
   EXPECT_EQ(b->GetCss().Color.Red, 255);
   EXPECT_FALSE(SameStyle(a, b));
+}
+
+// An element that takes over a cousin's style builds its declaration block
+// only when something reads it: the block then holds what matching and the
+// presentational hints gave, in their order, and a custom property declared
+// there reaches a descendant that computes its own style.
+TEST(StyleSharingTest, SharedElementsBuildTheirDeclarationsWhenRead) {
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<style>.u { --c: rgb(7, 0, 0) } .w td { background-color: blue }</style>"
+      "<section><div class=u id=u1><table><tr><td id=t1 bgcolor=red width=9>x</td></tr></table>"
+      "</div></section>"
+      "<section><div class=u id=u2><p id=p2 style='color: var(--c)'>y</p></div></section>"
+      "<section class=w><table><tr><td id=t2 bgcolor=red width=9>x</td></tr></table></section>",
+      &container, "", "", false);
+  auto* u2 = static_cast<TLumoraHtmlTag*>(document->FindElementById("u2"));
+  ASSERT_TRUE(u2);
+  EXPECT_TRUE(SameStyle(document->FindElementById("u1"), u2));
+  EXPECT_EQ(document->FindElementById("p2")->GetCss().Color.Red, 7);
+  EXPECT_EQ(u2->GetStyle().GetProperty(StrToStringId("--c")).Kind, pvTokens);
+  // The hint beats the built-in sheet and loses to the author's rule.
+  auto* t1 = static_cast<TLumoraHtmlTag*>(document->FindElementById("t1"));
+  auto* t2 = static_cast<TLumoraHtmlTag*>(document->FindElementById("t2"));
+  EXPECT_EQ(t1->GetCss().Background().Color.Red, 255);
+  EXPECT_EQ(t2->GetCss().Background().Color.Blue, 255);
+  EXPECT_EQ(t1->GetStyle().GetProperty(psid_width).Kind, t2->GetStyle().GetProperty(psid_width).Kind);
+  EXPECT_NE(t1->GetStyle().GetProperty(psid_width).Kind, pvNone);
+  EXPECT_EQ(t2->GetStyle().GetProperty(psid_background_color).Color.Blue, 255);
+}
+
+// Images read their source whether or not their declarations are built.
+TEST(StyleSharingTest, ImagesThatShareReadTheirSources) {
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<section><img id=a src=one.png width=4></section>"
+      "<section><img id=b src=one.png width=4></section>",
+      &container, "", "", false);
+  const TLumoraElement* a = document->FindElementById("a");
+  const TLumoraElement* b = document->FindElementById("b");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(SameStyle(a, b));
+  EXPECT_EQ(a->DumpGetName(), "img src=\"one.png\"");
+  EXPECT_EQ(b->DumpGetName(), "img src=\"one.png\"");
+}
+
+// A page's text runs alternate among the styles of all its kinds of text
+// elements; runs under equal parent styles still share one style, and the
+// hidden content of closed details elements shares one hidden style.
+TEST(StyleSharingTest, RunsAndHiddenContentShareAcrossThePage) {
+  std::string section = "<section>";
+  for (int k = 0; k < 12; ++k)
+    section += "<span class=k" + std::to_string(k) + ">t</span>";
+  section += "<details><summary>s</summary><p>hidden</p></details></section>";
+  std::string css = "<style>";
+  for (int k = 0; k < 12; ++k)
+    css += ".k" + std::to_string(k) + " { font-size: " + std::to_string(10 + k) + "px }";
+  css += "</style>";
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document =
+      TLumoraDocument::CreateFromString(css + section + section, &container, "", "", false);
+  std::vector<TLumoraElement*> sections;
+  for (TLumoraElement* element : document->GetElements())
+    if (element->GetTag() == psid_section) sections.push_back(element);
+  ASSERT_EQ(sections.size(), 2u);
+  const std::vector<TLumoraElement*> first = TaggedChildren(*sections[0]);
+  const std::vector<TLumoraElement*> second = TaggedChildren(*sections[1]);
+  ASSERT_EQ(first.size(), 13u);
+  for (size_t k = 0; k < 12; ++k)
+    EXPECT_TRUE(SameStyle(first[k]->GetChildren().front(), second[k]->GetChildren().front())) << k;
+  const TLumoraElement* hidden1 = TaggedChildren(*first[12]).back();
+  const TLumoraElement* hidden2 = TaggedChildren(*second[12]).back();
+  EXPECT_EQ(hidden1->GetCss().Display, TLumoraDisplay::None);
+  EXPECT_TRUE(SameStyle(hidden1, hidden2));
+  static_cast<TLumoraElDetails*>(first[12])->Toggle();
+  EXPECT_EQ(hidden1->GetCss().Display, TLumoraDisplay::Block);
+  EXPECT_EQ(hidden2->GetCss().Display, TLumoraDisplay::None);
 }
 
 }  // namespace
