@@ -78,4 +78,20 @@ void BM_DocumentBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentBuild)->Unit(benchmark::kMillisecond);
 
+// Parse, elements and styles without the render tree, as html-style builds
+// them: less BM_DocumentParse, what elements and styles take together.
+void BM_DocumentBuildStyledOnly(benchmark::State& state) {
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
+  for (auto _ : state) {
+    auto document = TLumoraDocument::CreateFromString(Page(), &container, "", "", false);
+    benchmark::DoNotOptimize(document.get());
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  SetBytes(state);
+}
+BENCHMARK(BM_DocumentBuildStyledOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -162,6 +162,9 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
     for (const auto& [known, property] : StyleToolProperties())
       if (known == name) chosen.push_back(&property);
   std::string out;
+  // Reserved, not touched: growing a page's several megabytes by doubling
+  // copied and faulted them in again at every step.
+  out.reserve(static_cast<size_t>(document.ElementCount()) * (48 + 24 * chosen.size()));
   std::vector<std::pair<const TLumoraElement*, int>> pending;
   if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {

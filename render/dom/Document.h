@@ -241,6 +241,14 @@ class TLumoraDocument : public TLumoraFontSource {
   // What selector matching remembers during a restyle, and its budget
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
+  // A list for an element's candidate rules, kept between elements so
+  // matching a page does not allocate one per element; whoever takes it
+  // gives it back.
+  std::vector<TLumoraCssSelector*> TakeCandidateList() { return std::move(FCandidates); }
+  void GiveBackCandidateList(std::vector<TLumoraCssSelector*> list) {
+    list.clear();
+    FCandidates = std::move(list);
+  }
   // The generated text its ::before and ::after elements hold.
   TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
 
@@ -392,6 +400,7 @@ class TLumoraDocument : public TLumoraFontSource {
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   size_t FHoles = 0;
+  std::vector<TLumoraCssSelector*> FCandidates;
   // The registered addresses, for asking about pointers that may be stale;
   // made on the first such question and kept up to date from then on, so
   // building a page never pays for it.
@@ -435,6 +444,8 @@ class TLumoraDocument : public TLumoraFontSource {
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();
+  // The author's and the user's sheets, each that has rules.
+  void ApplyPageSheets(TLumoraElement& root);
   // Frees one element and nothing below it.
   void ReleaseOne(const TLumoraElement* element);
   void ForgetReferences(const TLumoraElement* element);

@@ -89,11 +89,17 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   master.UpdateMedia(style.Media);
   style.Author->UpdateMedia(style.Media);
   style.User->UpdateMedia(style.Media);
-  root->ApplyStylesheet(*style.Author);
-  root->ApplyStylesheet(*style.User);
+  document->ApplyPageSheets(*root);
   root->ComputeStyles(true);
   if (withRenderTree) document->Layout.RootItem = BuildRenderTree(*document);
   return document;
+}
+
+void TLumoraDocument::ApplyPageSheets(TLumoraElement& root) {
+  // A walk over a large page costs even when it matches nothing: most
+  // pages have no user sheet and many no author sheet.
+  for (TLumoraStylesheet* sheet : {Style.Author.get(), Style.User.get()})
+    if (!sheet->Selectors.empty()) root.ApplyStylesheet(*sheet);
 }
 
 void TLumoraDocument::ParseStyleTexts() {

@@ -83,8 +83,7 @@ void TLumoraDocument::Restyle() {
   Style.Master->UpdateMedia(Style.Media);
   Style.Author->UpdateMedia(Style.Media);
   Style.User->UpdateMedia(Style.Media);
-  root->ApplyStylesheet(*Style.Author);
-  root->ApplyStylesheet(*Style.User);
+  ApplyPageSheets(*root);
   root->ComputeStyles(true);
   Layout.RootItem = BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);

@@ -94,11 +94,23 @@ const TLumoraCssProperties* InheritSource(const TLumoraPropertyValue& value, boo
 }  // namespace
 
 void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
-  std::stable_sort(selectors.begin(), selectors.end(),
-                   [](const TLumoraCssSelector* a, const TLumoraCssSelector* b) {
-                     int32_t order = CompareSpecificity(a->Specificity, b->Specificity);
-                     return order != 0 ? order < 0 : a->Order < b->Order;
-                   });
+  auto before = [](const TLumoraCssSelector* a, const TLumoraCssSelector* b) {
+    int32_t order = CompareSpecificity(a->Specificity, b->Specificity);
+    return order != 0 ? order < 0 : a->Order < b->Order;
+  };
+  // An element's few candidates are sorted in place: the library's stable
+  // sort takes a buffer from the heap on every call.
+  constexpr size_t InsertionSortUpTo = 32;
+  if (selectors.size() > InsertionSortUpTo) {
+    std::stable_sort(selectors.begin(), selectors.end(), before);
+    return;
+  }
+  for (size_t i = 1; i < selectors.size(); ++i) {
+    TLumoraCssSelector* moving = selectors[i];
+    size_t at = i;
+    for (; at > 0 && before(moving, selectors[at - 1]); --at) selectors[at] = selectors[at - 1];
+    selectors[at] = moving;
+  }
 }
 
 // --- Application ---
@@ -108,13 +120,15 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   if (depth.Exceeded()) return;
   TLumoraMatchSession session(Document);
   if (sheet.IndexBuilt) {
-    std::vector<TLumoraCssSelector*> candidates;
+    std::vector<TLumoraCssSelector*> candidates =
+        Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
     AppendRefs(candidates, sheet.GetTagSelectors(TagId));
     for (int32_t classId : ClassIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
     if (IdId != -1) AppendRefs(candidates, sheet.GetIdSelectors(IdId));
     AppendRefs(candidates, sheet.GetUnindexedSelectors());
     SortSelectorsBySpecificity(candidates);
     for (TLumoraCssSelector* selector : candidates) ApplySelector(*selector);
+    if (Document) Document->GiveBackCandidateList(std::move(candidates));
   } else {
     for (const auto& selector : sheet.Selectors)
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
