@@ -27,13 +27,14 @@ namespace lumora {
 namespace {
 
 constexpr size_t Granule = alignof(std::max_align_t);
-// Small cells come in steps of a granule up to SmallestStepped; larger ones
-// (the lists of tokens a block holds, sized exactly) in four steps for each
-// doubling, so a cell wastes at most a fifth of itself.
-constexpr size_t SmallClasses = 16;
+// Small cells come in steps of a granule up to SmallestStepped, which holds
+// every element and box object a page makes many of; larger ones (the lists
+// of tokens a block holds, sized exactly) in four steps for each doubling,
+// so a cell wastes at most a fifth of itself.
+constexpr size_t SmallClasses = 32;
 constexpr size_t SmallestStepped = Granule * SmallClasses;
 constexpr size_t StepsPerDoubling = 4;
-constexpr size_t Doublings = 7;
+constexpr size_t Doublings = 6;
 constexpr size_t ClassCount = SmallClasses + StepsPerDoubling * Doublings;
 constexpr size_t LargestCell = SmallestStepped << Doublings;
 constexpr size_t SlabSize = 64 * 1024;

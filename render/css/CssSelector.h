@@ -175,6 +175,10 @@ struct TLumoraUsedSelector {
   // Used for the element itself, not its ::before or ::after.
   bool Self = false;
 };
+// Every element keeps one, most with a rule or two: pooled cells hold them
+// without the C library's header and rounding.
+using TLumoraUsedSelectorList =
+    std::vector<TLumoraUsedSelector, TLumoraCssPoolAllocator<TLumoraUsedSelector>>;
 
 struct TLumoraAnPlusB {
   int32_t A = 0;

@@ -40,8 +40,8 @@ void TLumoraElBody::ComputeStyles(bool recursive) {
 }
 
 void TLumoraElBody::ParseOwnAttributes() {
-  AddIfPresent(Style, psid_background_color, GetAttribute("bgcolor", ""));
-  AddIfPresent(Style, psid_color, GetAttribute("text", ""));
+  AddIfPresent(Block(), psid_background_color, GetAttribute("bgcolor", ""));
+  AddIfPresent(Block(), psid_color, GetAttribute("text", ""));
 }
 
 // --- Presentational attributes ---
@@ -71,10 +71,10 @@ const char* TLumoraElFont::FontSizeKeyword(std::string_view size) {
 }
 
 void TLumoraElFont::ParseOwnAttributes() {
-  AddIfPresent(Style, psid_color, GetAttribute("color", ""));
-  AddIfPresent(Style, psid_font_family, GetAttribute("face", ""));
+  AddIfPresent(Block(), psid_color, GetAttribute("color", ""));
+  AddIfPresent(Block(), psid_font_family, GetAttribute("face", ""));
   const std::string size = GetAttribute("size", "");
-  if (!size.empty()) Style.AddProperty(psid_font_size, FontSizeKeyword(size), std::string(), false);
+  if (!size.empty()) Block().AddProperty(psid_font_size, FontSizeKeyword(size), std::string(), false);
 }
 
 void TLumoraElOl::ParseOwnAttributes() {
@@ -90,7 +90,7 @@ void TLumoraElOl::ParseOwnAttributes() {
     listStyle = "lower-roman";
   else if (type == "I")
     listStyle = "upper-roman";
-  if (listStyle) Style.AddProperty(psid_list_style_type, listStyle, std::string(), false);
+  if (listStyle) Block().AddProperty(psid_list_style_type, listStyle, std::string(), false);
   const std::string align = GetAttribute("align", "");
   if (!align.empty()) HtmlAlignToCss(align);
 }
@@ -98,7 +98,7 @@ void TLumoraElOl::ParseOwnAttributes() {
 void TLumoraElUl::ParseOwnAttributes() {
   const std::string type = LowerCaseAscii(GetAttribute("type", ""));
   if (type == "disc" || type == "circle" || type == "square")
-    Style.AddProperty(psid_list_style_type, type, std::string(), false);
+    Block().AddProperty(psid_list_style_type, type, std::string(), false);
   const std::string align = GetAttribute("align", "");
   if (!align.empty()) HtmlAlignToCss(align);
 }
@@ -109,15 +109,15 @@ void TLumoraElHr::ParseOwnAttributes() {
   // Present with any value, an empty one too.
   const bool noShade = GetAttribute("noshade", "\x01") != "\x01";
   if (noShade || !color.empty())
-    Style.AddProperty(psid_border_style, "solid", std::string(), false);
+    Block().AddProperty(psid_border_style, "solid", std::string(), false);
   if (!color.empty()) {
-    Style.AddProperty(psid_border_color, color, std::string(), false);
-    Style.AddProperty(psid_background_color, color, std::string(), false);
+    Block().AddProperty(psid_border_color, color, std::string(), false);
+    Block().AddProperty(psid_background_color, color, std::string(), false);
   }
   if (std::optional<int32_t> n = WholeInteger(size); n && *n >= 1) {
     SetPixelsFromAttr(psid_height, std::to_string(std::max(*n - 2, 0)));
     if (*n == 1 && (noShade || !color.empty()))
-      Style.AddProperty(psid_border_bottom_width, "0px", std::string(), false);
+      Block().AddProperty(psid_border_bottom_width, "0px", std::string(), false);
   }
   SetDimensionFromAttr(psid_width, GetAttribute("width", ""));
 }

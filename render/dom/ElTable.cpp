@@ -34,29 +34,29 @@ void TLumoraElTable::ParseOwnAttributes() {
   const std::string border = GetAttribute("border", "");
   if (!border.empty()) SetPixelsFromAttrDefault(psid_border_width, border, 1);
   const std::string bgcolor = GetAttribute("bgcolor", "");
-  if (!bgcolor.empty()) Style.AddProperty(psid_background_color, bgcolor, std::string(), false);
+  if (!bgcolor.empty()) Block().AddProperty(psid_background_color, bgcolor, std::string(), false);
   if (SameTextAscii(GetAttribute("align", ""), "center")) {
-    Style.AddProperty(psid_margin_left, "auto", std::string(), false);
-    Style.AddProperty(psid_margin_right, "auto", std::string(), false);
+    Block().AddProperty(psid_margin_left, "auto", std::string(), false);
+    Block().AddProperty(psid_margin_right, "auto", std::string(), false);
   }
   const std::string frame = LowerCaseAscii(GetAttribute("frame", ""));
   if (frame == "void")
-    AddNone(Style, {psid_border_style});
+    AddNone(Block(), {psid_border_style});
   else if (frame == "border" || frame == "box")
-    Style.AddProperty(psid_border_style, "solid", std::string(), false);
+    Block().AddProperty(psid_border_style, "solid", std::string(), false);
   else if (frame == "hsides")
-    AddNone(Style, {psid_border_left_style, psid_border_right_style});
+    AddNone(Block(), {psid_border_left_style, psid_border_right_style});
   else if (frame == "vsides")
-    AddNone(Style, {psid_border_top_style, psid_border_bottom_style});
+    AddNone(Block(), {psid_border_top_style, psid_border_bottom_style});
   else if (frame == "above")
-    AddNone(Style, {psid_border_right_style, psid_border_bottom_style, psid_border_left_style});
+    AddNone(Block(), {psid_border_right_style, psid_border_bottom_style, psid_border_left_style});
   else if (frame == "below")
-    AddNone(Style, {psid_border_top_style, psid_border_right_style, psid_border_left_style});
+    AddNone(Block(), {psid_border_top_style, psid_border_right_style, psid_border_left_style});
   RulesAttr = LowerCaseAscii(GetAttribute("rules", ""));
   CellPaddingAttr = GetAttribute("cellpadding", "");
   BorderAttr = border;
   if (IsInDelimitedList(RulesAttr, "all;rows;cols;groups", ';'))
-    Style.AddProperty(psid_border_collapse, "collapse", std::string(), false);
+    Block().AddProperty(psid_border_collapse, "collapse", std::string(), false);
 }
 
 void TLumoraElTr::ParseOwnAttributes() {
@@ -64,9 +64,9 @@ void TLumoraElTr::ParseOwnAttributes() {
   const std::string align = GetAttribute("align", "");
   if (!align.empty()) HtmlAlignToCss(align);
   const std::string valign = GetAttribute("valign", "");
-  if (!valign.empty()) Style.AddProperty(psid_vertical_align, valign, std::string(), false);
+  if (!valign.empty()) Block().AddProperty(psid_vertical_align, valign, std::string(), false);
   const std::string bgcolor = GetAttribute("bgcolor", "");
-  if (!bgcolor.empty()) Style.AddProperty(psid_background_color, bgcolor, std::string(), false);
+  if (!bgcolor.empty()) Block().AddProperty(psid_background_color, bgcolor, std::string(), false);
 }
 
 void TLumoraElTd::ParseOwnAttributes() {
@@ -74,18 +74,18 @@ void TLumoraElTd::ParseOwnAttributes() {
   SetNonZeroDimensionFromAttr(psid_height, GetAttribute("height", ""));
   const std::string background = GetAttribute("background", "");
   if (!background.empty())
-    Style.AddProperty(psid_background_image, "url('" + background + "')", std::string(), false);
+    Block().AddProperty(psid_background_image, "url('" + background + "')", std::string(), false);
   const std::string bgcolor = GetAttribute("bgcolor", "");
-  if (!bgcolor.empty()) Style.AddProperty(psid_background_color, bgcolor, std::string(), false);
+  if (!bgcolor.empty()) Block().AddProperty(psid_background_color, bgcolor, std::string(), false);
 
   std::string align = GetAttribute("align", "");
   if (align.empty() && Parent) align = Parent->GetAttribute("align", "");
   if (!align.empty())
     HtmlAlignToCss(align);
   else
-    Style.AddProperty(psid_text_align, TagId == psid_th ? "center" : "left", std::string(), false);
+    Block().AddProperty(psid_text_align, TagId == psid_th ? "center" : "left", std::string(), false);
   const std::string valign = GetAttribute("valign", "");
-  if (!valign.empty()) Style.AddProperty(psid_vertical_align, valign, std::string(), false);
+  if (!valign.empty()) Block().AddProperty(psid_vertical_align, valign, std::string(), false);
 
   const TLumoraElTable* table = nullptr;
   for (TLumoraElement* up = Parent; up && !table; up = up->GetParent())
@@ -93,17 +93,17 @@ void TLumoraElTd::ParseOwnAttributes() {
   if (!table) return;
   if (!table->CellPaddingAttr.empty()) SetPixelsFromAttr(psid_padding, table->CellPaddingAttr);
   if (table->BorderAttr == "0")
-    Style.AddProperty(psid_border_style, "none", std::string(), false);
+    Block().AddProperty(psid_border_style, "none", std::string(), false);
   else if (!table->BorderAttr.empty())
-    Style.AddProperty(psid_border_style, "inset", std::string(), false);
+    Block().AddProperty(psid_border_style, "inset", std::string(), false);
   if (table->RulesAttr == "all") {
-    Style.AddProperty(psid_border, "1px solid", std::string(), false);
+    Block().AddProperty(psid_border, "1px solid", std::string(), false);
   } else if (table->RulesAttr == "rows") {
-    Style.AddProperty(psid_border_top, "1px solid", std::string(), false);
-    Style.AddProperty(psid_border_bottom, "1px solid", std::string(), false);
+    Block().AddProperty(psid_border_top, "1px solid", std::string(), false);
+    Block().AddProperty(psid_border_bottom, "1px solid", std::string(), false);
   } else if (table->RulesAttr == "cols") {
-    Style.AddProperty(psid_border_left, "1px solid", std::string(), false);
-    Style.AddProperty(psid_border_right, "1px solid", std::string(), false);
+    Block().AddProperty(psid_border_left, "1px solid", std::string(), false);
+    Block().AddProperty(psid_border_right, "1px solid", std::string(), false);
   }
 }
 

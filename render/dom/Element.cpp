@@ -102,7 +102,7 @@ bool TLumoraElement::IsAncestor(const TLumoraElement* element) const {
 }
 
 TLumoraRenderItem* TLumoraElement::GetRenderItem() const {
-  return RenderItems.empty() ? nullptr : RenderItems.front();
+  return RenderItems.Empty() ? nullptr : *RenderItems.begin();
 }
 
 void TLumoraElement::ClearUsedSelectors() {

@@ -49,6 +49,34 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
 inline constexpr int32_t vkTab = 9, vkPageUp = 33, vkPageDown = 34;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
+// An element's boxes: nearly always one, held without a block of its own.
+class TLumoraBoxRefs {
+ public:
+  void Add(TLumoraRenderItem* item) {
+    if (!item) return;
+    if (!FMore && !FFirst) {
+      FFirst = item;
+      return;
+    }
+    if (!FMore) FMore = std::make_unique<std::vector<TLumoraRenderItem*>>(1, FFirst);
+    FFirst = nullptr;
+    FMore->push_back(item);
+  }
+  void Clear() {
+    FFirst = nullptr;
+    FMore.reset();
+  }
+  TLumoraRenderItem* const* begin() const { return FMore ? FMore->data() : &FFirst; }
+  TLumoraRenderItem* const* end() const {
+    return FMore ? FMore->data() + FMore->size() : &FFirst + (FFirst ? 1 : 0);
+  }
+  bool Empty() const { return begin() == end(); }
+
+ private:
+  TLumoraRenderItem* FFirst = nullptr;
+  std::unique_ptr<std::vector<TLumoraRenderItem*>> FMore;
+};
+
 class TLumoraElement {
  public:
   // One or more an element of the page: pooled like the styles.
@@ -87,12 +115,12 @@ class TLumoraElement {
   // True when the element is on this element's parent chain.
   bool IsAncestor(const TLumoraElement* element) const;
 
-  void AddRenderItem(TLumoraRenderItem* item) { RenderItems.push_back(item); }
-  void ClearRenderItems() { RenderItems.clear(); }
+  void AddRenderItem(TLumoraRenderItem* item) { RenderItems.Add(item); }
+  void ClearRenderItems() { RenderItems.Clear(); }
   TLumoraRenderItem* GetRenderItem() const;
-  const std::vector<TLumoraRenderItem*>& GetRenderItems() const { return RenderItems; }
+  const TLumoraBoxRefs& GetRenderItems() const { return RenderItems; }
 
-  std::vector<TLumoraUsedSelector>& GetUsedSelectors() { return UsedSelectors; }
+  TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
   void ClearUsedSelectors();
   // Whether a remembered selector now matches differently with pseudo-classes
   // evaluated.
@@ -221,8 +249,8 @@ class TLumoraElement {
   TLumoraElementList Children;  // not owning
   // Never null; new elements start with their document's initial style.
   TLumoraRef<TLumoraCssProperties> Css;
-  std::vector<TLumoraRenderItem*> RenderItems;  // not owning
-  std::vector<TLumoraUsedSelector> UsedSelectors;
+  TLumoraBoxRefs RenderItems;  // not owning
+  TLumoraUsedSelectorList UsedSelectors;
   std::unique_ptr<TLumoraCounterMap> Counters;
   // Counters held by the children, for counters(); dropped whenever the
   // children change.

@@ -243,14 +243,12 @@ bool TLumoraHtmlTag::SetPseudoClassUp(int32_t pseudoClassId, bool add) {
 bool TLumoraHtmlTag::HasAuthorBorder() const {
   const TLumoraBorderStyle style = Css->CssBorders.Left.Style;
   return (style != TLumoraBorderStyle::None && style != TLumoraBorderStyle::Hidden) ||
-         const_cast<TLumoraHtmlTag*>(this)->GetStyle().GetProperty(psid_border_left_style).Kind !=
-             pvNone;
+         BuiltDeclaredValue(psid_border_left_style).Kind != pvNone;
 }
 
 bool TLumoraHtmlTag::HasAuthorBackground() const {
   return Css->Background().Color.Alpha > 0 ||
-         const_cast<TLumoraHtmlTag*>(this)->GetStyle().GetProperty(psid_background_color).Kind !=
-             pvNone;
+         BuiltDeclaredValue(psid_background_color).Kind != pvNone;
 }
 
 bool TLumoraHtmlTag::OnMouseOver() { return SetPseudoClassUp(psid_hover, true); }
@@ -298,14 +296,30 @@ TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
 
 // --- Style ---
 
+TLumoraStyle& TLumoraHtmlTag::Block() {
+  if (!Declarations) Declarations = std::make_unique<TLumoraStyle>();
+  return *Declarations;
+}
+
+const TLumoraPropertyValue& TLumoraHtmlTag::DeclaredValue(int32_t propertyId) const {
+  static const TLumoraPropertyValue none;
+  return Declarations ? Declarations->GetProperty(propertyId) : none;
+}
+
+const TLumoraPropertyValue& TLumoraHtmlTag::BuiltDeclaredValue(int32_t propertyId) const {
+  // Building changes what the block holds, never what it declares.
+  const_cast<TLumoraHtmlTag*>(this)->BuildDeclarations();
+  return DeclaredValue(propertyId);
+}
+
 void TLumoraHtmlTag::AddStyle(const TLumoraStyle& style) {
   BuildDeclarations();
-  Style.Combine(style);
+  Block().Combine(style);
   ApplyCounterProperties(style);
 }
 
 void TLumoraHtmlTag::ResetStyle() {
-  Style.Clear();
+  Declarations.reset();
   DeclarationsBuilt = false;
   PresentationalAt = -1;
 }

@@ -93,7 +93,7 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // The declaration block, built first when it was left unbuilt.
   TLumoraStyle& GetStyle() override {
     BuildDeclarations();
-    return Style;
+    return Block();
   }
 
   // --- Tree, attributes and interaction ---
@@ -226,6 +226,12 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // in the element's own block; it replaces a form control's built-in face.
   bool HasAuthorBorder() const;
   bool HasAuthorBackground() const;
+  // The declaration block to store into.
+  TLumoraStyle& Block();
+  // A declared value of the block as it stands, or the empty value.
+  const TLumoraPropertyValue& DeclaredValue(int32_t propertyId) const;
+  // The same after building the block when it was left unbuilt.
+  const TLumoraPropertyValue& BuiltDeclaredValue(int32_t propertyId) const;
 
   int32_t TagId = -1;
   int32_t IdId = -1;
@@ -233,7 +239,9 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // decides its pool cell.
   std::unique_ptr<std::vector<std::string>> ClassNames;
   std::vector<int32_t> ClassIds;  // ascending
-  TLumoraStyle Style;
+  // The element's own declarations; made when the first is stored, so an
+  // element that takes its style over from another holds none.
+  std::unique_ptr<TLumoraStyle> Declarations;
   TLumoraAttributeList Attributes;
   std::vector<int32_t> PseudoClasses;  // each id once, in the order added
   // Made afresh for each computation of the style, when a var() reads it.

@@ -186,7 +186,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   if (depth.Exceeded()) return;
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText) Children[i]->ReapplyStyles();
-  Style.Clear();
+  Declarations.reset();
   DeclarationsBuilt = true;
   ParseOwnAttributes();
   for (TLumoraUsedSelector& used : UsedSelectors) {
@@ -218,7 +218,7 @@ void TLumoraHtmlTag::BuildDeclarations() {
   auto combineUpTo = [&](size_t end) {
     for (end = std::min(end, UsedSelectors.size()); at < end; ++at) {
       const TLumoraUsedSelector& used = UsedSelectors[at];
-      if (used.Used && used.Self && used.Selector->Style) Style.Combine(*used.Selector->Style);
+      if (used.Used && used.Self && used.Selector->Style) Block().Combine(*used.Selector->Style);
     }
   };
   if (PresentationalAt >= 0) {
@@ -243,8 +243,8 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   } else {
     BuildDeclarations();
     if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
-      Style.Parse(*styleText, std::string());
-    SubstituteVars(Style, *this);
+      Block().Parse(*styleText, std::string());
+    if (Declarations) SubstituteVars(*Declarations, *this);
     auto css = MakeStyleRef<TLumoraCssProperties>();
     css->Compute(*this, Document);
     Css = std::move(css);
@@ -321,7 +321,7 @@ bool TLumoraHtmlTag::ParseHtmlNonZeroDimension(std::string_view text, float& val
 void TLumoraHtmlTag::SetPixelsFromAttr(int32_t propertyId, std::string_view text) {
   int32_t pixels = 0;
   if (ParseHtmlInteger(text, pixels))
-    AddToken(Style, propertyId,
+    AddToken(Block(), propertyId,
              TLumoraCssToken(cssTokenDimension, static_cast<float>(pixels), false, "px"));
 }
 
@@ -329,7 +329,7 @@ void TLumoraHtmlTag::SetPixelsFromAttrDefault(int32_t propertyId, std::string_vi
                                               int32_t defaultValue) {
   int32_t pixels = defaultValue;
   ParseHtmlInteger(text, pixels);
-  AddToken(Style, propertyId,
+  AddToken(Block(), propertyId,
            TLumoraCssToken(cssTokenDimension, static_cast<float>(pixels), false, "px"));
 }
 
@@ -337,7 +337,7 @@ void TLumoraHtmlTag::SetDimensionFromAttr(int32_t propertyId, std::string_view t
   float value = 0;
   bool percent = false;
   if (!ParseHtmlDimension(text, value, percent)) return;
-  AddToken(Style, propertyId,
+  AddToken(Block(), propertyId,
            percent ? TLumoraCssToken(cssTokenPercentage, value, true, std::string_view())
                    : TLumoraCssToken(cssTokenDimension, value, true, "px"));
 }
@@ -346,7 +346,7 @@ void TLumoraHtmlTag::SetNonZeroDimensionFromAttr(int32_t propertyId, std::string
   float value = 0;
   bool percent = false;
   if (!ParseHtmlNonZeroDimension(text, value, percent)) return;
-  AddToken(Style, propertyId,
+  AddToken(Block(), propertyId,
            percent ? TLumoraCssToken(cssTokenPercentage, value, true, std::string_view())
                    : TLumoraCssToken(cssTokenDimension, value, true, "px"));
 }
@@ -359,14 +359,14 @@ void TLumoraHtmlTag::HtmlAlignToCss(std::string_view align) {
     value = "-webkit-left";
   else if (SameTextAscii(align, "right"))
     value = "-webkit-right";
-  Style.AddProperty(psid_text_align, value, std::string(), false);
+  Block().AddProperty(psid_text_align, value, std::string(), false);
 }
 
 // --- The styled element ---
 
 int32_t TLumoraHtmlTag::GetStyleEnum(int32_t id, bool inherited, int32_t defaultValue,
                                      TEnumField field) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   if (value.Kind == pvInteger) return value.IntValue;
   const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
   return source ? field(*source) : defaultValue;
@@ -375,7 +375,7 @@ int32_t TLumoraHtmlTag::GetStyleEnum(int32_t id, bool inherited, int32_t default
 TLumoraCssLength TLumoraHtmlTag::GetStyleLength(int32_t id, bool inherited,
                                                 const TLumoraCssLength& defaultValue,
                                                 TLengthField field) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   if (value.Kind == pvLength) return value.Length;
   const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
   return source ? field(*source) : defaultValue;
@@ -384,7 +384,7 @@ TLumoraCssLength TLumoraHtmlTag::GetStyleLength(int32_t id, bool inherited,
 TLumoraWebColor TLumoraHtmlTag::GetStyleColor(int32_t id, bool inherited,
                                               const TLumoraWebColor& defaultValue,
                                               TColorField field) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   if (value.Kind == pvColor) {
     if (value.Color.IsCurrentColor) return TLumoraWebColor::CurrentColor();
     return value.Color;
@@ -395,7 +395,7 @@ TLumoraWebColor TLumoraHtmlTag::GetStyleColor(int32_t id, bool inherited,
 
 std::string TLumoraHtmlTag::GetStyleString(int32_t id, bool inherited,
                                            const std::string& defaultValue, TStringField field) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   if (value.Kind == pvString) return value.StrValue;
   const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
   return source ? field(*source) : defaultValue;
@@ -403,7 +403,7 @@ std::string TLumoraHtmlTag::GetStyleString(int32_t id, bool inherited,
 
 float TLumoraHtmlTag::GetStyleNumber(int32_t id, bool inherited, float defaultValue,
                                      TNumberField field) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   if (value.Kind == pvNumber) return value.NumValue;
   const TLumoraCssProperties* source = InheritSource(value, inherited, Parent);
   return source ? field(*source) : defaultValue;
@@ -411,7 +411,7 @@ float TLumoraHtmlTag::GetStyleNumber(int32_t id, bool inherited, float defaultVa
 
 const TLumoraCssLengthList* TLumoraHtmlTag::GetStyleLengthList(
     int32_t id, bool, const TLumoraCssLengthList* defaultValue) {
-  const TLumoraPropertyValue& value = Style.GetProperty(id);
+  const TLumoraPropertyValue& value = DeclaredValue(id);
   return value.Kind == pvLengthList && value.LengthList ? value.LengthList.get() : defaultValue;
 }
 
@@ -422,8 +422,7 @@ bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& t
   for (const TLumoraElement* element = this; element; element = element->GetParent()) {
     const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(element);
     if (!tag) return false;
-    const TLumoraPropertyValue& value =
-        const_cast<TLumoraHtmlTag*>(tag)->GetStyle().GetProperty(id);
+    const TLumoraPropertyValue& value = tag->BuiltDeclaredValue(id);
     if (value.Kind == pvTokens && value.Tokens) {
       tokens = value.Tokens.get();
       return true;

@@ -15,8 +15,8 @@ namespace lumora {
 
 namespace {
 
-bool SameUsedSelectors(const std::vector<TLumoraUsedSelector>& a,
-                       const std::vector<TLumoraUsedSelector>& b) {
+bool SameUsedSelectors(const TLumoraUsedSelectorList& a,
+                       const TLumoraUsedSelectorList& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].Selector != b[i].Selector || a[i].Used != b[i].Used) return false;

@@ -32,7 +32,7 @@ class TPresentationalTag : public TLumoraHtmlTag {
       SetNonZeroDimensionFromAttr(psid_height, height);
     if (std::string align = GetAttribute("align", none); align != none) HtmlAlignToCss(align);
     if (std::string color = GetAttribute("bgcolor", none); color != none)
-      Style.AddProperty(psid_background_color, color, std::string(), false);
+      Block().AddProperty(psid_background_color, color, std::string(), false);
     if (std::string border = GetAttribute("border", none); border != none)
       SetPixelsFromAttrDefault(psid_border_top_width, border, 1);
   }
