@@ -174,6 +174,9 @@ struct TLumoraUsedSelector {
   bool Used;
   // Used for the element itself, not its ::before or ::after.
   bool Self = false;
+  // The selector names an id or a state, so elements it matched never share
+  // styles document-wide; noted while matching has the selector at hand.
+  bool ReadsStateOrId = false;
 };
 // Every element keeps one, most with a rule or two: pooled cells hold them
 // without the C library's header and rounding.

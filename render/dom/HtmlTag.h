@@ -27,6 +27,11 @@ void SiblingPositionsChanged();
 
 class TLumoraContainer;
 
+// Whether the selector names an id or a state (hover, focus, checked ...)
+// anywhere along it, whose outcome can change without the matched element's
+// other inputs changing (StyleSharing.cpp).
+bool SelectorReadsStateOrId(const TLumoraCssSelector& selector);
+
 bool IntListContains(const std::vector<int32_t>& list, int32_t value);
 // list must be ascending.
 bool SortedIntListContains(const std::vector<int32_t>& list, int32_t value);

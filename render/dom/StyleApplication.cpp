@@ -144,6 +144,7 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
   const int32_t flags = Select(selector, false);
   if (flags == 0) return;
   TLumoraUsedSelector used(&selector, false);
+  used.ReadsStateOrId = SelectorReadsStateOrId(selector);
   if (MediaMatches(selector) && selector.Style) {
     const bool pseudoClass = (flags & mrPseudoClass) != 0;
     if ((flags & (mrBefore | mrAfter)) == 0) {

@@ -47,7 +47,7 @@ bool IsStablePseudoClass(int32_t id) {
   }
 }
 
-bool ReadsStateOrId(const TLumoraCssSelector& selector, int depth = 0);
+bool ReadsStateOrId(const TLumoraCssSelector& selector, int depth);
 
 // A nested list of single compounds that read only the element's own tag,
 // classes, attributes and stable pseudo-classes (input:not([type])), which
@@ -114,6 +114,10 @@ size_t MixHash(size_t seed, size_t value) {
 constexpr size_t kCachedStyleCost = sizeof(TLumoraCssProperties) + 96;
 
 }  // namespace
+
+bool SelectorReadsStateOrId(const TLumoraCssSelector& selector) {
+  return ReadsStateOrId(selector, 0);
+}
 
 TLumoraRef<TLumoraCssProperties> TLumoraDocument::InitialStyle(bool textRun) {
   TLumoraRef<TLumoraCssProperties>& slot =
@@ -226,7 +230,7 @@ bool TLumoraHtmlTag::MayShareDocumentWide() const {
   for (int32_t pseudoClass : PseudoClasses)
     if (pseudoClass != psid_link) return false;
   for (const TLumoraUsedSelector& used : UsedSelectors)
-    if (ReadsStateOrId(*used.Selector)) return false;
+    if (used.ReadsStateOrId) return false;
   return true;
 }
 
