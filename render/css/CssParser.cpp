@@ -1,5 +1,7 @@
 #include "render/css/CssParser.h"
 
+#include <algorithm>
+
 #include "render/css/CssTokenizer.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
@@ -447,6 +449,10 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  constexpr size_t HandOverFrom = 4096;
+  // Room reserved at most, in values (a quarter of a gigabyte of address
+  // space, touched only as far as used); a longer prelude grows as lists do.
+  constexpr size_t MostReservedValues = size_t{1} << 22;
   // Values are read straight into the prelude being gathered; the one that
   // ends it is taken off again.
   for (;;) {
@@ -477,10 +483,26 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
         FPrelude.pop_back();
         break;
       }
+      // Past a few thousand values the prelude is hostile: room for as
+      // many as bytes remain (no value is shorter than a byte) is reserved
+      // once, and only the part used is ever touched, instead of moving a
+      // megabyte selector's values at every doubling.
+      if (FPrelude.size() == HandOverFrom && FPrelude.capacity() < 2 * HandOverFrom) {
+        const size_t remaining = static_cast<size_t>(FTokenizer.Length - FTokenizer.Position);
+        FPrelude.reserve(FPrelude.size() + std::min(remaining, MostReservedValues) + 1);
+      }
       FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
     }
     rule->Prelude.ShareText(FText);
     TLumoraCssTokenVector& prelude = rule->Prelude.Items();
+    // A long prelude is handed over whole: copying a megabyte selector's
+    // tokens doubled the memory it touched. Short ones are copied to their
+    // size, and the reader keeps its room for the next rule.
+    if (FPrelude.size() >= HandOverFrom) {
+      prelude = std::move(FPrelude);
+      FPrelude = TLumoraCssTokenVector();
+      return rule;
+    }
     prelude.reserve(FPrelude.size());
     for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
     return rule;

@@ -300,5 +300,26 @@ TEST(CssFolding, RulesMovedOrReadOneByOneMatchTheRuleListParser) {
   }
 }
 
+// Preludes of thousands of values take another path through the reader
+// (room reserved once, the list handed over whole); rules around and after
+// them must read as the rule-list parser reads them.
+TEST(CssFolding, LongPreludesReadOneByOneMatchTheRuleListParser) {
+  std::string words;
+  for (int i = 0; i < 5000; ++i) words += "a ";
+  const std::string texts[] = {
+      words + "{ color: red } b { x: y } " + words + "c { } d { }",
+      "@media " + words + "{ e { } } f { }",
+      "g { } " + words + "h",  // never reaches its block
+  };
+  for (const std::string& text : texts) {
+    const std::string expected = DumpRules(ParseCssRuleList(TokenizeCssFolded(text), true));
+    TLumoraCssRawRuleList read;
+    TLumoraCssRuleReader reader(text, true);
+    while (auto rule = reader.NextRule()) read.push_back(std::move(rule));
+    EXPECT_EQ(DumpRules(read), expected) << text.substr(0, 40);
+    EXPECT_GE(read.size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace lumora
