@@ -52,25 +52,53 @@ std::shared_ptr<TLumoraLinkedSheet> TLumoraContainer::ImportStylesheet(const TLu
 
 void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback callback,
                                  void* userData) {
-  std::string word;
+  // Words are handed on as views of the text while their bytes are what
+  // decoding and encoding again would give (ASCII and well-formed UTF-8);
+  // only a word with a malformed sequence is rebuilt code point by code
+  // point, as the replacement character stands for its bytes.
+  size_t wordStart = 0;
+  size_t wordEnd = 0;
+  std::string rebuilt;
+  bool rebuilding = false;
+  auto flushWord = [&] {
+    if (rebuilding) {
+      // A lone surrogate encodes to nothing: such a word may be empty.
+      if (!rebuilt.empty()) callback(rebuilt, false, userData);
+      rebuilt.clear();
+      rebuilding = false;
+    } else if (wordEnd > wordStart) {
+      callback(text.substr(wordStart, wordEnd - wordStart), false, userData);
+    }
+  };
   std::string single;
   size_t position = 0;
   while (position < text.size()) {
+    const size_t start = position;
     const char32_t c = Utf8NextCodePoint(text, position);
+    const bool exact = c < 0x80 || Utf8WellFormedLength(text, start) == position - start;
     const bool space = IsSplitSpace(c);
     if (space || IsIdeograph(c)) {
-      if (!word.empty()) {
-        callback(word, false, userData);
-        word.clear();
+      flushWord();
+      if (exact) {
+        callback(text.substr(start, position - start), space, userData);
+      } else {
+        single.clear();
+        Utf8AppendCodePoint(single, c);
+        callback(single, space, userData);
       }
-      single.clear();
-      Utf8AppendCodePoint(single, c);
-      callback(single, space, userData);
+      wordStart = wordEnd = position;
+    } else if (!rebuilding && exact) {
+      if (wordEnd == wordStart) wordStart = start;
+      wordEnd = position;
     } else {
-      Utf8AppendCodePoint(word, c);
+      if (!rebuilding) {
+        rebuilt.assign(text.substr(wordStart, wordEnd - wordStart));
+        rebuilding = true;
+      }
+      Utf8AppendCodePoint(rebuilt, c);
     }
   }
-  if (!word.empty()) callback(word, false, userData);
+  flushWord();
 }
 
 std::string TLumoraContainer::GetClipboardText() { return std::string(); }

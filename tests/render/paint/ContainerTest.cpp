@@ -41,6 +41,11 @@ TEST(Container, SplitTextGivesWordsAndSingleWhiteSpaces) {
       // A stray continuation byte becomes U+FFFD; an encoded surrogate is dropped.
       {"a\x80z", {"a\xEF\xBF\xBDz"}},
       {"a\xED\xA0\x80z", {"az"}},
+      // Words after and around a rebuilt one are whole; an emptied one is
+      // not handed on.
+      {"a\x80 b", {"a\xEF\xBF\xBD", "_32", "b"}},
+      {"\x80" "ab\xC3\xA9", {"\xEF\xBF\xBD" "ab\xC3\xA9"}},
+      {" \xED\xA0\x80 ", {"_32", "_32"}},
   };
   TFakeContainer container;
   for (const Case& c : cases) EXPECT_EQ(Split(container, c.Text), c.Pieces) << c.Text;
