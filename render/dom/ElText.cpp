@@ -80,7 +80,7 @@ void TLumoraElText::ComputeStyles(bool) {
   }
   const TLumoraCssProperties& css = *Css;
 
-  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Parent);
+  const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
   TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
 
   if (css.TextTransform == TLumoraTextTransform::None) {
@@ -115,7 +115,7 @@ void TLumoraElText::ComputeStyles(bool) {
   Height = 0;
   if (!IsBreak() && css.FontHandle != 0) {
     Height = css.FontMetrics.Height;
-    const std::string displayed = GetDisplayText();
+    const std::string_view displayed = UseTransformed ? TransformedText : Text;
     if (!displayed.empty() && container) Width = container->TextWidth(displayed, css.FontHandle);
   }
   DrawSpaces = css.FontMetrics.DrawSpaces;
