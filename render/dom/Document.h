@@ -241,6 +241,9 @@ class TLumoraDocument : public TLumoraFontSource {
   // What selector matching remembers during a restyle, and its budget
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
+  // The sheets the styling walk matches each element against before
+  // computing its style; empty outside that walk.
+  const std::vector<TLumoraStylesheet*>& PendingPageSheets() const { return FPendingSheets; }
   // A list for an element's candidate rules, kept between elements so
   // matching a page does not allocate one per element; whoever takes it
   // gives it back.
@@ -401,6 +404,7 @@ class TLumoraDocument : public TLumoraFontSource {
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   size_t FHoles = 0;
   std::vector<TLumoraCssSelector*> FCandidates;
+  std::vector<TLumoraStylesheet*> FPendingSheets;
   // The registered addresses, for asking about pointers that may be stale;
   // made on the first such question and kept up to date from then on, so
   // building a page never pays for it.
@@ -444,8 +448,10 @@ class TLumoraDocument : public TLumoraFontSource {
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   void ParseStyleTexts();
-  // The author's and the user's sheets, each that has rules.
-  void ApplyPageSheets(TLumoraElement& root);
+  // Computes the styles of the tree from the root, matching the author's
+  // and the user's sheets (each that has rules) against each element of the
+  // same walk just before its style.
+  void MatchPageSheetsAndComputeStyles(TLumoraElement& root);
   // Frees one element and nothing below it.
   void ReleaseOne(const TLumoraElement* element);
   void ForgetReferences(const TLumoraElement* element);

@@ -89,17 +89,23 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   master.UpdateMedia(style.Media);
   style.Author->UpdateMedia(style.Media);
   style.User->UpdateMedia(style.Media);
-  document->ApplyPageSheets(*root);
-  root->ComputeStyles(true);
+  document->MatchPageSheetsAndComputeStyles(*root);
   if (withRenderTree) document->Layout.RootItem = BuildRenderTree(*document);
   return document;
 }
 
-void TLumoraDocument::ApplyPageSheets(TLumoraElement& root) {
-  // A walk over a large page costs even when it matches nothing: most
-  // pages have no user sheet and many no author sheet.
+void TLumoraDocument::MatchPageSheetsAndComputeStyles(TLumoraElement& root) {
+  // A walk over a large page costs even when it matches nothing: the page's
+  // sheets are matched in the walk that computes the styles instead of one
+  // of their own, and empty ones not at all.
+  FPendingSheets.clear();
   for (TLumoraStylesheet* sheet : {Style.Author.get(), Style.User.get()})
-    if (!sheet->Selectors.empty()) root.ApplyStylesheet(*sheet);
+    if (!sheet->Selectors.empty()) FPendingSheets.push_back(sheet);
+  struct TDone {
+    std::vector<TLumoraStylesheet*>& Sheets;
+    ~TDone() { Sheets.clear(); }
+  } done{FPendingSheets};
+  root.ComputeStyles(true);
 }
 
 void TLumoraDocument::ParseStyleTexts() {

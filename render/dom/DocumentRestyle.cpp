@@ -83,8 +83,7 @@ void TLumoraDocument::Restyle() {
   Style.Master->UpdateMedia(Style.Media);
   Style.Author->UpdateMedia(Style.Media);
   Style.User->UpdateMedia(Style.Media);
-  ApplyPageSheets(*root);
-  root->ComputeStyles(true);
+  MatchPageSheetsAndComputeStyles(*root);
   Layout.RootItem = BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }

@@ -156,6 +156,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // rebuild adds again; nothing here.
   virtual void ParseOwnAttributes();
   void ApplySelector(TLumoraCssSelector& selector);
+  // Matches the sheet's rules against this element alone.
+  void MatchSheet(TLumoraStylesheet& sheet);
+  // The page's sheets the document's styling walk has this element match
+  // before its style is computed; nothing outside that walk.
+  void MatchPendingPageSheets();
   // Matching only records the rules an element uses; their declarations and
   // the presentational hints go into its block when something first needs
   // the block. An element whose style is taken over from an equal one never

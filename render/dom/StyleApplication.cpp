@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "render/css/CustomProperties.h"
@@ -119,6 +120,21 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TLumoraMatchSession session(Document);
+  MatchSheet(sheet);
+  if (Children.empty()) return;
+  TLumoraAncestorScope ancestors(session, *this);
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
+      Children[i]->ApplyStylesheet(sheet);
+}
+
+void TLumoraHtmlTag::MatchPendingPageSheets() {
+  if (!Document || Document->PendingPageSheets().empty()) return;
+  TLumoraMatchSession session(Document);
+  for (TLumoraStylesheet* sheet : Document->PendingPageSheets()) MatchSheet(*sheet);
+}
+
+void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
   if (sheet.IndexBuilt) {
     std::vector<TLumoraCssSelector*> candidates =
         Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
@@ -133,11 +149,6 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
     for (const auto& selector : sheet.Selectors)
       if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
   }
-  if (Children.empty()) return;
-  TLumoraAncestorScope ancestors(session, *this);
-  for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
-      Children[i]->ApplyStylesheet(sheet);
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
@@ -233,8 +244,13 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TStyleWalk walk(Document);
-  CustomProperties.reset();
+  // The page's sheets are matched in the walk that computes the styles,
+  // each element just before its style, while what matching read is still
+  // at hand.
+  const bool matching = Document && !Document->PendingPageSheets().empty();
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
+  MatchPendingPageSheets();
+  CustomProperties.reset();
   const bool documentWide = Document && MayShareDocumentWide();
   TLumoraRef<TLumoraCssProperties> cached;
   if (previous && ComputesLike(*previous)) {
@@ -252,6 +268,12 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
     if (documentWide) Document->CacheStyle(*this);
   }
   if (!recursive) return;
+  std::optional<TLumoraMatchSession> session;
+  std::optional<TLumoraAncestorScope> ancestors;
+  if (matching && !Children.empty()) {
+    session.emplace(Document);
+    ancestors.emplace(*session, *this);
+  }
   TLumoraHtmlTag* previousTag = nullptr;
   for (size_t i = 0; i < Children.size(); ++i) {
     TLumoraElement* child = Children[i];
