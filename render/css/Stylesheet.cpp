@@ -17,12 +17,25 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
   MediaListLists.clear();
   MediaLists.clear();
-  // Freed in the order of their memory rather than in that of their
-  // specificity, which would jump about a large sheet's selectors at every
-  // step; sorting the pointers themselves reads no selector.
+  // What the arena wholly holds goes with it, unread when nothing else is
+  // there; the rest is freed in the order of its memory rather than in that
+  // of the selectors' specificity, which would jump about a large sheet at
+  // every step (sorting the pointers themselves reads no selector).
+  size_t kept = 0;
+  for (auto& selector : Selectors) {
+    if (FSelectorsOutsideArena == 0 || selector->WholeInArena)
+      static_cast<void>(selector.release());
+    else
+      Selectors[kept++] = std::move(selector);
+  }
+  Selectors.resize(kept);
   std::sort(Selectors.begin(), Selectors.end(),
             [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
   Selectors.clear();
+  // Blocks are immutable once parsed, so what they hold is as it was.
+  for (auto& style : Styles)
+    if (FStylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
+      static_cast<void>(style.release());
   Styles.clear();
 }
 
@@ -206,6 +219,9 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* mediaListList) {
   const size_t first = Selectors.size();
+  // What the rule leaves is immutable and lives exactly as long as the
+  // sheet, so it is built in the sheet's arena.
+  TLumoraCssArenaScope inArena(&FArena);
   if (AppendSelectorList(prelude, 0, quirks, Selectors) == 0) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
@@ -213,8 +229,11 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   // The sheet outlives the elements it styles, and their blocks refer to
   // this one's values.
   style->MarkShared();
+  if (!style->HoldsOnlyPooledMemory()) ++FStylesOutsideArena;
   for (size_t i = first; i < Selectors.size(); ++i) {
     TLumoraCssSelector& selector = *Selectors[i];
+    selector.WholeInArena = HoldsOnlyPooledMemory(selector);
+    if (!selector.WholeInArena) ++FSelectorsOutsideArena;
     selector.Style = style;
     selector.MediaList = mediaListList;
     selector.CalcSpecificity();
@@ -266,6 +285,9 @@ std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
 }
 
 void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector) {
+  // Built elsewhere: destroyed as usual.
+  selector->WholeInArena = false;
+  ++FSelectorsOutsideArena;
   selector->Order = NextOrder++;
   Selectors.push_back(std::move(selector));
   NoteSortEntry(Selectors.size() - 1);

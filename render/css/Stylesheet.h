@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssArena.h"
 #include "render/css/CssParser.h"
 #include "render/css/CssSelector.h"
 #include "render/css/FontFace.h"
@@ -33,6 +34,10 @@ using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
 struct TLumoraLinkedSheet;
 
 class TLumoraStylesheet {
+  // First, so that it goes last: the selectors and declaration blocks of
+  // the sheet's rules live in it.
+  TLumoraCssArena FArena;
+
  public:
   TLumoraStylesheet() = default;
   ~TLumoraStylesheet();
@@ -161,6 +166,11 @@ class TLumoraStylesheet {
   std::vector<std::shared_ptr<TLumoraLinkedSheet>> FLinked;
   std::unordered_map<const TLumoraLinkedSheet*, size_t> FLinkedPlaces;
   void FillMergedIndex();
+
+  // Selectors and blocks that hold memory outside the arena, and so are
+  // destroyed one by one; when there are none, nothing of them is read.
+  size_t FSelectorsOutsideArena = 0;
+  size_t FStylesOutsideArena = 0;
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
