@@ -135,6 +135,15 @@ class TLumoraStylesheet {
     TIndexPlace Place;
   };
   static TSortEntry SortEntryOf(const TLumoraCssSelector& selector);
+  // A selector's sort key: its packed counters, then its order number
+  // (made unsigned with its order kept) and its place.
+  struct TKey {
+    uint64_t High;
+    uint64_t Low;
+  };
+  // The places of keys whose Low words already ascend, in the order of
+  // their High words.
+  static bool PlacesByFewCounters(const std::vector<TKey>& keys, std::vector<size_t>& places);
   // Kept while the selector at its place is still the one it was taken
   // from; cleared by sorting.
   void NoteSortEntry(size_t at);
