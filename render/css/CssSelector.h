@@ -54,7 +54,8 @@ int32_t CompareSpecificity(const TLumoraSpecificity& a, const TLumoraSpecificity
 void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b);
 
 // One simple selector other than a type selector, held by value in its
-// compound.
+// compound. A member that may own memory outside pooled cells must be
+// checked by HoldsOnlyPooledMemory, or a sheet would drop it unfreed.
 class TLumoraAttrSelector {
  public:
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);

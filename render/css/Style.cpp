@@ -161,6 +161,8 @@ void TLumoraStyle::Clear() {
 }
 
 bool TLumoraStyle::HoldsOnlyPooledMemory() const {
+  // A member or value field that may own memory outside pooled cells must
+  // be checked here, or a sheet would drop it unfreed.
   if (FLargeIndex) return false;
   for (const TEntry& entry : FEntries) {
     const TLumoraPropertyValue* value = entry.Own.get();
