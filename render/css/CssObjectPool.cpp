@@ -11,15 +11,18 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_POOL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#include "render/css/CssArena.h"
+
+#ifdef LUMORA_CSS_ARENA_SANITIZED
 #define LUMORA_POOL_SANITIZED 1
 #endif
+
+#ifdef LUMORA_POOL_SANITIZED
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace lumora {
@@ -42,6 +45,12 @@ constexpr size_t SlabSize = 64 * 1024;
 // elements and styles then fault in 2 MiB at a time instead of 4 KiB, which
 // was the largest single cost of building one.
 constexpr size_t RegionSize = size_t{2} << 20;
+// Each region starts with a word that tells pool regions from arena
+// regions, so that freeing a cell finds out where it came from.
+constexpr size_t RegionHeader = 64;
+enum class TRegionKind : uint64_t { Pool = 0x706f6f6c, Arena = 0x6172656e61 };
+constexpr size_t ChunkSize = TLumoraCssArena::ChunkSize;
+static_assert(ChunkSize % Granule == 0 && ChunkSize > SmallestStepped << Doublings);
 
 struct TFreeCell {
   TFreeCell* Next;
@@ -90,24 +99,60 @@ struct TSharedPool {
   std::mutex Lock;
   std::vector<std::byte*> Regions;
   std::atomic<size_t> RegionBytes{0};
+  std::byte* SlabRegion = nullptr;
   size_t RegionUsed = RegionSize;
   std::array<TFreeChain*, ClassCount> Chains{};
+  // Arena chunks are cut from regions of their own and kept when given
+  // back, for the next sheet.
+  std::byte* ChunkRegion = nullptr;
+  size_t ChunkRegionUsed = RegionSize;
+  std::vector<std::byte*> FreeChunks;
+#ifdef LUMORA_POOL_SANITIZED
+  // Cells outside regions (from the general allocator) have no header to
+  // read, so the arena regions are looked up instead.
+  std::set<const std::byte*> ArenaRegions;
+#endif
+
+  std::byte* NewRegion(TRegionKind kind) {
+    auto* region =
+        static_cast<std::byte*>(::operator new(RegionSize, std::align_val_t{RegionSize}));
+#ifdef MADV_HUGEPAGE
+    madvise(region, RegionSize, MADV_HUGEPAGE);
+#endif
+    std::memcpy(region, &kind, sizeof kind);
+    Regions.push_back(region);
+    RegionBytes += RegionSize;
+    return region;
+  }
 
   std::byte* NewSlab(size_t bytes) {
     if (RegionUsed + bytes > RegionSize) {
       // The few bytes left at the end of the last region stay unused.
-      auto* region =
-          static_cast<std::byte*>(::operator new(RegionSize, std::align_val_t{RegionSize}));
-#ifdef MADV_HUGEPAGE
-      madvise(region, RegionSize, MADV_HUGEPAGE);
-#endif
-      Regions.push_back(region);
-      RegionBytes += RegionSize;
-      RegionUsed = 0;
+      SlabRegion = NewRegion(TRegionKind::Pool);
+      RegionUsed = RegionHeader;
     }
-    std::byte* slab = Regions.back() + RegionUsed;
+    std::byte* slab = SlabRegion + RegionUsed;
     RegionUsed += bytes;
     return slab;
+  }
+
+  std::byte* NewChunk() {
+    if (!FreeChunks.empty()) {
+      std::byte* chunk = FreeChunks.back();
+      FreeChunks.pop_back();
+      return chunk;
+    }
+    if (ChunkRegionUsed + ChunkSize > RegionSize) {
+      ChunkRegion = NewRegion(TRegionKind::Arena);
+      ChunkRegionUsed = RegionHeader;
+#ifdef LUMORA_POOL_SANITIZED
+      ArenaRegions.insert(ChunkRegion);
+      ASAN_POISON_MEMORY_REGION(ChunkRegion + RegionHeader, RegionSize - RegionHeader);
+#endif
+    }
+    std::byte* chunk = ChunkRegion + ChunkRegionUsed;
+    ChunkRegionUsed += ChunkSize;
+    return chunk;
   }
 };
 
@@ -245,7 +290,62 @@ void FreeLarge(void* cell) noexcept {
   ::operator delete(block);
 }
 
+thread_local TLumoraCssArena* CurrentArena = nullptr;
+
+const std::byte* RegionOf(const void* cell) {
+  return reinterpret_cast<const std::byte*>(reinterpret_cast<uintptr_t>(cell) & ~(RegionSize - 1));
+}
+
 }  // namespace
+
+namespace css_arena_detail {
+
+std::byte* TakeChunk() {
+  static_cast<void>(&ThreadFlush);
+  std::byte* chunk;
+  {
+    TSharedPool& shared = Shared();
+    std::lock_guard<std::mutex> hold(shared.Lock);
+    chunk = shared.NewChunk();
+  }
+  ThreadCellBytes += ChunkSize;
+  ThreadPeakCellBytes = std::max(ThreadPeakCellBytes, ThreadCellBytes);
+  return chunk;
+}
+
+void GiveBackChunks(const std::vector<std::byte*>& chunks) noexcept {
+  if (chunks.empty()) return;
+  TSharedPool& shared = Shared();
+  std::lock_guard<std::mutex> hold(shared.Lock);
+  for (std::byte* chunk : chunks) {
+#ifdef LUMORA_POOL_SANITIZED
+    ASAN_POISON_MEMORY_REGION(chunk, ChunkSize);
+#endif
+    // A vector that cannot grow keeps the chunk out of reuse; memory stays
+    // correct either way.
+    try {
+      shared.FreeChunks.push_back(chunk);
+    } catch (...) {
+    }
+  }
+  ThreadCellBytes -= chunks.size() * ChunkSize;
+}
+
+TLumoraCssArena*& ThreadArena() noexcept { return CurrentArena; }
+
+}  // namespace css_arena_detail
+
+bool IsCssArenaCell(const void* cell) {
+#ifdef LUMORA_POOL_SANITIZED
+  TSharedPool& shared = Shared();
+  std::lock_guard<std::mutex> hold(shared.Lock);
+  return shared.ArenaRegions.count(RegionOf(cell)) != 0;
+#else
+  TRegionKind kind;
+  std::memcpy(&kind, RegionOf(cell), sizeof kind);
+  return kind == TRegionKind::Arena;
+#endif
+}
 
 void* AllocatePooledCell(size_t size) {
   if (size > LargestCell) return AllocateLarge(size);
@@ -280,16 +380,30 @@ TLumoraPoolUsage PoolUsage() {
 
 void ResetPooledPeak() { ThreadPeakCellBytes = ThreadCellBytes; }
 
+// Cells of the thread's current arena are never freed one by one: they go
+// with its chunks.
+void* AllocateCssObject(size_t size) {
+  if (TLumoraCssArena* arena = CurrentArena; arena && size <= LargestCell)
+    return arena->Allocate(size);
 #ifdef LUMORA_POOL_SANITIZED
-
-void* AllocateCssObject(size_t size) { return ::operator new(size); }
-void FreeCssObject(void* cell, size_t) noexcept { ::operator delete(cell); }
-
+  return ::operator new(size);
 #else
-
-void* AllocateCssObject(size_t size) { return AllocatePooledCell(size); }
-void FreeCssObject(void* cell, size_t size) noexcept { FreePooledCell(cell, size); }
-
+  return AllocatePooledCell(size);
 #endif
+}
+
+void FreeCssObject(void* cell, size_t size) noexcept {
+  if (!cell) return;
+#ifdef LUMORA_POOL_SANITIZED
+  if (size <= LargestCell && IsCssArenaCell(cell)) {
+    ASAN_POISON_MEMORY_REGION(cell, size);
+    return;
+  }
+  ::operator delete(cell);
+#else
+  if (size <= LargestCell && IsCssArenaCell(cell)) return;
+  FreePooledCell(cell, size);
+#endif
+}
 
 }  // namespace lumora

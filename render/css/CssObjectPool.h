@@ -13,18 +13,23 @@ namespace lumora {
 // A cell of at least size bytes, aligned for any object. Sizes past the
 // pool's largest cell (32 KiB) go to the general allocator, and a few of
 // them are kept per thread when freed, for the next of a similar size.
+// While the thread has a current arena (TLumoraCssArenaScope), the smaller
+// cells come from it.
 void* AllocateCssObject(size_t size);
-// Gives back a cell from AllocateCssObject of the same size; null is ignored.
+// Gives back a cell from AllocateCssObject of the same size; null is ignored,
+// and so is an arena's cell, which goes with its arena.
 void FreeCssObject(void* cell, size_t size) noexcept;
 
 // The pool itself, whatever the build. Sanitized builds send the functions
-// above straight to the general allocator so that misuse is still caught;
-// these stay reachable so that the pool can be tested there too.
+// above straight to the general allocator (arena cells aside) so that misuse
+// is still caught; these stay reachable so that the pool can be tested there
+// too.
 void* AllocatePooledCell(size_t size);
 void FreePooledCell(void* cell, size_t size) noexcept;
 
 // What the pool holds, for measuring: the bytes of the cells this thread
-// holds now and the most it held since the last ResetPooledPeak, and the
+// holds now (arena chunks included) and the most it held since the last
+// ResetPooledPeak, and the
 // bytes of the regions all cells are cut from (taken from the general
 // allocator and never given back).
 struct TLumoraPoolUsage {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <new>
 
+#include "render/css/CssArena.h"
 #include "render/css/CssParser.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
@@ -687,6 +688,19 @@ bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelec
     }
   }
   return false;
+}
+
+bool HoldsOnlyPooledMemory(const TLumoraCssSelector& selector) {
+  // Recursion into nested lists is as deep as the parser let them nest.
+  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (!TextIsInline(simple.Value)) return false;
+      if (simple.Nested)
+        for (const auto& nested : *simple.Nested)
+          if (!HoldsOnlyPooledMemory(*nested)) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace lumora

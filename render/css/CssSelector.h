@@ -54,7 +54,8 @@ int32_t CompareSpecificity(const TLumoraSpecificity& a, const TLumoraSpecificity
 void AddSpecificity(TLumoraSpecificity& a, const TLumoraSpecificity& b);
 
 // One simple selector other than a type selector, held by value in its
-// compound.
+// compound. A member that may own memory outside pooled cells must be
+// checked by HoldsOnlyPooledMemory, or a sheet would drop it unfreed.
 class TLumoraAttrSelector {
  public:
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);
@@ -161,6 +162,10 @@ class TLumoraCssSelector {
   // Set on a selector of more than kMaxSelectorCompounds compounds, of which
   // only the first were kept: it matches nothing.
   bool TooLong = false;
+  // Set by a style sheet that built the whole selector in its arena, with
+  // nothing of it held elsewhere: the sheet drops it with the arena, and its
+  // destructor never runs.
+  bool WholeInArena = false;
   // Both set by the stylesheet and owned by it.
   TLumoraStyle* Style = nullptr;
   TLumoraMediaQueryListList* MediaList = nullptr;
@@ -210,6 +215,11 @@ TLumoraAnPlusB ParseAnPlusB(std::string_view text);
 // the name (ASCII case ignored) when one is given.
 bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelectorKind kind,
                             std::optional<std::string_view> name);
+
+// Whether a selector holds no memory of the general allocator, nested lists
+// included: everything it owns came from pooled allocation (and so, built
+// while an arena scope was open, from the arena).
+bool HoldsOnlyPooledMemory(const TLumoraCssSelector& selector);
 
 // The HTML attributes whose values selectors compare ASCII case-insensitively.
 extern const std::string_view CaseInsensitiveAttributes;

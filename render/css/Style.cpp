@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "render/css/CssArena.h"
 #include "render/css/CssParser.h"
 #include "render/foundation/StyleTables.h"
 
@@ -157,6 +158,19 @@ void TLumoraStyle::Clear() {
   FSmallIndex.clear();
   FLargeIndex.reset();
   FEntries.clear();
+}
+
+bool TLumoraStyle::HoldsOnlyPooledMemory() const {
+  // A member or value field that may own memory outside pooled cells must
+  // be checked here, or a sheet would drop it unfreed.
+  if (FLargeIndex) return false;
+  for (const TEntry& entry : FEntries) {
+    const TLumoraPropertyValue* value = entry.Own.get();
+    if (value && (!TextIsInline(value->StrValue) || value->IntList || value->LengthList ||
+                  value->StrList || value->SizeList || value->Tokens))
+      return false;
+  }
+  return true;
 }
 
 const TLumoraStyle::TEntryList::iterator* TLumoraStyle::FindEntry(int32_t id) const {

@@ -151,6 +151,10 @@ class TLumoraStyle {
   // combine a shared block refer to its values instead of copying them.
   void MarkShared() { FShared = true; }
   bool IsShared() const { return FShared; }
+  // Whether everything the block holds came from pooled allocation (none
+  // of the general allocator's memory, no shared text): a block built in
+  // an arena may then go with it without being destroyed.
+  bool HoldsOnlyPooledMemory() const;
 
   // The precedence rule: a stored important value is kept against a new
   // normal one; otherwise the new value replaces it and moves to the end of

@@ -1,6 +1,7 @@
 #include "render/css/Stylesheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -17,12 +18,25 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
   MediaListLists.clear();
   MediaLists.clear();
-  // Freed in the order of their memory rather than in that of their
-  // specificity, which would jump about a large sheet's selectors at every
-  // step; sorting the pointers themselves reads no selector.
+  // What the arena wholly holds goes with it, unread when nothing else is
+  // there; the rest is freed in the order of its memory rather than in that
+  // of the selectors' specificity, which would jump about a large sheet at
+  // every step (sorting the pointers themselves reads no selector).
+  size_t kept = 0;
+  for (auto& selector : Selectors) {
+    if (FSelectorsOutsideArena == 0 || selector->WholeInArena)
+      static_cast<void>(selector.release());
+    else
+      Selectors[kept++] = std::move(selector);
+  }
+  Selectors.resize(kept);
   std::sort(Selectors.begin(), Selectors.end(),
             [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
   Selectors.clear();
+  // Blocks are immutable once parsed, so what they hold is as it was.
+  for (auto& style : Styles)
+    if (FStylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
+      static_cast<void>(style.release());
   Styles.clear();
 }
 
@@ -206,6 +220,9 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* mediaListList) {
   const size_t first = Selectors.size();
+  // What the rule leaves is immutable and lives exactly as long as the
+  // sheet, so it is built in the sheet's arena.
+  TLumoraCssArenaScope inArena(&FArena);
   if (AppendSelectorList(prelude, 0, quirks, Selectors) == 0) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
@@ -213,8 +230,11 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   // The sheet outlives the elements it styles, and their blocks refer to
   // this one's values.
   style->MarkShared();
+  if (!style->HoldsOnlyPooledMemory()) ++FStylesOutsideArena;
   for (size_t i = first; i < Selectors.size(); ++i) {
     TLumoraCssSelector& selector = *Selectors[i];
+    selector.WholeInArena = HoldsOnlyPooledMemory(selector);
+    if (!selector.WholeInArena) ++FSelectorsOutsideArena;
     selector.Style = style;
     selector.MediaList = mediaListList;
     selector.CalcSpecificity();
@@ -266,6 +286,9 @@ std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
 }
 
 void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector) {
+  // Built elsewhere: destroyed as usual.
+  selector->WholeInArena = false;
+  ++FSelectorsOutsideArena;
   selector->Order = NextOrder++;
   Selectors.push_back(std::move(selector));
   NoteSortEntry(Selectors.size() - 1);
@@ -301,6 +324,49 @@ TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssS
   return {ikNone, 0};
 }
 
+// A sheet has few distinct specificities, so a counting sort by them keeps
+// the order of equal ones in two passes, writing the places straight out;
+// false, with nothing written, when there are too many for its table.
+bool TLumoraStylesheet::PlacesByFewCounters(const std::vector<TKey>& keys,
+                                            std::vector<size_t>& places) {
+  constexpr size_t kSlots = 128;
+  constexpr size_t kMaxDistinct = kSlots / 2;
+  std::array<uint64_t, kSlots> values{};
+  std::array<size_t, kSlots> counts{};
+  std::array<bool, kSlots> used{};
+  size_t distinct = 0;
+  auto slotOf = [&](uint64_t value) {
+    size_t slot = static_cast<size_t>((value * 0x9E3779B97F4A7C15ull) >> 57);
+    while (used[slot] && values[slot] != value) slot = (slot + 1) % kSlots;
+    return slot;
+  };
+  for (const TKey& key : keys) {
+    const size_t slot = slotOf(key.High);
+    if (!used[slot]) {
+      if (++distinct > kMaxDistinct) return false;
+      used[slot] = true;
+      values[slot] = key.High;
+    }
+    ++counts[slot];
+  }
+  // Each value's first place in the result, in ascending order of values.
+  std::array<size_t, kSlots> ascending{};
+  size_t filled = 0;
+  for (size_t slot = 0; slot < kSlots; ++slot)
+    if (used[slot]) ascending[filled++] = slot;
+  std::sort(ascending.begin(), ascending.begin() + static_cast<std::ptrdiff_t>(filled),
+            [&](size_t a, size_t b) { return values[a] < values[b]; });
+  std::array<size_t, kSlots> next{};
+  size_t at = 0;
+  for (size_t i = 0; i < filled; ++i) {
+    next[ascending[i]] = at;
+    at += counts[ascending[i]];
+  }
+  places.resize(keys.size());
+  for (const TKey& key : keys) places[next[slotOf(key.High)]++] = key.Low & 0xFFFFFFFFu;
+  return true;
+}
+
 void TLumoraStylesheet::SortSelectors() {
   // Ascending specificity, then order number, then place, so the order is
   // that of a stable sort. The keys are sorted apart from the selectors:
@@ -311,10 +377,6 @@ void TLumoraStylesheet::SortSelectors() {
   const size_t count = Selectors.size();
   std::vector<TIndexPlace> unsortedPlaces;
   unsortedPlaces.reserve(count);
-  struct TKey {
-    uint64_t High;
-    uint64_t Low;
-  };
   std::vector<TKey> keys;
   keys.reserve(count);
   bool packed = count <= UINT32_MAX;
@@ -336,14 +398,16 @@ void TLumoraStylesheet::SortSelectors() {
     // keeping the order of equal counters is enough, and cheaper.
     bool inOrder = true;
     for (size_t i = 1; i < keys.size() && inOrder; ++i) inOrder = keys[i - 1].Low < keys[i].Low;
-    if (inOrder)
-      std::stable_sort(keys.begin(), keys.end(),
-                       [](const TKey& a, const TKey& b) { return a.High < b.High; });
-    else
-      std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-        return a.High != b.High ? a.High < b.High : a.Low < b.Low;
-      });
-    for (const TKey& key : keys) sortedPlaces.push_back(key.Low & 0xFFFFFFFFu);
+    if (!inOrder || !PlacesByFewCounters(keys, sortedPlaces)) {
+      if (inOrder)
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const TKey& a, const TKey& b) { return a.High < b.High; });
+      else
+        std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+          return a.High != b.High ? a.High < b.High : a.Low < b.Low;
+        });
+      for (const TKey& key : keys) sortedPlaces.push_back(key.Low & 0xFFFFFFFFu);
+    }
   } else {
     // Counters past 16 bits: field by field, as CompareSpecificity ranks them.
     for (size_t i = unsortedPlaces.size(); i < count; ++i)

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssArena.h"
 #include "render/css/CssParser.h"
 #include "render/css/CssSelector.h"
 #include "render/css/FontFace.h"
@@ -33,6 +34,10 @@ using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
 struct TLumoraLinkedSheet;
 
 class TLumoraStylesheet {
+  // First, so that it goes last: the selectors and declaration blocks of
+  // the sheet's rules live in it.
+  TLumoraCssArena FArena;
+
  public:
   TLumoraStylesheet() = default;
   ~TLumoraStylesheet();
@@ -130,6 +135,15 @@ class TLumoraStylesheet {
     TIndexPlace Place;
   };
   static TSortEntry SortEntryOf(const TLumoraCssSelector& selector);
+  // A selector's sort key: its packed counters, then its order number
+  // (made unsigned with its order kept) and its place.
+  struct TKey {
+    uint64_t High;
+    uint64_t Low;
+  };
+  // The places of keys whose Low words already ascend, in the order of
+  // their High words.
+  static bool PlacesByFewCounters(const std::vector<TKey>& keys, std::vector<size_t>& places);
   // Kept while the selector at its place is still the one it was taken
   // from; cleared by sorting.
   void NoteSortEntry(size_t at);
@@ -161,6 +175,11 @@ class TLumoraStylesheet {
   std::vector<std::shared_ptr<TLumoraLinkedSheet>> FLinked;
   std::unordered_map<const TLumoraLinkedSheet*, size_t> FLinkedPlaces;
   void FillMergedIndex();
+
+  // Selectors and blocks that hold memory outside the arena, and so are
+  // destroyed one by one; when there are none, nothing of them is read.
+  size_t FSelectorsOutsideArena = 0;
+  size_t FStylesOutsideArena = 0;
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;

@@ -206,6 +206,36 @@ TEST_F(StylesheetTest, SortAndIndex) {
   EXPECT_EQ(Sheet.GetIdSelectors(StrToStringId("a")), nullptr);
 }
 
+// Ascending specificity and, among equal ones, source order, whether a
+// sheet has a few distinct specificities or more than a hundred.
+TEST_F(StylesheetTest, SortKeepsSourceOrderAmongEqualSpecificities) {
+  for (int kinds : {3, 5}) {
+    TLumoraStylesheet sheet;
+    std::string text;
+    // ids, classes and tags counted down, then up again, so equal
+    // specificities stand apart in the source.
+    for (int round = 0; round < 2; ++round) {
+      for (int n = 0; n < kinds * kinds * kinds; ++n) {
+        const int code = round == 0 ? kinds * kinds * kinds - 1 - n : n;
+        std::string selector;
+        for (int i = 0; i < code / (kinds * kinds); ++i) selector += "#i" + std::to_string(i);
+        for (int i = 0; i < code / kinds % kinds; ++i) selector += ".c" + std::to_string(i);
+        for (int i = 0; i < code % kinds; ++i) selector += " p";
+        text += (selector.empty() ? "*" : selector) + " {}\n";
+      }
+    }
+    sheet.Parse(text, "", 0, nullptr, true);
+    sheet.SortSelectors();
+    ASSERT_EQ(sheet.Selectors.size(), static_cast<size_t>(2 * kinds * kinds * kinds));
+    for (size_t i = 1; i < sheet.Selectors.size(); ++i) {
+      const TLumoraCssSelector& a = *sheet.Selectors[i - 1];
+      const TLumoraCssSelector& b = *sheet.Selectors[i];
+      const int32_t rank = CompareSpecificity(a.Specificity, b.Specificity);
+      EXPECT_TRUE(rank < 0 || (rank == 0 && a.Order < b.Order)) << kinds << " at " << i;
+    }
+  }
+}
+
 TEST_F(StylesheetTest, IndexFilesBySubjectOnly) {
   Parse(
       "ul li {} *.x {} * {} p.x#y {} .x.y {} p::before {} [href] {} :hover {} :is(.x) {}"
