@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
+#include "render/dom/HtmlTag.h"
 #include "render/foundation/StringId.h"
 #include "tools/ToolFiles.h"
 #include "tools/support/FakeContainer.h"
@@ -161,6 +163,30 @@ TEST(DocumentRestyleTest, AnonymousBoxesAreDroppedByTheirFlag) {
   document->Restyle();
   EXPECT_FALSE(document->IsRegistered(registered));
   EXPECT_EQ(document->ElementCount(), before);
+}
+
+// The registry owns each element once: adding a registered element again
+// hands it back (it used to be deleted while still owned), and released
+// elements, compacted away or not, are no longer registered.
+TEST(DocumentRestyleTest, TheRegistryOwnsEachElementOnce) {
+  TLumoraDocument document;
+  TLumoraElement* first = document.AddElement(std::make_unique<TLumoraHtmlTag>(&document));
+  EXPECT_EQ(document.AddElement(std::unique_ptr<TLumoraElement>(first)), first);
+  EXPECT_EQ(document.ElementCount(), 1);
+  EXPECT_TRUE(document.IsRegistered(first));
+  std::vector<TLumoraElement*> added;
+  for (int i = 0; i < 200; ++i)
+    added.push_back(document.AddElement(std::make_unique<TLumoraHtmlTag>(&document)));
+  // Enough releases to compact the registry on the way.
+  for (int i = 0; i < 150; ++i) document.RemoveElement(added[static_cast<size_t>(i)]);
+  EXPECT_EQ(document.ElementCount(), 51);
+  EXPECT_TRUE(document.IsRegistered(first));
+  EXPECT_FALSE(document.IsRegistered(added[0]));
+  EXPECT_TRUE(document.IsRegistered(added[150]));
+  TLumoraElementList elements = document.GetElements();
+  ASSERT_EQ(elements.size(), 51u);
+  EXPECT_EQ(elements.front(), first);
+  EXPECT_EQ(elements[1], added[150]);
 }
 
 // A later content: none takes away a ::before an earlier rule made: it must be
