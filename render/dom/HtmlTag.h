@@ -141,8 +141,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
 
   // --- Style application (StyleApplication.cpp) ---
 
-  // Matches the sheet's rules against this element and merges them, then
-  // does the same for the subtree.
+  // Matches the sheet's rules against this element, then does the same for
+  // the subtree (the declarations wait for the block, BuildDeclarations).
   void ApplyStylesheet(TLumoraStylesheet& sheet) override;
   // Rebuilds the declaration blocks of the subtree from the presentational
   // attributes and the remembered selectors, children first.
