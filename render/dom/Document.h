@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,9 +74,10 @@ class TLumoraDocument : public TLumoraFontSource {
   // Registers the elements of a parse node's subtree and appends those made
   // for the node itself (one element, or the runs of a split text) to list.
   void BuildElements(const TLumoraHtmlNode& node, TLumoraElementList& list, bool splitText);
-  // The element class for the tag, registered; attributes may be null.
-  TLumoraElement* CreateElement(const std::string& tagName,
-                                const std::vector<TLumoraHtmlAttribute>* attributes);
+  // The element class for the tag (or the container's element), with the
+  // attributes set, registered.
+  TLumoraElement* CreateElement(std::string_view tagName,
+                                std::span<const TLumoraHtmlAttribute> attributes = {});
   // Called by style and link elements while attributes are parsed; an empty
   // text is ignored.
   void AddStyleText(std::string_view text, std::string_view baseUrl, std::string_view media);
@@ -447,6 +449,14 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraGeneratedTextBudget FGeneratedText;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
+  // CreateElement with the parser's id of the name, kTagOther when the name
+  // is not exactly a known one.
+  TLumoraElement* MakeElement(std::string_view tagName,
+                              std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known);
+  // The elements made for the children of the nodes being built, each
+  // node's above the mark it took: one list for the whole build instead of
+  // one per element.
+  TLumoraElementList FBuildChildren;
   void ParseStyleTexts();
   // Computes the styles of the tree from the root, matching the author's
   // and the user's sheets (each that has rules) against each element of the

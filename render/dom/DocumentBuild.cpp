@@ -127,15 +127,25 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
                                     bool splitText) {
   switch (node.Kind) {
     case hnElement: {
-      TLumoraElement* element = CreateElement(std::string(node.TagName), &node.Attributes);
+      // The parser's id of the name spares comparing it with each class's
+      // tag; a node whose name is not exactly the known one (built or
+      // renamed by hand) is taken by its name.
+      const std::string_view tagName = node.TagName;
+      const TLumoraTagId known =
+          node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
+                                                                              : kTagOther;
+      TLumoraElement* element = MakeElement(tagName, node.Attributes, known);
       // Their text is never laid out, so it stays one run.
-      if (node.TagName == "script" || node.TagName == "style") splitText = false;
-      TLumoraElementList made;
-      for (const auto& child : node.Children) {
-        made.clear();
-        BuildElements(*child, made, splitText);
+      if (tagName == "script" || tagName == "style") splitText = false;
+      const size_t mark = FBuildChildren.size();
+      for (const auto& child : node.Children) BuildElements(*child, FBuildChildren, splitText);
+      const size_t made = FBuildChildren.size() - mark;
+      if (made > 0) {
+        if (element->AsHtmlTag()) element->ReserveChildren(made);
         // A refused child stays registered, outside the tree.
-        for (TLumoraElement* madeChild : made) element->AppendChild(madeChild);
+        for (size_t i = mark; i < FBuildChildren.size(); ++i)
+          element->AppendChild(FBuildChildren[i]);
+        FBuildChildren.resize(mark);
       }
       list.push_back(element);
       return;
@@ -180,28 +190,40 @@ void TLumoraDocument::AddTextRun(std::string_view token, bool isSpace, void* con
   target->List->push_back(document->AddElement(std::move(run)));
 }
 
-TLumoraElement* TLumoraDocument::CreateElement(
-    const std::string& tagName, const std::vector<TLumoraHtmlAttribute>* attributes) {
+TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
+                                               std::span<const TLumoraHtmlAttribute> attributes) {
+  return MakeElement(tagName, attributes, kTagOther);
+}
+
+TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
+                                             std::span<const TLumoraHtmlAttribute> attributes,
+                                             TLumoraTagId known) {
   std::unique_ptr<TLumoraElement> element;
-  if (Container) {
-    TLumoraStringMap map;
-    if (attributes)
-      for (const TLumoraHtmlAttribute& attribute : *attributes)
-        map.insert_or_assign(attribute.Name, attribute.Value);
-    element.reset(Container->CreateElement(tagName, attributes ? &map : nullptr, this));
-  }
-  if (!element) {
-    std::string_view type;
-    if (tagName == "input" && attributes) {
-      for (const TLumoraHtmlAttribute& attribute : *attributes)
-        if (attribute.Name == "type") type = attribute.Value;
-    }
-    element = NewElementOfClass(ElementClassForTag(tagName, type), this);
-  }
-  element->SetTagName(tagName);
-  if (attributes)
-    for (const TLumoraHtmlAttribute& attribute : *attributes)
+  if (Container) element.reset(Container->CreateElement(tagName, attributes, this));
+  if (element) {
+    element->SetTagName(tagName);
+    for (const TLumoraHtmlAttribute& attribute : attributes)
       element->SetAttribute(attribute.Name, attribute.Value);
+    return AddElement(std::move(element));
+  }
+  std::string_view type;
+  if (tagName == "input") {
+    for (const TLumoraHtmlAttribute& attribute : attributes)
+      if (attribute.Name == "type") type = attribute.Value;
+  }
+  element = NewElementOfClass(known != kTagOther ? ElementClassForKnownTag(known, type)
+                                                 : ElementClassForTag(tagName, type),
+                              this);
+  // The document's own tagged classes take the tag as TLumoraHtmlTag does.
+  TLumoraHtmlTag* tag = element->AsHtmlTag();
+  const int32_t tagId = tag && known != kTagOther ? FixedStringIdOfKnownTag(known) : -1;
+  if (tagId >= 0)
+    tag->SetTagId(tagId);
+  else
+    element->SetTagName(tagName);
+  if (tag) tag->ReserveAttributes(attributes.size());
+  for (const TLumoraHtmlAttribute& attribute : attributes)
+    element->SetAttribute(attribute.Name, attribute.Value);
   return AddElement(std::move(element));
 }
 

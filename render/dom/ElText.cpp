@@ -36,6 +36,13 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+TLumoraRef<TLumoraCssProperties> InitialRunStyle(TLumoraDocument* document) {
+  if (document) return document->InitialStyle(true);
+  auto style = MakeStyleRef<TLumoraCssProperties>();
+  style->Display = TLumoraDisplay::InlineText;
+  return style;
+}
+
 }  // namespace
 
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
@@ -62,10 +69,7 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 }
 
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
-    : TLumoraElement(document), Text(text) {
-  if (!document) Css->Display = TLumoraDisplay::InlineText;
-  else Css = document->InitialStyle(true);
-}
+    : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
 
 void TLumoraElText::ComputeStyles(bool) {
   if (!Parent) return;

@@ -41,6 +41,9 @@ TLumoraElement::TLumoraElement(TLumoraDocument* document)
     : Document(document),
       Css(document ? document->InitialStyle(false) : MakeStyleRef<TLumoraCssProperties>()) {}
 
+TLumoraElement::TLumoraElement(TLumoraDocument* document, TLumoraRef<TLumoraCssProperties> css)
+    : Document(document), Css(std::move(css)) {}
+
 TLumoraElement::~TLumoraElement() = default;
 
 TLumoraCssProperties& TLumoraElement::GetCssForWrite() {

@@ -102,6 +102,8 @@ class TLumoraElement {
   void SetParent(TLumoraElement* parent) { Parent = parent; }
   TLumoraDocument* GetDocument() const { return Document; }
   const TLumoraElementList& GetChildren() const { return Children; }
+  // Room for this many more children, for a caller about to append them.
+  void ReserveChildren(size_t count) { Children.reserve(Children.size() + count); }
   bool IsRoot() const { return Parent == nullptr; }
   bool InNormalFlow() const;
   bool IsInline() const;
@@ -244,6 +246,9 @@ class TLumoraElement {
   virtual std::string DumpGetName() const;
 
  protected:
+  // An element starting with the given style in place of the initial one.
+  TLumoraElement(TLumoraDocument* document, TLumoraRef<TLumoraCssProperties> css);
+
   TLumoraElement* Parent = nullptr;
   TLumoraDocument* const Document;
   TLumoraElementList Children;  // not owning

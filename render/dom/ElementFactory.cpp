@@ -13,6 +13,7 @@
 #include "render/dom/ElTextInput.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/StrUtils.h"
+#include "render/foundation/StringId.h"
 
 namespace lumora {
 
@@ -46,6 +47,34 @@ constexpr std::array<std::pair<std::string_view, TLumoraElementClass>, 25> TagCl
     {"textarea", ecTextArea},
 }};
 
+constexpr TLumoraElementClass ClassOfName(std::string_view tagName) {
+  for (const auto& [tag, elementClass] : TagClasses)
+    if (tag == tagName) return elementClass;
+  return ecTag;
+}
+
+// Indexed by the parser's tag id; kTagOther's entry is never read.
+constexpr std::array<TLumoraElementClass, kKnownTagNames.size() + 1> KnownTagClasses = [] {
+  std::array<TLumoraElementClass, kKnownTagNames.size() + 1> classes{};
+  for (size_t i = 0; i < kKnownTagNames.size(); ++i) classes[i + 1] = ClassOfName(kKnownTagNames[i]);
+  return classes;
+}();
+
+constexpr TLumoraTagId InputTagId = TagIdOf("input");
+
+// Each known name's fixed string id: the lowest member whose word equals it
+// with ASCII case ignored, as a look-up would answer.
+std::array<int32_t, kKnownTagNames.size() + 1> MakeFixedTagStringIds() {
+  std::array<int32_t, kKnownTagNames.size() + 1> ids;
+  ids.fill(-1);
+  for (int32_t member = 0; member < StringIdMemberCount; ++member) {
+    const TLumoraTagId id =
+        FindTagId(LowerCaseAscii(StringIdWord(static_cast<TLumoraStringId>(member))));
+    if (id != kTagOther && ids[id] < 0) ids[id] = member;
+  }
+  return ids;
+}
+
 TLumoraElementClass InputClass(std::string_view type) {
   const std::string lower = LowerCaseAscii(type);
   if (lower == "checkbox") return ecCheckbox;
@@ -60,9 +89,17 @@ TLumoraElementClass InputClass(std::string_view type) {
 
 TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_view inputType) {
   if (tagName == "input") return InputClass(inputType);
-  for (const auto& [tag, elementClass] : TagClasses)
-    if (tag == tagName) return elementClass;
-  return ecTag;
+  return ClassOfName(tagName);
+}
+
+TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view inputType) {
+  if (id == InputTagId) return InputClass(inputType);
+  return id < KnownTagClasses.size() ? KnownTagClasses[id] : ecTag;
+}
+
+int32_t FixedStringIdOfKnownTag(TLumoraTagId id) {
+  static const std::array<int32_t, kKnownTagNames.size() + 1> ids = MakeFixedTagStringIds();
+  return id < ids.size() ? ids[id] : -1;
 }
 
 std::unique_ptr<TLumoraElement> NewElementOfClass(TLumoraElementClass elementClass,

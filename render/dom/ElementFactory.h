@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "render/html/HtmlNameSets.h"
+
 namespace lumora {
 
 class TLumoraDocument;
@@ -45,6 +47,14 @@ enum TLumoraElementClass : uint8_t {
 // Tag names compare exactly; an input's class follows its type attribute
 // (ASCII case ignored; empty when absent).
 TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_view inputType);
+
+// The same for a name the HTML parser knows by id (the name exactly
+// kKnownTagNames[id - 1]), without comparing names.
+TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view inputType);
+
+// The string id of a known tag name when it is one of the fixed ids (those
+// are never freed, so no look-up is needed to hold them); -1 otherwise.
+int32_t FixedStringIdOfKnownTag(TLumoraTagId id);
 
 // A new element of the class for the document, not registered. Classes that
 // bring images, inline SVG and the form controls other than text fields are

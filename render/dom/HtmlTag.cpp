@@ -181,8 +181,10 @@ std::string TLumoraHtmlTag::GetTagName() const {
   return TagId < 0 ? std::string() : StringIdToStr(TagId);
 }
 
-void TLumoraHtmlTag::SetTagName(std::string_view name) {
-  TagId = StrToStringId(name);
+void TLumoraHtmlTag::SetTagName(std::string_view name) { SetTagId(StrToStringId(name)); }
+
+void TLumoraHtmlTag::SetTagId(int32_t tagId) {
+  TagId = tagId;
   SiblingPositionsChanged();
 }
 

@@ -45,6 +45,7 @@ class TLumoraAttributeList {
   using TEntry = std::pair<std::string, std::string>;
 
   void Set(std::string_view name, std::string_view value);
+  void Reserve(size_t count) { FEntries.reserve(count); }
   void Remove(std::string_view name);
   // Null when absent.
   const std::string* Find(std::string_view name) const;
@@ -111,6 +112,10 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   int32_t GetTag() const override { return TagId; }
   std::string GetTagName() const override;
   void SetTagName(std::string_view name) override;
+  // SetTagName given the name's string id.
+  void SetTagId(int32_t tagId);
+  // Room for this many more attributes.
+  void ReserveAttributes(size_t count) { Attributes.Reserve(Attributes.Count() + count); }
   void SetData(std::string_view data) override;
   void SetAttribute(std::string_view name, std::string_view value) override;
   std::string GetAttribute(std::string_view name, std::string_view defaultValue) const override;

@@ -74,6 +74,19 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
   size_t position = 0;
   while (position < text.size()) {
     const size_t start = position;
+    // ASCII letters of a word are the common case: taken a byte at a time.
+    if (!rebuilding) {
+      const auto byte = static_cast<unsigned char>(text[position]);
+      if (byte < 0x80 && !IsSplitSpace(byte)) {
+        if (wordEnd == wordStart) wordStart = start;
+        while (++position < text.size()) {
+          const auto next = static_cast<unsigned char>(text[position]);
+          if (next >= 0x80 || IsSplitSpace(next)) break;
+        }
+        wordEnd = position;
+        continue;
+      }
+    }
     const char32_t c = Utf8NextCodePoint(text, position);
     const bool exact = c < 0x80 || Utf8WellFormedLength(text, start) == position - start;
     const bool space = IsSplitSpace(c);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ namespace lumora {
 class TLumoraAnimatedImage;
 class TLumoraAnimationCursor;
 class TLumoraDocument;
+struct TLumoraHtmlAttribute;
 class TLumoraElement;
 
 // Indices in the list-style-type keyword list; the rest follow in order:
@@ -176,9 +178,11 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   void GetMediaFeatures(TLumoraMediaFeatures& media) override = 0;
   virtual void GetLanguage(std::string& language, std::string& culture) = 0;
   // Lets the host supply its own element for a tag; the document takes over
-  // a returned element. Null: the document builds its standard element.
-  virtual TLumoraElement* CreateElement(const std::string& tagName,
-                                        const TLumoraStringMap* attributes,
+  // a returned element. Null: the document builds its standard element. The
+  // attributes are the parsed tag's, in its order, viewed only for the call:
+  // the document sets them on the element afterwards.
+  virtual TLumoraElement* CreateElement(std::string_view tagName,
+                                        std::span<const TLumoraHtmlAttribute> attributes,
                                         TLumoraDocument* document) = 0;
 
   // --- Extra painting ---

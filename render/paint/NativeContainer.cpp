@@ -347,7 +347,8 @@ void TLumoraNativeContainer::GetLanguage(std::string& language, std::string& cul
   culture.clear();
 }
 
-TLumoraElement* TLumoraNativeContainer::CreateElement(const std::string&, const TLumoraStringMap*,
+TLumoraElement* TLumoraNativeContainer::CreateElement(std::string_view,
+                                                      std::span<const TLumoraHtmlAttribute>,
                                                       TLumoraDocument*) {
   return nullptr;
 }

@@ -124,7 +124,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void GetViewport(TLumoraPosition& viewport) override;
   void GetMediaFeatures(TLumoraMediaFeatures& media) override;
   void GetLanguage(std::string& language, std::string& culture) override;
-  TLumoraElement* CreateElement(const std::string& tagName, const TLumoraStringMap* attributes,
+  TLumoraElement* CreateElement(std::string_view tagName,
+                                std::span<const TLumoraHtmlAttribute> attributes,
                                 TLumoraDocument* document) override;
   void FillRect(uint64_t hdc, const TLumoraPosition& box, const TLumoraWebColor& color) override;
   void DrawLine(uint64_t hdc, float x1, float y1, float x2, float y2, const TLumoraWebColor& color,

@@ -125,7 +125,7 @@ class TFakeContainer : public TLumoraContainer {
     language = "en";
     culture = "en-US";
   }
-  TLumoraElement* CreateElement(const std::string&, const TLumoraStringMap*,
+  TLumoraElement* CreateElement(std::string_view, std::span<const TLumoraHtmlAttribute>,
                                 TLumoraDocument*) override {
     return nullptr;
   }

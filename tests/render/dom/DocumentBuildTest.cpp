@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElText.h"
 #include "render/dom/ElementFactory.h"
+#include "render/dom/HtmlTag.h"
 #include "render/dom/MasterStylesheet.h"
 #include "render/foundation/StringId.h"
 #include "render/paint/NativeContainer.h"
@@ -71,6 +73,60 @@ TEST(DocumentBuildTest, ElementClassesByTagAndInputType) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ElementClassForTag(c.Tag, c.Type), c.Class) << c.Tag << " " << c.Type;
+}
+
+// Parsed tags are classed and named by the parser's id of their name: every
+// known name must come out as it would by the name itself.
+TEST(DocumentBuildTest, KnownTagIdsGiveWhatTheirNamesGive) {
+  for (size_t i = 0; i < kKnownTagNames.size(); ++i) {
+    const std::string_view name = kKnownTagNames[i];
+    const auto id = static_cast<TLumoraTagId>(i + 1);
+    for (const char* type : {"", "checkbox", "Submit", "hidden"})
+      EXPECT_EQ(ElementClassForKnownTag(id, type), ElementClassForTag(name, type)) << name;
+    const int32_t fixed = FixedStringIdOfKnownTag(id);
+    const int32_t looked = StrToStringId(name);
+    EXPECT_EQ(fixed, looked < StringIdMemberCount ? looked : -1) << name;
+  }
+  EXPECT_EQ(FixedStringIdOfKnownTag(kTagOther), -1);
+}
+
+// Records what the document asks of it and supplies its own element for
+// x-box.
+class TSupplyingContainer : public TFakeContainer {
+ public:
+  TLumoraElement* CreateElement(std::string_view tagName,
+                                std::span<const TLumoraHtmlAttribute> attributes,
+                                TLumoraDocument* document) override {
+    std::string call(tagName);
+    for (const TLumoraHtmlAttribute& attribute : attributes)
+      call += " " + attribute.Name + "=" + attribute.Value;
+    Calls.push_back(call);
+    return tagName == "x-box" ? new TLumoraHtmlTag(document) : nullptr;
+  }
+  std::vector<std::string> Calls;
+};
+
+TEST(DocumentBuildTest, TheContainerSeesEachTagWithItsAttributes) {
+  TSupplyingContainer container;
+  auto document = Build(
+      "<!DOCTYPE html><x-box id=x data-b=2 class='p q'>t</x-box>"
+      "<svg><foreignObject id=f></foreignObject></svg><DIV id=d></DIV>",
+      &container);
+  const std::vector<std::string> expected = {
+      "html", "head", "body", "x-box id=x data-b=2 class=p q", "svg",
+      "foreignobject id=f", "div id=d"};
+  EXPECT_EQ(container.Calls, expected);
+  // The supplied element gets its tag and attributes like any other.
+  TLumoraElement* box = Find(*document, "x");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetTagName(), "x-box");
+  EXPECT_EQ(box->GetAttribute("data-b", ""), "2");
+  EXPECT_EQ(box->AsHtmlTag()->GetClassNames(), (std::vector<std::string>{"p", "q"}));
+  ASSERT_EQ(box->GetChildren().size(), 1u);
+  EXPECT_EQ(box->GetChildren()[0]->GetParent(), box);
+  // Names the parser lowered name their tags all the same.
+  EXPECT_EQ(Find(*document, "f")->GetTag(), psid_foreignobject);
+  EXPECT_EQ(Find(*document, "d")->GetTag(), psid_div);
 }
 
 TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {

@@ -172,7 +172,7 @@ TEST(GeneratedContentTest, CountersAcrossNestedListsAndSiblingScopes) {
   TLumoraElement* h2 = body->GetChildren()[2];
   h2->ClearCounters();
   EXPECT_EQ(text(), "4-5");
-  TLumoraElement* inserted = page.Document->CreateElement("span", nullptr);
+  TLumoraElement* inserted = page.Document->CreateElement("span");
   body->InsertChildBefore(inserted, p1);
   inserted->ResetCounter(sub, 9);
   EXPECT_EQ(text(), "4-9");

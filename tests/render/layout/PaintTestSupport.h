@@ -36,7 +36,7 @@ class TRecordingTag : public TLumoraHtmlTag {
 
 class TRecordingContainer : public testing::TFakeContainer {
  public:
-  TLumoraElement* CreateElement(const std::string& tagName, const TLumoraStringMap*,
+  TLumoraElement* CreateElement(std::string_view tagName, std::span<const TLumoraHtmlAttribute>,
                                 TLumoraDocument* document) override {
     if (tagName != "div" && tagName != "span") return nullptr;
     return new TRecordingTag(document, Log);

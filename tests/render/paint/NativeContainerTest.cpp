@@ -59,7 +59,7 @@ TEST_F(NativeContainer, FreshContainerReportsScreenAndTheDefaultViewport) {
   EXPECT_EQ(culture, "");
   EXPECT_EQ(Container.GetDefaultFontSize(), 16);
   EXPECT_EQ(Container.GetDefaultFontName(), "serif");
-  EXPECT_EQ(Container.CreateElement("p", nullptr, nullptr), nullptr);
+  EXPECT_EQ(Container.CreateElement("p", {}, nullptr), nullptr);
 }
 
 TEST_F(NativeContainer, ListMarkersUseTheSmallerSideOfTheirBox) {
