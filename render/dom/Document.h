@@ -451,8 +451,25 @@ class TLumoraDocument : public TLumoraFontSource {
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   // CreateElement with the parser's id of the name, kTagOther when the name
   // is not exactly a known one.
+  // Built elements whose class reads attributes go on readers when given.
   TLumoraElement* MakeElement(std::string_view tagName,
-                              std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known);
+                              std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known,
+                              TLumoraElementList* readers);
+  // The first ParseAttributes walk of a built tree (StyleApplication.cpp).
+  void ParseBuiltAttributes(TLumoraElement& root);
+  // What that walk needs of the build: the elements that read attributes,
+  // in document order; whether the container supplied any element (whose
+  // tree behaviour is its own); and, from the end of the build on (Open),
+  // the registry slots of the elements made since other than text runs,
+  // valid while the registry is not compacted.
+  struct TAttributeBuild {
+    TLumoraElementList Readers;
+    bool Foreign = false;
+    bool Open = false;
+    size_t Compactions = 0;
+    std::vector<size_t> MadeSince;
+  } FAttributeBuild;
+  size_t FCompactions = 0;
   // The elements made for the children of the nodes being built, each
   // node's above the mark it took: one list for the whole build instead of
   // one per element.

@@ -76,12 +76,14 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
   TLumoraElement* root = document->Root;
   if (!root) return document;
+  document->FAttributeBuild.Open = true;
+  document->FAttributeBuild.Compactions = document->FCompactions;
   // One matching budget and memory for the whole styling.
   TLumoraMatchSession matching(document.get());
   if (container) container->GetMediaFeatures(style.Media);
   root->SetPseudoClass(psid_root, true);
   root->ApplyStylesheet(master);
-  root->ParseAttributes();
+  document->ParseBuiltAttributes(*root);
   style.Author->FontFaceTarget = &document->Fonts.Faces.Entries;
   document->ParseStyleTexts();
   style.Author->FontFaceTarget = nullptr;
@@ -134,7 +136,8 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       const TLumoraTagId known =
           node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
                                                                               : kTagOther;
-      TLumoraElement* element = MakeElement(tagName, node.Attributes, known);
+      TLumoraElement* element =
+          MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers);
       // Their text is never laid out, so it stays one run.
       if (tagName == "script" || tagName == "style") splitText = false;
       const size_t mark = FBuildChildren.size();
@@ -192,15 +195,17 @@ void TLumoraDocument::AddTextRun(std::string_view token, bool isSpace, void* con
 
 TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
                                                std::span<const TLumoraHtmlAttribute> attributes) {
-  return MakeElement(tagName, attributes, kTagOther);
+  return MakeElement(tagName, attributes, kTagOther, nullptr);
 }
 
 TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
                                              std::span<const TLumoraHtmlAttribute> attributes,
-                                             TLumoraTagId known) {
+                                             TLumoraTagId known,
+                                             TLumoraElementList* readers) {
   std::unique_ptr<TLumoraElement> element;
   if (Container) element.reset(Container->CreateElement(tagName, attributes, this));
   if (element) {
+    if (readers) FAttributeBuild.Foreign = true;
     element->SetTagName(tagName);
     for (const TLumoraHtmlAttribute& attribute : attributes)
       element->SetAttribute(attribute.Name, attribute.Value);
@@ -211,9 +216,11 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
     for (const TLumoraHtmlAttribute& attribute : attributes)
       if (attribute.Name == "type") type = attribute.Value;
   }
-  element = NewElementOfClass(known != kTagOther ? ElementClassForKnownTag(known, type)
-                                                 : ElementClassForTag(tagName, type),
-                              this);
+  const TLumoraElementClass elementClass = known != kTagOther
+                                               ? ElementClassForKnownTag(known, type)
+                                               : ElementClassForTag(tagName, type);
+  element = NewElementOfClass(elementClass, this);
+  if (readers && ClassReadsAttributes(elementClass)) readers->push_back(element.get());
   // The document's own tagged classes take the tag as TLumoraHtmlTag does.
   TLumoraHtmlTag* tag = element->AsHtmlTag();
   const int32_t tagId = tag && known != kTagOther ? FixedStringIdOfKnownTag(known) : -1;

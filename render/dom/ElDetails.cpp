@@ -36,9 +36,9 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
   SiblingPositionsChanged();
 }
 
-void TLumoraElDetails::ParseAttributes() {
+void TLumoraElDetails::ReadAttributeState() {
   IsOpen = Attributes.Find("open") != nullptr;
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
 void TLumoraElDetails::Toggle() {

@@ -13,7 +13,7 @@ class TLumoraElDetails : public TLumoraHtmlTag {
   // While closed, children other than summaries get display none and no
   // computed style of their own.
   void ComputeStyles(bool recursive) override;
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
   // Flips the state and the "open" attribute with it, then restyles the
   // document.
   void Toggle();

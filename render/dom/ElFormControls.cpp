@@ -96,13 +96,13 @@ bool TLumoraElCheckable::SetChecked(bool checked) {
   return true;
 }
 
-void TLumoraElCheckable::ParseAttributes() {
+void TLumoraElCheckable::ReadAttributeState() {
   if (!CheckedDirty) {
     Checked = Attributes.Find("checked") != nullptr;
     SetPseudoClass(psid_checked, Checked);
   }
   SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
 bool TLumoraElCheckable::OnLButtonUp(bool isClick) {
@@ -237,9 +237,9 @@ void TLumoraElButton::OnClick() {
   if (!IsDisabled()) TLumoraHtmlTag::OnClick();
 }
 
-void TLumoraElButton::ParseAttributes() {
+void TLumoraElButton::ReadAttributeState() {
   SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
 std::string TLumoraElButton::GetCaption() const {

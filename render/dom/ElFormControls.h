@@ -33,9 +33,9 @@ class TLumoraElCheckable : public TLumoraHtmlTag {
   // Space changes the state as a click does, without passing anything on.
   bool OnKeyDown(int32_t key, int32_t shift) override;
   // "checked" (present with any value, the empty one included) and
-  // "disabled", then the children. Once the user has changed the state the
-  // attribute no longer resets it.
-  void ParseAttributes() override;
+  // "disabled". Once the user has changed the state the attribute no longer
+  // resets it.
+  void ReadAttributeState() override;
   TLumoraSize GetContentSize(float availableWidth) override;
   std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent) override;
   // The CSS background and borders, then the face in the content box.
@@ -130,8 +130,8 @@ class TLumoraElButton : public TLumoraHtmlTag {
   bool IsReplaced() const override { return true; }
   // A disabled button swallows the click.
   void OnClick() override;
-  // "disabled", then the children.
-  void ParseAttributes() override;
+  // "disabled".
+  void ReadAttributeState() override;
   // The caption ("Button" when empty) by the line height.
   TLumoraSize GetContentSize(float availableWidth) override;
   void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;

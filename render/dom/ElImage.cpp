@@ -10,9 +10,9 @@ namespace lumora {
 
 TLumoraElImage::~TLumoraElImage() { StopAnimation(); }
 
-void TLumoraElImage::ParseAttributes() {
+void TLumoraElImage::ReadAttributeState() {
   ReadSource();
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
 void TLumoraElImage::ReadSource() {

@@ -22,8 +22,8 @@ class TLumoraElImage : public TLumoraHtmlTag {
   bool IsReplaced() const override { return true; }
   // Then loads the image and starts or keeps its animation.
   void ComputeStyles(bool recursive) override;
-  // src and alt, then the base pass, which may leave the hints for later.
-  void ParseAttributes() override;
+  // src and alt.
+  void ReadAttributeState() override;
   // src and alt; width and height, hspace and vspace as CSS.
   void ParseOwnAttributes() override;
   // The image's own size, else the alternative text's, else 0 x 0; the

@@ -124,7 +124,7 @@ void TLumoraElHr::ParseOwnAttributes() {
 
 // --- Document-level elements ---
 
-void TLumoraElLink::ParseAttributes() {
+void TLumoraElLink::ReadAttributeState() {
   TLumoraContainer* container = GetContainer();
   const std::string href = GetAttribute("href", "");
   bool handled = false;
@@ -141,19 +141,19 @@ void TLumoraElLink::ParseAttributes() {
     }
   }
   if (!handled && container) container->Link(Document, this);
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
-void TLumoraElTitle::ParseAttributes() {
+void TLumoraElTitle::ReadAttributeState() {
   if (TLumoraContainer* container = GetContainer()) container->SetCaption(GetInnerText());
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
-void TLumoraElBase::ParseAttributes() {
+void TLumoraElBase::ReadAttributeState() {
   const std::string href = GetAttribute("href", "");
   if (TLumoraContainer* container = GetContainer(); container && !href.empty())
     container->SetBaseUrl(href);
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
 // --- Script and style ---
@@ -189,7 +189,7 @@ void TLumoraElStyle::ComputeStyles(bool) {
   if (Css->Display != TLumoraDisplay::None) GetCssForWrite().Display = TLumoraDisplay::None;
 }
 
-void TLumoraElStyle::ParseAttributes() {
+void TLumoraElStyle::ReadAttributeState() {
   std::string text;
   for (const TLumoraElement* child : TextChildren) child->GetText(text);
   if (!text.empty() && Document) Document->AddStyleText(text, "", Media);

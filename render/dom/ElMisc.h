@@ -64,7 +64,7 @@ class TLumoraElHr : public TLumoraHtmlTag {
 };
 
 // The document-level elements talk to the container while their attributes
-// are read, once per styling, so they extend ParseAttributes and not the
+// are read, once per styling, so they extend ReadAttributeState and not the
 // part a pointer restyle repeats.
 
 class TLumoraElLink : public TLumoraHtmlTag {
@@ -72,19 +72,19 @@ class TLumoraElLink : public TLumoraHtmlTag {
   using TLumoraHtmlTag::TLumoraHtmlTag;
   // A style sheet link hands the sheet's text to the document; any other
   // link goes to the container's Link.
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
 };
 
 class TLumoraElTitle : public TLumoraHtmlTag {
  public:
   using TLumoraHtmlTag::TLumoraHtmlTag;
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
 };
 
 class TLumoraElBase : public TLumoraHtmlTag {
  public:
   using TLumoraHtmlTag::TLumoraHtmlTag;
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
 };
 
 // Keeps its text out of the tree: a script has no children and no box.
@@ -94,7 +94,6 @@ class TLumoraElScript : public TLumoraElement {
   bool AppendChild(TLumoraElement* child) override;
   int32_t GetTag() const override;
   std::string GetTagName() const override { return "script"; }
-  void ParseAttributes() override {}
   std::unique_ptr<TLumoraRenderItem> CreateRenderItem(TLumoraRenderItem* parent) override;
   const std::string& GetScriptText() const { return ScriptText; }
 
@@ -112,7 +111,7 @@ class TLumoraElStyle : public TLumoraElement {
   // Only "media" is kept.
   void SetAttribute(std::string_view name, std::string_view value) override;
   void ComputeStyles(bool recursive) override;
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
 
  private:
   TLumoraElementList TextChildren;  // not owning

@@ -529,14 +529,14 @@ std::string TLumoraElTextBase::GetSelectedText() const {
 
 // --- Attributes ---
 
-void TLumoraElTextBase::ParseAttributes() {
+void TLumoraElTextBase::ReadAttributeState() {
   SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
   ReadOnly = Attributes.Find("readonly") != nullptr;
   ClampPositions();
-  TLumoraHtmlTag::ParseAttributes();
+  TLumoraHtmlTag::ReadAttributeState();
 }
 
-void TLumoraElTextInput::ParseAttributes() {
+void TLumoraElTextInput::ReadAttributeState() {
   Password = LowerCaseAscii(GetAttribute("type", "text")) == "password";
   MultiLine = false;
   SetAttributeValue(GetAttribute("value", ""));
@@ -547,7 +547,7 @@ void TLumoraElTextInput::ParseAttributes() {
     maxLength = -1;
   MaxLength = std::min(maxLength, kMaxTextFieldMaxLength);
   Size = ParseCount(Attributes.Find("size"), 20, kMaxTextFieldColumns);
-  TLumoraElTextBase::ParseAttributes();
+  TLumoraElTextBase::ReadAttributeState();
 }
 
 std::string TLumoraElTextInput::DumpGetName() const {
@@ -558,7 +558,7 @@ TLumoraElTextArea::TLumoraElTextArea(TLumoraDocument* document) : TLumoraElTextB
   MultiLine = true;
 }
 
-void TLumoraElTextArea::ParseAttributes() {
+void TLumoraElTextArea::ReadAttributeState() {
   Rows = ParseCount(Attributes.Find("rows"), 2, kMaxTextFieldRows);
   Cols = ParseCount(Attributes.Find("cols"), 20, kMaxTextFieldColumns);
   std::string text;
@@ -566,7 +566,7 @@ void TLumoraElTextArea::ParseAttributes() {
   if (!text.empty() && text.front() == '\n') text.erase(0, 1);
   SetAttributeValue(std::move(text));
   Placeholder = GetAttribute("placeholder", "");
-  TLumoraElTextBase::ParseAttributes();
+  TLumoraElTextBase::ReadAttributeState();
 }
 
 }  // namespace lumora

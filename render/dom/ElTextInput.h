@@ -48,9 +48,9 @@ class TLumoraElTextBase : public TLumoraHtmlTag {
   // A drag from the press point (or, after a double click, by whole words)
   // to the document point.
   bool OnMouseMove(float x, float y) override;
-  // "disabled" and "readonly", then the children. The value the attributes
+  // "disabled" and "readonly". The value the attributes
   // give replaces the current one only until the user has edited it.
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
   // The CSS background and borders; on the native container's canvas also
   // the field itself (DrawField).
   void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
@@ -235,7 +235,7 @@ class TLumoraElTextInput : public TLumoraElTextBase {
  public:
   using TLumoraElTextBase::TLumoraElTextBase;
 
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
   std::string DumpGetName() const override;
   // "size" characters "0" wide and one line high.
   TLumoraSize GetContentSize(float availableWidth) override;
@@ -256,7 +256,7 @@ class TLumoraElTextArea : public TLumoraElTextBase {
   // Three lines down (delta 0 or below) or up, within the text; true
   // whenever the text is taller than the box, also at a limit.
   bool OnMouseWheel(int32_t delta) override;
-  void ParseAttributes() override;
+  void ReadAttributeState() override;
   std::string DumpGetName() const override { return "textarea"; }
   // Cols characters "0" wide and Rows lines high.
   TLumoraSize GetContentSize(float availableWidth) override;

@@ -297,7 +297,8 @@ std::string TLumoraElement::GetInnerText() const {
 }
 
 void TLumoraElement::SetInnerText(std::string_view) {}
-void TLumoraElement::ParseAttributes() {}
+void TLumoraElement::ParseAttributes() { ReadAttributeState(); }
+void TLumoraElement::ReadAttributeState() {}
 TLumoraSize TLumoraElement::GetContentSize(float) { return TLumoraSize(); }
 void TLumoraElement::AddStyle(const TLumoraStyle&) {}
 void TLumoraElement::Draw(float, float, const TLumoraPosition*, TLumoraRenderItem*) {}

@@ -224,7 +224,14 @@ class TLumoraElement {
   virtual std::string GetDisplayText() const;
   std::string GetInnerText() const;
   virtual void SetInnerText(std::string_view text);
+  // Reads the attributes into the element's state and presentational hints,
+  // then the subtree's, in document order; here ReadAttributeState alone.
   virtual void ParseAttributes();
+  // The part of ParseAttributes that reads the element's own state (open,
+  // checked, a source, a style text, ...), before its hints and children.
+  // The document's first walk skips the element classes for which this and
+  // TLumoraHtmlTag::ParseOwnAttributes do nothing (ClassReadsAttributes).
+  virtual void ReadAttributeState();
   virtual TLumoraSize GetContentSize(float availableWidth);
   virtual void AddStyle(const TLumoraStyle& style);
   // x, y: the content-box origin of the item's parent in drawing

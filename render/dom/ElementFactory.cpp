@@ -97,6 +97,21 @@ TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view in
   return id < KnownTagClasses.size() ? KnownTagClasses[id] : ecTag;
 }
 
+bool ClassReadsAttributes(TLumoraElementClass elementClass) {
+  switch (elementClass) {
+    case ecTag:
+    case ecBreak:
+    case ecAnchor:
+    case ecSummary:
+    case ecLabel:
+    case ecSvg:
+    case ecScript:
+      return false;
+    default:
+      return true;
+  }
+}
+
 int32_t FixedStringIdOfKnownTag(TLumoraTagId id) {
   static const std::array<int32_t, kKnownTagNames.size() + 1> ids = MakeFixedTagStringIds();
   return id < ids.size() ? ids[id] : -1;

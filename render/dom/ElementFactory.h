@@ -52,6 +52,11 @@ TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_vie
 // kKnownTagNames[id - 1]), without comparing names.
 TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view inputType);
 
+// Whether elements of the class read anything when their attributes are
+// parsed: false for the classes that keep the plain tagged element's
+// ReadAttributeState and ParseOwnAttributes, which do nothing.
+bool ClassReadsAttributes(TLumoraElementClass elementClass);
+
 // The string id of a known tag name when it is one of the fixed ids (those
 // are never freed, so no look-up is needed to hold them); -1 otherwise.
 int32_t FixedStringIdOfKnownTag(TLumoraTagId id);

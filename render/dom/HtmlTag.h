@@ -155,8 +155,12 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Merges the style attribute, resolves var() and computes the style; with
   // recursive, for the subtree too, parents first.
   void ComputeStyles(bool recursive) override;
-  // ParseOwnAttributes, then the children's ParseAttributes in order.
+  // ReadAttributeState, PlacePresentationalHints, then the children's
+  // ParseAttributes in order.
   void ParseAttributes() override;
+  // ParseOwnAttributes now when the block is built, else marks where among
+  // the used selectors the hints go when it is.
+  void PlacePresentationalHints();
   // An element class's own presentational declarations, the part that a
   // rebuild adds again; nothing here.
   virtual void ParseOwnAttributes();

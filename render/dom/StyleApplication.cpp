@@ -286,13 +286,47 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
 }
 
 void TLumoraHtmlTag::ParseAttributes() {
+  ReadAttributeState();
   TStyleDepth depth;
   if (depth.Exceeded()) return;
+  PlacePresentationalHints();
+  for (size_t i = 0; i < Children.size(); ++i) Children[i]->ParseAttributes();
+}
+
+void TLumoraDocument::ParseBuiltAttributes(TLumoraElement& root) {
+  TAttributeBuild build = std::move(FAttributeBuild);
+  FAttributeBuild = TAttributeBuild();
+  if (build.Foreign || build.Compactions != FCompactions) {
+    root.ParseAttributes();
+    return;
+  }
+  // The walk from the root visits every element, and for most of a page
+  // (text runs, the plain classes) does nothing, at a cache miss each. The
+  // same effect: each element that reads, as the walk would reach it.
+  const int outer = StyleDepth;
+  auto parseOne = [&](TLumoraElement& element) {
+    // The walk reaches an element through the parents that took it, and
+    // does less past the nesting bound.
+    int depth = 0;
+    const TLumoraElement* top = &element;
+    for (; top->GetParent() && depth <= kMaxHtmlNesting; ++depth) top = top->GetParent();
+    if (top != &root || (depth > 0 && outer + depth > kMaxHtmlNesting)) return;
+    element.ReadAttributeState();
+    if (TLumoraHtmlTag* tag = element.AsHtmlTag(); tag && outer + depth + 1 <= kMaxHtmlNesting)
+      tag->PlacePresentationalHints();
+  };
+  for (TLumoraElement* reader : build.Readers) parseOne(*reader);
+  // Made since the build by the master sheet: generated elements and their
+  // content, each reading only its own attributes (text runs read none).
+  for (size_t slot : build.MadeSince)
+    if (FElements[slot]) parseOne(*FElements[slot]);
+}
+
+void TLumoraHtmlTag::PlacePresentationalHints() {
   if (DeclarationsBuilt)
     ParseOwnAttributes();
   else
     PresentationalAt = static_cast<int32_t>(UsedSelectors.size());
-  for (size_t i = 0; i < Children.size(); ++i) Children[i]->ParseAttributes();
 }
 
 void TLumoraHtmlTag::ParseOwnAttributes() {}

@@ -11,6 +11,7 @@
 #include "DocumentTestPage.h"
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElDetails.h"
 #include "render/dom/ElMisc.h"
 #include "render/dom/ElText.h"
 #include "render/dom/ElementFactory.h"
@@ -127,6 +128,34 @@ TEST(DocumentBuildTest, TheContainerSeesEachTagWithItsAttributes) {
   // Names the parser lowered name their tags all the same.
   EXPECT_EQ(Find(*document, "f")->GetTag(), psid_foreignobject);
   EXPECT_EQ(Find(*document, "d")->GetTag(), psid_div);
+}
+
+// Attributes are read for the elements the tree holds, in document order,
+// whether or not the container supplies elements of its own.
+TEST(DocumentBuildTest, AttributesAreReadForTheElementsOfTheTree) {
+  const std::string html =
+      "<!DOCTYPE html><style>p{color:blue}</style><table><style>p{color:red}</style>"
+      "<tr><td><style>td{color:green}</style><input type=checkbox checked id=c></td></tr>"
+      "</table><details open id=d><summary>s</summary></details><x-box id=x>"
+      "<style>p{font-size:20px}</style></x-box><p id=p>x</p>";
+  TFakeContainer plain;
+  TSupplyingContainer supplying;
+  for (TLumoraContainer* container : {static_cast<TLumoraContainer*>(&plain),
+                                      static_cast<TLumoraContainer*>(&supplying)}) {
+    auto document = Build(html, container);
+    // The table keeps no style element as a child: its text is never read.
+    std::vector<std::string> texts;
+    for (const TLumoraCssText& text : document->GetStyleTexts()) texts.push_back(text.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"p{color:blue}", "td{color:green}",
+                                               "p{font-size:20px}"}));
+    EXPECT_TRUE(IntListContains(Find(*document, "c")->AsHtmlTag()->GetPseudoClasses(),
+                                psid_checked));
+    auto* details = dynamic_cast<TLumoraElDetails*>(Find(*document, "d"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->GetIsOpen());
+    EXPECT_TRUE(TLumoraWebColor::IsEqual(Css(*document, "p").Color,
+                                         TLumoraWebColor::Create(0, 0, 255, 255)));
+  }
 }
 
 TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {
