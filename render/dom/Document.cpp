@@ -42,7 +42,8 @@ TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> elem
   }
   raw->RegistrySlot = FElements.size();
   if (FRegistered) FRegistered->Insert(raw, 0);
-  if (FAttributeBuild.Open && !raw->IsText()) FAttributeBuild.MadeSince.push_back(raw->RegistrySlot);
+  if (FAttributeBuild.Open && !raw->IsText())
+    FAttributeBuild.MadeSince.push_back(raw->RegistrySlot);
   FElements.push_back(std::move(element));
   return raw;
 }

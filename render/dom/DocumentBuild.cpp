@@ -129,19 +129,26 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
                                     bool splitText) {
   switch (node.Kind) {
     case hnElement: {
+      // The parse tree is larger than the caches: its nodes and child lists
+      // are fetched ahead, while this element is made.
+      if (!node.Children.empty()) __builtin_prefetch(node.Children.begin());
       // The parser's id of the name spares comparing it with each class's
       // tag; a node whose name is not exactly the known one (built or
       // renamed by hand) is taken by its name.
       const std::string_view tagName = node.TagName;
       const TLumoraTagId known =
           node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
-                                                                              : kTagOther;
+                                                                               : kTagOther;
       TLumoraElement* element =
           MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers);
       // Their text is never laid out, so it stays one run.
       if (tagName == "script" || tagName == "style") splitText = false;
       const size_t mark = FBuildChildren.size();
-      for (const auto& child : node.Children) BuildElements(*child, FBuildChildren, splitText);
+      const size_t childCount = node.Children.size();
+      for (size_t i = 0; i < childCount; ++i) {
+        if (i + 1 < childCount) __builtin_prefetch(node.Children[i + 1].get());
+        BuildElements(*node.Children[i], FBuildChildren, splitText);
+      }
       const size_t made = FBuildChildren.size() - mark;
       if (made > 0) {
         if (element->AsHtmlTag()) element->ReserveChildren(made);
@@ -200,8 +207,7 @@ TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
 
 TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
                                              std::span<const TLumoraHtmlAttribute> attributes,
-                                             TLumoraTagId known,
-                                             TLumoraElementList* readers) {
+                                             TLumoraTagId known, TLumoraElementList* readers) {
   std::unique_ptr<TLumoraElement> element;
   if (Container) element.reset(Container->CreateElement(tagName, attributes, this));
   if (element) {
@@ -216,9 +222,8 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
     for (const TLumoraHtmlAttribute& attribute : attributes)
       if (attribute.Name == "type") type = attribute.Value;
   }
-  const TLumoraElementClass elementClass = known != kTagOther
-                                               ? ElementClassForKnownTag(known, type)
-                                               : ElementClassForTag(tagName, type);
+  const TLumoraElementClass elementClass =
+      known != kTagOther ? ElementClassForKnownTag(known, type) : ElementClassForTag(tagName, type);
   element = NewElementOfClass(elementClass, this);
   if (readers && ClassReadsAttributes(elementClass)) readers->push_back(element.get());
   // The document's own tagged classes take the tag as TLumoraHtmlTag does.

@@ -56,7 +56,8 @@ constexpr TLumoraElementClass ClassOfName(std::string_view tagName) {
 // Indexed by the parser's tag id; kTagOther's entry is never read.
 constexpr std::array<TLumoraElementClass, kKnownTagNames.size() + 1> KnownTagClasses = [] {
   std::array<TLumoraElementClass, kKnownTagNames.size() + 1> classes{};
-  for (size_t i = 0; i < kKnownTagNames.size(); ++i) classes[i + 1] = ClassOfName(kKnownTagNames[i]);
+  for (size_t i = 0; i < kKnownTagNames.size(); ++i)
+    classes[i + 1] = ClassOfName(kKnownTagNames[i]);
   return classes;
 }();
 

@@ -113,10 +113,10 @@ TEST(DocumentBuildTest, TheContainerSeesEachTagWithItsAttributes) {
       "<!DOCTYPE html><x-box id=x data-b=2 class='p q'>t</x-box>"
       "<svg><foreignObject id=f></foreignObject></svg><DIV id=d></DIV>",
       &container);
-  const std::vector<std::string> expected = {
-      "html", "head", "body", "x-box id=x data-b=2 class=p q", "svg",
-      "foreignobject id=f", "div id=d"};
-  EXPECT_EQ(container.Calls, expected);
+  std::string calls;
+  for (const std::string& call : container.Calls) calls += call + "; ";
+  EXPECT_EQ(calls,
+            "html; head; body; x-box id=x data-b=2 class=p q; svg; foreignobject id=f; div id=d; ");
   // The supplied element gets its tag and attributes like any other.
   TLumoraElement* box = Find(*document, "x");
   ASSERT_NE(box, nullptr);
@@ -140,16 +140,16 @@ TEST(DocumentBuildTest, AttributesAreReadForTheElementsOfTheTree) {
       "<style>p{font-size:20px}</style></x-box><p id=p>x</p>";
   TFakeContainer plain;
   TSupplyingContainer supplying;
-  for (TLumoraContainer* container : {static_cast<TLumoraContainer*>(&plain),
-                                      static_cast<TLumoraContainer*>(&supplying)}) {
+  for (TLumoraContainer* container :
+       {static_cast<TLumoraContainer*>(&plain), static_cast<TLumoraContainer*>(&supplying)}) {
     auto document = Build(html, container);
     // The table keeps no style element as a child: its text is never read.
     std::vector<std::string> texts;
     for (const TLumoraCssText& text : document->GetStyleTexts()) texts.push_back(text.Text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"p{color:blue}", "td{color:green}",
-                                               "p{font-size:20px}"}));
-    EXPECT_TRUE(IntListContains(Find(*document, "c")->AsHtmlTag()->GetPseudoClasses(),
-                                psid_checked));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"p{color:blue}", "td{color:green}", "p{font-size:20px}"}));
+    EXPECT_TRUE(
+        IntListContains(Find(*document, "c")->AsHtmlTag()->GetPseudoClasses(), psid_checked));
     auto* details = dynamic_cast<TLumoraElDetails*>(Find(*document, "d"));
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->GetIsOpen());
