@@ -26,6 +26,7 @@ namespace lumora {
 void SiblingPositionsChanged();
 
 class TLumoraContainer;
+class TLumoraMatchState;
 
 // Whether the selector names an id or a state (hover, focus, checked ...)
 // anywhere along it, whose outcome can change without the matched element's
@@ -267,6 +268,16 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void DrawBox(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
   // Sets or clears the pseudo-class on this element and every ancestor.
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
+
+  // Matching within an open session, as the styling walk does it: the
+  // session is the caller's, and each rule's flags (cf...) are known.
+  void MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet);
+  void ApplyMatchingRule(TLumoraMatchState& state, TLumoraCssSelector& selector, uint8_t flags);
+  int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,
+                          bool applyPseudo);
+  // Whether the selector's subject compound may match by its tag, and this
+  // is no anonymous box.
+  bool SubjectMayMatch(const TLumoraCssSelector& selector) const;
 };
 
 }  // namespace lumora

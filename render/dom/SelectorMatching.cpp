@@ -126,9 +126,6 @@ class TMatcher {
   TLumoraMatchState& FState;
   int FNesting = 0;
   bool FCut = false;
-  // The answers Nearest fills in once it knows them, as a stack shared by its
-  // nested calls.
-  std::vector<TLumoraMatchFrame::TAnswers*> FPending;
 };
 
 int32_t TMatcher::Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, bool applyPseudo) {
@@ -169,11 +166,12 @@ int32_t TMatcher::RememberedLink(TLumoraElement* element, TLumoraMatchFrame* fra
   TLumoraHtmlTag* tag = AsTag(element);
   if (!tag) return 0;
   if (!frame) return Link(*tag, link, applyPseudo);
-  TLumoraMatchFrame::TAnswers& answers = frame->Answers[AnswerKey(&link, applyPseudo)];
-  if (answers.Flags >= 0) return answers.Flags;
+  const uintptr_t key = AnswerKey(&link, applyPseudo);
+  if (const int32_t known = frame->Answers.Get(key).Flags; known >= 0) return known;
   TCutWatch watch(*this);
   const int32_t flags = Link(*tag, link, applyPseudo);
-  if (watch.Clean()) answers.Flags = flags;
+  // Looked up again: matching the link may have added answers to the frame.
+  if (watch.Clean()) frame->Answers.Get(key).Flags = flags;
   return flags;
 }
 
@@ -181,7 +179,8 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
   // Up to the first element that knows its answer or matches; each frame
   // passed on the way then learns the same answer, so no path up the tree
   // is walked twice for the link.
-  const size_t pendingBase = FPending.size();
+  std::vector<TLumoraMatchFrame*>& pending = FState.PendingNearest();
+  const size_t pendingBase = pending.size();
   TCutWatch watch(*this);
   TFound found;
   const uintptr_t key = AnswerKey(&link, applyPseudo);
@@ -190,12 +189,12 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
     if (!step.Allowed()) break;
     TLumoraMatchFrame* frame = FState.FrameOf(element, true);
     if (frame) {
-      TLumoraMatchFrame::TAnswers& answers = frame->Answers[key];
+      const TLumoraMatchFrame::TAnswers& answers = frame->Answers.Get(key);
       if (answers.NearestKnown) {
         found = {const_cast<TLumoraElement*>(answers.Nearest), answers.NearestFlags};
         break;
       }
-      FPending.push_back(&answers);
+      pending.push_back(frame);
     }
     const int32_t flags = RememberedLink(element, frame, link, applyPseudo);
     if (flags != 0) {
@@ -204,13 +203,14 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
     }
   }
   if (watch.Clean()) {
-    for (size_t i = pendingBase; i < FPending.size(); ++i) {
-      FPending[i]->NearestKnown = true;
-      FPending[i]->Nearest = found.Element;
-      FPending[i]->NearestFlags = found.Flags;
+    for (size_t i = pendingBase; i < pending.size(); ++i) {
+      TLumoraMatchFrame::TAnswers& answers = pending[i]->Answers.Get(key);
+      answers.NearestKnown = true;
+      answers.Nearest = found.Element;
+      answers.NearestFlags = found.Flags;
     }
   }
-  FPending.resize(pendingBase);
+  pending.resize(pendingBase);
   return found;
 }
 
@@ -234,22 +234,29 @@ TFound TMatcher::Earliest(TLumoraElement& parent, const TLumoraElement* child,
   const int32_t index = at->second;
   // The earliest match is the same for every later child, so where the
   // session remembers, the children are looked at once for all of them.
-  TLumoraMatchFrame::TEarliest scratch;
+  // Worked on in a copy: matching the siblings may add to the frame.
   TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
-  TLumoraMatchFrame::TEarliest& earliest =
-      frame ? frame->Earliest[AnswerKey(&link, applyPseudo)] : scratch;
+  const uintptr_t key = AnswerKey(&link, applyPseudo);
+  TLumoraMatchFrame::TEarliest earliest = frame ? frame->Earliest.Get(key) : TLumoraMatchFrame::TEarliest{};
+  auto remember = [&] {
+    if (frame) frame->Earliest.Get(key) = earliest;
+  };
   for (; earliest.Found < 0 && earliest.ScannedTo < index; ++earliest.ScannedTo) {
     const TLumoraSiblingTable::TSlot& slot =
         siblings.Slots[static_cast<size_t>(earliest.ScannedTo)];
     if (slot.TextRun || !slot.Tag) continue;
     TCutWatch watch(*this);
     const int32_t flags = Link(*slot.Tag, link, applyPseudo);
-    if (!watch.Clean()) return {};
+    if (!watch.Clean()) {
+      remember();
+      return {};
+    }
     if (flags != 0) {
       earliest.Found = earliest.ScannedTo;
       earliest.Flags = flags;
     }
   }
+  remember();
   if (earliest.Found < 0 || earliest.Found >= index) return {};
   return {siblings.Slots[static_cast<size_t>(earliest.Found)].Tag, earliest.Flags};
 }
@@ -445,16 +452,25 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
 }
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
-  // Boxes that layout makes are no part of the page: no rule reaches them.
-  if (Anonymous) return 0;
   // Most requests end at the subject's tag: they need no session.
-  if (selector.Right.TagId != StarStringId && selector.Right.TagId != TagId) return 0;
-  TRequest request(Document);
+  if (!SubjectMayMatch(selector)) return 0;
+  TLumoraMatchSession session(Document);
+  return SelectInSession(session.State(), selector, applyPseudo);
+}
+
+int32_t TLumoraHtmlTag::SelectInSession(TLumoraMatchState& state,
+                                        const TLumoraCssSelector& selector, bool applyPseudo) {
+  if (!SubjectMayMatch(selector)) return 0;
+  state.BeginRequest();
   // While the styling walk is at this element's parent, the filter holds
   // exactly this element's ancestors.
-  const TLumoraMatchState& state = request.State();
   if (Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector)) return 0;
-  return request.Matcher().Link(*this, selector, applyPseudo);
+  return TMatcher(state).Link(*this, selector, applyPseudo);
+}
+
+bool TLumoraHtmlTag::SubjectMayMatch(const TLumoraCssSelector& selector) const {
+  // Boxes that layout makes are no part of the page: no rule reaches them.
+  return !Anonymous && (selector.Right.TagId == StarStringId || selector.Right.TagId == TagId);
 }
 
 TLumoraElement* TLumoraHtmlTag::FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,

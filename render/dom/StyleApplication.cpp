@@ -12,6 +12,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/dom/SelectorMatchingCandidates.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -53,10 +54,6 @@ class TStyleWalk {
  private:
   TLumoraDocument* FDocument;
 };
-
-void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
-  if (refs) list.insert(list.end(), refs->begin(), refs->end());
-}
 
 // The prefilter of an unindexed sheet: the subject's tag, and its first
 // class when it starts with one.
@@ -120,7 +117,7 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TLumoraMatchSession session(Document);
-  MatchSheet(sheet);
+  MatchSheetInSession(session.State(), sheet);
   if (Children.empty()) return;
   TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
@@ -131,52 +128,68 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
 void TLumoraHtmlTag::MatchPendingPageSheets() {
   if (!Document || Document->PendingPageSheets().empty()) return;
   TLumoraMatchSession session(Document);
-  for (TLumoraStylesheet* sheet : Document->PendingPageSheets()) MatchSheet(*sheet);
+  for (TLumoraStylesheet* sheet : Document->PendingPageSheets())
+    MatchSheetInSession(session.State(), *sheet);
 }
 
 void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
-  if (sheet.IndexBuilt) {
-    std::vector<TLumoraCssSelector*> candidates =
-        Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
-    AppendRefs(candidates, sheet.GetTagSelectors(TagId));
-    for (int32_t classId : ClassIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
-    if (IdId != -1) AppendRefs(candidates, sheet.GetIdSelectors(IdId));
-    AppendRefs(candidates, sheet.GetUnindexedSelectors());
-    SortSelectorsBySpecificity(candidates);
-    for (TLumoraCssSelector* selector : candidates) ApplySelector(*selector);
-    if (Document) Document->GiveBackCandidateList(std::move(candidates));
-  } else {
+  TLumoraMatchSession session(Document);
+  MatchSheetInSession(session.State(), sheet);
+}
+
+void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
+  if (!sheet.IndexBuilt) {
     for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
+      if (MayMatch(*selector, TagId, ClassIds)) ApplyMatchingRule(state, *selector, cfUnknown);
+    return;
   }
+  if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
+    const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, TagId, IdId, ClassIds);
+    TLumoraCandidateCache::TUse use(*cache);
+    for (const TLumoraCandidate& candidate : candidates)
+      ApplyMatchingRule(state, *candidate.Selector, candidate.Flags);
+    return;
+  }
+  std::vector<TLumoraCssSelector*> candidates =
+      Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
+  CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
+  for (TLumoraCssSelector* selector : candidates) ApplyMatchingRule(state, *selector, cfUnknown);
+  if (Document) Document->GiveBackCandidateList(std::move(candidates));
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
-  const int32_t flags = Select(selector, false);
-  if (flags == 0) return;
+  TLumoraMatchSession session(Document);
+  ApplyMatchingRule(session.State(), selector, cfUnknown);
+}
+
+void TLumoraHtmlTag::ApplyMatchingRule(TLumoraMatchState& state, TLumoraCssSelector& selector,
+                                       uint8_t flags) {
+  const int32_t matched = SelectInSession(state, selector, false);
+  if (matched == 0) return;
+  if ((flags & cfUnknown) != 0) flags = CandidateFlags(selector);
   TLumoraUsedSelector used(&selector, false);
-  used.ReadsStateOrId = SelectorReadsStateOrId(selector);
+  used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
   if (MediaMatches(selector) && selector.Style) {
-    const bool pseudoClass = (flags & mrPseudoClass) != 0;
-    if ((flags & (mrBefore | mrAfter)) == 0) {
-      if (!pseudoClass || Select(selector, true) != 0) {
+    const bool pseudoClass = (matched & mrPseudoClass) != 0;
+    if ((matched & (mrBefore | mrAfter)) == 0) {
+      if (!pseudoClass || SelectInSession(state, selector, true) != 0) {
         // Counter properties run in document order now; the declarations
         // wait for the block.
         if (DeclarationsBuilt || IsGenerated())
           AddStyle(*selector.Style);
-        else
+        else if ((flags & cfCounterProperties) != 0)
           ApplyCounterProperties(*selector.Style);
         used.Used = true;
         used.Self = true;
       }
-    } else if (!pseudoClass || Select(selector, true) != 0) {
+    } else if (!pseudoClass || SelectInSession(state, selector, true) != 0) {
       const TLumoraPropertyValue& content = selector.Style->GetProperty(psid_content);
       const bool remove = content.Kind == pvString && content.StrValue == "none";
       // A bare ::before or ::after rule styles an element but never makes one.
       const TLumoraCompoundSelector& subject = selector.Right;
       const bool create = !remove && (subject.Attrs.size() >= 2 || subject.TagId != StarStringId);
       TLumoraElement* generated =
-          (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
+          (matched & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {
         if (remove) {
           // Released, not just detached: left registered it would outlive
