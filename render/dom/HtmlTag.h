@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -270,9 +271,15 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
 
   // Matching within an open session, as the styling walk does it: the
-  // session is the caller's, and each rule's flags (cf...) are known.
+  // session is the caller's, each rule's flags (cf...) may be known, and its
+  // match flags too when known is not -1 (MatchByKeyOnly).
   void MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet);
-  void ApplyMatchingRule(TLumoraMatchState& state, TLumoraCssSelector& selector, uint8_t flags);
+  // Applies the rule when it matches and gives its record for the list of
+  // used selectors.
+  std::optional<TLumoraUsedSelector> ApplyMatchingRule(TLumoraMatchState& state,
+                                                       TLumoraCssSelector& selector, uint8_t flags,
+                                                       int32_t known);
+  class TUsedBatch;
   int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,
                           bool applyPseudo);
   // Whether the selector's subject compound may match by its tag, and this

@@ -1,6 +1,8 @@
 #include "render/dom/SelectorMatching.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/dom/Document.h"
@@ -24,14 +26,55 @@ bool ValueHasWord(std::string_view value, std::string_view word) {
   return false;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
+constexpr std::string_view HtmlSpaces = " \n\r\t\f";
 
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+// An attribute's value as attribute selectors compare it: with ASCII letters
+// lowered when the comparison ignores case (the wanted text is lowered
+// already), read where it stands.
+class TComparedValue {
+ public:
+  TComparedValue(std::string_view text, bool fold) : FText(text), FFold(fold) {}
+
+  size_t Size() const { return FText.size(); }
+  bool Equals(std::string_view wanted) const {
+    return FText.size() == wanted.size() && SameAt(0, wanted);
+  }
+  bool StartsWith(std::string_view wanted) const {
+    return FText.size() >= wanted.size() && SameAt(0, wanted);
+  }
+  bool EndsWith(std::string_view wanted) const {
+    return FText.size() >= wanted.size() && SameAt(FText.size() - wanted.size(), wanted);
+  }
+  bool Contains(std::string_view wanted) const {
+    if (!FFold) return FText.find(wanted) != std::string_view::npos;
+    return LowerCaseAscii(FText).find(wanted) != std::string::npos;
+  }
+  // Whether one of the value's space-separated words is the wanted one.
+  bool HasWord(std::string_view wanted) const {
+    // A quote keeps spaces within a word: the general split reads those.
+    if (FText.find('"') != std::string_view::npos)
+      return ValueHasWord(FFold ? LowerCaseAscii(FText) : std::string(FText), wanted);
+    for (size_t at = 0; at < FText.size();) {
+      const size_t start = FText.find_first_not_of(HtmlSpaces, at);
+      if (start == std::string_view::npos) return false;
+      const size_t end = std::min(FText.find_first_of(HtmlSpaces, start), FText.size());
+      if (end - start == wanted.size() && SameAt(start, wanted)) return true;
+      at = end;
+    }
+    return false;
+  }
+
+ private:
+  bool SameAt(size_t at, std::string_view wanted) const {
+    if (!FFold) return FText.compare(at, wanted.size(), wanted) == 0;
+    for (size_t i = 0; i < wanted.size(); ++i)
+      if (AsciiLower(FText[at + i]) != wanted[i]) return false;
+    return true;
+  }
+
+  std::string_view FText;
+  bool FFold;
+};
 
 // Whether the 1-based position p is a·n + b for some n >= 0. The sign test
 // stands for (p - b)·a >= 0, whose product could overflow even in 64 bits.
@@ -49,6 +92,36 @@ uintptr_t AnswerKey(const void* link, bool applyPseudo) {
 }
 
 TLumoraHtmlTag* AsTag(TLumoraElement* element) { return element->AsHtmlTag(); }
+
+// A class, id or pseudo-element selector of the compound, which reads only
+// the element's tag, id and classes: false when it fails, else its bits are
+// added to the flags.
+bool MatchKeySimple(const TLumoraHtmlTag& element, const TLumoraCompoundSelector& compound,
+                    const TLumoraAttrSelector& simple, int32_t& flags) {
+  switch (simple.Kind) {
+    case askClass:
+      return SortedIntListContains(element.GetClassIds(), simple.NameId);
+    case askId:
+      return simple.NameId == element.GetId();
+    case askPseudoElement: {
+      // A bare ::before or ::after names the generated element itself.
+      const bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
+      if (simple.NameId == psid_after) {
+        if (bare && element.GetTag() != psid__tag_after) return false;
+        flags |= mrAfter;
+        return true;
+      }
+      if (simple.NameId == psid_before) {
+        if (bare && element.GetTag() != psid__tag_before) return false;
+        flags |= mrBefore;
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
 
 // An element and the match flags it gave.
 struct TFound {
@@ -188,15 +261,17 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
     TStep step(*this);
     if (!step.Allowed()) break;
     TLumoraMatchFrame* frame = FState.FrameOf(element, true);
+    int32_t flags = -1;
     if (frame) {
       const TLumoraMatchFrame::TAnswers& answers = frame->Answers.Get(key);
       if (answers.NearestKnown) {
         found = {const_cast<TLumoraElement*>(answers.Nearest), answers.NearestFlags};
         break;
       }
+      flags = answers.Flags;
       pending.push_back(frame);
     }
-    const int32_t flags = RememberedLink(element, frame, link, applyPseudo);
+    if (flags < 0) flags = RememberedLink(element, frame, link, applyPseudo);
     if (flags != 0) {
       found = {element, flags};
       break;
@@ -330,25 +405,10 @@ int32_t TMatcher::Compound(TLumoraHtmlTag& element, const TLumoraCompoundSelecto
   for (const TLumoraAttrSelector& simple : compound.Attrs) {
     switch (simple.Kind) {
       case askClass:
-        if (!SortedIntListContains(element.GetClassIds(), simple.NameId)) return 0;
-        break;
       case askId:
-        if (simple.NameId != element.GetId()) return 0;
+      case askPseudoElement:
+        if (!MatchKeySimple(element, compound, simple, flags)) return 0;
         break;
-      case askPseudoElement: {
-        // A bare ::before or ::after names the generated element itself.
-        const bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
-        if (simple.NameId == psid_after) {
-          if (bare && element.GetTag() != psid__tag_after) return 0;
-          flags |= mrAfter;
-        } else if (simple.NameId == psid_before) {
-          if (bare && element.GetTag() != psid__tag_before) return 0;
-          flags |= mrBefore;
-        } else {
-          return 0;
-        }
-        break;
-      }
       case askPseudoClass:
         if (!applyPseudo)
           flags |= mrPseudoClass;
@@ -418,6 +478,20 @@ class TRequest {
 
 }  // namespace
 
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector) {
+  const TLumoraCompoundSelector& compound = selector.Right;
+  if (selector.Left || selector.TooLong ||
+      (compound.TagId != StarStringId && compound.TagId != element.GetTag()))
+    return -1;
+  int32_t flags = mrMatch;
+  for (const TLumoraAttrSelector& simple : compound.Attrs) {
+    if (simple.Kind != askClass && simple.Kind != askId && simple.Kind != askPseudoElement)
+      return -1;
+    if (!MatchKeySimple(element, compound, simple, flags)) return 0;
+  }
+  return flags;
+}
+
 uint64_t SiblingPositionsEpoch() { return PositionsEpoch; }
 
 void SiblingPositionsChanged() { ++PositionsEpoch; }
@@ -464,7 +538,8 @@ int32_t TLumoraHtmlTag::SelectInSession(TLumoraMatchState& state,
   state.BeginRequest();
   // While the styling walk is at this element's parent, the filter holds
   // exactly this element's ancestors.
-  if (Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector)) return 0;
+  if (selector.Left && Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector))
+    return 0;
   return TMatcher(state).Link(*this, selector, applyPseudo);
 }
 
@@ -524,29 +599,24 @@ bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {
 bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
   const std::string* stored = Attributes.Find(StringIdToStr(simple.NameId));
   if (!stored) return false;
-  std::string lowered;
-  std::string_view value = *stored;
-  if (simple.CaseInsensitive) {
-    lowered = LowerCaseAscii(value);
-    value = lowered;
-  }
-  std::string_view wanted = simple.Value;
+  const std::string_view wanted = simple.Value;
+  const TComparedValue value{*stored, simple.CaseInsensitive};
   switch (simple.Op) {
     case 0:
       return true;
     case '=':
-      return value == wanted;
+      return value.Equals(wanted);
     case '~':
-      return !wanted.empty() && ValueHasWord(value, wanted);
+      return !wanted.empty() && value.HasWord(wanted);
     case '|':
-      return value == wanted || (StartsWith(value, wanted) && value.size() > wanted.size() &&
-                                 value[wanted.size()] == '-');
+      return value.Equals(wanted) || (value.StartsWith(wanted) && value.Size() > wanted.size() &&
+                                      (*stored)[wanted.size()] == '-');
     case '^':
-      return !wanted.empty() && StartsWith(value, wanted);
+      return !wanted.empty() && value.StartsWith(wanted);
     case '$':
-      return !wanted.empty() && EndsWith(value, wanted);
+      return !wanted.empty() && value.EndsWith(wanted);
     case '*':
-      return !wanted.empty() && value.find(wanted) != std::string_view::npos;
+      return !wanted.empty() && value.Contains(wanted);
     default:
       return false;
   }

@@ -19,11 +19,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssSelector.h"
 #include "render/dom/AncestorFilter.h"
 #include "render/dom/SelectorMatchingCandidates.h"
 
 namespace lumora {
 
+class TLumoraCssSelector;
 class TLumoraDocument;
 class TLumoraElement;
 class TLumoraHtmlTag;
@@ -90,6 +92,9 @@ class TLumoraMatchState {
   TLumoraCandidateCache* WalkCandidates() {
     return InWalk() && !FCandidates.InUse() ? &FCandidates : nullptr;
   }
+  // Where the walk holds an element's matched rules until they go into its
+  // list at once, as a stack shared by nested walks.
+  std::vector<TLumoraUsedSelector>& HeldUsedSelectors() { return FHeldUsed; }
   // The frames whose nearest-match answers a search up the tree fills in
   // once it knows them, as a stack shared by nested searches.
   std::vector<TLumoraMatchFrame*>& PendingNearest() { return FPendingNearest; }
@@ -126,6 +131,7 @@ class TLumoraMatchState {
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
   std::vector<TLumoraMatchFrame*> FPendingNearest;
   TLumoraCandidateCache FCandidates;
+  std::vector<TLumoraUsedSelector> FHeldUsed;
 
   void BeginOutermostSession();
   void EndOutermostSession();
@@ -133,6 +139,13 @@ class TLumoraMatchState {
   void PopWalkEntry();
   TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
 };
+
+// The match flags of a selector at the element, without pseudo-classes,
+// when they depend on nothing but the element's tag, id and classes (a lone
+// compound of the element's tag or none, classes, ids and pseudo-elements);
+// -1 when they may depend on more, or the tag differs. Matching it takes one
+// step of the budget.
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector);
 
 // A matching session for the element's document; an element without one
 // gets a state of its own for the session.

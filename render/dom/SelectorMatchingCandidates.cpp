@@ -5,6 +5,7 @@
 #include "render/css/Style.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/dom/StyleApplication.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
@@ -60,9 +61,11 @@ bool TLumoraCandidateCache::SameKey(const TEntry& entry, const TLumoraStylesheet
          std::equal(classIds.begin(), classIds.end(), FClassIds.begin() + entry.ClassesAt);
 }
 
-std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(
-    const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
-    const std::vector<int32_t>& classIds) {
+std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStylesheet& sheet,
+                                                             const TLumoraHtmlTag& element) {
+  const int32_t tagId = element.GetTag();
+  const int32_t idId = element.GetId();
+  const std::vector<int32_t>& classIds = element.GetClassIds();
   const size_t hash = KeyHash(sheet, tagId, idId, classIds);
   if (!FSlots.empty()) {
     const size_t mask = FSlots.size() - 1;
@@ -79,7 +82,7 @@ std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(
   if (FScratch.size() > kMaxCandidateRefs / 4 || classIds.size() > kMaxCandidateRefs / 4) {
     FLong.clear();
     for (TLumoraCssSelector* selector : FScratch)
-      FLong.push_back({selector, CandidateFlags(*selector)});
+      FLong.push_back({selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
     return FLong;
   }
   if (FEntries.size() >= kMaxCandidateLists ||
@@ -96,7 +99,7 @@ std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(
                      hash};
   FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
   for (TLumoraCssSelector* selector : FScratch)
-    FCandidates.push_back({selector, CandidateFlags(*selector)});
+    FCandidates.push_back({selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
   FEntries.push_back(entry);
   if (FEntries.size() * 2 > FSlots.size())
     Rehash(std::max<size_t>(64, FSlots.size() * 2));

@@ -12,6 +12,7 @@
 namespace lumora {
 
 class TLumoraCssSelector;
+class TLumoraHtmlTag;
 class TLumoraStylesheet;
 
 // What applying a rule needs to know of it besides whether it matches.
@@ -27,6 +28,9 @@ enum : uint8_t {
 struct TLumoraCandidate {
   TLumoraCssSelector* Selector;
   uint8_t Flags;
+  // The match flags when every element of the list's kind gets the same
+  // (MatchByKeyOnly), else -1.
+  int32_t Known;
 };
 
 uint8_t CandidateFlags(const TLumoraCssSelector& selector);
@@ -42,9 +46,10 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
 // them and empties the cache when it begins and ends.
 class TLumoraCandidateCache {
  public:
-  // The list, made when missing; valid until the next Get or Clear.
-  std::span<const TLumoraCandidate> Get(const TLumoraStylesheet& sheet, int32_t tagId,
-                                        int32_t idId, const std::vector<int32_t>& classIds);
+  // The list for the element's tag, id and classes, made when missing;
+  // valid until the next Get or Clear.
+  std::span<const TLumoraCandidate> Get(const TLumoraStylesheet& sheet,
+                                        const TLumoraHtmlTag& element);
   // Forgets every list and gives the memory back.
   void Clear();
 

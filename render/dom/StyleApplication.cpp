@@ -137,35 +137,80 @@ void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
   MatchSheetInSession(session.State(), sheet);
 }
 
+// The rules an element matches, added to its list at once where nothing
+// reads the list meanwhile: the list then grows once, to its size.
+class TLumoraHtmlTag::TUsedBatch {
+ public:
+  TUsedBatch(TLumoraHtmlTag& element, std::vector<TLumoraUsedSelector>& held)
+      : FElement(element),
+        FHeld(held),
+        FFrom(held.size()),
+        FDirect(element.DeclarationsBuilt || element.IsGenerated()) {}
+  ~TUsedBatch() {
+    const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
+    if (from == FHeld.end()) return;
+    TLumoraUsedSelectorList& list = FElement.UsedSelectors;
+    list.reserve(list.size() + (FHeld.size() - FFrom));
+    list.insert(list.end(), from, FHeld.end());
+    FHeld.erase(from, FHeld.end());
+  }
+  TUsedBatch(const TUsedBatch&) = delete;
+  TUsedBatch& operator=(const TUsedBatch&) = delete;
+
+  void Add(const TLumoraUsedSelector& used) {
+    // An element whose block is built reads the list while rules are
+    // applied (BuildDeclarations).
+    if (FDirect)
+      FElement.UsedSelectors.push_back(used);
+    else
+      FHeld.push_back(used);
+  }
+
+ private:
+  TLumoraHtmlTag& FElement;
+  std::vector<TLumoraUsedSelector>& FHeld;
+  const size_t FFrom;
+  const bool FDirect;
+};
+
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
   if (!sheet.IndexBuilt) {
     for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplyMatchingRule(state, *selector, cfUnknown);
+      if (MayMatch(*selector, TagId, ClassIds)) ApplyMatchingRule(state, *selector, cfUnknown, -1);
     return;
   }
   if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
-    const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, TagId, IdId, ClassIds);
+    const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
     TLumoraCandidateCache::TUse use(*cache);
+    TUsedBatch batch(*this, state.HeldUsedSelectors());
     for (const TLumoraCandidate& candidate : candidates)
-      ApplyMatchingRule(state, *candidate.Selector, candidate.Flags);
+      if (auto used = ApplyMatchingRule(state, *candidate.Selector, candidate.Flags, candidate.Known))
+        batch.Add(*used);
     return;
   }
   std::vector<TLumoraCssSelector*> candidates =
       Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
   CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
-  for (TLumoraCssSelector* selector : candidates) ApplyMatchingRule(state, *selector, cfUnknown);
+  for (TLumoraCssSelector* selector : candidates)
+    if (auto used = ApplyMatchingRule(state, *selector, cfUnknown, -1))
+      UsedSelectors.push_back(*used);
   if (Document) Document->GiveBackCandidateList(std::move(candidates));
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
   TLumoraMatchSession session(Document);
-  ApplyMatchingRule(session.State(), selector, cfUnknown);
+  if (auto used = ApplyMatchingRule(session.State(), selector, cfUnknown, -1))
+    UsedSelectors.push_back(*used);
 }
 
-void TLumoraHtmlTag::ApplyMatchingRule(TLumoraMatchState& state, TLumoraCssSelector& selector,
-                                       uint8_t flags) {
-  const int32_t matched = SelectInSession(state, selector, false);
-  if (matched == 0) return;
+std::optional<TLumoraUsedSelector> TLumoraHtmlTag::ApplyMatchingRule(TLumoraMatchState& state,
+                                                                     TLumoraCssSelector& selector,
+                                                                     uint8_t flags,
+                                                                     int32_t known) {
+  // A known answer still takes the step matching would have taken.
+  const int32_t matched = known >= 0 && !Anonymous ? (state.Spend() ? known : 0)
+                                                   : SelectInSession(state, selector, false);
+  if (matched == 0) return std::nullopt;
   if ((flags & cfUnknown) != 0) flags = CandidateFlags(selector);
   TLumoraUsedSelector used(&selector, false);
   used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
@@ -203,7 +248,7 @@ void TLumoraHtmlTag::ApplyMatchingRule(TLumoraMatchState& state, TLumoraCssSelec
       used.Used = true;
     }
   }
-  UsedSelectors.push_back(used);
+  return used;
 }
 
 void TLumoraHtmlTag::ReapplyStyles() {
