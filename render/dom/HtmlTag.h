@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -270,15 +269,14 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Sets or clears the pseudo-class on this element and every ancestor.
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
 
-  // Matching within an open session, as the styling walk does it: the
-  // session is the caller's, each rule's flags (cf...) may be known, and its
-  // match flags too when known is not -1 (MatchByKeyOnly).
+  // Matching within an open session, as the styling walk does it.
   void MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet);
-  // Applies the rule when it matches and gives its record for the list of
-  // used selectors.
-  std::optional<TLumoraUsedSelector> ApplyMatchingRule(TLumoraMatchState& state,
-                                                       TLumoraCssSelector& selector, uint8_t flags,
-                                                       int32_t known);
+  // Matches the rule and applies it when it matches.
+  void ApplyRule(TLumoraMatchState& state, TLumoraCssSelector& selector);
+  // Applies a rule that matched with these match flags, given its flags of
+  // CandidateFlags, and gives its record for the list of used selectors.
+  TLumoraUsedSelector ApplyMatchedRule(TLumoraMatchState& state, TLumoraCssSelector& selector,
+                                       uint8_t flags, int32_t matched);
   class TUsedBatch;
   int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,
                           bool applyPseudo);

@@ -21,8 +21,6 @@ enum : uint8_t {
   cfReadsStateOrId = 1,
   // Its block sets counter-reset or counter-increment.
   cfCounterProperties = 2,
-  // Not worked out yet: the others are to be read from CandidateFlags.
-  cfUnknown = 0x80,
 };
 
 struct TLumoraCandidate {

@@ -176,42 +176,43 @@ class TLumoraHtmlTag::TUsedBatch {
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
   if (!sheet.IndexBuilt) {
     for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplyMatchingRule(state, *selector, cfUnknown, -1);
+      if (MayMatch(*selector, TagId, ClassIds)) ApplyRule(state, *selector);
     return;
   }
   if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
     const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
     TLumoraCandidateCache::TUse use(*cache);
     TUsedBatch batch(*this, state.HeldUsedSelectors());
-    for (const TLumoraCandidate& candidate : candidates)
-      if (auto used = ApplyMatchingRule(state, *candidate.Selector, candidate.Flags, candidate.Known))
-        batch.Add(*used);
+    for (const TLumoraCandidate& candidate : candidates) {
+      // A known answer still takes the step matching would have taken.
+      const int32_t matched = candidate.Known >= 0 && !Anonymous
+                                  ? (state.Spend() ? candidate.Known : 0)
+                                  : SelectInSession(state, *candidate.Selector, false);
+      if (matched != 0)
+        batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
+    }
     return;
   }
   std::vector<TLumoraCssSelector*> candidates =
       Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
   CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
-  for (TLumoraCssSelector* selector : candidates)
-    if (auto used = ApplyMatchingRule(state, *selector, cfUnknown, -1))
-      UsedSelectors.push_back(*used);
+  for (TLumoraCssSelector* selector : candidates) ApplyRule(state, *selector);
   if (Document) Document->GiveBackCandidateList(std::move(candidates));
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
   TLumoraMatchSession session(Document);
-  if (auto used = ApplyMatchingRule(session.State(), selector, cfUnknown, -1))
-    UsedSelectors.push_back(*used);
+  ApplyRule(session.State(), selector);
 }
 
-std::optional<TLumoraUsedSelector> TLumoraHtmlTag::ApplyMatchingRule(TLumoraMatchState& state,
-                                                                     TLumoraCssSelector& selector,
-                                                                     uint8_t flags,
-                                                                     int32_t known) {
-  // A known answer still takes the step matching would have taken.
-  const int32_t matched = known >= 0 && !Anonymous ? (state.Spend() ? known : 0)
-                                                   : SelectInSession(state, selector, false);
-  if (matched == 0) return std::nullopt;
-  if ((flags & cfUnknown) != 0) flags = CandidateFlags(selector);
+void TLumoraHtmlTag::ApplyRule(TLumoraMatchState& state, TLumoraCssSelector& selector) {
+  if (const int32_t matched = SelectInSession(state, selector, false))
+    UsedSelectors.push_back(ApplyMatchedRule(state, selector, CandidateFlags(selector), matched));
+}
+
+TLumoraUsedSelector TLumoraHtmlTag::ApplyMatchedRule(TLumoraMatchState& state,
+                                                     TLumoraCssSelector& selector, uint8_t flags,
+                                                     int32_t matched) {
   TLumoraUsedSelector used(&selector, false);
   used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
   if (MediaMatches(selector) && selector.Style) {

@@ -7,6 +7,7 @@
 
 #include "StyleTestPage.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 #include "render/paint/Background.h"
 
 namespace lumora {
@@ -49,6 +50,44 @@ TEST(StyleApplicationTest, CascadeOrderAndImportance) {
   EXPECT_EQ(Describe(page.Css("important").Width), "5px");
   EXPECT_EQ(Describe(page.Css("attrimportant").Width), "8px");
   EXPECT_EQ(Describe(page.Css("attr").Height), "3px");
+}
+
+// The walk reuses what it learns about one element for the next ones: the
+// merged rules of elements with the same tag, id and classes, the answers
+// of rules that read nothing else, and its memory of each depth of the tree.
+TEST(StyleApplicationTest, WalkReusesOnlyWhatEqualElementsShare) {
+  TStyledPage page(
+      "<div class=x><p><span id=s1></span></p></div><div><p><span id=s2></span></p></div>"
+      "<p id=p0></p><p id=p1 class=a></p><p id=p2 class='b a'></p><p id=p3 class=a title=t></p>"
+      "<p id=p4 class=a></p><p id=x class=a></p><p id=p6 class='a b'></p><p id=p7 class=a></p>",
+      ".x span { width: 7px } p { width: 1px } p.a { width: 2px } p.a.b { width: 3px } "
+      "p[title] { width: 5px } #x { width: 4px } .b::before { content: 'B' }");
+  EXPECT_EQ(Describe(page.Css("s1").Width), "7px");
+  EXPECT_NE(Describe(page.Css("s2").Width), "7px");
+  const std::pair<const char*, const char*> widths[] = {
+      {"p0", "1px"}, {"p1", "2px"}, {"p2", "3px"}, {"p3", "5px"},
+      {"p4", "2px"}, {"x", "4px"},  {"p6", "3px"}, {"p7", "2px"},
+  };
+  for (const auto& [id, width] : widths) {
+    EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
+    const TLumoraElementList& children = page.Tag(id).GetChildren();
+    const bool generated = !children.empty() && children.front()->IsGenerated();
+    EXPECT_EQ(generated, std::string_view(width) == "3px") << id;
+  }
+}
+
+// Past the bound on kinds of element the walk remembers rules for, it
+// starts afresh and still matches every element.
+TEST(StyleApplicationTest, WalkMatchesPastItsBoundOnKindsOfElement) {
+  const int kinds = static_cast<int>(kMaxCandidateLists) + 200;
+  std::string html;
+  for (int i = 0; i < kinds; ++i)
+    html += "<p id=p" + std::to_string(i) + " class=c" + std::to_string(i) + "></p>";
+  const std::string late = std::to_string(kinds - 10);
+  TStyledPage page(html, "p { width: 1px } .c7 { width: 8px } .c" + late + " { width: 9px }");
+  EXPECT_EQ(Describe(page.Css("p7").Width), "8px");
+  EXPECT_EQ(Describe(page.Css("p" + late).Width), "9px");
+  EXPECT_EQ(Describe(page.Css("p" + std::to_string(kinds - 1)).Width), "1px");
 }
 
 TEST(StyleApplicationTest, InheritanceThroughTheGetters) {
