@@ -485,8 +485,7 @@ int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& 
     return -1;
   int32_t flags = mrMatch;
   for (const TLumoraAttrSelector& simple : compound.Attrs) {
-    if (simple.Kind != askClass && simple.Kind != askId && simple.Kind != askPseudoElement)
-      return -1;
+    if (simple.Kind != askClass && simple.Kind != askPseudoElement) return -1;
     if (!MatchKeySimple(element, compound, simple, flags)) return 0;
   }
   return flags;

@@ -141,9 +141,9 @@ class TLumoraMatchState {
 };
 
 // The match flags of a selector at the element, without pseudo-classes,
-// when they depend on nothing but the element's tag, id and classes (a lone
-// compound of the element's tag or none, classes, ids and pseudo-elements);
-// -1 when they may depend on more, or the tag differs. Matching it takes one
+// when they depend on nothing but the element's tag and classes (a lone
+// compound of the element's tag or none, classes and pseudo-elements); -1
+// when they may depend on more, or the tag differs. Matching it takes one
 // step of the budget.
 int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector);
 

@@ -64,7 +64,14 @@ bool TLumoraCandidateCache::SameKey(const TEntry& entry, const TLumoraStylesheet
 std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStylesheet& sheet,
                                                              const TLumoraHtmlTag& element) {
   const int32_t tagId = element.GetTag();
-  const int32_t idId = element.GetId();
+  // An id the sheet files no rules under adds nothing to the list, and the
+  // answers kept with it never read ids: most ids are left out of the key,
+  // so a page of unique ids does not make a list per element.
+  int32_t idId = element.GetId();
+  if (idId != -1) {
+    const TLumoraSelectorRefs* filed = sheet.GetIdSelectors(idId);
+    if (!filed || filed->empty()) idId = -1;
+  }
   const std::vector<int32_t>& classIds = element.GetClassIds();
   const size_t hash = KeyHash(sheet, tagId, idId, classIds);
   if (!FSlots.empty()) {
