@@ -596,6 +596,8 @@ bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {
 }
 
 bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
+  // Most elements have no attributes: no name to look up.
+  if (Attributes.Count() == 0) return false;
   const std::string* stored = Attributes.Find(StringIdToStr(simple.NameId));
   if (!stored) return false;
   const std::string_view wanted = simple.Value;

@@ -118,11 +118,15 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   if (depth.Exceeded()) return;
   TLumoraMatchSession session(Document);
   MatchSheetInSession(session.State(), sheet);
-  if (Children.empty()) return;
+  // Text runs take no rules: an element with nothing else below it, as
+  // most inline elements and generated content are, is no ancestor to mark.
+  auto styled = [](const TLumoraElement* child) {
+    return child->GetCss().Display != TLumoraDisplay::InlineText;
+  };
+  if (std::none_of(Children.begin(), Children.end(), styled)) return;
   TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
-      Children[i]->ApplyStylesheet(sheet);
+    if (styled(Children[i])) Children[i]->ApplyStylesheet(sheet);
 }
 
 void TLumoraHtmlTag::MatchPendingPageSheets() {
