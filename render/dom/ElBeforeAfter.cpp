@@ -27,10 +27,11 @@ bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'
 bool IsContentKeyword(std::string_view text) {
   if (text.empty()) return true;
   // Strings and functions, which most content is, start with no letter.
-  return IsAsciiLetter(text.front()) && IsInDelimitedList(text,
-                                           "none;normal;open-quote;close-quote;no-open-quote;"
-                                           "no-close-quote",
-                                           ';');
+  return IsAsciiLetter(text.front()) &&
+         IsInDelimitedList(text,
+                           "none;normal;open-quote;close-quote;no-open-quote;"
+                           "no-close-quote",
+                           ';');
 }
 
 }  // namespace

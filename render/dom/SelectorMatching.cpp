@@ -312,7 +312,8 @@ TFound TMatcher::Earliest(TLumoraElement& parent, const TLumoraElement* child,
   // Worked on in a copy: matching the siblings may add to the frame.
   TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
   const uintptr_t key = AnswerKey(&link, applyPseudo);
-  TLumoraMatchFrame::TEarliest earliest = frame ? frame->Earliest.Get(key) : TLumoraMatchFrame::TEarliest{};
+  TLumoraMatchFrame::TEarliest earliest =
+      frame ? frame->Earliest.Get(key) : TLumoraMatchFrame::TEarliest{};
   auto remember = [&] {
     if (frame) frame->Earliest.Get(key) = earliest;
   };

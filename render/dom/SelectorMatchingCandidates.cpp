@@ -106,7 +106,8 @@ std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStyles
                      hash};
   FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
   for (TLumoraCssSelector* selector : FScratch)
-    FCandidates.push_back({selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
+    FCandidates.push_back(
+        {selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
   FEntries.push_back(entry);
   if (FEntries.size() * 2 > FSlots.size())
     Rehash(std::max<size_t>(64, FSlots.size() * 2));
