@@ -89,6 +89,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void ApplyCounterProperties(const TLumoraStyle& style);
   bool MatchPseudoClass(const TLumoraAttrSelector& simple);
   bool MatchAttribute(const TLumoraAttrSelector& simple) const;
+  // The value of the attribute by its name's string id; null when absent.
+  const std::string* FindAttribute(int32_t nameId) const;
   bool MatchLang(std::string_view lang) const;
 
   // The class attribute's words as written (lowered in quirks mode).

@@ -479,17 +479,60 @@ class TRequest {
 
 }  // namespace
 
-int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector) {
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector,
+                       int32_t& attributeId) {
+  attributeId = -1;
   const TLumoraCompoundSelector& compound = selector.Right;
   if (selector.Left || selector.TooLong ||
       (compound.TagId != StarStringId && compound.TagId != element.GetTag()))
     return -1;
   int32_t flags = mrMatch;
+  bool failed = false;
   for (const TLumoraAttrSelector& simple : compound.Attrs) {
-    if (simple.Kind != askClass && simple.Kind != askPseudoElement) return -1;
-    if (!MatchKeySimple(element, compound, simple, flags)) return 0;
+    if (simple.Kind == askAttribute && (attributeId == -1 || attributeId == simple.NameId)) {
+      attributeId = simple.NameId;
+      continue;
+    }
+    if (simple.Kind != askClass && simple.Kind != askPseudoElement) {
+      attributeId = -1;
+      return -1;
+    }
+    failed = failed || !MatchKeySimple(element, compound, simple, flags);
   }
-  return flags;
+  // A compound fails with any of its parts, whatever the attribute holds.
+  if (failed) attributeId = -1;
+  return failed ? 0 : flags;
+}
+
+bool AttributeSelectorsPass(const TLumoraCssSelector& selector, const std::string* value) {
+  for (const TLumoraAttrSelector& simple : selector.Right.Attrs)
+    if (simple.Kind == askAttribute && !MatchAttributeValue(simple, value)) return false;
+  return true;
+}
+
+bool MatchAttributeValue(const TLumoraAttrSelector& simple, const std::string* stored) {
+  if (!stored) return false;
+  const std::string_view wanted = simple.Value;
+  const TComparedValue value{*stored, simple.CaseInsensitive};
+  switch (simple.Op) {
+    case 0:
+      return true;
+    case '=':
+      return value.Equals(wanted);
+    case '~':
+      return !wanted.empty() && value.HasWord(wanted);
+    case '|':
+      return value.Equals(wanted) || (value.StartsWith(wanted) && value.Size() > wanted.size() &&
+                                      (*stored)[wanted.size()] == '-');
+    case '^':
+      return !wanted.empty() && value.StartsWith(wanted);
+    case '$':
+      return !wanted.empty() && value.EndsWith(wanted);
+    case '*':
+      return !wanted.empty() && value.Contains(wanted);
+    default:
+      return false;
+  }
 }
 
 uint64_t SiblingPositionsEpoch() { return PositionsEpoch; }
@@ -597,31 +640,12 @@ bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {
 }
 
 bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
+  return MatchAttributeValue(simple, FindAttribute(simple.NameId));
+}
+
+const std::string* TLumoraHtmlTag::FindAttribute(int32_t nameId) const {
   // Most elements have no attributes: no name to look up.
-  if (Attributes.Count() == 0) return false;
-  const std::string* stored = Attributes.Find(StringIdToStr(simple.NameId));
-  if (!stored) return false;
-  const std::string_view wanted = simple.Value;
-  const TComparedValue value{*stored, simple.CaseInsensitive};
-  switch (simple.Op) {
-    case 0:
-      return true;
-    case '=':
-      return value.Equals(wanted);
-    case '~':
-      return !wanted.empty() && value.HasWord(wanted);
-    case '|':
-      return value.Equals(wanted) || (value.StartsWith(wanted) && value.Size() > wanted.size() &&
-                                      (*stored)[wanted.size()] == '-');
-    case '^':
-      return !wanted.empty() && value.StartsWith(wanted);
-    case '$':
-      return !wanted.empty() && value.EndsWith(wanted);
-    case '*':
-      return !wanted.empty() && value.Contains(wanted);
-    default:
-      return false;
-  }
+  return Attributes.Count() == 0 ? nullptr : Attributes.Find(StringIdToStr(nameId));
 }
 
 bool TLumoraHtmlTag::MatchLang(std::string_view lang) const {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -141,11 +142,19 @@ class TLumoraMatchState {
 };
 
 // The match flags of a selector at the element, without pseudo-classes,
-// when they depend on nothing but the element's tag and classes (a lone
-// compound of the element's tag or none, classes and pseudo-elements); -1
-// when they may depend on more, or the tag differs. Matching it takes one
+// when they depend on nothing but the element's tag and classes and the
+// value of one attribute (a lone compound of the element's tag or none,
+// classes, pseudo-elements and selectors of that attribute); -1 when they
+// may depend on more, or the tag differs. With attribute selectors left to
+// pass (attributeId set to the attribute's name), the flags are those of a
+// match; 0 is no match whatever the attribute holds. Matching it takes one
 // step of the budget.
-int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector);
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector,
+                       int32_t& attributeId);
+// Whether the attribute selectors of the subject compound all pass on the
+// attribute's value (null when absent).
+bool AttributeSelectorsPass(const TLumoraCssSelector& selector, const std::string* value);
+bool MatchAttributeValue(const TLumoraAttrSelector& simple, const std::string* value);
 
 // A matching session for the element's document; an element without one
 // gets a state of its own for the session.

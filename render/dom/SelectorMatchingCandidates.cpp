@@ -33,6 +33,12 @@ bool SetsCounter(const TLumoraStyle& style, int32_t propertyId) {
   return value.Kind == pvStringList && value.StrList;
 }
 
+TLumoraCandidate MakeCandidate(const TLumoraHtmlTag& element, TLumoraCssSelector& selector) {
+  TLumoraCandidate candidate{&selector, CandidateFlags(selector), -1, -1};
+  candidate.Known = MatchByKeyOnly(element, selector, candidate.AttributeId);
+  return candidate;
+}
+
 }  // namespace
 
 uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
@@ -89,7 +95,7 @@ std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStyles
   if (FScratch.size() > kMaxCandidateRefs / 4 || classIds.size() > kMaxCandidateRefs / 4) {
     FLong.clear();
     for (TLumoraCssSelector* selector : FScratch)
-      FLong.push_back({selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
+      FLong.push_back(MakeCandidate(element, *selector));
     return FLong;
   }
   if (FEntries.size() >= kMaxCandidateLists ||
@@ -106,8 +112,7 @@ std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStyles
                      hash};
   FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
   for (TLumoraCssSelector* selector : FScratch)
-    FCandidates.push_back(
-        {selector, CandidateFlags(*selector), MatchByKeyOnly(element, *selector)});
+    FCandidates.push_back(MakeCandidate(element, *selector));
   FEntries.push_back(entry);
   if (FEntries.size() * 2 > FSlots.size())
     Rehash(std::max<size_t>(64, FSlots.size() * 2));

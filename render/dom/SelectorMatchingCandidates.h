@@ -27,8 +27,10 @@ struct TLumoraCandidate {
   TLumoraCssSelector* Selector;
   uint8_t Flags;
   // The match flags when every element of the list's kind gets the same
-  // (MatchByKeyOnly), else -1.
+  // (MatchByKeyOnly), else -1; with AttributeId not -1, only when the
+  // compound's selectors of that attribute pass as well.
   int32_t Known;
+  int32_t AttributeId;
 };
 
 uint8_t CandidateFlags(const TLumoraCssSelector& selector);

@@ -187,13 +187,29 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
     const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
     TLumoraCandidateCache::TUse use(*cache);
     TUsedBatch batch(*this, state.HeldUsedSelectors());
+    // The attribute the last known answer read, looked up once for the
+    // rules after it that read it too.
+    int32_t attributeId = -1;
+    const std::string* attribute = nullptr;
     for (const TLumoraCandidate& candidate : candidates) {
-      // A known answer still takes the step matching would have taken.
-      const int32_t matched = candidate.Known >= 0 && !Anonymous
-                                  ? (state.Spend() ? candidate.Known : 0)
-                                  : SelectInSession(state, *candidate.Selector, false);
-      if (matched != 0)
-        batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
+      int32_t matched = 0;
+      if (candidate.Known < 0 || Anonymous) {
+        matched = SelectInSession(state, *candidate.Selector, false);
+      } else if (state.Spend()) {
+        // A known answer still takes the step matching would have taken.
+        matched = candidate.Known;
+        if (matched != 0 && candidate.AttributeId != -1) {
+          if (candidate.AttributeId != attributeId) {
+            attributeId = candidate.AttributeId;
+            attribute = FindAttribute(attributeId);
+          }
+          if (!AttributeSelectorsPass(*candidate.Selector, attribute)) matched = 0;
+        }
+      }
+      if (matched == 0) continue;
+      batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
+      // Applying a rule may touch the element: look the attribute up afresh.
+      attributeId = -1;
     }
     return;
   }

@@ -76,6 +76,29 @@ TEST(StyleApplicationTest, WalkReusesOnlyWhatEqualElementsShare) {
   }
 }
 
+// Rules that read one attribute besides the tag and classes are answered
+// from the list with that attribute looked up once per element; each
+// element's own value still decides.
+TEST(StyleApplicationTest, WalkReadsEachElementsAttributes) {
+  TStyledPage page(
+      "<i id=a1 type=CheckBox></i><i id=a2 type=text></i><i id=a3></i>"
+      "<i id=a4 class=k type=text lang=en></i><i id=a5 class=k type=text></i>"
+      "<i id=a6 type=radio title=x></i><i id=a7 type=radio></i>",
+      "i[type=checkbox] { width: 1px } i[type=text] { width: 2px } i:not([type]) { width: 3px } "
+      "i.k[type=text][type^=t] { width: 4px } i[type=radio][title] { width: 5px } "
+      "i.k[lang]::before { content: 'L' }");
+  const std::pair<const char*, const char*> widths[] = {
+      {"a1", "1px"}, {"a2", "2px"}, {"a3", "3px"}, {"a4", "4px"},
+      {"a5", "4px"}, {"a6", "5px"}, {"a7", "kw0"},
+  };
+  for (const auto& [id, width] : widths) EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
+  for (const char* id : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"}) {
+    const TLumoraElementList& children = page.Tag(id).GetChildren();
+    EXPECT_EQ(!children.empty() && children.front()->IsGenerated(), std::string_view(id) == "a4")
+        << id;
+  }
+}
+
 // Past the bound on kinds of element the walk remembers rules for, it
 // starts afresh and still matches every element.
 TEST(StyleApplicationTest, WalkMatchesPastItsBoundOnKindsOfElement) {
