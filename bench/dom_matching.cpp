@@ -1,16 +1,24 @@
 // Selector matching: a 500-rule style sheet against a 10,000-element page,
 // each element trying the rules the sheet's index offers for its tag,
-// classes and id, as style application does.
+// classes and id, as style application does; and the built-in sheet's walk
+// over the 1 MiB page of the document benchmarks, as a document build runs
+// it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DocumentPage.h"
 #include "SamplePage.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/MasterStylesheet.h"
+#include "render/dom/SelectorMatching.h"
+#include "render/foundation/StringId.h"
+#include "render/html/HtmlParser.h"
+#include "tools/support/FakeContainer.h"
 
 namespace {
 
@@ -67,5 +75,38 @@ void BM_SelectAllOverPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectAllOverPage)->Unit(benchmark::kMillisecond);
+
+// The walk alone: each run gets a document whose elements are built but
+// not yet styled, as the master sheet finds them in a document build.
+void BM_MasterSheetWalk(benchmark::State& state) {
+  TLumoraStylesheet master;
+  master.Parse(MasterStylesheetText, "", 0, nullptr, true);
+  master.SortSelectors();
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
+  const auto tree = ParseHtml(bench_page::MakePage(1024 * 1024));
+  int64_t elements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = std::make_unique<TLumoraDocument>(&container);
+    TLumoraElementList roots;
+    for (const auto& child : tree->Children)
+      if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
+    TLumoraElement* root = roots.back();
+    document->SetRootElement(root);
+    root->SetPseudoClass(psid_root, true);
+    state.ResumeTiming();
+    {
+      TLumoraMatchSession matching(document.get());
+      root->ApplyStylesheet(master);
+    }
+    state.PauseTiming();
+    elements = document->ElementCount();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_MasterSheetWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

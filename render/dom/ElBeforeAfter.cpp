@@ -25,10 +25,13 @@ bool IsHexDigit(char c) {
 bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 bool IsContentKeyword(std::string_view text) {
-  return text.empty() || IsInDelimitedList(text,
-                                           "none;normal;open-quote;close-quote;no-open-quote;"
-                                           "no-close-quote",
-                                           ';');
+  if (text.empty()) return true;
+  // Strings and functions, which most content is, start with no letter.
+  return IsAsciiLetter(text.front()) &&
+         IsInDelimitedList(text,
+                           "none;normal;open-quote;close-quote;no-open-quote;"
+                           "no-close-quote",
+                           ';');
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace lumora {
 void SiblingPositionsChanged();
 
 class TLumoraContainer;
+class TLumoraMatchState;
 
 // Whether the selector names an id or a state (hover, focus, checked ...)
 // anywhere along it, whose outcome can change without the matched element's
@@ -89,6 +90,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void ApplyCounterProperties(const TLumoraStyle& style);
   bool MatchPseudoClass(const TLumoraAttrSelector& simple);
   bool MatchAttribute(const TLumoraAttrSelector& simple) const;
+  // The value of the attribute by its name's string id; null when absent.
+  const std::string* FindAttribute(int32_t nameId) const;
   bool MatchLang(std::string_view lang) const;
 
   // The class attribute's words as written (lowered in quirks mode).
@@ -276,6 +279,21 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void DrawBox(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
   // Sets or clears the pseudo-class on this element and every ancestor.
   bool SetPseudoClassUp(int32_t pseudoClassId, bool add);
+
+  // Matching within an open session, as the styling walk does it.
+  void MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet);
+  // Matches the rule and applies it when it matches.
+  void ApplyRule(TLumoraMatchState& state, TLumoraCssSelector& selector);
+  // Applies a rule that matched with these match flags, given its flags of
+  // CandidateFlags, and gives its record for the list of used selectors.
+  TLumoraUsedSelector ApplyMatchedRule(TLumoraMatchState& state, TLumoraCssSelector& selector,
+                                       uint8_t flags, int32_t matched);
+  class TUsedBatch;
+  int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,
+                          bool applyPseudo);
+  // Whether the selector's subject compound may match by its tag, and this
+  // is no anonymous box.
+  bool SubjectMayMatch(const TLumoraCssSelector& selector) const;
 };
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 // kept while the tree stays as it is. Only the matching units include this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -40,6 +41,62 @@ struct TLumoraSiblingTable {
   int32_t Total = 0;
 };
 
+// Values by a nonzero key, in one flat array that is emptied in constant
+// time: the walk empties an ancestor's memory each time it leaves it and
+// reuses the array for the next element at that depth, so matching makes no
+// allocation per element. A reference is valid only until the next Get of
+// a key not yet held.
+template <typename TValue>
+class TLumoraLinkMemo {
+ public:
+  // The key's value, default-made when missing.
+  TValue& Get(uintptr_t key) {
+    if ((FCount + 1) * 4 > FSlots.size() * 3) Grow();
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+      TSlot& slot = FSlots[at];
+      if (slot.Stamp != FStamp) {
+        slot = {key, FStamp, TValue{}};
+        ++FCount;
+        return slot.Value;
+      }
+      if (slot.Key == key) return slot.Value;
+    }
+  }
+  void Clear() {
+    if (FCount == 0) return;
+    FCount = 0;
+    if (++FStamp != 0) return;
+    // The stamp went round: old slots could pass for live ones.
+    for (TSlot& slot : FSlots) slot.Stamp = 0;
+    FStamp = 1;
+  }
+
+ private:
+  struct TSlot {
+    uintptr_t Key = 0;
+    uint32_t Stamp = 0;
+    TValue Value{};
+  };
+
+  static size_t Hash(uintptr_t key) {
+    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  void Grow() {
+    std::vector<TSlot> old(FSlots.empty() ? 8 : FSlots.size() * 2);
+    old.swap(FSlots);
+    const uint32_t oldStamp = FStamp;
+    FStamp = 1;
+    FCount = 0;
+    for (TSlot& slot : old)
+      if (slot.Stamp == oldStamp) Get(slot.Key) = slot.Value;
+  }
+
+  std::vector<TSlot> FSlots;
+  size_t FCount = 0;
+  uint32_t FStamp = 1;
+};
+
 struct TLumoraMatchFrame {
   // Answers at the element for a link (with whether pseudo-classes were
   // evaluated): its own match flags, and the nearest element from it up
@@ -58,11 +115,18 @@ struct TLumoraMatchFrame {
     int32_t Flags = 0;
   };
 
-  std::unordered_map<uintptr_t, TAnswers> Answers;
-  std::unordered_map<uintptr_t, TEarliest> Earliest;
+  TLumoraLinkMemo<TAnswers> Answers;
+  TLumoraLinkMemo<TEarliest> Earliest;
   // For an "of" list: each child's 1-based position among the children the
   // list matches (0 for the others), and the count of those at the end.
   std::unordered_map<const void*, std::vector<int32_t>> CountedPositions;
+
+  // Forgets everything, keeping the storage for the next element.
+  void Clear() {
+    Answers.Clear();
+    Earliest.Clear();
+    if (!CountedPositions.empty()) CountedPositions.clear();
+  }
 };
 
 }  // namespace lumora

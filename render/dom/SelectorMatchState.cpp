@@ -45,23 +45,19 @@ TLumoraMatchState::TLumoraMatchState(const TLumoraDocument* document) : FDocumen
 
 TLumoraMatchState::~TLumoraMatchState() = default;
 
-void TLumoraMatchState::BeginSession() {
-  if (FSessions++ > 0) return;
+void TLumoraMatchState::BeginOutermostSession() {
   const int64_t elements = FDocument ? FDocument->ElementCount() : 0;
   FStepsGiven = FStepsLeft = kMaxMatchStepsPerRestyle + kMaxMatchStepsPerElement * elements;
   if (!FFrames.empty()) FFrames.clear();
   CheckTreeUnchanged();
 }
 
-void TLumoraMatchState::EndSession() {
-  if (--FSessions > 0 || FFrames.empty()) return;
+void TLumoraMatchState::EndOutermostSession() {
+  // No walk outlives its session.
+  std::vector<std::unique_ptr<TLumoraMatchFrame>>().swap(FWalkFrames);
+  if (FFrames.empty()) return;
   // The buckets go too: a session over a large tree leaves many.
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>>().swap(FFrames);
-}
-
-void TLumoraMatchState::BeginRequest() {
-  FRequestStart = StepsSpent();
-  CheckTreeUnchanged();
 }
 
 void TLumoraMatchState::CheckTreeUnchanged() {
@@ -75,10 +71,6 @@ const TLumoraSiblingTable& TLumoraMatchState::SiblingsOf(const TLumoraElement& p
   std::unique_ptr<TLumoraSiblingTable>& table = FSiblings[&parent];
   if (!table) table = std::make_unique<TLumoraSiblingTable>(parent);
   return *table;
-}
-
-const TLumoraElement* TLumoraMatchState::FilterTop() const {
-  return FWalkDepth == 0 ? nullptr : FWalk.back().Element;
 }
 
 TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, bool make) {
@@ -95,8 +87,11 @@ TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, b
     }
     FWalkCursor = at;
     // The walk's ancestors get theirs when first asked: most never are.
-    if (!FWalk[at].Frame) FWalk[at].Frame = std::make_unique<TLumoraMatchFrame>();
-    return FWalk[at].Frame.get();
+    if (at >= FWalkFrames.size()) FWalkFrames.resize(FWalk.size());
+    std::unique_ptr<TLumoraMatchFrame>& frame = FWalkFrames[at];
+    if (!frame) frame = std::make_unique<TLumoraMatchFrame>();
+    FWalk[at].HasFrame = true;
+    return frame.get();
   }
   auto found = FFrames.find(element);
   if (found != FFrames.end()) return found->second.get();
@@ -112,24 +107,36 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
     // root, and the filter must hold every ancestor.
     CheckTreeUnchanged();
     FFrames.clear();
+    FCandidates.Clear();
     for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
-      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, nullptr});
+      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, false});
     std::reverse(FWalk.begin(), FWalk.end());
     for (const TWalkEntry& entry : FWalk)
       FFilter.Push(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
   }
   ++FWalkDepth;
-  FWalk.push_back({&element, nullptr});
+  FWalk.push_back({&element, false});
+  FWalkTop = &element;
   FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
 }
 
 void TLumoraMatchState::LeaveAncestor(TLumoraHtmlTag& element) {
   FFilter.Pop(element.GetTag(), element.GetId(), element.GetClassIds());
-  FWalk.pop_back();
-  if (--FWalkDepth > 0) return;
+  PopWalkEntry();
+  if (--FWalkDepth > 0) {
+    FWalkTop = FWalk.back().Element;
+    return;
+  }
+  FWalkTop = nullptr;
   for (const TWalkEntry& entry : FWalk)
     FFilter.Pop(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
-  FWalk.clear();
+  while (!FWalk.empty()) PopWalkEntry();
+  FCandidates.Clear();
+}
+
+void TLumoraMatchState::PopWalkEntry() {
+  if (FWalk.back().HasFrame) FWalkFrames[FWalk.size() - 1]->Clear();
+  FWalk.pop_back();
 }
 
 TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {

@@ -1,6 +1,8 @@
 #include "render/dom/SelectorMatching.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/dom/Document.h"
@@ -24,14 +26,55 @@ bool ValueHasWord(std::string_view value, std::string_view word) {
   return false;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
+constexpr std::string_view HtmlSpaces = " \n\r\t\f";
 
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+// An attribute's value as attribute selectors compare it: with ASCII letters
+// lowered when the comparison ignores case (the wanted text is lowered
+// already), read where it stands.
+class TComparedValue {
+ public:
+  TComparedValue(std::string_view text, bool fold) : FText(text), FFold(fold) {}
+
+  size_t Size() const { return FText.size(); }
+  bool Equals(std::string_view wanted) const {
+    return FText.size() == wanted.size() && SameAt(0, wanted);
+  }
+  bool StartsWith(std::string_view wanted) const {
+    return FText.size() >= wanted.size() && SameAt(0, wanted);
+  }
+  bool EndsWith(std::string_view wanted) const {
+    return FText.size() >= wanted.size() && SameAt(FText.size() - wanted.size(), wanted);
+  }
+  bool Contains(std::string_view wanted) const {
+    if (!FFold) return FText.find(wanted) != std::string_view::npos;
+    return LowerCaseAscii(FText).find(wanted) != std::string::npos;
+  }
+  // Whether one of the value's space-separated words is the wanted one.
+  bool HasWord(std::string_view wanted) const {
+    // A quote keeps spaces within a word: the general split reads those.
+    if (FText.find('"') != std::string_view::npos)
+      return ValueHasWord(FFold ? LowerCaseAscii(FText) : std::string(FText), wanted);
+    for (size_t at = 0; at < FText.size();) {
+      const size_t start = FText.find_first_not_of(HtmlSpaces, at);
+      if (start == std::string_view::npos) return false;
+      const size_t end = std::min(FText.find_first_of(HtmlSpaces, start), FText.size());
+      if (end - start == wanted.size() && SameAt(start, wanted)) return true;
+      at = end;
+    }
+    return false;
+  }
+
+ private:
+  bool SameAt(size_t at, std::string_view wanted) const {
+    if (!FFold) return FText.compare(at, wanted.size(), wanted) == 0;
+    for (size_t i = 0; i < wanted.size(); ++i)
+      if (AsciiLower(FText[at + i]) != wanted[i]) return false;
+    return true;
+  }
+
+  std::string_view FText;
+  bool FFold;
+};
 
 // Whether the 1-based position p is a·n + b for some n >= 0. The sign test
 // stands for (p - b)·a >= 0, whose product could overflow even in 64 bits.
@@ -49,6 +92,36 @@ uintptr_t AnswerKey(const void* link, bool applyPseudo) {
 }
 
 TLumoraHtmlTag* AsTag(TLumoraElement* element) { return element->AsHtmlTag(); }
+
+// A class, id or pseudo-element selector of the compound, which reads only
+// the element's tag, id and classes: false when it fails, else its bits are
+// added to the flags.
+bool MatchKeySimple(const TLumoraHtmlTag& element, const TLumoraCompoundSelector& compound,
+                    const TLumoraAttrSelector& simple, int32_t& flags) {
+  switch (simple.Kind) {
+    case askClass:
+      return SortedIntListContains(element.GetClassIds(), simple.NameId);
+    case askId:
+      return simple.NameId == element.GetId();
+    case askPseudoElement: {
+      // A bare ::before or ::after names the generated element itself.
+      const bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
+      if (simple.NameId == psid_after) {
+        if (bare && element.GetTag() != psid__tag_after) return false;
+        flags |= mrAfter;
+        return true;
+      }
+      if (simple.NameId == psid_before) {
+        if (bare && element.GetTag() != psid__tag_before) return false;
+        flags |= mrBefore;
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
 
 // An element and the match flags it gave.
 struct TFound {
@@ -126,9 +199,6 @@ class TMatcher {
   TLumoraMatchState& FState;
   int FNesting = 0;
   bool FCut = false;
-  // The answers Nearest fills in once it knows them, as a stack shared by its
-  // nested calls.
-  std::vector<TLumoraMatchFrame::TAnswers*> FPending;
 };
 
 int32_t TMatcher::Link(TLumoraHtmlTag& element, const TLumoraCssSelector& link, bool applyPseudo) {
@@ -169,11 +239,12 @@ int32_t TMatcher::RememberedLink(TLumoraElement* element, TLumoraMatchFrame* fra
   TLumoraHtmlTag* tag = AsTag(element);
   if (!tag) return 0;
   if (!frame) return Link(*tag, link, applyPseudo);
-  TLumoraMatchFrame::TAnswers& answers = frame->Answers[AnswerKey(&link, applyPseudo)];
-  if (answers.Flags >= 0) return answers.Flags;
+  const uintptr_t key = AnswerKey(&link, applyPseudo);
+  if (const int32_t known = frame->Answers.Get(key).Flags; known >= 0) return known;
   TCutWatch watch(*this);
   const int32_t flags = Link(*tag, link, applyPseudo);
-  if (watch.Clean()) answers.Flags = flags;
+  // Looked up again: matching the link may have added answers to the frame.
+  if (watch.Clean()) frame->Answers.Get(key).Flags = flags;
   return flags;
 }
 
@@ -181,7 +252,8 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
   // Up to the first element that knows its answer or matches; each frame
   // passed on the way then learns the same answer, so no path up the tree
   // is walked twice for the link.
-  const size_t pendingBase = FPending.size();
+  std::vector<TLumoraMatchFrame*>& pending = FState.PendingNearest();
+  const size_t pendingBase = pending.size();
   TCutWatch watch(*this);
   TFound found;
   const uintptr_t key = AnswerKey(&link, applyPseudo);
@@ -189,28 +261,31 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
     TStep step(*this);
     if (!step.Allowed()) break;
     TLumoraMatchFrame* frame = FState.FrameOf(element, true);
+    int32_t flags = -1;
     if (frame) {
-      TLumoraMatchFrame::TAnswers& answers = frame->Answers[key];
+      const TLumoraMatchFrame::TAnswers& answers = frame->Answers.Get(key);
       if (answers.NearestKnown) {
         found = {const_cast<TLumoraElement*>(answers.Nearest), answers.NearestFlags};
         break;
       }
-      FPending.push_back(&answers);
+      flags = answers.Flags;
+      pending.push_back(frame);
     }
-    const int32_t flags = RememberedLink(element, frame, link, applyPseudo);
+    if (flags < 0) flags = RememberedLink(element, frame, link, applyPseudo);
     if (flags != 0) {
       found = {element, flags};
       break;
     }
   }
   if (watch.Clean()) {
-    for (size_t i = pendingBase; i < FPending.size(); ++i) {
-      FPending[i]->NearestKnown = true;
-      FPending[i]->Nearest = found.Element;
-      FPending[i]->NearestFlags = found.Flags;
+    for (size_t i = pendingBase; i < pending.size(); ++i) {
+      TLumoraMatchFrame::TAnswers& answers = pending[i]->Answers.Get(key);
+      answers.NearestKnown = true;
+      answers.Nearest = found.Element;
+      answers.NearestFlags = found.Flags;
     }
   }
-  FPending.resize(pendingBase);
+  pending.resize(pendingBase);
   return found;
 }
 
@@ -234,22 +309,30 @@ TFound TMatcher::Earliest(TLumoraElement& parent, const TLumoraElement* child,
   const int32_t index = at->second;
   // The earliest match is the same for every later child, so where the
   // session remembers, the children are looked at once for all of them.
-  TLumoraMatchFrame::TEarliest scratch;
+  // Worked on in a copy: matching the siblings may add to the frame.
   TLumoraMatchFrame* frame = FState.FrameOf(&parent, true);
-  TLumoraMatchFrame::TEarliest& earliest =
-      frame ? frame->Earliest[AnswerKey(&link, applyPseudo)] : scratch;
+  const uintptr_t key = AnswerKey(&link, applyPseudo);
+  TLumoraMatchFrame::TEarliest earliest =
+      frame ? frame->Earliest.Get(key) : TLumoraMatchFrame::TEarliest{};
+  auto remember = [&] {
+    if (frame) frame->Earliest.Get(key) = earliest;
+  };
   for (; earliest.Found < 0 && earliest.ScannedTo < index; ++earliest.ScannedTo) {
     const TLumoraSiblingTable::TSlot& slot =
         siblings.Slots[static_cast<size_t>(earliest.ScannedTo)];
     if (slot.TextRun || !slot.Tag) continue;
     TCutWatch watch(*this);
     const int32_t flags = Link(*slot.Tag, link, applyPseudo);
-    if (!watch.Clean()) return {};
+    if (!watch.Clean()) {
+      remember();
+      return {};
+    }
     if (flags != 0) {
       earliest.Found = earliest.ScannedTo;
       earliest.Flags = flags;
     }
   }
+  remember();
   if (earliest.Found < 0 || earliest.Found >= index) return {};
   return {siblings.Slots[static_cast<size_t>(earliest.Found)].Tag, earliest.Flags};
 }
@@ -323,25 +406,10 @@ int32_t TMatcher::Compound(TLumoraHtmlTag& element, const TLumoraCompoundSelecto
   for (const TLumoraAttrSelector& simple : compound.Attrs) {
     switch (simple.Kind) {
       case askClass:
-        if (!SortedIntListContains(element.GetClassIds(), simple.NameId)) return 0;
-        break;
       case askId:
-        if (simple.NameId != element.GetId()) return 0;
+      case askPseudoElement:
+        if (!MatchKeySimple(element, compound, simple, flags)) return 0;
         break;
-      case askPseudoElement: {
-        // A bare ::before or ::after names the generated element itself.
-        const bool bare = compound.Attrs.size() == 1 && compound.TagId == StarStringId;
-        if (simple.NameId == psid_after) {
-          if (bare && element.GetTag() != psid__tag_after) return 0;
-          flags |= mrAfter;
-        } else if (simple.NameId == psid_before) {
-          if (bare && element.GetTag() != psid__tag_before) return 0;
-          flags |= mrBefore;
-        } else {
-          return 0;
-        }
-        break;
-      }
       case askPseudoClass:
         if (!applyPseudo)
           flags |= mrPseudoClass;
@@ -411,6 +479,62 @@ class TRequest {
 
 }  // namespace
 
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector,
+                       int32_t& attributeId) {
+  attributeId = -1;
+  const TLumoraCompoundSelector& compound = selector.Right;
+  if (selector.Left || selector.TooLong ||
+      (compound.TagId != StarStringId && compound.TagId != element.GetTag()))
+    return -1;
+  int32_t flags = mrMatch;
+  bool failed = false;
+  for (const TLumoraAttrSelector& simple : compound.Attrs) {
+    if (simple.Kind == askAttribute && (attributeId == -1 || attributeId == simple.NameId)) {
+      attributeId = simple.NameId;
+      continue;
+    }
+    if (simple.Kind != askClass && simple.Kind != askPseudoElement) {
+      attributeId = -1;
+      return -1;
+    }
+    failed = failed || !MatchKeySimple(element, compound, simple, flags);
+  }
+  // A compound fails with any of its parts, whatever the attribute holds.
+  if (failed) attributeId = -1;
+  return failed ? 0 : flags;
+}
+
+bool AttributeSelectorsPass(const TLumoraCssSelector& selector, const std::string* value) {
+  for (const TLumoraAttrSelector& simple : selector.Right.Attrs)
+    if (simple.Kind == askAttribute && !MatchAttributeValue(simple, value)) return false;
+  return true;
+}
+
+bool MatchAttributeValue(const TLumoraAttrSelector& simple, const std::string* stored) {
+  if (!stored) return false;
+  const std::string_view wanted = simple.Value;
+  const TComparedValue value{*stored, simple.CaseInsensitive};
+  switch (simple.Op) {
+    case 0:
+      return true;
+    case '=':
+      return value.Equals(wanted);
+    case '~':
+      return !wanted.empty() && value.HasWord(wanted);
+    case '|':
+      return value.Equals(wanted) || (value.StartsWith(wanted) && value.Size() > wanted.size() &&
+                                      (*stored)[wanted.size()] == '-');
+    case '^':
+      return !wanted.empty() && value.StartsWith(wanted);
+    case '$':
+      return !wanted.empty() && value.EndsWith(wanted);
+    case '*':
+      return !wanted.empty() && value.Contains(wanted);
+    default:
+      return false;
+  }
+}
+
 uint64_t SiblingPositionsEpoch() { return PositionsEpoch; }
 
 void SiblingPositionsChanged() { ++PositionsEpoch; }
@@ -445,16 +569,26 @@ int32_t TLumoraHtmlTag::SelectCompound(const TLumoraCompoundSelector& compound, 
 }
 
 int32_t TLumoraHtmlTag::Select(const TLumoraCssSelector& selector, bool applyPseudo) {
-  // Boxes that layout makes are no part of the page: no rule reaches them.
-  if (Anonymous) return 0;
   // Most requests end at the subject's tag: they need no session.
-  if (selector.Right.TagId != StarStringId && selector.Right.TagId != TagId) return 0;
-  TRequest request(Document);
+  if (!SubjectMayMatch(selector)) return 0;
+  TLumoraMatchSession session(Document);
+  return SelectInSession(session.State(), selector, applyPseudo);
+}
+
+int32_t TLumoraHtmlTag::SelectInSession(TLumoraMatchState& state,
+                                        const TLumoraCssSelector& selector, bool applyPseudo) {
+  if (!SubjectMayMatch(selector)) return 0;
+  state.BeginRequest();
   // While the styling walk is at this element's parent, the filter holds
   // exactly this element's ancestors.
-  const TLumoraMatchState& state = request.State();
-  if (Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector)) return 0;
-  return request.Matcher().Link(*this, selector, applyPseudo);
+  if (selector.Left && Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector))
+    return 0;
+  return TMatcher(state).Link(*this, selector, applyPseudo);
+}
+
+bool TLumoraHtmlTag::SubjectMayMatch(const TLumoraCssSelector& selector) const {
+  // Boxes that layout makes are no part of the page: no rule reaches them.
+  return !Anonymous && (selector.Right.TagId == StarStringId || selector.Right.TagId == TagId);
 }
 
 TLumoraElement* TLumoraHtmlTag::FindAncestor(const TLumoraCssSelector& selector, bool applyPseudo,
@@ -506,34 +640,12 @@ bool TLumoraHtmlTag::MatchPseudoClass(const TLumoraAttrSelector& simple) {
 }
 
 bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
-  const std::string* stored = Attributes.Find(StringIdToStr(simple.NameId));
-  if (!stored) return false;
-  std::string lowered;
-  std::string_view value = *stored;
-  if (simple.CaseInsensitive) {
-    lowered = LowerCaseAscii(value);
-    value = lowered;
-  }
-  std::string_view wanted = simple.Value;
-  switch (simple.Op) {
-    case 0:
-      return true;
-    case '=':
-      return value == wanted;
-    case '~':
-      return !wanted.empty() && ValueHasWord(value, wanted);
-    case '|':
-      return value == wanted || (StartsWith(value, wanted) && value.size() > wanted.size() &&
-                                 value[wanted.size()] == '-');
-    case '^':
-      return !wanted.empty() && StartsWith(value, wanted);
-    case '$':
-      return !wanted.empty() && EndsWith(value, wanted);
-    case '*':
-      return !wanted.empty() && value.find(wanted) != std::string_view::npos;
-    default:
-      return false;
-  }
+  return MatchAttributeValue(simple, FindAttribute(simple.NameId));
+}
+
+const std::string* TLumoraHtmlTag::FindAttribute(int32_t nameId) const {
+  // Most elements have no attributes: no name to look up.
+  return Attributes.Count() == 0 ? nullptr : Attributes.Find(StringIdToStr(nameId));
 }
 
 bool TLumoraHtmlTag::MatchLang(std::string_view lang) const {

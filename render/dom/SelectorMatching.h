@@ -16,13 +16,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "render/css/CssSelector.h"
 #include "render/dom/AncestorFilter.h"
+#include "render/dom/SelectorMatchingCandidates.h"
 
 namespace lumora {
 
+class TLumoraCssSelector;
 class TLumoraDocument;
 class TLumoraElement;
 class TLumoraHtmlTag;
@@ -46,12 +50,19 @@ class TLumoraMatchState {
   TLumoraMatchState(const TLumoraMatchState&) = delete;
   TLumoraMatchState& operator=(const TLumoraMatchState&) = delete;
 
-  void BeginSession();
-  void EndSession();
+  void BeginSession() {
+    if (FSessions++ == 0) BeginOutermostSession();
+  }
+  void EndSession() {
+    if (--FSessions == 0) EndOutermostSession();
+  }
   // Each request from outside matching: frames made on demand are dropped if
   // the tree changed since they were made, and the request's steps are
   // counted from here.
-  void BeginRequest();
+  void BeginRequest() {
+    FRequestStart = StepsSpent();
+    if (!InWalk()) CheckTreeUnchanged();
+  }
 
   // Takes one step of the budget; false once it is spent.
   bool Spend() {
@@ -75,8 +86,19 @@ class TLumoraMatchState {
   void EnterAncestor(TLumoraHtmlTag& element);
   void LeaveAncestor(TLumoraHtmlTag& element);
   // The element whose children the walk is styling; null outside a walk.
-  const TLumoraElement* FilterTop() const;
+  const TLumoraElement* FilterTop() const { return FWalkTop; }
   const TLumoraAncestorFilter& Filter() const { return FFilter; }
+  // The candidate lists of the walk's sheets, kept while the walk runs; null
+  // outside a walk and while a list is being read.
+  TLumoraCandidateCache* WalkCandidates() {
+    return InWalk() && !FCandidates.InUse() ? &FCandidates : nullptr;
+  }
+  // Where the walk holds an element's matched rules until they go into its
+  // list at once, as a stack shared by nested walks.
+  std::vector<TLumoraUsedSelector>& HeldUsedSelectors() { return FHeldUsed; }
+  // The frames whose nearest-match answers a search up the tree fills in
+  // once it knows them, as a stack shared by nested searches.
+  std::vector<TLumoraMatchFrame*>& PendingNearest() { return FPendingNearest; }
 
   // The element's frame: with create, made when missing outside a walk;
   // else null when it has none.
@@ -93,21 +115,46 @@ class TLumoraMatchState {
   int64_t FRequestStart = 0;
   uint64_t FEpoch = 0;
   int FWalkDepth = 0;
-  // The walk's ancestors from the root down, with the frames asked of them;
-  // those above the element the walk started at come first.
+  // The walk's ancestors from the root down, with whether a frame was asked
+  // of them; those above the element the walk started at come first.
   struct TWalkEntry {
     TLumoraHtmlTag* Element;
-    std::unique_ptr<TLumoraMatchFrame> Frame;
+    bool HasFrame;
   };
   std::vector<TWalkEntry> FWalk;
+  // The frame of each depth of the walk, emptied when the walk leaves its
+  // element and reused for the next one at that depth.
+  std::vector<std::unique_ptr<TLumoraMatchFrame>> FWalkFrames;
   size_t FWalkCursor = 0;
+  const TLumoraElement* FWalkTop = nullptr;
   TLumoraAncestorFilter FFilter;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
+  std::vector<TLumoraMatchFrame*> FPendingNearest;
+  TLumoraCandidateCache FCandidates;
+  std::vector<TLumoraUsedSelector> FHeldUsed;
 
+  void BeginOutermostSession();
+  void EndOutermostSession();
   void CheckTreeUnchanged();
+  void PopWalkEntry();
   TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
 };
+
+// The match flags of a selector at the element, without pseudo-classes,
+// when they depend on nothing but the element's tag and classes and the
+// value of one attribute (a lone compound of the element's tag or none,
+// classes, pseudo-elements and selectors of that attribute); -1 when they
+// may depend on more, or the tag differs. With attribute selectors left to
+// pass (attributeId set to the attribute's name), the flags are those of a
+// match; 0 is no match whatever the attribute holds. Matching it takes one
+// step of the budget.
+int32_t MatchByKeyOnly(const TLumoraHtmlTag& element, const TLumoraCssSelector& selector,
+                       int32_t& attributeId);
+// Whether the attribute selectors of the subject compound all pass on the
+// attribute's value (null when absent).
+bool AttributeSelectorsPass(const TLumoraCssSelector& selector, const std::string* value);
+bool MatchAttributeValue(const TLumoraAttrSelector& simple, const std::string* value);
 
 // A matching session for the element's document; an element without one
 // gets a state of its own for the session.

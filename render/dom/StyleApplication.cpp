@@ -12,6 +12,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
+#include "render/dom/SelectorMatchingCandidates.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -53,10 +54,6 @@ class TStyleWalk {
  private:
   TLumoraDocument* FDocument;
 };
-
-void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
-  if (refs) list.insert(list.end(), refs->begin(), refs->end());
-}
 
 // The prefilter of an unindexed sheet: the subject's tag, and its first
 // class when it starts with one.
@@ -120,63 +117,145 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TLumoraMatchSession session(Document);
-  MatchSheet(sheet);
-  if (Children.empty()) return;
+  MatchSheetInSession(session.State(), sheet);
+  // Text runs take no rules: an element with nothing else below it, as
+  // most inline elements and generated content are, is no ancestor to mark.
+  auto styled = [](const TLumoraElement* child) {
+    return child->GetCss().Display != TLumoraDisplay::InlineText;
+  };
+  if (std::none_of(Children.begin(), Children.end(), styled)) return;
   TLumoraAncestorScope ancestors(session, *this);
   for (size_t i = 0; i < Children.size(); ++i)
-    if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText)
-      Children[i]->ApplyStylesheet(sheet);
+    if (styled(Children[i])) Children[i]->ApplyStylesheet(sheet);
 }
 
 void TLumoraHtmlTag::MatchPendingPageSheets() {
   if (!Document || Document->PendingPageSheets().empty()) return;
   TLumoraMatchSession session(Document);
-  for (TLumoraStylesheet* sheet : Document->PendingPageSheets()) MatchSheet(*sheet);
+  for (TLumoraStylesheet* sheet : Document->PendingPageSheets())
+    MatchSheetInSession(session.State(), *sheet);
 }
 
 void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
-  if (sheet.IndexBuilt) {
-    std::vector<TLumoraCssSelector*> candidates =
-        Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
-    AppendRefs(candidates, sheet.GetTagSelectors(TagId));
-    for (int32_t classId : ClassIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
-    if (IdId != -1) AppendRefs(candidates, sheet.GetIdSelectors(IdId));
-    AppendRefs(candidates, sheet.GetUnindexedSelectors());
-    SortSelectorsBySpecificity(candidates);
-    for (TLumoraCssSelector* selector : candidates) ApplySelector(*selector);
-    if (Document) Document->GiveBackCandidateList(std::move(candidates));
-  } else {
-    for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplySelector(*selector);
+  TLumoraMatchSession session(Document);
+  MatchSheetInSession(session.State(), sheet);
+}
+
+// The rules an element matches, added to its list at once where nothing
+// reads the list meanwhile: the list then grows once, to its size.
+class TLumoraHtmlTag::TUsedBatch {
+ public:
+  TUsedBatch(TLumoraHtmlTag& element, std::vector<TLumoraUsedSelector>& held)
+      : FElement(element),
+        FHeld(held),
+        FFrom(held.size()),
+        FDirect(element.DeclarationsBuilt || element.IsGenerated()) {}
+  ~TUsedBatch() {
+    const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
+    if (from == FHeld.end()) return;
+    TLumoraUsedSelectorList& list = FElement.UsedSelectors;
+    list.reserve(list.size() + (FHeld.size() - FFrom));
+    list.insert(list.end(), from, FHeld.end());
+    FHeld.erase(from, FHeld.end());
   }
+  TUsedBatch(const TUsedBatch&) = delete;
+  TUsedBatch& operator=(const TUsedBatch&) = delete;
+
+  void Add(const TLumoraUsedSelector& used) {
+    // An element whose block is built reads the list while rules are
+    // applied (BuildDeclarations).
+    if (FDirect)
+      FElement.UsedSelectors.push_back(used);
+    else
+      FHeld.push_back(used);
+  }
+
+ private:
+  TLumoraHtmlTag& FElement;
+  std::vector<TLumoraUsedSelector>& FHeld;
+  const size_t FFrom;
+  const bool FDirect;
+};
+
+void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
+  if (!sheet.IndexBuilt) {
+    for (const auto& selector : sheet.Selectors)
+      if (MayMatch(*selector, TagId, ClassIds)) ApplyRule(state, *selector);
+    return;
+  }
+  if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
+    const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
+    TLumoraCandidateCache::TUse use(*cache);
+    TUsedBatch batch(*this, state.HeldUsedSelectors());
+    // The attribute the last known answer read, looked up once for the
+    // rules after it that read it too.
+    int32_t attributeId = -1;
+    const std::string* attribute = nullptr;
+    for (const TLumoraCandidate& candidate : candidates) {
+      int32_t matched = 0;
+      if (candidate.Known < 0 || Anonymous) {
+        matched = SelectInSession(state, *candidate.Selector, false);
+      } else if (state.Spend()) {
+        // A known answer still takes the step matching would have taken.
+        matched = candidate.Known;
+        if (matched != 0 && candidate.AttributeId != -1) {
+          if (candidate.AttributeId != attributeId) {
+            attributeId = candidate.AttributeId;
+            attribute = FindAttribute(attributeId);
+          }
+          if (!AttributeSelectorsPass(*candidate.Selector, attribute)) matched = 0;
+        }
+      }
+      if (matched == 0) continue;
+      batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
+      // Applying a rule may touch the element: look the attribute up afresh.
+      attributeId = -1;
+    }
+    return;
+  }
+  std::vector<TLumoraCssSelector*> candidates =
+      Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
+  CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
+  for (TLumoraCssSelector* selector : candidates) ApplyRule(state, *selector);
+  if (Document) Document->GiveBackCandidateList(std::move(candidates));
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
-  const int32_t flags = Select(selector, false);
-  if (flags == 0) return;
+  TLumoraMatchSession session(Document);
+  ApplyRule(session.State(), selector);
+}
+
+void TLumoraHtmlTag::ApplyRule(TLumoraMatchState& state, TLumoraCssSelector& selector) {
+  if (const int32_t matched = SelectInSession(state, selector, false))
+    UsedSelectors.push_back(ApplyMatchedRule(state, selector, CandidateFlags(selector), matched));
+}
+
+TLumoraUsedSelector TLumoraHtmlTag::ApplyMatchedRule(TLumoraMatchState& state,
+                                                     TLumoraCssSelector& selector, uint8_t flags,
+                                                     int32_t matched) {
   TLumoraUsedSelector used(&selector, false);
-  used.ReadsStateOrId = SelectorReadsStateOrId(selector);
+  used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
   if (MediaMatches(selector) && selector.Style) {
-    const bool pseudoClass = (flags & mrPseudoClass) != 0;
-    if ((flags & (mrBefore | mrAfter)) == 0) {
-      if (!pseudoClass || Select(selector, true) != 0) {
+    const bool pseudoClass = (matched & mrPseudoClass) != 0;
+    if ((matched & (mrBefore | mrAfter)) == 0) {
+      if (!pseudoClass || SelectInSession(state, selector, true) != 0) {
         // Counter properties run in document order now; the declarations
         // wait for the block.
         if (DeclarationsBuilt || IsGenerated())
           AddStyle(*selector.Style);
-        else
+        else if ((flags & cfCounterProperties) != 0)
           ApplyCounterProperties(*selector.Style);
         used.Used = true;
         used.Self = true;
       }
-    } else if (!pseudoClass || Select(selector, true) != 0) {
+    } else if (!pseudoClass || SelectInSession(state, selector, true) != 0) {
       const TLumoraPropertyValue& content = selector.Style->GetProperty(psid_content);
       const bool remove = content.Kind == pvString && content.StrValue == "none";
       // A bare ::before or ::after rule styles an element but never makes one.
       const TLumoraCompoundSelector& subject = selector.Right;
       const bool create = !remove && (subject.Attrs.size() >= 2 || subject.TagId != StarStringId);
       TLumoraElement* generated =
-          (flags & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
+          (matched & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {
         if (remove) {
           // Released, not just detached: left registered it would outlive
@@ -190,7 +269,7 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
       used.Used = true;
     }
   }
-  UsedSelectors.push_back(used);
+  return used;
 }
 
 void TLumoraHtmlTag::ReapplyStyles() {

@@ -160,6 +160,11 @@ inline constexpr int64_t kMaxMatchStepsPerElement = 1024;
 // this many and marks it as matching nothing: its memory stays in proportion
 // to its text.
 inline constexpr size_t kMaxSelectorCompounds = 1024;
+// A styling walk remembers each sheet's merged, ordered rule list per kind
+// of element (tag, id and classes) for at most this many kinds and this
+// many rule references in all; when either is reached it starts afresh.
+inline constexpr size_t kMaxCandidateLists = 4096;
+inline constexpr size_t kMaxCandidateRefs = size_t{1} << 18;
 // attr() and long strings repeat a page's text once per run, so one ::before
 // or ::after holds at most this many runs
 inline constexpr size_t kMaxGeneratedRuns = 4096;

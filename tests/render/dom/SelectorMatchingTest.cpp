@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DomTestSupport.h"
+#include "render/dom/SelectorMatchFrame.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -45,6 +46,20 @@ TEST(SelectorMatchingTest, AttributeOperatorsAndCase) {
       {"ABC", "[title*=b]", false},
       // The type attribute is compared ignoring case unless told otherwise.
       {"TEXT", "[type=text]", true},
+      // Each operator ignoring case, read in place; words split at any space.
+      {"A\tB\nC", "[title~=b i]", true},
+      {"  x  ", "[title~=x]", true},
+      {"AB", "[title~=a i]", false},
+      {"A \"B C\"", "[title~=\"\\\"b c\\\"\" i]", true},
+      {"EN-us", "[title|=en i]", true},
+      {"EN", "[title|=en i]", true},
+      {"ENx", "[title|=en i]", false},
+      {"ABC", "[title^=ab i]", true},
+      {"ABC", "[title$=BC i]", true},
+      {"ab", "[title^=abc]", false},
+      {"ab", "[title$=xab i]", false},
+      {"xÄBy", "[title*=Äb i]", true},
+      {"ÄB", "[title=äb i]", false},
   };
   for (const TCase& c : cases) {
     TLumoraDocument document;
@@ -59,6 +74,20 @@ TEST(SelectorMatchingTest, AttributeOperatorsAndCase) {
   TLumoraHtmlTag* input = AddTag(document, nullptr, "input", {{"type", "TEXT"}});
   EXPECT_EQ(MatchFlags(*input, "[type=text]"), mrMatch);
   EXPECT_EQ(MatchFlags(*input, "[type=text s]"), 0);
+}
+
+TEST(SelectorMatchingTest, LinkMemoKeepsValuesByKeyAndEmptiesAtOnce) {
+  TLumoraLinkMemo<int> memo;
+  // Keys as matching makes them: aligned addresses, some with the low bit.
+  auto key = [](int i) { return static_cast<uintptr_t>(4096 + 16 * (i / 2)) | (i & 1); };
+  for (int i = 0; i < 1000; ++i) memo.Get(key(i)) = i + 1;
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(memo.Get(key(i)), i + 1) << i;
+  memo.Clear();
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(memo.Get(key(i)), 0) << i;
+  memo.Get(key(3)) = 7;
+  memo.Clear();
+  memo.Clear();
+  EXPECT_EQ(memo.Get(key(3)), 0);
 }
 
 TEST(SelectorMatchingTest, TagClassAndIdCompounds) {

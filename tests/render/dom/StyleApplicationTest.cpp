@@ -7,6 +7,7 @@
 
 #include "StyleTestPage.h"
 #include "render/dom/ElementCounters.h"
+#include "render/foundation/Limits.h"
 #include "render/paint/Background.h"
 
 namespace lumora {
@@ -49,6 +50,67 @@ TEST(StyleApplicationTest, CascadeOrderAndImportance) {
   EXPECT_EQ(Describe(page.Css("important").Width), "5px");
   EXPECT_EQ(Describe(page.Css("attrimportant").Width), "8px");
   EXPECT_EQ(Describe(page.Css("attr").Height), "3px");
+}
+
+// The walk reuses what it learns about one element for the next ones: the
+// merged rules of elements with the same tag, id and classes, the answers
+// of rules that read nothing else, and its memory of each depth of the tree.
+TEST(StyleApplicationTest, WalkReusesOnlyWhatEqualElementsShare) {
+  TStyledPage page(
+      "<div class=x><p><span id=s1></span></p></div><div><p><span id=s2></span></p></div>"
+      "<p id=p0></p><p id=p1 class=a></p><p id=p2 class='b a'></p><p id=p3 class=a title=t></p>"
+      "<p id=p4 class=a></p><p id=x class=a></p><p id=p6 class='a b'></p><p id=p7 class=a></p>",
+      ".x span { width: 7px } p { width: 1px } p.a { width: 2px } p.a.b { width: 3px } "
+      "p[title] { width: 5px } #x { width: 4px } .b::before { content: 'B' }");
+  EXPECT_EQ(Describe(page.Css("s1").Width), "7px");
+  EXPECT_NE(Describe(page.Css("s2").Width), "7px");
+  const std::pair<const char*, const char*> widths[] = {
+      {"p0", "1px"}, {"p1", "2px"}, {"p2", "3px"}, {"p3", "5px"},
+      {"p4", "2px"}, {"x", "4px"},  {"p6", "3px"}, {"p7", "2px"},
+  };
+  for (const auto& [id, width] : widths) {
+    EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
+    const TLumoraElementList& children = page.Tag(id).GetChildren();
+    const bool generated = !children.empty() && children.front()->IsGenerated();
+    EXPECT_EQ(generated, std::string_view(width) == "3px") << id;
+  }
+}
+
+// Rules that read one attribute besides the tag and classes are answered
+// from the list with that attribute looked up once per element; each
+// element's own value still decides.
+TEST(StyleApplicationTest, WalkReadsEachElementsAttributes) {
+  TStyledPage page(
+      "<i id=a1 type=CheckBox></i><i id=a2 type=text></i><i id=a3></i>"
+      "<i id=a4 class=k type=text lang=en></i><i id=a5 class=k type=text></i>"
+      "<i id=a6 type=radio title=x></i><i id=a7 type=radio></i>",
+      "i[type=checkbox] { width: 1px } i[type=text] { width: 2px } i:not([type]) { width: 3px } "
+      "i.k[type=text][type^=t] { width: 4px } i[type=radio][title] { width: 5px } "
+      "i.k[lang]::before { content: 'L' }");
+  const std::pair<const char*, const char*> widths[] = {
+      {"a1", "1px"}, {"a2", "2px"}, {"a3", "3px"}, {"a4", "4px"},
+      {"a5", "4px"}, {"a6", "5px"}, {"a7", "kw0"},
+  };
+  for (const auto& [id, width] : widths) EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
+  for (const char* id : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"}) {
+    const TLumoraElementList& children = page.Tag(id).GetChildren();
+    EXPECT_EQ(!children.empty() && children.front()->IsGenerated(), std::string_view(id) == "a4")
+        << id;
+  }
+}
+
+// Past the bound on kinds of element the walk remembers rules for, it
+// starts afresh and still matches every element.
+TEST(StyleApplicationTest, WalkMatchesPastItsBoundOnKindsOfElement) {
+  const int kinds = static_cast<int>(kMaxCandidateLists) + 200;
+  std::string html;
+  for (int i = 0; i < kinds; ++i)
+    html += "<p id=p" + std::to_string(i) + " class=c" + std::to_string(i) + "></p>";
+  const std::string late = std::to_string(kinds - 10);
+  TStyledPage page(html, "p { width: 1px } .c7 { width: 8px } .c" + late + " { width: 9px }");
+  EXPECT_EQ(Describe(page.Css("p7").Width), "8px");
+  EXPECT_EQ(Describe(page.Css("p" + late).Width), "9px");
+  EXPECT_EQ(Describe(page.Css("p" + std::to_string(kinds - 1)).Width), "1px");
 }
 
 TEST(StyleApplicationTest, InheritanceThroughTheGetters) {

@@ -1,0 +1,152 @@
+#include "render/dom/SelectorMatchingCandidates.h"
+
+#include <algorithm>
+
+#include "render/css/Style.h"
+#include "render/css/Stylesheet.h"
+#include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatching.h"
+#include "render/dom/StyleApplication.h"
+#include "render/foundation/Limits.h"
+#include "render/foundation/StringId.h"
+
+namespace lumora {
+
+namespace {
+
+void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
+  if (refs) list.insert(list.end(), refs->begin(), refs->end());
+}
+
+size_t KeyHash(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
+               const std::vector<int32_t>& classIds) {
+  uint64_t h = reinterpret_cast<uintptr_t>(&sheet);
+  auto mix = [&h](uint64_t value) { h = (h ^ value) * 0x9E3779B97F4A7C15ull; };
+  mix(static_cast<uint32_t>(tagId));
+  mix(static_cast<uint32_t>(idId));
+  for (int32_t classId : classIds) mix(static_cast<uint32_t>(classId));
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+bool SetsCounter(const TLumoraStyle& style, int32_t propertyId) {
+  const TLumoraPropertyValue& value = style.GetProperty(propertyId);
+  return value.Kind == pvStringList && value.StrList;
+}
+
+TLumoraCandidate MakeCandidate(const TLumoraHtmlTag& element, TLumoraCssSelector& selector) {
+  TLumoraCandidate candidate{&selector, CandidateFlags(selector), -1, -1};
+  candidate.Known = MatchByKeyOnly(element, selector, candidate.AttributeId);
+  return candidate;
+}
+
+}  // namespace
+
+uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
+  uint8_t flags = SelectorReadsStateOrId(selector) ? cfReadsStateOrId : 0;
+  if (selector.Style && (SetsCounter(*selector.Style, psid_counter_reset) ||
+                         SetsCounter(*selector.Style, psid_counter_increment)))
+    flags |= cfCounterProperties;
+  return flags;
+}
+
+void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
+                       const std::vector<int32_t>& classIds,
+                       std::vector<TLumoraCssSelector*>& candidates) {
+  AppendRefs(candidates, sheet.GetTagSelectors(tagId));
+  for (int32_t classId : classIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
+  if (idId != -1) AppendRefs(candidates, sheet.GetIdSelectors(idId));
+  AppendRefs(candidates, sheet.GetUnindexedSelectors());
+  SortSelectorsBySpecificity(candidates);
+}
+
+bool TLumoraCandidateCache::SameKey(const TEntry& entry, const TLumoraStylesheet& sheet,
+                                    int32_t tagId, int32_t idId,
+                                    const std::vector<int32_t>& classIds) const {
+  return entry.Sheet == &sheet && entry.TagId == tagId && entry.IdId == idId &&
+         entry.ClassCount == classIds.size() &&
+         std::equal(classIds.begin(), classIds.end(), FClassIds.begin() + entry.ClassesAt);
+}
+
+std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStylesheet& sheet,
+                                                             const TLumoraHtmlTag& element) {
+  const int32_t tagId = element.GetTag();
+  // An id the sheet files no rules under adds nothing to the list, and the
+  // answers kept with it never read ids: most ids are left out of the key,
+  // so a page of unique ids does not make a list per element.
+  int32_t idId = element.GetId();
+  if (idId != -1) {
+    const TLumoraSelectorRefs* filed = sheet.GetIdSelectors(idId);
+    if (!filed || filed->empty()) idId = -1;
+  }
+  const std::vector<int32_t>& classIds = element.GetClassIds();
+  const size_t hash = KeyHash(sheet, tagId, idId, classIds);
+  if (!FSlots.empty()) {
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = hash & mask; FSlots[at] != 0; at = (at + 1) & mask) {
+      const TEntry& entry = FEntries[FSlots[at] - 1];
+      if (SameKey(entry, sheet, tagId, idId, classIds))
+        return {FCandidates.data() + entry.CandidatesAt, entry.CandidateCount};
+    }
+  }
+  FScratch.clear();
+  CollectCandidates(sheet, tagId, idId, classIds, FScratch);
+  // A list too long to keep is made again for each element that needs it,
+  // as it was before there was a cache.
+  if (FScratch.size() > kMaxCandidateRefs / 4 || classIds.size() > kMaxCandidateRefs / 4) {
+    FLong.clear();
+    for (TLumoraCssSelector* selector : FScratch)
+      FLong.push_back(MakeCandidate(element, *selector));
+    return FLong;
+  }
+  if (FEntries.size() >= kMaxCandidateLists ||
+      FCandidates.size() + FScratch.size() > kMaxCandidateRefs ||
+      FClassIds.size() + classIds.size() > kMaxCandidateRefs)
+    ForgetLists();
+  const TEntry entry{&sheet,
+                     tagId,
+                     idId,
+                     static_cast<uint32_t>(FClassIds.size()),
+                     static_cast<uint32_t>(classIds.size()),
+                     static_cast<uint32_t>(FCandidates.size()),
+                     static_cast<uint32_t>(FScratch.size()),
+                     hash};
+  FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
+  for (TLumoraCssSelector* selector : FScratch)
+    FCandidates.push_back(MakeCandidate(element, *selector));
+  FEntries.push_back(entry);
+  if (FEntries.size() * 2 > FSlots.size())
+    Rehash(std::max<size_t>(64, FSlots.size() * 2));
+  else
+    Place(FEntries.size() - 1);
+  return {FCandidates.data() + entry.CandidatesAt, entry.CandidateCount};
+}
+
+void TLumoraCandidateCache::Place(size_t index) {
+  const size_t mask = FSlots.size() - 1;
+  size_t at = FEntries[index].Hash & mask;
+  while (FSlots[at] != 0) at = (at + 1) & mask;
+  FSlots[at] = static_cast<uint32_t>(index + 1);
+}
+
+void TLumoraCandidateCache::Rehash(size_t slotCount) {
+  FSlots.assign(slotCount, 0);
+  for (size_t i = 0; i < FEntries.size(); ++i) Place(i);
+}
+
+void TLumoraCandidateCache::ForgetLists() {
+  FEntries.clear();
+  FSlots.clear();
+  FClassIds.clear();
+  FCandidates.clear();
+}
+
+void TLumoraCandidateCache::Clear() {
+  std::vector<TEntry>().swap(FEntries);
+  std::vector<uint32_t>().swap(FSlots);
+  std::vector<int32_t>().swap(FClassIds);
+  std::vector<TLumoraCandidate>().swap(FCandidates);
+  std::vector<TLumoraCandidate>().swap(FLong);
+  std::vector<TLumoraCssSelector*>().swap(FScratch);
+}
+
+}  // namespace lumora
