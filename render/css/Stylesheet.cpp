@@ -43,12 +43,14 @@ TLumoraStylesheet::~TLumoraStylesheet() {
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
                               const TLumoraMediaQueryListListRef& mediaListList, bool topLevel) {
   // Each rule is read as soon as it is tokenized and folded, while its
-  // tokens are still in the cache; what the sheet keeps of a rule is copied
-  // from it, so each rule goes before the next is read.
+  // tokens are still in the cache, and where the reader holds it; what the
+  // sheet keeps of a rule is copied from it, so each rule goes before the
+  // next is read.
   AdoptMediaListList(mediaListList);
   TLumoraCssRuleReader reader(text, topLevel);
-  while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
-    ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
+  TLumoraCssRuleView rule;
+  while (reader.NextRuleInPlace(rule))
+    ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks,
               mediaListList.get(), 0);
 }
 
