@@ -497,8 +497,7 @@ bool TLumoraCssRuleReader::NextRuleInPlace(TLumoraCssRuleView& rule) {
     const size_t preludeCount = FPrelude.size() - (hasBlock ? 1 : 0);
     rule.IsAtRule = isAtRule;
     rule.Name = name;
-    rule.Prelude =
-        TLumoraCssTokenSpan(FPrelude.data(), static_cast<int32_t>(preludeCount), &FText);
+    rule.Prelude = TLumoraCssTokenSpan(FPrelude.data(), static_cast<int32_t>(preludeCount), &FText);
     rule.Block = hasBlock ? &FPrelude.back() : nullptr;
     return true;
   }

@@ -1,6 +1,7 @@
 #include "render/css/CssTokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -25,8 +26,16 @@ bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_' || c >= 0x80;
 
 bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-'; }
 
-// The bytes an ASCII name is made of, scanned without decoding.
-bool IsAsciiNameByte(unsigned char b) { return IsAsciiAlnum(b) || b == '_' || b == '-'; }
+// The bytes an ASCII name is made of, scanned without decoding: a table,
+// as names are most of a sheet's bytes and each byte is tested.
+constexpr std::array<bool, 256> AsciiNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 0x80; ++b)
+    table[static_cast<size_t>(b)] = IsAsciiAlnum(b) || b == '_' || b == '-';
+  return table;
+}();
+
+bool IsAsciiNameByte(unsigned char b) { return AsciiNameBytes[b]; }
 
 // Bytes of the UTF-8 sequence that a lead byte opens, itself included; 0 for
 // a continuation byte or a byte that opens no sequence.

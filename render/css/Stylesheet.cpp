@@ -176,18 +176,21 @@ void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
 // not kept as keys: they are rarely repeated, and a hostile one would keep
 // a copy of itself for the life of the sheet.
 TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
-  std::string key;
+  // The key is built in one buffer for every rule and copied only when new.
+  std::string& key = FMediaKey;
+  key.clear();
   AppendMediaKey(key, prelude);
   if (key.size() > kMaxMediaKeyBytes) {
     MediaLists.push_back(ParseMediaQueryListTokens(prelude));
     return MediaLists.back();
   }
-  auto [place, added] = FMediaListsByPrelude.try_emplace(std::move(key));
-  if (added) {
-    place->second = ParseMediaQueryListTokens(prelude);
-    MediaLists.push_back(place->second);
-  }
-  return place->second;
+  if (auto found = FMediaListsByPrelude.find(std::string_view(key));
+      found != FMediaListsByPrelude.end())
+    return found->second;
+  TLumoraMediaQueryListRef list = ParseMediaQueryListTokens(prelude);
+  FMediaListsByPrelude.emplace(key, list);
+  MediaLists.push_back(list);
+  return list;
 }
 
 void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
