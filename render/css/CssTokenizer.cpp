@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -658,8 +659,10 @@ void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
   TLumoraCssTokenVector& values = FScratch[depth - 1];
   TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
   TLumoraCssTokenVector& children = container.Children->Items();
+  // One move of the whole run, into a list sized once.
   children.reserve(values.size());
-  for (TLumoraCssToken& value : values) children.push_back(std::move(value));
+  children.insert(children.end(), std::make_move_iterator(values.begin()),
+                  std::make_move_iterator(values.end()));
   values.clear();
 }
 
