@@ -348,7 +348,11 @@ void TLumoraCssTokenizer::ConsumeString(char32_t ending, TLumoraCssToken& token)
 
 std::string_view TLumoraCssTokenizer::ConsumeName() {
   int32_t start = Position;
-  while (IsAsciiNameByte(ByteAt(0))) ++Position;
+  // Scanned through a local pointer, so the position is stored once; the
+  // padding NULs past the end stop the scan.
+  const char* at = Text.data() + Position;
+  while (IsAsciiNameByte(static_cast<unsigned char>(*at))) ++at;
+  Position = static_cast<int32_t>(at - Text.data());
   unsigned char stop = ByteAt(0);
   if (stop < 0x80 && stop != '\\')
     return Text.substr(static_cast<size_t>(start), static_cast<size_t>(Position - start));
