@@ -449,6 +449,13 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
 }
 
 bool TLumoraCssRuleReader::NextRuleInPlace(TLumoraCssRuleView& rule) {
+  // The rule goes before the next is read, so its lists may keep the room
+  // they were read into.
+  FTokenizer.ShortLivedValues = true;
+  return ReadRule(rule);
+}
+
+bool TLumoraCssRuleReader::ReadRule(TLumoraCssRuleView& rule) {
   // Room reserved at most, in values (a quarter of a gigabyte of address
   // space, touched only as far as used); a longer prelude grows as lists do.
   constexpr size_t MostReservedValues = size_t{1} << 22;
@@ -504,8 +511,10 @@ bool TLumoraCssRuleReader::NextRuleInPlace(TLumoraCssRuleView& rule) {
 }
 
 std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  // The rule may be kept for long: its lists are sized to what they hold.
+  FTokenizer.ShortLivedValues = false;
   TLumoraCssRuleView view;
-  if (!NextRuleInPlace(view)) return nullptr;
+  if (!ReadRule(view)) return nullptr;
   auto rule = std::make_unique<TLumoraCssRawRule>(view.IsAtRule, std::string(view.Name));
   if (view.Block) {
     rule->Block = std::make_unique<TLumoraCssToken>(std::move(FPrelude.back()));

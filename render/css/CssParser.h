@@ -181,8 +181,11 @@ class TLumoraCssRuleReader {
   bool NextRuleInPlace(TLumoraCssRuleView& rule);
 
  private:
-  // Past this many values a prelude is hostile (see NextRuleInPlace).
+  // Past this many values a prelude is hostile (see ReadRule).
   static constexpr size_t HandOverFrom = 4096;
+
+  // The next rule into FPrelude, as NextRuleInPlace gives it.
+  bool ReadRule(TLumoraCssRuleView& rule);
 
   TLumoraCssTokenizer FTokenizer;
   TLumoraCssTextRef FText;

@@ -663,6 +663,14 @@ void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
   TLumoraCssTokenVector& values = FScratch[depth - 1];
   TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
   TLumoraCssTokenVector& children = container.Children->Items();
+  if (ShortLivedValues && children.empty()) {
+    // The scratch list's next room is bounded by what this one held, so a
+    // large container's room does not pass on to every later one.
+    const size_t room = values.capacity();
+    children.swap(values);
+    values.reserve(std::min(room, 2 * children.size() + 16));
+    return;
+  }
   // One move of the whole run, into a list sized once.
   children.reserve(values.size());
   children.insert(children.end(), std::make_move_iterator(values.begin()),
