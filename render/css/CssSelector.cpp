@@ -521,6 +521,9 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
       break;
     }
   }
+  // A huge list's room is not kept for the life of the thread.
+  constexpr size_t KeptHashes = 4096;
+  if (nameHashes.capacity() > KeptHashes) std::vector<uint64_t>().swap(nameHashes);
   return into.size() - first;
 }
 
