@@ -169,8 +169,11 @@ class TSelectorParser {
   }
   bool AtEnd() const { return FPos >= FTokens.Count(); }
   bool SkipWhitespace() { return SkipCssWhitespace(FTokens, FPos); }
-  std::string QuirksCase(std::string_view text) const {
-    return FQuirks ? LowerCaseAscii(text) : std::string(text);
+  // The text, ASCII lowered in quirks mode, written straight into place.
+  void AssignQuirksCase(std::string& target, std::string_view text) const {
+    target.assign(text.data(), text.size());
+    if (FQuirks)
+      for (char& c : target) c = AsciiLower(c);
   }
   // The string id of the name token at the offset, by its hash taken before.
   int32_t NameIdAt(int32_t offset) const {
@@ -380,7 +383,7 @@ bool TSelectorParser::ParseSubclassSelector() {
     if (!token.IsIdHash) return false;
     TLumoraAttrSelector& selector = FSimple->emplace_back(askId, NameIdAt(0));
     ++FPos;
-    selector.Value = QuirksCase(token.Text);
+    AssignQuirksCase(selector.Value, token.Text);
     return true;
   }
   if (token.Kind == '.') {
@@ -390,7 +393,7 @@ bool TSelectorParser::ParseSubclassSelector() {
     // the name lowered for quirks mode.
     TLumoraAttrSelector& selector = FSimple->emplace_back(askClass, NameIdAt(1));
     FPos += 2;
-    selector.Value = QuirksCase(ident.Text);
+    AssignQuirksCase(selector.Value, ident.Text);
     return true;
   }
   return ParsePseudoClass();
