@@ -448,38 +448,46 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
   return rules;
 }
 
-std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
-  constexpr size_t HandOverFrom = 4096;
+bool TLumoraCssRuleReader::NextRuleInPlace(TLumoraCssRuleView& rule) {
+  // The rule goes before the next is read, so its lists may keep the room
+  // they were read into.
+  FTokenizer.ShortLivedValues = true;
+  return ReadRule(rule);
+}
+
+bool TLumoraCssRuleReader::ReadRule(TLumoraCssRuleView& rule) {
   // Room reserved at most, in values (a quarter of a gigabyte of address
   // space, touched only as far as used); a longer prelude grows as lists do.
   constexpr size_t MostReservedValues = size_t{1} << 22;
   // Values are read straight into the prelude being gathered; the one that
-  // ends it is taken off again.
+  // ends it is taken off again, unless it is the rule's block.
   for (;;) {
     FPrelude.clear();
     TLumoraCssToken& first = FPrelude.emplace_back();
     FTokenizer.ConsumeFoldedValueInto(first);
     const TLumoraCssTokenKind kind = first.Kind;
-    if (kind == cssTokenEof) return nullptr;
+    if (kind == cssTokenEof) return false;
     const bool isAtRule = kind == cssTokenAtKeyword;
     if (kind == cssTokenWhitespace ||
         (!isAtRule && FTopLevel && (kind == cssTokenCdo || kind == cssTokenCdc)))
       continue;
-    auto rule = std::make_unique<TLumoraCssRawRule>(
-        isAtRule, isAtRule ? std::string(first.Text) : std::string());
+    // The name views the tokenizer's text, which outlives the token.
+    std::string_view name;
     if (isAtRule) {
+      name = first.Text;
       FPrelude.pop_back();
       FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
     }
+    bool hasBlock = false;
     for (;;) {
-      TLumoraCssToken& value = FPrelude.back();
-      const TLumoraCssTokenKind valueKind = value.Kind;
+      const TLumoraCssTokenKind valueKind = FPrelude.back().Kind;
       // A rule that never reached its block is dropped.
-      if (valueKind == cssTokenEof && !isAtRule) return nullptr;
-      if (valueKind == cssTokenBraceBlock)
-        rule->Block = std::make_unique<TLumoraCssToken>(std::move(value));
-      if (valueKind == cssTokenBraceBlock || valueKind == cssTokenEof ||
-          (isAtRule && valueKind == ';')) {
+      if (valueKind == cssTokenEof && !isAtRule) return false;
+      if (valueKind == cssTokenBraceBlock) {
+        hasBlock = true;
+        break;
+      }
+      if (valueKind == cssTokenEof || (isAtRule && valueKind == ';')) {
         FPrelude.pop_back();
         break;
       }
@@ -493,20 +501,38 @@ std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
       }
       FTokenizer.ConsumeFoldedValueInto(FPrelude.emplace_back());
     }
-    rule->Prelude.ShareText(FText);
-    TLumoraCssTokenVector& prelude = rule->Prelude.Items();
-    // A long prelude is handed over whole: copying a megabyte selector's
-    // tokens doubled the memory it touched. Short ones are copied to their
-    // size, and the reader keeps its room for the next rule.
-    if (FPrelude.size() >= HandOverFrom) {
-      prelude = std::move(FPrelude);
-      FPrelude = TLumoraCssTokenVector();
-      return rule;
-    }
-    prelude.reserve(FPrelude.size());
-    for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
+    const size_t preludeCount = FPrelude.size() - (hasBlock ? 1 : 0);
+    rule.IsAtRule = isAtRule;
+    rule.Name = name;
+    rule.Prelude = TLumoraCssTokenSpan(FPrelude.data(), static_cast<int32_t>(preludeCount), &FText);
+    rule.Block = hasBlock ? &FPrelude.back() : nullptr;
+    return true;
+  }
+}
+
+std::unique_ptr<TLumoraCssRawRule> TLumoraCssRuleReader::NextRule() {
+  // The rule may be kept for long: its lists are sized to what they hold.
+  FTokenizer.ShortLivedValues = false;
+  TLumoraCssRuleView view;
+  if (!ReadRule(view)) return nullptr;
+  auto rule = std::make_unique<TLumoraCssRawRule>(view.IsAtRule, std::string(view.Name));
+  if (view.Block) {
+    rule->Block = std::make_unique<TLumoraCssToken>(std::move(FPrelude.back()));
+    FPrelude.pop_back();
+  }
+  rule->Prelude.ShareText(FText);
+  TLumoraCssTokenVector& prelude = rule->Prelude.Items();
+  // A long prelude is handed over whole: copying a megabyte selector's
+  // tokens doubled the memory it touched. Short ones are copied to their
+  // size, and the reader keeps its room for the next rule.
+  if (FPrelude.size() >= HandOverFrom) {
+    prelude = std::move(FPrelude);
+    FPrelude = TLumoraCssTokenVector();
     return rule;
   }
+  prelude.reserve(FPrelude.size());
+  for (TLumoraCssToken& token : FPrelude) prelude.push_back(std::move(token));
+  return rule;
 }
 
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,

@@ -159,6 +159,16 @@ TLumoraCssRawRuleList ParseCssRuleList(TLumoraCssTokenList&& tokens, bool topLev
 // its tokens are still in the cache, and a large sheet's tokens are never
 // all held at once. The rules are those ParseCssRuleList gives for the
 // folded text; they share its text and outlive the reader.
+// A rule as the reader holds it, valid until the reader reads on.
+struct TLumoraCssRuleView {
+  bool IsAtRule = false;
+  // The at-rule's name without "@", case kept; empty for a qualified rule.
+  std::string_view Name;
+  TLumoraCssTokenSpan Prelude;
+  // The { } block, or none when an at-rule ended with ";" or the input.
+  const TLumoraCssToken* Block = nullptr;
+};
+
 class TLumoraCssRuleReader {
  public:
   TLumoraCssRuleReader(std::string_view text, bool topLevel)
@@ -166,12 +176,21 @@ class TLumoraCssRuleReader {
 
   // The next rule; none at the end.
   std::unique_ptr<TLumoraCssRawRule> NextRule();
+  // The same rule left where it was read, for a reader done with each rule
+  // before the next: nothing of it is copied. False at the end.
+  bool NextRuleInPlace(TLumoraCssRuleView& rule);
 
  private:
+  // Past this many values a prelude is hostile (see ReadRule).
+  static constexpr size_t HandOverFrom = 4096;
+
+  // The next rule into FPrelude, as NextRuleInPlace gives it.
+  bool ReadRule(TLumoraCssRuleView& rule);
+
   TLumoraCssTokenizer FTokenizer;
   TLumoraCssTextRef FText;
   bool FTopLevel;
-  // The prelude being read, moved into a list of its size once complete.
+  // The rule being read: its prelude, then its block when it has one.
   TLumoraCssTokenVector FPrelude;
 };
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,

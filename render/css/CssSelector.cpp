@@ -104,8 +104,11 @@ std::vector<std::string_view> SortedWords(std::string_view list) {
 }
 
 bool HasWordIgnoringCase(const std::vector<std::string_view>& words, std::string_view word) {
-  const std::string lowered = LowerCaseAscii(word);
-  return std::binary_search(words.begin(), words.end(), std::string_view(lowered));
+  // Lowered on the stack: no word of the lists is nearly this long.
+  char lowered[32];
+  if (word.size() > sizeof lowered) return false;
+  for (size_t i = 0; i < word.size(); ++i) lowered[i] = AsciiLower(word[i]);
+  return std::binary_search(words.begin(), words.end(), std::string_view(lowered, word.size()));
 }
 
 bool IsKnownPseudoClass(std::string_view name) {
@@ -141,24 +144,24 @@ bool IsIdentNamed(const TLumoraCssToken& token, std::string_view name) {
   return token.Kind == cssTokenIdent && SameTextAscii(token.Text, name);
 }
 
-using TSimpleSelectors = std::vector<TLumoraAttrSelector>;
-
-// Scratch lists for the simple selectors of the compound being read, one
-// per depth of nested lists, kept by the thread so that reading a selector
+// The string-id hashes of a list's names by token index, one list per
+// depth of nested lists, kept by the thread so that reading a selector
 // allocates only what the selector keeps. A deque, so that a deeper list
 // added never moves those in use.
-TSimpleSelectors& ScratchAtDepth(int depth) {
-  thread_local std::deque<TSimpleSelectors> scratch;
+std::vector<uint64_t>& NameHashesAtDepth(int depth) {
+  thread_local std::deque<std::vector<uint64_t>> scratch;
   while (scratch.size() <= static_cast<size_t>(depth)) scratch.emplace_back();
   return scratch[static_cast<size_t>(depth)];
 }
 
 class TSelectorParser {
  public:
-  TSelectorParser(uint8_t quirks, int depth)
-      : FQuirks(quirks == 1), FDepth(depth), FSimple(ScratchAtDepth(depth)) {}
+  TSelectorParser(uint8_t quirks, int depth) : FQuirks(quirks == 1), FDepth(depth) {}
 
-  std::unique_ptr<TLumoraCssSelector> ParseComplexSelector(TLumoraCssTokenSpan tokens);
+  // nameHashes holds the StringIdHash of each identifier and hash token of
+  // the tokens, by index (other places are unused).
+  std::unique_ptr<TLumoraCssSelector> ParseComplexSelector(TLumoraCssTokenSpan tokens,
+                                                           const uint64_t* nameHashes);
 
  private:
   const TLumoraCssToken& At(int32_t offset) const {
@@ -166,8 +169,15 @@ class TSelectorParser {
   }
   bool AtEnd() const { return FPos >= FTokens.Count(); }
   bool SkipWhitespace() { return SkipCssWhitespace(FTokens, FPos); }
-  std::string QuirksCase(std::string_view text) const {
-    return FQuirks ? LowerCaseAscii(text) : std::string(text);
+  // The text, ASCII lowered in quirks mode, written straight into place.
+  void AssignQuirksCase(std::string& target, std::string_view text) const {
+    target.assign(text.data(), text.size());
+    if (FQuirks)
+      for (char& c : target) c = AsciiLower(c);
+  }
+  // The string id of the name token at the offset, by its hash taken before.
+  int32_t NameIdAt(int32_t offset) const {
+    return StrToStringId(At(offset).Text, FNameHashes[FPos + offset]);
   }
 
   int32_t ParseCombinator();
@@ -183,14 +193,14 @@ class TSelectorParser {
   bool ParsePseudoElement();
 
   TLumoraCssTokenSpan FTokens;
+  const uint64_t* FNameHashes = nullptr;
   int32_t FPos = 0;
   bool FQuirks;
   // How many functional pseudo-classes enclose this list; past the nesting
   // bound a nested list fails instead of recursing further.
   int FDepth;
-  // The simple selectors of the compound being read, moved into it once
-  // their number is known, so that each compound's list is sized once.
-  TSimpleSelectors& FSimple;
+  // The simple selectors of the compound being read, built where they stay.
+  TLumoraSimpleSelectors* FSimple = nullptr;
 };
 
 size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOptions options,
@@ -218,8 +228,9 @@ int32_t TSelectorParser::ParseCombinator() {
 }
 
 std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
-    TLumoraCssTokenSpan tokens) {
+    TLumoraCssTokenSpan tokens, const uint64_t* nameHashes) {
   FTokens = tokens;
+  FNameHashes = nameHashes;
   FPos = 0;
   SkipWhitespace();
   auto current = std::make_unique<TLumoraCssSelector>();
@@ -261,7 +272,9 @@ std::unique_ptr<TLumoraCssSelector> TSelectorParser::ParseComplexSelector(
 
 bool TSelectorParser::ParseCompoundSelector(TLumoraCompoundSelector& compound) {
   ParseTypeSelector(compound.NamespaceId, compound.TagId);
-  FSimple.clear();
+  // Most compounds hold at most the two the link keeps inline, so the
+  // simple selectors are built in place rather than gathered and moved.
+  FSimple = &compound.Attrs;
   while (ParseSubclassSelector()) {
   }
   while (ParsePseudoElement()) {
@@ -269,12 +282,9 @@ bool TSelectorParser::ParseCompoundSelector(TLumoraCompoundSelector& compound) {
     }
   }
   if (compound.TagId == EmptyStringId) {
-    if (FSimple.empty()) return false;
+    if (compound.Attrs.empty()) return false;
     compound.TagId = StarStringId;
   }
-  compound.Attrs.reserve(FSimple.size());
-  for (TLumoraAttrSelector& simple : FSimple) compound.Attrs.push_back(std::move(simple));
-  FSimple.clear();
   return true;
 }
 
@@ -284,9 +294,9 @@ void TSelectorParser::ParseTypeSelector(int32_t& prefixId, int32_t& nameId) {
   std::string_view prefix = ParseNamespacePrefix(FTokens, FPos);
   const TLumoraCssToken& token = At(0);
   if (token.Kind == cssTokenIdent || token.Kind == '*') {
-    ++FPos;
     prefixId = StrToStringId(prefix);
-    nameId = token.Kind == '*' ? StarStringId : StrToStringId(token.Text);
+    nameId = token.Kind == '*' ? StarStringId : NameIdAt(0);
+    ++FPos;
     return;
   }
   FPos = start;
@@ -366,24 +376,24 @@ bool TSelectorParser::ParseSubclassSelector() {
     auto selector = ParseAttributeSelector(*token.Children);
     if (!selector) return false;
     ++FPos;
-    FSimple.push_back(std::move(*selector));
+    FSimple->push_back(std::move(*selector));
     return true;
   }
   if (token.Kind == cssTokenHash) {
     if (!token.IsIdHash) return false;
+    TLumoraAttrSelector& selector = FSimple->emplace_back(askId, NameIdAt(0));
     ++FPos;
-    TLumoraAttrSelector& selector = FSimple.emplace_back(askId, token.Text);
-    selector.Value = QuirksCase(token.Text);
+    AssignQuirksCase(selector.Value, token.Text);
     return true;
   }
   if (token.Kind == '.') {
     const TLumoraCssToken& ident = At(1);
     if (ident.Kind != cssTokenIdent) return false;
-    FPos += 2;
     // String ids fold case, so the id of the name as written is that of
     // the name lowered for quirks mode.
-    TLumoraAttrSelector& selector = FSimple.emplace_back(askClass, ident.Text);
-    selector.Value = QuirksCase(ident.Text);
+    TLumoraAttrSelector& selector = FSimple->emplace_back(askClass, NameIdAt(1));
+    FPos += 2;
+    AssignQuirksCase(selector.Value, ident.Text);
     return true;
   }
   return ParsePseudoClass();
@@ -394,8 +404,8 @@ bool TSelectorParser::ParsePseudoClass() {
   const TLumoraCssToken& next = At(1);
   if (next.Kind == cssTokenIdent) {
     if (!IsKnownPseudoClass(next.Text)) return false;
+    FSimple->emplace_back(askPseudoClass, NameIdAt(1));
     FPos += 2;
-    FSimple.emplace_back(askPseudoClass, next.Text);
     return true;
   }
   if (next.Kind == cssTokenFunction && ParseFunctionalPseudoClass(next)) {
@@ -420,11 +430,11 @@ bool TSelectorParser::ParseFunctionalPseudoClass(const TLumoraCssToken& function
     if (FDepth >= kMaxCssNesting) return false;
     auto nested = ParseNestedList(arguments, isIs, FQuirks ? 1 : 0, FDepth);
     if (!isIs && nested->empty()) return false;
-    FSimple.emplace_back(askPseudoClass, isIs ? psid_is : psid_not).Nested = std::move(nested);
+    FSimple->emplace_back(askPseudoClass, isIs ? psid_is : psid_not).Nested = std::move(nested);
     return true;
   }
   if (SameTextAscii(name, "lang")) {
-    FSimple.emplace_back(askPseudoClass, psid_lang).Value =
+    FSimple->emplace_back(askPseudoClass, psid_lang).Value =
         CssTokensToText(arguments, 0, -1, false);
     return true;
   }
@@ -451,7 +461,7 @@ bool TSelectorParser::ParseNthPseudoClass(const TLumoraCssToken& function, int32
   }
   TLumoraAnPlusB nth = ParseAnPlusB(ArgumentText(arguments.Sub(0, ofIndex), text));
   if (!nth.Valid) return false;
-  TLumoraAttrSelector& selector = FSimple.emplace_back(askPseudoClass, nameId);
+  TLumoraAttrSelector& selector = FSimple->emplace_back(askPseudoClass, nameId);
   selector.Nested = std::move(nested);
   selector.NthA = nth.A;
   selector.NthB = nth.B;
@@ -470,7 +480,7 @@ bool TSelectorParser::ParsePseudoElement() {
   else
     return false;
   FPos += nameOffset + 1;
-  FSimple.emplace_back(askPseudoElement, id);
+  FSimple->emplace_back(askPseudoElement, id);
   return true;
 }
 
@@ -481,12 +491,20 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
   // too large for the cache: the loads of all the list's slots are started
   // here at once, so that their misses overlap instead of each stalling
   // the lookup that needs it.
+  // Each name's hash is kept for its lookup, so it is taken once.
+  std::vector<uint64_t>& nameHashes = NameHashesAtDepth(depth);
+  if (nameHashes.size() < static_cast<size_t>(tokens.Count()))
+    nameHashes.resize(static_cast<size_t>(tokens.Count()));
   int32_t parts = 1;
-  for (const TLumoraCssToken* token : tokens) {
-    if (token->Kind == cssTokenIdent || token->Kind == cssTokenHash)
-      PrefetchStringId(token->Text);
-    else
+  for (int32_t i = 0; i < tokens.Count(); ++i) {
+    const TLumoraCssToken* token = tokens[i];
+    if (token->Kind == cssTokenIdent || token->Kind == cssTokenHash) {
+      const uint64_t hash = StringIdHash(token->Text);
+      nameHashes[static_cast<size_t>(i)] = hash;
+      PrefetchStringId(hash);
+    } else {
       parts += token->Kind == ',' ? 1 : 0;
+    }
   }
   if (into.empty()) into.reserve(static_cast<size_t>(parts));
   TSelectorParser parser(quirks, depth);
@@ -494,7 +512,8 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
   for (int32_t start = 0, end = 0; start <= tokens.Count(); start = end + 1) {
     end = start;
     while (end < tokens.Count() && tokens[end]->Kind != ',') ++end;
-    auto selector = parser.ParseComplexSelector(tokens.Sub(start, end - start));
+    auto selector =
+        parser.ParseComplexSelector(tokens.Sub(start, end - start), nameHashes.data() + start);
     bool valid = selector != nullptr;
     if (valid && (options & spoNoPseudoElements))
       valid = !ContainsSimpleSelector(*selector, askPseudoElement, std::nullopt);
@@ -505,6 +524,9 @@ size_t AppendSelectorListAt(TLumoraCssTokenSpan tokens, TLumoraSelectorParseOpti
       break;
     }
   }
+  // A huge list's room is not kept for the life of the thread.
+  constexpr size_t KeptHashes = 4096;
+  if (nameHashes.capacity() > KeptHashes) std::vector<uint64_t>().swap(nameHashes);
   return into.size() - first;
 }
 

@@ -143,13 +143,6 @@ const TLumoraCssToken* TLumoraCssTokenSpan::At(int32_t index) const {
   return FData + index;
 }
 
-TLumoraCssTokenSpan TLumoraCssTokenSpan::Sub(int32_t start, int32_t count) const {
-  start = std::clamp(start, 0, FCount);
-  const int32_t available = FCount - start;
-  if (count < 0 || count > available) count = available;
-  return TLumoraCssTokenSpan(FData + start, count, FText);
-}
-
 TLumoraCssTokenList::~TLumoraCssTokenList() = default;
 
 TLumoraCssToken* TLumoraCssTokenList::At(int32_t index) {

@@ -206,7 +206,13 @@ class TLumoraCssTokenSpan {
   const TLumoraCssToken* At(int32_t index) const;
   const TLumoraCssToken* Last() const { return FData + FCount - 1; }
   // The tokens from start on, up to count of them (a negative count: all).
-  TLumoraCssTokenSpan Sub(int32_t start, int32_t count = -1) const;
+  // Inline: the parsers take a part of a list at almost every step.
+  TLumoraCssTokenSpan Sub(int32_t start, int32_t count = -1) const {
+    start = start < 0 ? 0 : (start > FCount ? FCount : start);
+    const int32_t available = FCount - start;
+    if (count < 0 || count > available) count = available;
+    return TLumoraCssTokenSpan(FData + start, count, FText);
+  }
   // The text the tokens view; none for tokens that hold their own.
   const TLumoraCssTextRef* TextRef() const { return FText; }
 

@@ -1,6 +1,8 @@
 #include "render/css/CssTokenizer.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -25,8 +27,16 @@ bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_' || c >= 0x80;
 
 bool IsNameCodePoint(char32_t c) { return IsNameStart(c) || IsAsciiDigit(c) || c == '-'; }
 
-// The bytes an ASCII name is made of, scanned without decoding.
-bool IsAsciiNameByte(unsigned char b) { return IsAsciiAlnum(b) || b == '_' || b == '-'; }
+// The bytes an ASCII name is made of, scanned without decoding: a table,
+// as names are most of a sheet's bytes and each byte is tested.
+constexpr std::array<bool, 256> AsciiNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 0x80; ++b)
+    table[static_cast<size_t>(b)] = IsAsciiAlnum(b) || b == '_' || b == '-';
+  return table;
+}();
+
+bool IsAsciiNameByte(unsigned char b) { return AsciiNameBytes[b]; }
 
 // Bytes of the UTF-8 sequence that a lead byte opens, itself included; 0 for
 // a continuation byte or a byte that opens no sequence.
@@ -338,7 +348,11 @@ void TLumoraCssTokenizer::ConsumeString(char32_t ending, TLumoraCssToken& token)
 
 std::string_view TLumoraCssTokenizer::ConsumeName() {
   int32_t start = Position;
-  while (IsAsciiNameByte(ByteAt(0))) ++Position;
+  // Scanned through a local pointer, so the position is stored once; the
+  // padding NULs past the end stop the scan.
+  const char* at = Text.data() + Position;
+  while (IsAsciiNameByte(static_cast<unsigned char>(*at))) ++at;
+  Position = static_cast<int32_t>(at - Text.data());
   unsigned char stop = ByteAt(0);
   if (stop < 0x80 && stop != '\\')
     return Text.substr(static_cast<size_t>(start), static_cast<size_t>(Position - start));
@@ -649,8 +663,18 @@ void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
   TLumoraCssTokenVector& values = FScratch[depth - 1];
   TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
   TLumoraCssTokenVector& children = container.Children->Items();
+  if (ShortLivedValues && children.empty()) {
+    // The scratch list's next room is bounded by what this one held, so a
+    // large container's room does not pass on to every later one.
+    const size_t room = values.capacity();
+    children.swap(values);
+    values.reserve(std::min(room, 2 * children.size() + 16));
+    return;
+  }
+  // One move of the whole run, into a list sized once.
   children.reserve(values.size());
-  for (TLumoraCssToken& value : values) children.push_back(std::move(value));
+  children.insert(children.end(), std::make_move_iterator(values.begin()),
+                  std::make_move_iterator(values.end()));
   values.clear();
 }
 

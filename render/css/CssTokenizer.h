@@ -52,6 +52,10 @@ class TLumoraCssTokenizer {
   int32_t Length = 0;
   // 0-based index of the next unread byte; Length at the end.
   int32_t Position = 0;
+  // Set by a reader that frees what it reads before reading much more (a
+  // rule at a time): a closed container then takes the scratch list its
+  // values were read into, spare room and all, instead of a copy of them.
+  bool ShortLivedValues = false;
   // The code point consumed last; 0 after reading past the end.
   char32_t Current = 0;
 

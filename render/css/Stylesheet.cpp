@@ -43,12 +43,14 @@ TLumoraStylesheet::~TLumoraStylesheet() {
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
                               const TLumoraMediaQueryListListRef& mediaListList, bool topLevel) {
   // Each rule is read as soon as it is tokenized and folded, while its
-  // tokens are still in the cache; what the sheet keeps of a rule is copied
-  // from it, so each rule goes before the next is read.
+  // tokens are still in the cache, and where the reader holds it; what the
+  // sheet keeps of a rule is copied from it, so each rule goes before the
+  // next is read.
   AdoptMediaListList(mediaListList);
   TLumoraCssRuleReader reader(text, topLevel);
-  while (std::unique_ptr<TLumoraCssRawRule> rule = reader.NextRule())
-    ParseRule(rule->IsAtRule, rule->Name, rule->Prelude, rule->Block.get(), baseUrl, quirks,
+  TLumoraCssRuleView rule;
+  while (reader.NextRuleInPlace(rule))
+    ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks,
               mediaListList.get(), 0);
 }
 
@@ -174,18 +176,21 @@ void AppendMediaKey(std::string& key, TLumoraCssTokenSpan tokens) {
 // not kept as keys: they are rarely repeated, and a hostile one would keep
 // a copy of itself for the life of the sheet.
 TLumoraMediaQueryListRef TLumoraStylesheet::MediaListOf(TLumoraCssTokenSpan prelude) {
-  std::string key;
+  // The key is built in one buffer for every rule and copied only when new.
+  std::string& key = FMediaKey;
+  key.clear();
   AppendMediaKey(key, prelude);
   if (key.size() > kMaxMediaKeyBytes) {
     MediaLists.push_back(ParseMediaQueryListTokens(prelude));
     return MediaLists.back();
   }
-  auto [place, added] = FMediaListsByPrelude.try_emplace(std::move(key));
-  if (added) {
-    place->second = ParseMediaQueryListTokens(prelude);
-    MediaLists.push_back(place->second);
-  }
-  return place->second;
+  if (auto found = FMediaListsByPrelude.find(std::string_view(key));
+      found != FMediaListsByPrelude.end())
+    return found->second;
+  TLumoraMediaQueryListRef list = ParseMediaQueryListTokens(prelude);
+  FMediaListsByPrelude.emplace(key, list);
+  MediaLists.push_back(list);
+  return list;
 }
 
 void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,

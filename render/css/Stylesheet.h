@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -185,7 +186,14 @@ class TLumoraStylesheet {
   size_t FRepeatedMediaLists = 0;
   // The list of a media rule's prelude, parsed once for each distinct one.
   TLumoraMediaQueryListRef MediaListOf(TLumoraCssTokenSpan prelude);
-  std::unordered_map<std::string, TLumoraMediaQueryListRef> FMediaListsByPrelude;
+  // Looked up by a view of the key being built.
+  struct TMediaKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  std::unordered_map<std::string, TLumoraMediaQueryListRef, TMediaKeyHash, std::equal_to<>>
+      FMediaListsByPrelude;
+  std::string FMediaKey;
 };
 
 // A style sheet parsed once and shared: a linked sheet by every link to it

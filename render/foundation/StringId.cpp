@@ -609,15 +609,21 @@ StringIdTable& Table() {
 
 int32_t StrToStringId(std::string_view word) {
   if (word.empty()) return EmptyStringId;
+  return StrToStringId(word, HashLowered(word));
+}
+
+uint64_t StringIdHash(std::string_view word) { return HashLowered(word); }
+
+int32_t StrToStringId(std::string_view word, uint64_t hash) {
+  if (word.empty()) return EmptyStringId;
   StringIdTable& table = Table();
-  const uint64_t hash = HashLowered(word);
   const int32_t id = table.Find(word, hash);
   return id >= 0 ? id : table.Add(word, hash);
 }
 
 int32_t FindStringId(std::string_view word) { return Table().Find(word, HashLowered(word)); }
 
-void PrefetchStringId(std::string_view word) { Table().Prefetch(HashLowered(word)); }
+void PrefetchStringId(uint64_t hash) { Table().Prefetch(hash); }
 
 const std::string& StringIdToStr(int32_t id) { return Table().Word(id); }
 

@@ -399,10 +399,15 @@ int32_t StrToStringId(std::string_view word);
 // a lookup that only asks cannot grow it with hostile input.
 int32_t FindStringId(std::string_view word);
 
-// Starts loading the table slot where the word's lookup begins, so that
-// a lookup made soon after, once the rest of its context has been read,
-// finds it in cache. Changes nothing.
-void PrefetchStringId(std::string_view word);
+// The hash a word's lookup starts from (ASCII case folded). Taken once, it
+// serves both the prefetch and the lookup below, so a word is hashed once.
+uint64_t StringIdHash(std::string_view word);
+// StrToStringId for a word whose StringIdHash is given.
+int32_t StrToStringId(std::string_view word, uint64_t hash);
+// Starts loading the table slot where the lookup of a word of that hash
+// begins, so that a lookup made soon after, once the rest of its context
+// has been read, finds it in cache. Changes nothing.
+void PrefetchStringId(uint64_t hash);
 
 // Word of an id; the empty string for an id that was never handed out or
 // has been freed. The reference stays valid for the life of the process.

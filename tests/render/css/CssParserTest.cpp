@@ -251,6 +251,22 @@ std::string DumpRules(const TLumoraCssRawRuleList& rules) {
   return out;
 }
 
+// The rules as the reader holds them, each written down before the next is
+// read.
+std::string DumpRulesReadInPlace(std::string_view text, bool topLevel) {
+  std::string out;
+  TLumoraCssRuleReader reader(text, topLevel);
+  TLumoraCssRuleView rule;
+  while (reader.NextRuleInPlace(rule)) {
+    out += (rule.IsAtRule ? "@" + std::string(rule.Name) : std::string("rule")) + "<" +
+           Dump(rule.Prelude) + ">";
+    if (rule.Block) out += "{" + Dump(*rule.Block->Children) + "}";
+    out += "\n";
+  }
+  EXPECT_FALSE(reader.NextRuleInPlace(rule));
+  return out;
+}
+
 const char* const FoldingCases[] = {
     "",
     " ",
@@ -296,6 +312,7 @@ TEST(CssFolding, RulesMovedOrReadOneByOneMatchTheRuleListParser) {
       }
       // The rules keep their text after the reader has gone.
       EXPECT_EQ(DumpRules(read), expected) << text;
+      EXPECT_EQ(DumpRulesReadInPlace(text, topLevel), expected) << text;
     }
   }
 }
@@ -317,6 +334,7 @@ TEST(CssFolding, LongPreludesReadOneByOneMatchTheRuleListParser) {
     TLumoraCssRuleReader reader(text, true);
     while (auto rule = reader.NextRule()) read.push_back(std::move(rule));
     EXPECT_EQ(DumpRules(read), expected) << text.substr(0, 40);
+    EXPECT_EQ(DumpRulesReadInPlace(text, true), expected) << text.substr(0, 40);
     EXPECT_GE(read.size(), 1u);
   }
 }

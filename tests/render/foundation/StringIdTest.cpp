@@ -69,6 +69,12 @@ TEST(StringId, NewWordsGetTheNextIdsAndFoldOnlyAscii) {
   EXPECT_EQ(StrToStringId("STRING-ID-TEST-CLASS"), first);
   EXPECT_EQ(StringIdToStr(first), "string-id-test-class");
   EXPECT_EQ(FindStringId("string-id-TEST-class"), first);
+  // A hash taken once (for a prefetch) serves the lookup, in either case.
+  EXPECT_EQ(StringIdHash("STRING-ID-TEST-SECOND"), StringIdHash("string-id-test-second"));
+  EXPECT_EQ(StrToStringId("String-ID-Test-Second", StringIdHash("String-ID-Test-Second")),
+            first + 1);
+  EXPECT_EQ(StrToStringId("string-id-test-third", StringIdHash("string-id-test-third")), first + 2);
+  EXPECT_EQ(StrToStringId("", StringIdHash("")), 372);
 
   const int32_t upper = StrToStringId("\xC3\x89t\xC3\xA9");  // Été
   const int32_t lower = StrToStringId("\xC3\xA9t\xC3\xA9");  // été
