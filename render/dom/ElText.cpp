@@ -36,6 +36,16 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// Whether the text holds a tab, or with lineBreaks a line feed or carriage
+// return: one pass over the bytes, as most runs hold none.
+bool HoldsReplacedControls(std::string_view text, bool lineBreaks) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) <= '\r' &&
+        (c == '\t' || (lineBreaks && (c == '\n' || c == '\r'))))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
@@ -69,19 +79,23 @@ TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
 
 void TLumoraElText::ComputeStyles(bool) {
   if (!Parent) return;
-  // A closed details element may have hidden the run.
-  if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
+  const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
+  TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
   if (Document) {
-    Css = Document->TextRunStyle(Parent->GetSharedCss());
+    TakeRunStyle(Document->TextRunStyle(Parent->GetSharedCss()), container);
   } else {
     TLumoraCssProperties initial;
     initial.Display = TLumoraDisplay::InlineText;
-    Css = MakeTextRunStyle(Parent->GetCss(), initial);
+    TakeRunStyle(MakeTextRunStyle(Parent->GetCss(), initial), container);
   }
-  const TLumoraCssProperties& css = *Css;
+}
 
-  const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
-  TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
+void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
+                                 TLumoraContainer* container) {
+  // A closed details element may have hidden the run.
+  if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
+  Css = style;
+  const TLumoraCssProperties& css = *Css;
 
   if (css.TextTransform == TLumoraTextTransform::None) {
     UseTransformed = false;
@@ -92,13 +106,12 @@ void TLumoraElText::ComputeStyles(bool) {
   }
 
   if (IsWhiteSpace()) {
-    TransformedText = " ";
+    if (TransformedText != " ") TransformedText = " ";
     UseTransformed = true;
   } else if (!UseTransformed) {
     // Copied only when something is replaced: a run may be megabytes long.
     const bool normal = css.WhiteSpace == TLumoraWhiteSpace::Normal;
-    if (Text.find_first_of(normal ? std::string_view("\t\n\r") : std::string_view("\t")) !=
-        std::string::npos) {
+    if (HoldsReplacedControls(Text, normal)) {
       TransformedText = Text;
       ReplaceAll(TransformedText, '\t', "    ");
       if (normal) {
@@ -106,7 +119,7 @@ void TLumoraElText::ComputeStyles(bool) {
         ReplaceAll(TransformedText, '\r', "");
       }
       UseTransformed = true;
-    } else {
+    } else if (!TransformedText.empty() || TransformedText.capacity() > std::string().capacity()) {
       std::string().swap(TransformedText);
     }
   }

@@ -11,6 +11,8 @@
 
 namespace lumora {
 
+class TLumoraContainer;
+
 // A text run's style: the initial style with the text values of its parent.
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
                                                   const TLumoraCssProperties& initial);
@@ -26,7 +28,12 @@ class TLumoraElText : public TLumoraElement {
 
   // Without a parent the run keeps its previous state.
   void ComputeStyles(bool recursive) override;
+  // What ComputeStyles does once the run's style is known: the style its
+  // parent's gives (TLumoraDocument::TextRunStyle), under the parent's
+  // container. The styling walk hands each parent's runs one style.
+  void TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style, TLumoraContainer* container);
   bool IsText() const override { return true; }
+  TLumoraElText* AsTextRun() override { return this; }
   // The untransformed text.
   void GetText(std::string& text) const override;
   std::string GetDisplayText() const override;
