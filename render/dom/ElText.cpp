@@ -126,12 +126,25 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
 
   Width = 0;
   Height = 0;
+  WidthPending = false;
   if (!IsBreak() && css.FontHandle != 0) {
     Height = css.FontMetrics.Height;
     const std::string_view displayed = UseTransformed ? TransformedText : Text;
-    if (!displayed.empty() && container) Width = container->TextWidth(displayed, css.FontHandle);
+    if (!displayed.empty() && container) {
+      if (Document && container == Document->GetContainer())
+        WidthPending = true;
+      else
+        Width = container->TextWidth(displayed, css.FontHandle);
+    }
   }
   DrawSpaces = css.FontMetrics.DrawSpaces;
+}
+
+void TLumoraElText::MeasureWidth() const {
+  WidthPending = false;
+  TLumoraContainer* container = Document ? Document->GetContainer() : nullptr;
+  const std::string_view displayed = UseTransformed ? TransformedText : Text;
+  Width = container ? container->TextWidth(displayed, Css->FontHandle) : 0;
 }
 
 void TLumoraElText::GetText(std::string& text) const { text += Text; }
@@ -140,7 +153,7 @@ std::string TLumoraElText::GetDisplayText() const {
   return UseTransformed ? TransformedText : Text;
 }
 
-TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(Width, Height); }
+TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(GetWidth(), Height); }
 
 std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
 

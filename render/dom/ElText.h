@@ -22,7 +22,10 @@ class TLumoraElText : public TLumoraElement {
   TLumoraElText(std::string_view text, TLumoraDocument* document);
 
   const std::string& GetRunText() const { return Text; }
-  float GetWidth() const { return Width; }
+  float GetWidth() const {
+    if (WidthPending) MeasureWidth();
+    return Width;
+  }
   float GetHeight() const { return Height; }
   bool GetDrawSpaces() const { return DrawSpaces; }
 
@@ -46,10 +49,16 @@ class TLumoraElText : public TLumoraElement {
  protected:
   std::string Text;  // as created; never changed
   std::string TransformedText;
-  float Width = 0;
+  // Measured by the document's container when first read: a document built
+  // for its styles alone, and hidden content, never asks for it.
+  mutable float Width = 0;
   float Height = 0;
   bool UseTransformed = false;
   bool DrawSpaces = true;
+  mutable bool WidthPending = false;
+
+ private:
+  void MeasureWidth() const;
 };
 
 class TLumoraElSpace : public TLumoraElText {
