@@ -21,6 +21,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
 #include "render/dom/GeneratedTextBudget.h"
+#include "render/dom/StyleCache.h"
 #include "render/foundation/PointerIndex.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
@@ -275,16 +276,28 @@ class TLumoraDocument : public TLumoraFontSource {
     SharedStyles.Offered = previous;
     SharedStyles.OfferedTo = child;
   }
-  TLumoraHtmlTag* TakeOfferedStyle(const TLumoraElement* child);
+  TLumoraHtmlTag* TakeOfferedStyle(const TLumoraElement* child) {
+    TLumoraHtmlTag* offered = SharedStyles.OfferedTo == child ? SharedStyles.Offered : nullptr;
+    SharedStyles.Offered = nullptr;
+    SharedStyles.OfferedTo = nullptr;
+    return offered;
+  }
   // The document-wide cache of one styling walk: an element whose every
   // input of the computation equals that of an element styled earlier in
   // the walk takes that element's style. The outermost walk starts and ends
   // with it empty, so nothing outside the walk (rules, viewport, root
   // style) can change under it.
-  void BeginStyleWalk();
-  void EndStyleWalk();
-  TLumoraRef<TLumoraCssProperties> FindCachedStyle(const TLumoraHtmlTag& element) const;
-  void CacheStyle(const TLumoraHtmlTag& element);
+  void BeginStyleWalk() {
+    if (SharedStyles.Walks++ == 0) SharedStyles.Cache = TLumoraStyleCache();
+  }
+  void EndStyleWalk() {
+    if (--SharedStyles.Walks == 0) SharedStyles.Cache = TLumoraStyleCache();
+  }
+  // Null outside a walk or when no element with inputs equal to those of
+  // the element (hashed to hash, StyleInputHash) was kept.
+  const TLumoraRef<TLumoraCssProperties>* FindCachedStyle(const TLumoraHtmlTag& element,
+                                                          uint64_t hash) const;
+  void CacheStyle(const TLumoraHtmlTag& element, uint64_t hash);
 
   // --- State read from outside ---
 
@@ -425,6 +438,9 @@ class TLumoraDocument : public TLumoraFontSource {
         TLumoraRef<TLumoraCssProperties> Made;
       };
       std::unordered_map<const TLumoraCssProperties*, TMade> Made;
+      // The entry asked for last: a parent's runs ask for the same one in
+      // turn. Map entries keep their addresses until the map is emptied.
+      const TMade* Last = nullptr;
       // The style made from source, made by make when none is kept.
       template <class TMake>
       TLumoraRef<TLumoraCssProperties> Get(const TLumoraRef<TLumoraCssProperties>& source,
@@ -434,16 +450,7 @@ class TLumoraDocument : public TLumoraFontSource {
     TDerivedStyles Hidden;
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
-    // Keyed by the hash of the element's inputs; the element stands for the
-    // key and lives through the walk. The references keep both styles'
-    // addresses from being reused and make writes to them copy first.
-    struct TCachedStyle {
-      const TLumoraHtmlTag* Element;
-      TLumoraRef<TLumoraCssProperties> ParentCss;
-      TLumoraRef<TLumoraCssProperties> Css;
-    };
-    std::unordered_multimap<size_t, TCachedStyle> Cached;
-    size_t CachedBytes = 0;
+    TLumoraStyleCache Cache;
     int Walks = 0;
   } SharedStyles;
   TLumoraGeneratedTextBudget FGeneratedText;

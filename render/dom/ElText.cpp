@@ -43,6 +43,16 @@ TLumoraRef<TLumoraCssProperties> InitialRunStyle(TLumoraDocument* document) {
   return style;
 }
 
+// Whether the text holds a tab, or with lineBreaks a line feed or carriage
+// return: one pass over the bytes, as most runs hold none.
+bool HoldsReplacedControls(std::string_view text, bool lineBreaks) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) <= '\r' &&
+        (c == '\t' || (lineBreaks && (c == '\n' || c == '\r'))))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
@@ -73,19 +83,23 @@ TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
 
 void TLumoraElText::ComputeStyles(bool) {
   if (!Parent) return;
-  // A closed details element may have hidden the run.
-  if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
+  const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
+  TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
   if (Document) {
-    Css = Document->TextRunStyle(Parent->GetSharedCss());
+    TakeRunStyle(Document->TextRunStyle(Parent->GetSharedCss()), container);
   } else {
     TLumoraCssProperties initial;
     initial.Display = TLumoraDisplay::InlineText;
-    Css = MakeTextRunStyle(Parent->GetCss(), initial);
+    TakeRunStyle(MakeTextRunStyle(Parent->GetCss(), initial), container);
   }
-  const TLumoraCssProperties& css = *Css;
+}
 
-  const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
-  TLumoraContainer* container = tag ? tag->GetContainer() : nullptr;
+void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
+                                 TLumoraContainer* container) {
+  // A closed details element may have hidden the run.
+  if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
+  Css = style;
+  const TLumoraCssProperties& css = *Css;
 
   if (css.TextTransform == TLumoraTextTransform::None) {
     UseTransformed = false;
@@ -96,13 +110,12 @@ void TLumoraElText::ComputeStyles(bool) {
   }
 
   if (IsWhiteSpace()) {
-    TransformedText = " ";
+    if (TransformedText != " ") TransformedText = " ";
     UseTransformed = true;
   } else if (!UseTransformed) {
     // Copied only when something is replaced: a run may be megabytes long.
     const bool normal = css.WhiteSpace == TLumoraWhiteSpace::Normal;
-    if (Text.find_first_of(normal ? std::string_view("\t\n\r") : std::string_view("\t")) !=
-        std::string::npos) {
+    if (HoldsReplacedControls(Text, normal)) {
       TransformedText = Text;
       ReplaceAll(TransformedText, '\t', "    ");
       if (normal) {
@@ -110,19 +123,32 @@ void TLumoraElText::ComputeStyles(bool) {
         ReplaceAll(TransformedText, '\r', "");
       }
       UseTransformed = true;
-    } else {
+    } else if (!TransformedText.empty() || TransformedText.capacity() > std::string().capacity()) {
       std::string().swap(TransformedText);
     }
   }
 
   Width = 0;
   Height = 0;
+  WidthPending = false;
   if (!IsBreak() && css.FontHandle != 0) {
     Height = css.FontMetrics.Height;
     const std::string_view displayed = UseTransformed ? TransformedText : Text;
-    if (!displayed.empty() && container) Width = container->TextWidth(displayed, css.FontHandle);
+    if (!displayed.empty() && container) {
+      if (Document && container == Document->GetContainer())
+        WidthPending = true;
+      else
+        Width = container->TextWidth(displayed, css.FontHandle);
+    }
   }
   DrawSpaces = css.FontMetrics.DrawSpaces;
+}
+
+void TLumoraElText::MeasureWidth() const {
+  WidthPending = false;
+  TLumoraContainer* container = Document ? Document->GetContainer() : nullptr;
+  const std::string_view displayed = UseTransformed ? TransformedText : Text;
+  Width = container ? container->TextWidth(displayed, Css->FontHandle) : 0;
 }
 
 void TLumoraElText::GetText(std::string& text) const { text += Text; }
@@ -131,7 +157,7 @@ std::string TLumoraElText::GetDisplayText() const {
   return UseTransformed ? TransformedText : Text;
 }
 
-TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(Width, Height); }
+TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(GetWidth(), Height); }
 
 std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
 

@@ -11,6 +11,8 @@
 
 namespace lumora {
 
+class TLumoraContainer;
+
 // A text run's style: the initial style with the text values of its parent.
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
                                                   const TLumoraCssProperties& initial);
@@ -20,13 +22,21 @@ class TLumoraElText : public TLumoraElement {
   TLumoraElText(std::string_view text, TLumoraDocument* document);
 
   const std::string& GetRunText() const { return Text; }
-  float GetWidth() const { return Width; }
+  float GetWidth() const {
+    if (WidthPending) MeasureWidth();
+    return Width;
+  }
   float GetHeight() const { return Height; }
   bool GetDrawSpaces() const { return DrawSpaces; }
 
   // Without a parent the run keeps its previous state.
   void ComputeStyles(bool recursive) override;
+  // What ComputeStyles does once the run's style is known: the style its
+  // parent's gives (TLumoraDocument::TextRunStyle), under the parent's
+  // container. The styling walk hands each parent's runs one style.
+  void TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style, TLumoraContainer* container);
   bool IsText() const override { return true; }
+  TLumoraElText* AsTextRun() override { return this; }
   // The untransformed text.
   void GetText(std::string& text) const override;
   std::string GetDisplayText() const override;
@@ -39,10 +49,16 @@ class TLumoraElText : public TLumoraElement {
  protected:
   std::string Text;  // as created; never changed
   std::string TransformedText;
-  float Width = 0;
+  // Measured by the document's container when first read: a document built
+  // for its styles alone, and hidden content, never asks for it.
+  mutable float Width = 0;
   float Height = 0;
   bool UseTransformed = false;
   bool DrawSpaces = true;
+  mutable bool WidthPending = false;
+
+ private:
+  void MeasureWidth() const;
 };
 
 class TLumoraElSpace : public TLumoraElText {

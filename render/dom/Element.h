@@ -25,6 +25,7 @@ class TLumoraBackground;
 class TLumoraCounterScopes;
 class TLumoraDocument;
 class TLumoraElement;
+class TLumoraElText;
 class TLumoraHtmlTag;
 class TLumoraRenderItem;
 class TLumoraStyle;
@@ -203,6 +204,8 @@ class TLumoraElement {
   // This element as a tagged element, or null; cheaper than a dynamic_cast
   // where matching walks many elements.
   virtual TLumoraHtmlTag* AsHtmlTag() { return nullptr; }
+  // This element as a text or space run, or null.
+  virtual TLumoraElText* AsTextRun() { return nullptr; }
   // The pointer handlers answer whether a pseudo-class changed.
   virtual bool OnMouseOver();
   virtual bool OnMouseLeave();

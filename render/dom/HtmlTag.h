@@ -182,11 +182,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // sibling, whose style is computed (StyleSharing.cpp).
   bool ComputesLike(const TLumoraHtmlTag& previous) const;
   // Whether this element may take a style computed for another element
-  // with equal inputs anywhere in the document, and the hash of those
-  // inputs; the same test as ComputesLike with the parent's computed style
-  // in place of the parent (StyleSharing.cpp).
+  // with equal inputs anywhere in the document, a hash of those inputs,
+  // and their comparison; the same test as ComputesLike with the parent's
+  // computed style in place of the parent (StyleSharing.cpp).
   bool MayShareDocumentWide() const;
-  size_t StyleInputHash() const;
+  uint64_t StyleInputHash() const;
   bool StyleInputsEqual(const TLumoraHtmlTag& other) const;
   const TLumoraBackground* GetBackground(bool ownOnly) override;
 

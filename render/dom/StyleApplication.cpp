@@ -10,6 +10,7 @@
 #include "render/css/MediaQuery.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
+#include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/dom/SelectorMatchingCandidates.h"
@@ -330,21 +331,25 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
   MatchPendingPageSheets();
   CustomProperties.reset();
-  const bool documentWide = Document && MayShareDocumentWide();
-  TLumoraRef<TLumoraCssProperties> cached;
   if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
-  } else if (documentWide && (cached = Document->FindCachedStyle(*this))) {
-    Css = std::move(cached);
   } else {
-    BuildDeclarations();
-    if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
-      Block().Parse(*styleText, std::string());
-    if (Declarations) SubstituteVars(*Declarations, *this);
-    auto css = MakeStyleRef<TLumoraCssProperties>();
-    css->Compute(*this, Document);
-    Css = std::move(css);
-    if (documentWide) Document->CacheStyle(*this);
+    const bool documentWide = Document && MayShareDocumentWide();
+    const uint64_t hash = documentWide ? StyleInputHash() : 0;
+    if (const TLumoraRef<TLumoraCssProperties>* cached =
+            documentWide ? Document->FindCachedStyle(*this, hash) : nullptr) {
+      Css = *cached;
+    } else {
+      BuildDeclarations();
+      if (const std::string* styleText = Attributes.Find("style");
+          styleText && !styleText->empty())
+        Block().Parse(*styleText, std::string());
+      if (Declarations) SubstituteVars(*Declarations, *this);
+      auto css = MakeStyleRef<TLumoraCssProperties>();
+      css->Compute(*this, Document);
+      Css = std::move(css);
+      if (documentWide) Document->CacheStyle(*this, hash);
+    }
   }
   if (!recursive) return;
   std::optional<TLumoraMatchSession> session;
@@ -354,9 +359,22 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
     ancestors.emplace(*session, *this);
   }
   TLumoraHtmlTag* previousTag = nullptr;
+  // The style of this element's runs, made for its style object at the
+  // first run; a child that changed this element's style makes it anew.
+  TLumoraRef<TLumoraCssProperties> runStyle;
+  const TLumoraCssProperties* runStyleFrom = nullptr;
   for (size_t i = 0; i < Children.size(); ++i) {
     TLumoraElement* child = Children[i];
     TLumoraHtmlTag* tag = child->AsHtmlTag();
+    TLumoraElText* run = tag ? nullptr : child->AsTextRun();
+    if (run && Document && run->GetParent() == this && run->GetDocument() == Document) {
+      if (runStyleFrom != Css.get()) {
+        runStyle = Document->TextRunStyle(Css);
+        runStyleFrom = Css.get();
+      }
+      run->TakeRunStyle(runStyle, Document->GetContainer());
+      continue;
+    }
     if (Document && tag) Document->OfferStyleOf(previousTag, child);
     child->ComputeStyles(true);
     if (Document) Document->OfferStyleOf(nullptr, nullptr);

@@ -1,7 +1,6 @@
 // Styles shared between elements: the initial styles new elements start
 // with, text runs' styles, and a sibling's or cousin's computed style taken
 // over instead of computing an equal one.
-#include <functional>
 #include <string_view>
 #include <typeinfo>
 
@@ -106,12 +105,7 @@ bool SameStyledAttributes(const std::vector<TLumoraAttributeList::TEntry>& a,
   return true;
 }
 
-size_t MixHash(size_t seed, size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-// Bytes one cache entry may keep alive: its node and a computed style.
-constexpr size_t kCachedStyleCost = sizeof(TLumoraCssProperties) + 96;
+uint64_t MixHash(uint64_t hash, uint64_t value) { return (hash ^ value) * 0x9e3779b97f4a7c15ULL; }
 
 }  // namespace
 
@@ -135,10 +129,14 @@ TLumoraRef<TLumoraCssProperties> TLumoraDocument::TSharedStyles::TDerivedStyles:
   // Holding the source style keeps its address from being reused, and
   // makes a later write to it copy first, so equal addresses mean equal
   // styles.
-  if (auto found = Made.find(source.get()); found != Made.end()) return found->second.Made;
+  if (Last && Last->Source.get() == source.get()) return Last->Made;
+  if (auto found = Made.find(source.get()); found != Made.end()) {
+    Last = &found->second;
+    return Last->Made;
+  }
   if (Made.size() >= kMaxDerivedStyles) Made.clear();
   TLumoraRef<TLumoraCssProperties> made = make();
-  Made.emplace(source.get(), TMade{source, made});
+  Last = &Made.emplace(source.get(), TMade{source, made}).first->second;
   return made;
 }
 
@@ -157,59 +155,20 @@ TLumoraRef<TLumoraCssProperties> TLumoraDocument::HiddenStyle(
   });
 }
 
-TLumoraHtmlTag* TLumoraDocument::TakeOfferedStyle(const TLumoraElement* child) {
-  TLumoraHtmlTag* offered = SharedStyles.OfferedTo == child ? SharedStyles.Offered : nullptr;
-  SharedStyles.Offered = nullptr;
-  SharedStyles.OfferedTo = nullptr;
-  return offered;
-}
-
-// Two siblings compute equal styles when every input of the computation is
-// equal: the parent (theirs is one), the element class and tag, the
-// attributes (classes, id and what presentational hints read), the
-// pseudo-classes, and the declarations, which come from the same rules in
-// the same order when the remembered selectors and their outcomes are
-// equal. A style attribute or a generated or anonymous element never
-// shares.
-void TLumoraDocument::BeginStyleWalk() {
-  if (SharedStyles.Walks++ == 0) {
-    SharedStyles.Cached.clear();
-    SharedStyles.CachedBytes = 0;
-  }
-}
-
-void TLumoraDocument::EndStyleWalk() {
-  if (--SharedStyles.Walks == 0) {
-    SharedStyles.Cached.clear();
-    SharedStyles.CachedBytes = 0;
-  }
-}
-
-TLumoraRef<TLumoraCssProperties> TLumoraDocument::FindCachedStyle(
-    const TLumoraHtmlTag& element) const {
-  if (SharedStyles.Walks == 0 || SharedStyles.Cached.empty()) return {};
+const TLumoraRef<TLumoraCssProperties>* TLumoraDocument::FindCachedStyle(
+    const TLumoraHtmlTag& element, uint64_t hash) const {
+  if (SharedStyles.Walks == 0) return nullptr;
   const TLumoraCssProperties* parentCss = element.GetParent()->GetSharedCss().get();
-  auto [at, end] = SharedStyles.Cached.equal_range(element.StyleInputHash());
-  for (; at != end; ++at) {
-    const TSharedStyles::TCachedStyle& cached = at->second;
-    if (cached.ParentCss.get() == parentCss && element.StyleInputsEqual(*cached.Element))
-      return cached.Css;
-  }
-  return {};
+  return SharedStyles.Cache.Find(
+      hash, [&](const TLumoraHtmlTag& cached, const TLumoraCssProperties* cachedParentCss) {
+        return cachedParentCss == parentCss && element.StyleInputsEqual(cached);
+      });
 }
 
-void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element) {
-  if (SharedStyles.Walks == 0) return;
-  if (SharedStyles.Cached.size() >= kMaxStyleCacheEntries ||
-      SharedStyles.CachedBytes + kCachedStyleCost > kMaxStyleCacheBytes) {
-    SharedStyles.Cached.clear();
-    SharedStyles.CachedBytes = 0;
-  }
-  SharedStyles.Cached.emplace(
-      element.StyleInputHash(),
-      TSharedStyles::TCachedStyle{&element, element.GetParent()->GetSharedCss(),
-                                  element.GetSharedCss()});
-  SharedStyles.CachedBytes += kCachedStyleCost;
+void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element, uint64_t hash) {
+  if (SharedStyles.Walks != 0)
+    SharedStyles.Cache.Add(hash, element, element.GetParent()->GetSharedCss(),
+                           element.GetSharedCss());
 }
 
 // The inputs of the computation besides the parent's style: the element
@@ -225,23 +184,27 @@ void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element) {
 // holds is made from its owner's attributes and counters apart from its
 // style, and its children (runs and images of url()) are not shared.
 bool TLumoraHtmlTag::MayShareDocumentWide() const {
-  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag()) || Attributes.Find("style"))
-    return false;
+  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return false;
   for (int32_t pseudoClass : PseudoClasses)
     if (pseudoClass != psid_link) return false;
   for (const TLumoraUsedSelector& used : UsedSelectors)
     if (used.ReadsStateOrId) return false;
+  for (const TLumoraAttributeList::TEntry& attribute : Attributes.Entries())
+    if (std::string_view(attribute.first) == "style") return false;
   return true;
 }
 
-size_t TLumoraHtmlTag::StyleInputHash() const {
-  size_t hash = std::hash<const void*>()(Parent->GetSharedCss().get());
-  hash = MixHash(hash, typeid(*this).hash_code());
-  hash = MixHash(hash, static_cast<size_t>(TagId));
-  for (int32_t classId : ClassIds) hash = MixHash(hash, static_cast<size_t>(classId));
+// What tells the inputs apart on a page, read without following a pointer
+// beyond the element's own lists: attribute values and the element class
+// are left to the comparison.
+uint64_t TLumoraHtmlTag::StyleInputHash() const {
+  uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(Parent->GetSharedCss().get()),
+                          static_cast<uint32_t>(TagId));
+  for (int32_t classId : ClassIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
   for (const TLumoraUsedSelector& used : UsedSelectors)
-    hash = MixHash(hash, std::hash<const void*>()(used.Selector) + (used.Used ? 1 : 0));
-  return MixHash(hash, Attributes.Count());
+    hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector) + (used.Used ? 1 : 0));
+  hash = MixHash(hash, Attributes.Count());
+  return hash ^ (hash >> 32);
 }
 
 bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
@@ -251,13 +214,21 @@ bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
          SameStyledAttributes(other.Attributes.Entries(), Attributes.Entries());
 }
 
+// Two siblings compute equal styles when every input of the computation is
+// equal: the parent (theirs is one), the element class and tag, the
+// attributes (classes, id and what presentational hints read), the
+// pseudo-classes, and the declarations, which come from the same rules in
+// the same order when the remembered selectors and their outcomes are
+// equal. A style attribute or a generated or anonymous element never
+// shares.
 bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.Parent != Parent || !Parent || previous.TagId != TagId || IsGeneratedTag(TagId) ||
       Anonymous || previous.Anonymous || typeid(previous) != typeid(*this))
     return false;
   if (previous.ClassIds != ClassIds || previous.PseudoClasses != PseudoClasses) return false;
-  if (Attributes.Find("style") || previous.Attributes.Find("style")) return false;
-  if (previous.Attributes.Entries() != Attributes.Entries()) return false;
+  // Equal attributes hold a style attribute in both or in neither.
+  if (previous.Attributes.Entries() != Attributes.Entries() || Attributes.Find("style"))
+    return false;
   return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
 }
 

@@ -3,6 +3,7 @@
 // most styles leave at their defaults or take over from the parent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,30 @@ TEST(StyleSharingTest, CachedStylesFollowTheBoundAndRestyles) {
   EXPECT_EQ(a->GetCss().Color.Red, 0);
   EXPECT_EQ(b->GetCss().Color.Red, 255);
   EXPECT_FALSE(SameStyle(a, b));
+}
+
+// Cousins that differ only in an attribute value hash alike; a page of many
+// of them fills the cache with entries it must tell apart by comparison,
+// and each keeps the colour its own attribute gives.
+TEST(StyleSharingTest, CousinsAlikeButForAnAttributeValueKeepTheirOwnStyles) {
+  const int kCells = 250;
+  std::string html;
+  for (int i = 0; i < 2 * kCells; ++i) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#0000%02x", i % kCells);
+    html += "<table><tr><td id=c" + std::to_string(i) + " bgcolor=" + colour + ">x</td></tr></table>";
+  }
+  TFakeContainer container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(html, &container, "", "", false);
+  for (int i = 0; i < 2 * kCells; ++i) {
+    const TLumoraElement* cell = document->FindElementById("c" + std::to_string(i));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->GetCss().Background().Color.Blue, i % kCells) << i;
+  }
+  // The second half repeats the first: equal inputs, one style.
+  EXPECT_TRUE(SameStyle(document->FindElementById("c3"),
+                        document->FindElementById("c" + std::to_string(kCells + 3))));
 }
 
 // An element that takes over a cousin's style builds its declaration block

@@ -288,5 +288,28 @@ TEST(HtmlStyleToolTest, RefusesWhatItCannotRead) {
   EXPECT_EQ(tintwell::tools::RunHtmlStyle({"--width=-3", "x.html"}, out, err), 2);
 }
 
+// A run is measured when its width is first read, once, with the text and
+// font its style gave: a document built for its styles alone measures none.
+TEST(TextRunTest, RunsAreMeasuredWhenTheirWidthIsFirstRead) {
+  struct TCountingContainer : TFakeContainer {
+    int Measured = 0;
+    float TextWidth(std::string_view text, TLumoraFontHandle font) override {
+      ++Measured;
+      return TFakeContainer::TextWidth(text, font);
+    }
+  } container;
+  container.Log.Recording = false;
+  auto document = TLumoraDocument::CreateFromString(
+      "<p id=p style='text-transform: uppercase; font-size: 20px'>ab</p>", &container, "", "",
+      false);
+  EXPECT_EQ(container.Measured, 0);
+  TLumoraElement* run = document->FindElementById("p")->GetChildren().front();
+  ASSERT_TRUE(run->IsText());
+  const float width = run->GetContentSize(0).Width;
+  EXPECT_EQ(width, container.TextWidth("AB", run->GetCss().FontHandle));
+  EXPECT_EQ(run->GetContentSize(0).Width, width);
+  EXPECT_EQ(container.Measured, 2);
+}
+
 }  // namespace
 }  // namespace lumora
