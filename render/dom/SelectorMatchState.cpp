@@ -139,6 +139,12 @@ void TLumoraMatchState::PopWalkEntry() {
   FWalk.pop_back();
 }
 
+// Beside the session, which every styled element opens, so it is inlined.
+TLumoraMatchState& TLumoraDocument::GetMatchState() {
+  if (!FMatchState) FMatchState = std::make_unique<TLumoraMatchState>(this);
+  return *FMatchState;
+}
+
 TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {
   if (document) {
     FState = &document->GetMatchState();

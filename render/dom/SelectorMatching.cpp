@@ -539,11 +539,6 @@ uint64_t SiblingPositionsEpoch() { return PositionsEpoch; }
 
 void SiblingPositionsChanged() { ++PositionsEpoch; }
 
-TLumoraMatchState& TLumoraDocument::GetMatchState() {
-  if (!FMatchState) FMatchState = std::make_unique<TLumoraMatchState>(this);
-  return *FMatchState;
-}
-
 void TLumoraHtmlTag::SelectAll(const TLumoraCssSelector& selector, TLumoraElementList& list) {
   TLumoraMatchSession session(Document);
   // Pre-order over an explicit stack: the tree may be deeper than the stack.

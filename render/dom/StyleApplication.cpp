@@ -354,7 +354,10 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (!recursive) return;
   std::optional<TLumoraMatchSession> session;
   std::optional<TLumoraAncestorScope> ancestors;
-  if (matching && !Children.empty()) {
+  // Text runs match no rules: below an element with nothing else the walk
+  // marks no ancestor.
+  auto matchable = [](TLumoraElement* child) { return child->AsTextRun() == nullptr; };
+  if (matching && std::any_of(Children.begin(), Children.end(), matchable)) {
     session.emplace(Document);
     ancestors.emplace(*session, *this);
   }
