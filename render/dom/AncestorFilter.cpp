@@ -35,11 +35,19 @@ constexpr int MaxKeysLooked = 8;
 
 void TLumoraAncestorFilter::Push(int32_t tagId, int32_t idId,
                                  const std::vector<int32_t>& classIds) {
-  VisitKeys(tagId, idId, classIds, [this](uint32_t hash) { Add(hash); });
+  FPushStarts.push_back(static_cast<uint32_t>(FPushedKeys.size()));
+  VisitKeys(tagId, idId, classIds, [this](uint32_t hash) {
+    Add(hash);
+    FPushedKeys.push_back(hash);
+  });
 }
 
-void TLumoraAncestorFilter::Pop(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds) {
-  VisitKeys(tagId, idId, classIds, [this](uint32_t hash) { Remove(hash); });
+void TLumoraAncestorFilter::Pop() {
+  if (FPushStarts.empty()) return;
+  const size_t start = FPushStarts.back();
+  FPushStarts.pop_back();
+  for (size_t at = start; at < FPushedKeys.size(); ++at) Remove(FPushedKeys[at]);
+  FPushedKeys.resize(start);
 }
 
 bool TLumoraAncestorFilter::MayMatch(const TLumoraCssSelector& selector) const {

@@ -15,9 +15,9 @@ class TLumoraCssSelector;
 
 class TLumoraAncestorFilter {
  public:
-  // The same tag, id and classes must be given to Pop as to Push.
   void Push(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds);
-  void Pop(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds);
+  // Takes away what the last Push not yet taken away added.
+  void Pop();
   // False only when the selector cannot match an element whose ancestors are
   // the pushed ones.
   bool MayMatch(const TLumoraCssSelector& selector) const;
@@ -34,6 +34,10 @@ class TLumoraAncestorFilter {
   bool MayContain(uint32_t hash) const;
 
   std::array<uint8_t, 1u << KeyBits> FCounts{};
+  // The keys of each Push, kept so Pop need not hash them again, and where
+  // each Push's keys begin.
+  std::vector<uint32_t> FPushedKeys;
+  std::vector<uint32_t> FPushStarts;
 };
 
 }  // namespace lumora

@@ -120,17 +120,18 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
   FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
 }
 
-void TLumoraMatchState::LeaveAncestor(TLumoraHtmlTag& element) {
-  FFilter.Pop(element.GetTag(), element.GetId(), element.GetClassIds());
+void TLumoraMatchState::LeaveAncestor() {
+  FFilter.Pop();
   PopWalkEntry();
   if (--FWalkDepth > 0) {
     FWalkTop = FWalk.back().Element;
     return;
   }
   FWalkTop = nullptr;
-  for (const TWalkEntry& entry : FWalk)
-    FFilter.Pop(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
-  while (!FWalk.empty()) PopWalkEntry();
+  while (!FWalk.empty()) {
+    FFilter.Pop();
+    PopWalkEntry();
+  }
   FCandidates.Clear();
 }
 
@@ -157,11 +158,11 @@ TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {
 
 TLumoraMatchSession::~TLumoraMatchSession() { FState->EndSession(); }
 
-TLumoraAncestorScope::TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element)
-    : FState(session.State()), FElement(element) {
+TLumoraAncestorScope::TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element)
+    : FState(state) {
   FState.EnterAncestor(element);
 }
 
-TLumoraAncestorScope::~TLumoraAncestorScope() { FState.LeaveAncestor(FElement); }
+TLumoraAncestorScope::~TLumoraAncestorScope() { FState.LeaveAncestor(); }
 
 }  // namespace lumora

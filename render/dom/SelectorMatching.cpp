@@ -195,6 +195,10 @@ class TMatcher {
   // has one.
   int32_t RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
                          const TLumoraCssSelector& link, bool applyPseudo);
+  // The element's answer for the link, unknown to its frame, found and
+  // remembered there.
+  int32_t LinkRemembered(TLumoraHtmlTag& tag, TLumoraMatchFrame& frame, uintptr_t key,
+                         const TLumoraCssSelector& link, bool applyPseudo);
 
   TLumoraMatchState& FState;
   int FNesting = 0;
@@ -241,10 +245,15 @@ int32_t TMatcher::RememberedLink(TLumoraElement* element, TLumoraMatchFrame* fra
   if (!frame) return Link(*tag, link, applyPseudo);
   const uintptr_t key = AnswerKey(&link, applyPseudo);
   if (const int32_t known = frame->Answers.Get(key).Flags; known >= 0) return known;
+  return LinkRemembered(*tag, *frame, key, link, applyPseudo);
+}
+
+int32_t TMatcher::LinkRemembered(TLumoraHtmlTag& tag, TLumoraMatchFrame& frame, uintptr_t key,
+                                 const TLumoraCssSelector& link, bool applyPseudo) {
   TCutWatch watch(*this);
-  const int32_t flags = Link(*tag, link, applyPseudo);
+  const int32_t flags = Link(tag, link, applyPseudo);
   // Looked up again: matching the link may have added answers to the frame.
-  if (watch.Clean()) frame->Answers.Get(key).Flags = flags;
+  if (watch.Clean()) frame.Answers.Get(key).Flags = flags;
   return flags;
 }
 
@@ -271,7 +280,13 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
       flags = answers.Flags;
       pending.push_back(frame);
     }
-    if (flags < 0) flags = RememberedLink(element, frame, link, applyPseudo);
+    if (flags < 0) {
+      // The frame holds no answer for the link yet: none to look up again.
+      TLumoraHtmlTag* tag = AsTag(element);
+      flags = tag ? (frame ? LinkRemembered(*tag, *frame, key, link, applyPseudo)
+                           : Link(*tag, link, applyPseudo))
+                  : 0;
+    }
     if (flags != 0) {
       found = {element, flags};
       break;

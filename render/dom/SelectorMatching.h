@@ -56,6 +56,9 @@ class TLumoraMatchState {
   void EndSession() {
     if (--FSessions == 0) EndOutermostSession();
   }
+  // Whether a session is open: one opened inside it would only count itself
+  // in and out.
+  bool InSession() const { return FSessions > 0; }
   // Each request from outside matching: frames made on demand are dropped if
   // the tree changed since they were made, and the request's steps are
   // counted from here.
@@ -84,7 +87,8 @@ class TLumoraMatchState {
   // made on demand and dropped when the tree changes.
   bool InWalk() const { return FWalkDepth > 0; }
   void EnterAncestor(TLumoraHtmlTag& element);
-  void LeaveAncestor(TLumoraHtmlTag& element);
+  // Leaves the element entered last.
+  void LeaveAncestor();
   // The element whose children the walk is styling; null outside a walk.
   const TLumoraElement* FilterTop() const { return FWalkTop; }
   const TLumoraAncestorFilter& Filter() const { return FFilter; }
@@ -175,14 +179,15 @@ class TLumoraMatchSession {
 // from construction until the end of the scope.
 class TLumoraAncestorScope {
  public:
-  TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element);
+  TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element)
+      : TLumoraAncestorScope(session.State(), element) {}
+  TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element);
   ~TLumoraAncestorScope();
   TLumoraAncestorScope(const TLumoraAncestorScope&) = delete;
   TLumoraAncestorScope& operator=(const TLumoraAncestorScope&) = delete;
 
  private:
   TLumoraMatchState& FState;
-  TLumoraHtmlTag& FElement;
 };
 
 }  // namespace lumora

@@ -62,9 +62,14 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
 bool TLumoraCandidateCache::SameKey(const TEntry& entry, const TLumoraStylesheet& sheet,
                                     int32_t tagId, int32_t idId,
                                     const std::vector<int32_t>& classIds) const {
-  return entry.Sheet == &sheet && entry.TagId == tagId && entry.IdId == idId &&
-         entry.ClassCount == classIds.size() &&
-         std::equal(classIds.begin(), classIds.end(), FClassIds.begin() + entry.ClassesAt);
+  if (entry.Sheet != &sheet || entry.TagId != tagId || entry.IdId != idId ||
+      entry.ClassCount != classIds.size())
+    return false;
+  // Compared in place: most lists hold a class or two, less than a call.
+  const int32_t* kept = FClassIds.data() + entry.ClassesAt;
+  for (size_t i = 0; i < classIds.size(); ++i)
+    if (kept[i] != classIds[i]) return false;
+  return true;
 }
 
 std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStylesheet& sheet,

@@ -66,6 +66,22 @@ bool MayMatch(const TLumoraCssSelector& selector, int32_t tagId,
   return SortedIntListContains(classIds, subject.Attrs.front().NameId);
 }
 
+// Runs match with the document's matching state inside a session: the one
+// the styling walk holds open, or one of its own. Nesting a session per
+// element would only count it in and out.
+template <typename TMatch>
+void InMatchSession(TLumoraDocument* document, TMatch match) {
+  if (document) {
+    TLumoraMatchState& state = document->GetMatchState();
+    if (state.InSession()) {
+      match(state);
+      return;
+    }
+  }
+  TLumoraMatchSession session(document);
+  match(session.State());
+}
+
 bool MediaMatches(const TLumoraCssSelector& selector) {
   return !selector.MediaList || selector.MediaList->Matches();
 }
@@ -117,24 +133,27 @@ void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
 void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
-  TLumoraMatchSession session(Document);
-  MatchSheetInSession(session.State(), sheet);
-  // Text runs take no rules: an element with nothing else below it, as
-  // most inline elements and generated content are, is no ancestor to mark.
-  auto styled = [](const TLumoraElement* child) {
-    return child->GetCss().Display != TLumoraDisplay::InlineText;
-  };
-  if (std::none_of(Children.begin(), Children.end(), styled)) return;
-  TLumoraAncestorScope ancestors(session, *this);
-  for (size_t i = 0; i < Children.size(); ++i)
-    if (styled(Children[i])) Children[i]->ApplyStylesheet(sheet);
+  InMatchSession(Document, [&](TLumoraMatchState& state) {
+    MatchSheetInSession(state, sheet);
+    // Text runs take no rules: an element with nothing else below it, as
+    // most inline elements and generated content are, is no ancestor to
+    // mark.
+    auto styled = [](const TLumoraElement* child) {
+      return child->GetCss().Display != TLumoraDisplay::InlineText;
+    };
+    if (std::none_of(Children.begin(), Children.end(), styled)) return;
+    TLumoraAncestorScope ancestors(state, *this);
+    for (size_t i = 0; i < Children.size(); ++i)
+      if (styled(Children[i])) Children[i]->ApplyStylesheet(sheet);
+  });
 }
 
 void TLumoraHtmlTag::MatchPendingPageSheets() {
   if (!Document || Document->PendingPageSheets().empty()) return;
-  TLumoraMatchSession session(Document);
-  for (TLumoraStylesheet* sheet : Document->PendingPageSheets())
-    MatchSheetInSession(session.State(), *sheet);
+  InMatchSession(Document, [&](TLumoraMatchState& state) {
+    for (TLumoraStylesheet* sheet : Document->PendingPageSheets())
+      MatchSheetInSession(state, *sheet);
+  });
 }
 
 void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
@@ -147,10 +166,7 @@ void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
 class TLumoraHtmlTag::TUsedBatch {
  public:
   TUsedBatch(TLumoraHtmlTag& element, std::vector<TLumoraUsedSelector>& held)
-      : FElement(element),
-        FHeld(held),
-        FFrom(held.size()),
-        FDirect(element.DeclarationsBuilt || element.IsGenerated()) {}
+      : FElement(element), FHeld(held), FFrom(held.size()) {}
   ~TUsedBatch() {
     const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
     if (from == FHeld.end()) return;
@@ -164,8 +180,10 @@ class TLumoraHtmlTag::TUsedBatch {
 
   void Add(const TLumoraUsedSelector& used) {
     // An element whose block is built reads the list while rules are
-    // applied (BuildDeclarations).
-    if (FDirect)
+    // applied (BuildDeclarations). Asked at the first rule: most elements
+    // match none of a page's rules.
+    if (FDirect < 0) FDirect = FElement.DeclarationsBuilt || FElement.IsGenerated() ? 1 : 0;
+    if (FDirect != 0)
       FElement.UsedSelectors.push_back(used);
     else
       FHeld.push_back(used);
@@ -175,7 +193,8 @@ class TLumoraHtmlTag::TUsedBatch {
   TLumoraHtmlTag& FElement;
   std::vector<TLumoraUsedSelector>& FHeld;
   const size_t FFrom;
-  const bool FDirect;
+  // Whether rules go straight into the element's list; -1 until asked.
+  int8_t FDirect = -1;
 };
 
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
@@ -186,6 +205,7 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
   }
   if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
     const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
+    if (candidates.empty()) return;
     TLumoraCandidateCache::TUse use(*cache);
     TUsedBatch batch(*this, state.HeldUsedSelectors());
     // The attribute the last known answer read, looked up once for the
@@ -358,8 +378,9 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   // marks no ancestor.
   auto matchable = [](TLumoraElement* child) { return child->AsTextRun() == nullptr; };
   if (matching && std::any_of(Children.begin(), Children.end(), matchable)) {
-    session.emplace(Document);
-    ancestors.emplace(*session, *this);
+    TLumoraMatchState& state = Document->GetMatchState();
+    if (!state.InSession()) session.emplace(Document);
+    ancestors.emplace(state, *this);
   }
   TLumoraHtmlTag* previousTag = nullptr;
   // The style of this element's runs, made for its style object at the
