@@ -24,6 +24,27 @@ bool IsHexDigit(char c) {
 
 bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
+std::string_view TrimCssSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(CssSpaces);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(CssSpaces) - first + 1);
+}
+
+// The name lower-cased, in `folded` only when it holds an upper-case letter.
+std::string_view LowerCasedName(std::string_view name, std::string& folded) {
+  if (std::none_of(name.begin(), name.end(), [](char c) { return IsAsciiUpper(c); })) return name;
+  folded = LowerCaseAscii(name);
+  return folded;
+}
+
+// attr, counter, counters and url as 0 to 3, in any case; -1 for the rest.
+int IndexOfGeneratedFunction(std::string_view name) {
+  constexpr std::string_view names[] = {"attr", "counter", "counters", "url"};
+  for (int i = 0; i < 4; ++i)
+    if (SameAsLowerAscii(name, names[i])) return i;
+  return -1;
+}
+
 bool IsContentKeyword(std::string_view text) {
   if (text.empty()) return true;
   // Strings and functions, which most content is, start with no letter.
@@ -77,26 +98,27 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TextRefused = false;
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
-    const std::string& text = content.StrValue;
-    std::string name;
+    const std::string_view text = content.StrValue;
+    // A function's name is what stands between the previous string or
+    // function and its opening bracket.
+    size_t nameStart = 0;
     size_t at = 0;
     while (at < text.size()) {
       const char c = text[at];
       if (c == '"' || c == '\'') {
-        name.clear();
         size_t close = text.find(c, at + 1);
-        if (close == std::string::npos) close = text.size();
-        AddGeneratedText(std::string_view(text).substr(at + 1, close - at - 1));
+        if (close == std::string_view::npos) close = text.size();
+        AddGeneratedText(text.substr(at + 1, close - at - 1));
         at = close + 1;
+        nameStart = at;
       } else if (c == '(') {
         size_t close = text.find(')', at + 1);
-        if (close == std::string::npos) close = text.size();
-        AddGeneratedFunction(LowerCaseAscii(TrimChars(name, CssSpaces)),
-                             std::string_view(text).substr(at + 1, close - at - 1));
-        name.clear();
+        if (close == std::string_view::npos) close = text.size();
+        AddGeneratedFunction(TrimCssSpaces(text.substr(nameStart, at - nameStart)),
+                             text.substr(at + 1, close - at - 1));
         at = close + 1;
+        nameStart = at;
       } else {
-        name += c;
         ++at;
       }
     }
@@ -130,6 +152,8 @@ void TLumoraElBeforeAfterBase::AppendRun(std::string_view text, bool space) {
     return;
   }
   TextBytes += text.size();
+  // Room for a few runs at once: most content makes one to three.
+  if (Children.capacity() == 0) Children.reserve(4);
   std::unique_ptr<TLumoraElement> run;
   if (space)
     run = std::make_unique<TLumoraElSpace>(text, Document);
@@ -139,6 +163,29 @@ void TLumoraElBeforeAfterBase::AppendRun(std::string_view text, bool space) {
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
+  // Without escapes the words are read where they stand, each refused whole
+  // when it is past the room left.
+  if (text.find('\\') == std::string_view::npos) {
+    size_t at = 0;
+    while (at < text.size()) {
+      if (!GeneratedRoomLeft()) return;
+      if (IsCssSpace(text[at])) {
+        AppendRun(text.substr(at, 1), true);
+        ++at;
+        continue;
+      }
+      size_t end = at + 1;
+      while (end < text.size() && !IsCssSpace(text[end])) ++end;
+      const std::string_view word = text.substr(at, end - at);
+      if (word.size() > Document->GetGeneratedText().Left()) {
+        TextRefused = true;
+        return;
+      }
+      AppendRun(word, false);
+      at = end;
+    }
+    return;
+  }
   std::string word;
   std::string escape;  // the backslash and the hexadecimal digits after it
   auto flushEscape = [&] {
@@ -187,12 +234,13 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
   flushWord();
 }
 
-void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
+void TLumoraElBeforeAfterBase::AddGeneratedFunction(std::string_view name,
                                                     std::string_view arguments) {
-  switch (IndexInDelimitedList(name, "attr;counter;counters;url", -1, ';')) {
+  switch (IndexOfGeneratedFunction(name)) {
     case 0: {
-      const std::string attribute = LowerCaseAscii(TrimChars(arguments, CssSpaces));
       if (!Parent) return;
+      std::string folded;
+      const std::string_view attribute = LowerCasedName(TrimCssSpaces(arguments), folded);
       // Read where it stands: one attribute may be used many times.
       if (TLumoraHtmlTag* owner = Parent->AsHtmlTag()) {
         if (const std::string* value = owner->GetAttributes().Find(attribute))
@@ -203,12 +251,26 @@ void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
       return;
     }
     case 1:
+      // Without a quote the items are the non-empty pieces between commas.
+      if (arguments.find('"') == std::string_view::npos) {
+        std::string_view items[2];
+        size_t count = 0;
+        for (size_t start = 0; start < arguments.size() && count < 2;) {
+          size_t comma = arguments.find(',', start);
+          if (comma == std::string_view::npos) comma = arguments.size();
+          if (comma > start) items[count++] = TrimCssSpaces(arguments.substr(start, comma - start));
+          start = comma + 1;
+        }
+        if (count > 0) AddGeneratedText(GetCounterText(items[0], items[1]));
+        return;
+      }
+      [[fallthrough]];
     case 2: {
       std::vector<std::string> items;
       SplitString(arguments, items, ",", "", "\"");
       for (std::string& item : items) item = TrimChars(item, CssSpaces);
       if (items.empty()) return;
-      if (name == "counter")
+      if (SameAsLowerAscii(name, "counter"))
         AddGeneratedText(GetCounterText(items[0], items.size() > 1 ? items[1] : ""));
       else
         AddGeneratedText(GetCountersText(items));
