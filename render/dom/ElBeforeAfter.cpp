@@ -187,21 +187,20 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
     return;
   }
   std::string word;
-  std::string escape;  // the backslash and the hexadecimal digits after it
-  auto flushEscape = [&] {
-    if (escape.empty()) return;
-    DecodeCssEscape(std::string_view(escape).substr(1), word);
-    escape.clear();
-  };
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    AppendRun(word, false);
-    word.clear();
-  };
   for (size_t at = 0; at < text.size(); ++at) {
     if (!GeneratedRoomLeft()) return;
     const char c = text[at];
-    if (escape.empty() && c != '\\' && !IsCssSpace(c)) {
+    if (c == '\\') {
+      // The backslash and up to six hexadecimal digits after it.
+      size_t end = at + 1;
+      while (end < text.size() && end - at <= 6 && IsHexDigit(text[end])) ++end;
+      DecodeCssEscape(text.substr(at + 1, end - at - 1), word);
+      at = end - 1;
+    } else if (IsCssSpace(c)) {
+      if (!word.empty()) AppendRun(word, false);
+      word.clear();
+      AppendRun(text.substr(at, 1), true);
+    } else {
       // Plain characters up to the next space or escape, at once, and no
       // further than one past the room left.
       const size_t room = Document->GetGeneratedText().Left() - word.size() + 1;
@@ -210,19 +209,6 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       while (end < limit && text[end] != '\\' && !IsCssSpace(text[end])) ++end;
       word.append(text.substr(at, end - at));
       at = end - 1;
-    } else if (c == '\\') {
-      flushEscape();
-      escape = "\\";
-    } else if (!escape.empty() && escape.size() < 7 && IsHexDigit(c)) {
-      escape += c;
-    } else {
-      flushEscape();
-      if (IsCssSpace(c)) {
-        flushWord();
-        AppendRun(std::string_view(&c, 1), true);
-      } else {
-        word += c;
-      }
     }
     // A word past the room left is refused whole: it is not read further.
     if (word.size() > Document->GetGeneratedText().Left()) {
@@ -230,8 +216,7 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       return;
     }
   }
-  flushEscape();
-  flushWord();
+  if (!word.empty()) AppendRun(word, false);
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedFunction(std::string_view name,

@@ -120,6 +120,8 @@ TEST(GeneratedContentTest, ContentValues) {
       {R"("\q")", "\uFFFDq"},
       {R"("a\")", "a\uFFFD"},
       {R"("\110000 z")", " |z"},
+      // Six hexadecimal digits at most; an escape ends at the next backslash.
+      {R"("\0000411 \41\42\\x")", "A1| |AB\uFFFD\uFFFDx"},
       {R"(open-quote "x" close-quote)", "x"},
       {R"(attr(data-n) "!")", "7|!"},
       {R"(attr(missing))", ""},
