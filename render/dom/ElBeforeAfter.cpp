@@ -47,8 +47,9 @@ int IndexOfGeneratedFunction(std::string_view name) {
 
 bool IsContentKeyword(std::string_view text) {
   if (text.empty()) return true;
-  // Strings and functions, which most content is, start with no letter.
-  return IsAsciiLetter(text.front()) &&
+  // Strings and functions, which most content is, start with no letter;
+  // "no-close-quote" is the longest keyword.
+  return IsAsciiLetter(text.front()) && text.size() <= std::string_view("no-close-quote").size() &&
          IsInDelimitedList(text,
                            "none;normal;open-quote;close-quote;no-open-quote;"
                            "no-close-quote",
