@@ -25,9 +25,9 @@ bool IsHexDigit(char c) {
 bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 std::string_view TrimCssSpaces(std::string_view text) {
-  const size_t first = text.find_first_not_of(CssSpaces);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(CssSpaces) - first + 1);
+  while (!text.empty() && IsCssSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsCssSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // The name lower-cased, in `folded` only when it holds an upper-case letter.
