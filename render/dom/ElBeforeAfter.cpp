@@ -24,10 +24,32 @@ bool IsHexDigit(char c) {
 
 bool IsCssSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
+std::string_view TrimCssSpaces(std::string_view text) {
+  while (!text.empty() && IsCssSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsCssSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The name lower-cased, in `folded` only when it holds an upper-case letter.
+std::string_view LowerCasedName(std::string_view name, std::string& folded) {
+  if (std::none_of(name.begin(), name.end(), [](char c) { return IsAsciiUpper(c); })) return name;
+  folded = LowerCaseAscii(name);
+  return folded;
+}
+
+// attr, counter, counters and url as 0 to 3, in any case; -1 for the rest.
+int IndexOfGeneratedFunction(std::string_view name) {
+  constexpr std::string_view names[] = {"attr", "counter", "counters", "url"};
+  for (int i = 0; i < 4; ++i)
+    if (SameAsLowerAscii(name, names[i])) return i;
+  return -1;
+}
+
 bool IsContentKeyword(std::string_view text) {
   if (text.empty()) return true;
-  // Strings and functions, which most content is, start with no letter.
-  return IsAsciiLetter(text.front()) &&
+  // Strings and functions, which most content is, start with no letter;
+  // "no-close-quote" is the longest keyword.
+  return IsAsciiLetter(text.front()) && text.size() <= std::string_view("no-close-quote").size() &&
          IsInDelimitedList(text,
                            "none;normal;open-quote;close-quote;no-open-quote;"
                            "no-close-quote",
@@ -77,26 +99,27 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TextRefused = false;
   const TLumoraPropertyValue& content = style.GetProperty(psid_content);
   if (content.Kind == pvString && !IsContentKeyword(content.StrValue)) {
-    const std::string& text = content.StrValue;
-    std::string name;
+    const std::string_view text = content.StrValue;
+    // A function's name is what stands between the previous string or
+    // function and its opening bracket.
+    size_t nameStart = 0;
     size_t at = 0;
     while (at < text.size()) {
       const char c = text[at];
       if (c == '"' || c == '\'') {
-        name.clear();
         size_t close = text.find(c, at + 1);
-        if (close == std::string::npos) close = text.size();
-        AddGeneratedText(std::string_view(text).substr(at + 1, close - at - 1));
+        if (close == std::string_view::npos) close = text.size();
+        AddGeneratedText(text.substr(at + 1, close - at - 1));
         at = close + 1;
+        nameStart = at;
       } else if (c == '(') {
         size_t close = text.find(')', at + 1);
-        if (close == std::string::npos) close = text.size();
-        AddGeneratedFunction(LowerCaseAscii(TrimChars(name, CssSpaces)),
-                             std::string_view(text).substr(at + 1, close - at - 1));
-        name.clear();
+        if (close == std::string_view::npos) close = text.size();
+        AddGeneratedFunction(TrimCssSpaces(text.substr(nameStart, at - nameStart)),
+                             text.substr(at + 1, close - at - 1));
         at = close + 1;
+        nameStart = at;
       } else {
-        name += c;
         ++at;
       }
     }
@@ -130,6 +153,8 @@ void TLumoraElBeforeAfterBase::AppendRun(std::string_view text, bool space) {
     return;
   }
   TextBytes += text.size();
+  // Room for a few runs at once: most content makes one to three.
+  if (Children.capacity() == 0) Children.reserve(4);
   std::unique_ptr<TLumoraElement> run;
   if (space)
     run = std::make_unique<TLumoraElSpace>(text, Document);
@@ -139,22 +164,44 @@ void TLumoraElBeforeAfterBase::AppendRun(std::string_view text, bool space) {
 }
 
 void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
+  // Without escapes the words are read where they stand, each refused whole
+  // when it is past the room left.
+  if (text.find('\\') == std::string_view::npos) {
+    size_t at = 0;
+    while (at < text.size()) {
+      if (!GeneratedRoomLeft()) return;
+      if (IsCssSpace(text[at])) {
+        AppendRun(text.substr(at, 1), true);
+        ++at;
+        continue;
+      }
+      size_t end = at + 1;
+      while (end < text.size() && !IsCssSpace(text[end])) ++end;
+      const std::string_view word = text.substr(at, end - at);
+      if (word.size() > Document->GetGeneratedText().Left()) {
+        TextRefused = true;
+        return;
+      }
+      AppendRun(word, false);
+      at = end;
+    }
+    return;
+  }
   std::string word;
-  std::string escape;  // the backslash and the hexadecimal digits after it
-  auto flushEscape = [&] {
-    if (escape.empty()) return;
-    DecodeCssEscape(std::string_view(escape).substr(1), word);
-    escape.clear();
-  };
-  auto flushWord = [&] {
-    if (word.empty()) return;
-    AppendRun(word, false);
-    word.clear();
-  };
   for (size_t at = 0; at < text.size(); ++at) {
     if (!GeneratedRoomLeft()) return;
     const char c = text[at];
-    if (escape.empty() && c != '\\' && !IsCssSpace(c)) {
+    if (c == '\\') {
+      // The backslash and up to six hexadecimal digits after it.
+      size_t end = at + 1;
+      while (end < text.size() && end - at <= 6 && IsHexDigit(text[end])) ++end;
+      DecodeCssEscape(text.substr(at + 1, end - at - 1), word);
+      at = end - 1;
+    } else if (IsCssSpace(c)) {
+      if (!word.empty()) AppendRun(word, false);
+      word.clear();
+      AppendRun(text.substr(at, 1), true);
+    } else {
       // Plain characters up to the next space or escape, at once, and no
       // further than one past the room left.
       const size_t room = Document->GetGeneratedText().Left() - word.size() + 1;
@@ -163,19 +210,6 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       while (end < limit && text[end] != '\\' && !IsCssSpace(text[end])) ++end;
       word.append(text.substr(at, end - at));
       at = end - 1;
-    } else if (c == '\\') {
-      flushEscape();
-      escape = "\\";
-    } else if (!escape.empty() && escape.size() < 7 && IsHexDigit(c)) {
-      escape += c;
-    } else {
-      flushEscape();
-      if (IsCssSpace(c)) {
-        flushWord();
-        AppendRun(std::string_view(&c, 1), true);
-      } else {
-        word += c;
-      }
     }
     // A word past the room left is refused whole: it is not read further.
     if (word.size() > Document->GetGeneratedText().Left()) {
@@ -183,16 +217,16 @@ void TLumoraElBeforeAfterBase::AddGeneratedText(std::string_view text) {
       return;
     }
   }
-  flushEscape();
-  flushWord();
+  if (!word.empty()) AppendRun(word, false);
 }
 
-void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
+void TLumoraElBeforeAfterBase::AddGeneratedFunction(std::string_view name,
                                                     std::string_view arguments) {
-  switch (IndexInDelimitedList(name, "attr;counter;counters;url", -1, ';')) {
+  switch (IndexOfGeneratedFunction(name)) {
     case 0: {
-      const std::string attribute = LowerCaseAscii(TrimChars(arguments, CssSpaces));
       if (!Parent) return;
+      std::string folded;
+      const std::string_view attribute = LowerCasedName(TrimCssSpaces(arguments), folded);
       // Read where it stands: one attribute may be used many times.
       if (TLumoraHtmlTag* owner = Parent->AsHtmlTag()) {
         if (const std::string* value = owner->GetAttributes().Find(attribute))
@@ -203,12 +237,26 @@ void TLumoraElBeforeAfterBase::AddGeneratedFunction(const std::string& name,
       return;
     }
     case 1:
+      // Without a quote the items are the non-empty pieces between commas.
+      if (arguments.find('"') == std::string_view::npos) {
+        std::string_view items[2];
+        size_t count = 0;
+        for (size_t start = 0; start < arguments.size() && count < 2;) {
+          size_t comma = arguments.find(',', start);
+          if (comma == std::string_view::npos) comma = arguments.size();
+          if (comma > start) items[count++] = TrimCssSpaces(arguments.substr(start, comma - start));
+          start = comma + 1;
+        }
+        if (count > 0) AddGeneratedText(GetCounterText(items[0], items[1]));
+        return;
+      }
+      [[fallthrough]];
     case 2: {
       std::vector<std::string> items;
       SplitString(arguments, items, ",", "", "\"");
       for (std::string& item : items) item = TrimChars(item, CssSpaces);
       if (items.empty()) return;
-      if (name == "counter")
+      if (SameAsLowerAscii(name, "counter"))
         AddGeneratedText(GetCounterText(items[0], items.size() > 1 ? items[1] : ""));
       else
         AddGeneratedText(GetCountersText(items));

@@ -28,7 +28,7 @@ class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
 
  private:
   void AddGeneratedText(std::string_view text);
-  void AddGeneratedFunction(const std::string& name, std::string_view arguments);
+  void AddGeneratedFunction(std::string_view name, std::string_view arguments);
   // A word or space run, when the run bound and the document's text bound
   // leave room; once a run is refused the element makes no more.
   void AppendRun(std::string_view text, bool space);

@@ -164,6 +164,9 @@ TLumoraElement* TLumoraElement::CreatePseudoElement(bool isBefore) {
   // Without a document nothing could own the new element.
   if (!Document) return nullptr;
   TLumoraElement* element = Document->AddElement(CreateGeneratedElement(Document, isBefore));
+  // Room for both generated children at once, rather than growing the list
+  // once for each.
+  if (Children.size() == Children.capacity()) Children.reserve(Children.size() + 2);
   if (isBefore && !Children.empty())
     InsertChildBefore(element, Children.front());
   else

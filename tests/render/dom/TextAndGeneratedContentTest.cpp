@@ -120,6 +120,8 @@ TEST(GeneratedContentTest, ContentValues) {
       {R"("\q")", "\uFFFDq"},
       {R"("a\")", "a\uFFFD"},
       {R"("\110000 z")", " |z"},
+      // Six hexadecimal digits at most; an escape ends at the next backslash.
+      {R"("\0000411 \41\42\\x")", "A1| |AB\uFFFD\uFFFDx"},
       {R"(open-quote "x" close-quote)", "x"},
       {R"(attr(data-n) "!")", "7|!"},
       {R"(attr(missing))", ""},
@@ -127,9 +129,17 @@ TEST(GeneratedContentTest, ContentValues) {
       {R"(counter(c, lower-roman) "." counter(none))", "iii|.|0"},
       {R"(url("pic.png"))", "<img>"},
       {R"(none)", "<none>"},
+      // Function names in any case, names and arguments with spaces around.
+      {R"(COUNTER( c ) Attr( DATA-N ) Counters(c, "."))", "3|7|3"},
+      // An empty piece before a comma is skipped; a blank one is an empty
+      // item, here an empty style name.
+      {R"(counter(,c) counter(c, ,lower-roman))", "3|3"},
+      {R"(counter(c, "x") counters(c))", "3"},
+      {R"(foo(c) "y" bar "z")", "y|z"},
+      {R"(attr(data-s))", " |a| | |b| "},
   };
   for (const TCase& c : cases) {
-    TPage page("<p id=p data-n=7>x</p>",
+    TPage page("<p id=p data-n=7 data-s=' a  b '>x</p>",
                std::string("body { counter-reset: c 2 } p { "
                            "counter-increment: c } p::before { content: ") +
                    c.Content + " }");
@@ -245,6 +255,16 @@ TEST(GeneratedContentTest, TextBoundIsTheDocumentsAndIsGivenBack) {
   page.Document->Restyle();
   EXPECT_EQ(GeneratedBytes(b), 2 * third);
   EXPECT_EQ(budget.Held(), 2 * third);
+}
+
+// A word past the room left is refused whole, and nothing after it is made:
+// not the space and word after it, nor a later attr().
+TEST(GeneratedContentTest, WordPastTheBoundEndsTheElementsText) {
+  const std::string value(kMaxGeneratedTextBytes / 3 + 1, 'v');
+  TPage page("<p id=a x='" + value + "'>1</p><p id=b y='short " + value + " tail'>2</p>",
+             "p::before { content: attr(x) attr(x) attr(y) attr(y) }");
+  EXPECT_EQ(GeneratedBytes(page.Find("b")), std::string("short ").size());
+  EXPECT_EQ(page.Generated("b").find("tail"), std::string::npos);
 }
 
 TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
