@@ -247,14 +247,6 @@ class TLumoraDocument : public TLumoraFontSource {
   // The sheets the styling walk matches each element against before
   // computing its style; empty outside that walk.
   const std::vector<TLumoraStylesheet*>& PendingPageSheets() const { return FPendingSheets; }
-  // A list for an element's candidate rules, kept between elements so
-  // matching a page does not allocate one per element; whoever takes it
-  // gives it back.
-  std::vector<TLumoraCssSelector*> TakeCandidateList() { return std::move(FCandidates); }
-  void GiveBackCandidateList(std::vector<TLumoraCssSelector*> list) {
-    list.clear();
-    FCandidates = std::move(list);
-  }
   // The generated text its ::before and ::after elements hold.
   TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
 
@@ -418,7 +410,6 @@ class TLumoraDocument : public TLumoraFontSource {
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   size_t FHoles = 0;
-  std::vector<TLumoraCssSelector*> FCandidates;
   std::vector<TLumoraStylesheet*> FPendingSheets;
   // The registered addresses, for asking about pointers that may be stale;
   // made on the first such question and kept up to date from then on, so

@@ -234,11 +234,10 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
     }
     return;
   }
-  std::vector<TLumoraCssSelector*> candidates =
-      Document ? Document->TakeCandidateList() : std::vector<TLumoraCssSelector*>();
+  // Outside a styling walk (one element matched on its own): a list of its own.
+  std::vector<TLumoraCssSelector*> candidates;
   CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
   for (TLumoraCssSelector* selector : candidates) ApplyRule(state, *selector);
-  if (Document) Document->GiveBackCandidateList(std::move(candidates));
 }
 
 void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
