@@ -42,8 +42,6 @@ TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> elem
   }
   raw->RegistrySlot = FElements.size();
   if (FRegistered) FRegistered->Insert(raw, 0);
-  if (FAttributeBuild.Open && !raw->IsText())
-    FAttributeBuild.MadeSince.push_back(raw->RegistrySlot);
   FElements.push_back(std::move(element));
   return raw;
 }
@@ -145,7 +143,6 @@ bool TLumoraDocument::IsRegistered(const TLumoraElement* element) const {
 }
 
 void TLumoraDocument::Compact() {
-  ++FCompactions;
   std::vector<std::unique_ptr<TLumoraElement>> kept;
   kept.reserve(FElements.size() - FHoles);
   for (auto& element : FElements) {

@@ -245,8 +245,12 @@ class TLumoraDocument : public TLumoraFontSource {
   // (SelectorMatching.h).
   TLumoraMatchState& GetMatchState();
   // The sheets the styling walk matches each element against before
-  // computing its style; empty outside that walk.
-  const std::vector<TLumoraStylesheet*>& PendingPageSheets() const { return FPendingSheets; }
+  // computing its style, in cascade order; empty outside that walk.
+  const std::vector<TLumoraStylesheet*>& PendingSheets() const { return FPendingSheets; }
+  // The pending sheet after whose rules each element places its
+  // presentational hints: the built-in sheet when the walk matches it too
+  // (a first build); null otherwise.
+  const TLumoraStylesheet* HintsFollowSheet() const { return FHintsFollow; }
   // The generated text its ::before and ::after elements hold.
   TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
 
@@ -411,6 +415,7 @@ class TLumoraDocument : public TLumoraFontSource {
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
   size_t FHoles = 0;
   std::vector<TLumoraStylesheet*> FPendingSheets;
+  TLumoraStylesheet* FHintsFollow = nullptr;
   // The registered addresses, for asking about pointers that may be stale;
   // made on the first such question and kept up to date from then on, so
   // building a page never pays for it.
@@ -453,30 +458,28 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElement* MakeElement(std::string_view tagName,
                               std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known,
                               TLumoraElementList* readers);
-  // The first ParseAttributes walk of a built tree (StyleApplication.cpp).
-  void ParseBuiltAttributes(TLumoraElement& root);
-  // What that walk needs of the build: the elements that read attributes,
-  // in document order; whether the container supplied any element (whose
-  // tree behaviour is its own); and, from the end of the build on (Open),
-  // the registry slots of the elements made since other than text runs,
-  // valid while the registry is not compacted.
+  // The state a built tree's elements read from their attributes (style
+  // texts, sources, checked boxes), as the first ParseAttributes walk reads
+  // it, but not their presentational hints: the styling walk places those
+  // after the built-in sheet's rules. False, having read nothing, when the
+  // container supplied elements, whose tree behaviour is their own: that
+  // tree takes the walks one by one (StyleApplication.cpp).
+  bool ReadBuiltAttributeStates(TLumoraElement& root);
+  // What that needs of the build: the elements that read attributes, in
+  // document order, and whether the container supplied any element.
   struct TAttributeBuild {
     TLumoraElementList Readers;
     bool Foreign = false;
-    bool Open = false;
-    size_t Compactions = 0;
-    std::vector<size_t> MadeSince;
   } FAttributeBuild;
-  size_t FCompactions = 0;
   // The elements made for the children of the nodes being built, each
   // node's above the mark it took: one list for the whole build instead of
   // one per element.
   TLumoraElementList FBuildChildren;
   void ParseStyleTexts();
-  // Computes the styles of the tree from the root, matching the author's
-  // and the user's sheets (each that has rules) against each element of the
-  // same walk just before its style.
-  void MatchPageSheetsAndComputeStyles(TLumoraElement& root);
+  // Computes the styles of the tree from the root, matching the built-in
+  // sheet when given, then the author's and the user's sheets (each that
+  // has rules) against each element of the same walk just before its style.
+  void MatchSheetsAndComputeStyles(TLumoraElement& root, TLumoraStylesheet* builtIn = nullptr);
   // Frees one element and nothing below it.
   void ReleaseOne(const TLumoraElement* element);
   void ForgetReferences(const TLumoraElement* element);

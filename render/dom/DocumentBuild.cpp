@@ -76,14 +76,21 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
 
   TLumoraElement* root = document->Root;
   if (!root) return document;
-  document->FAttributeBuild.Open = true;
-  document->FAttributeBuild.Compactions = document->FCompactions;
   // One matching budget and memory for the whole styling.
   TLumoraMatchSession matching(document.get());
   if (container) container->GetMediaFeatures(style.Media);
   root->SetPseudoClass(psid_root, true);
-  root->ApplyStylesheet(master);
-  document->ParseBuiltAttributes(*root);
+  // A walk over a large page costs even when it matches little: the
+  // built-in sheet is matched in the walk that computes the styles, each
+  // element's rules before its hints and the page's rules, as a walk of
+  // its own would leave them.
+  TLumoraStylesheet* builtInInWalk = nullptr;
+  if (document->ReadBuiltAttributeStates(*root)) {
+    builtInInWalk = &master;
+  } else {
+    root->ApplyStylesheet(master);
+    root->ParseAttributes();
+  }
   style.Author->FontFaceTarget = &document->Fonts.Faces.Entries;
   document->ParseStyleTexts();
   style.Author->FontFaceTarget = nullptr;
@@ -91,22 +98,28 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   master.UpdateMedia(style.Media);
   style.Author->UpdateMedia(style.Media);
   style.User->UpdateMedia(style.Media);
-  document->MatchPageSheetsAndComputeStyles(*root);
+  document->MatchSheetsAndComputeStyles(*root, builtInInWalk);
   if (withRenderTree) document->Layout.RootItem = BuildRenderTree(*document);
   return document;
 }
 
-void TLumoraDocument::MatchPageSheetsAndComputeStyles(TLumoraElement& root) {
-  // A walk over a large page costs even when it matches nothing: the page's
+void TLumoraDocument::MatchSheetsAndComputeStyles(TLumoraElement& root,
+                                                  TLumoraStylesheet* builtIn) {
+  // A walk over a large page costs even when it matches nothing: the
   // sheets are matched in the walk that computes the styles instead of one
   // of their own, and empty ones not at all.
   FPendingSheets.clear();
+  if (builtIn) FPendingSheets.push_back(builtIn);
+  FHintsFollow = builtIn;
   for (TLumoraStylesheet* sheet : {Style.Author.get(), Style.User.get()})
     if (!sheet->Selectors.empty()) FPendingSheets.push_back(sheet);
   struct TDone {
-    std::vector<TLumoraStylesheet*>& Sheets;
-    ~TDone() { Sheets.clear(); }
-  } done{FPendingSheets};
+    TLumoraDocument& Document;
+    ~TDone() {
+      Document.FPendingSheets.clear();
+      Document.FHintsFollow = nullptr;
+    }
+  } done{*this};
   root.ComputeStyles(true);
 }
 

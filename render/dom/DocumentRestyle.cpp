@@ -83,7 +83,7 @@ void TLumoraDocument::Restyle() {
   Style.Master->UpdateMedia(Style.Media);
   Style.Author->UpdateMedia(Style.Media);
   Style.User->UpdateMedia(Style.Media);
-  MatchPageSheetsAndComputeStyles(*root);
+  MatchSheetsAndComputeStyles(*root);
   Layout.RootItem = BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }

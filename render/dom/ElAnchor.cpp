@@ -5,9 +5,8 @@
 
 namespace lumora {
 
-void TLumoraElAnchor::ApplyStylesheet(TLumoraStylesheet& sheet) {
+void TLumoraElAnchor::SetStatePseudoClasses() {
   if (!GetAttribute("href", "").empty()) SetPseudoClass(psid_link, true);
-  TLumoraHtmlTag::ApplyStylesheet(sheet);
 }
 
 void TLumoraElAnchor::OnClick() {

@@ -10,7 +10,7 @@ class TLumoraElAnchor : public TLumoraHtmlTag {
  public:
   using TLumoraHtmlTag::TLumoraHtmlTag;
 
-  void ApplyStylesheet(TLumoraStylesheet& sheet) override;
+  void SetStatePseudoClasses() override;
   // Goes to the container's OnAnchorClick only; never bubbles.
   void OnClick() override;
 };

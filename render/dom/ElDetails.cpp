@@ -13,7 +13,7 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
   if (!recursive) return;
   // The styling walk matches the page's sheets against the hidden content
   // too, which is not computed.
-  const bool matching = Document && !Document->PendingPageSheets().empty();
+  const bool matching = Document && !Document->PendingSheets().empty();
   std::optional<TLumoraMatchSession> session;
   std::optional<TLumoraAncestorScope> ancestors;
   if (matching && !Children.empty()) {
@@ -27,7 +27,7 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
       continue;
     }
     if (matching && child->GetCss().Display != TLumoraDisplay::InlineText)
-      for (TLumoraStylesheet* sheet : Document->PendingPageSheets()) child->ApplyStylesheet(*sheet);
+      for (TLumoraStylesheet* sheet : Document->PendingSheets()) child->ApplyStylesheet(*sheet);
     if (Document)
       child->SetSharedCss(Document->HiddenStyle(child->GetSharedCss()));
     else

@@ -170,9 +170,13 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   void ApplySelector(TLumoraCssSelector& selector);
   // Matches the sheet's rules against this element alone.
   void MatchSheet(TLumoraStylesheet& sheet);
-  // The page's sheets the document's styling walk has this element match
-  // before its style is computed; nothing outside that walk.
-  void MatchPendingPageSheets();
+  // The sheets the document's styling walk has this element match before
+  // its style is computed, with its hints after the built-in sheet's rules
+  // when the walk matches that sheet too; nothing outside that walk.
+  void MatchPendingSheets();
+  // The state pseudo-classes an element class takes from its attributes
+  // when it is matched (a link's :link); nothing here.
+  virtual void SetStatePseudoClasses() {}
   // Matching only records the rules an element uses; their declarations and
   // the presentational hints go into its block when something first needs
   // the block. An element whose style is taken over from an equal one never

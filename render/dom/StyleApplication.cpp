@@ -131,10 +131,13 @@ void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
 // --- Application ---
 
 void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
+  SetStatePseudoClasses();
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   InMatchSession(Document, [&](TLumoraMatchState& state) {
     MatchSheetInSession(state, sheet);
+    // Content a closed details element hides is matched by this walk.
+    if (Document && Document->HintsFollowSheet() == &sheet) PlacePresentationalHints();
     // Text runs take no rules: an element with nothing else below it, as
     // most inline elements and generated content are, is no ancestor to
     // mark.
@@ -148,11 +151,15 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   });
 }
 
-void TLumoraHtmlTag::MatchPendingPageSheets() {
-  if (!Document || Document->PendingPageSheets().empty()) return;
+void TLumoraHtmlTag::MatchPendingSheets() {
+  if (!Document || Document->PendingSheets().empty()) return;
   InMatchSession(Document, [&](TLumoraMatchState& state) {
-    for (TLumoraStylesheet* sheet : Document->PendingPageSheets())
+    for (TLumoraStylesheet* sheet : Document->PendingSheets()) {
+      const bool hintsFollow = Document->HintsFollowSheet() == sheet;
+      if (hintsFollow) SetStatePseudoClasses();
       MatchSheetInSession(state, *sheet);
+      if (hintsFollow) PlacePresentationalHints();
+    }
   });
 }
 
@@ -343,12 +350,12 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
   TStyleWalk walk(Document);
-  // The page's sheets are matched in the walk that computes the styles,
+  // The pending sheets are matched in the walk that computes the styles,
   // each element just before its style, while what matching read is still
   // at hand.
-  const bool matching = Document && !Document->PendingPageSheets().empty();
+  const bool matching = Document && !Document->PendingSheets().empty();
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
-  MatchPendingPageSheets();
+  MatchPendingSheets();
   CustomProperties.reset();
   if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
@@ -413,33 +420,24 @@ void TLumoraHtmlTag::ParseAttributes() {
   for (size_t i = 0; i < Children.size(); ++i) Children[i]->ParseAttributes();
 }
 
-void TLumoraDocument::ParseBuiltAttributes(TLumoraElement& root) {
+bool TLumoraDocument::ReadBuiltAttributeStates(TLumoraElement& root) {
   TAttributeBuild build = std::move(FAttributeBuild);
   FAttributeBuild = TAttributeBuild();
-  if (build.Foreign || build.Compactions != FCompactions) {
-    root.ParseAttributes();
-    return;
-  }
+  if (build.Foreign) return false;
   // The walk from the root visits every element, and for most of a page
   // (text runs, the plain classes) does nothing, at a cache miss each. The
   // same effect: each element that reads, as the walk would reach it.
   const int outer = StyleDepth;
-  auto parseOne = [&](TLumoraElement& element) {
+  for (TLumoraElement* reader : build.Readers) {
     // The walk reaches an element through the parents that took it, and
-    // does less past the nesting bound.
+    // reads no further than one past the nesting bound.
     int depth = 0;
-    const TLumoraElement* top = &element;
+    const TLumoraElement* top = reader;
     for (; top->GetParent() && depth <= kMaxHtmlNesting; ++depth) top = top->GetParent();
-    if (top != &root || (depth > 0 && outer + depth > kMaxHtmlNesting)) return;
-    element.ReadAttributeState();
-    if (TLumoraHtmlTag* tag = element.AsHtmlTag(); tag && outer + depth + 1 <= kMaxHtmlNesting)
-      tag->PlacePresentationalHints();
-  };
-  for (TLumoraElement* reader : build.Readers) parseOne(*reader);
-  // Made since the build by the master sheet: generated elements and their
-  // content, each reading only its own attributes (text runs read none).
-  for (size_t slot : build.MadeSince)
-    if (FElements[slot]) parseOne(*FElements[slot]);
+    if (top != &root || (depth > 0 && outer + depth > kMaxHtmlNesting)) continue;
+    reader->ReadAttributeState();
+  }
+  return true;
 }
 
 void TLumoraHtmlTag::PlacePresentationalHints() {

@@ -158,6 +158,42 @@ TEST(DocumentBuildTest, AttributesAreReadForTheElementsOfTheTree) {
   }
 }
 
+// Each element takes the built-in sheet's rules, then its presentational
+// hints, then the page's rules, whether the tree is styled in one walk or,
+// with elements the container supplied, in a walk per step.
+TEST(DocumentBuildTest, BuiltInRulesThenHintsThenPageRules) {
+  const std::string html =
+      "<!DOCTYPE html><style>table.a { border-spacing: 9px } td.a { padding: 3px }"
+      " q::before { color: red } :link { text-decoration: none }</style>"
+      "<table id=t0><tr><td id=c0>x</td></tr></table>"
+      "<table cellspacing=7 cellpadding=5 id=t1><tr><td id=c1>x</td></tr></table>"
+      "<table cellspacing=7 cellpadding=5 class=a id=t2><tr><td class=a id=c2>x</td></tr></table>"
+      "<a href=x id=link>l</a><a id=plain>p</a><q id=q>q</q><x-box></x-box>";
+  TFakeContainer plain;
+  TSupplyingContainer supplying;
+  for (TLumoraContainer* container :
+       {static_cast<TLumoraContainer*>(&plain), static_cast<TLumoraContainer*>(&supplying)}) {
+    auto document = Build(html, container);
+    EXPECT_EQ(Css(*document, "t0").BorderSpacingX.Value(), 2);
+    EXPECT_EQ(Css(*document, "t1").BorderSpacingX.Value(), 7);
+    EXPECT_EQ(Css(*document, "t2").BorderSpacingX.Value(), 9);
+    EXPECT_EQ(Css(*document, "c0").PaddingLeft.Value(), 1);
+    EXPECT_EQ(Css(*document, "c1").PaddingLeft.Value(), 5);
+    EXPECT_EQ(Css(*document, "c2").PaddingLeft.Value(), 3);
+    // The built-in :link rule colours the link, the page's takes its line.
+    const TLumoraCssProperties& link = Css(*document, "link");
+    EXPECT_TRUE(TLumoraWebColor::IsEqual(link.Color, TLumoraWebColor::Create(0, 0, 255, 255)));
+    EXPECT_EQ(link.Decoration().Line, 0);
+    EXPECT_FALSE(TLumoraWebColor::IsEqual(Css(*document, "plain").Color, link.Color));
+    // The built-in sheet makes the quote, the page's colours it.
+    TLumoraElement* quote = Find(*document, "q")->GetChildren().front();
+    ASSERT_TRUE(quote->IsGenerated());
+    EXPECT_EQ(quote->GetInnerText(), "\u201C");
+    EXPECT_TRUE(TLumoraWebColor::IsEqual(quote->GetCss().Color,
+                                         TLumoraWebColor::Create(255, 0, 0, 255)));
+  }
+}
+
 TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {
   TLumoraStylesheet sheet;
   sheet.Parse(MasterStylesheetText, "", 0, nullptr, true);
