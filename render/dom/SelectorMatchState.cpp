@@ -110,33 +110,37 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
     for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
       if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, above, nullptr});
     std::reverse(FWalk.begin(), FWalk.end());
-    for (const TWalkEntry& entry : FWalk)
-      FFilter.Push(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
   }
   ++FWalkDepth;
   FWalk.push_back({&element, &element, nullptr});
   FWalkTop = &element;
-  FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
 }
 
 void TLumoraMatchState::LeaveAncestor() {
-  FFilter.Pop();
   PopWalkEntry();
   if (--FWalkDepth > 0) {
     FWalkTop = FWalk.back().Element;
     return;
   }
   FWalkTop = nullptr;
-  while (!FWalk.empty()) {
-    FFilter.Pop();
-    PopWalkEntry();
-  }
+  while (!FWalk.empty()) PopWalkEntry();
   FCandidates.Clear();
 }
 
 void TLumoraMatchState::PopWalkEntry() {
   if (FWalk.back().Frame) FWalk.back().Frame->Clear();
+  if (FFiltered == FWalk.size()) {
+    FFilter.Pop();
+    --FFiltered;
+  }
   FWalk.pop_back();
+}
+
+void TLumoraMatchState::FillFilter() {
+  for (; FFiltered < FWalk.size(); ++FFiltered) {
+    const TLumoraHtmlTag& element = *FWalk[FFiltered].Element;
+    FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
+  }
 }
 
 // Beside the session, which every styled element opens, so it is inlined.
@@ -156,12 +160,5 @@ TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {
 }
 
 TLumoraMatchSession::~TLumoraMatchSession() { FState->EndSession(); }
-
-TLumoraAncestorScope::TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element)
-    : FState(state) {
-  FState.EnterAncestor(element);
-}
-
-TLumoraAncestorScope::~TLumoraAncestorScope() { FState.LeaveAncestor(); }
 
 }  // namespace lumora

@@ -86,13 +86,20 @@ class TLumoraMatchState {
   // styled have frames that hold until the walk leaves them, and the filter
   // holds exactly their tags, ids and classes. Outside a walk frames are
   // made on demand and dropped when the tree changes.
+  //
+  // Most elements the walk enters have children that no rule reaching past
+  // its subject is tried on: the filter takes an element's keys only when a
+  // rule is first tried below it.
   bool InWalk() const { return FWalkDepth > 0; }
   void EnterAncestor(TLumoraHtmlTag& element);
   // Leaves the element entered last.
   void LeaveAncestor();
   // The element whose children the walk is styling; null outside a walk.
   const TLumoraElement* FilterTop() const { return FWalkTop; }
-  const TLumoraAncestorFilter& Filter() const { return FFilter; }
+  const TLumoraAncestorFilter& Filter() {
+    if (FFiltered < FWalk.size()) FillFilter();
+    return FFilter;
+  }
   // The candidate lists of the walk's sheets, kept while the walk runs; null
   // outside a walk and while a list is being read.
   TLumoraCandidateCache* WalkCandidates() {
@@ -151,6 +158,8 @@ class TLumoraMatchState {
   size_t FWalkCursor = 0;
   const TLumoraElement* FWalkTop = nullptr;
   TLumoraAncestorFilter FFilter;
+  // The walk entries from the root down whose keys the filter holds.
+  size_t FFiltered = 0;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
   std::vector<TLumoraLinkAnswers*> FPendingNearest;
@@ -161,6 +170,7 @@ class TLumoraMatchState {
   void EndOutermostSession();
   void CheckTreeUnchanged();
   void PopWalkEntry();
+  void FillFilter();
   TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
   TLumoraMatchFrame* MakeWalkFrame(size_t at);
 };
@@ -201,8 +211,10 @@ class TLumoraAncestorScope {
  public:
   TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element)
       : TLumoraAncestorScope(session.State(), element) {}
-  TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element);
-  ~TLumoraAncestorScope();
+  TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element) : FState(state) {
+    FState.EnterAncestor(element);
+  }
+  ~TLumoraAncestorScope() { FState.LeaveAncestor(); }
   TLumoraAncestorScope(const TLumoraAncestorScope&) = delete;
   TLumoraAncestorScope& operator=(const TLumoraAncestorScope&) = delete;
 
