@@ -108,18 +108,18 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
     FFrames.clear();
     FCandidates.Clear();
     for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
-      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, above, nullptr});
+      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, nullptr});
     std::reverse(FWalk.begin(), FWalk.end());
   }
   ++FWalkDepth;
-  FWalk.push_back({&element, &element, nullptr});
+  FWalk.push_back({&element, nullptr});
   FWalkTop = &element;
 }
 
 void TLumoraMatchState::LeaveAncestor() {
   PopWalkEntry();
   if (--FWalkDepth > 0) {
-    FWalkTop = FWalk.back().Element;
+    FWalkTop = FWalk.back().Node;
     return;
   }
   FWalkTop = nullptr;
@@ -138,7 +138,7 @@ void TLumoraMatchState::PopWalkEntry() {
 
 void TLumoraMatchState::FillFilter() {
   for (; FFiltered < FWalk.size(); ++FFiltered) {
-    const TLumoraHtmlTag& element = *FWalk[FFiltered].Element;
+    const auto& element = static_cast<const TLumoraHtmlTag&>(*FWalk[FFiltered].Node);
     FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
   }
 }

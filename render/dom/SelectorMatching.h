@@ -147,8 +147,7 @@ class TLumoraMatchState {
   // The walk's ancestors from the root down, with their frame once one was
   // asked of them; those above the element the walk started at come first.
   struct TWalkEntry {
-    TLumoraHtmlTag* Element;
-    const TLumoraElement* Node;  // the element, comparable where its class is unknown
+    const TLumoraElement* Node;  // a tagged element
     TLumoraMatchFrame* Frame;
   };
   std::vector<TWalkEntry> FWalk;
