@@ -83,9 +83,9 @@ class TLumoraMatchState {
   const TLumoraSiblingTable& SiblingsOf(const TLumoraElement& parent);
 
   // The styling walk: while one runs, the elements whose children are being
-  // styled have frames that hold until the walk leaves them, and the filter
-  // holds exactly their tags, ids and classes. Outside a walk frames are
-  // made on demand and dropped when the tree changes.
+  // styled have frames that hold until the walk leaves them, and the filter,
+  // when asked, holds exactly their tags, ids and classes. Outside a walk
+  // frames are made on demand and dropped when the tree changes.
   //
   // Most elements the walk enters have children that no rule reaching past
   // its subject is tried on: the filter takes an element's keys only when a
