@@ -116,6 +116,15 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
   FWalkTop = &element;
 }
 
+inline void TLumoraMatchState::PopWalkEntry() {
+  if (FWalk.back().Frame) FWalk.back().Frame->Clear();
+  if (FFiltered == FWalk.size()) {
+    FFilter.Pop();
+    --FFiltered;
+  }
+  FWalk.pop_back();
+}
+
 void TLumoraMatchState::LeaveAncestor() {
   PopWalkEntry();
   if (--FWalkDepth > 0) {
@@ -125,15 +134,6 @@ void TLumoraMatchState::LeaveAncestor() {
   FWalkTop = nullptr;
   while (!FWalk.empty()) PopWalkEntry();
   FCandidates.Clear();
-}
-
-void TLumoraMatchState::PopWalkEntry() {
-  if (FWalk.back().Frame) FWalk.back().Frame->Clear();
-  if (FFiltered == FWalk.size()) {
-    FFilter.Pop();
-    --FFiltered;
-  }
-  FWalk.pop_back();
 }
 
 void TLumoraMatchState::FillFilter() {
