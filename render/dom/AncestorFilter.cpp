@@ -35,19 +35,22 @@ constexpr int MaxKeysLooked = 8;
 
 void TLumoraAncestorFilter::Push(int32_t tagId, int32_t idId,
                                  const std::vector<int32_t>& classIds) {
-  FPushStarts.push_back(static_cast<uint32_t>(FPushedKeys.size()));
+  const size_t start = FPushedKeys.size();
   VisitKeys(tagId, idId, classIds, [this](uint32_t hash) {
     Add(hash);
     FPushedKeys.push_back(hash);
   });
+  FPushedKeys.push_back(static_cast<uint32_t>(FPushedKeys.size() - start));
 }
 
 void TLumoraAncestorFilter::Pop() {
-  if (FPushStarts.empty()) return;
-  const size_t start = FPushStarts.back();
-  FPushStarts.pop_back();
-  for (size_t at = start; at < FPushedKeys.size(); ++at) Remove(FPushedKeys[at]);
-  FPushedKeys.resize(start);
+  if (FPushedKeys.empty()) return;
+  // The counts are a sum: the keys may go in any order.
+  for (uint32_t count = FPushedKeys.back(); count > 0; --count) {
+    FPushedKeys.pop_back();
+    Remove(FPushedKeys.back());
+  }
+  FPushedKeys.pop_back();
 }
 
 bool TLumoraAncestorFilter::MayMatch(const TLumoraCssSelector& selector) const {

@@ -34,10 +34,9 @@ class TLumoraAncestorFilter {
   bool MayContain(uint32_t hash) const;
 
   std::array<uint8_t, 1u << KeyBits> FCounts{};
-  // The keys of each Push, kept so Pop need not hash them again, and where
-  // each Push's keys begin.
+  // The keys of each Push, each Push's followed by their count, kept so Pop
+  // need not hash them again.
   std::vector<uint32_t> FPushedKeys;
-  std::vector<uint32_t> FPushStarts;
 };
 
 }  // namespace lumora

@@ -51,9 +51,8 @@ class TLumoraLinkMemo {
  public:
   // The key's value, default-made when missing.
   TValue& Get(uintptr_t key) {
-    if ((FCount + 1) * 4 > FSlots.size() * 3) Grow();
-    const size_t mask = FSlots.size() - 1;
-    for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+    if (FCount >= FLimit) Grow();
+    for (size_t at = Hash(key) & FMask;; at = (at + 1) & FMask) {
       TSlot& slot = FSlots[at];
       if (slot.Stamp != FStamp) {
         slot = {key, FStamp, TValue{}};
@@ -85,6 +84,9 @@ class TLumoraLinkMemo {
   void Grow() {
     std::vector<TSlot> old(FSlots.empty() ? 8 : FSlots.size() * 2);
     old.swap(FSlots);
+    FMask = FSlots.size() - 1;
+    // Kept at most three quarters full, so probes stay short.
+    FLimit = FSlots.size() / 4 * 3;
     const uint32_t oldStamp = FStamp;
     FStamp = 1;
     FCount = 0;
@@ -93,20 +95,24 @@ class TLumoraLinkMemo {
   }
 
   std::vector<TSlot> FSlots;
+  size_t FMask = 0;
+  size_t FLimit = 0;
   size_t FCount = 0;
   uint32_t FStamp = 1;
 };
 
+// Answers at an element for a link (with whether pseudo-classes were
+// evaluated): its own match flags, and the nearest element from it up that
+// matches. Flags < 0 and NearestKnown false: not yet known.
+struct TLumoraLinkAnswers {
+  int32_t Flags = -1;
+  bool NearestKnown = false;
+  int32_t NearestFlags = 0;
+  const TLumoraElement* Nearest = nullptr;
+};
+
 struct TLumoraMatchFrame {
-  // Answers at the element for a link (with whether pseudo-classes were
-  // evaluated): its own match flags, and the nearest element from it up
-  // that matches. Flags < 0 and NearestKnown false: not yet known.
-  struct TAnswers {
-    int32_t Flags = -1;
-    bool NearestKnown = false;
-    int32_t NearestFlags = 0;
-    const TLumoraElement* Nearest = nullptr;
-  };
+  using TAnswers = TLumoraLinkAnswers;
   // How far a subsequent-sibling search for a link has looked among the
   // element's children, and the earliest child found to match.
   struct TEarliest {

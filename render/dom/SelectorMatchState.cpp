@@ -75,23 +75,13 @@ const TLumoraSiblingTable& TLumoraMatchState::SiblingsOf(const TLumoraElement& p
 
 TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, bool make) {
   if (InWalk()) {
-    // Look-ups go up the ancestors one after another, so the next one is
-    // nearly always just below the last one found, or the top.
-    size_t at = FWalkCursor < FWalk.size() ? FWalkCursor : FWalk.size() - 1;
-    if (FWalk[at].Element != element && at > 0 && FWalk[at - 1].Element == element) --at;
-    if (FWalk[at].Element != element) {
-      at = FWalk.size();
-      while (at > 0 && FWalk[at - 1].Element != element) --at;
-      if (at == 0) return nullptr;
-      --at;
-    }
-    FWalkCursor = at;
-    // The walk's ancestors get theirs when first asked: most never are.
-    if (at >= FWalkFrames.size()) FWalkFrames.resize(FWalk.size());
-    std::unique_ptr<TLumoraMatchFrame>& frame = FWalkFrames[at];
-    if (!frame) frame = std::make_unique<TLumoraMatchFrame>();
-    FWalk[at].HasFrame = true;
-    return frame.get();
+    // Not where the last look-up left off (FrameOf tries there): searched
+    // from the top, where searches start.
+    size_t at = FWalk.size();
+    while (at > 0 && FWalk[at - 1].Node != element) --at;
+    if (at == 0) return nullptr;
+    FWalkCursor = --at;
+    return FWalk[at].Frame ? FWalk[at].Frame : MakeWalkFrame(at);
   }
   auto found = FFrames.find(element);
   if (found != FFrames.end()) return found->second.get();
@@ -99,6 +89,15 @@ TLumoraMatchFrame* TLumoraMatchState::FindFrame(const TLumoraElement* element, b
   // more than it could save.
   if (!make) return nullptr;
   return FFrames.emplace(element, std::make_unique<TLumoraMatchFrame>()).first->second.get();
+}
+
+TLumoraMatchFrame* TLumoraMatchState::MakeWalkFrame(size_t at) {
+  // The walk's ancestors get theirs when first asked: most never are.
+  if (at >= FWalkFrames.size()) FWalkFrames.resize(FWalk.size());
+  std::unique_ptr<TLumoraMatchFrame>& frame = FWalkFrames[at];
+  if (!frame) frame = std::make_unique<TLumoraMatchFrame>();
+  FWalk[at].Frame = frame.get();
+  return frame.get();
 }
 
 void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
@@ -109,35 +108,39 @@ void TLumoraMatchState::EnterAncestor(TLumoraHtmlTag& element) {
     FFrames.clear();
     FCandidates.Clear();
     for (TLumoraElement* above = element.GetParent(); above; above = above->GetParent())
-      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, false});
+      if (TLumoraHtmlTag* tag = above->AsHtmlTag()) FWalk.push_back({tag, nullptr});
     std::reverse(FWalk.begin(), FWalk.end());
-    for (const TWalkEntry& entry : FWalk)
-      FFilter.Push(entry.Element->GetTag(), entry.Element->GetId(), entry.Element->GetClassIds());
   }
   ++FWalkDepth;
-  FWalk.push_back({&element, false});
+  FWalk.push_back({&element, nullptr});
   FWalkTop = &element;
-  FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
+}
+
+inline void TLumoraMatchState::PopWalkEntry() {
+  if (FWalk.back().Frame) FWalk.back().Frame->Clear();
+  if (FFiltered == FWalk.size()) {
+    FFilter.Pop();
+    --FFiltered;
+  }
+  FWalk.pop_back();
 }
 
 void TLumoraMatchState::LeaveAncestor() {
-  FFilter.Pop();
   PopWalkEntry();
   if (--FWalkDepth > 0) {
-    FWalkTop = FWalk.back().Element;
+    FWalkTop = FWalk.back().Node;
     return;
   }
   FWalkTop = nullptr;
-  while (!FWalk.empty()) {
-    FFilter.Pop();
-    PopWalkEntry();
-  }
+  while (!FWalk.empty()) PopWalkEntry();
   FCandidates.Clear();
 }
 
-void TLumoraMatchState::PopWalkEntry() {
-  if (FWalk.back().HasFrame) FWalkFrames[FWalk.size() - 1]->Clear();
-  FWalk.pop_back();
+void TLumoraMatchState::FillFilter() {
+  for (; FFiltered < FWalk.size(); ++FFiltered) {
+    const auto& element = static_cast<const TLumoraHtmlTag&>(*FWalk[FFiltered].Node);
+    FFilter.Push(element.GetTag(), element.GetId(), element.GetClassIds());
+  }
 }
 
 // Beside the session, which every styled element opens, so it is inlined.
@@ -157,12 +160,5 @@ TLumoraMatchSession::TLumoraMatchSession(TLumoraDocument* document) {
 }
 
 TLumoraMatchSession::~TLumoraMatchSession() { FState->EndSession(); }
-
-TLumoraAncestorScope::TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element)
-    : FState(state) {
-  FState.EnterAncestor(element);
-}
-
-TLumoraAncestorScope::~TLumoraAncestorScope() { FState.LeaveAncestor(); }
 
 }  // namespace lumora

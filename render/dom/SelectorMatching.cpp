@@ -191,6 +191,16 @@ class TMatcher {
     bool FBefore;
   };
 
+  // Link, with a subject compound of another tag turned away inline for the
+  // same step: up the tree most elements fail there.
+  int32_t LinkOrOtherTag(TLumoraHtmlTag& element, const TLumoraCssSelector& link,
+                         bool applyPseudo) {
+    const int32_t tagId = link.Right.TagId;
+    if (tagId == StarStringId || tagId == element.GetTag() || link.TooLong)
+      return Link(element, link, applyPseudo);
+    TStep step(*this);
+    return 0;
+  }
   // The element's own answer for the link, remembered in its frame when it
   // has one.
   int32_t RememberedLink(TLumoraElement* element, TLumoraMatchFrame* frame,
@@ -261,7 +271,7 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
   // Up to the first element that knows its answer or matches; each frame
   // passed on the way then learns the same answer, so no path up the tree
   // is walked twice for the link.
-  std::vector<TLumoraMatchFrame*>& pending = FState.PendingNearest();
+  std::vector<TLumoraLinkAnswers*>& pending = FState.PendingNearest();
   const size_t pendingBase = pending.size();
   TCutWatch watch(*this);
   TFound found;
@@ -270,22 +280,29 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
     TStep step(*this);
     if (!step.Allowed()) break;
     TLumoraMatchFrame* frame = FState.FrameOf(element, true);
+    TLumoraLinkAnswers* answers = frame ? &frame->Answers.Get(key) : nullptr;
     int32_t flags = -1;
-    if (frame) {
-      const TLumoraMatchFrame::TAnswers& answers = frame->Answers.Get(key);
-      if (answers.NearestKnown) {
-        found = {const_cast<TLumoraElement*>(answers.Nearest), answers.NearestFlags};
+    if (answers) {
+      if (answers->NearestKnown) {
+        found = {const_cast<TLumoraElement*>(answers->Nearest), answers->NearestFlags};
         break;
       }
-      flags = answers.Flags;
-      pending.push_back(frame);
+      flags = answers->Flags;
+      pending.push_back(answers);
     }
     if (flags < 0) {
-      // The frame holds no answer for the link yet: none to look up again.
       TLumoraHtmlTag* tag = AsTag(element);
-      flags = tag ? (frame ? LinkRemembered(*tag, *frame, key, link, applyPseudo)
-                           : Link(*tag, link, applyPseudo))
-                  : 0;
+      if (!tag) {
+        flags = 0;
+      } else if (!answers) {
+        flags = LinkOrOtherTag(*tag, link, applyPseudo);
+      } else {
+        // Matching the link here reads only the element's ancestors: the
+        // answers stay where they are.
+        TCutWatch linkWatch(*this);
+        flags = LinkOrOtherTag(*tag, link, applyPseudo);
+        if (linkWatch.Clean()) answers->Flags = flags;
+      }
     }
     if (flags != 0) {
       found = {element, flags};
@@ -294,10 +311,9 @@ TFound TMatcher::Nearest(TLumoraElement* from, const TLumoraCssSelector& link, b
   }
   if (watch.Clean()) {
     for (size_t i = pendingBase; i < pending.size(); ++i) {
-      TLumoraMatchFrame::TAnswers& answers = pending[i]->Answers.Get(key);
-      answers.NearestKnown = true;
-      answers.Nearest = found.Element;
-      answers.NearestFlags = found.Flags;
+      pending[i]->NearestKnown = true;
+      pending[i]->Nearest = found.Element;
+      pending[i]->NearestFlags = found.Flags;
     }
   }
   pending.resize(pendingBase);

@@ -38,6 +38,7 @@ inline constexpr int64_t RememberAfterSteps = 64;
 // What matching remembers about one element in a session, and a parent's
 // table of its children. Internal to matching.
 struct TLumoraMatchFrame;
+struct TLumoraLinkAnswers;
 struct TLumoraSiblingTable;
 
 // One document's matching memory and budget. Matching opens a session for
@@ -82,16 +83,23 @@ class TLumoraMatchState {
   const TLumoraSiblingTable& SiblingsOf(const TLumoraElement& parent);
 
   // The styling walk: while one runs, the elements whose children are being
-  // styled have frames that hold until the walk leaves them, and the filter
-  // holds exactly their tags, ids and classes. Outside a walk frames are
-  // made on demand and dropped when the tree changes.
+  // styled have frames that hold until the walk leaves them, and the filter,
+  // when asked, holds exactly their tags, ids and classes. Outside a walk
+  // frames are made on demand and dropped when the tree changes.
+  //
+  // Most elements the walk enters have children that no rule reaching past
+  // its subject is tried on: the filter takes an element's keys only when a
+  // rule is first tried below it.
   bool InWalk() const { return FWalkDepth > 0; }
   void EnterAncestor(TLumoraHtmlTag& element);
   // Leaves the element entered last.
   void LeaveAncestor();
   // The element whose children the walk is styling; null outside a walk.
   const TLumoraElement* FilterTop() const { return FWalkTop; }
-  const TLumoraAncestorFilter& Filter() const { return FFilter; }
+  const TLumoraAncestorFilter& Filter() {
+    if (FFiltered < FWalk.size()) FillFilter();
+    return FFilter;
+  }
   // The candidate lists of the walk's sheets, kept while the walk runs; null
   // outside a walk and while a list is being read.
   TLumoraCandidateCache* WalkCandidates() {
@@ -100,15 +108,32 @@ class TLumoraMatchState {
   // Where the walk holds an element's matched rules until they go into its
   // list at once, as a stack shared by nested walks.
   std::vector<TLumoraUsedSelector>& HeldUsedSelectors() { return FHeldUsed; }
-  // The frames whose nearest-match answers a search up the tree fills in
-  // once it knows them, as a stack shared by nested searches.
-  std::vector<TLumoraMatchFrame*>& PendingNearest() { return FPendingNearest; }
+  // The answers whose nearest match a search up the tree fills in once it
+  // knows it, as a stack shared by nested searches. Matching a link at an
+  // element touches only the frames of the element's ancestors, so these
+  // stay where they are while the search goes on up.
+  std::vector<TLumoraLinkAnswers*>& PendingNearest() { return FPendingNearest; }
 
   // The element's frame: with create, made when missing outside a walk;
   // else null when it has none.
   TLumoraMatchFrame* FrameOf(const TLumoraElement* element, bool create) {
-    const bool make = create && !InWalk() && StepsSpent() - FRequestStart >= RememberAfterSteps;
-    return FFrames.empty() && !make && !InWalk() ? nullptr : FindFrame(element, make);
+    if (InWalk()) {
+      // Searches start at the element whose children are being styled and
+      // go up the ancestors one after another, so the element is nearly
+      // always the top, the last one found or the one just above it.
+      size_t at = FWalkCursor;
+      if (FWalk.back().Node == element)
+        at = FWalk.size() - 1;
+      else if (at < FWalk.size() && FWalk[at].Node != element && at > 0)
+        --at;
+      if (at < FWalk.size() && FWalk[at].Node == element) {
+        FWalkCursor = at;
+        return FWalk[at].Frame ? FWalk[at].Frame : MakeWalkFrame(at);
+      }
+      return FindFrame(element, false);
+    }
+    const bool make = create && StepsSpent() - FRequestStart >= RememberAfterSteps;
+    return FFrames.empty() && !make ? nullptr : FindFrame(element, make);
   }
 
  private:
@@ -119,11 +144,11 @@ class TLumoraMatchState {
   int64_t FRequestStart = 0;
   uint64_t FEpoch = 0;
   int FWalkDepth = 0;
-  // The walk's ancestors from the root down, with whether a frame was asked
-  // of them; those above the element the walk started at come first.
+  // The walk's ancestors from the root down, with their frame once one was
+  // asked of them; those above the element the walk started at come first.
   struct TWalkEntry {
-    TLumoraHtmlTag* Element;
-    bool HasFrame;
+    const TLumoraElement* Node;  // a tagged element
+    TLumoraMatchFrame* Frame;
   };
   std::vector<TWalkEntry> FWalk;
   // The frame of each depth of the walk, emptied when the walk leaves its
@@ -132,9 +157,11 @@ class TLumoraMatchState {
   size_t FWalkCursor = 0;
   const TLumoraElement* FWalkTop = nullptr;
   TLumoraAncestorFilter FFilter;
+  // The walk entries from the root down whose keys the filter holds.
+  size_t FFiltered = 0;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraMatchFrame>> FFrames;
   std::unordered_map<const TLumoraElement*, std::unique_ptr<TLumoraSiblingTable>> FSiblings;
-  std::vector<TLumoraMatchFrame*> FPendingNearest;
+  std::vector<TLumoraLinkAnswers*> FPendingNearest;
   TLumoraCandidateCache FCandidates;
   std::vector<TLumoraUsedSelector> FHeldUsed;
 
@@ -142,7 +169,9 @@ class TLumoraMatchState {
   void EndOutermostSession();
   void CheckTreeUnchanged();
   void PopWalkEntry();
+  void FillFilter();
   TLumoraMatchFrame* FindFrame(const TLumoraElement* element, bool make);
+  TLumoraMatchFrame* MakeWalkFrame(size_t at);
 };
 
 // The match flags of a selector at the element, without pseudo-classes,
@@ -181,8 +210,10 @@ class TLumoraAncestorScope {
  public:
   TLumoraAncestorScope(TLumoraMatchSession& session, TLumoraHtmlTag& element)
       : TLumoraAncestorScope(session.State(), element) {}
-  TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element);
-  ~TLumoraAncestorScope();
+  TLumoraAncestorScope(TLumoraMatchState& state, TLumoraHtmlTag& element) : FState(state) {
+    FState.EnterAncestor(element);
+  }
+  ~TLumoraAncestorScope() { FState.LeaveAncestor(); }
   TLumoraAncestorScope(const TLumoraAncestorScope&) = delete;
   TLumoraAncestorScope& operator=(const TLumoraAncestorScope&) = delete;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "DomTestSupport.h"
 #include "render/dom/SelectorMatchFrame.h"
@@ -297,6 +299,42 @@ TEST(SelectorMatchingTest, SpecificityOrderOfASortedSheet) {
     if (div->Select(*selector, true) != 0) matched.push_back(selector->Order);
   // Source orders of *, div, .x, div.x, #a.
   EXPECT_EQ(matched, (std::vector<int32_t>{4, 2, 3, 1, 0}));
+}
+
+// The styling walk's ancestor filter takes an ancestor's keys only once a
+// rule with a combinator is first tried below it, and gives them back on
+// leaving: whatever the order of entering, trying and leaving, it must hold
+// every ancestor when asked, or it would turn a matching rule away.
+TEST(SelectorMatchingTest, AncestorFilterHoldsEveryAncestorWhenAsked) {
+  const std::string css = ".x p, #y > b, .w em, .x .w i { color: red }";
+  const std::string body =
+      // Below a subtree where nothing is tried; then a first try deep down.
+      "<div class=x><span><q>t</q></span><p id=a></p></div>"
+      "<section class=x><div><div><div><p id=b></p></div></div></div></section>"
+      // Tried deep, left, and a new branch whose keys come after the pops.
+      "<div class=x><div><p id=c></p></div></div>"
+      "<div class=w><div><em id=d></em><p id=e></p></div></div>"
+      "<div id=y><b id=f></b><span><b id=g></b></span></div>"
+      // Keys of an outer ancestor taken in one try, of inner ones in a later.
+      "<div class=x><p id=h></p><div class=w><span><i id=i></i></span></div></div>"
+      "<div class=w><span><i id=j></i></span></div><p id=k></p>";
+  auto document = TLumoraDocument::CreateFromString(
+      "<!DOCTYPE html><html><head><style>" + css + "</style></head><body>" + body + "</body></html>",
+      nullptr, "", "");
+  std::set<const TLumoraCssSelector*> master;
+  for (const auto& selector : document->GetMasterSheet().Selectors) master.insert(selector.get());
+  const std::pair<const char*, bool> cases[] = {{"a", true}, {"b", true},  {"c", true},
+                                                {"d", true}, {"e", false}, {"f", true},
+                                                {"g", false}, {"h", true}, {"i", true},
+                                                {"j", false}, {"k", false}};
+  for (const auto& [id, styled] : cases) {
+    TLumoraElement* element = testing::ById(*document, id);
+    ASSERT_NE(element, nullptr) << id;
+    bool byPage = false;
+    for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
+      byPage = byPage || (used.Used && master.count(used.Selector) == 0);
+    EXPECT_EQ(byPage, styled) << id;
+  }
 }
 
 TEST(SelectorMatchingTest, HostileSelectorsAreBounded) {
