@@ -46,6 +46,8 @@ uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
   if (selector.Style && (SetsCounter(*selector.Style, psid_counter_reset) ||
                          SetsCounter(*selector.Style, psid_counter_increment)))
     flags |= cfCounterProperties;
+  else if (selector.Style && !selector.MediaList)
+    flags |= cfRecordOnly;
   return flags;
 }
 

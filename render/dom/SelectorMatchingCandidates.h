@@ -21,6 +21,10 @@ enum : uint8_t {
   cfReadsStateOrId = 1,
   // Its block sets counter-reset or counter-increment.
   cfCounterProperties = 2,
+  // It has a block, no media query and sets no counter: matched by the
+  // element itself, applying it records it as used and nothing more until
+  // the element's block is built.
+  cfRecordOnly = 4,
 };
 
 struct TLumoraCandidate {

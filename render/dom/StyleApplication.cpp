@@ -167,14 +167,23 @@ class TLumoraHtmlTag::TUsedBatch {
   TUsedBatch& operator=(const TUsedBatch&) = delete;
 
   void Add(const TLumoraUsedSelector& used) {
-    // An element whose block is built reads the list while rules are
-    // applied (BuildDeclarations). Asked at the first rule: most elements
-    // match none of a page's rules.
-    if (FDirect < 0) FDirect = FElement.DeclarationsBuilt || FElement.IsGenerated() ? 1 : 0;
+    if (FDirect < 0) Ask();
     if (FDirect != 0)
       FElement.UsedSelectors.push_back(used);
     else
       FHeld.push_back(used);
+  }
+
+  // A rule of cfRecordOnly that the element itself matched with no
+  // pseudo-class left to test: while the block waits, what ApplyMatchedRule
+  // would give, without the call. False when the block is built.
+  bool AddRecordOnly(TLumoraCssSelector& selector, uint8_t flags) {
+    if (FDirect < 0) Ask();
+    if (FDirect != 0 || FElement.DeclarationsBuilt) return false;
+    TLumoraUsedSelector& used = FHeld.emplace_back(&selector, true);
+    used.Self = true;
+    used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
+    return true;
   }
 
   // Before the rules of the next sheet: one whose block was built meanwhile
@@ -202,6 +211,11 @@ class TLumoraHtmlTag::TUsedBatch {
   const size_t FFrom;
   // Whether rules go straight into the element's list; -1 until asked.
   int8_t FDirect = -1;
+
+  // An element whose block is built reads the list while rules are applied
+  // (BuildDeclarations). Asked at the first rule: most elements match none
+  // of a page's rules.
+  void Ask() { FDirect = FElement.DeclarationsBuilt || FElement.IsGenerated() ? 1 : 0; }
 
   void Flush() {
     const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
@@ -268,6 +282,10 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
         }
       }
       if (matched == 0) continue;
+      if ((candidate.Flags & cfRecordOnly) != 0 &&
+          (matched & (mrBefore | mrAfter | mrPseudoClass)) == 0 &&
+          batch.AddRecordOnly(*candidate.Selector, candidate.Flags))
+        continue;
       batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
       // Applying a rule may touch the element: look the attribute up afresh.
       attributeId = -1;

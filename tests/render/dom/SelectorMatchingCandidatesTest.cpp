@@ -54,7 +54,7 @@ class CandidateCacheTest : public ::testing::Test {
   // Each element's lists from one look-up for both sheets equal the lists
   // merged for each sheet alone, the second look-up of a kind as the first.
   void ExpectListsOfEachSheet(TLumoraCandidateCache& cache) {
-    const TLumoraStylesheet* const sheets[] = {&First, &Second};
+    TLumoraStylesheet* const sheets[] = {&First, &Second};
     for (int pass = 0; pass < 2; ++pass) {
       for (const TLumoraHtmlTag* element : Elements()) {
         const TLumoraCandidateLists lists = cache.Get(sheets, *element);
@@ -62,7 +62,10 @@ class CandidateCacheTest : public ::testing::Test {
         const std::string at = element->GetAttribute("id", "?") + " pass " + std::to_string(pass);
         EXPECT_EQ(SelectorsOf(lists[0]), Collected(First, *element)) << at;
         EXPECT_EQ(SelectorsOf(lists[1]), Collected(Second, *element)) << at;
-        EXPECT_EQ(SelectorsOf(cache.Get(Second, *element)), Collected(Second, *element)) << at;
+        // The second sheet alone is a key of its own.
+        const TLumoraCandidateLists alone = cache.Get({sheets + 1, 1}, *element);
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(SelectorsOf(alone[0]), Collected(Second, *element)) << at;
       }
     }
   }
@@ -92,14 +95,16 @@ TEST_F(CandidateCacheTest, KnownAnswersFollowTheKindOfElement) {
   Build("<p id=plain></p><p id=classed class=a></p>", "p.a { width: 1px } p:first-child { width: 2px }",
         "p[title] { width: 1px }");
   TLumoraCandidateCache cache;
-  const TLumoraStylesheet* const sheets[] = {&First, &Second};
+  TLumoraStylesheet* const sheets[] = {&First, &Second};
   for (const char* id : {"plain", "classed", "plain"}) {
     const auto& element = *static_cast<TLumoraHtmlTag*>(testing::ById(Document, id));
     const TLumoraCandidateLists lists = cache.Get(sheets, element);
     const bool classed = std::string_view(id) == "classed";
     ASSERT_EQ(lists[0].size(), classed ? 2u : 1u) << id;
-    const TLumoraCandidate& byClass = lists[0].front();
-    if (classed) EXPECT_GT(byClass.Known, 0) << id;
+    // p.a matches every p of class a whatever else it holds.
+    if (classed) {
+      EXPECT_GT(lists[0].front().Known, 0) << id;
+    }
     EXPECT_LT(lists[0].back().Known, 0) << id;
     ASSERT_EQ(lists[1].size(), 1u) << id;
     EXPECT_NE(lists[1][0].AttributeId, -1) << id;
