@@ -18,11 +18,11 @@ void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRef
   if (refs) list.insert(list.end(), refs->begin(), refs->end());
 }
 
-size_t KeyHash(std::span<TLumoraStylesheet* const> sheets, int32_t tagId, int32_t idId,
-               const std::vector<int32_t>& classIds) {
+// The sheets are left out: a walk matches one sequence of them, and one
+// sheet at a time below a closed details element; keys compare them.
+size_t KeyHash(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds) {
   uint64_t h = static_cast<uint32_t>(tagId);
   auto mix = [&h](uint64_t value) { h = (h ^ value) * 0x9E3779B97F4A7C15ull; };
-  for (const TLumoraStylesheet* sheet : sheets) mix(reinterpret_cast<uintptr_t>(sheet));
   mix(static_cast<uint32_t>(idId));
   for (int32_t classId : classIds) mix(static_cast<uint32_t>(classId));
   return static_cast<size_t>(h ^ (h >> 29));
@@ -106,7 +106,7 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
       }))
     idId = -1;
   const std::vector<int32_t>& classIds = element.GetClassIds();
-  const size_t hash = KeyHash(sheets, tagId, idId, classIds);
+  const size_t hash = KeyHash(tagId, idId, classIds);
   if (!FSlots.empty()) {
     const size_t mask = FSlots.size() - 1;
     for (size_t at = hash & mask; FSlots[at] != 0; at = (at + 1) & mask) {
