@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,8 @@ void SiblingPositionsChanged();
 
 class TLumoraContainer;
 class TLumoraMatchState;
+class TLumoraCandidateCache;
+class TLumoraStylesheet;
 
 // Whether the selector names an id or a state (hover, focus, checked ...)
 // anywhere along it, whose outcome can change without the matched element's
@@ -111,8 +114,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   bool InsertChildBefore(TLumoraElement* child, TLumoraElement* before) override;
   bool RemoveChild(TLumoraElement* child) override;
   void ClearChildren() override;
-  int32_t GetId() const override { return IdId; }
-  int32_t GetTag() const override { return TagId; }
+  int32_t GetId() const final { return IdId; }
+  int32_t GetTag() const final { return TagId; }
   std::string GetTagName() const override;
   void SetTagName(std::string_view name) override;
   // SetTagName given the name's string id.
@@ -293,6 +296,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   TLumoraUsedSelector ApplyMatchedRule(TLumoraMatchState& state, TLumoraCssSelector& selector,
                                        uint8_t flags, int32_t matched);
   class TUsedBatch;
+  // Matches the indexed sheets in order from the walk's candidate lists,
+  // placing the hints after the rules of hintsFollow (null for none).
+  void MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
+                         std::span<TLumoraStylesheet* const> sheets,
+                         const TLumoraStylesheet* hintsFollow);
   int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,
                           bool applyPseudo);
   // Whether the selector's subject compound may match by its tag, and this

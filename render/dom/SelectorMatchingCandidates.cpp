@@ -18,11 +18,11 @@ void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRef
   if (refs) list.insert(list.end(), refs->begin(), refs->end());
 }
 
-size_t KeyHash(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
-               const std::vector<int32_t>& classIds) {
-  uint64_t h = reinterpret_cast<uintptr_t>(&sheet);
+// The sheets are left out: a walk matches one sequence of them, and one
+// sheet at a time below a closed details element; keys compare them.
+size_t KeyHash(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds) {
+  uint64_t h = static_cast<uint32_t>(tagId);
   auto mix = [&h](uint64_t value) { h = (h ^ value) * 0x9E3779B97F4A7C15ull; };
-  mix(static_cast<uint32_t>(tagId));
   mix(static_cast<uint32_t>(idId));
   for (int32_t classId : classIds) mix(static_cast<uint32_t>(classId));
   return static_cast<size_t>(h ^ (h >> 29));
@@ -46,6 +46,8 @@ uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
   if (selector.Style && (SetsCounter(*selector.Style, psid_counter_reset) ||
                          SetsCounter(*selector.Style, psid_counter_increment)))
     flags |= cfCounterProperties;
+  else if (selector.Style && !selector.MediaList)
+    flags |= cfRecordOnly;
   return flags;
 }
 
@@ -59,71 +61,90 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
   SortSelectorsBySpecificity(candidates);
 }
 
-bool TLumoraCandidateCache::SameKey(const TEntry& entry, const TLumoraStylesheet& sheet,
+bool TLumoraCandidateCache::SameKey(const TEntry& entry,
+                                    std::span<TLumoraStylesheet* const> sheets,
                                     int32_t tagId, int32_t idId,
                                     const std::vector<int32_t>& classIds) const {
-  if (entry.Sheet != &sheet || entry.TagId != tagId || entry.IdId != idId ||
+  if (entry.TagId != tagId || entry.IdId != idId || entry.SheetCount != sheets.size() ||
       entry.ClassCount != classIds.size())
     return false;
-  // Compared in place: most lists hold a class or two, less than a call.
+  // Compared in place: most keys hold a sheet or two and a class or two,
+  // less than a call.
+  const TLumoraStylesheet* const* keptSheets = FSheets.data() + entry.SheetsAt;
+  for (size_t i = 0; i < sheets.size(); ++i)
+    if (keptSheets[i] != sheets[i]) return false;
   const int32_t* kept = FClassIds.data() + entry.ClassesAt;
   for (size_t i = 0; i < classIds.size(); ++i)
     if (kept[i] != classIds[i]) return false;
   return true;
 }
 
-std::span<const TLumoraCandidate> TLumoraCandidateCache::Get(const TLumoraStylesheet& sheet,
-                                                             const TLumoraHtmlTag& element) {
-  const int32_t tagId = element.GetTag();
-  // An id the sheet files no rules under adds nothing to the list, and the
-  // answers kept with it never read ids: most ids are left out of the key,
-  // so a page of unique ids does not make a list per element.
-  int32_t idId = element.GetId();
-  if (idId != -1) {
-    const TLumoraSelectorRefs* filed = sheet.GetIdSelectors(idId);
-    if (!filed || filed->empty()) idId = -1;
+TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(
+    std::span<TLumoraStylesheet* const> sheets, const TLumoraHtmlTag& element) {
+  FLong.clear();
+  FLongLists.clear();
+  for (const TLumoraStylesheet* sheet : sheets) {
+    FScratch.clear();
+    CollectCandidates(*sheet, element.GetTag(), element.GetId(), element.GetClassIds(), FScratch);
+    FLongLists.push_back(
+        {static_cast<uint32_t>(FLong.size()), static_cast<uint32_t>(FScratch.size())});
+    for (TLumoraCssSelector* selector : FScratch) FLong.push_back(MakeCandidate(element, *selector));
   }
+  return {FLong.data(), FLongLists.data(), FLongLists.size()};
+}
+
+TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* const> sheets,
+                                                 const TLumoraHtmlTag& element) {
+  const int32_t tagId = element.GetTag();
+  // An id no sheet files rules under adds nothing to the lists, and the
+  // answers kept with them never read ids: most ids are left out of the
+  // key, so a page of unique ids does not make lists per element.
+  int32_t idId = element.GetId();
+  if (idId != -1 && std::none_of(sheets.begin(), sheets.end(), [idId](const auto* sheet) {
+        const TLumoraSelectorRefs* filed = sheet->GetIdSelectors(idId);
+        return filed && !filed->empty();
+      }))
+    idId = -1;
   const std::vector<int32_t>& classIds = element.GetClassIds();
-  const size_t hash = KeyHash(sheet, tagId, idId, classIds);
+  const size_t hash = KeyHash(tagId, idId, classIds);
   if (!FSlots.empty()) {
     const size_t mask = FSlots.size() - 1;
     for (size_t at = hash & mask; FSlots[at] != 0; at = (at + 1) & mask) {
       const TEntry& entry = FEntries[FSlots[at] - 1];
-      if (SameKey(entry, sheet, tagId, idId, classIds))
-        return {FCandidates.data() + entry.CandidatesAt, entry.CandidateCount};
+      if (SameKey(entry, sheets, tagId, idId, classIds))
+        return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount};
     }
   }
-  FScratch.clear();
-  CollectCandidates(sheet, tagId, idId, classIds, FScratch);
-  // A list too long to keep is made again for each element that needs it,
-  // as it was before there was a cache.
-  if (FScratch.size() > kMaxCandidateRefs / 4 || classIds.size() > kMaxCandidateRefs / 4) {
-    FLong.clear();
-    for (TLumoraCssSelector* selector : FScratch)
-      FLong.push_back(MakeCandidate(element, *selector));
-    return FLong;
-  }
+  const TLumoraCandidateLists made = MakeUnkept(sheets, element);
+  // Lists too long to keep are made again for each element that needs
+  // them, as they were before there was a cache.
+  constexpr size_t longest = kMaxCandidateRefs / 4;
+  if (FLong.size() > longest || classIds.size() > longest || sheets.size() > longest) return made;
   if (FEntries.size() >= kMaxCandidateLists ||
-      FCandidates.size() + FScratch.size() > kMaxCandidateRefs ||
-      FClassIds.size() + classIds.size() > kMaxCandidateRefs)
+      FCandidates.size() + FLong.size() > kMaxCandidateRefs ||
+      FClassIds.size() + classIds.size() > kMaxCandidateRefs ||
+      FSheets.size() + sheets.size() > kMaxCandidateRefs)
     ForgetLists();
-  const TEntry entry{&sheet,
-                     tagId,
+  const TEntry entry{tagId,
                      idId,
+                     static_cast<uint32_t>(FSheets.size()),
+                     static_cast<uint32_t>(sheets.size()),
                      static_cast<uint32_t>(FClassIds.size()),
                      static_cast<uint32_t>(classIds.size()),
-                     static_cast<uint32_t>(FCandidates.size()),
-                     static_cast<uint32_t>(FScratch.size()),
+                     static_cast<uint32_t>(FLists.size()),
                      hash};
+  FSheets.insert(FSheets.end(), sheets.begin(), sheets.end());
   FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
-  for (TLumoraCssSelector* selector : FScratch)
-    FCandidates.push_back(MakeCandidate(element, *selector));
+  const auto base = static_cast<uint32_t>(FCandidates.size());
+  for (const TLumoraCandidateListAt& list : FLongLists)
+    FLists.push_back({base + list.At, list.Count});
+  FCandidates.insert(FCandidates.end(), FLong.begin(), FLong.end());
   FEntries.push_back(entry);
   if (FEntries.size() * 2 > FSlots.size())
     Rehash(std::max<size_t>(64, FSlots.size() * 2));
   else
     Place(FEntries.size() - 1);
-  return {FCandidates.data() + entry.CandidatesAt, entry.CandidateCount};
+  return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount};
 }
 
 void TLumoraCandidateCache::Place(size_t index) {
@@ -141,16 +162,21 @@ void TLumoraCandidateCache::Rehash(size_t slotCount) {
 void TLumoraCandidateCache::ForgetLists() {
   FEntries.clear();
   FSlots.clear();
+  FSheets.clear();
   FClassIds.clear();
+  FLists.clear();
   FCandidates.clear();
 }
 
 void TLumoraCandidateCache::Clear() {
   std::vector<TEntry>().swap(FEntries);
   std::vector<uint32_t>().swap(FSlots);
+  std::vector<const TLumoraStylesheet*>().swap(FSheets);
   std::vector<int32_t>().swap(FClassIds);
+  std::vector<TLumoraCandidateListAt>().swap(FLists);
   std::vector<TLumoraCandidate>().swap(FCandidates);
   std::vector<TLumoraCandidate>().swap(FLong);
+  std::vector<TLumoraCandidateListAt>().swap(FLongLists);
   std::vector<TLumoraCssSelector*>().swap(FScratch);
 }
 

@@ -21,6 +21,10 @@ enum : uint8_t {
   cfReadsStateOrId = 1,
   // Its block sets counter-reset or counter-increment.
   cfCounterProperties = 2,
+  // It has a block, no media query and sets no counter: matched by the
+  // element itself, applying it records it as used and nothing more until
+  // the element's block is built.
+  cfRecordOnly = 4,
 };
 
 struct TLumoraCandidate {
@@ -41,15 +45,39 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
                        const std::vector<int32_t>& classIds,
                        std::vector<TLumoraCssSelector*>& candidates);
 
-// Candidate lists by sheet, tag, id and classes, keys compared exactly. The
+// Where one sheet's list lies in the cache's store of candidates.
+struct TLumoraCandidateListAt {
+  uint32_t At;
+  uint32_t Count;
+};
+
+// One element's candidate lists, one for each sheet asked for, in that
+// order; valid until the cache's next Get or Clear.
+class TLumoraCandidateLists {
+ public:
+  TLumoraCandidateLists(const TLumoraCandidate* candidates, const TLumoraCandidateListAt* lists,
+                        size_t count)
+      : FCandidates(candidates), FLists(lists), FCount(count) {}
+  size_t size() const { return FCount; }
+  std::span<const TLumoraCandidate> operator[](size_t sheet) const {
+    return {FCandidates + FLists[sheet].At, FLists[sheet].Count};
+  }
+
+ private:
+  const TLumoraCandidate* FCandidates;
+  const TLumoraCandidateListAt* FLists;
+  size_t FCount;
+};
+
+// Candidate lists by sheets, tag, id and classes, keys compared exactly. The
 // sheets must not change while the lists are kept: a styling walk keeps
 // them and empties the cache when it begins and ends.
 class TLumoraCandidateCache {
  public:
-  // The list for the element's tag, id and classes, made when missing;
-  // valid until the next Get or Clear.
-  std::span<const TLumoraCandidate> Get(const TLumoraStylesheet& sheet,
-                                        const TLumoraHtmlTag& element);
+  // The lists of each of the sheets for the element's tag, id and classes,
+  // made when missing: one look-up for all the sheets an element matches.
+  TLumoraCandidateLists Get(std::span<TLumoraStylesheet* const> sheets,
+                            const TLumoraHtmlTag& element);
   // Forgets every list and gives the memory back.
   void Clear();
 
@@ -69,18 +97,22 @@ class TLumoraCandidateCache {
 
  private:
   struct TEntry {
-    const TLumoraStylesheet* Sheet;
     int32_t TagId;
     int32_t IdId;
+    uint32_t SheetsAt;
+    uint32_t SheetCount;
     uint32_t ClassesAt;
     uint32_t ClassCount;
-    uint32_t CandidatesAt;
-    uint32_t CandidateCount;
+    // SheetCount lists from here in FLists.
+    uint32_t ListsAt;
     size_t Hash;
   };
 
-  bool SameKey(const TEntry& entry, const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
-               const std::vector<int32_t>& classIds) const;
+  bool SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets,
+               int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds) const;
+  // The lists made afresh into FLong and FLongLists, kept nowhere else.
+  TLumoraCandidateLists MakeUnkept(std::span<TLumoraStylesheet* const> sheets,
+                                   const TLumoraHtmlTag& element);
   void Rehash(size_t slotCount);
   void Place(size_t index);
   // Empties the lists, keeping their storage.
@@ -89,11 +121,14 @@ class TLumoraCandidateCache {
   std::vector<TEntry> FEntries;
   // Open addressing: an entry's index plus one, 0 for a free slot.
   std::vector<uint32_t> FSlots;
+  std::vector<const TLumoraStylesheet*> FSheets;
   std::vector<int32_t> FClassIds;
+  std::vector<TLumoraCandidateListAt> FLists;
   std::vector<TLumoraCandidate> FCandidates;
   std::vector<TLumoraCssSelector*> FScratch;
-  // The last list too long to keep.
+  // The last lists too long to keep.
   std::vector<TLumoraCandidate> FLong;
+  std::vector<TLumoraCandidateListAt> FLongLists;
   int FUsers = 0;
 };
 

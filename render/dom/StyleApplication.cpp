@@ -151,18 +151,6 @@ void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
   });
 }
 
-void TLumoraHtmlTag::MatchPendingSheets() {
-  if (!Document || Document->PendingSheets().empty()) return;
-  InMatchSession(Document, [&](TLumoraMatchState& state) {
-    for (TLumoraStylesheet* sheet : Document->PendingSheets()) {
-      const bool hintsFollow = Document->HintsFollowSheet() == sheet;
-      if (hintsFollow) SetStatePseudoClasses();
-      MatchSheetInSession(state, *sheet);
-      if (hintsFollow) PlacePresentationalHints();
-    }
-  });
-}
-
 void TLumoraHtmlTag::MatchSheet(TLumoraStylesheet& sheet) {
   TLumoraMatchSession session(Document);
   MatchSheetInSession(session.State(), sheet);
@@ -174,26 +162,47 @@ class TLumoraHtmlTag::TUsedBatch {
  public:
   TUsedBatch(TLumoraHtmlTag& element, std::vector<TLumoraUsedSelector>& held)
       : FElement(element), FHeld(held), FFrom(held.size()) {}
-  ~TUsedBatch() {
-    const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
-    if (from == FHeld.end()) return;
-    TLumoraUsedSelectorList& list = FElement.UsedSelectors;
-    list.reserve(list.size() + (FHeld.size() - FFrom));
-    list.insert(list.end(), from, FHeld.end());
-    FHeld.erase(from, FHeld.end());
-  }
+  ~TUsedBatch() { Flush(); }
   TUsedBatch(const TUsedBatch&) = delete;
   TUsedBatch& operator=(const TUsedBatch&) = delete;
 
   void Add(const TLumoraUsedSelector& used) {
-    // An element whose block is built reads the list while rules are
-    // applied (BuildDeclarations). Asked at the first rule: most elements
-    // match none of a page's rules.
-    if (FDirect < 0) FDirect = FElement.DeclarationsBuilt || FElement.IsGenerated() ? 1 : 0;
+    if (FDirect < 0) Ask();
     if (FDirect != 0)
       FElement.UsedSelectors.push_back(used);
     else
       FHeld.push_back(used);
+  }
+
+  // A rule of cfRecordOnly that the element itself matched with no
+  // pseudo-class left to test: while the block waits, what ApplyMatchedRule
+  // would give, without the call. False when the block is built.
+  bool AddRecordOnly(TLumoraCssSelector& selector, uint8_t flags) {
+    if (FDirect < 0) Ask();
+    if (FDirect != 0 || FElement.DeclarationsBuilt) return false;
+    TLumoraUsedSelector& used = FHeld.emplace_back(&selector, true);
+    used.Self = true;
+    used.ReadsStateOrId = (flags & cfReadsStateOrId) != 0;
+    return true;
+  }
+
+  // Before the rules of the next sheet: one whose block was built meanwhile
+  // takes them straight away, as when it was asked at its first rule.
+  void NextSheet() {
+    if (FDirect == 0 && FElement.DeclarationsBuilt) {
+      Flush();
+      FDirect = 1;
+    }
+  }
+
+  // PlacePresentationalHints, counting the rules held for the list.
+  void PlaceHints() {
+    NextSheet();
+    const size_t held = FHeld.size() - FFrom;
+    if (held == 0)
+      FElement.PlacePresentationalHints();
+    else
+      FElement.PresentationalAt = static_cast<int32_t>(FElement.UsedSelectors.size() + held);
   }
 
  private:
@@ -202,26 +211,64 @@ class TLumoraHtmlTag::TUsedBatch {
   const size_t FFrom;
   // Whether rules go straight into the element's list; -1 until asked.
   int8_t FDirect = -1;
+
+  // An element whose block is built reads the list while rules are applied
+  // (BuildDeclarations). Asked at the first rule: most elements match none
+  // of a page's rules.
+  void Ask() { FDirect = FElement.DeclarationsBuilt || FElement.IsGenerated() ? 1 : 0; }
+
+  void Flush() {
+    const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
+    if (from == FHeld.end()) return;
+    TLumoraUsedSelectorList& list = FElement.UsedSelectors;
+    list.reserve(list.size() + (FHeld.size() - FFrom));
+    list.insert(list.end(), from, FHeld.end());
+    FHeld.erase(from, FHeld.end());
+  }
 };
 
-void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
-  if (!sheet.IndexBuilt) {
-    for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplyRule(state, *selector);
-    return;
-  }
-  if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
-    const std::span<const TLumoraCandidate> candidates = cache->Get(sheet, *this);
-    if (candidates.empty()) return;
-    TLumoraCandidateCache::TUse use(*cache);
-    TUsedBatch batch(*this, state.HeldUsedSelectors());
+void TLumoraHtmlTag::MatchPendingSheets() {
+  if (!Document || Document->PendingSheets().empty()) return;
+  InMatchSession(Document, [&](TLumoraMatchState& state) {
+    const std::vector<TLumoraStylesheet*>& sheets = Document->PendingSheets();
+    const TLumoraStylesheet* hintsFollow = Document->HintsFollowSheet();
+    if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
+      MatchListedSheets(state, *cache, sheets, hintsFollow);
+      return;
+    }
+    for (TLumoraStylesheet* sheet : sheets) {
+      if (sheet == hintsFollow) SetStatePseudoClasses();
+      MatchSheetInSession(state, *sheet);
+      if (sheet == hintsFollow) PlacePresentationalHints();
+    }
+  });
+}
+
+void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
+                                       std::span<TLumoraStylesheet* const> sheets,
+                                       const TLumoraStylesheet* hintsFollow) {
+  // One look-up gives the lists of all the sheets.
+  const TLumoraCandidateLists lists = cache.Get(sheets, *this);
+  TLumoraCandidateCache::TUse use(cache);
+  TUsedBatch batch(*this, state.HeldUsedSelectors());
+  const bool anonymous = Anonymous;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    TLumoraStylesheet& sheet = *sheets[i];
+    if (i > 0) batch.NextSheet();
+    if (&sheet == hintsFollow) SetStatePseudoClasses();
+    if (!sheet.IndexBuilt) {
+      for (const auto& selector : sheet.Selectors)
+        if (MayMatch(*selector, TagId, ClassIds))
+          if (const int32_t matched = SelectInSession(state, *selector, false))
+            batch.Add(ApplyMatchedRule(state, *selector, CandidateFlags(*selector), matched));
+    }
     // The attribute the last known answer read, looked up once for the
     // rules after it that read it too.
     int32_t attributeId = -1;
     const std::string* attribute = nullptr;
-    for (const TLumoraCandidate& candidate : candidates) {
+    for (const TLumoraCandidate& candidate : lists[i]) {
       int32_t matched = 0;
-      if (candidate.Known < 0 || Anonymous) {
+      if (candidate.Known < 0 || anonymous) {
         matched = SelectInSession(state, *candidate.Selector, false);
       } else if (state.Spend()) {
         // A known answer still takes the step matching would have taken.
@@ -235,10 +282,27 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
         }
       }
       if (matched == 0) continue;
+      if ((candidate.Flags & cfRecordOnly) != 0 &&
+          (matched & (mrBefore | mrAfter | mrPseudoClass)) == 0 &&
+          batch.AddRecordOnly(*candidate.Selector, candidate.Flags))
+        continue;
       batch.Add(ApplyMatchedRule(state, *candidate.Selector, candidate.Flags, matched));
       // Applying a rule may touch the element: look the attribute up afresh.
       attributeId = -1;
     }
+    if (&sheet == hintsFollow) batch.PlaceHints();
+  }
+}
+
+void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
+  if (!sheet.IndexBuilt) {
+    for (const auto& selector : sheet.Selectors)
+      if (MayMatch(*selector, TagId, ClassIds)) ApplyRule(state, *selector);
+    return;
+  }
+  if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
+    TLumoraStylesheet* const one = &sheet;
+    MatchListedSheets(state, *cache, {&one, 1}, nullptr);
     return;
   }
   // Outside a styling walk (one element matched on its own): a list of its own.
