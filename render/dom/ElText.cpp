@@ -53,6 +53,20 @@ bool HoldsReplacedControls(std::string_view text, bool lineBreaks) {
   return false;
 }
 
+bool IsLineFeed(std::string_view text) { return text.size() == 1 && text[0] == '\n'; }
+
+// A space run under these collapses to one space.
+bool SpacesCollapse(TLumoraWhiteSpace ws) {
+  using enum TLumoraWhiteSpace;
+  return ws == Normal || ws == Nowrap || ws == PreLine;
+}
+
+// A line feed run under these is a forced break.
+bool LineFeedsBreak(TLumoraWhiteSpace ws) {
+  using enum TLumoraWhiteSpace;
+  return ws == Pre || ws == PreLine || ws == PreWrap;
+}
+
 }  // namespace
 
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
@@ -81,6 +95,11 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
 
+TLumoraElSpace::TLumoraElSpace(std::string_view text, TLumoraDocument* document)
+    : TLumoraElText(text, document) {
+  SpaceRun = true;
+}
+
 void TLumoraElText::ComputeStyles(bool) {
   if (!Parent) return;
   const TLumoraHtmlTag* tag = Parent->AsHtmlTag();
@@ -100,77 +119,70 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
   if (Css->Display != TLumoraDisplay::InlineText) SiblingPositionsChanged();
   Css = style;
   const TLumoraCssProperties& css = *Css;
-
-  if (css.TextTransform == TLumoraTextTransform::None) {
-    UseTransformed = false;
-  } else {
-    TransformedText = Text;
-    if (container) container->TransformText(TransformedText, css.TextTransform);
-    UseTransformed = true;
-  }
-
-  if (IsWhiteSpace()) {
-    if (TransformedText != " ") TransformedText = " ";
-    UseTransformed = true;
-  } else if (!UseTransformed) {
-    // Copied only when something is replaced: a run may be megabytes long.
-    const bool normal = css.WhiteSpace == TLumoraWhiteSpace::Normal;
-    if (HoldsReplacedControls(Text, normal)) {
-      TransformedText = Text;
-      ReplaceAll(TransformedText, '\t', "    ");
-      if (normal) {
-        ReplaceAll(TransformedText, '\n', "");
-        ReplaceAll(TransformedText, '\r', "");
-      }
-      UseTransformed = true;
-    } else if (!TransformedText.empty() || TransformedText.capacity() > std::string().capacity()) {
-      std::string().swap(TransformedText);
-    }
-  }
-
+  const TLumoraWhiteSpace whiteSpace = css.WhiteSpace;
+  DrawSpaces = css.FontMetrics.DrawSpaces;
   Width = 0;
   Height = 0;
   WidthPending = false;
-  if (!IsBreak() && css.FontHandle != 0) {
-    Height = css.FontMetrics.Height;
-    const std::string_view displayed = UseTransformed ? TransformedText : Text;
-    if (!displayed.empty() && container) {
-      if (Document && container == Document->GetContainer())
-        WidthPending = true;
-      else
-        Width = container->TextWidth(displayed, css.FontHandle);
-    }
+
+  // What IsWhiteSpace and IsBreak answer, without their virtual calls. The
+  // text's copy is made apart: most runs show their text as it is.
+  if (SpaceRun && SpacesCollapse(whiteSpace)) {
+    Shown = TShown::OneSpace;
+  } else if (css.TextTransform != TLumoraTextTransform::None ||
+             HoldsReplacedControls(Text, whiteSpace == TLumoraWhiteSpace::Normal)) {
+    TransformText(css, container);
+  } else {
+    Shown = TShown::Own;
   }
-  DrawSpaces = css.FontMetrics.DrawSpaces;
+  if (Shown != TShown::Transformed &&
+      (TransformedText.capacity() > std::string().capacity() || !TransformedText.empty()))
+    DropTransformedText();
+
+  if (css.FontHandle == 0 || (SpaceRun && LineFeedsBreak(whiteSpace) && IsLineFeed(Text))) return;
+  Height = css.FontMetrics.Height;
+  const std::string_view displayed = ShownText();
+  if (displayed.empty() || !container) return;
+  if (Document && container == Document->GetContainer())
+    WidthPending = true;
+  else
+    Width = container->TextWidth(displayed, css.FontHandle);
+}
+
+void TLumoraElText::DropTransformedText() { std::string().swap(TransformedText); }
+
+void TLumoraElText::TransformText(const TLumoraCssProperties& css, TLumoraContainer* container) {
+  TransformedText = Text;
+  Shown = TShown::Transformed;
+  if (css.TextTransform != TLumoraTextTransform::None) {
+    if (container) container->TransformText(TransformedText, css.TextTransform);
+    return;
+  }
+  ReplaceAll(TransformedText, '\t', "    ");
+  if (css.WhiteSpace == TLumoraWhiteSpace::Normal) {
+    ReplaceAll(TransformedText, '\n', "");
+    ReplaceAll(TransformedText, '\r', "");
+  }
 }
 
 void TLumoraElText::MeasureWidth() const {
   WidthPending = false;
   TLumoraContainer* container = Document ? Document->GetContainer() : nullptr;
-  const std::string_view displayed = UseTransformed ? TransformedText : Text;
-  Width = container ? container->TextWidth(displayed, Css->FontHandle) : 0;
+  Width = container ? container->TextWidth(ShownText(), Css->FontHandle) : 0;
 }
 
 void TLumoraElText::GetText(std::string& text) const { text += Text; }
 
-std::string TLumoraElText::GetDisplayText() const {
-  return UseTransformed ? TransformedText : Text;
-}
+std::string TLumoraElText::GetDisplayText() const { return std::string(ShownText()); }
 
 TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(GetWidth(), Height); }
 
 std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
 
-bool TLumoraElSpace::IsWhiteSpace() const {
-  using enum TLumoraWhiteSpace;
-  const TLumoraWhiteSpace ws = Css->WhiteSpace;
-  return ws == Normal || ws == Nowrap || ws == PreLine;
-}
+bool TLumoraElSpace::IsWhiteSpace() const { return SpacesCollapse(Css->WhiteSpace); }
 
 bool TLumoraElSpace::IsBreak() const {
-  using enum TLumoraWhiteSpace;
-  const TLumoraWhiteSpace ws = Css->WhiteSpace;
-  return (ws == Pre || ws == PreLine || ws == PreWrap) && Text == "\n";
+  return LineFeedsBreak(Css->WhiteSpace) && IsLineFeed(Text);
 }
 
 std::string TLumoraElSpace::DumpGetName() const { return "space: \"" + Escaped(Text) + "\""; }

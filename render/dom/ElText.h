@@ -4,6 +4,7 @@
 // white-space rules to its own copy of the text and measures it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,17 +54,31 @@ class TLumoraElText : public TLumoraElement {
   // for its styles alone, and hidden content, never asks for it.
   mutable float Width = 0;
   float Height = 0;
-  bool UseTransformed = false;
+  // Which text the run shows: its own, the transformed copy, or the one
+  // space a collapsible space run shows.
+  enum class TShown : uint8_t { Own, Transformed, OneSpace };
+  TShown Shown = TShown::Own;
   bool DrawSpaces = true;
   mutable bool WidthPending = false;
+  bool SpaceRun = false;  // a TLumoraElSpace
 
  private:
   void MeasureWidth() const;
+  // The displayed copy of the text: transformed, or with tabs and, where
+  // white-space collapses them, line breaks replaced.
+  [[gnu::noinline]] void TransformText(const TLumoraCssProperties& css,
+                                       TLumoraContainer* container);
+  // Drops the copy: a run may be megabytes long.
+  [[gnu::noinline]] void DropTransformedText();
+  std::string_view ShownText() const {
+    if (Shown == TShown::Own) return Text;
+    return Shown == TShown::Transformed ? std::string_view(TransformedText) : " ";
+  }
 };
 
 class TLumoraElSpace : public TLumoraElText {
  public:
-  using TLumoraElText::TLumoraElText;
+  TLumoraElSpace(std::string_view text, TLumoraDocument* document);
 
   // A space that white-space lets collapse: normal, nowrap or pre-line.
   bool IsWhiteSpace() const override;

@@ -444,14 +444,6 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (!recursive) return;
   std::optional<TLumoraMatchSession> session;
   std::optional<TLumoraAncestorScope> ancestors;
-  // Text runs match no rules: below an element with nothing else the walk
-  // marks no ancestor.
-  auto matchable = [](TLumoraElement* child) { return child->AsTextRun() == nullptr; };
-  if (matching && std::any_of(Children.begin(), Children.end(), matchable)) {
-    TLumoraMatchState& state = Document->GetMatchState();
-    if (!state.InSession()) session.emplace(Document);
-    ancestors.emplace(state, *this);
-  }
   TLumoraHtmlTag* previousTag = nullptr;
   // The style of this element's runs, made for its style object at the
   // first run; a child that changed this element's style makes it anew.
@@ -459,8 +451,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   const TLumoraCssProperties* runStyleFrom = nullptr;
   for (size_t i = 0; i < Children.size(); ++i) {
     TLumoraElement* child = Children[i];
-    TLumoraHtmlTag* tag = child->AsHtmlTag();
-    TLumoraElText* run = tag ? nullptr : child->AsTextRun();
+    TLumoraElText* run = child->AsTextRun();
     if (run && Document && run->GetParent() == this && run->GetDocument() == Document) {
       if (runStyleFrom != Css.get()) {
         runStyle = Document->TextRunStyle(Css);
@@ -469,6 +460,14 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       run->TakeRunStyle(runStyle, Document->GetContainer());
       continue;
     }
+    // Text runs match no rules: the ancestor is marked at the first other
+    // child, and not at all below an element with runs alone.
+    if (matching && !run && !ancestors) {
+      TLumoraMatchState& state = Document->GetMatchState();
+      if (!state.InSession()) session.emplace(Document);
+      ancestors.emplace(state, *this);
+    }
+    TLumoraHtmlTag* tag = run ? nullptr : child->AsHtmlTag();
     if (Document && tag) Document->OfferStyleOf(previousTag, child);
     child->ComputeStyles(true);
     if (Document) Document->OfferStyleOf(nullptr, nullptr);

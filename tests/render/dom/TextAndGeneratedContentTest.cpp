@@ -87,6 +87,49 @@ TEST(TextRunTest, SpaceRunsUnderEachWhiteSpaceValue) {
   }
 }
 
+// A run given one style after another shows the text of the last: no
+// transformed or collapsed text is left over from an earlier one.
+TEST(TextRunTest, RestyledRunsShowTheTextOfTheirLatestStyle) {
+  TPage page("<div id=d>ab</div>");
+  TLumoraElement* div = page.Find("d");
+  TLumoraDocument* document = page.Document.get();
+  auto word = static_cast<TLumoraElText*>(div->GetChildren().front());
+  auto tabbed = std::make_unique<TLumoraElText>("x\ty", document);
+  std::unique_ptr<TLumoraElText> lineFeed = std::make_unique<TLumoraElSpace>("\n", document);
+  const TLumoraRef<TLumoraCssProperties> base = word->GetSharedCss();
+  struct TCase {
+    TLumoraWhiteSpace WhiteSpace;
+    TLumoraTextTransform Transform;
+    const char* Shown;  // the word, the tabbed word, the line feed
+  };
+  using enum TLumoraWhiteSpace;
+  const TCase cases[] = {
+      {Normal, TLumoraTextTransform::None, "ab 16|x    y 48|' ' ws"},
+      {Pre, TLumoraTextTransform::Uppercase, "AB 16|X\tY 24|break"},
+      {PreWrap, TLumoraTextTransform::None, "ab 16|x    y 48|break"},
+      {Nowrap, TLumoraTextTransform::Uppercase, "AB 16|X\tY 24|' ' ws"},
+      {PreLine, TLumoraTextTransform::None, "ab 16|x    y 48|break"},
+      {Normal, TLumoraTextTransform::None, "ab 16|x    y 48|' ' ws"},
+  };
+  for (const TCase& c : cases) {
+    auto style = MakeStyleRef<TLumoraCssProperties>(*base);
+    style->WhiteSpace = c.WhiteSpace;
+    style->TextTransform = c.Transform;
+    std::string shown;
+    for (TLumoraElText* run : {word, tabbed.get(), lineFeed.get()}) {
+      run->TakeRunStyle(style, document->GetContainer());
+      if (!shown.empty()) shown += "|";
+      if (run->IsBreak())
+        shown += "break";
+      else if (run->IsWhiteSpace())
+        shown += "'" + run->GetDisplayText() + "' ws";
+      else
+        shown += run->GetDisplayText() + " " + std::to_string(int(run->GetWidth()));
+    }
+    EXPECT_EQ(shown, c.Shown) << static_cast<int>(c.WhiteSpace);
+  }
+}
+
 TEST(TextRunTest, TransformRelativePositionAndInnerText) {
   TPage page(
       "<p id=u style='text-transform: uppercase'>abc</p>"
