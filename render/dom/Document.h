@@ -20,6 +20,7 @@
 #include "render/css/FontFace.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
+#include "render/dom/GeneratedContent.h"
 #include "render/dom/GeneratedTextBudget.h"
 #include "render/dom/StyleCache.h"
 #include "render/foundation/PointerIndex.h"
@@ -253,6 +254,7 @@ class TLumoraDocument : public TLumoraFontSource {
   const TLumoraStylesheet* HintsFollowSheet() const { return FHintsFollow; }
   // The generated text its ::before and ::after elements hold.
   TLumoraGeneratedTextBudget& GetGeneratedText() { return FGeneratedText; }
+  TLumoraContentCache& GetContentCache() { return FContentCache; }
 
   // --- Shared styles (StyleSharing.cpp) ---
 
@@ -450,6 +452,7 @@ class TLumoraDocument : public TLumoraFontSource {
     int Walks = 0;
   } SharedStyles;
   TLumoraGeneratedTextBudget FGeneratedText;
+  TLumoraContentCache FContentCache;
 
   static void AddTextRun(std::string_view token, bool isSpace, void* context);
   // CreateElement with the parser's id of the name, kTagOther when the name

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "render/dom/GeneratedContent.h"
 #include "render/dom/HtmlTag.h"
 
 namespace lumora {
@@ -21,16 +22,17 @@ class TLumoraElBeforeAfterBase : public TLumoraHtmlTag {
   // makes any; content that makes nothing leaves the earlier children.
   void AddStyle(const TLumoraStyle& style) override;
 
-  // The UTF-8 form of a CSS escape's hexadecimal digits (after the
-  // backslash): U+FFFD when there are none, nothing for a code point UTF-8
-  // cannot carry.
-  static void DecodeCssEscape(std::string_view digits, std::string& out);
-
  private:
+  struct TRunSink;
+
+  // The runs and functions of a content value, from the document's read form
+  // when it keeps one.
+  void AddContent(const std::string& value);
+  void AddPiece(const TLumoraContentPiece& piece);
   void AddGeneratedText(std::string_view text);
-  void AddGeneratedFunction(std::string_view name, std::string_view arguments);
   // A word or space run, when the run bound and the document's text bound
-  // leave room; once a run is refused the element makes no more.
+  // leave room; once a run is refused the element makes no more. The child
+  // list's observers hear of the runs once they are all in (AddStyle).
   void AppendRun(std::string_view text, bool space);
   bool GeneratedRoomLeft() const;
   void GiveBackText();

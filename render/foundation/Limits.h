@@ -176,6 +176,11 @@ inline constexpr int32_t kMaxDocumentElementsForGenerated = 1 << 21;
 // a whole: 16 MiB is many times the text of any real page's generated
 // content, and keeps a hostile page's runs in the tens of megabytes.
 inline constexpr size_t kMaxGeneratedTextBytes = size_t{16} << 20;
+// A document keeps the read form of at most this many "content" values of
+// at most this many bytes each (a page's rules give a handful); longer ones
+// are read at each use.
+inline constexpr size_t kMaxContentCacheEntries = 64;
+inline constexpr size_t kMaxContentCacheValueBytes = 512;
 // One styling walk remembers at most this many computed styles for cousins
 // to take over, and at most this many bytes of them (each entry holds its
 // style and the parent's alive); when either is reached it starts afresh.

@@ -10,6 +10,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
 #include "render/dom/ElText.h"
+#include "render/dom/GeneratedContent.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 #include "tools/HtmlStyle.h"
@@ -152,6 +153,13 @@ TEST(TextRunTest, TransformRelativePositionAndInnerText) {
   EXPECT_EQ(p->GetChildren()[0]->DumpGetName(), "text: \"a\\nb\\tc\"");
 }
 
+// The content value with empty strings after it, which make nothing, past
+// the length of the values a document keeps read.
+std::string PastTheKeptLength(std::string content) {
+  while (content.size() <= kMaxContentCacheValueBytes) content += " ''";
+  return content;
+}
+
 TEST(GeneratedContentTest, ContentValues) {
   struct TCase {
     const char* Content;
@@ -182,11 +190,17 @@ TEST(GeneratedContentTest, ContentValues) {
       {R"(attr(data-s))", " |a| | |b| "},
   };
   for (const TCase& c : cases) {
-    TPage page("<p id=p data-n=7 data-s=' a  b '>x</p>",
-               std::string("body { counter-reset: c 2 } p { "
-                           "counter-increment: c } p::before { content: ") +
-                   c.Content + " }");
-    EXPECT_EQ(page.Generated("p"), c.Runs) << c.Content;
+    // Short values are read once for the document, long ones at each use:
+    // both read alike.
+    const bool keyword = std::string_view(c.Runs) == "<none>";
+    for (const std::string& content : {std::string(c.Content), PastTheKeptLength(c.Content)}) {
+      if (keyword && content != c.Content) continue;
+      TPage page("<p id=p data-n=7 data-s=' a  b '>x</p>",
+                 std::string("body { counter-reset: c 2 } p { "
+                             "counter-increment: c } p::before { content: ") +
+                     content + " }");
+      EXPECT_EQ(page.Generated("p"), c.Runs) << content;
+    }
   }
   TPage image("<p id=p>x</p>", R"(p::after { content: url('a b.png') })");
   TLumoraElement* img = image.Find("p")->GetChildren().back()->GetChildren().front();
@@ -308,6 +322,65 @@ TEST(GeneratedContentTest, WordPastTheBoundEndsTheElementsText) {
              "p::before { content: attr(x) attr(x) attr(y) attr(y) }");
   EXPECT_EQ(GeneratedBytes(page.Find("b")), std::string("short ").size());
   EXPECT_EQ(page.Generated("b").find("tail"), std::string::npos);
+}
+
+// The run bound and the text bound end a string's runs as they end an
+// attribute's, whether the value was read once for the document or is read
+// at its use.
+TEST(GeneratedContentTest, BoundsEndStringsAlike) {
+  std::string words;  // one run short of the bound
+  for (size_t i = 0; i + 1 < kMaxGeneratedRuns / 2; ++i) words += "w ";
+  words += "w";
+  const std::string fill(kMaxGeneratedTextBytes - 3, 'f');  // leaves three bytes
+  struct TCase {
+    std::string Body;
+    std::string Content;
+    size_t Runs;
+    std::string Last;
+  };
+  const TCase cases[] = {
+      {"<p id=p a='" + words + "'>x</p>", R"(attr(a) "x y")", kMaxGeneratedRuns, "x"},
+      // The word past the room left is refused and nothing after it made.
+      {"<p f='" + fill + "'>f</p><p id=p>x</p>", R"("ab" "cdef" "g")", 1, "ab"},
+  };
+  for (const TCase& c : cases) {
+    for (const std::string& content : {c.Content, PastTheKeptLength(c.Content)}) {
+      TPage page(c.Body,
+                 "[f]::before { content: attr(f) } #p::before { content: " + content + " }");
+      const TLumoraElementList& runs = page.Find("p")->GetChildren().front()->GetChildren();
+      ASSERT_EQ(runs.size(), c.Runs) << content.substr(0, 40);
+      EXPECT_EQ(runs.back()->GetDisplayText(), c.Last);
+    }
+  }
+}
+
+// The pieces of a value kept by a document: one value is found by its text's
+// address and compared in full, so text changed in place is read afresh, and
+// the number and length of the values kept are bounded.
+TEST(GeneratedContentTest, KeptValuesAreExactAndBounded) {
+  auto describe = [](const std::vector<TLumoraContentPiece>* pieces) {
+    if (!pieces) return std::string("<not kept>");
+    std::string out;
+    for (const TLumoraContentPiece& piece : *pieces)
+      out += std::to_string(static_cast<int>(piece.Kind)) + ":" + piece.Text + piece.Style + ";";
+    return out;
+  };
+  TLumoraContentCache cache;
+  std::string value = R"("a\41 " counter(c, roman) ATTR( Data-X ))";
+  EXPECT_EQ(describe(cache.Find(value)), "0:aA;1: ;3:croman;2:data-x;");
+  value[1] = 'b';  // same address and length
+  EXPECT_EQ(describe(cache.Find(value)), "0:bA;1: ;3:croman;2:data-x;");
+  EXPECT_EQ(describe(cache.Find("none")), "");
+  EXPECT_EQ(describe(cache.Find(std::string(kMaxContentCacheValueBytes + 1, ' '))), "<not kept>");
+
+  // Twice as many values as are kept, each with its own address, asked for
+  // in turn twice over.
+  std::vector<std::string> values;
+  for (size_t i = 0; i < 2 * kMaxContentCacheEntries; ++i)
+    values.push_back('"' + std::to_string(i) + '"');
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < values.size(); ++i)
+      EXPECT_EQ(describe(cache.Find(values[i])), "0:" + std::to_string(i) + ";");
 }
 
 TEST(HtmlStyleToolTest, PrintsTheFixturePage) {
