@@ -422,6 +422,15 @@ class TLumoraDocument : public TLumoraFontSource {
   mutable std::unique_ptr<TLumoraPointerIndex<TLumoraElement>> FRegistered;
   // The registry slot of a live element of this document, or null.
   const size_t* SlotOf(const TLumoraElement* element) const;
+  // AddElement for an element just made, which cannot be registered yet:
+  // building a page registers every element, so the checks are left out.
+  TLumoraElement* RegisterNew(std::unique_ptr<TLumoraElement>&& element) {
+    TLumoraElement* raw = element.get();
+    raw->RegistrySlot = FElements.size();
+    if (FRegistered) FRegistered->Insert(raw, 0);
+    FElements.push_back(std::move(element));
+    return raw;
+  }
   std::unique_ptr<TLumoraMatchState> FMatchState;
   struct TSharedStyles {
     TLumoraRef<TLumoraCssProperties> Initial;

@@ -24,6 +24,7 @@ namespace {
 struct TRunTarget {
   TLumoraDocument* Document;
   TLumoraElementList* List;
+  TLumoraRef<TLumoraCssProperties> InitialStyle;  // the document's initial run style
 };
 
 // The master sheet of a document: the built-in one comes from the
@@ -177,7 +178,7 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
     case hnWhitespace: {
       const bool space = node.Kind == hnWhitespace;
       if (Container && (splitText || space)) {
-        TRunTarget target{this, &list};
+        TRunTarget target{this, &list, InitialStyle(true)};
         Container->SplitText(node.Text, AddTextRun, &target);
       } else if (space) {
         list.push_back(AddElement(std::make_unique<TLumoraElSpace>(node.Text, this)));
@@ -207,10 +208,10 @@ void TLumoraDocument::AddTextRun(std::string_view token, bool isSpace, void* con
   TLumoraDocument* document = target->Document;
   std::unique_ptr<TLumoraElement> run;
   if (isSpace)
-    run = std::make_unique<TLumoraElSpace>(token, document);
+    run = std::make_unique<TLumoraElSpace>(token, document, target->InitialStyle);
   else
-    run = std::make_unique<TLumoraElText>(token, document);
-  target->List->push_back(document->AddElement(std::move(run)));
+    run = std::make_unique<TLumoraElText>(token, document, target->InitialStyle);
+  target->List->push_back(document->RegisterNew(std::move(run)));
 }
 
 TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
@@ -249,7 +250,7 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
   if (tag) tag->ReserveAttributes(attributes.size());
   for (const TLumoraHtmlAttribute& attribute : attributes)
     element->SetAttribute(attribute.Name, attribute.Value);
-  return AddElement(std::move(element));
+  return RegisterNew(std::move(element));
 }
 
 void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,

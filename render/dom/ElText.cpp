@@ -81,6 +81,10 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
 
+TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document,
+                             const TLumoraRef<TLumoraCssProperties>& initial)
+    : TLumoraElement(document, initial), Text(text) {}
+
 void TLumoraElText::ComputeStyles(bool) {
   if (!Parent) return;
   const TLumoraHtmlTag* tag = Parent->AsHtmlTag();

@@ -20,6 +20,10 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 class TLumoraElText : public TLumoraElement {
  public:
   TLumoraElText(std::string_view text, TLumoraDocument* document);
+  // Starting with the given style, the document's initial run style, which
+  // a builder making many runs fetches once.
+  TLumoraElText(std::string_view text, TLumoraDocument* document,
+                const TLumoraRef<TLumoraCssProperties>& initial);
 
   const std::string& GetRunText() const { return Text; }
   float GetWidth() const {
