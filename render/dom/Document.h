@@ -464,9 +464,11 @@ class TLumoraDocument : public TLumoraFontSource {
   // CreateElement with the parser's id of the name, kTagOther when the name
   // is not exactly a known one.
   // Built elements whose class reads attributes go on readers when given.
+  // plain, when given, is set to the element when its class takes children
+  // plainly (ClassTakesChildrenPlainly), else to null.
   TLumoraElement* MakeElement(std::string_view tagName,
                               std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known,
-                              TLumoraElementList* readers);
+                              TLumoraElementList* readers, TLumoraHtmlTag** plain = nullptr);
   // The state a built tree's elements read from their attributes (style
   // texts, sources, checked boxes), as the first ParseAttributes walk reads
   // it, but not their presentational hints: the styling walk places those

@@ -153,8 +153,9 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       const TLumoraTagId known =
           node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
                                                                                : kTagOther;
+      TLumoraHtmlTag* plain = nullptr;
       TLumoraElement* element =
-          MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers);
+          MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers, &plain);
       // Their text is never laid out, so it stays one run.
       if (tagName == "script" || tagName == "style") splitText = false;
       const size_t mark = FBuildChildren.size();
@@ -165,10 +166,14 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       }
       const size_t made = FBuildChildren.size() - mark;
       if (made > 0) {
-        if (element->AsHtmlTag()) element->ReserveChildren(made);
-        // A refused child stays registered, outside the tree.
-        for (size_t i = mark; i < FBuildChildren.size(); ++i)
-          element->AppendChild(FBuildChildren[i]);
+        if (plain) {
+          plain->AppendBuiltChildren(std::span(FBuildChildren).subspan(mark));
+        } else {
+          if (element->AsHtmlTag()) element->ReserveChildren(made);
+          // A refused child stays registered, outside the tree.
+          for (size_t i = mark; i < FBuildChildren.size(); ++i)
+            element->AppendChild(FBuildChildren[i]);
+        }
         FBuildChildren.resize(mark);
       }
       list.push_back(element);
@@ -221,7 +226,8 @@ TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
 
 TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
                                              std::span<const TLumoraHtmlAttribute> attributes,
-                                             TLumoraTagId known, TLumoraElementList* readers) {
+                                             TLumoraTagId known, TLumoraElementList* readers,
+                                             TLumoraHtmlTag** plain) {
   std::unique_ptr<TLumoraElement> element;
   if (Container) element.reset(Container->CreateElement(tagName, attributes, this));
   if (element) {
@@ -250,6 +256,7 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
   if (tag) tag->ReserveAttributes(attributes.size());
   for (const TLumoraHtmlAttribute& attribute : attributes)
     element->SetAttribute(attribute.Name, attribute.Value);
+  if (plain && tag && ClassTakesChildrenPlainly(elementClass)) *plain = tag;
   return RegisterNew(std::move(element));
 }
 

@@ -113,6 +113,17 @@ bool ClassReadsAttributes(TLumoraElementClass elementClass) {
   }
 }
 
+bool ClassTakesChildrenPlainly(TLumoraElementClass elementClass) {
+  switch (elementClass) {
+    case ecTable:
+    case ecScript:
+    case ecStyle:
+      return false;
+    default:
+      return true;
+  }
+}
+
 int32_t FixedStringIdOfKnownTag(TLumoraTagId id) {
   static const std::array<int32_t, kKnownTagNames.size() + 1> ids = MakeFixedTagStringIds();
   return id < ids.size() ? ids[id] : -1;

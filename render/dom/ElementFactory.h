@@ -57,6 +57,12 @@ TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view in
 // ReadAttributeState and ParseOwnAttributes, which do nothing.
 bool ClassReadsAttributes(TLumoraElementClass elementClass);
 
+// Whether elements of the class are tagged elements that take every child
+// as TLumoraHtmlTag::AppendChild does (no class of their own refuses or
+// diverts children), so that a builder may hand them all their children at
+// once (TLumoraHtmlTag::AppendBuiltChildren).
+bool ClassTakesChildrenPlainly(TLumoraElementClass elementClass);
+
 // The string id of a known tag name when it is one of the fixed ids (those
 // are never freed, so no look-up is needed to hold them); -1 otherwise.
 int32_t FixedStringIdOfKnownTag(TLumoraTagId id);

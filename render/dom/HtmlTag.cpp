@@ -140,6 +140,16 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   return true;
 }
 
+void TLumoraHtmlTag::AppendBuiltChildren(std::span<TLumoraElement* const> children) {
+  Children.reserve(Children.size() + children.size());
+  for (TLumoraElement* child : children) {
+    child->SetParent(this);
+    Children.push_back(child);
+  }
+  SiblingPositionsChanged();
+  ChildCounterScopes.reset();
+}
+
 bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* before) {
   if (!child) return false;
   if (!before) return AppendChild(child);

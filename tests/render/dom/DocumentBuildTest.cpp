@@ -91,6 +91,45 @@ TEST(DocumentBuildTest, KnownTagIdsGiveWhatTheirNamesGive) {
   EXPECT_EQ(FixedStringIdOfKnownTag(kTagOther), -1);
 }
 
+// The build hands a parent all its children at once when its class takes
+// children plainly: for every class that must give what appending them one
+// by one gives, so a class that starts refusing or diverting children has to
+// leave that list.
+TEST(DocumentBuildTest, ClassesTakingChildrenPlainlyTakeThemAsAppendChildDoes) {
+  TFakeContainer container;
+  auto document = TLumoraDocument::CreateFromString("<!DOCTYPE html>", &container);
+  auto makeChildren = [&] {
+    std::vector<TLumoraElement*> children;
+    for (const char* tag : {"div", "tbody", "td", "caption", "li"})
+      children.push_back(document->CreateElement(tag, {}));
+    children.push_back(document->AddElement(std::make_unique<TLumoraElText>("t", document.get())));
+    children.push_back(document->AddElement(std::make_unique<TLumoraElSpace>(" ", document.get())));
+    return children;
+  };
+  auto shape = [](const TLumoraElement& parent) {
+    std::string text;
+    for (const TLumoraElement* child : parent.GetChildren())
+      text += (child->IsText() ? child->GetInnerText() : child->GetTagName()) +
+              (child->GetParent() == &parent ? " " : "(stray) ");
+    return text;
+  };
+  for (int c = ecTag; c <= ecInputButton; ++c) {
+    const auto elementClass = static_cast<TLumoraElementClass>(c);
+    if (!ClassTakesChildrenPlainly(elementClass)) continue;
+    std::unique_ptr<TLumoraElement> oneByOne = NewElementOfClass(elementClass, document.get());
+    std::unique_ptr<TLumoraElement> atOnce = NewElementOfClass(elementClass, document.get());
+    ASSERT_NE(atOnce->AsHtmlTag(), nullptr) << c;
+    for (TLumoraElement* child : makeChildren()) EXPECT_TRUE(oneByOne->AppendChild(child)) << c;
+    const std::vector<TLumoraElement*> children = makeChildren();
+    atOnce->AsHtmlTag()->AppendBuiltChildren(children);
+    EXPECT_EQ(shape(*atOnce), shape(*oneByOne)) << c;
+    EXPECT_EQ(shape(*atOnce), "div tbody td caption li t   ") << c;
+  }
+  // The classes that refuse or divert children are not among them.
+  for (TLumoraElementClass refusing : {ecTable, ecScript, ecStyle})
+    EXPECT_FALSE(ClassTakesChildrenPlainly(refusing)) << int(refusing);
+}
+
 // Records what the document asks of it and supplies its own element for
 // x-box.
 class TSupplyingContainer : public TFakeContainer {
