@@ -1,6 +1,8 @@
 #include "render/dom/HtmlTag.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
@@ -66,7 +68,8 @@ void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
       }
     }
   }
-  FEntries.emplace_back(std::string(name), std::string(value));
+  FEntries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                        std::forward_as_tuple(value));
   if (FIndex) {
     FIndex->emplace(FEntries.back().first, FEntries.size() - 1);
   } else if (FEntries.size() > IndexFrom) {

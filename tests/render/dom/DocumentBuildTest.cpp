@@ -97,7 +97,7 @@ TEST(DocumentBuildTest, KnownTagIdsGiveWhatTheirNamesGive) {
 // leave that list.
 TEST(DocumentBuildTest, ClassesTakingChildrenPlainlyTakeThemAsAppendChildDoes) {
   TFakeContainer container;
-  auto document = TLumoraDocument::CreateFromString("<!DOCTYPE html>", &container);
+  auto document = Build("<!DOCTYPE html>", &container);
   auto makeChildren = [&] {
     std::vector<TLumoraElement*> children;
     for (const char* tag : {"div", "tbody", "td", "caption", "li"})
