@@ -20,6 +20,18 @@ namespace lumora {
 
 namespace {
 
+constexpr TLumoraTagId ScriptTagId = TagIdOf("script");
+constexpr TLumoraTagId StyleTagId = TagIdOf("style");
+
+// Whether the name is exactly the known one of the id. The parser names its
+// nodes with the known names themselves, which spares comparing the bytes.
+bool IsKnownName(std::string_view name, TLumoraTagId id) {
+  if (id == kTagOther) return false;
+  const std::string_view knownName = kKnownTagNames[id - 1];
+  return name.size() == knownName.size() &&
+         (name.data() == knownName.data() || name == knownName);
+}
+
 // What SplitText's callback adds runs to.
 struct TRunTarget {
   TLumoraDocument* Document;
@@ -150,14 +162,14 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       // tag; a node whose name is not exactly the known one (built or
       // renamed by hand) is taken by its name.
       const std::string_view tagName = node.TagName;
-      const TLumoraTagId known =
-          node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
-                                                                               : kTagOther;
+      const TLumoraTagId known = IsKnownName(tagName, node.TagId) ? node.TagId : kTagOther;
       TLumoraHtmlTag* plain = nullptr;
       TLumoraElement* element =
           MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers, &plain);
       // Their text is never laid out, so it stays one run.
-      if (tagName == "script" || tagName == "style") splitText = false;
+      if (known != kTagOther ? known == ScriptTagId || known == StyleTagId
+                             : tagName == "script" || tagName == "style")
+        splitText = false;
       const size_t mark = FBuildChildren.size();
       const size_t childCount = node.Children.size();
       for (size_t i = 0; i < childCount; ++i) {

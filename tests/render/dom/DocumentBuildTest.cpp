@@ -130,6 +130,42 @@ TEST(DocumentBuildTest, ClassesTakingChildrenPlainlyTakeThemAsAppendChildDoes) {
     EXPECT_FALSE(ClassTakesChildrenPlainly(refusing)) << int(refusing);
 }
 
+// A node's name decides over a stale id, whether the name is the parser's
+// own characters or a copy: a node renamed from script splits its text, and
+// a script named by a copy with no id keeps its text whole.
+TEST(DocumentBuildTest, NodesAreTakenByTheirNamesWhateverTheirIds) {
+  TFakeContainer container;
+  auto document = Build("<!DOCTYPE html>", &container);
+  auto element = [](std::string_view name, TLumoraTagId id) {
+    auto node = std::make_unique<TLumoraHtmlNode>(hnElement);
+    node->TagName = name;
+    node->TagId = id;
+    auto text = std::make_unique<TLumoraHtmlNode>(hnText);
+    text->Text = "a b";
+    node->AppendChild(std::move(text));
+    return node;
+  };
+  struct TCase {
+    std::string_view Name;
+    TLumoraTagId Id;
+    size_t Children;
+    std::string TagName;
+  };
+  const TCase cases[] = {
+      {"div", TagIdOf("script"), 3, "div"},
+      {"script", kTagOther, 0, "script"},
+      {"script", TagIdOf("script"), 0, "script"},
+      {"section", TagIdOf("section"), 3, "section"},
+  };
+  for (const TCase& c : cases) {
+    TLumoraElementList built;
+    document->BuildElements(*element(c.Name, c.Id), built, true);
+    ASSERT_EQ(built.size(), 1u) << c.Name;
+    EXPECT_EQ(built[0]->GetTagName(), c.TagName);
+    EXPECT_EQ(built[0]->GetChildren().size(), c.Children) << c.Name << " " << int(c.Id);
+  }
+}
+
 // Records what the document asks of it and supplies its own element for
 // x-box.
 class TSupplyingContainer : public TFakeContainer {
