@@ -486,6 +486,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // node's above the mark it took: one list for the whole build instead of
   // one per element.
   TLumoraElementList FBuildChildren;
+  // The initial run style the built runs start with, fetched once.
+  TLumoraRef<TLumoraCssProperties> FBuildRunStyle;
   void ParseStyleTexts();
   // Computes the styles of the tree from the root, matching the built-in
   // sheet when given, then the author's and the user's sheets (each that

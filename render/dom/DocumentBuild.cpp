@@ -36,7 +36,7 @@ bool IsKnownName(std::string_view name, TLumoraTagId id) {
 struct TRunTarget {
   TLumoraDocument* Document;
   TLumoraElementList* List;
-  TLumoraRef<TLumoraCssProperties> InitialStyle;  // the document's initial run style
+  const TLumoraRef<TLumoraCssProperties>& InitialStyle;  // the document's initial run style
 };
 
 // The master sheet of a document: the built-in one comes from the
@@ -195,7 +195,8 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
     case hnWhitespace: {
       const bool space = node.Kind == hnWhitespace;
       if (Container && (splitText || space)) {
-        TRunTarget target{this, &list, InitialStyle(true)};
+        if (!FBuildRunStyle) FBuildRunStyle = InitialStyle(true);
+        TRunTarget target{this, &list, FBuildRunStyle};
         Container->SplitText(node.Text, AddTextRun, &target);
       } else if (space) {
         list.push_back(AddElement(std::make_unique<TLumoraElSpace>(node.Text, this)));
