@@ -40,10 +40,7 @@ TLumoraElement* TLumoraDocument::AddElement(std::unique_ptr<TLumoraElement> elem
     static_cast<void>(element.release());  // already ours
     return raw;
   }
-  raw->RegistrySlot = FElements.size();
-  if (FRegistered) FRegistered->Insert(raw, 0);
-  FElements.push_back(std::move(element));
-  return raw;
+  return RegisterNew(std::move(element));
 }
 
 void TLumoraDocument::RemoveElement(TLumoraElement* element) {

@@ -424,6 +424,15 @@ class TLumoraDocument : public TLumoraFontSource {
   mutable std::unique_ptr<TLumoraPointerIndex<TLumoraElement>> FRegistered;
   // The registry slot of a live element of this document, or null.
   const size_t* SlotOf(const TLumoraElement* element) const;
+  // AddElement for an element just made, which cannot be registered yet:
+  // building a page registers every element, so the checks are left out.
+  TLumoraElement* RegisterNew(std::unique_ptr<TLumoraElement>&& element) {
+    TLumoraElement* raw = element.get();
+    raw->RegistrySlot = FElements.size();
+    if (FRegistered) FRegistered->Insert(raw, 0);
+    FElements.push_back(std::move(element));
+    return raw;
+  }
   std::unique_ptr<TLumoraMatchState> FMatchState;
   struct TSharedStyles {
     TLumoraRef<TLumoraCssProperties> Initial;
@@ -458,9 +467,11 @@ class TLumoraDocument : public TLumoraFontSource {
   // CreateElement with the parser's id of the name, kTagOther when the name
   // is not exactly a known one.
   // Built elements whose class reads attributes go on readers when given.
+  // plain, when given, is set to the element when its class takes children
+  // plainly (ClassTakesChildrenPlainly), else to null.
   TLumoraElement* MakeElement(std::string_view tagName,
                               std::span<const TLumoraHtmlAttribute> attributes, TLumoraTagId known,
-                              TLumoraElementList* readers);
+                              TLumoraElementList* readers, TLumoraHtmlTag** plain = nullptr);
   // The state a built tree's elements read from their attributes (style
   // texts, sources, checked boxes), as the first ParseAttributes walk reads
   // it, but not their presentational hints: the styling walk places those
@@ -478,6 +489,8 @@ class TLumoraDocument : public TLumoraFontSource {
   // node's above the mark it took: one list for the whole build instead of
   // one per element.
   TLumoraElementList FBuildChildren;
+  // The initial run style the built runs start with, fetched once.
+  TLumoraRef<TLumoraCssProperties> FBuildRunStyle;
   void ParseStyleTexts();
   // Computes the styles of the tree from the root, matching the built-in
   // sheet when given, then the author's and the user's sheets (each that

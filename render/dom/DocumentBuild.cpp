@@ -20,10 +20,23 @@ namespace lumora {
 
 namespace {
 
+constexpr TLumoraTagId ScriptTagId = TagIdOf("script");
+constexpr TLumoraTagId StyleTagId = TagIdOf("style");
+
+// Whether the name is exactly the known one of the id. The parser names its
+// nodes with the known names themselves, which spares comparing the bytes.
+bool IsKnownName(std::string_view name, TLumoraTagId id) {
+  if (id == kTagOther) return false;
+  const std::string_view knownName = kKnownTagNames[id - 1];
+  return name.size() == knownName.size() &&
+         (name.data() == knownName.data() || name == knownName);
+}
+
 // What SplitText's callback adds runs to.
 struct TRunTarget {
   TLumoraDocument* Document;
   TLumoraElementList* List;
+  const TLumoraRef<TLumoraCssProperties>& InitialStyle;  // the document's initial run style
 };
 
 // The master sheet of a document: the built-in one comes from the
@@ -149,13 +162,14 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       // tag; a node whose name is not exactly the known one (built or
       // renamed by hand) is taken by its name.
       const std::string_view tagName = node.TagName;
-      const TLumoraTagId known =
-          node.TagId != kTagOther && tagName == kKnownTagNames[node.TagId - 1] ? node.TagId
-                                                                               : kTagOther;
+      const TLumoraTagId known = IsKnownName(tagName, node.TagId) ? node.TagId : kTagOther;
+      TLumoraHtmlTag* plain = nullptr;
       TLumoraElement* element =
-          MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers);
+          MakeElement(tagName, node.Attributes, known, &FAttributeBuild.Readers, &plain);
       // Their text is never laid out, so it stays one run.
-      if (tagName == "script" || tagName == "style") splitText = false;
+      if (known != kTagOther ? known == ScriptTagId || known == StyleTagId
+                             : tagName == "script" || tagName == "style")
+        splitText = false;
       const size_t mark = FBuildChildren.size();
       const size_t childCount = node.Children.size();
       for (size_t i = 0; i < childCount; ++i) {
@@ -164,10 +178,14 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
       }
       const size_t made = FBuildChildren.size() - mark;
       if (made > 0) {
-        if (element->AsHtmlTag()) element->ReserveChildren(made);
-        // A refused child stays registered, outside the tree.
-        for (size_t i = mark; i < FBuildChildren.size(); ++i)
-          element->AppendChild(FBuildChildren[i]);
+        if (plain) {
+          plain->AppendBuiltChildren(std::span(FBuildChildren).subspan(mark));
+        } else {
+          if (element->AsHtmlTag()) element->ReserveChildren(made);
+          // A refused child stays registered, outside the tree.
+          for (size_t i = mark; i < FBuildChildren.size(); ++i)
+            element->AppendChild(FBuildChildren[i]);
+        }
         FBuildChildren.resize(mark);
       }
       list.push_back(element);
@@ -177,7 +195,8 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
     case hnWhitespace: {
       const bool space = node.Kind == hnWhitespace;
       if (Container && (splitText || space)) {
-        TRunTarget target{this, &list};
+        if (!FBuildRunStyle) FBuildRunStyle = InitialStyle(true);
+        TRunTarget target{this, &list, FBuildRunStyle};
         Container->SplitText(node.Text, AddTextRun, &target);
       } else if (space) {
         list.push_back(AddElement(std::make_unique<TLumoraElSpace>(node.Text, this)));
@@ -207,10 +226,10 @@ void TLumoraDocument::AddTextRun(std::string_view token, bool isSpace, void* con
   TLumoraDocument* document = target->Document;
   std::unique_ptr<TLumoraElement> run;
   if (isSpace)
-    run = std::make_unique<TLumoraElSpace>(token, document);
+    run = std::make_unique<TLumoraElSpace>(token, document, target->InitialStyle);
   else
-    run = std::make_unique<TLumoraElText>(token, document);
-  target->List->push_back(document->AddElement(std::move(run)));
+    run = std::make_unique<TLumoraElText>(token, document, target->InitialStyle);
+  target->List->push_back(document->RegisterNew(std::move(run)));
 }
 
 TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
@@ -220,7 +239,8 @@ TLumoraElement* TLumoraDocument::CreateElement(std::string_view tagName,
 
 TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
                                              std::span<const TLumoraHtmlAttribute> attributes,
-                                             TLumoraTagId known, TLumoraElementList* readers) {
+                                             TLumoraTagId known, TLumoraElementList* readers,
+                                             TLumoraHtmlTag** plain) {
   std::unique_ptr<TLumoraElement> element;
   if (Container) element.reset(Container->CreateElement(tagName, attributes, this));
   if (element) {
@@ -249,7 +269,8 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
   if (tag) tag->ReserveAttributes(attributes.size());
   for (const TLumoraHtmlAttribute& attribute : attributes)
     element->SetAttribute(attribute.Name, attribute.Value);
-  return AddElement(std::move(element));
+  if (plain && tag && ClassTakesChildrenPlainly(elementClass)) *plain = tag;
+  return RegisterNew(std::move(element));
 }
 
 void TLumoraDocument::AddStyleText(std::string_view text, std::string_view baseUrl,

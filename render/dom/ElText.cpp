@@ -95,8 +95,18 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
 
+TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document,
+                             const TLumoraRef<TLumoraCssProperties>& initial)
+    : TLumoraElement(document, initial), Text(text) {}
+
 TLumoraElSpace::TLumoraElSpace(std::string_view text, TLumoraDocument* document)
     : TLumoraElText(text, document) {
+  SpaceRun = true;
+}
+
+TLumoraElSpace::TLumoraElSpace(std::string_view text, TLumoraDocument* document,
+                               const TLumoraRef<TLumoraCssProperties>& initial)
+    : TLumoraElText(text, document, initial) {
   SpaceRun = true;
 }
 

@@ -21,6 +21,10 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
 class TLumoraElText : public TLumoraElement {
  public:
   TLumoraElText(std::string_view text, TLumoraDocument* document);
+  // Starting with the given style, the document's initial run style, which
+  // a builder making many runs fetches once.
+  TLumoraElText(std::string_view text, TLumoraDocument* document,
+                const TLumoraRef<TLumoraCssProperties>& initial);
 
   const std::string& GetRunText() const { return Text; }
   float GetWidth() const {
@@ -79,6 +83,8 @@ class TLumoraElText : public TLumoraElement {
 class TLumoraElSpace : public TLumoraElText {
  public:
   TLumoraElSpace(std::string_view text, TLumoraDocument* document);
+  TLumoraElSpace(std::string_view text, TLumoraDocument* document,
+                 const TLumoraRef<TLumoraCssProperties>& initial);
 
   // A space that white-space lets collapse: normal, nowrap or pre-line.
   bool IsWhiteSpace() const override;

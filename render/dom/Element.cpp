@@ -41,8 +41,9 @@ TLumoraElement::TLumoraElement(TLumoraDocument* document)
     : Document(document),
       Css(document ? document->InitialStyle(false) : MakeStyleRef<TLumoraCssProperties>()) {}
 
-TLumoraElement::TLumoraElement(TLumoraDocument* document, TLumoraRef<TLumoraCssProperties> css)
-    : Document(document), Css(std::move(css)) {}
+TLumoraElement::TLumoraElement(TLumoraDocument* document,
+                               const TLumoraRef<TLumoraCssProperties>& css)
+    : Document(document), Css(css) {}
 
 TLumoraElement::~TLumoraElement() = default;
 

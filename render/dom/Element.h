@@ -257,7 +257,7 @@ class TLumoraElement {
 
  protected:
   // An element starting with the given style in place of the initial one.
-  TLumoraElement(TLumoraDocument* document, TLumoraRef<TLumoraCssProperties> css);
+  TLumoraElement(TLumoraDocument* document, const TLumoraRef<TLumoraCssProperties>& css);
 
   TLumoraElement* Parent = nullptr;
   TLumoraDocument* const Document;

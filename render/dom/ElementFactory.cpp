@@ -63,10 +63,13 @@ constexpr std::array<TLumoraElementClass, kKnownTagNames.size() + 1> KnownTagCla
 
 constexpr TLumoraTagId InputTagId = TagIdOf("input");
 
+using TFixedTagStringIds = std::array<int32_t, kKnownTagNames.size() + 1>;
+
 // Each known name's fixed string id: the lowest member whose word equals it
-// with ASCII case ignored, as a look-up would answer.
-std::array<int32_t, kKnownTagNames.size() + 1> MakeFixedTagStringIds() {
-  std::array<int32_t, kKnownTagNames.size() + 1> ids;
+// with ASCII case ignored, as a look-up would answer. Made once: kept out of
+// line, so the look-up asked for each element stays small.
+[[gnu::noinline]] TFixedTagStringIds MakeFixedTagStringIds() {
+  TFixedTagStringIds ids;
   ids.fill(-1);
   for (int32_t member = 0; member < StringIdMemberCount; ++member) {
     const TLumoraTagId id =
@@ -76,13 +79,26 @@ std::array<int32_t, kKnownTagNames.size() + 1> MakeFixedTagStringIds() {
   return ids;
 }
 
+// An input's class by its type, ASCII case ignored; ecTag for other types.
+constexpr std::array<std::pair<std::string_view, TLumoraElementClass>, 13> InputTypeClasses{{
+    {"", ecTextInput},
+    {"text", ecTextInput},
+    {"password", ecTextInput},
+    {"search", ecTextInput},
+    {"email", ecTextInput},
+    {"url", ecTextInput},
+    {"tel", ecTextInput},
+    {"number", ecTextInput},
+    {"checkbox", ecCheckbox},
+    {"radio", ecRadio},
+    {"submit", ecInputButton},
+    {"button", ecInputButton},
+    {"reset", ecInputButton},
+}};
+
 TLumoraElementClass InputClass(std::string_view type) {
-  const std::string lower = LowerCaseAscii(type);
-  if (lower == "checkbox") return ecCheckbox;
-  if (lower == "radio") return ecRadio;
-  if (lower.empty() || IsInDelimitedList(lower, "text;password;search;email;url;tel;number", ';'))
-    return ecTextInput;
-  if (lower == "submit" || lower == "button" || lower == "reset") return ecInputButton;
+  for (const auto& [name, elementClass] : InputTypeClasses)
+    if (SameTextAscii(type, name)) return elementClass;
   return ecTag;
 }
 
@@ -98,23 +114,8 @@ TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view in
   return id < KnownTagClasses.size() ? KnownTagClasses[id] : ecTag;
 }
 
-bool ClassReadsAttributes(TLumoraElementClass elementClass) {
-  switch (elementClass) {
-    case ecTag:
-    case ecBreak:
-    case ecAnchor:
-    case ecSummary:
-    case ecLabel:
-    case ecSvg:
-    case ecScript:
-      return false;
-    default:
-      return true;
-  }
-}
-
 int32_t FixedStringIdOfKnownTag(TLumoraTagId id) {
-  static const std::array<int32_t, kKnownTagNames.size() + 1> ids = MakeFixedTagStringIds();
+  static const TFixedTagStringIds ids = MakeFixedTagStringIds();
   return id < ids.size() ? ids[id] : -1;
 }
 

@@ -55,7 +55,28 @@ TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view in
 // Whether elements of the class read anything when their attributes are
 // parsed: false for the classes that keep the plain tagged element's
 // ReadAttributeState and ParseOwnAttributes, which do nothing.
-bool ClassReadsAttributes(TLumoraElementClass elementClass);
+constexpr bool ClassReadsAttributes(TLumoraElementClass elementClass) {
+  switch (elementClass) {
+    case ecTag:
+    case ecBreak:
+    case ecAnchor:
+    case ecSummary:
+    case ecLabel:
+    case ecSvg:
+    case ecScript:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Whether elements of the class are tagged elements that take every child
+// as TLumoraHtmlTag::AppendChild does (no class of their own refuses or
+// diverts children), so that a builder may hand them all their children at
+// once (TLumoraHtmlTag::AppendBuiltChildren).
+constexpr bool ClassTakesChildrenPlainly(TLumoraElementClass elementClass) {
+  return elementClass != ecTable && elementClass != ecScript && elementClass != ecStyle;
+}
 
 // The string id of a known tag name when it is one of the fixed ids (those
 // are never freed, so no look-up is needed to hold them); -1 otherwise.

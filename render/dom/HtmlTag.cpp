@@ -1,6 +1,8 @@
 #include "render/dom/HtmlTag.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
@@ -17,6 +19,8 @@ namespace {
 
 // The word separators of class lists and "~=" values.
 constexpr std::string_view HtmlSpaces = " \n\r\t\f";
+// What splitting a class list stops at: the separators and the quote.
+constexpr std::string_view ClassWordStops = " \n\r\t\f\"";
 
 // Nesting of text gathering and click bubbling, each of which asks a virtual
 // operation of the next element.
@@ -64,7 +68,8 @@ void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
       }
     }
   }
-  FEntries.emplace_back(std::string(name), std::string(value));
+  FEntries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                        std::forward_as_tuple(value));
   if (FIndex) {
     FIndex->emplace(FEntries.back().first, FEntries.size() - 1);
   } else if (FEntries.size() > IndexFrom) {
@@ -140,6 +145,16 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   return true;
 }
 
+void TLumoraHtmlTag::AppendBuiltChildren(std::span<TLumoraElement* const> children) {
+  Children.reserve(Children.size() + children.size());
+  for (TLumoraElement* child : children) {
+    child->SetParent(this);
+    Children.push_back(child);
+  }
+  SiblingPositionsChanged();
+  ChildCounterScopes.reset();
+}
+
 bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* before) {
   if (!child) return false;
   if (!before) return AppendChild(child);
@@ -194,19 +209,28 @@ void TLumoraHtmlTag::SetData(std::string_view) {}
 
 void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value) {
   Attributes.Set(name, value);
-  bool quirks = GetDocumentMode() == qmQuirks;
-  if (SameAsLowerAscii(name, "class")) {
+  // Only class and id are read here; the length rules out the others
+  // before any comparing.
+  const bool isClass = name.size() == 5 && SameAsLowerAscii(name, "class");
+  if (!isClass && !(name.size() == 2 && SameAsLowerAscii(name, "id"))) return;
+  const bool quirks = GetDocumentMode() == qmQuirks;
+  if (isClass) {
     std::string text = quirks ? LowerCaseAscii(value) : std::string(value);
     ClassIds.clear();
     std::vector<std::string> words;
-    SplitString(text, words, HtmlSpaces, "", "\"");
+    // Most class attributes hold one word: nothing to split.
+    if (text.find_first_of(ClassWordStops) == std::string::npos) {
+      if (!text.empty()) words.push_back(std::move(text));
+    } else {
+      SplitString(text, words, HtmlSpaces, "", "\"");
+    }
     ClassIds.reserve(words.size());
     for (const std::string& word : words) ClassIds.push_back(StrToStringId(word));
     SortIntList(ClassIds);
     ClassNames = words.empty() ? nullptr
                                : std::make_unique<std::vector<std::string>>(std::move(words));
-  } else if (SameAsLowerAscii(name, "id")) {
-    IdId = StrToStringId(quirks ? LowerCaseAscii(value) : std::string(value));
+  } else {
+    IdId = quirks ? StrToStringId(LowerCaseAscii(value)) : StrToStringId(value);
   }
 }
 

@@ -111,6 +111,10 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // --- Tree, attributes and interaction ---
 
   bool AppendChild(TLumoraElement* child) override;
+  // AppendChild for each of the children, none null, at once: a builder's
+  // way for the classes that keep AppendChild as it is here
+  // (ClassTakesChildrenPlainly).
+  void AppendBuiltChildren(std::span<TLumoraElement* const> children);
   bool InsertChildBefore(TLumoraElement* child, TLumoraElement* before) override;
   bool RemoveChild(TLumoraElement* child) override;
   void ClearChildren() override;

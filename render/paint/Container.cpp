@@ -1,5 +1,6 @@
 #include "render/paint/Container.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,9 +10,16 @@ namespace lumora {
 
 namespace {
 
-bool IsSplitSpace(char32_t c) {
+constexpr bool IsSplitSpace(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
+
+// The bytes a word goes on with, undecoded: ASCII other than the spaces.
+constexpr std::array<bool, 256> PlainWordBytes = [] {
+  std::array<bool, 256> plain{};
+  for (char32_t c = 0; c < 0x80; ++c) plain[c] = !IsSplitSpace(c);
+  return plain;
+}();
 
 // CJK unified ideographs break lines between any two of them.
 bool IsIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FCC; }
@@ -74,18 +82,21 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
   size_t position = 0;
   while (position < text.size()) {
     const size_t start = position;
-    // ASCII letters of a word are the common case: taken a byte at a time.
-    if (!rebuilding) {
-      const auto byte = static_cast<unsigned char>(text[position]);
-      if (byte < 0x80 && !IsSplitSpace(byte)) {
-        if (wordEnd == wordStart) wordStart = start;
-        while (++position < text.size()) {
-          const auto next = static_cast<unsigned char>(text[position]);
-          if (next >= 0x80 || IsSplitSpace(next)) break;
-        }
-        wordEnd = position;
-        continue;
+    const auto byte = static_cast<unsigned char>(text[position]);
+    // A space is a run of its own, and ASCII letters of a word are the
+    // common case: both are taken without decoding.
+    if (IsSplitSpace(byte)) {
+      flushWord();
+      callback(text.substr(start, 1), true, userData);
+      wordStart = wordEnd = ++position;
+      continue;
+    }
+    if (!rebuilding && PlainWordBytes[byte]) {
+      if (wordEnd == wordStart) wordStart = start;
+      while (++position < text.size() && PlainWordBytes[static_cast<unsigned char>(text[position])]) {
       }
+      wordEnd = position;
+      continue;
     }
     const char32_t c = Utf8NextCodePoint(text, position);
     const bool exact = c < 0x80 || Utf8WellFormedLength(text, start) == position - start;

@@ -91,6 +91,81 @@ TEST(DocumentBuildTest, KnownTagIdsGiveWhatTheirNamesGive) {
   EXPECT_EQ(FixedStringIdOfKnownTag(kTagOther), -1);
 }
 
+// The build hands a parent all its children at once when its class takes
+// children plainly: for every class that must give what appending them one
+// by one gives, so a class that starts refusing or diverting children has to
+// leave that list.
+TEST(DocumentBuildTest, ClassesTakingChildrenPlainlyTakeThemAsAppendChildDoes) {
+  TFakeContainer container;
+  auto document = Build("<!DOCTYPE html>", &container);
+  auto makeChildren = [&] {
+    std::vector<TLumoraElement*> children;
+    for (const char* tag : {"div", "tbody", "td", "caption", "li"})
+      children.push_back(document->CreateElement(tag, {}));
+    children.push_back(document->AddElement(std::make_unique<TLumoraElText>("t", document.get())));
+    children.push_back(document->AddElement(std::make_unique<TLumoraElSpace>(" ", document.get())));
+    return children;
+  };
+  auto shape = [](const TLumoraElement& parent) {
+    std::string text;
+    for (const TLumoraElement* child : parent.GetChildren())
+      text += (child->IsText() ? child->GetInnerText() : child->GetTagName()) +
+              (child->GetParent() == &parent ? " " : "(stray) ");
+    return text;
+  };
+  for (int c = ecTag; c <= ecInputButton; ++c) {
+    const auto elementClass = static_cast<TLumoraElementClass>(c);
+    if (!ClassTakesChildrenPlainly(elementClass)) continue;
+    std::unique_ptr<TLumoraElement> oneByOne = NewElementOfClass(elementClass, document.get());
+    std::unique_ptr<TLumoraElement> atOnce = NewElementOfClass(elementClass, document.get());
+    ASSERT_NE(atOnce->AsHtmlTag(), nullptr) << c;
+    for (TLumoraElement* child : makeChildren()) EXPECT_TRUE(oneByOne->AppendChild(child)) << c;
+    const std::vector<TLumoraElement*> children = makeChildren();
+    atOnce->AsHtmlTag()->AppendBuiltChildren(children);
+    EXPECT_EQ(shape(*atOnce), shape(*oneByOne)) << c;
+    EXPECT_EQ(shape(*atOnce), "div tbody td caption li t   ") << c;
+  }
+  // The classes that refuse or divert children are not among them.
+  for (TLumoraElementClass refusing : {ecTable, ecScript, ecStyle})
+    EXPECT_FALSE(ClassTakesChildrenPlainly(refusing)) << int(refusing);
+}
+
+// A node's name decides over a stale id, whether the name is the parser's
+// own characters or a copy: a node renamed from script splits its text, and
+// a script named by a copy with no id keeps its text whole.
+TEST(DocumentBuildTest, NodesAreTakenByTheirNamesWhateverTheirIds) {
+  TFakeContainer container;
+  auto document = Build("<!DOCTYPE html>", &container);
+  auto element = [](std::string_view name, TLumoraTagId id) {
+    auto node = std::make_unique<TLumoraHtmlNode>(hnElement);
+    node->TagName = name;
+    node->TagId = id;
+    auto text = std::make_unique<TLumoraHtmlNode>(hnText);
+    text->Text = "a b";
+    node->AppendChild(std::move(text));
+    return node;
+  };
+  struct TCase {
+    std::string_view Name;
+    TLumoraTagId Id;
+    size_t Children;
+    std::string TagName;
+  };
+  const TCase cases[] = {
+      {"div", TagIdOf("script"), 3, "div"},
+      {"script", kTagOther, 0, "script"},
+      {"script", TagIdOf("script"), 0, "script"},
+      {"section", TagIdOf("section"), 3, "section"},
+  };
+  for (const TCase& c : cases) {
+    TLumoraElementList built;
+    document->BuildElements(*element(c.Name, c.Id), built, true);
+    ASSERT_EQ(built.size(), 1u) << c.Name;
+    EXPECT_EQ(built[0]->GetTagName(), c.TagName);
+    EXPECT_EQ(built[0]->GetChildren().size(), c.Children) << c.Name << " " << int(c.Id);
+  }
+}
+
 // Records what the document asks of it and supplies its own element for
 // x-box.
 class TSupplyingContainer : public TFakeContainer {

@@ -43,6 +43,33 @@ TEST(HtmlTagTest, ClassListKeepsWordsAndSortsIds) {
   EXPECT_EQ(element->GetClassNames(), std::vector<std::string>{"big"});
 }
 
+// One word, separators around or inside it, a quoted run and names that
+// only start like class or id.
+TEST(HtmlTagTest, ClassWordsAndNamesNearClassAndId) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* element = AddTag(document, nullptr, "p");
+  const struct {
+    const char* Value;
+    std::vector<std::string> Words;
+  } cases[] = {
+      {"solo", {"solo"}},         {" solo\n", {"solo"}}, {"a\fb", {"a", "b"}},
+      {"\t \r", {}},              {"a\"b c\"", {"a\"b c\""}},
+  };
+  for (const auto& c : cases) {
+    element->SetAttribute("Class", c.Value);
+    EXPECT_EQ(element->GetClassNames(), c.Words) << c.Value;
+    std::vector<int32_t> ids;
+    for (const std::string& word : c.Words) ids.push_back(StrToStringId(word));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(element->GetClassIds(), ids) << c.Value;
+  }
+  element->SetAttribute("class", "kept");
+  element->SetAttribute("id", "main");
+  for (const char* name : {"classes", "clas", "i", "ids", "data-id"}) element->SetAttribute(name, "x");
+  EXPECT_EQ(element->GetClassNames(), std::vector<std::string>{"kept"});
+  EXPECT_EQ(element->GetId(), StrToStringId("main"));
+}
+
 TEST(HtmlTagTest, IdAndAttributeNames) {
   TLumoraDocument document;
   TLumoraHtmlTag* element = AddTag(document, nullptr, "DIV");
