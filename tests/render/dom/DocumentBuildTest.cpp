@@ -136,11 +136,13 @@ TEST(DocumentBuildTest, ClassesTakingChildrenPlainlyTakeThemAsAppendChildDoes) {
 TEST(DocumentBuildTest, NodesAreTakenByTheirNamesWhateverTheirIds) {
   TFakeContainer container;
   auto document = Build("<!DOCTYPE html>", &container);
-  auto element = [](std::string_view name, TLumoraTagId id) {
-    auto node = std::make_unique<TLumoraHtmlNode>(hnElement);
+  // Nodes from a document's pool, as the parser makes them.
+  TLumoraHtmlDocumentNode nodes;
+  auto element = [&nodes](std::string_view name, TLumoraTagId id) {
+    auto node = nodes.NewNode(hnElement);
     node->TagName = name;
     node->TagId = id;
-    auto text = std::make_unique<TLumoraHtmlNode>(hnText);
+    auto text = nodes.NewNode(hnText);
     text->Text = "a b";
     node->AppendChild(std::move(text));
     return node;

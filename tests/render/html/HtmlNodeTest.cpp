@@ -2,6 +2,10 @@
 
 #include "render/html/HtmlNode.h"
 
+// Nodes made with new are freed by the class's destroying delete, which
+// hands them to the global delete; GCC 12 takes that pair for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace lumora {
 namespace {
 

@@ -462,14 +462,15 @@ TEST(HtmlTreeBuilder, TemplateChildrenArePlainChildren) {
 }
 
 TEST(HtmlTreeBuilder, FlattenBeyondDepthKeepsDocumentOrder) {
+  TLumoraHtmlDocumentNode nodes;
   TLumoraHtmlNode root(hnDocument);
   TLumoraHtmlNode* at = &root;
   for (const char* name : {"a", "b", "c", "d"}) {
-    auto element = std::make_unique<TLumoraHtmlNode>(hnElement);
+    auto element = nodes.NewNode(hnElement);
     element->TagName = name;
     at = at->AppendChild(std::move(element));
   }
-  auto text = std::make_unique<TLumoraHtmlNode>(hnText);
+  auto text = nodes.NewNode(hnText);
   text->Text = "t";
   root.Children[0]->Children[0]->AppendChild(std::move(text));
   FlattenBeyondDepth(root, 2);
