@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/foundation/StrUtils.h"
+
 namespace lumora {
 
 enum class TLumoraContentPieceKind : uint8_t { Word, Space, Attr, Counter, Counters, Url };
@@ -32,9 +34,6 @@ inline bool IsCssSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
 }
 
-inline bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 std::string_view TrimCssSpaces(std::string_view text);
 
@@ -60,7 +59,6 @@ bool DigestContentFunction(std::string_view name, std::string_view arguments,
 template <class TSink>
 void SplitContentText(std::string_view text, TSink& sink) {
   using generated_content::IsCssSpace;
-  using generated_content::IsHexDigit;
   // Without escapes the words are read where they stand.
   if (text.find('\\') == std::string_view::npos) {
     size_t at = 0;
@@ -90,7 +88,7 @@ void SplitContentText(std::string_view text, TSink& sink) {
     if (c == '\\') {
       // The backslash and up to six hexadecimal digits after it.
       size_t end = at + 1;
-      while (end < text.size() && end - at <= 6 && IsHexDigit(text[end])) ++end;
+      while (end < text.size() && end - at <= 6 && IsAsciiHexDigit(text[end])) ++end;
       DecodeCssEscape(text.substr(at + 1, end - at - 1), word);
       at = end - 1;
     } else if (IsCssSpace(c)) {
