@@ -44,4 +44,13 @@ TLumoraCssArenaScope::TLumoraCssArenaScope(TLumoraCssArena* arena)
 
 TLumoraCssArenaScope::~TLumoraCssArenaScope() { css_arena_detail::ThreadArena() = FPrevious; }
 
+TLumoraElementArenaScope::TLumoraElementArenaScope(TLumoraCssArena* arena)
+    : FPrevious(css_arena_detail::ThreadElementArena()) {
+  css_arena_detail::ThreadElementArena() = arena;
+}
+
+TLumoraElementArenaScope::~TLumoraElementArenaScope() {
+  css_arena_detail::ThreadElementArena() = FPrevious;
+}
+
 }  // namespace lumora

@@ -78,6 +78,20 @@ class TLumoraCssArenaScope {
   TLumoraCssArena* FPrevious;
 };
 
+// The same for a document's elements and their child lists alone
+// (AllocateElementCell): the arena holds them in the order they were made,
+// and goes with the document.
+class TLumoraElementArenaScope {
+ public:
+  explicit TLumoraElementArenaScope(TLumoraCssArena* arena);
+  ~TLumoraElementArenaScope();
+  TLumoraElementArenaScope(const TLumoraElementArenaScope&) = delete;
+  TLumoraElementArenaScope& operator=(const TLumoraElementArenaScope&) = delete;
+
+ private:
+  TLumoraCssArena* FPrevious;
+};
+
 // Whether a string's text sits inside the string object itself (short
 // texts) rather than in the general allocator's memory.
 inline bool TextIsInline(const std::string& text) {
@@ -96,6 +110,8 @@ std::byte* TakeChunk();
 void GiveBackChunks(const std::vector<std::byte*>& chunks) noexcept;
 // The thread's current arena, or null.
 TLumoraCssArena*& ThreadArena() noexcept;
+// The thread's current arena for elements (AllocateElementCell), or null.
+TLumoraCssArena*& ThreadElementArena() noexcept;
 }  // namespace css_arena_detail
 
 }  // namespace lumora

@@ -291,6 +291,7 @@ void FreeLarge(void* cell) noexcept {
 }
 
 thread_local TLumoraCssArena* CurrentArena = nullptr;
+thread_local TLumoraCssArena* CurrentElementArena = nullptr;
 
 const std::byte* RegionOf(const void* cell) {
   return reinterpret_cast<const std::byte*>(reinterpret_cast<uintptr_t>(cell) & ~(RegionSize - 1));
@@ -332,6 +333,8 @@ void GiveBackChunks(const std::vector<std::byte*>& chunks) noexcept {
 }
 
 TLumoraCssArena*& ThreadArena() noexcept { return CurrentArena; }
+
+TLumoraCssArena*& ThreadElementArena() noexcept { return CurrentElementArena; }
 
 }  // namespace css_arena_detail
 
@@ -380,17 +383,28 @@ TLumoraPoolUsage PoolUsage() {
 
 void ResetPooledPeak() { ThreadPeakCellBytes = ThreadCellBytes; }
 
-// Cells of the thread's current arena are never freed one by one: they go
-// with its chunks.
-void* AllocateCssObject(size_t size) {
-  if (TLumoraCssArena* arena = CurrentArena; arena && size <= LargestCell)
-    return arena->Allocate(size);
+namespace {
+
+// Cells of an arena are never freed one by one: they go with its chunks.
+void* AllocateFromArenaOrPool(TLumoraCssArena* arena, size_t size) {
+  if (arena && size <= LargestCell) return arena->Allocate(size);
 #ifdef LUMORA_POOL_SANITIZED
   return ::operator new(size);
 #else
   return AllocatePooledCell(size);
 #endif
 }
+
+}  // namespace
+
+void* AllocateCssObject(size_t size) { return AllocateFromArenaOrPool(CurrentArena, size); }
+
+void* AllocateElementCell(size_t size) {
+  return AllocateFromArenaOrPool(CurrentElementArena, size);
+}
+
+// An element arena's cells are told apart as a sheet's are.
+void FreeElementCell(void* cell, size_t size) noexcept { FreeCssObject(cell, size); }
 
 void FreeCssObject(void* cell, size_t size) noexcept {
   if (!cell) return;

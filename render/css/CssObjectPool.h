@@ -27,6 +27,14 @@ void FreeCssObject(void* cell, size_t size) noexcept;
 void* AllocatePooledCell(size_t size);
 void FreePooledCell(void* cell, size_t size) noexcept;
 
+// A document's elements and their child lists: from the thread's current
+// element arena while a TLumoraElementArenaScope is open (a document's first
+// build, so that they lie in memory in the order the styling walk visits
+// them), from the pool otherwise; never from a sheet's arena. Sanitized
+// builds take the pool's cells from the general allocator, as above.
+void* AllocateElementCell(size_t size);
+void FreeElementCell(void* cell, size_t size) noexcept;
+
 // What the pool holds, for measuring: the bytes of the cells this thread
 // holds now (arena chunks included) and the most it held since the last
 // ResetPooledPeak, and the
@@ -51,21 +59,33 @@ void ResetPooledPeak();
 
 namespace lumora {
 
-// Container storage from the same pool, for the small vectors and list
-// nodes a sheet holds by the thousand (a compound's simple selectors, a
-// block's properties).
-template <typename T>
-struct TLumoraCssPoolAllocator {
+// Container storage from the functions given.
+template <typename T, void* (*Allocate)(size_t), void (*Free)(void*, size_t) noexcept>
+struct TLumoraCellAllocator {
   using value_type = T;
-  TLumoraCssPoolAllocator() = default;
   template <typename U>
-  TLumoraCssPoolAllocator(const TLumoraCssPoolAllocator<U>&) noexcept {}  // NOLINT: rebinding
-  T* allocate(size_t n) { return static_cast<T*>(AllocateCssObject(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { FreeCssObject(p, n * sizeof(T)); }
+  struct rebind {
+    using other = TLumoraCellAllocator<U, Allocate, Free>;
+  };
+  TLumoraCellAllocator() = default;
   template <typename U>
-  bool operator==(const TLumoraCssPoolAllocator<U>&) const noexcept {
+  TLumoraCellAllocator(const TLumoraCellAllocator<U, Allocate, Free>&) noexcept {}  // NOLINT
+  T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const TLumoraCellAllocator<U, Allocate, Free>&) const noexcept {
     return true;
   }
 };
+
+// Storage from the same pool, for the small vectors and list nodes a sheet
+// holds by the thousand (a compound's simple selectors, a block's
+// properties).
+template <typename T>
+using TLumoraCssPoolAllocator = TLumoraCellAllocator<T, AllocateCssObject, FreeCssObject>;
+
+// Storage beside a document's elements (AllocateElementCell).
+template <typename T>
+using TLumoraElementCellAllocator = TLumoraCellAllocator<T, AllocateElementCell, FreeElementCell>;
 
 }  // namespace lumora

@@ -15,7 +15,7 @@ bool Holds(const TLumoraElement* element, int32_t counterId) {
 
 }  // namespace
 
-void TLumoraCounterScopes::Reindex(const std::vector<TLumoraElement*>& children) {
+void TLumoraCounterScopes::Reindex(const TLumoraElementList& children) {
   IndexOf.clear();
   ById.clear();
   IndexOf.reserve(children.size());
@@ -23,7 +23,7 @@ void TLumoraCounterScopes::Reindex(const std::vector<TLumoraElement*>& children)
   IndexedCount = children.size();
 }
 
-bool TLumoraCounterScopes::FindIndex(const std::vector<TLumoraElement*>& children,
+bool TLumoraCounterScopes::FindIndex(const TLumoraElementList& children,
                                      const TLumoraElement* child, size_t& index) {
   // The owner drops this record when its children change; the checks keep a
   // stale index from ever naming the wrong sibling all the same.
@@ -39,7 +39,7 @@ bool TLumoraCounterScopes::FindIndex(const std::vector<TLumoraElement*>& childre
   return valid();
 }
 
-TLumoraElement* TLumoraCounterScopes::HolderBefore(const std::vector<TLumoraElement*>& children,
+TLumoraElement* TLumoraCounterScopes::HolderBefore(const TLumoraElementList& children,
                                                    const TLumoraElement* child, int32_t counterId) {
   size_t index;
   if (!FindIndex(children, child, index)) return nullptr;
@@ -52,7 +52,7 @@ TLumoraElement* TLumoraCounterScopes::HolderBefore(const std::vector<TLumoraElem
   return after == scan.Holders.begin() ? nullptr : children[*(after - 1)];
 }
 
-void TLumoraCounterScopes::HolderAdded(const std::vector<TLumoraElement*>& children,
+void TLumoraCounterScopes::HolderAdded(const TLumoraElementList& children,
                                        const TLumoraElement* child, int32_t counterId) {
   auto scan = ById.find(counterId);
   if (scan == ById.end() || child->IsGenerated()) return;

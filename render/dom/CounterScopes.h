@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/dom/ElementList.h"
+
 namespace lumora {
 
 class TLumoraElement;
@@ -17,10 +19,10 @@ class TLumoraCounterScopes {
   // The nearest sibling before child among children (the owner's child list)
   // that is not generated and holds the counter; null when there is none or
   // child is not among them.
-  TLumoraElement* HolderBefore(const std::vector<TLumoraElement*>& children,
+  TLumoraElement* HolderBefore(const TLumoraElementList& children,
                                const TLumoraElement* child, int32_t counterId);
   // child, one of children, has just started to hold the counter.
-  void HolderAdded(const std::vector<TLumoraElement*>& children, const TLumoraElement* child,
+  void HolderAdded(const TLumoraElementList& children, const TLumoraElement* child,
                    int32_t counterId);
 
  private:
@@ -33,9 +35,9 @@ class TLumoraCounterScopes {
 
   // The child's index, re-indexing everything when the list no longer
   // matches what was indexed; false when child is not in the list.
-  bool FindIndex(const std::vector<TLumoraElement*>& children, const TLumoraElement* child,
+  bool FindIndex(const TLumoraElementList& children, const TLumoraElement* child,
                  size_t& index);
-  void Reindex(const std::vector<TLumoraElement*>& children);
+  void Reindex(const TLumoraElementList& children);
 
   size_t IndexedCount = 0;
   std::unordered_map<const TLumoraElement*, size_t> IndexOf;

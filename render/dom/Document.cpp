@@ -115,7 +115,7 @@ void TLumoraDocument::TSelectionState::Forget(const TLumoraElement* element) {
 }
 
 void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
-  const size_t* slot = SlotOf(element);
+  const std::optional<size_t> slot = SlotOf(element);
   if (!slot) return;
   if (FRegistered) FRegistered->Erase(element);
   FElements[*slot].reset();
@@ -124,10 +124,11 @@ void TLumoraDocument::ReleaseOne(const TLumoraElement* element) {
   if (FHoles > 64 && FHoles > FElements.size() / 2) Compact();
 }
 
-const size_t* TLumoraDocument::SlotOf(const TLumoraElement* element) const {
-  if (!element) return nullptr;
-  const size_t& slot = element->RegistrySlot;
-  return slot < FElements.size() && FElements[slot].get() == element ? &slot : nullptr;
+std::optional<size_t> TLumoraDocument::SlotOf(const TLumoraElement* element) const {
+  if (!element) return std::nullopt;
+  const size_t slot = element->RegistrySlot;
+  if (slot < FElements.size() && FElements[slot].get() == element) return slot;
+  return std::nullopt;
 }
 
 bool TLumoraDocument::IsRegistered(const TLumoraElement* element) const {
@@ -144,7 +145,7 @@ void TLumoraDocument::Compact() {
   kept.reserve(FElements.size() - FHoles);
   for (auto& element : FElements) {
     if (!element) continue;
-    element->RegistrySlot = kept.size();
+    element->RegistrySlot = static_cast<uint32_t>(kept.size());
     kept.push_back(std::move(element));
   }
   FElements = std::move(kept);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "render/css/ComputeStyle.h"
+#include "render/css/CssArena.h"
 #include "render/css/FontFace.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Element.h"
@@ -53,6 +55,10 @@ class TLumoraDocument : public TLumoraFontSource {
   // First, so it ends last: the page's words leave the string-id table only
   // after every element and sheet that holds their ids is gone.
   TLumoraStringIdScope FPageWords;
+  // The elements of the first build and their child lists, in the order
+  // they were made, which is the order the styling walk visits them. Second,
+  // so that it ends after every element.
+  TLumoraCssArena FElementArena;
 
  public:
   explicit TLumoraDocument(TLumoraContainer* container = nullptr);
@@ -423,12 +429,12 @@ class TLumoraDocument : public TLumoraFontSource {
   // building a page never pays for it.
   mutable std::unique_ptr<TLumoraPointerIndex<TLumoraElement>> FRegistered;
   // The registry slot of a live element of this document, or null.
-  const size_t* SlotOf(const TLumoraElement* element) const;
+  std::optional<size_t> SlotOf(const TLumoraElement* element) const;
   // AddElement for an element just made, which cannot be registered yet:
   // building a page registers every element, so the checks are left out.
   TLumoraElement* RegisterNew(std::unique_ptr<TLumoraElement>&& element) {
     TLumoraElement* raw = element.get();
-    raw->RegistrySlot = FElements.size();
+    raw->RegistrySlot = static_cast<uint32_t>(FElements.size());
     if (FRegistered) FRegistered->Insert(raw, 0);
     FElements.push_back(std::move(element));
     return raw;

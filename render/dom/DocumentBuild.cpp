@@ -73,6 +73,7 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
     std::unique_ptr<TLumoraHtmlNode> tree = ParseHtml(html);
     std::string().swap(html);  // the tree holds its own texts
     style.QuirksMode = tree->QuirksMode;
+    TLumoraElementArenaScope inArena(&document->FElementArena);
     TLumoraElementList roots;
     for (const auto& child : tree->Children)
       if (child->Kind == hnElement) document->BuildElements(*child, roots, true);
@@ -111,7 +112,11 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   master.UpdateMedia(style.Media);
   style.Author->UpdateMedia(style.Media);
   style.User->UpdateMedia(style.Media);
-  document->MatchSheetsAndComputeStyles(*root, builtInInWalk);
+  {
+    // The generated elements the walk makes follow the page's.
+    TLumoraElementArenaScope inArena(&document->FElementArena);
+    document->MatchSheetsAndComputeStyles(*root, builtInInWalk);
+  }
   if (withRenderTree) document->Layout.RootItem = BuildRenderTree(*document);
   return document;
 }

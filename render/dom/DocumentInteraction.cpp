@@ -124,7 +124,7 @@ bool TLumoraDocument::FocusNext() {
   if (ElementCount() == 0) return false;
   size_t start = 0;
   if (Focus.Element) {
-    if (const size_t* found = SlotOf(Focus.Element)) start = *found + 1;
+    if (const std::optional<size_t> found = SlotOf(Focus.Element)) start = *found + 1;
   }
   for (size_t step = 0; step < count; ++step) {
     TLumoraElement* element = FElements[(start + step) % count].get();
@@ -141,7 +141,7 @@ bool TLumoraDocument::FocusPrevious() {
   if (ElementCount() == 0) return false;
   size_t start = count - 1;
   if (Focus.Element) {
-    if (const size_t* found = SlotOf(Focus.Element)) start = *found + count - 1;
+    if (const std::optional<size_t> found = SlotOf(Focus.Element)) start = *found + count - 1;
   }
   for (size_t step = 0; step < count; ++step) {
     TLumoraElement* element = FElements[(start - step) % count].get();

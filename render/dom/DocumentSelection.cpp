@@ -84,8 +84,8 @@ bool TLumoraDocument::ExtendWordSelection(float x, float y) {
   if (!Selection.Selecting || !Selection.Anchor || !TakesPointer()) return false;
   TLumoraElement* run = SelectionRunAt(x, y);
   if (!run) return false;
-  const size_t* anchorAt = SlotOf(Selection.Anchor);
-  const size_t* runAt = SlotOf(run);
+  const std::optional<size_t> anchorAt = SlotOf(Selection.Anchor);
+  const std::optional<size_t> runAt = SlotOf(run);
   if (!anchorAt || !runAt) return false;
   // Whole runs from the word to the run under the pointer, in either order.
   Selection.Start = *runAt < *anchorAt ? run : Selection.Anchor;
@@ -150,8 +150,8 @@ void TLumoraDocument::ClearSelection() { Selection = TSelectionState(); }
 void TLumoraDocument::UpdateSelectedSet() {
   Selection.Runs.clear();
   if (!Selection.Start || !Selection.End) return;
-  const size_t* start = SlotOf(Selection.Start);
-  const size_t* end = SlotOf(Selection.End);
+  const std::optional<size_t> start = SlotOf(Selection.Start);
+  const std::optional<size_t> end = SlotOf(Selection.End);
   if (!start || !end) return;
   // Slots keep document order through compaction, so the indexes only
   // ever get compared.

@@ -42,7 +42,7 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   TLumoraElementList setAside = std::move(Children);
   Children.clear();
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   // The runs set aside go (or come back below): their room is free for the
   // new ones.
   const size_t setAsideBytes = TextBytes;
@@ -53,14 +53,14 @@ void TLumoraElBeforeAfterBase::AddStyle(const TLumoraStyle& style) {
   if (Children.empty()) {
     Children = std::move(setAside);
     SiblingPositionsChanged();
-    ChildCounterScopes.reset();
+    DropChildCounterScopes();
     // Nothing was taken since they gave their room back.
     if (Document && Document->GetGeneratedText().Take(setAsideBytes)) TextBytes = setAsideBytes;
     return;
   }
   // The runs went in without telling the child list's observers.
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   // Replaced content is released at once: nothing refers to it any more, and
   // left registered it would outlive this element with a dangling parent.
   for (auto old = setAside.rbegin(); old != setAside.rend(); ++old) {

@@ -145,9 +145,7 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
   } else {
     Shown = TShown::Own;
   }
-  if (Shown != TShown::Transformed &&
-      (TransformedText.capacity() > std::string().capacity() || !TransformedText.empty()))
-    DropTransformedText();
+  if (Shown != TShown::Transformed && TransformedText) TransformedText.reset();
 
   if (css.FontHandle == 0 || (SpaceRun && LineFeedsBreak(whiteSpace) && IsLineFeed(Text))) return;
   Height = css.FontMetrics.Height;
@@ -159,19 +157,21 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
     Width = container->TextWidth(displayed, css.FontHandle);
 }
 
-void TLumoraElText::DropTransformedText() { std::string().swap(TransformedText); }
-
 void TLumoraElText::TransformText(const TLumoraCssProperties& css, TLumoraContainer* container) {
-  TransformedText = Text;
+  if (TransformedText)
+    *TransformedText = Text;
+  else
+    TransformedText = std::make_unique<std::string>(Text);
+  std::string& shown = *TransformedText;
   Shown = TShown::Transformed;
   if (css.TextTransform != TLumoraTextTransform::None) {
-    if (container) container->TransformText(TransformedText, css.TextTransform);
+    if (container) container->TransformText(shown, css.TextTransform);
     return;
   }
-  ReplaceAll(TransformedText, '\t', "    ");
+  ReplaceAll(shown, '\t', "    ");
   if (css.WhiteSpace == TLumoraWhiteSpace::Normal) {
-    ReplaceAll(TransformedText, '\n', "");
-    ReplaceAll(TransformedText, '\r', "");
+    ReplaceAll(shown, '\n', "");
+    ReplaceAll(shown, '\r', "");
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,11 +53,15 @@ class TLumoraElText : public TLumoraElement {
   void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override;
 
  protected:
-  std::string Text;  // as created; never changed
-  std::string TransformedText;
   // Measured by the document's container when first read: a document built
-  // for its styles alone, and hidden content, never asks for it.
+  // for its styles alone, and hidden content, never asks for it. First, so
+  // that it fills the end of the element's fields: a run is one of a page's
+  // most numerous objects.
   mutable float Width = 0;
+  std::string Text;  // as created; never changed
+  // The displayed copy, held only while the run shows one: most runs show
+  // their text as it is.
+  std::unique_ptr<std::string> TransformedText;
   float Height = 0;
   // Which text the run shows: its own, the transformed copy, or the one
   // space a collapsible space run shows.
@@ -72,11 +77,9 @@ class TLumoraElText : public TLumoraElement {
   // white-space collapses them, line breaks replaced.
   [[gnu::noinline]] void TransformText(const TLumoraCssProperties& css,
                                        TLumoraContainer* container);
-  // Drops the copy: a run may be megabytes long.
-  [[gnu::noinline]] void DropTransformedText();
   std::string_view ShownText() const {
     if (Shown == TShown::Own) return Text;
-    return Shown == TShown::Transformed ? std::string_view(TransformedText) : " ";
+    return Shown == TShown::Transformed ? std::string_view(*TransformedText) : " ";
   }
 };
 

@@ -6,6 +6,7 @@
 #include "render/dom/CounterScopes.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElementCounters.h"
+#include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/Limits.h"
 #include "render/html/HtmlNode.h"
@@ -109,13 +110,21 @@ TLumoraRenderItem* TLumoraElement::GetRenderItem() const {
   return RenderItems.Empty() ? nullptr : *RenderItems.begin();
 }
 
+const TLumoraUsedSelectorList& TLumoraElement::GetUsedSelectors() const {
+  static const TLumoraUsedSelectorList none;
+  const TLumoraHtmlTag* tag = const_cast<TLumoraElement*>(this)->AsHtmlTag();
+  return tag ? tag->GetUsedSelectors() : none;
+}
+
 void TLumoraElement::ClearUsedSelectors() {
-  UsedSelectors.clear();
-  UsedSelectors.shrink_to_fit();
+  if (TLumoraHtmlTag* tag = AsHtmlTag()) {
+    tag->GetUsedSelectors().clear();
+    tag->GetUsedSelectors().shrink_to_fit();
+  }
 }
 
 bool TLumoraElement::PseudoStateChanged() {
-  for (const TLumoraUsedSelector& used : UsedSelectors) {
+  for (const TLumoraUsedSelector& used : GetUsedSelectors()) {
     const TLumoraCssSelector& selector = *used.Selector;
     if (selector.MediaList && !selector.MediaList->Matches()) continue;
     int32_t flags = Select(selector, true);

@@ -16,6 +16,7 @@
 
 #include "render/css/ComputedStyle.h"
 #include "render/css/CssSelector.h"
+#include "render/dom/ElementList.h"
 #include "render/foundation/Types.h"
 #include "render/layout/RenderItem.h"
 
@@ -31,7 +32,6 @@ class TLumoraRenderItem;
 class TLumoraStyle;
 class TLumoraStylesheet;
 
-using TLumoraElementList = std::vector<TLumoraElement*>;
 // Counter string id -> value.
 using TLumoraCounterMap = std::unordered_map<int32_t, int32_t>;
 
@@ -80,8 +80,10 @@ class TLumoraBoxRefs {
 
 class TLumoraElement {
  public:
-  // One or more an element of the page: pooled like the styles.
-  LUMORA_CSS_POOLED_OBJECT
+  // Beside the document's other elements while it is built, pooled
+  // otherwise (AllocateElementCell).
+  static void* operator new(size_t size) { return AllocateElementCell(size); }
+  static void operator delete(void* cell, size_t size) noexcept { FreeElementCell(cell, size); }
   explicit TLumoraElement(TLumoraDocument* document);
   virtual ~TLumoraElement();
   TLumoraElement(const TLumoraElement&) = delete;
@@ -123,7 +125,9 @@ class TLumoraElement {
   TLumoraRenderItem* GetRenderItem() const;
   const TLumoraBoxRefs& GetRenderItems() const { return RenderItems; }
 
-  TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
+  // The selectors matching remembered for a tagged element; no other kind
+  // is matched, so the others hold none.
+  const TLumoraUsedSelectorList& GetUsedSelectors() const;
   void ClearUsedSelectors();
   // Whether a remembered selector now matches differently with pseudo-classes
   // evaluated.
@@ -136,7 +140,9 @@ class TLumoraElement {
 
   // --- Counters and generated content (ElementCounters.cpp) ---
 
-  const TLumoraCounterMap* GetCounters() const { return Counters.get(); }
+  const TLumoraCounterMap* GetCounters() const {
+    return Counters && !Counters->Own.empty() ? &Counters->Own : nullptr;
+  }
   void ClearCounters();
   // The value in the named list-style-type, decimal for an unknown name.
   static std::string FormatCounter(int32_t value, std::string_view styleName);
@@ -265,11 +271,15 @@ class TLumoraElement {
   // Never null; new elements start with their document's initial style.
   TLumoraRef<TLumoraCssProperties> Css;
   TLumoraBoxRefs RenderItems;  // not owning
-  TLumoraUsedSelectorList UsedSelectors;
-  std::unique_ptr<TLumoraCounterMap> Counters;
-  // Counters held by the children, for counters(); dropped whenever the
-  // children change.
-  std::unique_ptr<TLumoraCounterScopes> ChildCounterScopes;
+  // The counters the element holds, and which of its children hold which
+  // (for counters(); dropped whenever the children change), made at the
+  // first of either: most elements have neither.
+  struct TCounterState {
+    TLumoraCounterMap Own;
+    std::unique_ptr<TLumoraCounterScopes> ChildScopes;
+  };
+  std::unique_ptr<TCounterState> Counters;
+  void DropChildCounterScopes();
 
  private:
   friend class TLumoraDocument;
@@ -277,7 +287,10 @@ class TLumoraElement {
 
   // The element's slot in its document's registry (document order for the
   // parsed tree); set by the document.
-  size_t RegistrySlot = ~size_t{0};
+  // Four bytes, so that a derived class may start its fields in this class's
+  // tail padding: a page of 2^32 elements would need far more memory than any
+  // machine has.
+  uint32_t RegistrySlot = UINT32_MAX;
 };
 
 }  // namespace lumora

@@ -59,25 +59,30 @@ std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleN
 }
 
 void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
-  if (!Counters) Counters = std::make_unique<TLumoraCounterMap>();
-  auto [slot, added] = Counters->try_emplace(counterId, value);
+  if (!Counters) Counters = std::make_unique<TCounterState>();
+  auto [slot, added] = Counters->Own.try_emplace(counterId, value);
   if (!added) {
     slot->second = value;
-  } else if (Parent && Parent->ChildCounterScopes) {
-    Parent->ChildCounterScopes->HolderAdded(Parent->Children, this, counterId);
+  } else if (Parent && Parent->Counters && Parent->Counters->ChildScopes) {
+    Parent->Counters->ChildScopes->HolderAdded(Parent->Children, this, counterId);
   }
 }
 
+void TLumoraElement::DropChildCounterScopes() {
+  if (Counters) Counters->ChildScopes.reset();
+}
+
 void TLumoraElement::ClearCounters() {
-  Counters.reset();
-  if (Parent) Parent->ChildCounterScopes.reset();
+  if (Counters) Counters->Own.clear();
+  if (Parent) Parent->DropChildCounterScopes();
 }
 
 bool TLumoraElement::FindCounter(int32_t counterId, TLumoraElement*& owner, int32_t& value) const {
   for (const TLumoraElement* element = this; element; element = element->Parent) {
-    if (!element->Counters) continue;
-    auto found = element->Counters->find(counterId);
-    if (found == element->Counters->end()) continue;
+    const TLumoraCounterMap* counters = element->GetCounters();
+    if (!counters) continue;
+    auto found = counters->find(counterId);
+    if (found == counters->end()) continue;
     owner = const_cast<TLumoraElement*>(element);
     value = found->second;
     return true;
@@ -91,7 +96,7 @@ void TLumoraElement::IncrementCounter(int32_t counterId, int32_t amount) {
   TLumoraElement* owner;
   int32_t value;
   if (FindCounter(counterId, owner, value)) {
-    (*owner->Counters)[counterId] = Saturate(int64_t{value} + amount);
+    owner->Counters->Own[counterId] = Saturate(int64_t{value} + amount);
     return;
   }
   // Out of scope: the counter is made one level up, where the following
@@ -118,9 +123,10 @@ std::string TLumoraElement::GetCountersText(const std::vector<std::string>& argu
   std::string separator = TrimChars(arguments[1], "\"'");
   std::string styleName = arguments.size() > 2 ? TrimChars(arguments[2], " \n\r\t\f") : "";
   auto valueOn = [id](const TLumoraElement* element, int32_t& value) {
-    if (id < 0 || !element->Counters) return false;
-    auto found = element->Counters->find(id);
-    if (found == element->Counters->end()) return false;
+    const TLumoraCounterMap* counters = element->GetCounters();
+    if (id < 0 || !counters) return false;
+    auto found = counters->find(id);
+    if (found == counters->end()) return false;
     value = found->second;
     return true;
   };
@@ -135,10 +141,10 @@ std::string TLumoraElement::GetCountersText(const std::vector<std::string>& argu
     if (id < 0 || !parent) continue;
     // Remembered on the parent: every sibling asks in turn, and walking back
     // over the ones before it each time would be quadratic.
-    if (!parent->ChildCounterScopes)
-      parent->ChildCounterScopes = std::make_unique<TLumoraCounterScopes>();
-    const TLumoraElement* holder =
-        parent->ChildCounterScopes->HolderBefore(parent->Children, element, id);
+    if (!parent->Counters) parent->Counters = std::make_unique<TCounterState>();
+    std::unique_ptr<TLumoraCounterScopes>& scopes = parent->Counters->ChildScopes;
+    if (!scopes) scopes = std::make_unique<TLumoraCounterScopes>();
+    const TLumoraElement* holder = scopes->HolderBefore(parent->Children, element, id);
     if (holder && valueOn(holder, value)) collected.push_back(FormatCounter(value, styleName));
   }
   if (collected.empty()) return FormatCounter(0, styleName);

@@ -141,7 +141,7 @@ bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   child->SetParent(this);
   Children.push_back(child);
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   return true;
 }
 
@@ -152,7 +152,7 @@ void TLumoraHtmlTag::AppendBuiltChildren(std::span<TLumoraElement* const> childr
     Children.push_back(child);
   }
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
 }
 
 bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* before) {
@@ -163,7 +163,7 @@ bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* be
   child->SetParent(this);
   Children.insert(at, child);
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   return true;
 }
 
@@ -173,7 +173,7 @@ bool TLumoraHtmlTag::RemoveChild(TLumoraElement* child) {
   auto at = std::find(Children.begin(), Children.end(), child);
   if (at != Children.end()) Children.erase(at);
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   return true;
 }
 
@@ -183,7 +183,7 @@ void TLumoraHtmlTag::ClearChildren() {
   TLumoraElementList released = std::move(Children);
   Children.clear();
   SiblingPositionsChanged();
-  ChildCounterScopes.reset();
+  DropChildCounterScopes();
   for (auto child = released.rbegin(); child != released.rend(); ++child) {
     if (Document)
       Document->RemoveElement(*child);

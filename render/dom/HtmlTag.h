@@ -99,6 +99,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
 
   // The class attribute's words as written (lowered in quirks mode).
   const std::vector<std::string>& GetClassNames() const;
+  TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
+  const TLumoraUsedSelectorList& GetUsedSelectors() const { return UsedSelectors; }
   const std::vector<int32_t>& GetClassIds() const { return ClassIds; }
   const std::vector<int32_t>& GetPseudoClasses() const { return PseudoClasses; }
   const TLumoraAttributeList& GetAttributes() const { return Attributes; }
@@ -266,6 +268,9 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // The same after building the block when it was left unbuilt.
   const TLumoraPropertyValue& BuiltDeclaredValue(int32_t propertyId) const;
 
+  // What matching remembered: every selector tried that matched, in cascade
+  // order, with its outcome.
+  TLumoraUsedSelectorList UsedSelectors;
   int32_t TagId = -1;
   int32_t IdId = -1;
   // Null without classes: most elements have none, and an element's size

@@ -79,6 +79,43 @@ TEST(CssArena, ScopeRedirectsPooledAllocation) {
   EXPECT_EQ(PoolUsage().CellBytes - before.CellBytes, outer.ChunkBytes() + inner.ChunkBytes());
 }
 
+// Element cells take the element arena alone, and a sheet's arena never: a
+// sheet parsed while a document is built keeps its cells apart.
+TEST(CssArena, ElementScopeServesElementCellsAlone) {
+  TLumoraCssArena elements, sheet;
+  void* pooledElement = AllocateElementCell(160);
+  EXPECT_FALSE(IsCssArenaCell(pooledElement));
+  {
+    TLumoraElementArenaScope forElements(&elements);
+    void* element = AllocateElementCell(160);
+    void* list = AllocateElementCell(24);
+    EXPECT_TRUE(IsCssArenaCell(element));
+    // One after the other (sanitized builds leave a guard between).
+    EXPECT_GE(static_cast<char*>(list), static_cast<char*>(element) + 160);
+    EXPECT_LE(static_cast<char*>(list), static_cast<char*>(element) + 160 + 16);
+    const size_t held = elements.ChunkBytes();
+    FreeElementCell(element, 160);
+    FreeElementCell(list, 24);
+    TLumoraCssArenaScope forSheet(&sheet);
+    void* selector = AllocateCssObject(48);
+    EXPECT_TRUE(IsCssArenaCell(selector));
+    EXPECT_EQ(sheet.ChunkBytes(), TLumoraCssArena::ChunkSize);
+    FreeCssObject(selector, 48);
+    void* next = AllocateElementCell(32);
+    EXPECT_GE(static_cast<char*>(next), static_cast<char*>(list) + 24);
+    EXPECT_LE(static_cast<char*>(next), static_cast<char*>(list) + 32 + 16);
+    EXPECT_EQ(elements.ChunkBytes(), held);
+    // Past the pool's largest cell the arena takes nothing.
+    void* large = AllocateElementCell(100000);
+    EXPECT_EQ(elements.ChunkBytes(), held);
+    FreeElementCell(large, 100000);
+  }
+  void* after = AllocateElementCell(160);
+  EXPECT_FALSE(IsCssArenaCell(after));
+  FreeElementCell(after, 160);
+  FreeElementCell(pooledElement, 160);
+}
+
 TEST(CssArena, ChunksGoBackWithTheArenaForTheNext) {
   const TLumoraPoolUsage before = PoolUsage();
   void* first;

@@ -10,6 +10,8 @@
 
 #include "DocumentTestPage.h"
 #include "StyleTestPage.h"
+#include "render/css/CssArena.h"
+#include "render/css/CssObjectPool.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/dom/ElMisc.h"
@@ -384,6 +386,44 @@ TEST(DocumentBuildTest, RegistrationFollowsDocumentOrder) {
   // A comment outside the html element makes nothing.
   EXPECT_EQ(order, "html head body p x b y ");
   EXPECT_EQ(document->GetRootElement()->GetTagName(), "html");
+}
+
+// The first build stores the elements in the document's own memory, in the
+// order they were made; elements removed or made later are freed as usual, and
+// all of it goes with the document.
+TEST(DocumentBuildTest, FirstBuildElementsGoWithTheDocument) {
+  TFakeContainer container;
+  const std::string page =
+      "<style>q::before { content: '<' }</style><p id=a>x <q id=q>y</q></p><p id=b>z</p>";
+  Build(page, &container);  // what the first document leaves for the process
+  const TLumoraPoolUsage before = PoolUsage();
+  {
+    auto document = Build(page, &container);
+    TLumoraElement* a = Find(*document, "a");
+    TLumoraElement* b = Find(*document, "b");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(IsCssArenaCell(a));
+    EXPECT_LT(reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b));
+    TLumoraElement* quote = Find(*document, "q");
+    ASSERT_TRUE(quote && !quote->GetChildren().empty());
+    TLumoraElement* before = quote->GetChildren().front();
+    EXPECT_TRUE(before->IsGenerated());
+    EXPECT_TRUE(IsCssArenaCell(before));
+
+    TLumoraElement* later = document->CreateElement("span", {});
+    EXPECT_FALSE(IsCssArenaCell(later));
+    EXPECT_TRUE(b->AppendChild(later));
+    a->GetParent()->RemoveChild(a);
+    document->RemoveElement(a);
+    for (TLumoraElement* child : std::vector(b->GetChildren().begin(), b->GetChildren().end()))
+      if (child->IsText()) {
+        b->RemoveChild(child);
+        document->RemoveElement(child);
+      }
+    document->Restyle();
+    EXPECT_EQ(b->GetChildren().size(), 1u);
+  }
+  EXPECT_EQ(PoolUsage().CellBytes, before.CellBytes);
 }
 
 TEST(DocumentBuildTest, StyleTextsInOrderWithMedia) {

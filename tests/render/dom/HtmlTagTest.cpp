@@ -210,7 +210,7 @@ class TClickContainer : public testing::TFakeContainer {
     Clicked.push_back(element);
     return element == Handler;
   }
-  std::vector<TLumoraElement*> Clicked;
+  TLumoraElementList Clicked;
   TLumoraElement* Handler = nullptr;
 };
 
