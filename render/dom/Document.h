@@ -490,6 +490,13 @@ class TLumoraDocument : public TLumoraFontSource {
   struct TAttributeBuild {
     TLumoraElementList Readers;
     bool Foreign = false;
+    // Whether a parent refused a child, which then stays outside the tree,
+    // and how deep the elements nest: with one top element, no refusal and
+    // the nesting bound kept, every reader is one the walk would reach.
+    bool Refused = false;
+    int Tops = 0;  // elements made without a parent node
+    int Depth = 0;
+    int MaxDepth = 0;
   } FAttributeBuild;
   // The elements made for the children of the nodes being built, each
   // node's above the mark it took: one list for the whole build instead of

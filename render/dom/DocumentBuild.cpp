@@ -28,8 +28,7 @@ constexpr TLumoraTagId StyleTagId = TagIdOf("style");
 bool IsKnownName(std::string_view name, TLumoraTagId id) {
   if (id == kTagOther) return false;
   const std::string_view knownName = kKnownTagNames[id - 1];
-  return name.size() == knownName.size() &&
-         (name.data() == knownName.data() || name == knownName);
+  return name.size() == knownName.size() && (name.data() == knownName.data() || name == knownName);
 }
 
 // What SplitText's callback adds runs to.
@@ -177,10 +176,14 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
         splitText = false;
       const size_t mark = FBuildChildren.size();
       const size_t childCount = node.Children.size();
+      TAttributeBuild& build = FAttributeBuild;
+      if (build.Depth == 0) ++build.Tops;
+      if (childCount > 0 && ++build.Depth > build.MaxDepth) build.MaxDepth = build.Depth;
       for (size_t i = 0; i < childCount; ++i) {
         if (i + 1 < childCount) __builtin_prefetch(node.Children[i + 1].get());
         BuildElements(*node.Children[i], FBuildChildren, splitText);
       }
+      if (childCount > 0) --build.Depth;
       const size_t made = FBuildChildren.size() - mark;
       if (made > 0) {
         if (plain) {
@@ -189,7 +192,7 @@ void TLumoraDocument::BuildElements(const TLumoraHtmlNode& node, TLumoraElementL
           if (element->AsHtmlTag()) element->ReserveChildren(made);
           // A refused child stays registered, outside the tree.
           for (size_t i = mark; i < FBuildChildren.size(); ++i)
-            element->AppendChild(FBuildChildren[i]);
+            if (!element->AppendChild(FBuildChildren[i])) build.Refused = true;
         }
         FBuildChildren.resize(mark);
       }

@@ -124,14 +124,23 @@ TLumoraContainer* TLumoraHtmlTag::GetContainer() const {
 
 uint8_t TLumoraHtmlTag::GetDocumentMode() const { return Document ? Document->GetQuirksMode() : 0; }
 
+// Matching asks before the walk reaches the children, which are then not yet
+// at hand: an element that never held a generated child is answered without
+// reading them.
 TLumoraElement* TLumoraHtmlTag::GetBeforeElement(bool create) {
-  if (!Children.empty() && Children.front()->GetTag() == psid__tag_before) return Children.front();
+  if (MayHoldGenerated && !Children.empty() && Children.front()->GetTag() == psid__tag_before)
+    return Children.front();
   return create ? CreateBefore() : nullptr;
 }
 
 TLumoraElement* TLumoraHtmlTag::GetAfterElement(bool create) {
-  if (!Children.empty() && Children.back()->GetTag() == psid__tag_after) return Children.back();
+  if (MayHoldGenerated && !Children.empty() && Children.back()->GetTag() == psid__tag_after)
+    return Children.back();
   return create ? CreateAfter() : nullptr;
+}
+
+void TLumoraHtmlTag::NoteChildTaken(const TLumoraElement& child) {
+  if (child.IsGenerated()) MayHoldGenerated = true;
 }
 
 // --- Tree ---
@@ -139,6 +148,7 @@ TLumoraElement* TLumoraHtmlTag::GetAfterElement(bool create) {
 bool TLumoraHtmlTag::AppendChild(TLumoraElement* child) {
   if (!child) return false;
   child->SetParent(this);
+  NoteChildTaken(*child);
   Children.push_back(child);
   SiblingPositionsChanged();
   DropChildCounterScopes();
@@ -149,6 +159,7 @@ void TLumoraHtmlTag::AppendBuiltChildren(std::span<TLumoraElement* const> childr
   Children.reserve(Children.size() + children.size());
   for (TLumoraElement* child : children) {
     child->SetParent(this);
+    NoteChildTaken(*child);
     Children.push_back(child);
   }
   SiblingPositionsChanged();
@@ -161,6 +172,7 @@ bool TLumoraHtmlTag::InsertChildBefore(TLumoraElement* child, TLumoraElement* be
   auto at = std::find(Children.begin(), Children.end(), before);
   if (at == Children.end()) return false;
   child->SetParent(this);
+  NoteChildTaken(*child);
   Children.insert(at, child);
   SiblingPositionsChanged();
   DropChildCounterScopes();
@@ -227,8 +239,8 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
     ClassIds.reserve(words.size());
     for (const std::string& word : words) ClassIds.push_back(StrToStringId(word));
     SortIntList(ClassIds);
-    ClassNames = words.empty() ? nullptr
-                               : std::make_unique<std::vector<std::string>>(std::move(words));
+    ClassNames =
+        words.empty() ? nullptr : std::make_unique<std::vector<std::string>>(std::move(words));
   } else {
     IdId = quirks ? StrToStringId(LowerCaseAscii(value)) : StrToStringId(value);
   }

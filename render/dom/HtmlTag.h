@@ -286,11 +286,15 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
   bool Anonymous = false;
   bool DeclarationsBuilt = false;
+  // Set once a ::before or ::after element is among the children (taken by
+  // AppendChild, InsertChildBefore or AppendBuiltChildren, the only ways in).
+  bool MayHoldGenerated = false;
   // Where among the used selectors the presentational hints go once the
   // attributes were parsed with the block unbuilt; -1 when they were not.
   int32_t PresentationalAt = -1;
 
  private:
+  void NoteChildTaken(const TLumoraElement& child);
   void DrawFragments(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
   void DrawBox(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem& item);
   // Sets or clears the pseudo-class on this element and every ancestor.

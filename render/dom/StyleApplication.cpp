@@ -431,8 +431,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       Css = *cached;
     } else {
       BuildDeclarations();
-      if (const std::string* styleText = Attributes.Find("style");
-          styleText && !styleText->empty())
+      if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
         Block().Parse(*styleText, std::string());
       if (Declarations) SubstituteVars(*Declarations, *this);
       auto css = MakeStyleRef<TLumoraCssProperties>();
@@ -491,6 +490,12 @@ bool TLumoraDocument::ReadBuiltAttributeStates(TLumoraElement& root) {
   // (text runs, the plain classes) does nothing, at a cache miss each. The
   // same effect: each element that reads, as the walk would reach it.
   const int outer = StyleDepth;
+  if (build.Tops == 1 && !build.Refused && root.IsRoot() &&
+      outer + build.MaxDepth <= kMaxHtmlNesting) {
+    // Every reader hangs under the root within the bound: none to climb for.
+    for (TLumoraElement* reader : build.Readers) reader->ReadAttributeState();
+    return true;
+  }
   for (TLumoraElement* reader : build.Readers) {
     // The walk reaches an element through the parents that took it, and
     // reads no further than one past the nesting bound.

@@ -217,24 +217,28 @@ TEST(DocumentBuildTest, AttributesAreReadForTheElementsOfTheTree) {
       "<tr><td><style>td{color:green}</style><input type=checkbox checked id=c></td></tr>"
       "</table><details open id=d><summary>s</summary></details><x-box id=x>"
       "<style>p{font-size:20px}</style></x-box><p id=p>x</p>";
+  // Without the style element the table refuses, every reader is in the tree.
+  std::string kept = html;
+  kept.erase(kept.find("<style>p{color:red}</style>"), 27);
   TFakeContainer plain;
   TSupplyingContainer supplying;
   for (TLumoraContainer* container :
-       {static_cast<TLumoraContainer*>(&plain), static_cast<TLumoraContainer*>(&supplying)}) {
-    auto document = Build(html, container);
-    // The table keeps no style element as a child: its text is never read.
-    std::vector<std::string> texts;
-    for (const TLumoraCssText& text : document->GetStyleTexts()) texts.push_back(text.Text);
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"p{color:blue}", "td{color:green}", "p{font-size:20px}"}));
-    EXPECT_TRUE(
-        IntListContains(Find(*document, "c")->AsHtmlTag()->GetPseudoClasses(), psid_checked));
-    auto* details = dynamic_cast<TLumoraElDetails*>(Find(*document, "d"));
-    ASSERT_NE(details, nullptr);
-    EXPECT_TRUE(details->GetIsOpen());
-    EXPECT_TRUE(TLumoraWebColor::IsEqual(Css(*document, "p").Color,
-                                         TLumoraWebColor::Create(0, 0, 255, 255)));
-  }
+       {static_cast<TLumoraContainer*>(&plain), static_cast<TLumoraContainer*>(&supplying)})
+    for (const std::string& page : {html, kept}) {
+      auto document = Build(page, container);
+      // The table keeps no style element as a child: its text is never read.
+      std::vector<std::string> texts;
+      for (const TLumoraCssText& text : document->GetStyleTexts()) texts.push_back(text.Text);
+      EXPECT_EQ(texts, (std::vector<std::string>{"p{color:blue}", "td{color:green}",
+                                                 "p{font-size:20px}"}));
+      EXPECT_TRUE(
+          IntListContains(Find(*document, "c")->AsHtmlTag()->GetPseudoClasses(), psid_checked));
+      auto* details = dynamic_cast<TLumoraElDetails*>(Find(*document, "d"));
+      ASSERT_NE(details, nullptr);
+      EXPECT_TRUE(details->GetIsOpen());
+      EXPECT_TRUE(TLumoraWebColor::IsEqual(Css(*document, "p").Color,
+                                           TLumoraWebColor::Create(0, 0, 255, 255)));
+    }
 }
 
 // Each element takes the built-in sheet's rules, then its presentational
@@ -268,8 +272,8 @@ TEST(DocumentBuildTest, BuiltInRulesThenHintsThenPageRules) {
     TLumoraElement* quote = Find(*document, "q")->GetChildren().front();
     ASSERT_TRUE(quote->IsGenerated());
     EXPECT_EQ(quote->GetInnerText(), "\u201C");
-    EXPECT_TRUE(TLumoraWebColor::IsEqual(quote->GetCss().Color,
-                                         TLumoraWebColor::Create(255, 0, 0, 255)));
+    EXPECT_TRUE(
+        TLumoraWebColor::IsEqual(quote->GetCss().Color, TLumoraWebColor::Create(255, 0, 0, 255)));
   }
 }
 

@@ -45,6 +45,31 @@ TEST(HtmlTagTest, ClassListKeepsWordsAndSortsIds) {
 
 // One word, separators around or inside it, a quoted run and names that
 // only start like class or id.
+// Generated children are found however they came in, and an element that
+// never held one answers without reading its children.
+TEST(HtmlTagTest, GeneratedChildrenAreFoundHoweverTheyCameIn) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* root = AddTag(document, nullptr, "div");
+  TLumoraHtmlTag* first = AddTag(document, root, "p");
+  TLumoraHtmlTag* second = AddTag(document, root, "p");
+  AddTag(document, second, "b");
+  EXPECT_EQ(second->GetBeforeElement(false), nullptr);
+  EXPECT_EQ(second->GetAfterElement(false), nullptr);
+
+  TLumoraElement* after = first->GetAfterElement(true);
+  TLumoraElement* before = first->GetBeforeElement(true);
+  ASSERT_TRUE(after && before);
+  EXPECT_EQ(first->GetAfterElement(false), after);
+  EXPECT_EQ(first->GetBeforeElement(false), before);
+  first->RemoveChild(after);
+  first->RemoveChild(before);
+  EXPECT_TRUE(second->AppendChild(after));
+  EXPECT_TRUE(second->InsertChildBefore(before, second->GetChildren().front()));
+  EXPECT_EQ(second->GetAfterElement(false), after);
+  EXPECT_EQ(second->GetBeforeElement(false), before);
+  EXPECT_EQ(first->GetAfterElement(false), nullptr);
+}
+
 TEST(HtmlTagTest, ClassWordsAndNamesNearClassAndId) {
   TLumoraDocument document;
   TLumoraHtmlTag* element = AddTag(document, nullptr, "p");
