@@ -47,18 +47,20 @@ void SortIntList(std::vector<int32_t>& list);
 class TLumoraAttributeList {
  public:
   using TEntry = std::pair<std::string, std::string>;
+  // Stored beside the element, as its child list is.
+  using TEntries = std::vector<TEntry, TLumoraElementCellAllocator<TEntry>>;
 
   void Set(std::string_view name, std::string_view value);
   void Reserve(size_t count) { FEntries.reserve(count); }
   void Remove(std::string_view name);
   // Null when absent.
   const std::string* Find(std::string_view name) const;
-  const std::vector<TEntry>& Entries() const { return FEntries; }
+  const TEntries& Entries() const { return FEntries; }
   size_t Count() const { return FEntries.size(); }
 
  private:
   static constexpr size_t IndexFrom = 16;
-  std::vector<TEntry> FEntries;
+  TEntries FEntries;
   std::unique_ptr<std::unordered_map<std::string, size_t>> FIndex;
 };
 

@@ -86,8 +86,8 @@ TAttributeRead HowStylingReads(std::string_view name) {
   return TAttributeRead::Whole;
 }
 
-bool SameStyledAttributes(const std::vector<TLumoraAttributeList::TEntry>& a,
-                          const std::vector<TLumoraAttributeList::TEntry>& b) {
+bool SameStyledAttributes(const TLumoraAttributeList::TEntries& a,
+                          const TLumoraAttributeList::TEntries& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].first != b[i].first) return false;
