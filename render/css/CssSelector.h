@@ -183,10 +183,11 @@ struct TLumoraUsedSelector {
   // styles document-wide; noted while matching has the selector at hand.
   bool ReadsStateOrId = false;
 };
-// Every element keeps one, most with a rule or two: pooled cells hold them
-// without the C library's header and rounding.
+// Every element keeps one, most with a rule or two: stored beside the
+// elements (AllocateElementCell), without the C library's header and
+// rounding, and in a page's first styling walk in the order it makes them.
 using TLumoraUsedSelectorList =
-    std::vector<TLumoraUsedSelector, TLumoraCssPoolAllocator<TLumoraUsedSelector>>;
+    std::vector<TLumoraUsedSelector, TLumoraElementCellAllocator<TLumoraUsedSelector>>;
 
 struct TLumoraAnPlusB {
   int32_t A = 0;

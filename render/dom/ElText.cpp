@@ -1,5 +1,8 @@
 #include "render/dom/ElText.h"
 
+#include <cstring>
+#include <stdexcept>
+
 #include "render/dom/Document.h"
 #include "render/dom/HtmlTag.h"
 #include "render/paint/Container.h"
@@ -92,6 +95,29 @@ TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& pa
   return run;
 }
 
+TLumoraRunText::TLumoraRunText(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::length_error("a text run past 4 GiB");
+  Length = static_cast<uint32_t>(text.size());
+  if (Length <= InlineCapacity) {
+    std::memcpy(Bytes, text.data(), Length);
+    return;
+  }
+  auto* chars = static_cast<char*>(AllocateElementCell(Length));
+  std::memcpy(chars, text.data(), Length);
+  std::memcpy(Bytes, &chars, sizeof chars);
+}
+
+TLumoraRunText::~TLumoraRunText() {
+  if (Length > InlineCapacity) FreeElementCell(const_cast<char*>(Chars()), Length);
+}
+
+const char* TLumoraRunText::Chars() const {
+  if (Length <= InlineCapacity) return Bytes;
+  const char* chars;
+  std::memcpy(&chars, Bytes, sizeof chars);
+  return chars;
+}
+
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
     : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
 
@@ -159,9 +185,9 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
 
 void TLumoraElText::TransformText(const TLumoraCssProperties& css, TLumoraContainer* container) {
   if (TransformedText)
-    *TransformedText = Text;
+    TransformedText->assign(Text.View());
   else
-    TransformedText = std::make_unique<std::string>(Text);
+    TransformedText = std::make_unique<std::string>(Text.View());
   std::string& shown = *TransformedText;
   Shown = TShown::Transformed;
   if (css.TextTransform != TLumoraTextTransform::None) {
@@ -181,7 +207,7 @@ void TLumoraElText::MeasureWidth() const {
   Width = container ? container->TextWidth(ShownText(), Css->FontHandle) : 0;
 }
 
-void TLumoraElText::GetText(std::string& text) const { text += Text; }
+void TLumoraElText::GetText(std::string& text) const { text += Text.View(); }
 
 std::string TLumoraElText::GetDisplayText() const { return std::string(ShownText()); }
 

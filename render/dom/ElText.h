@@ -19,6 +19,29 @@ class TLumoraContainer;
 TLumoraRef<TLumoraCssProperties> MakeTextRunStyle(const TLumoraCssProperties& parent,
                                                   const TLumoraCssProperties& initial);
 
+// A run's text, never changed once made: most words fit in the object, and
+// longer texts are stored beside the elements (AllocateElementCell), in a
+// page's first build right after their run.
+class TLumoraRunText {
+ public:
+  explicit TLumoraRunText(std::string_view text);
+  ~TLumoraRunText();
+  TLumoraRunText(const TLumoraRunText&) = delete;
+  TLumoraRunText& operator=(const TLumoraRunText&) = delete;
+
+  std::string_view View() const { return {Chars(), Length}; }
+  operator std::string_view() const { return View(); }
+  size_t size() const { return Length; }
+
+ private:
+  static constexpr uint32_t InlineCapacity = 12;
+  const char* Chars() const;
+
+  // The characters themselves, or a pointer to them past InlineCapacity.
+  alignas(4) char Bytes[InlineCapacity];
+  uint32_t Length;
+};
+
 class TLumoraElText : public TLumoraElement {
  public:
   TLumoraElText(std::string_view text, TLumoraDocument* document);
@@ -27,7 +50,7 @@ class TLumoraElText : public TLumoraElement {
   TLumoraElText(std::string_view text, TLumoraDocument* document,
                 const TLumoraRef<TLumoraCssProperties>& initial);
 
-  const std::string& GetRunText() const { return Text; }
+  std::string_view GetRunText() const { return Text; }
   float GetWidth() const {
     if (WidthPending) MeasureWidth();
     return Width;
@@ -58,7 +81,7 @@ class TLumoraElText : public TLumoraElement {
   // that it fills the end of the element's fields: a run is one of a page's
   // most numerous objects.
   mutable float Width = 0;
-  std::string Text;  // as created; never changed
+  TLumoraRunText Text;  // as created
   // The displayed copy, held only while the run shows one: most runs show
   // their text as it is.
   std::unique_ptr<std::string> TransformedText;

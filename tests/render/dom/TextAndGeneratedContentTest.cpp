@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "DocumentTestPage.h"
 #include "StyleTestPage.h"
+#include "render/css/CssArena.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElBeforeAfter.h"
 #include "render/dom/ElText.h"
@@ -44,6 +46,27 @@ class TPage : public testing::TBuiltPage {
     return true;
   }
 };
+
+// A run keeps its text exactly, in the object up to 12 bytes and beside it
+// past that, in an arena or not.
+TEST(TextRunTest, RunTextsOfEveryLengthKeepTheirBytes) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 37 + 1);
+  bytes[5] = '\0';
+  TLumoraCssArena arena;
+  for (bool inArena : {false, true}) {
+    std::optional<TLumoraElementArenaScope> scope;
+    if (inArena) scope.emplace(&arena);
+    for (size_t length : {0u, 1u, 11u, 12u, 13u, 16u, 299u}) {
+      const std::string text = bytes.substr(0, length);
+      TLumoraElText run(text, nullptr);
+      EXPECT_EQ(run.GetRunText(), text) << length;
+      std::string out = "<";
+      run.GetText(out);
+      EXPECT_EQ(out, "<" + text) << length;
+    }
+  }
+}
 
 TEST(TextRunTest, SpaceRunsUnderEachWhiteSpaceValue) {
   struct TCase {
