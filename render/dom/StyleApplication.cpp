@@ -345,6 +345,10 @@ TLumoraUsedSelector TLumoraHtmlTag::ApplyMatchedRule(TLumoraMatchState& state,
       // A bare ::before or ::after rule styles an element but never makes one.
       const TLumoraCompoundSelector& subject = selector.Right;
       const bool create = !remove && (subject.Attrs.size() >= 2 || subject.TagId != StarStringId);
+      // Each rule may replace what the one before made: generated elements,
+      // their runs and lists take cells that are reused once freed, not the
+      // first build's arena, where every replaced run would stay.
+      TLumoraElementArenaScope replaceable(nullptr);
       TLumoraElement* generated =
           (matched & mrAfter) != 0 ? GetAfterElement(create) : GetBeforeElement(create);
       if (generated) {

@@ -393,8 +393,8 @@ TEST(DocumentBuildTest, RegistrationFollowsDocumentOrder) {
 }
 
 // The first build stores the elements in the document's own memory, in the
-// order they were made; elements removed or made later are freed as usual, and
-// all of it goes with the document.
+// order they were made; generated elements, and elements removed or made
+// later, are freed as usual, and all of it goes with the document.
 TEST(DocumentBuildTest, FirstBuildElementsGoWithTheDocument) {
   TFakeContainer container;
   const std::string page =
@@ -412,7 +412,8 @@ TEST(DocumentBuildTest, FirstBuildElementsGoWithTheDocument) {
     ASSERT_TRUE(quote && !quote->GetChildren().empty());
     TLumoraElement* before = quote->GetChildren().front();
     EXPECT_TRUE(before->IsGenerated());
-    EXPECT_TRUE(IsCssArenaCell(before));
+    // A later rule may replace generated content: it is freed for reuse.
+    EXPECT_FALSE(IsCssArenaCell(before));
 
     TLumoraElement* later = document->CreateElement("span", {});
     EXPECT_FALSE(IsCssArenaCell(later));
@@ -428,6 +429,25 @@ TEST(DocumentBuildTest, FirstBuildElementsGoWithTheDocument) {
     EXPECT_EQ(b->GetChildren().size(), 1u);
   }
   EXPECT_EQ(PoolUsage().CellBytes, before.CellBytes);
+}
+
+// Generated content that rule after rule replaces is freed for reuse as it
+// goes: the first build's memory holds what the page keeps, not every run a
+// rule made and the next took away.
+TEST(DocumentBuildTest, ReplacedGeneratedContentDoesNotPileUp) {
+  TFakeContainer container;
+  std::string page = "<style>";
+  for (int i = 0; i < 300; ++i)
+    page += "p::before { content: 'one two three " + std::to_string(i) + "' } ";
+  page += "</style>";
+  for (int i = 0; i < 300; ++i) page += "<p>x</p>";
+  Build("<p>warm</p>", &container);
+  ResetPooledPeak();
+  const size_t before = PoolUsage().CellBytes;
+  auto document = Build(page, &container);
+  // 90,000 replacements of six runs each would be about 70 MB.
+  EXPECT_LT(PoolUsage().PeakCellBytes - before, size_t{8} << 20);
+  EXPECT_EQ(document->GetRootElement()->GetInnerText().find("one two three 299"), 0u);
 }
 
 TEST(DocumentBuildTest, StyleTextsInOrderWithMedia) {
