@@ -78,9 +78,10 @@ class TLumoraCssArenaScope {
   TLumoraCssArena* FPrevious;
 };
 
-// The same for a document's elements and their child lists alone
+// The same for a document's elements and the lists they hold alone
 // (AllocateElementCell): the arena holds them in the order they were made,
-// and goes with the document.
+// and goes with the document. A null arena sends them to the pool, for what
+// may be replaced many times over.
 class TLumoraElementArenaScope {
  public:
   explicit TLumoraElementArenaScope(TLumoraCssArena* arena);

@@ -27,7 +27,7 @@ void FreeCssObject(void* cell, size_t size) noexcept;
 void* AllocatePooledCell(size_t size);
 void FreePooledCell(void* cell, size_t size) noexcept;
 
-// A document's elements and their child lists: from the thread's current
+// A document's elements and the lists they hold: from the thread's current
 // element arena while a TLumoraElementArenaScope is open (a document's first
 // build, so that they lie in memory in the order the styling walk visits
 // them), from the pool otherwise; never from a sheet's arena. Sanitized

@@ -55,9 +55,10 @@ class TLumoraDocument : public TLumoraFontSource {
   // First, so it ends last: the page's words leave the string-id table only
   // after every element and sheet that holds their ids is gone.
   TLumoraStringIdScope FPageWords;
-  // The elements of the first build and their child lists, in the order
-  // they were made, which is the order the styling walk visits them. Second,
-  // so that it ends after every element.
+  // The elements of the first build and the lists they hold (children,
+  // attributes, remembered selectors), in the order they were made, which is
+  // the order the styling walk visits them. Second, so that it ends after
+  // every element.
   TLumoraCssArena FElementArena;
 
  public:

@@ -112,7 +112,7 @@ std::unique_ptr<TLumoraDocument> TLumoraDocument::CreateFromString(std::string h
   style.Author->UpdateMedia(style.Media);
   style.User->UpdateMedia(style.Media);
   {
-    // The generated elements the walk makes follow the page's.
+    // The lists of remembered selectors the walk makes follow the elements.
     TLumoraElementArenaScope inArena(&document->FElementArena);
     document->MatchSheetsAndComputeStyles(*root, builtInInWalk);
   }
