@@ -37,20 +37,4 @@ void* TLumoraCssArena::AllocateInNewChunk(size_t size) {
   return cell;
 }
 
-TLumoraCssArenaScope::TLumoraCssArenaScope(TLumoraCssArena* arena)
-    : FPrevious(css_arena_detail::ThreadArena()) {
-  css_arena_detail::ThreadArena() = arena;
-}
-
-TLumoraCssArenaScope::~TLumoraCssArenaScope() { css_arena_detail::ThreadArena() = FPrevious; }
-
-TLumoraElementArenaScope::TLumoraElementArenaScope(TLumoraCssArena* arena)
-    : FPrevious(css_arena_detail::ThreadElementArena()) {
-  css_arena_detail::ThreadElementArena() = arena;
-}
-
-TLumoraElementArenaScope::~TLumoraElementArenaScope() {
-  css_arena_detail::ThreadElementArena() = FPrevious;
-}
-
 }  // namespace lumora

@@ -65,33 +65,36 @@ class TLumoraCssArena {
   std::vector<std::byte*> FChunks;
 };
 
-// While it lives, the thread's pooled allocations come from the arena
-// (null: from the pool again). Scopes nest.
-class TLumoraCssArenaScope {
+namespace css_arena_detail {
+// The thread's current arena, or null.
+TLumoraCssArena*& ThreadArena() noexcept;
+// The thread's current arena for elements (AllocateElementCell), or null.
+TLumoraCssArena*& ThreadElementArena() noexcept;
+}  // namespace css_arena_detail
+
+// While it lives, the thread slot names the arena (null: the pool again).
+// Scopes nest.
+template <TLumoraCssArena*& (*ThreadSlot)() noexcept>
+class TLumoraArenaScopeOf {
  public:
-  explicit TLumoraCssArenaScope(TLumoraCssArena* arena);
-  ~TLumoraCssArenaScope();
-  TLumoraCssArenaScope(const TLumoraCssArenaScope&) = delete;
-  TLumoraCssArenaScope& operator=(const TLumoraCssArenaScope&) = delete;
+  explicit TLumoraArenaScopeOf(TLumoraCssArena* arena) : FPrevious(ThreadSlot()) {
+    ThreadSlot() = arena;
+  }
+  ~TLumoraArenaScopeOf() { ThreadSlot() = FPrevious; }
+  TLumoraArenaScopeOf(const TLumoraArenaScopeOf&) = delete;
+  TLumoraArenaScopeOf& operator=(const TLumoraArenaScopeOf&) = delete;
 
  private:
   TLumoraCssArena* FPrevious;
 };
 
+// The thread's pooled allocations come from the arena.
+using TLumoraCssArenaScope = TLumoraArenaScopeOf<css_arena_detail::ThreadArena>;
 // The same for a document's elements and the lists they hold alone
 // (AllocateElementCell): the arena holds them in the order they were made,
 // and goes with the document. A null arena sends them to the pool, for what
 // may be replaced many times over.
-class TLumoraElementArenaScope {
- public:
-  explicit TLumoraElementArenaScope(TLumoraCssArena* arena);
-  ~TLumoraElementArenaScope();
-  TLumoraElementArenaScope(const TLumoraElementArenaScope&) = delete;
-  TLumoraElementArenaScope& operator=(const TLumoraElementArenaScope&) = delete;
-
- private:
-  TLumoraCssArena* FPrevious;
-};
+using TLumoraElementArenaScope = TLumoraArenaScopeOf<css_arena_detail::ThreadElementArena>;
 
 // Whether a string's text sits inside the string object itself (short
 // texts) rather than in the general allocator's memory.
@@ -109,10 +112,6 @@ namespace css_arena_detail {
 // A chunk of TLumoraCssArena::ChunkSize bytes, aligned for any object.
 std::byte* TakeChunk();
 void GiveBackChunks(const std::vector<std::byte*>& chunks) noexcept;
-// The thread's current arena, or null.
-TLumoraCssArena*& ThreadArena() noexcept;
-// The thread's current arena for elements (AllocateElementCell), or null.
-TLumoraCssArena*& ThreadElementArena() noexcept;
 }  // namespace css_arena_detail
 
 }  // namespace lumora
