@@ -266,7 +266,7 @@ TLumoraElement* TLumoraDocument::MakeElement(std::string_view tagName,
   const TLumoraElementClass elementClass =
       known != kTagOther ? ElementClassForKnownTag(known, type) : ElementClassForTag(tagName, type);
   element = NewElementOfClass(elementClass, this);
-  if (readers && ClassReadsAttributes(elementClass)) readers->push_back(element.get());
+  if (readers && ClassReadsAttributeState(elementClass)) readers->push_back(element.get());
   // The document's own tagged classes take the tag as TLumoraHtmlTag does.
   TLumoraHtmlTag* tag = element->AsHtmlTag();
   const int32_t tagId = tag && known != kTagOther ? FixedStringIdOfKnownTag(known) : -1;

@@ -238,8 +238,8 @@ class TLumoraElement {
   virtual void ParseAttributes();
   // The part of ParseAttributes that reads the element's own state (open,
   // checked, a source, a style text, ...), before its hints and children.
-  // The document's first walk skips the element classes for which this and
-  // TLumoraHtmlTag::ParseOwnAttributes do nothing (ClassReadsAttributes).
+  // The document's first walk reads it for the element classes that
+  // override it alone, as ClassReadsAttributeState lists them.
   virtual void ReadAttributeState();
   virtual TLumoraSize GetContentSize(float availableWidth);
   virtual void AddStyle(const TLumoraStyle& style);

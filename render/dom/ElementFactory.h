@@ -52,21 +52,28 @@ TLumoraElementClass ElementClassForTag(std::string_view tagName, std::string_vie
 // kKnownTagNames[id - 1]), without comparing names.
 TLumoraElementClass ElementClassForKnownTag(TLumoraTagId id, std::string_view inputType);
 
-// Whether elements of the class read anything when their attributes are
-// parsed: false for the classes that keep the plain tagged element's
-// ReadAttributeState and ParseOwnAttributes, which do nothing.
-constexpr bool ClassReadsAttributes(TLumoraElementClass elementClass) {
+// Whether elements of the class read their own state from their attributes
+// (ReadAttributeState): the classes that override it. A built document
+// reads the state of these alone before matching; the other classes have
+// none (paragraphs, table cells and lists read only presentational hints,
+// which the styling walk places).
+constexpr bool ClassReadsAttributeState(TLumoraElementClass elementClass) {
   switch (elementClass) {
-    case ecTag:
-    case ecBreak:
-    case ecAnchor:
-    case ecSummary:
-    case ecLabel:
-    case ecSvg:
-    case ecScript:
-      return false;
-    default:
+    case ecImage:
+    case ecLink:
+    case ecTitle:
+    case ecStyle:
+    case ecBase:
+    case ecDetails:
+    case ecButton:
+    case ecInputButton:
+    case ecTextArea:
+    case ecTextInput:
+    case ecCheckbox:
+    case ecRadio:
       return true;
+    default:
+      return false;
   }
 }
 

@@ -241,6 +241,37 @@ TEST(DocumentBuildTest, AttributesAreReadForTheElementsOfTheTree) {
     }
 }
 
+// The first walk reads the state of the classes that read one alone; each
+// such element ends as the walk over every element (the one a page with a
+// supplied element takes) leaves it.
+TEST(DocumentBuildTest, EveryClassThatReadsStateIsRead) {
+  const std::string html =
+      "<!DOCTYPE html><x-box></x-box><input id=t disabled><textarea id=a disabled>x</textarea>"
+      "<input type=checkbox id=c checked disabled><input type=radio id=r checked>"
+      "<button id=b disabled>b</button><input type=submit id=s disabled>"
+      "<details id=d open><summary>s</summary></details><img id=i src=x.png>"
+      "<table id=tb border=1><tr id=tr><td id=td>c</td></tr></table><p id=p>p</p>";
+  const std::vector<std::string_view> ids = {"t", "a", "c", "r", "b", "s", "d", "i", "tb", "tr", "td",
+                                             "p"};
+  TFakeContainer plain;
+  TSupplyingContainer supplying;
+  auto readOnce = Build(html, &plain);
+  auto walked = Build(html, &supplying);
+  for (std::string_view id : ids) {
+    TLumoraHtmlTag* one = Find(*readOnce, id)->AsHtmlTag();
+    TLumoraHtmlTag* other = Find(*walked, id)->AsHtmlTag();
+    ASSERT_TRUE(one && other) << id;
+    EXPECT_EQ(one->GetPseudoClasses(), other->GetPseudoClasses()) << id;
+  }
+  for (std::string_view id : {"t", "a", "c", "b", "s"})
+    EXPECT_TRUE(IntListContains(Find(*readOnce, id)->AsHtmlTag()->GetPseudoClasses(), psid_disabled))
+        << id;
+  for (std::string_view id : {"c", "r"})
+    EXPECT_TRUE(IntListContains(Find(*readOnce, id)->AsHtmlTag()->GetPseudoClasses(), psid_checked))
+        << id;
+  EXPECT_TRUE(dynamic_cast<TLumoraElDetails*>(Find(*readOnce, "d"))->GetIsOpen());
+}
+
 // Each element takes the built-in sheet's rules, then its presentational
 // hints, then the page's rules, whether the tree is styled in one walk or,
 // with elements the container supplied, in a walk per step.
