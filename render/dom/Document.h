@@ -299,7 +299,7 @@ class TLumoraDocument : public TLumoraFontSource {
     if (--SharedStyles.Walks == 0) SharedStyles.Cache = TLumoraStyleCache();
   }
   // Null outside a walk or when no element with inputs equal to those of
-  // the element (hashed to hash, StyleInputHash) was kept.
+  // the element (hashed to hash, DocumentWideStyleKey) was kept.
   const TLumoraRef<TLumoraCssProperties>* FindCachedStyle(const TLumoraHtmlTag& element,
                                                           uint64_t hash) const;
   void CacheStyle(const TLumoraHtmlTag& element, uint64_t hash);

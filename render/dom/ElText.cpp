@@ -119,11 +119,15 @@ const char* TLumoraRunText::Chars() const {
 }
 
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document)
-    : TLumoraElement(document, InitialRunStyle(document)), Text(text) {}
+    : TLumoraElement(document, InitialRunStyle(document)), Text(text) {
+  TextRunMark = 1;
+}
 
 TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document,
                              const TLumoraRef<TLumoraCssProperties>& initial)
-    : TLumoraElement(document, initial), Text(text) {}
+    : TLumoraElement(document, initial), Text(text) {
+  TextRunMark = 1;
+}
 
 TLumoraElSpace::TLumoraElSpace(std::string_view text, TLumoraDocument* document)
     : TLumoraElText(text, document) {

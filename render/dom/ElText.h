@@ -65,7 +65,6 @@ class TLumoraElText : public TLumoraElement {
   // container. The styling walk hands each parent's runs one style.
   void TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style, TLumoraContainer* container);
   bool IsText() const override { return true; }
-  TLumoraElText* AsTextRun() override { return this; }
   // The untransformed text.
   void GetText(std::string& text) const override;
   std::string GetDisplayText() const override;

@@ -139,8 +139,7 @@ int32_t CodePointCount(std::string_view text) {
 TLumoraElTextBase::TLumoraElTextBase(TLumoraDocument* document) : TLumoraHtmlTag(document) {}
 
 bool TLumoraElTextBase::IsDisabled() const {
-  return std::find(PseudoClasses.begin(), PseudoClasses.end(), psid_disabled) !=
-         PseudoClasses.end();
+  return IntListContains(GetPseudoClasses(), psid_disabled);
 }
 
 std::string TLumoraElTextBase::GetShownText() const {

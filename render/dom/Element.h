@@ -210,8 +210,6 @@ class TLumoraElement {
   // This element as a tagged element, or null; cheaper than a dynamic_cast
   // where matching walks many elements.
   virtual TLumoraHtmlTag* AsHtmlTag() { return nullptr; }
-  // This element as a text or space run, or null.
-  virtual TLumoraElText* AsTextRun() { return nullptr; }
   // The pointer handlers answer whether a pseudo-class changed.
   virtual bool OnMouseOver();
   virtual bool OnMouseLeave();
@@ -287,10 +285,18 @@ class TLumoraElement {
 
   // The element's slot in its document's registry (document order for the
   // parsed tree); set by the document.
-  // Four bytes, so that a derived class may start its fields in this class's
-  // tail padding: a page of 2^32 elements would need far more memory than any
-  // machine has.
-  uint32_t RegistrySlot = UINT32_MAX;
+  // Four bytes with the mark below, so that a derived class may start its
+  // fields in this class's tail padding: a page of 2^31 elements would need
+  // far more memory than any machine has. All ones: no slot.
+  uint32_t RegistrySlot : 31 = (uint32_t{1} << 31) - 1;
+
+ protected:
+  // Set by text and space runs alone (TLumoraElText), which the styling
+  // walk tells apart without a call through the element's class.
+  uint32_t TextRunMark : 1 = 0;
+
+ public:
+  bool IsTextRun() const { return TextRunMark != 0; }
 };
 
 }  // namespace lumora

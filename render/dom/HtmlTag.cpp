@@ -228,7 +228,6 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
   const bool quirks = GetDocumentMode() == qmQuirks;
   if (isClass) {
     std::string text = quirks ? LowerCaseAscii(value) : std::string(value);
-    ClassIds.clear();
     std::vector<std::string> words;
     // Most class attributes hold one word: nothing to split.
     if (text.find_first_of(ClassWordStops) == std::string::npos) {
@@ -236,11 +235,17 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
     } else {
       SplitString(text, words, HtmlSpaces, "", "\"");
     }
-    ClassIds.reserve(words.size());
-    for (const std::string& word : words) ClassIds.push_back(StrToStringId(word));
-    SortIntList(ClassIds);
-    ClassNames =
-        words.empty() ? nullptr : std::make_unique<std::vector<std::string>>(std::move(words));
+    if (words.empty()) {
+      Classes.reset();
+      return;
+    }
+    if (!Classes) Classes = std::make_unique<TInElementCell<TClassList>>();
+    std::vector<int32_t>& ids = Classes->Ids;
+    ids.clear();
+    ids.reserve(words.size());
+    for (const std::string& word : words) ids.push_back(StrToStringId(word));
+    SortIntList(ids);
+    Classes->Names = std::move(words);
   } else {
     IdId = quirks ? StrToStringId(LowerCaseAscii(value)) : StrToStringId(value);
   }
@@ -248,7 +253,7 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
 
 const std::vector<std::string>& TLumoraHtmlTag::GetClassNames() const {
   static const std::vector<std::string> none;
-  return ClassNames ? *ClassNames : none;
+  return Classes ? Classes->Names : none;
 }
 
 std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
@@ -258,14 +263,18 @@ std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
 }
 
 bool TLumoraHtmlTag::SetPseudoClass(int32_t pseudoClassId, bool add) {
-  auto at = std::find(PseudoClasses.begin(), PseudoClasses.end(), pseudoClassId);
   if (add) {
-    if (at != PseudoClasses.end()) return false;
-    PseudoClasses.push_back(pseudoClassId);
+    if (IntListContains(GetPseudoClasses(), pseudoClassId)) return false;
+    if (!PseudoClasses) PseudoClasses = std::make_unique<TInElementCell<TIdList>>();
+    PseudoClasses->Ids.push_back(pseudoClassId);
     return true;
   }
-  if (at == PseudoClasses.end()) return false;
-  PseudoClasses.erase(at);
+  if (!PseudoClasses) return false;
+  std::vector<int32_t>& ids = PseudoClasses->Ids;
+  auto at = std::find(ids.begin(), ids.end(), pseudoClassId);
+  if (at == ids.end()) return false;
+  ids.erase(at);
+  if (ids.empty()) PseudoClasses.reset();
   return true;
 }
 

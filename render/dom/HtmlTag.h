@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,8 +104,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   const std::vector<std::string>& GetClassNames() const;
   TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
   const TLumoraUsedSelectorList& GetUsedSelectors() const { return UsedSelectors; }
-  const std::vector<int32_t>& GetClassIds() const { return ClassIds; }
-  const std::vector<int32_t>& GetPseudoClasses() const { return PseudoClasses; }
+  const std::vector<int32_t>& GetClassIds() const { return Classes ? Classes->Ids : kNoIds; }
+  // Each id once, in the order added.
+  const std::vector<int32_t>& GetPseudoClasses() const {
+    return PseudoClasses ? PseudoClasses->Ids : kNoIds;
+  }
   const TLumoraAttributeList& GetAttributes() const { return Attributes; }
   // The declaration block, built first when it was left unbuilt.
   TLumoraStyle& GetStyle() override {
@@ -196,12 +200,11 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Whether this element's computed style must equal that of its previous
   // sibling, whose style is computed (StyleSharing.cpp).
   bool ComputesLike(const TLumoraHtmlTag& previous) const;
-  // Whether this element may take a style computed for another element
-  // with equal inputs anywhere in the document, a hash of those inputs,
-  // and their comparison; the same test as ComputesLike with the parent's
-  // computed style in place of the parent (StyleSharing.cpp).
-  bool MayShareDocumentWide() const;
-  uint64_t StyleInputHash() const;
+  // A hash of this element's inputs when it may take a style computed for
+  // another element with equal inputs anywhere in the document, and the
+  // comparison of those inputs; the same test as ComputesLike with the
+  // parent's computed style in place of the parent (StyleSharing.cpp).
+  std::optional<uint64_t> DocumentWideStyleKey() const;
   bool StyleInputsEqual(const TLumoraHtmlTag& other) const;
   const TLumoraBackground* GetBackground(bool ownOnly) override;
 
@@ -275,15 +278,27 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   TLumoraUsedSelectorList UsedSelectors;
   int32_t TagId = -1;
   int32_t IdId = -1;
-  // Null without classes: most elements have none, and an element's size
-  // decides its pool cell.
-  std::unique_ptr<std::vector<std::string>> ClassNames;
-  std::vector<int32_t> ClassIds;  // ascending
+  // Lists most elements never hold, held beside the element (an element
+  // cell) once they do: an element's size is what every walk reads.
+  template <class T>
+  struct TInElementCell : T {
+    static void* operator new(size_t size) { return AllocateElementCell(size); }
+    static void operator delete(void* cell, size_t size) noexcept { FreeElementCell(cell, size); }
+  };
+  struct TClassList {
+    std::vector<std::string> Names;  // as written (lowered in quirks mode)
+    std::vector<int32_t> Ids;        // ascending
+  };
+  struct TIdList {
+    std::vector<int32_t> Ids;
+  };
+  inline static const std::vector<int32_t> kNoIds{};
+  std::unique_ptr<TInElementCell<TClassList>> Classes;
   // The element's own declarations; made when the first is stored, so an
   // element that takes its style over from another holds none.
   std::unique_ptr<TLumoraStyle> Declarations;
   TLumoraAttributeList Attributes;
-  std::vector<int32_t> PseudoClasses;  // each id once, in the order added
+  std::unique_ptr<TInElementCell<TIdList>> PseudoClasses;  // as GetPseudoClasses
   // Made afresh for each computation of the style, when a var() reads it.
   std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
   bool Anonymous = false;

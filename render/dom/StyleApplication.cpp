@@ -258,7 +258,7 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
     if (&sheet == hintsFollow) SetStatePseudoClasses();
     if (!sheet.IndexBuilt) {
       for (const auto& selector : sheet.Selectors)
-        if (MayMatch(*selector, TagId, ClassIds))
+        if (MayMatch(*selector, TagId, GetClassIds()))
           if (const int32_t matched = SelectInSession(state, *selector, false))
             batch.Add(ApplyMatchedRule(state, *selector, CandidateFlags(*selector), matched));
     }
@@ -297,7 +297,7 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
   if (!sheet.IndexBuilt) {
     for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, ClassIds)) ApplyRule(state, *selector);
+      if (MayMatch(*selector, TagId, GetClassIds())) ApplyRule(state, *selector);
     return;
   }
   if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
@@ -307,7 +307,7 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
   }
   // Outside a styling walk (one element matched on its own): a list of its own.
   std::vector<TLumoraCssSelector*> candidates;
-  CollectCandidates(sheet, TagId, IdId, ClassIds, candidates);
+  CollectCandidates(sheet, TagId, IdId, GetClassIds(), candidates);
   for (TLumoraCssSelector* selector : candidates) ApplyRule(state, *selector);
 }
 
@@ -428,8 +428,9 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
   } else {
-    const bool documentWide = Document && MayShareDocumentWide();
-    const uint64_t hash = documentWide ? StyleInputHash() : 0;
+    const std::optional<uint64_t> key = Document ? DocumentWideStyleKey() : std::nullopt;
+    const bool documentWide = key.has_value();
+    const uint64_t hash = key.value_or(0);
     if (const TLumoraRef<TLumoraCssProperties>* cached =
             documentWide ? Document->FindCachedStyle(*this, hash) : nullptr) {
       Css = *cached;
@@ -454,7 +455,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   const TLumoraCssProperties* runStyleFrom = nullptr;
   for (size_t i = 0; i < Children.size(); ++i) {
     TLumoraElement* child = Children[i];
-    TLumoraElText* run = child->AsTextRun();
+    TLumoraElText* run = child->IsTextRun() ? static_cast<TLumoraElText*>(child) : nullptr;
     if (run && Document && run->GetParent() == this && run->GetDocument() == Document) {
       if (runStyleFrom != Css.get()) {
         runStyle = Document->TextRunStyle(Css);

@@ -1,6 +1,7 @@
 // Styles shared between elements: the initial styles new elements start
 // with, text runs' styles, and a sibling's or cousin's computed style taken
 // over instead of computing an equal one.
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
@@ -14,8 +15,7 @@ namespace lumora {
 
 namespace {
 
-bool SameUsedSelectors(const TLumoraUsedSelectorList& a,
-                       const TLumoraUsedSelectorList& b) {
+bool SameUsedSelectors(const TLumoraUsedSelectorList& a, const TLumoraUsedSelectorList& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].Selector != b[i].Selector || a[i].Used != b[i].Used) return false;
@@ -183,33 +183,29 @@ void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element, uint64_t hash) {
 // rules, which are equal when the owners' styles are one object; what it
 // holds is made from its owner's attributes and counters apart from its
 // style, and its children (runs and images of url()) are not shared.
-bool TLumoraHtmlTag::MayShareDocumentWide() const {
-  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return false;
-  for (int32_t pseudoClass : PseudoClasses)
-    if (pseudoClass != psid_link) return false;
-  for (const TLumoraUsedSelector& used : UsedSelectors)
-    if (used.ReadsStateOrId) return false;
-  for (const TLumoraAttributeList::TEntry& attribute : Attributes.Entries())
-    if (std::string_view(attribute.first) == "style") return false;
-  return true;
-}
-
-// What tells the inputs apart on a page, read without following a pointer
-// beyond the element's own lists: attribute values and the element class
-// are left to the comparison.
-uint64_t TLumoraHtmlTag::StyleInputHash() const {
+std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
+  if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return std::nullopt;
+  for (int32_t pseudoClass : GetPseudoClasses())
+    if (pseudoClass != psid_link) return std::nullopt;
+  // What tells the inputs apart on a page, read without following a
+  // pointer beyond the element's own lists: attribute values and the
+  // element class are left to the comparison.
   uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(Parent->GetSharedCss().get()),
                           static_cast<uint32_t>(TagId));
-  for (int32_t classId : ClassIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
-  for (const TLumoraUsedSelector& used : UsedSelectors)
+  for (int32_t classId : GetClassIds()) hash = MixHash(hash, static_cast<uint32_t>(classId));
+  for (const TLumoraUsedSelector& used : UsedSelectors) {
+    if (used.ReadsStateOrId) return std::nullopt;
     hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector) + (used.Used ? 1 : 0));
+  }
+  for (const TLumoraAttributeList::TEntry& attribute : Attributes.Entries())
+    if (std::string_view(attribute.first) == "style") return std::nullopt;
   hash = MixHash(hash, Attributes.Count());
   return hash ^ (hash >> 32);
 }
 
 bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
-  return other.TagId == TagId && typeid(other) == typeid(*this) && other.ClassIds == ClassIds &&
-         other.PseudoClasses == PseudoClasses &&
+  return other.TagId == TagId && typeid(other) == typeid(*this) &&
+         other.GetClassIds() == GetClassIds() && other.GetPseudoClasses() == GetPseudoClasses() &&
          SameUsedSelectors(other.UsedSelectors, UsedSelectors) &&
          SameStyledAttributes(other.Attributes.Entries(), Attributes.Entries());
 }
@@ -225,7 +221,8 @@ bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.Parent != Parent || !Parent || previous.TagId != TagId || IsGeneratedTag(TagId) ||
       Anonymous || previous.Anonymous || typeid(previous) != typeid(*this))
     return false;
-  if (previous.ClassIds != ClassIds || previous.PseudoClasses != PseudoClasses) return false;
+  if (previous.GetClassIds() != GetClassIds() || previous.GetPseudoClasses() != GetPseudoClasses())
+    return false;
   // Equal attributes hold a style attribute in both or in neither.
   if (previous.Attributes.Entries() != Attributes.Entries() || Attributes.Find("style"))
     return false;

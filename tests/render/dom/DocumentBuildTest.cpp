@@ -251,8 +251,8 @@ TEST(DocumentBuildTest, EveryClassThatReadsStateIsRead) {
       "<button id=b disabled>b</button><input type=submit id=s disabled>"
       "<details id=d open><summary>s</summary></details><img id=i src=x.png>"
       "<table id=tb border=1><tr id=tr><td id=td>c</td></tr></table><p id=p>p</p>";
-  const std::vector<std::string_view> ids = {"t", "a", "c", "r", "b", "s", "d", "i", "tb", "tr", "td",
-                                             "p"};
+  const std::vector<std::string_view> ids = {"t", "a", "c",  "r",  "b",  "s",
+                                             "d", "i", "tb", "tr", "td", "p"};
   TFakeContainer plain;
   TSupplyingContainer supplying;
   auto readOnce = Build(html, &plain);
@@ -264,7 +264,8 @@ TEST(DocumentBuildTest, EveryClassThatReadsStateIsRead) {
     EXPECT_EQ(one->GetPseudoClasses(), other->GetPseudoClasses()) << id;
   }
   for (std::string_view id : {"t", "a", "c", "b", "s"})
-    EXPECT_TRUE(IntListContains(Find(*readOnce, id)->AsHtmlTag()->GetPseudoClasses(), psid_disabled))
+    EXPECT_TRUE(
+        IntListContains(Find(*readOnce, id)->AsHtmlTag()->GetPseudoClasses(), psid_disabled))
         << id;
   for (std::string_view id : {"c", "r"})
     EXPECT_TRUE(IntListContains(Find(*readOnce, id)->AsHtmlTag()->GetPseudoClasses(), psid_checked))
