@@ -140,7 +140,8 @@ TLumoraElement* TLumoraHtmlTag::GetAfterElement(bool create) {
 }
 
 void TLumoraHtmlTag::NoteChildTaken(const TLumoraElement& child) {
-  if (child.IsGenerated()) MayHoldGenerated = true;
+  // A run is never generated: most children are told apart without a call.
+  if (!child.IsTextRun() && child.IsGenerated()) MayHoldGenerated = true;
 }
 
 // --- Tree ---
