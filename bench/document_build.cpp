@@ -83,11 +83,15 @@ BENCHMARK(BM_DocumentBuild)->Unit(benchmark::kMillisecond);
 void BM_DocumentBuildStyledOnly(benchmark::State& state) {
   lumora::testing::TFakeContainer container;
   container.Log.Recording = false;
+  // The page is copied untimed, as the parse reads it where it stands: the
+  // difference is elements and styles alone.
+  std::string html = Page();
   for (auto _ : state) {
-    auto document = TLumoraDocument::CreateFromString(Page(), &container, "", "", false);
+    auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
     benchmark::DoNotOptimize(document.get());
     state.PauseTiming();
     document.reset();
+    html = Page();
     state.ResumeTiming();
   }
   SetBytes(state);

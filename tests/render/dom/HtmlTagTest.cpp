@@ -43,6 +43,26 @@ TEST(HtmlTagTest, ClassListKeepsWordsAndSortsIds) {
   EXPECT_EQ(element->GetClassNames(), std::vector<std::string>{"big"});
 }
 
+// Each pseudo-class once, in the order added; adding one held or removing
+// one not held changes nothing and says so.
+TEST(HtmlTagTest, PseudoClassesAreASetInTheOrderAdded) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* element = AddTag(document, nullptr, "input");
+  EXPECT_TRUE(element->GetPseudoClasses().empty());
+  EXPECT_FALSE(element->SetPseudoClass(psid_hover, false));
+  EXPECT_TRUE(element->SetPseudoClass(psid_hover, true));
+  EXPECT_TRUE(element->SetPseudoClass(psid_disabled, true));
+  EXPECT_FALSE(element->SetPseudoClass(psid_hover, true));
+  EXPECT_EQ(element->GetPseudoClasses(), (std::vector<int32_t>{psid_hover, psid_disabled}));
+  EXPECT_TRUE(element->SetPseudoClass(psid_hover, false));
+  EXPECT_FALSE(element->SetPseudoClass(psid_hover, false));
+  EXPECT_EQ(element->GetPseudoClasses(), std::vector<int32_t>{psid_disabled});
+  EXPECT_TRUE(element->SetPseudoClass(psid_disabled, false));
+  EXPECT_TRUE(element->GetPseudoClasses().empty());
+  EXPECT_TRUE(element->SetPseudoClass(psid_disabled, true));
+  EXPECT_EQ(element->GetPseudoClasses(), std::vector<int32_t>{psid_disabled});
+}
+
 // One word, separators around or inside it, a quoted run and names that
 // only start like class or id.
 // Generated children are found however they came in, and an element that
