@@ -210,6 +210,9 @@ class TLumoraElement {
   // This element as a tagged element, or null; cheaper than a dynamic_cast
   // where matching walks many elements.
   virtual TLumoraHtmlTag* AsHtmlTag() { return nullptr; }
+  // Whether this element is a text or space run (TLumoraElText), told
+  // without a call through its class: the styling walk asks every child.
+  bool IsTextRun() const { return TextRunMark != 0; }
   // The pointer handlers answer whether a pseudo-class changed.
   virtual bool OnMouseOver();
   virtual bool OnMouseLeave();
@@ -291,12 +294,8 @@ class TLumoraElement {
   uint32_t RegistrySlot : 31 = (uint32_t{1} << 31) - 1;
 
  protected:
-  // Set by text and space runs alone (TLumoraElText), which the styling
-  // walk tells apart without a call through the element's class.
+  // Set by text and space runs alone (IsTextRun).
   uint32_t TextRunMark : 1 = 0;
-
- public:
-  bool IsTextRun() const { return TextRunMark != 0; }
 };
 
 }  // namespace lumora
