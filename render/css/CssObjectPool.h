@@ -57,6 +57,14 @@ void ResetPooledPeak();
     ::lumora::FreeCssObject(cell, size);                                               \
   }
 
+// The same for a class whose objects are stored beside a document's
+// elements (AllocateElementCell).
+#define LUMORA_ELEMENT_CELL_OBJECT                                                       \
+  static void* operator new(size_t size) { return ::lumora::AllocateElementCell(size); } \
+  static void operator delete(void* cell, size_t size) noexcept {                        \
+    ::lumora::FreeElementCell(cell, size);                                               \
+  }
+
 namespace lumora {
 
 // Container storage from the functions given.

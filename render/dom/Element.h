@@ -82,8 +82,7 @@ class TLumoraElement {
  public:
   // Beside the document's other elements while it is built, pooled
   // otherwise (AllocateElementCell).
-  static void* operator new(size_t size) { return AllocateElementCell(size); }
-  static void operator delete(void* cell, size_t size) noexcept { FreeElementCell(cell, size); }
+  LUMORA_ELEMENT_CELL_OBJECT
   explicit TLumoraElement(TLumoraDocument* document);
   virtual ~TLumoraElement();
   TLumoraElement(const TLumoraElement&) = delete;

@@ -240,7 +240,7 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
       Classes.reset();
       return;
     }
-    if (!Classes) Classes = std::make_unique<TInElementCell<TClassList>>();
+    if (!Classes) Classes = std::make_unique<TClassList>();
     std::vector<int32_t>& ids = Classes->Ids;
     ids.clear();
     ids.reserve(words.size());
@@ -266,7 +266,7 @@ std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
 bool TLumoraHtmlTag::SetPseudoClass(int32_t pseudoClassId, bool add) {
   if (add) {
     if (IntListContains(GetPseudoClasses(), pseudoClassId)) return false;
-    if (!PseudoClasses) PseudoClasses = std::make_unique<TInElementCell<TIdList>>();
+    if (!PseudoClasses) PseudoClasses = std::make_unique<TIdList>();
     PseudoClasses->Ids.push_back(pseudoClassId);
     return true;
   }

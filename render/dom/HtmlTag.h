@@ -280,25 +280,22 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   int32_t IdId = -1;
   // Lists most elements never hold, held beside the element (an element
   // cell) once they do: an element's size is what every walk reads.
-  template <class T>
-  struct TInElementCell : T {
-    static void* operator new(size_t size) { return AllocateElementCell(size); }
-    static void operator delete(void* cell, size_t size) noexcept { FreeElementCell(cell, size); }
-  };
   struct TClassList {
+    LUMORA_ELEMENT_CELL_OBJECT
     std::vector<std::string> Names;  // as written (lowered in quirks mode)
     std::vector<int32_t> Ids;        // ascending
   };
   struct TIdList {
+    LUMORA_ELEMENT_CELL_OBJECT
     std::vector<int32_t> Ids;
   };
   inline static const std::vector<int32_t> kNoIds{};
-  std::unique_ptr<TInElementCell<TClassList>> Classes;
+  std::unique_ptr<TClassList> Classes;
   // The element's own declarations; made when the first is stored, so an
   // element that takes its style over from another holds none.
   std::unique_ptr<TLumoraStyle> Declarations;
   TLumoraAttributeList Attributes;
-  std::unique_ptr<TInElementCell<TIdList>> PseudoClasses;  // as GetPseudoClasses
+  std::unique_ptr<TIdList> PseudoClasses;  // as GetPseudoClasses
   // Made afresh for each computation of the style, when a var() reads it.
   std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
   bool Anonymous = false;
