@@ -293,16 +293,24 @@ class TLumoraDocument : public TLumoraFontSource {
   // with it empty, so nothing outside the walk (rules, viewport, root
   // style) can change under it.
   void BeginStyleWalk() {
-    if (SharedStyles.Walks++ == 0) SharedStyles.Cache = TLumoraStyleCache();
+    if (SharedStyles.Walks++ == 0) SharedStyles.ForgetWalk();
   }
   void EndStyleWalk() {
-    if (--SharedStyles.Walks == 0) SharedStyles.Cache = TLumoraStyleCache();
+    if (--SharedStyles.Walks == 0) SharedStyles.ForgetWalk();
   }
   // Null outside a walk or when no element with inputs equal to those of
   // the element (hashed to hash, DocumentWideStyleKey) was kept.
   const TLumoraRef<TLumoraCssProperties>* FindCachedStyle(const TLumoraHtmlTag& element,
                                                           uint64_t hash) const;
   void CacheStyle(const TLumoraHtmlTag& element, uint64_t hash);
+  // The same for matching, within the styling walk: an element whose
+  // matching inputs equal those of an element matched earlier in the walk
+  // (hashed to hash, MatchedLikeKey), whose rules every element with those
+  // inputs matches alike, takes that element's matched rules and is given
+  // its style; null when none was kept.
+  const TLumoraRef<TLumoraCssProperties>* TakeMatchesOfLike(TLumoraHtmlTag& element,
+                                                            uint64_t hash) const;
+  void CacheMatches(const TLumoraHtmlTag& element, uint64_t hash);
 
   // --- State read from outside ---
 
@@ -465,7 +473,13 @@ class TLumoraDocument : public TLumoraFontSource {
     TLumoraHtmlTag* Offered = nullptr;
     const TLumoraElement* OfferedTo = nullptr;
     TLumoraStyleCache Cache;
+    // Elements whose matched rules others with equal matching inputs take.
+    TLumoraStyleCache Matched;
     int Walks = 0;
+    void ForgetWalk() {
+      Cache = TLumoraStyleCache();
+      Matched = TLumoraStyleCache();
+    }
   } SharedStyles;
   TLumoraGeneratedTextBudget FGeneratedText;
   TLumoraContentCache FContentCache;

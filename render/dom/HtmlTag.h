@@ -36,6 +36,11 @@ class TLumoraStylesheet;
 // anywhere along it, whose outcome can change without the matched element's
 // other inputs changing (StyleSharing.cpp).
 bool SelectorReadsStateOrId(const TLumoraCssSelector& selector);
+// Whether an outcome of the selector may differ between elements whose
+// matching inputs are equal (TLumoraHtmlTag::MatchInputsEqual): it reads an
+// id, a data or link attribute's value, siblings, positions among them,
+// descendants or a state (StyleSharing.cpp).
+bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector);
 
 bool IntListContains(const std::vector<int32_t>& list, int32_t value);
 // list must be ascending.
@@ -188,7 +193,9 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // The sheets the document's styling walk has this element match before
   // its style is computed, with its hints after the built-in sheet's rules
   // when the walk matches that sheet too; nothing outside that walk.
-  void MatchPendingSheets();
+  // True when any element with matching inputs equal to this one's would
+  // match the same rules alike (MatchedLikeKey).
+  bool MatchPendingSheets();
   // The state pseudo-classes an element class takes from its attributes
   // when it is matched (a link's :link); nothing here.
   virtual void SetStatePseudoClasses() {}
@@ -206,6 +213,15 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // parent's computed style in place of the parent (StyleSharing.cpp).
   std::optional<uint64_t> DocumentWideStyleKey() const;
   bool StyleInputsEqual(const TLumoraHtmlTag& other) const;
+  // A hash of the inputs matching reads beside the ancestors' (the
+  // parent's computed style, tag, classes, pseudo-classes, the attributes as
+  // styling reads them) when this element may take the rules an element
+  // with equal inputs matched in place of matching, and the comparison of
+  // those inputs (StyleSharing.cpp).
+  std::optional<uint64_t> MatchedLikeKey();
+  bool MatchInputsEqual(const TLumoraHtmlTag& other) const;
+  // Takes the matched rules, and where the hints go among them.
+  void TakeMatchesOf(const TLumoraHtmlTag& other);
   const TLumoraBackground* GetBackground(bool ownOnly) override;
 
   // Presentational attributes: the text is trimmed of HTML white space
@@ -325,7 +341,8 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   class TUsedBatch;
   // Matches the indexed sheets in order from the walk's candidate lists,
   // placing the hints after the rules of hintsFollow (null for none).
-  void MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
+  // True as MatchPendingSheets.
+  bool MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
                          std::span<TLumoraStylesheet* const> sheets,
                          const TLumoraStylesheet* hintsFollow);
   int32_t SelectInSession(TLumoraMatchState& state, const TLumoraCssSelector& selector,

@@ -74,6 +74,8 @@ class TLumoraMatchState {
     --FStepsLeft;
     return true;
   }
+  // Whether no step was refused yet: answers so far were not cut short.
+  bool BudgetLeft() const { return FStepsLeft > 0; }
   // The steps taken since the outermost session began.
   int64_t StepsSpent() const { return FStepsGiven - FStepsLeft; }
 

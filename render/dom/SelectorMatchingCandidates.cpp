@@ -43,6 +43,7 @@ TLumoraCandidate MakeCandidate(const TLumoraHtmlTag& element, TLumoraCssSelector
 
 uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
   uint8_t flags = SelectorReadsStateOrId(selector) ? cfReadsStateOrId : 0;
+  if (SelectorReadsBeyondMatchInputs(selector)) flags |= cfReadsBeyondInputs;
   if (selector.Style && (SetsCounter(*selector.Style, psid_counter_reset) ||
                          SetsCounter(*selector.Style, psid_counter_increment)))
     flags |= cfCounterProperties;
@@ -61,8 +62,7 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
   SortSelectorsBySpecificity(candidates);
 }
 
-bool TLumoraCandidateCache::SameKey(const TEntry& entry,
-                                    std::span<TLumoraStylesheet* const> sheets,
+bool TLumoraCandidateCache::SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets,
                                     int32_t tagId, int32_t idId,
                                     const std::vector<int32_t>& classIds) const {
   if (entry.TagId != tagId || entry.IdId != idId || entry.SheetCount != sheets.size() ||
@@ -79,8 +79,16 @@ bool TLumoraCandidateCache::SameKey(const TEntry& entry,
   return true;
 }
 
-TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(
-    std::span<TLumoraStylesheet* const> sheets, const TLumoraHtmlTag& element) {
+bool IdFiledIn(std::span<TLumoraStylesheet* const> sheets, int32_t idId) {
+  return idId != -1 && std::any_of(sheets.begin(), sheets.end(), [idId](const auto* sheet) {
+           const TLumoraSelectorRefs* filed = sheet->GetIdSelectors(idId);
+           return filed && !filed->empty();
+         });
+}
+
+TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(std::span<TLumoraStylesheet* const> sheets,
+                                                        const TLumoraHtmlTag& element,
+                                                        bool idInKey) {
   FLong.clear();
   FLongLists.clear();
   for (const TLumoraStylesheet* sheet : sheets) {
@@ -88,9 +96,13 @@ TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(
     CollectCandidates(*sheet, element.GetTag(), element.GetId(), element.GetClassIds(), FScratch);
     FLongLists.push_back(
         {static_cast<uint32_t>(FLong.size()), static_cast<uint32_t>(FScratch.size())});
-    for (TLumoraCssSelector* selector : FScratch) FLong.push_back(MakeCandidate(element, *selector));
+    for (TLumoraCssSelector* selector : FScratch)
+      FLong.push_back(MakeCandidate(element, *selector));
   }
-  return {FLong.data(), FLongLists.data(), FLongLists.size()};
+  const bool same = !idInKey && std::none_of(FLong.begin(), FLong.end(), [](const auto& candidate) {
+    return (candidate.Flags & cfReadsBeyondInputs) != 0;
+  });
+  return {FLong.data(), FLongLists.data(), FLongLists.size(), same};
 }
 
 TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* const> sheets,
@@ -99,12 +111,7 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
   // An id no sheet files rules under adds nothing to the lists, and the
   // answers kept with them never read ids: most ids are left out of the
   // key, so a page of unique ids does not make lists per element.
-  int32_t idId = element.GetId();
-  if (idId != -1 && std::none_of(sheets.begin(), sheets.end(), [idId](const auto* sheet) {
-        const TLumoraSelectorRefs* filed = sheet->GetIdSelectors(idId);
-        return filed && !filed->empty();
-      }))
-    idId = -1;
+  const int32_t idId = IdFiledIn(sheets, element.GetId()) ? element.GetId() : -1;
   const std::vector<int32_t>& classIds = element.GetClassIds();
   const size_t hash = KeyHash(tagId, idId, classIds);
   if (!FSlots.empty()) {
@@ -112,10 +119,11 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
     for (size_t at = hash & mask; FSlots[at] != 0; at = (at + 1) & mask) {
       const TEntry& entry = FEntries[FSlots[at] - 1];
       if (SameKey(entry, sheets, tagId, idId, classIds))
-        return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount};
+        return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount,
+                entry.SameForEqualInputs};
     }
   }
-  const TLumoraCandidateLists made = MakeUnkept(sheets, element);
+  const TLumoraCandidateLists made = MakeUnkept(sheets, element, idId != -1);
   // Lists too long to keep are made again for each element that needs
   // them, as they were before there was a cache.
   constexpr size_t longest = kMaxCandidateRefs / 4;
@@ -132,7 +140,8 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
                      static_cast<uint32_t>(FClassIds.size()),
                      static_cast<uint32_t>(classIds.size()),
                      static_cast<uint32_t>(FLists.size()),
-                     hash};
+                     hash,
+                     made.SameForEqualInputs()};
   FSheets.insert(FSheets.end(), sheets.begin(), sheets.end());
   FClassIds.insert(FClassIds.end(), classIds.begin(), classIds.end());
   const auto base = static_cast<uint32_t>(FCandidates.size());
@@ -144,7 +153,8 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
     Rehash(std::max<size_t>(64, FSlots.size() * 2));
   else
     Place(FEntries.size() - 1);
-  return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount};
+  return {FCandidates.data(), FLists.data() + entry.ListsAt, entry.SheetCount,
+          entry.SameForEqualInputs};
 }
 
 void TLumoraCandidateCache::Place(size_t index) {

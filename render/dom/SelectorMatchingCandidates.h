@@ -25,6 +25,9 @@ enum : uint8_t {
   // element itself, applying it records it as used and nothing more until
   // the element's block is built.
   cfRecordOnly = 4,
+  // Its outcome may differ between elements whose matching inputs are
+  // equal (SelectorReadsBeyondMatchInputs).
+  cfReadsBeyondInputs = 8,
 };
 
 struct TLumoraCandidate {
@@ -38,6 +41,10 @@ struct TLumoraCandidate {
 };
 
 uint8_t CandidateFlags(const TLumoraCssSelector& selector);
+
+// Whether one of the sheets files rules under the id: an id none files adds
+// nothing to an element's candidates.
+bool IdFiledIn(std::span<TLumoraStylesheet* const> sheets, int32_t idId);
 
 // Those filed under the tag, each class, the id and none, ascending by
 // specificity, then by source order.
@@ -56,9 +63,16 @@ struct TLumoraCandidateListAt {
 class TLumoraCandidateLists {
  public:
   TLumoraCandidateLists(const TLumoraCandidate* candidates, const TLumoraCandidateListAt* lists,
-                        size_t count)
-      : FCandidates(candidates), FLists(lists), FCount(count) {}
+                        size_t count, bool sameForEqualInputs)
+      : FCandidates(candidates),
+        FLists(lists),
+        FCount(count),
+        FSameForEqualInputs(sameForEqualInputs) {}
   size_t size() const { return FCount; }
+  // Whether every element with equal matching inputs gets these lists and
+  // the same outcome of each candidate: none reads beyond the inputs, and
+  // no id is part of the key.
+  bool SameForEqualInputs() const { return FSameForEqualInputs; }
   std::span<const TLumoraCandidate> operator[](size_t sheet) const {
     return {FCandidates + FLists[sheet].At, FLists[sheet].Count};
   }
@@ -67,6 +81,7 @@ class TLumoraCandidateLists {
   const TLumoraCandidate* FCandidates;
   const TLumoraCandidateListAt* FLists;
   size_t FCount;
+  bool FSameForEqualInputs;
 };
 
 // Candidate lists by sheets, tag, id and classes, keys compared exactly. The
@@ -106,13 +121,14 @@ class TLumoraCandidateCache {
     // SheetCount lists from here in FLists.
     uint32_t ListsAt;
     size_t Hash;
+    bool SameForEqualInputs;
   };
 
-  bool SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets,
-               int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds) const;
+  bool SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets, int32_t tagId,
+               int32_t idId, const std::vector<int32_t>& classIds) const;
   // The lists made afresh into FLong and FLongLists, kept nowhere else.
   TLumoraCandidateLists MakeUnkept(std::span<TLumoraStylesheet* const> sheets,
-                                   const TLumoraHtmlTag& element);
+                                   const TLumoraHtmlTag& element, bool idInKey);
   void Rehash(size_t slotCount);
   void Place(size_t index);
   // Empties the lists, keeping their storage.

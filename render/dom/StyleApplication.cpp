@@ -227,13 +227,14 @@ class TLumoraHtmlTag::TUsedBatch {
   }
 };
 
-void TLumoraHtmlTag::MatchPendingSheets() {
-  if (!Document || Document->PendingSheets().empty()) return;
+bool TLumoraHtmlTag::MatchPendingSheets() {
+  if (!Document || Document->PendingSheets().empty()) return false;
+  bool alike = false;
   InMatchSession(Document, [&](TLumoraMatchState& state) {
     const std::vector<TLumoraStylesheet*>& sheets = Document->PendingSheets();
     const TLumoraStylesheet* hintsFollow = Document->HintsFollowSheet();
     if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
-      MatchListedSheets(state, *cache, sheets, hintsFollow);
+      alike = MatchListedSheets(state, *cache, sheets, hintsFollow);
       return;
     }
     for (TLumoraStylesheet* sheet : sheets) {
@@ -242,9 +243,10 @@ void TLumoraHtmlTag::MatchPendingSheets() {
       if (sheet == hintsFollow) PlacePresentationalHints();
     }
   });
+  return alike;
 }
 
-void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
+bool TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidateCache& cache,
                                        std::span<TLumoraStylesheet* const> sheets,
                                        const TLumoraStylesheet* hintsFollow) {
   // One look-up gives the lists of all the sheets.
@@ -252,11 +254,16 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
   TLumoraCandidateCache::TUse use(cache);
   TUsedBatch batch(*this, state.HeldUsedSelectors());
   const bool anonymous = Anonymous;
+  // Whether an element with equal matching inputs would match alike: a
+  // rule that makes generated content or counts runs its effects for each
+  // element, and an unindexed sheet is not looked through.
+  bool alike = lists.SameForEqualInputs() && !anonymous;
   for (size_t i = 0; i < sheets.size(); ++i) {
     TLumoraStylesheet& sheet = *sheets[i];
     if (i > 0) batch.NextSheet();
     if (&sheet == hintsFollow) SetStatePseudoClasses();
     if (!sheet.IndexBuilt) {
+      alike = false;
       for (const auto& selector : sheet.Selectors)
         if (MayMatch(*selector, TagId, GetClassIds()))
           if (const int32_t matched = SelectInSession(state, *selector, false))
@@ -282,6 +289,8 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
         }
       }
       if (matched == 0) continue;
+      if ((matched & (mrBefore | mrAfter)) != 0 || (candidate.Flags & cfCounterProperties) != 0)
+        alike = false;
       if ((candidate.Flags & cfRecordOnly) != 0 &&
           (matched & (mrBefore | mrAfter | mrPseudoClass)) == 0 &&
           batch.AddRecordOnly(*candidate.Selector, candidate.Flags))
@@ -292,6 +301,8 @@ void TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
     }
     if (&sheet == hintsFollow) batch.PlaceHints();
   }
+  // A step refused cut answers short.
+  return alike && state.BudgetLeft();
 }
 
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
@@ -423,9 +434,16 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   // at hand.
   const bool matching = Document && !Document->PendingSheets().empty();
   TLumoraHtmlTag* previous = Document ? Document->TakeOfferedStyle(this) : nullptr;
-  MatchPendingSheets();
+  // An element of a kind matched before in the walk takes that one's rules
+  // and style without matching.
+  const std::optional<uint64_t> matchKey = matching ? MatchedLikeKey() : std::nullopt;
+  const TLumoraRef<TLumoraCssProperties>* matchedStyle =
+      matchKey ? Document->TakeMatchesOfLike(*this, *matchKey) : nullptr;
+  const bool matchedAlike = !matchedStyle && MatchPendingSheets();
   CustomProperties.reset();
-  if (previous && ComputesLike(*previous)) {
+  if (matchedStyle) {
+    Css = *matchedStyle;
+  } else if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
   } else {
     const std::optional<uint64_t> key = Document ? DocumentWideStyleKey() : std::nullopt;
@@ -445,6 +463,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       if (documentWide) Document->CacheStyle(*this, hash);
     }
   }
+  if (matchedAlike && matchKey) Document->CacheMatches(*this, *matchKey);
   if (!recursive) return;
   std::optional<TLumoraMatchSession> session;
   std::optional<TLumoraAncestorScope> ancestors;

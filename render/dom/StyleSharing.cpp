@@ -8,7 +8,9 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
+#include "render/dom/SelectorMatchingCandidates.h"
 #include "render/foundation/Limits.h"
+#include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
 
 namespace lumora {
@@ -107,10 +109,55 @@ bool SameStyledAttributes(const TLumoraAttributeList::TEntries& a,
 
 uint64_t MixHash(uint64_t hash, uint64_t value) { return (hash ^ value) * 0x9e3779b97f4a7c15ULL; }
 
+// Whether an outcome of the selector may tell apart two elements whose
+// matching inputs are equal (MatchedLikeKey): the tag, element class,
+// classes, pseudo-classes and the attributes as styling reads them, under
+// parents of one computed style. Parents share a style only when those
+// inputs of theirs are equal, and so on up the tree, so what is left to
+// read apart is an id, a data or link attribute's value, a sibling, a
+// position among siblings, the element's descendants, and any state.
+bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
+  if (depth >= 4 || selector.Specificity.B > 0) return true;
+  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
+    if (link->Left && (link->Combinator == '+' || link->Combinator == '~')) return true;
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (simple.Nested) {
+        // :is() and :not() read what their lists read; "of" counts siblings.
+        if (simple.Kind != askPseudoClass ||
+            (simple.NameId != psid_is && simple.NameId != psid_not))
+          return true;
+        for (const auto& nested : *simple.Nested)
+          if (!nested || ReadsBeyondMatchInputs(*nested, depth + 1)) return true;
+        continue;
+      }
+      if (simple.Kind == askPseudoClass && simple.NameId != psid_link && simple.NameId != psid_lang)
+        return true;
+      if (simple.Kind == askAttribute && simple.Op != 0 &&
+          HowStylingReads(LowerCaseAscii(StringIdToStr(simple.NameId))) != TAttributeRead::Whole)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The hash of the matching inputs that MatchInputsEqual compares, read
+// without following a pointer beyond the element's own lists.
+uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
+                         const std::vector<int32_t>& classIds, size_t attributeCount) {
+  uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(parent.GetSharedCss().get()),
+                          static_cast<uint32_t>(tagId));
+  for (int32_t classId : classIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
+  return MixHash(hash, attributeCount);
+}
+
 }  // namespace
 
 bool SelectorReadsStateOrId(const TLumoraCssSelector& selector) {
   return ReadsStateOrId(selector, 0);
+}
+
+bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector) {
+  return ReadsBeyondMatchInputs(selector, 0);
 }
 
 TLumoraRef<TLumoraCssProperties> TLumoraDocument::InitialStyle(bool textRun) {
@@ -165,6 +212,27 @@ const TLumoraRef<TLumoraCssProperties>* TLumoraDocument::FindCachedStyle(
       });
 }
 
+const TLumoraRef<TLumoraCssProperties>* TLumoraDocument::TakeMatchesOfLike(TLumoraHtmlTag& element,
+                                                                           uint64_t hash) const {
+  if (SharedStyles.Walks == 0) return nullptr;
+  const TLumoraCssProperties* parentCss = element.GetParent()->GetSharedCss().get();
+  const TLumoraHtmlTag* like = nullptr;
+  const TLumoraRef<TLumoraCssProperties>* css = SharedStyles.Matched.Find(
+      hash, [&](const TLumoraHtmlTag& cached, const TLumoraCssProperties* cachedParentCss) {
+        if (cachedParentCss != parentCss || !element.MatchInputsEqual(cached)) return false;
+        like = &cached;
+        return true;
+      });
+  if (like) element.TakeMatchesOf(*like);
+  return css;
+}
+
+void TLumoraDocument::CacheMatches(const TLumoraHtmlTag& element, uint64_t hash) {
+  if (SharedStyles.Walks != 0)
+    SharedStyles.Matched.Add(hash, element, element.GetParent()->GetSharedCss(),
+                             element.GetSharedCss());
+}
+
 void TLumoraDocument::CacheStyle(const TLumoraHtmlTag& element, uint64_t hash) {
   if (SharedStyles.Walks != 0)
     SharedStyles.Cache.Add(hash, element, element.GetParent()->GetSharedCss(),
@@ -204,10 +272,40 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
 }
 
 bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
+  return MatchInputsEqual(other) && SameUsedSelectors(other.UsedSelectors, UsedSelectors);
+}
+
+bool TLumoraHtmlTag::MatchInputsEqual(const TLumoraHtmlTag& other) const {
   return other.TagId == TagId && typeid(other) == typeid(*this) &&
          other.GetClassIds() == GetClassIds() && other.GetPseudoClasses() == GetPseudoClasses() &&
-         SameUsedSelectors(other.UsedSelectors, UsedSelectors) &&
          SameStyledAttributes(other.Attributes.Entries(), Attributes.Entries());
+}
+
+// Taking the rules another element matched stands in for matching only
+// where matching would give this element the same list: a fresh element of
+// the first walk over the tree, the sheets' candidates for its kind reading
+// nothing beyond the inputs MatchInputsEqual compares, and the same
+// candidates (no sheet files rules under its id). Its state pseudo-classes
+// are set first, as matching sets them before the built-in sheet's rules,
+// which come first.
+std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
+  if (!Document || !Parent || Anonymous || IsGeneratedTag(TagId) ||
+      IsGeneratedTag(Parent->GetTag()) || !UsedSelectors.empty() || DeclarationsBuilt ||
+      PresentationalAt != -1)
+    return std::nullopt;
+  const std::vector<TLumoraStylesheet*>& sheets = Document->PendingSheets();
+  const TLumoraStylesheet* hintsFollow = Document->HintsFollowSheet();
+  if (sheets.empty() || (hintsFollow && hintsFollow != sheets.front())) return std::nullopt;
+  if (hintsFollow) SetStatePseudoClasses();
+  for (int32_t pseudoClass : GetPseudoClasses())
+    if (pseudoClass != psid_link) return std::nullopt;
+  if (Attributes.Find("style") || IdFiledIn(sheets, IdId)) return std::nullopt;
+  return MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count());
+}
+
+void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
+  UsedSelectors = other.UsedSelectors;
+  PresentationalAt = other.PresentationalAt;
 }
 
 // Two siblings compute equal styles when every input of the computation is

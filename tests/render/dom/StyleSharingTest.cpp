@@ -12,6 +12,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
 #include "render/dom/ElText.h"
+#include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
 #include "tools/support/FakeContainer.h"
 
@@ -27,6 +28,22 @@ std::vector<TLumoraElement*> TaggedChildren(TLumoraElement& parent) {
 
 bool SameStyle(const TLumoraElement* a, const TLumoraElement* b) {
   return a->GetSharedCss().get() == b->GetSharedCss().get();
+}
+
+// A page built and styled as a view builds it, over a quiet fake container.
+struct TBuiltPage {
+  explicit TBuiltPage(const std::string& html) {
+    Container.Log.Recording = false;
+    Document = TLumoraDocument::CreateFromString(html, &Container, "", "", false);
+  }
+  TFakeContainer Container;
+  std::unique_ptr<TLumoraDocument> Document;
+};
+
+std::string Repeat(std::string_view unit, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += unit;
+  return text;
 }
 
 TEST(StyleSharingTest, SiblingsShareOnlyWhenEverythingThatStylesThemIsEqual) {
@@ -183,7 +200,8 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
       // only, link targets by :link only.
       {"<div><p id=c1 class=a data-n=1>x</p></div>", "<div><p id=c2 class=a data-n=2>y</p></div>",
        ".a { color: red }", true, 255, 255},
-      {"<div><a id=c1 href='#1'>x</a></div>", "<div><a id=c2 href='#2'>y</a></div>", "", true, 0, 0},
+      {"<div><a id=c1 href='#1'>x</a></div>", "<div><a id=c2 href='#2'>y</a></div>", "", true, 0,
+       0},
       {"<div><a id=c1 href='#1'>x</a></div>", "<div><a id=c2 href=''>y</a></div>",
        "a { color: red } a:link { color: black }", false, 0, 255},
       // The matched rules differ.
@@ -213,12 +231,13 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
        255, 255},
       {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:hover { color: red }", false, 0,
        0},
-      // A nested list reading the element's own attributes shares; one
-      // reading a state or the ancestors does not.
+      // A nested list reading the element's own attributes or the
+      // ancestors (alike under parents of one style) shares; one reading a
+      // state does not.
       {"<div><input id=c1></div>", "<div><input id=c2></div>", "", true, 0, 0},
       {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:not(:hover) { color: red }",
        false, 255, 255},
-      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:is(div p) { color: red }", false,
+      {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:is(div p) { color: red }", true,
        255, 255},
   };
   for (const TCase& c : cases) {
@@ -238,8 +257,8 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
       // Computed alone, each cousin styles as it does beside the other.
       for (const char* alone : {c.First, c.Second}) {
         auto single = TLumoraDocument::CreateFromString(
-            std::string("<style>") + c.Css + "</style><section>" + alone + "</section>",
-            &container, "", "", false);
+            std::string("<style>") + c.Css + "</style><section>" + alone + "</section>", &container,
+            "", "", false);
         const TLumoraElement* element = single->FindElementById(alone == c.First ? "c1" : "c2");
         const TLumoraElement* together = alone == c.First ? first : second;
         ASSERT_TRUE(element);
@@ -251,6 +270,111 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
       }
     }
   }
+}
+
+// Whether a rule of the sheet styles the element itself, asked of the
+// element alone, outside any walk.
+bool SheetStyles(TLumoraElement& element, const TLumoraStylesheet& sheet) {
+  for (const auto& selector : sheet.Selectors) {
+    const int32_t flags = element.Select(*selector, false);
+    if (flags != 0 && (flags & (mrBefore | mrAfter)) == 0 &&
+        ((flags & mrPseudoClass) == 0 || element.Select(*selector, true) != 0))
+      return true;
+  }
+  return false;
+}
+
+// An element whose matching inputs equal those of one matched earlier takes
+// that one's rules without matching; it must end with the rules matching
+// would give it. Each case repeats kinds of elements alike in every input
+// the comparison reads, told apart only by what it leaves out: ids, data
+// and link values, siblings and positions among them.
+TEST(StyleSharingTest, ElementsTakeMatchedRulesOnlyWhereMatchingGivesTheSame) {
+  struct TCase {
+    const char* Selector;
+    const char* Unit;
+  };
+  const char* items = "<ul><li>a</li><li>b</li><li>c</li></ul><ul><li>d</li></ul>";
+  const TCase cases[] = {
+      {"li:first-child", items},
+      {"li:last-child", items},
+      {"li:nth-child(2)", items},
+      {"li:only-child", items},
+      {"li:not(:first-child)", items},
+      {"li:nth-last-child(2)", items},
+      {"li:nth-of-type(2)", "<ul><li></li><p></p><li></li></ul><ul><p></p><li></li></ul>"},
+      {"li:last-of-type", "<ul><li></li><li></li><p></p></ul><ul><li></li><p></p></ul>"},
+      {"li:nth-child(2n of .a)", "<ul><li class=a></li><li class=a></li><li class=a></li></ul>"},
+      {"ul:first-child li", "<div><ul><li></li></ul><ul><li></li></ul></div>"},
+      {"h1 + ul li", "<h1></h1><ul><li></li></ul><h2></h2><ul><li></li></ul>"},
+      {"h1 ~ p", "<div><p></p><h1></h1><p></p></div>"},
+      {"#x li", "<ul id=x><li></li></ul><ul id=y><li></li></ul>"},
+      {"[id^=y] b", "<p id=x1><b></b></p><p id=y1><b></b></p>"},
+      {"[data-k='2'] li", "<ul data-k=1><li></li></ul><ul data-k=2><li></li></ul>"},
+      {"li[data-k='2']", "<ul><li data-k=1></li><li data-k=2></li></ul>"},
+      {"a[href$='.pdf'] b", "<p><a href='x.pdf'><b>x</b></a><a href='x.htm'><b>y</b></a></p>"},
+  };
+  for (const TCase& c : cases) {
+    const std::string css = std::string(c.Selector) + " { background-color: red }";
+    TBuiltPage page("<style>" + css + "</style>" +
+                    Repeat(std::string("<section>") + c.Unit + "</section>", 3));
+    TLumoraStylesheet sheet;
+    sheet.Parse(css, "", 0, nullptr, true);
+    int styled = 0;
+    int plain = 0;
+    for (TLumoraElement* element : page.Document->GetElements()) {
+      if (!element->AsHtmlTag() || element->IsGenerated()) continue;
+      const bool expected = SheetStyles(*element, sheet);
+      (expected ? styled : plain)++;
+      EXPECT_EQ(element->GetCss().Background().Color.Red == 255, expected)
+          << c.Selector << " on " << element->GetTagName() << " under "
+          << element->GetParent()->GetTagName();
+    }
+    // The case tells elements apart.
+    EXPECT_GT(styled, 0) << c.Selector;
+    EXPECT_GT(plain, 0) << c.Selector;
+  }
+}
+
+// Rules that make generated content or count run for each element: an
+// element whose kind matched them before still makes its own content from
+// its own attributes and counters.
+TEST(StyleSharingTest, ElementsAlikeMakeTheirOwnGeneratedContentAndCounts) {
+  TBuiltPage page(
+      "<style>body { counter-reset: n } li { counter-increment: n }"
+      " li::after { content: counter(n) } b::before { content: attr(data-n) }</style>" +
+      Repeat("<section><ul><li><b data-n=x></b></li><li><b data-n=y></b></li></ul></section>", 3));
+  std::string counts;
+  std::string made;
+  for (TLumoraElement* element : page.Document->GetElements()) {
+    TLumoraHtmlTag* tag = element->AsHtmlTag();
+    if (!tag || tag->IsGenerated()) continue;
+    const bool item = tag->GetTag() == psid_li;
+    TLumoraElement* generated = item ? tag->GetAfterElement(false) : tag->GetBeforeElement(false);
+    if (!generated) continue;
+    std::string text;
+    generated->GetText(text);
+    (item ? counts : made) += text + " ";
+  }
+  EXPECT_EQ(counts, "1 2 3 4 5 6 ");
+  EXPECT_EQ(made, "x y x y x y ");
+}
+
+// Matching work stays with the kinds of elements, not their number: a page
+// repeating one section takes its rules from the first.
+TEST(StyleSharingTest, RepeatedKindsOfElementsAreMatchedOnce) {
+  auto stepsFor = [](int sections) {
+    TBuiltPage page(
+        "<style>section ul li { color: red } table td { color: blue }</style>" +
+        Repeat("<section><ul><li>a</li><li>b</li></ul><table><tr><td>x</td><td>y</td></tr>"
+               "</table><p><b>c</b> <a href='#a'>d</a></p></section>",
+               sections));
+    return page.Document->GetMatchState().StepsSpent();
+  };
+  const int64_t few = stepsFor(10);
+  const int64_t many = stepsFor(100);
+  EXPECT_GT(few, 0);
+  EXPECT_LT(many, 2 * few);
 }
 
 // A ::before takes its declarations from its owner's rules: it shares when
@@ -311,7 +435,8 @@ TEST(StyleSharingTest, CousinsAlikeButForAnAttributeValueKeepTheirOwnStyles) {
   for (int i = 0; i < 2 * kCells; ++i) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#0000%02x", i % kCells);
-    html += "<table><tr><td id=c" + std::to_string(i) + " bgcolor=" + colour + ">x</td></tr></table>";
+    html +=
+        "<table><tr><td id=c" + std::to_string(i) + " bgcolor=" + colour + ">x</td></tr></table>";
   }
   TFakeContainer container;
   container.Log.Recording = false;
@@ -350,7 +475,8 @@ TEST(StyleSharingTest, SharedElementsBuildTheirDeclarationsWhenRead) {
   auto* t2 = static_cast<TLumoraHtmlTag*>(document->FindElementById("t2"));
   EXPECT_EQ(t1->GetCss().Background().Color.Red, 255);
   EXPECT_EQ(t2->GetCss().Background().Color.Blue, 255);
-  EXPECT_EQ(t1->GetStyle().GetProperty(psid_width).Kind, t2->GetStyle().GetProperty(psid_width).Kind);
+  EXPECT_EQ(t1->GetStyle().GetProperty(psid_width).Kind,
+            t2->GetStyle().GetProperty(psid_width).Kind);
   EXPECT_NE(t1->GetStyle().GetProperty(psid_width).Kind, pvNone);
   EXPECT_EQ(t2->GetStyle().GetProperty(psid_background_color).Color.Blue, 255);
 }
@@ -376,8 +502,7 @@ TEST(StyleSharingTest, ImagesThatShareReadTheirSources) {
 // hidden content of closed details elements shares one hidden style.
 TEST(StyleSharingTest, RunsAndHiddenContentShareAcrossThePage) {
   std::string section = "<section>";
-  for (int k = 0; k < 12; ++k)
-    section += "<span class=k" + std::to_string(k) + ">t</span>";
+  for (int k = 0; k < 12; ++k) section += "<span class=k" + std::to_string(k) + ">t</span>";
   section += "<details><summary>s</summary><p>hidden</p></details></section>";
   std::string css = "<style>";
   for (int k = 0; k < 12; ++k)
