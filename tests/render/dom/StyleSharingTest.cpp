@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -284,6 +287,31 @@ bool SheetStyles(TLumoraElement& element, const TLumoraStylesheet& sheet) {
   return false;
 }
 
+struct TStyledCount {
+  int Styled = 0;
+  int Plain = 0;
+};
+
+// Builds the body under a sheet giving the selectors a background, and
+// expects each element to have it exactly when a selector matches the
+// element asked alone.
+TStyledCount ExpectStyledAsMatchedAlone(const std::string& selectors, const std::string& body) {
+  const std::string css = selectors + " { background-color: red }";
+  TBuiltPage page("<style>" + css + "</style>" + body);
+  TLumoraStylesheet sheet;
+  sheet.Parse(css, "", 0, nullptr, true);
+  TStyledCount count;
+  for (TLumoraElement* element : page.Document->GetElements()) {
+    if (!element->AsHtmlTag() || element->IsGenerated()) continue;
+    const bool expected = SheetStyles(*element, sheet);
+    (expected ? count.Styled : count.Plain)++;
+    EXPECT_EQ(element->GetCss().Background().Color.Red == 255, expected)
+        << selectors << " on " << element->GetTagName() << " under "
+        << element->GetParent()->GetTagName() << " in " << body;
+  }
+  return count;
+}
+
 // An element whose matching inputs equal those of one matched earlier takes
 // that one's rules without matching; it must end with the rules matching
 // would give it. Each case repeats kinds of elements alike in every input
@@ -315,24 +343,68 @@ TEST(StyleSharingTest, ElementsTakeMatchedRulesOnlyWhereMatchingGivesTheSame) {
       {"a[href$='.pdf'] b", "<p><a href='x.pdf'><b>x</b></a><a href='x.htm'><b>y</b></a></p>"},
   };
   for (const TCase& c : cases) {
-    const std::string css = std::string(c.Selector) + " { background-color: red }";
-    TBuiltPage page("<style>" + css + "</style>" +
-                    Repeat(std::string("<section>") + c.Unit + "</section>", 3));
-    TLumoraStylesheet sheet;
-    sheet.Parse(css, "", 0, nullptr, true);
-    int styled = 0;
-    int plain = 0;
-    for (TLumoraElement* element : page.Document->GetElements()) {
-      if (!element->AsHtmlTag() || element->IsGenerated()) continue;
-      const bool expected = SheetStyles(*element, sheet);
-      (expected ? styled : plain)++;
-      EXPECT_EQ(element->GetCss().Background().Color.Red == 255, expected)
-          << c.Selector << " on " << element->GetTagName() << " under "
-          << element->GetParent()->GetTagName();
-    }
+    const TStyledCount count = ExpectStyledAsMatchedAlone(
+        c.Selector, Repeat(std::string("<section>") + c.Unit + "</section>", 3));
     // The case tells elements apart.
-    EXPECT_GT(styled, 0) << c.Selector;
-    EXPECT_GT(plain, 0) << c.Selector;
+    EXPECT_GT(count.Styled, 0) << c.Selector;
+    EXPECT_GT(count.Plain, 0) << c.Selector;
+  }
+}
+
+// The same over pages made at random from a few kinds of elements, classes,
+// ids, data and link attributes, repeated in sections, against selectors
+// made from compounds of the same and every combinator.
+TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
+  std::mt19937 random(38);
+  auto pick = [&random](const auto& options) {
+    return options[std::uniform_int_distribution<size_t>(0, std::size(options) - 1)(random)];
+  };
+  auto chance = [&random](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const char* tags[] = {"div", "p", "ul", "li", "span", "a", "b"};
+  const char* attributes[] = {" class=a",  " class='a b'", " id=x",    " id=y1",   " data-k=1",
+                              " data-k=2", " href=x.pdf",  " href=''", " title=t", " lang=fr"};
+  const char* compounds[] = {"div",
+                             "li",
+                             "span",
+                             "a",
+                             "b",
+                             "*",
+                             ".a",
+                             ".b",
+                             "#x",
+                             "[id^=y]",
+                             "[data-k='2']",
+                             "[href$='.pdf']",
+                             "a:link",
+                             "[title=t]",
+                             ":first-child",
+                             ":last-child",
+                             ":nth-child(odd of .a)",
+                             ":only-of-type",
+                             ":not(.a)",
+                             ":is(ul, p) > *",
+                             ":lang(fr)"};
+  const char* combinators[] = {" ", " > ", " + ", " ~ "};
+  std::function<std::string(int)> tree = [&](int depth) {
+    std::string html;
+    const int children = depth < 4 ? std::uniform_int_distribution<int>(0, 3)(random) : 0;
+    for (int i = 0; i < children; ++i) {
+      const std::string tag = pick(tags);
+      html += "<" + tag + (chance(40) ? pick(attributes) : "") + ">" + tree(depth + 1) + "</" +
+              tag + ">";
+    }
+    return html;
+  };
+  for (int page = 0; page < 40; ++page) {
+    std::string selectors;
+    for (int rule = 0; rule < 3; ++rule) {
+      std::string selector = pick(compounds);
+      if (chance(60)) selector = std::string(pick(compounds)) + pick(combinators) + selector;
+      selectors += (rule > 0 ? ", " : "") + selector;
+    }
+    ExpectStyledAsMatchedAlone(selectors, Repeat("<section>" + tree(0) + "</section>", 3));
   }
 }
 
