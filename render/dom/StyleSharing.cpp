@@ -140,8 +140,9 @@ bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
   return false;
 }
 
-// The hash of the matching inputs that MatchInputsEqual compares, read
-// without following a pointer beyond the element's own lists.
+// What tells the inputs MatchInputsEqual compares apart on a page, read
+// without following a pointer beyond the element's own lists: attribute
+// values and the element class are left to the comparison.
 uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
                          const std::vector<int32_t>& classIds, size_t attributeCount) {
   uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(parent.GetSharedCss().get()),
@@ -149,6 +150,10 @@ uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
   for (int32_t classId : classIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
   return MixHash(hash, attributeCount);
 }
+
+// The caches take a slot from the low bits, which a product leaves
+// depending on the low bits of what was mixed alone.
+uint64_t FoldHash(uint64_t hash) { return hash ^ (hash >> 32); }
 
 }  // namespace
 
@@ -255,20 +260,14 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
   if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return std::nullopt;
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
-  // What tells the inputs apart on a page, read without following a
-  // pointer beyond the element's own lists: attribute values and the
-  // element class are left to the comparison.
-  uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(Parent->GetSharedCss().get()),
-                          static_cast<uint32_t>(TagId));
-  for (int32_t classId : GetClassIds()) hash = MixHash(hash, static_cast<uint32_t>(classId));
+  uint64_t hash = MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count());
   for (const TLumoraUsedSelector& used : UsedSelectors) {
     if (used.ReadsStateOrId) return std::nullopt;
     hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector) + (used.Used ? 1 : 0));
   }
   for (const TLumoraAttributeList::TEntry& attribute : Attributes.Entries())
     if (std::string_view(attribute.first) == "style") return std::nullopt;
-  hash = MixHash(hash, Attributes.Count());
-  return hash ^ (hash >> 32);
+  return FoldHash(hash);
 }
 
 bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
@@ -300,7 +299,7 @@ std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
   if (Attributes.Find("style") || IdFiledIn(sheets, IdId)) return std::nullopt;
-  return MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count());
+  return FoldHash(MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count()));
 }
 
 void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
