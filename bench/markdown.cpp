@@ -80,4 +80,40 @@ BENCHMARK(BM_ManyEqualHeadings)
     ->ArgsProduct({{1 << 16, 1 << 18, 1 << 20}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// Shapes that once cost more than cmark takes for them: lines each one ">"
+// deeper than the last (past the nesting bound the markers are text that
+// needs escaping), a list indented one level more on every line, and
+// backtick runs of varying length that mostly find no closer.
+std::string DeeperQuotes() {
+  std::string text;
+  for (size_t depth = 1; depth <= 2000; ++depth) text += std::string(depth, '>') + " a\n";
+  return text;
+}
+
+std::string DeeperList() {
+  std::string text;
+  for (size_t depth = 0; depth < 2000; ++depth) text += std::string(2 * depth, ' ') + "- a\n";
+  return text;
+}
+
+std::string BacktickRuns() {
+  std::string text;
+  for (size_t length = 1; text.size() < 1000000; length = length % 200 + 1) {
+    text += std::string(length, '`') + "a ";
+  }
+  return text;
+}
+
+void BM_HostileShape(benchmark::State& state) {
+  static const std::string shapes[] = {DeeperQuotes(), DeeperList(), BacktickRuns()};
+  const std::string& document = shapes[state.range(0)];
+  for (auto _ : state) {
+    std::string html = lumora::MarkdownToHtml(document, lumora::MarkdownAllOptions);
+    benchmark::DoNotOptimize(html);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(document.size()));
+}
+BENCHMARK(BM_HostileShape)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -13,11 +13,15 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// The bytes that HTML text needs written as references.
-constexpr std::array<bool, 256> kEscaped = [] {
-  std::array<bool, 256> escaped{};
-  for (char c : std::string_view("&<>\"")) escaped[static_cast<uint8_t>(c)] = true;
-  return escaped;
+// The reference that HTML text needs in place of each byte, empty for bytes
+// written as they are.
+constexpr std::array<std::string_view, 256> kReferences = [] {
+  std::array<std::string_view, 256> references{};
+  references['&'] = "&amp;";
+  references['<'] = "&lt;";
+  references['>'] = "&gt;";
+  references['"'] = "&quot;";
+  return references;
 }();
 constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
@@ -375,30 +379,28 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 }  // namespace
 
 void AppendEscapedHtml(std::string& out, std::string_view text) {
-  // Plain stretches go in whole; only the four special bytes are replaced.
-  size_t start = 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (!kEscaped[static_cast<uint8_t>(text[at])]) continue;
-    std::string_view reference;
-    switch (text[at]) {
-      case '&':
-        reference = "&amp;";
-        break;
-      case '<':
-        reference = "&lt;";
-        break;
-      case '>':
-        reference = "&gt;";
-        break;
-      default:
-        reference = "&quot;";
-        break;
-    }
-    out.append(text.substr(start, at - start));
-    out.append(reference);
-    start = at + 1;
+  // Sized once and written in place: text made mostly of special bytes (a
+  // run of ">" past the nesting bound) would otherwise cost two appends a byte.
+  size_t escapedSize = 0;
+  for (char c : text) {
+    escapedSize += std::max<size_t>(kReferences[static_cast<uint8_t>(c)].size(), 1);
   }
-  out.append(text.substr(start));
+  if (escapedSize == text.size()) {
+    out.append(text);
+    return;
+  }
+  size_t at = out.size();
+  out.resize(at + escapedSize);
+  char* write = out.data() + at;
+  for (char c : text) {
+    std::string_view reference = kReferences[static_cast<uint8_t>(c)];
+    if (reference.empty()) {
+      *write++ = c;
+      continue;
+    }
+    // A byte loop: a library copy of four or five bytes is a call each.
+    for (char r : reference) *write++ = r;
+  }
 }
 
 std::string EscapeHtml(std::string_view text) {

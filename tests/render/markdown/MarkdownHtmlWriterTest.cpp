@@ -194,3 +194,26 @@ TEST(MarkdownHtmlWriterTest, DefaultStylesheetShape) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(EscapeHtmlTest, ReplacesOnlyTheFourSpecialBytesWhereverTheyStand) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"plain \xC3\xA4 text", "plain \xC3\xA4 text"},
+      {"&", "&amp;"},
+      {"a<b>c\"d&e", "a&lt;b&gt;c&quot;d&amp;e"},
+      {">>>", "&gt;&gt;&gt;"},
+      {"x>", "x&gt;"},
+  };
+  for (const auto& [text, escaped] : cases) {
+    EXPECT_EQ(EscapeHtml(text), escaped) << text;
+    std::string out = "kept";
+    AppendEscapedHtml(out, text);
+    EXPECT_EQ(out, "kept" + escaped) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
