@@ -368,9 +368,10 @@ void TLumoraQtCanvas::FillStrokePath(const TLumoraWebColor& fillColor,
 }
 
 void TLumoraQtCanvas::ClipPath(bool evenOdd) {
+  // Clipping to no path at all leaves nothing visible, as does a transform
+  // that is not finite.
   QPainterPath path;
-  if (!TakePath(path, evenOdd)) return;
-  // A transform that is not finite leaves nothing visible.
+  TakePath(path, evenOdd);
   const QPainterPath outline =
       IsFiniteTransform(Target->Matrix) ? Target->Matrix.map(path) : QPainterPath();
   PushClip(outline, false, TEntry::TKind::PathClip);

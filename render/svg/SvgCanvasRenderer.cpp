@@ -6,6 +6,7 @@
 
 #include "render/foundation/DataUri.h"
 #include "render/svg/SvgColors.h"
+#include "render/svg/SvgTransform.h"
 
 namespace lumora {
 
@@ -137,8 +138,8 @@ void TLumoraSvgCanvasRenderer::EndLayer() {
   if (Canvas) Canvas->PopOpacity();
 }
 
-void TLumoraSvgCanvasRenderer::ClipToPath() {
-  if (Canvas) Canvas->ClipPath(false);
+void TLumoraSvgCanvasRenderer::ClipToPath(bool evenOdd) {
+  if (Canvas) Canvas->ClipPath(evenOdd);
   EndPathRecord();
 }
 
@@ -230,6 +231,13 @@ void TLumoraSvgCanvasRenderer::DrawImage(const std::string& href, float x, float
   if (const TLumoraImageHandle image = GetImage(href)) Canvas->DrawImage(image, x, y, w, h);
 }
 
+bool TLumoraSvgCanvasRenderer::ImageSize(const std::string& href, float& w, float& h) {
+  const TLumoraImageHandle image = GetImage(href);
+  if (image == 0) return false;
+  Canvas->GetImageSize(image, w, h);
+  return true;
+}
+
 TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
   if (!Canvas || href.empty()) return 0;
   if (const auto found = ImageCache.find(href); found != ImageCache.end()) return found->second;
@@ -264,12 +272,18 @@ void TLumoraSvgCanvasRenderer::Draw(float x, float y, float width, float height)
   const TCanvasStateGuard restore{*Canvas};
   Canvas->Transform(1, 0, 0, 1, x, y);
   if (ViewBoxWidth > kNegligibleViewBox && ViewBoxHeight > kNegligibleViewBox) {
-    const float scale = std::min(width / ViewBoxWidth, height / ViewBoxHeight);
-    const float tx = (width - ViewBoxWidth * scale) * 0.5f;
-    const float ty = (height - ViewBoxHeight * scale) * 0.5f;
-    if (std::fabs(tx) > kNegligibleViewBox || std::fabs(ty) > kNegligibleViewBox)
-      Canvas->Transform(1, 0, 0, 1, tx, ty);
-    Canvas->Transform(scale, 0, 0, scale, 0, 0);
+    const TLumoraSvgAspectRatio aspect =
+        ParseAspectRatio(Root ? Root->GetAttribute("preserveAspectRatio") : std::string());
+    // Content scaled past the box on one axis stays inside the box.
+    if (aspect.Slice) {
+      TLumoraPosition box;
+      box.Width = width;
+      box.Height = height;
+      Canvas->ClipRect(box, TLumoraBorderRadii());
+    }
+    const TLumoraSvgMatrix m = ViewBoxTransform(ViewBoxX, ViewBoxY, ViewBoxWidth, ViewBoxHeight,
+                                                aspect, 0, 0, width, height);
+    Canvas->Transform(m.A, m.B, m.C, m.D, m.E + m.A * ViewBoxX, m.F + m.D * ViewBoxY);
     if (!OverflowVisible) {
       TLumoraPosition box;
       box.Width = ViewBoxWidth;

@@ -50,13 +50,14 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void PaintPath(const TLumoraSvgState& state) override;
   void BeginLayer(float opacity) override;
   void EndLayer() override;
-  void ClipToPath() override;
+  void ClipToPath(bool evenOdd = false) override;
   void BeginMask(const std::string& href, float x, float y, float w, float h) override;
   void EndMask() override;
   void DrawTextRun(const std::string& text, float x, float y,
                    const TLumoraSvgState& state) override;
   float MeasureText(const std::string& text, const TLumoraSvgState& state) override;
   void DrawImage(const std::string& href, float x, float y, float w, float h) override;
+  bool ImageSize(const std::string& href, float& w, float& h) override;
   void ClearImageCache() override;
   void Clear() override;
 

@@ -14,9 +14,9 @@ namespace lumora {
 
 namespace {
 
-float LengthAttr(const TDOMElement* element, std::string_view name) {
-  return ParseLength(GetAttr(element, name, "0"));
-}
+constexpr auto kX = TLumoraSvgLengthAxis::X;
+constexpr auto kY = TLumoraSvgLengthAxis::Y;
+constexpr auto kOther = TLumoraSvgLengthAxis::Other;
 
 const TDOMElement* AsElement(const TDOMNode* node) {
   return node->NodeKind == TDOMNode::ElementNode ? static_cast<const TDOMElement*>(node) : nullptr;
@@ -37,11 +37,46 @@ void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement* element) {
   if (id.empty()) return;
   const auto found = Ids.find(id);
   if (found == Ids.end()) return;
-  for (const TDOMNode* node = found->second->FirstChild.get(); node; node = node->NextSibling.get())
-    if (const TDOMElement* child = AsElement(node)) EmitClipGeometry(child, OwnTransform(child));
   // Also with no outline at all: a clip path without usable children hides
   // the element.
-  ClipToPath();
+  ClipToPath(EmitClipChildren(found->second, false));
+}
+
+bool TLumoraSvgRendererBase::EmitClipChildren(const TDOMElement* clip, bool asMask) {
+  TLumoraSvgState clipState;
+  ComputeState(clipState, clip, State);
+  bool anyNonZero = false, anyEvenOdd = false;
+  for (const TDOMNode* node = clip->FirstChild.get(); node; node = node->NextSibling.get()) {
+    const TDOMElement* child = AsElement(node);
+    if (child == nullptr) continue;
+    TLumoraSvgState childState;
+    ComputeState(childState, child, clipState);
+    if (!ContributesToClip(child, childState, asMask)) continue;
+    // clip-rule plays the part fill-rule plays for painting.
+    std::string rule = GetStyleProperty(Styles.CollectStyleText(child), "clip-rule");
+    if (rule.empty()) rule = TrimSvgBlanks(child->GetAttribute("clip-rule"));
+    if (rule.empty()) rule = GetStyleProperty(Styles.CollectStyleText(clip), "clip-rule");
+    if (rule.empty()) rule = TrimSvgBlanks(clip->GetAttribute("clip-rule"));
+    (rule == "evenodd" ? anyEvenOdd : anyNonZero) = true;
+    EmitClipGeometry(child, OwnTransform(child), childState.FontSize);
+  }
+  return anyEvenOdd && !anyNonZero;
+}
+
+bool TLumoraSvgRendererBase::ContributesToClip(const TDOMElement* child,
+                                               const TLumoraSvgState& state, bool asMask) {
+  if (!state.Visible || IsDisplayNone(child)) return false;
+  if (!asMask) return true;
+  // Mask content counts by its geometry, but content that would leave no
+  // luminance (no paint, fully transparent, black) masks everything away.
+  if (!(state.Opacity > 0)) return false;
+  const auto shows = [](bool has, const std::string& url, const TLumoraWebColor& color,
+                        float opacity) {
+    if (!has || !(opacity > 0)) return false;
+    return !url.empty() || (color.Alpha != 0 && (color.Red | color.Green | color.Blue) != 0);
+  };
+  return shows(state.HasFill, state.FillUrl, state.Fill, state.FillOpacity) ||
+         shows(state.HasStroke, state.StrokeUrl, state.Stroke, state.StrokeOpacity);
 }
 
 bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
@@ -71,24 +106,24 @@ bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
   }
   const std::string href = image ? GetHref(image) : std::string();
   if (!href.empty()) {
-    const float w = LengthAttr(image, "width");
-    const float h = LengthAttr(image, "height");
+    const float font = State.FontSize;
+    const float w = LengthAttr(image, "width", kX, font);
+    const float h = LengthAttr(image, "height", kY, font);
     if (!(w > 0 && h > 0)) return false;
     // An image that may not be read masks nothing, as one that fails to load.
     const std::string resolved = ResolveImageHref(href);
     if (resolved.empty()) return false;
-    BeginMask(resolved, LengthAttr(image, "x"), LengthAttr(image, "y"), w, h);
+    BeginMask(resolved, LengthAttr(image, "x", kX, font), LengthAttr(image, "y", kY, font), w, h);
     return true;
   }
 
-  for (const TDOMNode* node = mask->FirstChild.get(); node; node = node->NextSibling.get())
-    if (const TDOMElement* child = AsElement(node)) EmitClipGeometry(child, OwnTransform(child));
-  ClipToPath();
+  // A mask without visible content hides the element, as an empty clip does.
+  ClipToPath(EmitClipChildren(mask, true));
   return false;
 }
 
-void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element,
-                                              const TLumoraSvgMatrix& m) {
+void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m,
+                                              float font) {
   // Clip outlines are emitted afresh for every element that uses them, so
   // they draw on the render's budget like drawn elements do.
   if (!SpendVisits(1)) return;
@@ -105,30 +140,32 @@ void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element,
       break;
     }
     case TLumoraSvgTag::Rect: {
-      const float w = LengthAttr(element, "width");
-      const float h = LengthAttr(element, "height");
-      float rx = LengthAttr(element, "rx");
-      float ry = LengthAttr(element, "ry");
+      const float w = LengthAttr(element, "width", kX, font);
+      const float h = LengthAttr(element, "height", kY, font);
+      float rx = LengthAttr(element, "rx", kX, font);
+      float ry = LengthAttr(element, "ry", kY, font);
       // Unlike a drawn rect, an explicit 0 follows the other radius too.
       if (rx > 0 && ry == 0) ry = rx;
       if (ry > 0 && rx == 0) rx = ry;
       if (w > 0 && h > 0)
-        EmitRectOutline(sink, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h, rx, ry);
+        EmitRectOutline(sink, LengthAttr(element, "x", kX, font),
+                        LengthAttr(element, "y", kY, font), w, h, rx, ry);
       break;
     }
     case TLumoraSvgTag::Circle: {
-      const float r = LengthAttr(element, "r");
+      const float r = LengthAttr(element, "r", kOther, font);
       if (r > 0) {
-        EmitEllipse(sink, LengthAttr(element, "cx"), LengthAttr(element, "cy"), r, r);
+        EmitEllipse(sink, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font),
+                    r, r);
         sink.ClosePath();
       }
       break;
     }
     case TLumoraSvgTag::Ellipse: {
-      const float rx = LengthAttr(element, "rx");
-      const float ry = LengthAttr(element, "ry");
-      if (rx > 0 && ry > 0) {
-        EmitEllipse(sink, LengthAttr(element, "cx"), LengthAttr(element, "cy"), rx, ry);
+      float rx = 0, ry = 0;
+      if (EllipseRadii(element, font, rx, ry)) {
+        EmitEllipse(sink, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font),
+                    rx, ry);
         sink.ClosePath();
       }
       break;
@@ -143,7 +180,7 @@ void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element,
       const TDOMElement* target = FindHrefTarget(Ids, GetHref(element));
       if (target == nullptr || UseDepth >= kMaxSvgUseDepth) break;
       TLumoraSvgDepthLevel level(UseDepth);
-      EmitClipGeometry(target, m);
+      EmitClipGeometry(target, m, font);
       break;
     }
     default:

@@ -138,10 +138,7 @@ void TLumoraSvgRendererBase::RenderElement(const TDOMElement* element,
   if (element == nullptr || WalkDepth >= kMaxSvgWalkDepth || --VisitBudget < 0) return;
   TLumoraSvgDepthLevel level(WalkDepth);
 
-  std::string display = element->GetAttribute("display");
-  if (display.empty()) display = GetStyleProperty(element->GetAttribute("style"), "display");
-  if (display.empty()) display = GetStyleProperty(Styles.CollectStyleText(element), "display");
-  if (display == "none") return;
+  if (IsDisplayNone(element)) return;
 
   const TLumoraSvgTag tag = ClassifySvgTag(element->TagName);
   switch (tag) {
@@ -186,6 +183,13 @@ void TLumoraSvgRendererBase::RenderElement(const TDOMElement* element,
   }
 }
 
+bool TLumoraSvgRendererBase::IsDisplayNone(const TDOMElement* element) const {
+  std::string display = element->GetAttribute("display");
+  if (display.empty()) display = GetStyleProperty(element->GetAttribute("style"), "display");
+  if (display.empty()) display = GetStyleProperty(Styles.CollectStyleText(element), "display");
+  return display == "none";
+}
+
 TLumoraSvgRendererBase::TLumoraSvgWrappers TLumoraSvgRendererBase::BeginWrappers(
     const TDOMElement* element, const TLumoraSvgState& state, bool withMask) {
   TLumoraSvgWrappers wrappers;
@@ -217,14 +221,19 @@ bool TLumoraSvgRendererBase::BeginOpacityLayer(const TLumoraSvgState& state) {
 }
 
 void TLumoraSvgRendererBase::ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w,
-                                                 float h) {
+                                                 float h, float& viewportWidth,
+                                                 float& viewportHeight) {
+  viewportWidth = w;
+  viewportHeight = h;
   float x = 0, y = 0, width = 0, height = 0;
   ParseViewBox(viewBoxElement->GetAttribute("viewBox"), x, y, width, height);
   if (!(width > kNegligible && height > kNegligible && w > kNegligible && h > kNegligible)) return;
-  const float sx = w / width;
-  const float sy = h / height;
-  if (!IsNegligible(sx - 1) || !IsNegligible(sy - 1)) ConcatTransform(MatrixScale(sx, sy));
-  if (!IsNegligible(x) || !IsNegligible(y)) ConcatTransform(MatrixTranslate(-x, -y));
+  viewportWidth = width;
+  viewportHeight = height;
+  const TLumoraSvgMatrix m = ViewBoxTransform(
+      x, y, width, height, ParseAspectRatio(viewBoxElement->GetAttribute("preserveAspectRatio")), 0,
+      0, w, h);
+  if (!IsNearIdentity(m)) ConcatTransform(m);
 }
 
 void TLumoraSvgRendererBase::RenderUse(const TDOMElement* element, const TLumoraSvgState& state) {
@@ -235,8 +244,8 @@ void TLumoraSvgRendererBase::RenderUse(const TDOMElement* element, const TLumora
   for (const TDOMElement* open : OpenUses)
     if (open == element) return;
 
-  const float x = ParseLength(GetAttr(element, "x", "0"));
-  const float y = ParseLength(GetAttr(element, "y", "0"));
+  const float x = LengthAttr(element, "x", TLumoraSvgLengthAxis::X, state.FontSize);
+  const float y = LengthAttr(element, "y", TLumoraSvgLengthAxis::Y, state.FontSize);
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   if (!IsNegligible(x) || !IsNegligible(y)) ConcatTransform(MatrixTranslate(x, y));
 
@@ -249,9 +258,14 @@ void TLumoraSvgRendererBase::RenderUse(const TDOMElement* element, const TLumora
     if (ClassifySvgTag(target->TagName) != TLumoraSvgTag::Symbol) {
       RenderElement(target, targetState);
     } else {
-      const float w = ParseLength(GetAttr(element, "width", "0"));
-      const float h = ParseLength(GetAttr(element, "height", "0"));
-      ApplyViewBoxMapping(target, w, h);
+      // A symbol's viewport is the use's size, all of the current one when
+      // not given.
+      const float w = LengthAttr(element, "width", TLumoraSvgLengthAxis::X, state.FontSize, "100%");
+      const float h =
+          LengthAttr(element, "height", TLumoraSvgLengthAxis::Y, state.FontSize, "100%");
+      float viewportWidth = 0, viewportHeight = 0;
+      ApplyViewBoxMapping(target, w, h, viewportWidth, viewportHeight);
+      const TViewportScope viewport(Styles, viewportWidth, viewportHeight);
       RenderChildren(target, targetState);
     }
   }
@@ -260,10 +274,12 @@ void TLumoraSvgRendererBase::RenderUse(const TDOMElement* element, const TLumora
 
 void TLumoraSvgRendererBase::RenderNestedSvg(const TDOMElement* element,
                                              const TLumoraSvgState& state) {
-  const float x = ParseLength(GetAttr(element, "x", "0"));
-  const float y = ParseLength(GetAttr(element, "y", "0"));
-  const float w = ParseLength(GetAttr(element, "width", "0"));
-  const float h = ParseLength(GetAttr(element, "height", "0"));
+  // Without a size a nested viewport takes all of the current one.
+  const float font = state.FontSize;
+  const float x = LengthAttr(element, "x", TLumoraSvgLengthAxis::X, font);
+  const float y = LengthAttr(element, "y", TLumoraSvgLengthAxis::Y, font);
+  const float w = LengthAttr(element, "width", TLumoraSvgLengthAxis::X, font, "100%");
+  const float h = LengthAttr(element, "height", TLumoraSvgLengthAxis::Y, font, "100%");
   std::string overflow = LowerCaseAscii(TrimSvgBlanks(element->GetAttribute("overflow")));
   if (overflow.empty()) overflow = GetStyleProperty(Styles.CollectStyleText(element), "overflow");
   const bool clipped = overflow != "visible" && w > 0 && h > 0;
@@ -278,8 +294,12 @@ void TLumoraSvgRendererBase::RenderNestedSvg(const TDOMElement* element,
     ClosePath();
     ClipToPath();
   }
-  ApplyViewBoxMapping(element, w, h);
-  RenderChildren(element, state);
+  float viewportWidth = 0, viewportHeight = 0;
+  ApplyViewBoxMapping(element, w, h, viewportWidth, viewportHeight);
+  {
+    const TViewportScope viewport(Styles, viewportWidth, viewportHeight);
+    RenderChildren(element, state);
+  }
   EndWrappers(wrappers);
 }
 

@@ -46,6 +46,8 @@ bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& he
   SourceBytes = static_cast<int64_t>(source.size());
 
   ApplyRootAttributes(width, height);
+  Styles.ViewportWidth = ViewBoxWidth;
+  Styles.ViewportHeight = ViewBoxHeight;
   State = TLumoraSvgState();
   SystemLanguage = "en";
   CollectDefinitions(Root);
@@ -94,7 +96,12 @@ void TLumoraSvgRendererBase::SetCurrentColor(const TLumoraWebColor& value) {
 void TLumoraSvgRendererBase::RenderDocument() {
   if (Root == nullptr) return;
   ResetVisitBudget();
+  // The root's own display and opacity apply to the whole picture.
+  if (IsDisplayNone(Root)) return;
+  const TViewportScope viewport(Styles, ViewBoxWidth, ViewBoxHeight);
+  const bool layer = BeginOpacityLayer(State);
   RenderChildren(Root, State);
+  if (layer) EndLayer();
 }
 
 void TLumoraSvgRendererBase::ResetVisitBudget() {
@@ -112,10 +119,13 @@ void TLumoraSvgRendererBase::DrawTextRun(const std::string&, float, float, const
 
 void TLumoraSvgRendererBase::DrawText(const std::string& text, float x, float y,
                                       const TLumoraSvgState& state) {
-  DrawTextRun(text, x, y, state);
+  // Hidden text still takes its room on the line.
+  if (state.Visible) DrawTextRun(text, x, y, state);
 }
 
 void TLumoraSvgRendererBase::DrawImage(const std::string&, float, float, float, float) {}
+
+bool TLumoraSvgRendererBase::ImageSize(const std::string&, float&, float&) { return false; }
 
 void TLumoraSvgRendererBase::ClearImageCache() {}
 

@@ -26,6 +26,7 @@
 #include "render/svg/SvgPathData.h"
 #include "render/svg/SvgState.h"
 #include "render/svg/SvgStyle.h"
+#include "render/svg/SvgValues.h"
 
 namespace lumora {
 
@@ -76,7 +77,8 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   virtual void EndLayer() = 0;
   // Intersects the clip with the current path (non-zero rule) until the
   // matching RestoreState, then starts an empty path.
-  virtual void ClipToPath() = 0;
+  // evenOdd: the even-odd rule instead.
+  virtual void ClipToPath(bool evenOdd = false) = 0;
   // Masks later drawing with the image `href` names, stretched over the
   // rectangle; EndMask does nothing when the image could not be loaded.
   virtual void BeginMask(const std::string& href, float x, float y, float w, float h) = 0;
@@ -88,6 +90,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // The advance width that drawing the text with this state produces.
   virtual float MeasureText(const std::string& text, const TLumoraSvgState& state) = 0;
   virtual void DrawImage(const std::string& href, float x, float y, float w, float h);
+  // The picture's own size, when the image loads; for fitting it into its
+  // box.
+  virtual bool ImageSize(const std::string& href, float& w, float& h);
   // Releases every image decoded for this document.
   virtual void ClearImageCache();
   virtual void RenderTextElement(const TDOMElement* element, const TLumoraSvgState& state);
@@ -168,9 +173,39 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
                                    bool withMask);
   void EndWrappers(const TLumoraSvgWrappers& wrappers);
 
+  // A length attribute in user units (`fallback` when absent), with
+  // percentages of the current viewport and em and ex of the font size.
+  float LengthAttr(const TDOMElement* element, std::string_view name, TLumoraSvgLengthAxis axis,
+                   float fontSize, std::string_view fallback = "0") const;
+  TLumoraSvgLengthBasis LengthBasis(float fontSize) const {
+    return {Styles.ViewportWidth, Styles.ViewportHeight, fontSize};
+  }
+  // Makes (width, height) the viewport percentages refer to until the
+  // scope ends.
+  class TViewportScope {
+   public:
+    TViewportScope(TLumoraSvgStyles& styles, float width, float height)
+        : Styles(styles), Width(styles.ViewportWidth), Height(styles.ViewportHeight) {
+      Styles.ViewportWidth = width;
+      Styles.ViewportHeight = height;
+    }
+    ~TViewportScope() {
+      Styles.ViewportWidth = Width;
+      Styles.ViewportHeight = Height;
+    }
+    TViewportScope(const TViewportScope&) = delete;
+    TViewportScope& operator=(const TViewportScope&) = delete;
+
+   private:
+    TLumoraSvgStyles& Styles;
+    float Width, Height;
+  };
+
   // Concatenates the transform attribute unless it is the identity within
   // 0.0001.
   void ApplyTransformAttr(const TDOMElement* element);
+  // display="none", from the attribute, the style attribute or the rules.
+  bool IsDisplayNone(const TDOMElement* element) const;
   // Begins a layer for an opacity below 1.
   bool BeginOpacityLayer(const TLumoraSvgState& state);
   // Clipping by the element's clip-path and masking by its mask reference.
@@ -186,6 +221,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   void RenderCircle(const TDOMElement* element, const TLumoraSvgState& state);
   void RenderEllipse(const TDOMElement* element, const TLumoraSvgState& state);
   void RenderLine(const TDOMElement* element, const TLumoraSvgState& state);
+  // An ellipse's radii, a missing or auto one taking the other's length;
+  // false when nothing is to be drawn.
+  bool EllipseRadii(const TDOMElement* element, float fontSize, float& rx, float& ry) const;
   // closed: a polygon, which draws no markers.
   void RenderPoly(const TDOMElement* element, const TLumoraSvgState& state, bool closed);
   void RenderPathElement(const TDOMElement* element, const TLumoraSvgState& state);
@@ -199,8 +237,12 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
                   const TLumoraSvgState& state, bool isStart);
 
   // One element's outline for a clip, every point mapped by m; paints
-  // nothing.
-  void EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m);
+  // nothing. `font` sizes em lengths.
+  void EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m, float font);
+  // The outlines of a clipPath's or mask's children that take part; true
+  // when they all clip by the even-odd rule.
+  bool EmitClipChildren(const TDOMElement* clip, bool asMask);
+  bool ContributesToClip(const TDOMElement* child, const TLumoraSvgState& state, bool asMask);
 
   // Text layout: the pen (x, y) moves along the baseline as runs are drawn.
   void DrawAnchoredText(const TDOMElement* element, const TLumoraSvgState& state, float& x,
@@ -217,9 +259,11 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // Charges path data or a point list by its numbers.
   void SpendPathVisits(size_t numbers);
 
-  // Maps a viewBox onto a w x h viewport by scaling (each axis on its own)
-  // and moving its origin, when the viewBox and viewport are both positive.
-  void ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w, float h);
+  // Maps the element's viewBox onto a w x h viewport as its
+  // preserveAspectRatio says, when the viewBox and viewport are both
+  // positive; the viewport's size in the new user space comes back.
+  void ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w, float h,
+                           float& viewportWidth, float& viewportHeight);
 
   // Ids, gradients and style sheets of the whole document, in document order.
   void CollectDefinitions(const TDOMElement* root);

@@ -9,17 +9,24 @@
 
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgRendererBase.h"
+#include "render/svg/SvgTransform.h"
 #include "render/svg/SvgValues.h"
 
 namespace lumora {
 
 namespace {
 
-float LengthAttr(const TDOMElement* element, std::string_view name) {
-  return ParseLength(GetAttr(element, name, "0"));
-}
+constexpr auto kX = TLumoraSvgLengthAxis::X;
+constexpr auto kY = TLumoraSvgLengthAxis::Y;
+constexpr auto kOther = TLumoraSvgLengthAxis::Other;
 
 }  // namespace
+
+float TLumoraSvgRendererBase::LengthAttr(const TDOMElement* element, std::string_view name,
+                                         TLumoraSvgLengthAxis axis, float fontSize,
+                                         std::string_view fallback) const {
+  return ResolveLength(GetAttr(element, name, fallback), axis, LengthBasis(fontSize));
+}
 
 TLumoraSvgMappedSink::TLumoraSvgMappedSink(TLumoraSvgPathSink& target, const TLumoraSvgMatrix& m)
     : Target(target), M(m), Identity(IsNearIdentity(m)) {}
@@ -211,6 +218,7 @@ size_t CountPathNumbers(const TLumoraSvgPathCmdList& commands) {
 
 void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement* element, TLumoraSvgTag tag,
                                         const TLumoraSvgState& state) {
+  if (!state.Visible) return;
   switch (tag) {
     case TLumoraSvgTag::Rect:
       return RenderRect(element, state);
@@ -233,26 +241,30 @@ void TLumoraSvgRendererBase::RenderLeaf(const TDOMElement* element, TLumoraSvgTa
 }
 
 void TLumoraSvgRendererBase::RenderRect(const TDOMElement* element, const TLumoraSvgState& state) {
-  const float w = LengthAttr(element, "width");
-  const float h = LengthAttr(element, "height");
+  const float font = state.FontSize;
+  const float w = LengthAttr(element, "width", kX, font);
+  const float h = LengthAttr(element, "height", kY, font);
   if (!(w > 0 && h > 0)) return;
-  float rx = LengthAttr(element, "rx");
-  float ry = LengthAttr(element, "ry");
+  float rx = LengthAttr(element, "rx", kX, font);
+  float ry = LengthAttr(element, "ry", kY, font);
   // A missing radius follows the other; an explicit 0 keeps square corners.
   if (rx > 0 && ry == 0 && !HasSvgAttribute(element, "ry")) ry = rx;
   if (ry > 0 && rx == 0 && !HasSvgAttribute(element, "rx")) rx = ry;
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitRectOutline(*this, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h, rx, ry);
+  EmitRectOutline(*this, LengthAttr(element, "x", kX, font), LengthAttr(element, "y", kY, font), w,
+                  h, rx, ry);
   PaintPath(state);
   EndWrappers(wrappers);
 }
 
 void TLumoraSvgRendererBase::RenderCircle(const TDOMElement* element,
                                           const TLumoraSvgState& state) {
-  const float r = LengthAttr(element, "r");
+  const float font = state.FontSize;
+  const float r = LengthAttr(element, "r", kOther, font);
   if (!(r > 0)) return;
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), r, r);
+  EmitEllipse(*this, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font), r,
+              r);
   ClosePath();
   PaintPath(state);
   EndWrappers(wrappers);
@@ -260,21 +272,38 @@ void TLumoraSvgRendererBase::RenderCircle(const TDOMElement* element,
 
 void TLumoraSvgRendererBase::RenderEllipse(const TDOMElement* element,
                                            const TLumoraSvgState& state) {
-  const float rx = LengthAttr(element, "rx");
-  const float ry = LengthAttr(element, "ry");
-  if (!(rx > 0 && ry > 0)) return;
+  const float font = state.FontSize;
+  float rx = 0, ry = 0;
+  if (!EllipseRadii(element, font, rx, ry)) return;
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitEllipse(*this, LengthAttr(element, "cx"), LengthAttr(element, "cy"), rx, ry);
+  EmitEllipse(*this, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font), rx,
+              ry);
   ClosePath();
   PaintPath(state);
   EndWrappers(wrappers);
 }
 
+bool TLumoraSvgRendererBase::EllipseRadii(const TDOMElement* element, float fontSize, float& rx,
+                                          float& ry) const {
+  // A radius that is missing or auto takes the other one's length.
+  const auto given = [&](std::string_view name) {
+    const std::string text = element->GetAttribute(name);
+    const std::string_view value = TrimSvgBlanks(text);
+    return !value.empty() && value != "auto";
+  };
+  const bool hasRx = given("rx"), hasRy = given("ry");
+  if (!hasRx && !hasRy) return false;
+  rx = LengthAttr(element, hasRx ? "rx" : "ry", hasRx ? kX : kY, fontSize);
+  ry = LengthAttr(element, hasRy ? "ry" : "rx", hasRy ? kY : kX, fontSize);
+  return rx > 0 && ry > 0;
+}
+
 void TLumoraSvgRendererBase::RenderLine(const TDOMElement* element, const TLumoraSvgState& state) {
   // A line has no area: unstroked it shows nothing, markers included.
   if (!state.HasStroke) return;
-  const float x1 = LengthAttr(element, "x1"), y1 = LengthAttr(element, "y1");
-  const float x2 = LengthAttr(element, "x2"), y2 = LengthAttr(element, "y2");
+  const float font = state.FontSize;
+  const float x1 = LengthAttr(element, "x1", kX, font), y1 = LengthAttr(element, "y1", kY, font);
+  const float x2 = LengthAttr(element, "x2", kX, font), y2 = LengthAttr(element, "y2", kY, font);
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   MoveTo(x1, y1);
   LineTo(x2, y2);
@@ -327,14 +356,34 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
 
 void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumoraSvgState& state) {
   const std::string href = GetHref(element);
-  const float w = LengthAttr(element, "width");
-  const float h = LengthAttr(element, "height");
-  if (href.empty() || !(w > 0 && h > 0)) return;
+  if (href.empty()) return;
   const std::string resolved = ResolveImageHref(href);
   if (resolved.empty()) return;
-  // preserveAspectRatio is not read: the image is stretched.
+  const float font = state.FontSize;
+  float w = LengthAttr(element, "width", kX, font);
+  float h = LengthAttr(element, "height", kY, font);
+  // A missing size comes from the picture, keeping its proportions.
+  float imageWidth = 0, imageHeight = 0;
+  const bool sized =
+      ImageSize(resolved, imageWidth, imageHeight) && imageWidth > 0 && imageHeight > 0;
+  const bool hasW = HasSvgAttribute(element, "width"), hasH = HasSvgAttribute(element, "height");
+  if (sized && !hasW) w = hasH ? h * imageWidth / imageHeight : imageWidth;
+  if (sized && !hasH) h = hasW ? w * imageHeight / imageWidth : imageHeight;
+  if (!(w > 0 && h > 0)) return;
+  const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  DrawImage(resolved, LengthAttr(element, "x"), LengthAttr(element, "y"), w, h);
+  const TLumoraSvgAspectRatio aspect =
+      ParseAspectRatio(element->GetAttribute("preserveAspectRatio"));
+  if (!sized || aspect.None) {
+    DrawImage(resolved, x, y, w, h);
+  } else {
+    if (aspect.Slice) {
+      EmitRectOutline(*this, x, y, w, h, 0, 0);
+      ClipToPath();
+    }
+    const TLumoraSvgMatrix m = ViewBoxTransform(0, 0, imageWidth, imageHeight, aspect, x, y, w, h);
+    DrawImage(resolved, m.E, m.F, imageWidth * m.A, imageHeight * m.D);
+  }
   EndWrappers(wrappers);
 }
 

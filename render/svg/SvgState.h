@@ -110,6 +110,9 @@ struct TLumoraSvgState {
   std::string StrokeUrl;
   TLumoraSvgBlendMode BlendMode = TLumoraSvgBlendMode::Normal;
   bool PreserveSpace = false;
+  // visibility: hidden and collapse draw nothing, while descendants may
+  // show themselves again.
+  bool Visible = true;
   bool PaintOrderStrokeFirst = false;
   // Added to y while a tspan's text is drawn; negative moves up.
   float BaselineShift = 0;

@@ -8,6 +8,7 @@
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/StrUtils.h"
 #include "render/svg/SvgColors.h"
+#include "render/svg/SvgElementWalk.h"
 #include "render/svg/SvgValues.h"
 
 namespace lumora {
@@ -30,8 +31,39 @@ bool Contains(std::string_view s, std::string_view part) {
 
 // Calls `take(name, value)` for every "name: value" piece of a declaration
 // text, in order, with the name lower-cased.
+// The text without its /* comments */, which would otherwise swallow the
+// declarations around them.
+std::string WithoutComments(std::string_view text) {
+  std::string result;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t open = text.find("/*", at);
+    if (open == std::string_view::npos) break;
+    result.append(text.substr(at, open - at));
+    const size_t close = text.find("*/", open + 2);
+    at = close == std::string_view::npos ? text.size() : close + 2;
+  }
+  result.append(text.substr(std::min(at, text.size())));
+  return result;
+}
+
+// The value without a trailing "!important"; `important` tells whether it
+// had one.
+std::string_view WithoutImportant(std::string_view value, bool& important) {
+  important = false;
+  const size_t bang = value.rfind('!');
+  if (bang == std::string_view::npos) return value;
+  std::string_view marker = TrimSvgBlanks(value.substr(bang + 1));
+  if (!SameAsLowerAscii(marker, "important")) return value;
+  important = true;
+  return TrimSvgBlanks(value.substr(0, bang));
+}
+
 template <typename Take>
-void ForEachDeclaration(std::string_view text, Take take) {
+void ForEachDeclaration(std::string_view source, Take take) {
+  const std::string uncommented =
+      source.find("/*") == std::string_view::npos ? std::string() : WithoutComments(source);
+  const std::string_view text = uncommented.empty() ? source : std::string_view(uncommented);
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(';', start);
@@ -39,7 +71,9 @@ void ForEachDeclaration(std::string_view text, Take take) {
     const std::string_view piece = TrimSvgBlanks(text.substr(start, end - start));
     const size_t colon = piece.find(':');
     if (colon != std::string_view::npos) {
-      take(LowerCaseAscii(TrimRight(piece.substr(0, colon))), TrimLeft(piece.substr(colon + 1)));
+      bool important = false;
+      const std::string_view value = WithoutImportant(TrimLeft(piece.substr(colon + 1)), important);
+      take(LowerCaseAscii(TrimRight(piece.substr(0, colon))), value, important);
     }
     start = end + 1;
   }
@@ -166,14 +200,101 @@ void TLumoraSvgStyles::ParseStyleSheet(std::string_view text) {
 }
 
 void TLumoraSvgStyles::AddStyleRule(std::string_view selector, std::string_view body) {
-  const size_t space = selector.rfind(' ');
-  const std::string_view part =
-      space == std::string_view::npos ? selector : selector.substr(space + 1);
+  // The last compound: after the last combinator outside an attribute test.
+  size_t start = 0;
+  int brackets = 0;
+  for (size_t i = 0; i < selector.size(); ++i) {
+    const char c = selector[i];
+    if (c == '[') ++brackets;
+    if (c == ']' && brackets > 0) --brackets;
+    if (brackets == 0 && (IsSvgBlank(c) || c == '>' || c == '+' || c == '~')) start = i + 1;
+  }
+  const std::string_view part = selector.substr(start);
   if (part.empty()) return;
+  if (part == "*") return MergeStyleRule("*", body);
+  if (const size_t hash = part.find('#'); hash != std::string_view::npos) {
+    // An id, alone or after a tag name; ids compare exactly.
+    const std::string_view id = part.substr(hash + 1);
+    if (id.empty() || id.find_first_of(".[:#") != std::string_view::npos) return;
+    const std::string_view tag = part.substr(0, hash);
+    if (tag.empty() || tag == "*") return MergeStyleRule("#" + std::string(id), body);
+    if (IsAsciiLetter(tag.front()))
+      MergeStyleRule("@" + LowerCaseAscii(tag) + "#" + std::string(id), body);
+    return;
+  }
+  if (const size_t open = part.find('['); open != std::string_view::npos) {
+    if (TLumoraSvgAttributeRule rule; ReadAttributeSelector(part, open, rule)) {
+      rule.Body = std::string(body);
+      AttributeRules.push_back(std::move(rule));
+    }
+    return;
+  }
   if (part.front() == '.' && part.size() > 1) {
     MergeStyleRule(LowerCaseAscii(part.substr(1)), body);
   } else if (part.find('.', 1) != std::string_view::npos || IsAsciiLetter(part.front())) {
     MergeStyleRule("@" + LowerCaseAscii(part), body);
+  }
+}
+
+bool TLumoraSvgStyles::ReadAttributeSelector(std::string_view part, size_t open,
+                                             TLumoraSvgAttributeRule& rule) {
+  const size_t close = part.find(']', open);
+  if (close == std::string_view::npos || close + 1 != part.size()) return false;
+  const std::string_view tag = part.substr(0, open);
+  if (!tag.empty() && tag != "*" && !IsAsciiLetter(tag.front())) return false;
+  if (tag.find_first_of(".:#") != std::string_view::npos) return false;
+  rule.Tag = tag == "*" ? std::string() : LowerCaseAscii(tag);
+  const std::string_view inside = part.substr(open + 1, close - open - 1);
+  const size_t equals = inside.find('=');
+  if (equals == std::string_view::npos) {
+    rule.Name = std::string(TrimSvgBlanks(inside));
+    rule.Operator = 0;
+    return !rule.Name.empty();
+  }
+  size_t nameEnd = equals;
+  rule.Operator = '=';
+  if (equals > 0 && std::string_view("~^$*|").find(inside[equals - 1]) != std::string_view::npos) {
+    rule.Operator = inside[equals - 1];
+    nameEnd = equals - 1;
+  }
+  rule.Name = std::string(TrimSvgBlanks(inside.substr(0, nameEnd)));
+  std::string_view value = TrimSvgBlanks(inside.substr(equals + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  rule.Value = std::string(value);
+  return !rule.Name.empty();
+}
+
+bool TLumoraSvgAttributeRule::Matches(const TDOMElement& element, const std::string& tag) const {
+  if (!Tag.empty() && Tag != tag) return false;
+  if (!HasSvgAttribute(&element, Name)) return false;
+  if (Operator == 0) return true;
+  const std::string actual = element.GetAttribute(Name);
+  const std::string_view a = actual;
+  switch (Operator) {
+    case '=':
+      return a == Value;
+    case '^':
+      return !Value.empty() && a.starts_with(Value);
+    case '$':
+      return !Value.empty() && a.ends_with(Value);
+    case '*':
+      return !Value.empty() && a.find(Value) != std::string_view::npos;
+    case '|':
+      return a == Value || a.starts_with(Value + "-");
+    case '~': {
+      size_t at = 0;
+      while (at < a.size()) {
+        while (at < a.size() && IsSvgBlank(a[at])) ++at;
+        const size_t start = at;
+        while (at < a.size() && !IsSvgBlank(a[at])) ++at;
+        if (at > start && a.substr(start, at - start) == Value) return true;
+      }
+      return false;
+    }
+    default:
+      return false;
   }
 }
 
@@ -188,14 +309,19 @@ void TLumoraSvgStyles::MergeStyleRule(const std::string& key, std::string_view b
 std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const {
   std::string result;
   if (!element) return result;
-  if (!CssRules.empty()) {
+  if (!CssRules.empty() || !AttributeRules.empty()) {
     const std::string tag = LowerCaseAscii(element->TagName);
     auto appendRule = [&](const std::string& key) {
       if (result.size() >= kMaxSvgElementStyleBytes) return;
       const auto it = CssRules.find(key);
       if (it != CssRules.end()) AppendStyleText(result, it->second);
     };
+    // Lowest specificity first: universal, element, attribute, class, id.
+    appendRule("*");
     if (!tag.empty()) appendRule("@" + tag);
+    for (const TLumoraSvgAttributeRule& rule : AttributeRules)
+      if (result.size() < kMaxSvgElementStyleBytes && rule.Matches(*element, tag))
+        AppendStyleText(result, rule.Body);
     const std::string classes = element->GetAttributeAnsi("class");
     std::string_view rest = classes;
     while (!rest.empty() && result.size() < kMaxSvgElementStyleBytes) {
@@ -213,13 +339,37 @@ std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const
       if (!tag.empty()) appendRule("@" + tag + "." + lowerName);
     }
   }
+  if (!CssRules.empty()) {
+    const std::string id = element->GetAttributeAnsi("id");
+    if (!id.empty()) {
+      const auto appendRule = [&](const std::string& key) {
+        const auto it = CssRules.find(key);
+        if (it != CssRules.end() && result.size() < kMaxSvgElementStyleBytes)
+          AppendStyleText(result, it->second);
+      };
+      appendRule("#" + id);
+      appendRule("@" + LowerCaseAscii(element->TagName) + "#" + id);
+    }
+  }
   const std::string style = element->GetAttributeAnsi("style");
   if (!style.empty()) AppendStyleText(result, style);
+  // Declarations marked !important outrank every unmarked one: repeated at
+  // the end, they win.
+  if (result.find('!') != std::string::npos) {
+    std::string important;
+    ForEachDeclaration(result, [&](const std::string& name, std::string_view value, bool marked) {
+      if (!marked) return;
+      AppendStyleText(important, name);
+      important += ':';
+      important += value;
+    });
+    if (!important.empty()) AppendStyleText(result, important);
+  }
   return result;
 }
 
 void TLumoraSvgStyles::ParseDeclarations(std::string_view text) {
-  ForEachDeclaration(text, [&](std::string name, std::string_view value) {
+  ForEachDeclaration(text, [&](std::string name, std::string_view value, bool) {
     Declarations[std::move(name)] = std::string(value);
   });
 }
@@ -244,7 +394,6 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   if (value != "inherit") ParseColor(value, state.Color);
   ApplyPaint(property("fill"), state, context, state.Fill, state.HasFill, state.FillUrl);
   ApplyPaint(property("stroke"), state, context, state.Stroke, state.HasStroke, state.StrokeUrl);
-  if (TryParseNumber(property("stroke-width"), number)) state.StrokeWidth = number;
   state.LineCap = KeywordValue(property("stroke-linecap"), kLineCaps, state.LineCap);
   state.LineJoin = KeywordValue(property("stroke-linejoin"), kLineJoins, state.LineJoin);
   value = property("stroke-dasharray");
@@ -268,6 +417,12 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   if (!value.empty()) state.FontFamily = NormalizeFontFamily(value);
   value = property("font-size");
   if (!value.empty()) state.FontSize = ParseRelativeLength(value, state.FontSize);
+  // After the font size, which em widths scale with.
+  value = property("stroke-width");
+  if (TryParseNumber(value, number)) {
+    state.StrokeWidth = ResolveLength(value, TLumoraSvgLengthAxis::Other,
+                                      {ViewportWidth, ViewportHeight, state.FontSize});
+  }
   value = property("font-weight");
   if (value == "bold") {
     state.FontWeight = 700;
@@ -337,6 +492,12 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
     value = property(name);
     if (!value.empty()) *field = value == "none" ? std::string() : value;
   }
+  value = TrimSvgBlanks(property("visibility"));
+  if (value == "hidden" || value == "collapse") {
+    state.Visible = false;
+  } else if (value == "visible") {
+    state.Visible = true;
+  }
   value = GetAttr(element, "space");
   if (value == "preserve") {
     state.PreserveSpace = true;
@@ -376,7 +537,7 @@ std::string GetTextContent(const TDOMElement* element) {
 std::string GetStyleProperty(std::string_view text, std::string_view name) {
   const std::string wanted = LowerCaseAscii(name);
   std::string result;
-  ForEachDeclaration(text, [&](const std::string& declared, std::string_view value) {
+  ForEachDeclaration(text, [&](const std::string& declared, std::string_view value, bool) {
     if (declared == wanted) result = std::string(TrimSvgBlanks(value));
   });
   return result;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
@@ -24,6 +25,17 @@ struct TLumoraSvgContextPaint {
   bool HasContextStroke = false;
 };
 
+// A rule whose selector ends in an attribute test, [name], [name=value] or
+// [name OP= value] with OP one of ~ ^ $ * |, optionally after a tag name.
+struct TLumoraSvgAttributeRule {
+  std::string Tag;  // lower case; empty for any element
+  std::string Name;
+  char Operator = 0;  // 0 for a bare presence test
+  std::string Value;
+  std::string Body;
+  bool Matches(const TDOMElement& element, const std::string& lowerTag) const;
+};
+
 class TLumoraSvgStyles {
  public:
   // Adds the rules of one style sheet. Braces do not nest and comments are
@@ -33,6 +45,10 @@ class TLumoraSvgStyles {
   // "rect" gives "@rect", "rect.warn" gives "@rect.warn"; id, universal and
   // attribute selectors add nothing.
   void AddStyleRule(std::string_view selector, std::string_view body);
+  // The attribute test at `open` of a selector's last part; false when it
+  // is not one this style system reads.
+  static bool ReadAttributeSelector(std::string_view part, size_t open,
+                                    TLumoraSvgAttributeRule& rule);
   // Appends to an existing rule's text after ";", so later declarations win.
   void MergeStyleRule(const std::string& key, std::string_view body);
   // The element's declaration text, lowest precedence first: its element
@@ -52,10 +68,20 @@ class TLumoraSvgStyles {
                     const TLumoraSvgState& parent, const TLumoraSvgContextPaint& context = {});
 
   // Drops every rule (the declarations are scratch and stay).
-  void Clear() { CssRules.clear(); }
+  void Clear() {
+    CssRules.clear();
+    AttributeRules.clear();
+  }
+
+  // The user-space size of the viewport being drawn into: what percentages
+  // of lengths, stroke-width among them, are shares of.
+  float ViewportWidth = 0;
+  float ViewportHeight = 0;
 
   // Rule key -> declaration text, from the document's style elements.
   TLumoraStringMap CssRules;
+  // Rules ending in an attribute test, in sheet order.
+  std::vector<TLumoraSvgAttributeRule> AttributeRules;
   // Lower-case property name -> value of the element being computed; valid
   // during one ComputeState only.
   TLumoraStringMap Declarations;

@@ -1,5 +1,6 @@
 #include "render/svg/SvgTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -96,6 +97,54 @@ TLumoraSvgMatrix ParseTransform(std::string_view text) {
     if (FunctionMatrix(name, args, count, m)) result = MatrixMultiply(result, m);
   }
   return result;
+}
+
+TLumoraSvgAspectRatio ParseAspectRatio(std::string_view text) {
+  TLumoraSvgAspectRatio aspect;
+  text = TrimSvgBlanks(text);
+  if (text.starts_with("defer")) text = TrimSvgBlanks(text.substr(5));
+  const size_t space = text.find_first_of(" \t\r\n");
+  const std::string_view align = text.substr(0, space);
+  const std::string_view rest =
+      space == std::string_view::npos ? std::string_view() : TrimSvgBlanks(text.substr(space));
+  if (align == "none") {
+    aspect.None = true;
+  } else if (align.size() == 8 && align[0] == 'x' && align[4] == 'Y') {
+    const auto position = [](std::string_view word, uint8_t& out) {
+      if (word == "Min")
+        out = 0;
+      else if (word == "Mid")
+        out = 1;
+      else if (word == "Max")
+        out = 2;
+      else
+        return false;
+      return true;
+    };
+    uint8_t x = 1, y = 1;
+    if (!position(align.substr(1, 3), x) || !position(align.substr(5, 3), y)) return aspect;
+    aspect.AlignX = x;
+    aspect.AlignY = y;
+  } else {
+    return aspect;
+  }
+  aspect.Slice = rest == "slice";
+  return aspect;
+}
+
+TLumoraSvgMatrix ViewBoxTransform(float vbX, float vbY, float vbW, float vbH,
+                                  const TLumoraSvgAspectRatio& aspect, float x, float y, float w,
+                                  float h) {
+  if (!(vbW > 0 && vbH > 0 && w > 0 && h > 0)) return MatrixIdentity();
+  float sx = w / vbW, sy = h / vbH;
+  float tx = x, ty = y;
+  if (!aspect.None) {
+    const float s = aspect.Slice ? std::max(sx, sy) : std::min(sx, sy);
+    sx = sy = s;
+    tx += (w - vbW * s) * 0.5f * static_cast<float>(aspect.AlignX);
+    ty += (h - vbH * s) * 0.5f * static_cast<float>(aspect.AlignY);
+  }
+  return TLumoraSvgMatrix::Create(sx, 0, 0, sy, tx - vbX * sx, ty - vbY * sy);
 }
 
 }  // namespace lumora

@@ -138,6 +138,27 @@ float ParseRelativeLength(std::string_view text, float reference) {
   return IsRelativeLength(text) ? value * reference : value;
 }
 
+float ResolveLength(std::string_view text, TLumoraSvgLengthAxis axis,
+                    const TLumoraSvgLengthBasis& basis) {
+  text = TrimSvgBlanks(text);
+  if (text.size() > 1 && text.back() == '%') {
+    float reference = basis.ViewportWidth;
+    if (axis == TLumoraSvgLengthAxis::Y) {
+      reference = basis.ViewportHeight;
+    } else if (axis == TLumoraSvgLengthAxis::Other) {
+      const double w = basis.ViewportWidth, h = basis.ViewportHeight;
+      reference = static_cast<float>(std::sqrt((w * w + h * h) / 2));
+    }
+    return SvgStrToFloat(text.substr(0, text.size() - 1)) / 100 * reference;
+  }
+  if (text.size() > 2 && text[text.size() - 3] != 'r') {
+    const std::string_view unit = text.substr(text.size() - 2);
+    if (unit == "em") return SvgStrToFloat(text.substr(0, text.size() - 2)) * basis.FontSize;
+    if (unit == "ex") return SvgStrToFloat(text.substr(0, text.size() - 2)) * basis.FontSize / 2;
+  }
+  return ParseLength(text);
+}
+
 void ParseViewBox(std::string_view text, float& x, float& y, float& width, float& height) {
   float* targets[] = {&x, &y, &width, &height};
   for (float* target : targets) *target = 0;

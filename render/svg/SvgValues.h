@@ -42,6 +42,21 @@ float ParseRelativeLength(std::string_view text, float reference);
 // Whether the text, trailing blanks aside, ends in '%' or in "em" of any case.
 bool IsRelativeLength(std::string_view text);
 
+// What a length's percentage is a share of, and what em and ex scale.
+enum class TLumoraSvgLengthAxis : uint8_t { X, Y, Other };
+struct TLumoraSvgLengthBasis {
+  // The nearest viewport's user-space size.
+  float ViewportWidth = 0;
+  float ViewportHeight = 0;
+  float FontSize = 16;
+};
+// A length in user units as a viewport-aware renderer reads it: a
+// percentage of the viewport's width (X), height (Y) or normalised diagonal
+// sqrt((w*w + h*h) / 2) (Other), em as the font size, ex as half of it;
+// other units as ParseLength.
+float ResolveLength(std::string_view text, TLumoraSvgLengthAxis axis,
+                    const TLumoraSvgLengthBasis& basis);
+
 // Up to four lengths separated by tabs, spaces and commas (not line breaks);
 // missing ones are 0.
 void ParseViewBox(std::string_view text, float& x, float& y, float& width, float& height);

@@ -41,7 +41,7 @@ class TPairCheckingSvgRenderer : public lumora::TLumoraSvgRendererBase {
   void PaintPath(const lumora::TLumoraSvgState&) override { EndPath(); }
   void BeginLayer(float) override { Push('L'); }
   void EndLayer() override { Pop('L', "EndLayer out of order"); }
-  void ClipToPath() override { EndPath(); }
+  void ClipToPath(bool = false) override { EndPath(); }
   void BeginMask(const std::string&, float, float, float, float) override { Push('M'); }
   void EndMask() override { Pop('M', "EndMask out of order"); }
   float MeasureText(const std::string& text, const lumora::TLumoraSvgState&) override {

@@ -103,7 +103,9 @@ class TRecordingSvgRenderer : public lumora::TLumoraSvgRendererBase {
   }
   void BeginLayer(float opacity) override { Add("BeginLayer " + Num(opacity)); }
   void EndLayer() override { Add("EndLayer"); }
-  void ClipToPath() override { Add("ClipToPath"); }
+  void ClipToPath(bool evenOdd = false) override {
+    Add(evenOdd ? "ClipToPath evenodd" : "ClipToPath");
+  }
   void BeginMask(const std::string& href, float x, float y, float w, float h) override {
     Add("BeginMask " + href + " " + Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h));
   }

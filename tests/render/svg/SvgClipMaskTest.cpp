@@ -139,5 +139,48 @@ TEST(SvgClipMask, Masks) {
   for (const ClipCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
 }
 
+TEST(SvgClipMask, RulesVisibilityAndLengthsOfClipContent) {
+  const ClipCase cases[] = {
+      {"clip-rule evenodd on every child",
+       "<clipPath id='c' clip-rule='evenodd'><rect width='1' height='1'/></clipPath>" +
+           Group("clip-path='url(#c)'"),
+       "SaveState\n" + Square(0, 0, 1) + "ClipToPath evenodd\n" + kText + "RestoreState\n"},
+      {"clip-rule from a child's style",
+       "<clipPath id='c'><rect width='1' height='1' style='clip-rule:evenodd'/></clipPath>" +
+           Group("clip-path='url(#c)'"),
+       "SaveState\n" + Square(0, 0, 1) + "ClipToPath evenodd\n" + kText + "RestoreState\n"},
+      {"mixed rules clip non-zero",
+       "<clipPath id='c'><rect width='1' height='1' clip-rule='evenodd'/>"
+       "<rect width='1' height='1'/></clipPath>" +
+           Group("clip-path='url(#c)'"),
+       "SaveState\n" + Square(0, 0, 1) + Square(0, 0, 1) + "ClipToPath\n" + kText +
+           "RestoreState\n"},
+      {"hidden and undisplayed children take no part",
+       "<clipPath id='c'><rect width='1' height='1' visibility='hidden'/>"
+       "<rect width='1' height='1' display='none'/></clipPath>" +
+           Group("clip-path='url(#c)'"),
+       "SaveState\nClipToPath\n" + kText + "RestoreState\n"},
+      {"percentages of the viewport",
+       "<clipPath id='c'><rect width='10%' height='20%'/></clipPath>" +
+           Group("clip-path='url(#c)'"),
+       "SaveState\nMoveTo 0 0\nLineTo 30 0\nLineTo 30 30\nLineTo 0 30\nClosePath\nClipToPath\n" +
+           kText + "RestoreState\n"},
+      // A mask whose content leaves no luminance hides the element.
+      {"mask content without paint, black or transparent",
+       "<mask id='m'><rect width='1' height='1' fill='none'/><rect width='1' height='1'/>"
+       "<rect width='1' height='1' fill='white' fill-opacity='0'/>"
+       "<rect width='1' height='1' fill='white' opacity='0'/></mask>" +
+           Group("mask='url(#m)'"),
+       "SaveState\nClipToPath\n" + kText + "RestoreState\n"},
+      {"an empty mask", "<mask id='m'/>" + Group("mask='url(#m)'"),
+       "SaveState\nClipToPath\n" + kText + "RestoreState\n"},
+      {"a stroke alone shows",
+       "<mask id='m'><rect width='1' height='1' fill='none' stroke='white'/></mask>" +
+           Group("mask='url(#m)'"),
+       "SaveState\n" + Square(0, 0, 1) + "ClipToPath\n" + kText + "RestoreState\n"},
+  };
+  for (const ClipCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
+}
+
 }  // namespace
 }  // namespace lumora

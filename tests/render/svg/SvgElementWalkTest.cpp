@@ -90,17 +90,23 @@ TEST(SvgElementWalk, UseDrawsItsTarget) {
        "<use href='#s' width='20' height='40'/>",
        // the symbol itself, drawn as a group by the walk
        "SaveState\nSaveState\nConcatTransform 1 0 0 1 1 0\nRestoreState\nRestoreState\n"
-       // and through the use, scaled; its own wrappers do not apply
+       // and through the use, fitted uniformly and centred; its own wrappers
+       // do not apply
+       "SaveState\nConcatTransform 2 0 0 2 0 10\nSaveState\nConcatTransform 1 0 0 1 1 0\n"
+       "RestoreState\nRestoreState\n"},
+      {"symbol preserveAspectRatio none stretches",
+       "<defs><symbol id='s' viewBox='0 0 10 10' preserveAspectRatio='none'><g "
+       "transform='translate(1)'/></symbol></defs><use href='#s' width='20' height='40'/>",
        "SaveState\nConcatTransform 2 0 0 4 0 0\nSaveState\nConcatTransform 1 0 0 1 1 0\n"
        "RestoreState\nRestoreState\n"},
       {"symbol origin moves",
        "<defs><symbol id='s' viewBox='5 5 10 10' opacity='0.5'/></defs>"
        "<use href='#s' width='10' height='10'/>",
        "SaveState\nConcatTransform 1 0 0 1 -5 -5\nRestoreState\n"},
-      {"symbol without use size is unscaled",
+      {"symbol without use size fills the viewport",
        "<defs><symbol id='s' viewBox='0 0 10 10'><text id='t'>x</text></symbol></defs>"
        "<use href='#s'/>",
-       "SaveState\nText t fill=#000000ff\nRestoreState\n"},
+       "SaveState\nConcatTransform 15 0 0 15 75 0\nText t fill=#000000ff\nRestoreState\n"},
   };
   ExpectLogs(std::begin(cases), std::end(cases));
 }
@@ -198,10 +204,18 @@ TEST(SvgElementWalk, NestedSvgViewports) {
        "<svg x='10' y='5' width='50' height='50' viewBox='10 10 25 100' opacity='0.5'>"
        "<text id='t'>x</text></svg>",
        "SaveState\nBeginLayer 0.5\nConcatTransform 1 0 0 1 10 5\n" + clip +
-           "ConcatTransform 2 0 0 0.5 0 0\nConcatTransform 1 0 0 1 -10 -10\n"
+           "ConcatTransform 0.5 0 0 0.5 13.75 -5\n"
            "Text t fill=#000000ff\nEndLayer\nRestoreState\n"},
-      {"no size: neither clipped nor scaled", "<svg viewBox='0 0 10 10'/>",
-       "SaveState\nRestoreState\n"},
+      {"preserveAspectRatio aligns and slices",
+       "<svg width='50' height='50' viewBox='0 0 25 100' preserveAspectRatio='xMaxYMin slice'>"
+       "<text id='t'>x</text></svg>",
+       "SaveState\n" + clip + "ConcatTransform 2 0 0 2 0 0\nText t fill=#000000ff\nRestoreState\n"},
+      {"no size: the whole viewport", "<svg viewBox='0 0 10 10'/>",
+       "SaveState\nMoveTo 0 0\nLineTo 300 0\nLineTo 300 150\nLineTo 0 150\nClosePath\n"
+       "ClipToPath\nConcatTransform 15 0 0 15 75 0\nRestoreState\n"},
+      {"percentages of the viewport", "<svg x='10%' width='50%' height='50%'/>",
+       "SaveState\nConcatTransform 1 0 0 1 30 0\nMoveTo 0 0\nLineTo 150 0\nLineTo 150 75\n"
+       "LineTo 0 75\nClosePath\nClipToPath\nRestoreState\n"},
   };
   ExpectLogs(std::begin(cases), std::end(cases));
 }
@@ -247,15 +261,20 @@ TEST(SvgElementWalk, SystemLanguageTokens) {
     EXPECT_EQ(MatchesSystemLanguage(c.List, c.Language), c.Matches) << c.List << " " << c.Language;
 }
 
-TEST(SvgElementWalk, RootElementItselfIsNotWrapped) {
+TEST(SvgElementWalk, TheRootTakesOnlyItsOpacityAndDisplay) {
   EXPECT_EQ(Draw(""), "");
   TRecordingSvgRenderer r;
   ASSERT_TRUE(
       r.LoadText("<svg transform='scale(2)' opacity='0.5' fill='red'><text id='t'>x</text></svg>"));
   r.InterceptText = true;
-  EXPECT_EQ(r.Render(), "Text t fill=#ff0000ff\n");
+  const std::string layered = "BeginLayer 0.5\nText t fill=#ff0000ff\nEndLayer\n";
+  EXPECT_EQ(r.Render(), layered);
   // A document renders the same each time.
-  EXPECT_EQ(r.Render(), "Text t fill=#ff0000ff\n");
+  EXPECT_EQ(r.Render(), layered);
+  for (const char* hidden : {"display='none'", "style='display:none'"}) {
+    ASSERT_TRUE(r.LoadText(std::string("<svg ") + hidden + "><text id='t'>x</text></svg>"));
+    EXPECT_EQ(r.Render(), "") << hidden;
+  }
 }
 
 }  // namespace

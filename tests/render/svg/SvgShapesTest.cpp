@@ -71,7 +71,19 @@ TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
        "CubicTo 5 3.1045694 3.209139 4 1 4\nCubicTo -1.2091391 4 -3 3.1045694 -3 2\n"
        "CubicTo -3 0.89543045 -1.2091391 0 1 0\nClosePath\n" +
            kPaint + "RestoreState\n"},
-      {"no radius, no ellipse", "<circle r='0'/><circle r='-1'/><ellipse rx='5'/>", ""},
+      {"no radius, no ellipse", "<circle r='0'/><circle r='-1'/><ellipse/><ellipse rx='auto'/>",
+       ""},
+      // A missing or auto radius takes the other's length.
+      {"one radius, a circle", "<ellipse rx='5'/>",
+       "SaveState\nMoveTo 0 -5\nCubicTo 2.7614238 -5 5 -2.7614238 5 0\n"
+       "CubicTo 5 2.7614238 2.7614238 5 0 5\nCubicTo -2.7614238 5 -5 2.7614238 -5 0\n"
+       "CubicTo -5 -2.7614238 -2.7614238 -5 0 -5\nClosePath\n" +
+           kPaint + "RestoreState\n"},
+      {"auto radius", "<ellipse rx='auto' ry='5'/>",
+       "SaveState\nMoveTo 0 -5\nCubicTo 2.7614238 -5 5 -2.7614238 5 0\n"
+       "CubicTo 5 2.7614238 2.7614238 5 0 5\nCubicTo -2.7614238 5 -5 2.7614238 -5 0\n"
+       "CubicTo -5 -2.7614238 -2.7614238 -5 0 -5\nClosePath\n" +
+           kPaint + "RestoreState\n"},
       {"a line needs a stroke", "<line x2='10' y2='10'/>", ""},
       {"a stroked line", "<line x1='1' x2='10' y2='10' stroke='red'/>",
        "SaveState\nMoveTo 1 0\nLineTo 10 10\nPaintPath fill=#000000ff stroke=#ff0000ff width=1\n"
@@ -89,10 +101,48 @@ TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
       {"shapes are masked as groups are",
        "<mask id='m'><image href='data:,x' width='1' height='1'/></mask>"
        "<rect width='1' height='1' mask='url(#m)' opacity='0.5'/>",
-       "SaveState\nBeginMask data:,x 0 0 1 1\nBeginLayer 0.5\nMoveTo 0 0\nLineTo 1 0\nLineTo 1 1\nLineTo 0 1\nClosePath\n" +
+       "SaveState\nBeginMask data:,x 0 0 1 1\nBeginLayer 0.5\nMoveTo 0 0\nLineTo 1 0\nLineTo 1 "
+       "1\nLineTo 0 1\nClosePath\n" +
            kPaint + "EndLayer\nEndMask\nRestoreState\n"},
   };
   for (const ShapeCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
+}
+
+TEST(SvgShapes, LengthsResolveAgainstTheViewportAndTheFont) {
+  // The document's viewport is 300 x 150.
+  const ShapeCase cases[] = {
+      {"percentages", "<rect x='10%' y='10%' width='50%' height='20%'/>",
+       "SaveState\nMoveTo 30 15\nLineTo 180 15\nLineTo 180 45\nLineTo 30 45\nClosePath\n" + kPaint +
+           "RestoreState\n"},
+      {"em and ex", "<rect font-size='10' x='1em' width='2ex' height='1em'/>",
+       "SaveState\nMoveTo 10 0\nLineTo 20 0\nLineTo 20 10\nLineTo 10 10\nClosePath\n" + kPaint +
+           "RestoreState\n"},
+      {"a line in percentages", "<line x1='10%' x2='50%' y2='100%' stroke='red'/>",
+       "SaveState\nMoveTo 30 0\nLineTo 150 150\n"
+       "PaintPath fill=#000000ff stroke=#ff0000ff width=1\nRestoreState\n"},
+      {"a stroke width of the normalised diagonal",
+       "<line x2='1' stroke='red' stroke-width='10%'/><line x2='1' stroke='red' "
+       "font-size='4' stroke-width='0.5em'/>",
+       "SaveState\nMoveTo 0 0\nLineTo 1 0\nPaintPath fill=#000000ff stroke=#ff0000ff "
+       "width=23.717083\nRestoreState\nSaveState\nMoveTo 0 0\nLineTo 1 0\n"
+       "PaintPath fill=#000000ff stroke=#ff0000ff width=2\nRestoreState\n"},
+      {"inside a nested viewport",
+       "<svg width='100' height='50' overflow='visible'><rect width='50%' height='50%'/></svg>",
+       "SaveState\nSaveState\nMoveTo 0 0\nLineTo 50 0\nLineTo 50 25\nLineTo 0 25\n"
+       "ClosePath\n" +
+           kPaint + "RestoreState\nRestoreState\n"},
+  };
+  for (const ShapeCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
+}
+
+TEST(SvgShapes, HiddenShapesDrawNothingButVisibleDescendantsDo) {
+  EXPECT_EQ(Draw("<rect width='1' height='1' visibility='hidden'/>"
+                 "<circle r='1' style='visibility:collapse'/>"),
+            "");
+  EXPECT_EQ(Draw("<g visibility='hidden'><rect width='1' height='1'/>"
+                 "<rect width='2' height='2' visibility='visible'/></g>"),
+            "SaveState\nSaveState\nMoveTo 0 0\nLineTo 2 0\nLineTo 2 2\nLineTo 0 2\nClosePath\n" +
+                kPaint + "RestoreState\nRestoreState\n");
 }
 
 TEST(SvgShapes, Images) {

@@ -78,9 +78,24 @@ TEST(SvgStyle, SelectorsAreKeyedByTheirLastPart) {
   } cases[] = {
       {"svg .a{fill:red}", R"(<rect class="a"/>)", true},
       {"g > rect{fill:red}", R"(<rect/>)", true},
-      {"#r{fill:red}", R"(<rect id="r"/>)", false},
-      {"*{fill:red}", R"(<rect/>)", false},
-      {"[x]{fill:red}", R"(<rect x="1"/>)", false},
+      {"g>rect{fill:red}", R"(<rect/>)", true},
+      {"#r{fill:red}", R"(<rect id="r"/>)", true},
+      {"#r{fill:red}", R"(<rect id="R"/>)", false},
+      {"rect#r{fill:red}", R"(<rect id="r"/>)", true},
+      {"circle#r{fill:red}", R"(<rect id="r"/>)", false},
+      {"#r:hover{fill:red}", R"(<rect id="r"/>)", false},
+      {"*{fill:red}", R"(<rect/>)", true},
+      {"[x]{fill:red}", R"(<rect x="1"/>)", true},
+      {"[x]{fill:red}", R"(<rect y="1"/>)", false},
+      {"rect[x='1']{fill:red}", R"(<rect x="1"/>)", true},
+      {"circle[x]{fill:red}", R"(<rect x="1"/>)", false},
+      {"[x=\"2\"]{fill:red}", R"(<rect x="1"/>)", false},
+      {"[class~=b]{fill:red}", R"(<rect class="a b"/>)", true},
+      {"[id^=ab]{fill:red}", R"(<rect id="abc"/>)", true},
+      {"[id$=bc]{fill:red}", R"(<rect id="abc"/>)", true},
+      {"[id*=b]{fill:red}", R"(<rect id="abc"/>)", true},
+      {"[lang|=en]{fill:red}", R"(<rect lang="en-GB"/>)", true},
+      {"[x]:first-child{fill:red}", R"(<rect x="1"/>)", false},
       {".Warn{fill:red}", R"(<rect class="WARN"/>)", true},
       {"RECT{fill:red}", R"(<Rect/>)", true},
       {"circle, .b , rect.c{fill:red}", R"(<rect class="c"/>)", true},
@@ -100,6 +115,24 @@ TEST(SvgStyle, SelectorsAreKeyedByTheirLastPart) {
     styles.ComputeState(state, static_cast<const TDOMElement*>(doc.Root()->FirstChild.get()),
                         TLumoraSvgState{});
     EXPECT_EQ(Hex(state.Fill) == "FF0000FF", c.applies) << c.sheet;
+  }
+}
+
+TEST(SvgStyle, SpecificityThenImportanceDecide) {
+  TLumoraSvgStyles styles;
+  styles.ParseStyleSheet(
+      "#i{fill:green} rect{fill:red} .c{fill:blue} [data-a]{fill:yellow} *{fill:black}"
+      ".d{fill:red !important} .d{fill:blue} #j{fill:red}");
+  const Document doc(
+      R"(<svg><rect id="i" class="c" data-a=""/><rect class="c" data-a=""/><rect data-a=""/>)"
+      R"(<rect class="d" style="fill:green"/><rect id="j" class="d"/><circle/></svg>)");
+  const char* expected[] = {"008000FF", "0000FFFF", "FFFF00FF", "FF0000FF", "FF0000FF", "000000FF"};
+  const TDOMNode* node = doc.Root()->FirstChild.get();
+  for (const char* fill : expected) {
+    TLumoraSvgState state;
+    styles.ComputeState(state, static_cast<const TDOMElement*>(node), TLumoraSvgState{});
+    EXPECT_EQ(Hex(state.Fill), fill);
+    node = node->NextSibling.get();
   }
 }
 
@@ -177,8 +210,13 @@ TEST(SvgStyle, PaintValues) {
          EXPECT_FALSE(s.HasStroke);
          EXPECT_EQ(s.StrokeUrl, "old");
        }},
-      {R"(<g style="fill: red !important"/>)", false,
-       [](const auto& s) { EXPECT_EQ(Hex(s.Fill), "010203FF"); }},
+      {R"(<g style="fill: red !important" fill="blue"/>)", false,
+       [](const auto& s) { EXPECT_EQ(Hex(s.Fill), "FF0000FF"); }},
+      {R"(<g style="fill: /* blue; */ red; stroke: /* a */ blue"/>)", false,
+       [](const auto& s) {
+         EXPECT_EQ(Hex(s.Fill), "FF0000FF");
+         EXPECT_EQ(Hex(s.Stroke), "0000FFFF");
+       }},
       {R"(<g fill="context-stroke" stroke="context-fill"/>)", true,
        [](const auto& s) {
          EXPECT_EQ(Hex(s.Fill), "000900FF");
@@ -229,10 +267,10 @@ TEST(SvgStyle, StrokeOpacityAndDashProperties) {
        [](const auto& s) {
          EXPECT_EQ(s.DashArray, (TLumoraSingleArray{5, 5}));
        }},
-      {R"(<g stroke-dashoffset="3" stroke-width="50%"/>)",
+      {R"(<g stroke-dashoffset="3" font-size="8" stroke-width="0.5em"/>)",
        [](const auto& s) {
          EXPECT_FLOAT_EQ(s.DashOffset, 3);
-         EXPECT_FLOAT_EQ(s.StrokeWidth, 0.5f);
+         EXPECT_FLOAT_EQ(s.StrokeWidth, 4);
        }},
       {R"(<g stroke-width="auto" style="stroke-width:3" />)",
        [](const auto& s) { EXPECT_FLOAT_EQ(s.StrokeWidth, 3); }},
