@@ -133,6 +133,7 @@ void TLumoraSvgRendererBase::Clear() {
   ClearImageCache();
   ResolvedImages.clear();
   ImageChainVerdicts.clear();
+  TextRuns.clear();
   PaintServers.Clear();
   Ids.clear();
   Styles.Clear();

@@ -282,6 +282,12 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   int32_t WalkDepth = 0;
   // The use elements being drawn, innermost last: one met again is a cycle.
   std::vector<const TDOMElement*> OpenUses;
+  // The text element's runs by text node, spaces collapsed across nodes;
+  // empty for preserved space, where each node stands alone.
+  std::unordered_map<const TDOMNode*, std::string> TextRuns;
+  void CollectTextRuns(const TDOMElement* text, bool preserve);
+  // A text node's run: collected, or normalised alone into `scratch`.
+  const std::string& TextRun(const TDOMNode* node, bool preserve, std::string& scratch) const;
   // tspans open one inside another in the text being laid out.
   int32_t TspanDepth = 0;
   // The resolved location of this document, when it is a local file.

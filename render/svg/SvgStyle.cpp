@@ -437,7 +437,7 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   if (value == "normal") {
     state.LetterSpacing = 0;
   } else if (TryParseNumber(value, number)) {
-    state.LetterSpacing = number;
+    state.LetterSpacing = ParseRelativeLength(value, state.FontSize);
   }
   value = LowerCaseAscii(property("baseline-shift"));
   if (value == "super") {

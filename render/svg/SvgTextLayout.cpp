@@ -3,6 +3,8 @@
 // the hooks' (MeasureText, DrawText).
 #include "render/svg/SvgTextLayout.h"
 
+#include <vector>
+
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
@@ -42,9 +44,48 @@ std::string NormalizeSpaces(std::string_view text, bool preserve) {
   return out;
 }
 
+void TLumoraSvgRendererBase::CollectTextRuns(const TDOMElement* text, bool preserve) {
+  TextRuns.clear();
+  if (preserve) return;
+  // Spaces collapse across text nodes and tspans as within one node; the
+  // line loses its leading and trailing space only.
+  bool afterSpace = true;
+  std::string* lastRun = nullptr;
+  std::vector<const TDOMNode*> pending{text->FirstChild.get()};
+  while (!pending.empty()) {
+    const TDOMNode* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    pending.push_back(node->NextSibling.get());
+    if (node->NodeKind == TDOMNode::TextNode) {
+      std::string run;
+      for (const char c : node->Text) {
+        if (c == '\n' || c == '\r') continue;
+        const char ch = c == '\t' ? ' ' : c;
+        if (ch == ' ' && afterSpace) continue;
+        run += ch;
+        afterSpace = ch == ' ';
+      }
+      std::string& stored = TextRuns[node] = std::move(run);
+      if (!stored.empty()) lastRun = &stored;
+    } else if (IsTspan(node) && pending.size() < kMaxSvgTspanDepth) {
+      pending.push_back(node->FirstChild.get());
+    }
+  }
+  if (lastRun && lastRun->back() == ' ') lastRun->pop_back();
+}
+
+const std::string& TLumoraSvgRendererBase::TextRun(const TDOMNode* node, bool preserve,
+                                                   std::string& scratch) const {
+  if (const auto found = TextRuns.find(node); found != TextRuns.end()) return found->second;
+  scratch = NormalizeSpaces(node->Text, preserve);
+  return scratch;
+}
+
 void TLumoraSvgRendererBase::RenderTextElement(const TDOMElement* element,
                                                const TLumoraSvgState& state) {
   if (TrimSvgBlanks(GetTextContent(element)).empty()) return;
+  CollectTextRuns(element, state.PreserveSpace);
   // One position only; a list reads as 0.
   float x = ParseRelativeLength(GetAttr(element, "x", "0"), state.FontSize);
   float y = ParseRelativeLength(GetAttr(element, "y", "0"), state.FontSize);
@@ -71,7 +112,8 @@ float TLumoraSvgRendererBase::MeasureTextContent(const TDOMElement* element,
   float width = 0;
   for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
     if (node->NodeKind == TDOMNode::TextNode) {
-      const std::string run = NormalizeSpaces(node->Text, state.PreserveSpace);
+      std::string scratch;
+      const std::string& run = TextRun(node, state.PreserveSpace, scratch);
       if (!run.empty()) width += MeasureText(run, state);
     } else if (IsTspan(node) && TspanDepth < kMaxSvgTspanDepth) {
       const auto* tspan = static_cast<const TDOMElement*>(node);
@@ -90,7 +132,8 @@ void TLumoraSvgRendererBase::DrawTextContent(const TDOMElement* element,
                                              const TLumoraSvgState& state, float& x, float& y) {
   for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
     if (node->NodeKind == TDOMNode::TextNode) {
-      const std::string run = NormalizeSpaces(node->Text, state.PreserveSpace);
+      std::string scratch;
+      const std::string& run = TextRun(node, state.PreserveSpace, scratch);
       if (run.empty()) continue;
       DrawText(run, x, y, state);
       x += MeasureText(run, state);

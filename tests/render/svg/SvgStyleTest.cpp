@@ -398,6 +398,8 @@ TEST(SvgStyle, FontAndTextProperties) {
          EXPECT_TRUE(s.Italic);
          EXPECT_FLOAT_EQ(s.LetterSpacing, 2);
        }},
+      {R"(<g font-size="10" letter-spacing="0.5em"/>)",
+       [](const auto& s) { EXPECT_FLOAT_EQ(s.LetterSpacing, 5); }},
       {R"(<g text-anchor="Middle" dominant-baseline="MIDDLE"/>)",
        [](const auto& s) {
          EXPECT_EQ(s.TextAnchor, TLumoraSvgTextAnchor::End);

@@ -57,9 +57,14 @@ TEST(SvgTextLayout, RunsAndPositions) {
       {"end", "<text x='100' text-anchor='end'>abcdefgh</text>", {"\"abcdefgh\" 60 0"}},
       {"spaces collapse", "<text>a  b</text>", {"\"a b\" 0 0"}},
       {"preserved spaces", "<text xml:space='preserve'>a  b\nc</text>", {"\"a  b c\" 0 0"}},
-      {"no space between a text node and a tspan",
+      // Spaces collapse across nodes: a word space before a tspan stays, and
+      // only the line's own ends lose theirs.
+      {"the space between a text node and a tspan stays",
        "<text>Hello <tspan>World</tspan></text>",
-       {"\"Hello\" 0 0", "\"World\" 25 0"}},
+       {"\"Hello \" 0 0", "\"World\" 30 0"}},
+      {"spaces collapse across nodes and the line is trimmed",
+       "<text> a <tspan> b </tspan> </text>",
+       {"\"a \" 0 0", "\"b\" 10 0"}},
       {"dy stays for later text",
        "<text>a<tspan dy='5'>b</tspan>c</text>",
        {"\"a\" 0 0", "\"b\" 5 5", "\"c\" 10 5"}},
