@@ -3,6 +3,8 @@
 // transform) and ended by ClipToPath, except for a mask that holds an image,
 // which masks with that image. Luminance and opacity of mask content are not
 // evaluated.
+#include <algorithm>
+
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgRendererBase.h"
 #include "render/svg/SvgShapes.h"
@@ -37,12 +39,72 @@ void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement* element) {
   if (id.empty()) return;
   const auto found = Ids.find(id);
   if (found == Ids.end()) return;
+  // In bounding-box units the clip's unit square covers the element's
+  // geometry; an element without geometry to measure keeps user space.
+  TLumoraSvgMatrix units;
+  float x = 0, y = 0, w = 0, h = 0;
+  if (TrimSvgBlanks(found->second->GetAttribute("clipPathUnits")) == "objectBoundingBox" &&
+      ObjectBounds(element, x, y, w, h))
+    units = TLumoraSvgMatrix::Create(w, 0, 0, h, x, y);
   // Also with no outline at all: a clip path without usable children hides
   // the element.
-  ClipToPath(EmitClipChildren(found->second, false));
+  ClipToPath(EmitClipChildren(found->second, false, units));
 }
 
-bool TLumoraSvgRendererBase::EmitClipChildren(const TDOMElement* clip, bool asMask) {
+namespace {
+
+// The box around every point of an outline, control points included.
+class TBoundsSink : public TLumoraSvgPathSink {
+ public:
+  void MoveTo(float x, float y) override { Grow(x, y); }
+  void LineTo(float x, float y) override { Grow(x, y); }
+  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override {
+    Grow(x1, y1);
+    Grow(x2, y2);
+    Grow(x, y);
+  }
+  void ClosePath() override {}
+  bool Any = false;
+  float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+
+ private:
+  void Grow(float x, float y) {
+    if (!Any) {
+      Any = true;
+      MinX = MaxX = x;
+      MinY = MaxY = y;
+      return;
+    }
+    MinX = std::min(MinX, x);
+    MinY = std::min(MinY, y);
+    MaxX = std::max(MaxX, x);
+    MaxY = std::max(MaxY, y);
+  }
+};
+
+}  // namespace
+
+bool TLumoraSvgRendererBase::ObjectBounds(const TDOMElement* element, float& x, float& y, float& w,
+                                          float& h) {
+  TBoundsSink bounds;
+  const float font = State.FontSize;
+  if (ClassifySvgTag(element->TagName) == TLumoraSvgTag::Group) {
+    for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())
+      if (const TDOMElement* child = AsElement(node))
+        EmitClipGeometry(child, OwnTransform(child), font, &bounds);
+  } else {
+    EmitClipGeometry(element, MatrixIdentity(), font, &bounds);
+  }
+  if (!bounds.Any || !(bounds.MaxX > bounds.MinX) || !(bounds.MaxY > bounds.MinY)) return false;
+  x = bounds.MinX;
+  y = bounds.MinY;
+  w = bounds.MaxX - bounds.MinX;
+  h = bounds.MaxY - bounds.MinY;
+  return true;
+}
+
+bool TLumoraSvgRendererBase::EmitClipChildren(const TDOMElement* clip, bool asMask,
+                                              const TLumoraSvgMatrix& units) {
   TLumoraSvgState clipState;
   ComputeState(clipState, clip, State);
   bool anyNonZero = false, anyEvenOdd = false;
@@ -58,7 +120,7 @@ bool TLumoraSvgRendererBase::EmitClipChildren(const TDOMElement* clip, bool asMa
     if (rule.empty()) rule = GetStyleProperty(Styles.CollectStyleText(clip), "clip-rule");
     if (rule.empty()) rule = TrimSvgBlanks(clip->GetAttribute("clip-rule"));
     (rule == "evenodd" ? anyEvenOdd : anyNonZero) = true;
-    EmitClipGeometry(child, OwnTransform(child), childState.FontSize);
+    EmitClipGeometry(child, MatrixMultiply(units, OwnTransform(child)), childState.FontSize);
   }
   return anyEvenOdd && !anyNonZero;
 }
@@ -118,16 +180,16 @@ bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
   }
 
   // A mask without visible content hides the element, as an empty clip does.
-  ClipToPath(EmitClipChildren(mask, true));
+  ClipToPath(EmitClipChildren(mask, true, MatrixIdentity()));
   return false;
 }
 
 void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m,
-                                              float font) {
+                                              float font, TLumoraSvgPathSink* target) {
   // Clip outlines are emitted afresh for every element that uses them, so
   // they draw on the render's budget like drawn elements do.
   if (!SpendVisits(1)) return;
-  TLumoraSvgMappedSink sink(*this, m);
+  TLumoraSvgMappedSink sink(target ? *target : *this, m);
   auto emitPathData = [&](std::string_view d) {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);
     SpendPathVisits(CountPathNumbers(commands));
@@ -177,10 +239,10 @@ void TLumoraSvgRendererBase::EmitClipGeometry(const TDOMElement* element, const 
     }
     case TLumoraSvgTag::Use: {
       // Neither the use's x and y nor the target's own transform apply.
-      const TDOMElement* target = FindHrefTarget(Ids, GetHref(element));
-      if (target == nullptr || UseDepth >= kMaxSvgUseDepth) break;
+      const TDOMElement* used = FindHrefTarget(Ids, GetHref(element));
+      if (used == nullptr || UseDepth >= kMaxSvgUseDepth) break;
       TLumoraSvgDepthLevel level(UseDepth);
-      EmitClipGeometry(target, m, font);
+      EmitClipGeometry(used, m, font, target);
       break;
     }
     default:

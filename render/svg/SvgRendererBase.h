@@ -238,10 +238,16 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
 
   // One element's outline for a clip, every point mapped by m; paints
   // nothing. `font` sizes em lengths.
-  void EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m, float font);
-  // The outlines of a clipPath's or mask's children that take part; true
-  // when they all clip by the even-odd rule.
-  bool EmitClipChildren(const TDOMElement* clip, bool asMask);
+  // Into `target` instead of the renderer when given.
+  void EmitClipGeometry(const TDOMElement* element, const TLumoraSvgMatrix& m, float font,
+                        TLumoraSvgPathSink* target = nullptr);
+  // The outlines of a clipPath's or mask's children that take part, mapped
+  // by `units` after their own transforms; true when they all clip by the
+  // even-odd rule.
+  bool EmitClipChildren(const TDOMElement* clip, bool asMask, const TLumoraSvgMatrix& units);
+  // The box around a shape's outline, or a group's shapes' outlines, in its
+  // user space; false when it has none with area.
+  bool ObjectBounds(const TDOMElement* element, float& x, float& y, float& w, float& h);
   bool ContributesToClip(const TDOMElement* child, const TLumoraSvgState& state, bool asMask);
 
   // Text layout: the pen (x, y) moves along the baseline as runs are drawn.

@@ -92,9 +92,10 @@ int Distance(QRgb a, QRgb b) {
 
 TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
-  for (const char* name : {"shapes", "dashes", "linear-gradient", "radial-gradient", "pattern",
-                           "clip-path", "mask", "transforms", "use", "lengths", "clip-rules",
-                           "viewports", "root-opacity", "style-selectors", "image-aspect"}) {
+  for (const char* name :
+       {"shapes", "dashes", "linear-gradient", "radial-gradient", "pattern", "clip-path", "mask",
+        "transforms", "use", "lengths", "clip-rules", "viewports", "root-opacity",
+        "style-selectors", "image-aspect", "clip-bounding-box"}) {
     SCOPED_TRACE(name);
     const QImage actual = Render(ReadText(kReferenceFolder + name + ".svg"));
     const QImage expected(QString::fromStdString(kReferenceFolder + name + ".png"));

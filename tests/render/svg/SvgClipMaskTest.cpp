@@ -165,6 +165,12 @@ TEST(SvgClipMask, RulesVisibilityAndLengthsOfClipContent) {
            Group("clip-path='url(#c)'"),
        "SaveState\nMoveTo 0 0\nLineTo 30 0\nLineTo 30 30\nLineTo 0 30\nClosePath\nClipToPath\n" +
            kText + "RestoreState\n"},
+      {"bounding-box units span the element's geometry",
+       "<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='1'/>"
+       "</clipPath><rect x='10' y='20' width='40' height='10' clip-path='url(#c)'/>",
+       "SaveState\nMoveTo 10 20\nLineTo 30 20\nLineTo 30 30\nLineTo 10 30\nClosePath\n"
+       "ClipToPath\nMoveTo 10 20\nLineTo 50 20\nLineTo 50 30\nLineTo 10 30\nClosePath\n"
+       "PaintPath fill=#000000ff stroke=none width=1\nRestoreState\n"},
       // A mask whose content leaves no luminance hides the element.
       {"mask content without paint, black or transparent",
        "<mask id='m'><rect width='1' height='1' fill='none'/><rect width='1' height='1'/>"
