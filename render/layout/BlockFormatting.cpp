@@ -169,7 +169,9 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (shift != 0) child.Pos.X += shift;
     contentWidth = std::max(contentWidth, width);
 
-    if (IsEmptyBox(child)) {
+    // A cleared box sits below the floats even when empty (the usual
+    // clearfix), so the content reaches down to it.
+    if (IsEmptyBox(child) && !cleared) {
       pending.Add(child.Margins.Top);
       pending.Add(child.Margins.Bottom);
       if (withParent) topMargins.Merge(pending);
