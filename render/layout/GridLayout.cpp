@@ -285,35 +285,66 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   return TracksEnd(Columns) - stretched;
 }
 
+bool TLumoraRenderGrid::MaxContentFits(float available, float gap) const {
+  float needed = GapTotal(Columns, gap);
+  for (const TLumoraGridTrack& track : Columns) {
+    if (track.IsMinMax) {
+      if (track.MinSize.IsPredefined() || track.MaxSize.IsPredefined()) return false;
+      if (!IsFr(track.MaxSize)) needed += TrackPixels(track.MinSize, available);
+    } else if (track.Size.IsPredefined()) {
+      if (track.Size.PredefIndex() == KeywordMinContent) return false;
+      needed += track.MaxContent;
+    } else if (!IsFr(track.Size)) {
+      needed += TrackPixels(track.Size, available);
+    }
+  }
+  return needed <= available;
+}
+
 void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc) {
-  std::vector<TColumnContribution> spanning;
+  const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
+  std::vector<TColumnContribution> contributions;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraGridArea& area = item->Area;
     if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsContentSizedColumn)) continue;
     TLumoraRenderItem& child = *item->Item;
     child.CalcOutlines(0);
-    TLumoraContainingBlock narrow, wide;
-    cb.WithWidth(narrow, child.OutlineWidth(), smMeasuring);
-    const float least = Measures.Measure(child, 0, 0, narrow, fc).Result;
+    TLumoraContainingBlock wide;
     cb.WithWidth(wide, cb.RenderWidth.Value, smMeasuring);
-    const float most = std::max(least, Measures.Measure(child, 0, 0, wide, fc).OuterWidth);
-    if (TLumoraGridTrack* column = SingleTrack(Columns, area.ColumnStart, area.ColumnEnd)) {
-      column->MinContent = std::max(column->MinContent, least);
-      column->MaxContent = std::max(column->MaxContent, most);
-    } else {
-      spanning.push_back({&area, least, most});
-    }
+    const float most = Measures.Measure(child, 0, 0, wide, fc).OuterWidth;
+    contributions.push_back({&child, &area, 0, most});
   }
-  // Items over several tracks widen the content-sized ones among them only
-  // by what the single-track items left them short.
-  const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
-  for (const TColumnContribution& c : spanning) {
-    GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Least, IsContentSizedColumn,
-             &TLumoraGridTrack::MinContent);
-    GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Most, IsContentSizedColumn,
-             &TLumoraGridTrack::MaxContent);
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+  // When every column reaches its max-content width the min-content widths
+  // change nothing; nested grids would multiply their layouts level by level.
+  if (MaxContentFits(cb.RenderWidth.Value, gap)) {
+    for (TLumoraGridTrack& track : Columns) track.MinContent = track.MaxContent;
+    return;
   }
+  for (TColumnContribution& c : contributions) {
+    c.Item->CalcOutlines(0);
+    TLumoraContainingBlock narrow;
+    cb.WithWidth(narrow, c.Item->OutlineWidth(), smMeasuring);
+    c.Least = Measures.Measure(*c.Item, 0, 0, narrow, fc).Result;
+    c.Most = std::max(c.Most, c.Least);
+  }
+  AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent);
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+}
+
+// Items alone in a column set its size first; items over several
+// content-sized columns then widen them only by what those left them short.
+void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
+                                         float gap, float TColumnContribution::*size,
+                                         float TLumoraGridTrack::*field) {
+  for (const TColumnContribution& c : contributions)
+    if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+      column->*field = std::max(column->*field, c.*size);
+  for (const TColumnContribution& c : contributions)
+    if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, IsContentSizedColumn,
+               field);
 }
 
 void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "render/layout/BlockBox.h"
 #include "render/layout/FlexItems.h"
@@ -46,9 +47,15 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
 
  private:
   struct TColumnContribution {
+    TLumoraRenderItem* Item;
     const TLumoraGridArea* Area;
     float Least, Most;
   };
+  // The columns at their max-content widths, with their gaps, take no more
+  // than the width; never with min-content or content-sized minmax columns.
+  bool MaxContentFits(float available, float gap) const;
+  void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
+                        float TColumnContribution::*size, float TLumoraGridTrack::*field);
   TLumoraItemMeasures Measures;
 };
 
