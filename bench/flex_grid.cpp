@@ -1,7 +1,7 @@
 // Flex and grid layout at 800 px with fixed text metrics: a wrapping flex
 // container of 10,000 items, a 100 x 100 grid, and nests of flex containers
-// (row, padded row, column) and grids 20 and 30 deep, which must not cost a
-// layout per path through the nest.
+// (row, padded row, column) and of grids (start-justified, padded) 20 and
+// 30 deep, which must not cost a layout per path through the nest.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -62,9 +62,11 @@ void BM_FlexColumnNest(benchmark::State& state) {
   Nest(state, "display:flex; flex-direction:column");
 }
 void BM_GridNest(benchmark::State& state) { Nest(state, "display:grid; justify-items:start"); }
+void BM_GridPaddedNest(benchmark::State& state) { Nest(state, "display:grid; padding-left:1px"); }
 BENCHMARK(BM_FlexRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexPaddedRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexColumnNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPaddedNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

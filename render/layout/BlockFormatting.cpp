@@ -169,7 +169,9 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (shift != 0) child.Pos.X += shift;
     contentWidth = std::max(contentWidth, width);
 
-    if (IsEmptyBox(child)) {
+    // A cleared box sits below the floats even when empty (the usual
+    // clearfix), so the content reaches down to it.
+    if (IsEmptyBox(child) && !cleared) {
       pending.Add(child.Margins.Top);
       pending.Add(child.Margins.Bottom);
       if (withParent) topMargins.Merge(pending);
@@ -225,19 +227,20 @@ bool HasBaseline(const TLumoraRenderItem& child) {
 
 }  // namespace
 
+// Children sit in the content box, so the baseline is taken down by this
+// box's margin, padding and border to count from its margin-box top.
 float TLumoraRenderBlockContext::GetFirstBaseline() {
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
     if (HasBaseline(*child))
       return child->GetFirstBaseline() + (child->Pos.Y - child->ContentOffsetY()) +
-             GetContentOffsetTop();
+             ContentOffsetY();
   return TLumoraRenderItem::GetFirstBaseline();
 }
 
 float TLumoraRenderBlockContext::GetLastBaseline() {
   for (auto it = Children.rbegin(); it != Children.rend(); ++it)
     if (HasBaseline(**it))
-      return (*it)->GetLastBaseline() + ((*it)->Pos.Y - (*it)->ContentOffsetY()) +
-             GetContentOffsetTop();
+      return (*it)->GetLastBaseline() + ((*it)->Pos.Y - (*it)->ContentOffsetY()) + ContentOffsetY();
   return TLumoraRenderItem::GetLastBaseline();
 }
 

@@ -1,6 +1,8 @@
 #include "render/layout/GridLayout.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "render/dom/Element.h"
 #include "render/layout/FlexContainer.h"
@@ -78,6 +80,131 @@ TLumoraGridTrack* SingleTrack(TLumoraGridTrackList& tracks, int32_t start, int32
   return &tracks[static_cast<size_t>(start)];
 }
 
+// How an item's width is set in its area: stretched to the area, shrunk to
+// its content within it, or its own.
+uint32_t WidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& container) {
+  if (!child.Element->GetCss().Width.IsPredefined()) return 0;
+  return JustifyOf(child, container) == TLumoraSelfAlign::Stretch ? smExactWidth : smMeasuring;
+}
+
+// Keyword 1 and 2 of a track size.
+constexpr int32_t KeywordMinContent = 1;
+constexpr int32_t KeywordMaxContent = 2;
+
+bool IsAutoKeyword(const TLumoraCssLength& length) {
+  return length.IsPredefined() && length.PredefIndex() == KeywordAuto;
+}
+
+// The content size a track keyword stands for: auto as a minimum is the
+// min-content size, as a maximum the max-content size.
+float ContentSize(const TLumoraGridTrack& track, const TLumoraCssLength& keyword, bool asMinimum) {
+  switch (keyword.PredefIndex()) {
+    case KeywordMinContent:
+      return track.MinContent;
+    case KeywordMaxContent:
+      return track.MaxContent;
+    default:
+      return asMinimum ? track.MinContent : track.MaxContent;
+  }
+}
+
+// A column whose size depends on its items' widths.
+bool IsContentSizedColumn(const TLumoraGridTrack& track) {
+  return track.IsMinMax ? track.MinSize.IsPredefined() || track.MaxSize.IsPredefined()
+                        : track.Size.IsPredefined();
+}
+
+// A row that takes the height of its items.
+bool IsContentSizedRow(const TLumoraGridTrack& track) {
+  return track.Size.IsPredefined() || IsFr(track.Size);
+}
+
+// A track that takes no room of its own before its items are measured
+// counts 0; a fixed one its length.
+float FixedTrackSize(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& size = track.IsMinMax ? track.MinSize : track.Size;
+  return size.IsPredefined() || IsFr(size) || IsPercent(size) ? 0 : size.Value();
+}
+
+// Grows the tracks of a span that pass the test, equally, until the span
+// with its gaps measures at least need in the given field.
+void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap, float need,
+              bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field) {
+  const int32_t first = std::max(start, 0);
+  const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
+  float have = 0;
+  int32_t count = 0;
+  for (int32_t i = first; i < last; ++i) {
+    const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    have += grows(track) ? track.*field : FixedTrackSize(track);
+    if (i > first) have += gap;
+    if (grows(track)) ++count;
+  }
+  if (count == 0 || need <= have) return;
+  const float share = (need - have) / static_cast<float>(count);
+  for (int32_t i = first; i < last; ++i)
+    if (grows(tracks[static_cast<size_t>(i)])) tracks[static_cast<size_t>(i)].*field += share;
+}
+
+bool SpansTrack(const TLumoraGridTrackList& tracks, int32_t start, int32_t end,
+                bool (*test)(const TLumoraGridTrack&)) {
+  const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
+  for (int32_t i = std::max(start, 0); i < last; ++i)
+    if (test(tracks[static_cast<size_t>(i)])) return true;
+  return false;
+}
+
+// How far a content-sized column may grow towards its max-content width;
+// 0 for every other track.
+float RoomToContent(const TLumoraGridTrack& track) {
+  float limit = track.UsedSize;
+  if (!track.IsMinMax && track.Size.IsPredefined())
+    limit = ContentSize(track, track.Size, false);
+  else if (track.IsMinMax && track.MaxSize.IsPredefined())
+    limit = ContentSize(track, track.MaxSize, false);
+  return std::max(0.0f, limit - track.UsedSize);
+}
+
+// Shares free space equally among the content-sized tracks, each stopping at
+// its max-content size; returns what was given out.
+float GrowToContent(TLumoraGridTrackList& tracks, float free) {
+  std::vector<float> rooms;
+  for (const TLumoraGridTrack& track : tracks)
+    if (const float room = RoomToContent(track); room > 0) rooms.push_back(room);
+  if (rooms.empty()) return 0;
+  std::sort(rooms.begin(), rooms.end());
+  // Every track grows by the same level, or to its room when that is less.
+  float level = 0, left = free;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    const float open = static_cast<float>(rooms.size() - i);
+    if ((rooms[i] - level) * open > left) {
+      level += left / open;
+      left = 0;
+      break;
+    }
+    left -= (rooms[i] - level) * open;
+    level = rooms[i];
+  }
+  for (TLumoraGridTrack& track : tracks)
+    if (const float room = RoomToContent(track); room > 0) track.UsedSize += std::min(room, level);
+  return free - left;
+}
+
+// Tracks sized auto share the space that nothing else took, so a grid
+// without flexible tracks fills its container. Returns the space given.
+float StretchAutoTracks(TLumoraGridTrackList& tracks, float free) {
+  if (free <= 0) return 0;
+  auto stretches = [](const TLumoraGridTrack& track) {
+    return IsAutoKeyword(track.IsMinMax ? track.MaxSize : track.Size);
+  };
+  const auto count = std::count_if(tracks.begin(), tracks.end(), stretches);
+  if (count == 0) return 0;
+  const float share = free / static_cast<float>(count);
+  for (TLumoraGridTrack& track : tracks)
+    if (stretches(track)) track.UsedSize += share;
+  return free;
+}
+
 }  // namespace
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderGrid::Init() {
@@ -110,17 +237,20 @@ float TLumoraRenderGrid::GetSpanSize(const TLumoraGridTrackList& tracks, int32_t
   return size;
 }
 
-void TLumoraRenderGrid::SizeColumns(float available) {
+float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
   float fixed = 0, frSum = 0;
   for (TLumoraGridTrack& track : Columns) {
     if (track.IsMinMax) {
-      if (!track.MinSize.IsPredefined()) track.UsedSize = TrackPixels(track.MinSize, available);
+      track.UsedSize = track.MinSize.IsPredefined() ? ContentSize(track, track.MinSize, true)
+                                                    : TrackPixels(track.MinSize, available);
       if (IsFr(track.MaxSize))
         frSum += track.MaxSize.Value();
       else
         fixed += track.UsedSize;
     } else if (track.Size.IsPredefined()) {
+      // Content-sized tracks start at their min-content and grow below.
+      track.UsedSize = ContentSize(track, track.Size, true);
       fixed += track.UsedSize;
     } else if (IsFr(track.Size)) {
       track.UsedSize = 0;
@@ -130,9 +260,11 @@ void TLumoraRenderGrid::SizeColumns(float available) {
       fixed += track.UsedSize;
     }
   }
+  float free = available - fixed - GapTotal(Columns, gap);
+  if (free > 0) free -= GrowToContent(Columns, free);
   // A minmax minimum is not taken out of the free space first, so the grid
   // may grow wider than the space.
-  const float free = std::max(0.0f, available - fixed - GapTotal(Columns, gap));
+  free = std::max(0.0f, free);
   if (frSum > 0) {
     for (TLumoraGridTrack& track : Columns) {
       if (track.IsMinMax && IsFr(track.MaxSize))
@@ -148,32 +280,94 @@ void TLumoraRenderGrid::SizeColumns(float available) {
     if (!track.MaxSize.IsPredefined() && !IsFr(track.MaxSize))
       track.UsedSize = std::min(track.UsedSize, TrackPixels(track.MaxSize, available));
   }
+  const float stretched = stretch && frSum == 0 ? StretchAutoTracks(Columns, free) : 0;
   PlaceOffsets(Columns, gap);
+  return TracksEnd(Columns) - stretched;
+}
+
+bool TLumoraRenderGrid::MaxContentFits(float available, float gap) const {
+  float needed = GapTotal(Columns, gap);
+  for (const TLumoraGridTrack& track : Columns) {
+    if (track.IsMinMax) {
+      if (track.MinSize.IsPredefined() || track.MaxSize.IsPredefined()) return false;
+      if (!IsFr(track.MaxSize)) needed += TrackPixels(track.MinSize, available);
+    } else if (track.Size.IsPredefined()) {
+      if (track.Size.PredefIndex() == KeywordMinContent) return false;
+      needed += track.MaxContent;
+    } else if (!IsFr(track.Size)) {
+      needed += TrackPixels(track.Size, available);
+    }
+  }
+  return needed <= available;
+}
+
+void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
+  const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
+  std::vector<TColumnContribution> contributions;
+  for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
+    const TLumoraGridArea& area = item->Area;
+    if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsContentSizedColumn)) continue;
+    TLumoraRenderItem& child = *item->Item;
+    child.CalcOutlines(0);
+    TLumoraContainingBlock wide;
+    cb.WithWidth(wide, cb.RenderWidth.Value, smMeasuring);
+    const float most = Measures.Measure(child, 0, 0, wide, fc).OuterWidth;
+    contributions.push_back({&child, &area, 0, most});
+  }
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+  // When every column reaches its max-content width the min-content widths
+  // change nothing; nested grids would multiply their layouts level by level.
+  if (MaxContentFits(cb.RenderWidth.Value, gap)) {
+    for (TLumoraGridTrack& track : Columns) track.MinContent = track.MaxContent;
+    return;
+  }
+  for (TColumnContribution& c : contributions) {
+    c.Item->CalcOutlines(0);
+    TLumoraContainingBlock narrow;
+    cb.WithWidth(narrow, c.Item->OutlineWidth(), smMeasuring);
+    c.Least = Measures.Measure(*c.Item, 0, 0, narrow, fc).Result;
+    c.Most = std::max(c.Most, c.Least);
+  }
+  AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent);
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+}
+
+// Items alone in a column set its size first; items over several
+// content-sized columns then widen them only by what those left them short.
+void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
+                                         float gap, float TColumnContribution::*size,
+                                         float TLumoraGridTrack::*field) {
+  for (const TColumnContribution& c : contributions)
+    if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+      column->*field = std::max(column->*field, c.*size);
+  for (const TColumnContribution& c : contributions)
+    if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, IsContentSizedColumn,
+               field);
 }
 
 void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
                                      TLumoraFormattingContext* fc) {
+  const TLumoraFlexStyle& flex = Element->GetCss().Flex();
+  std::vector<std::pair<const TLumoraGridArea*, float>> spanning;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
-    TLumoraRenderItem& child = *item->Item;
     const TLumoraGridArea& area = item->Area;
-    TLumoraGridTrack* column = SingleTrack(Columns, area.ColumnStart, area.ColumnEnd);
-    const bool autoColumn = column && column->Size.IsPredefined();
-    TLumoraContainingBlock measure;
-    if (autoColumn && column->UsedSize == 0) {
-      // The first item alone in an auto column gives it its content width.
-      cb.WithWidth(measure, cb.RenderWidth.Value - HorizontalOutlinesOf(child), smMeasuring);
-      column->UsedSize =
-          std::max(column->UsedSize, Measures.Measure(child, 0, 0, measure, fc).OuterWidth);
-      continue;
-    }
+    if (!SpansTrack(Rows, area.RowStart, area.RowEnd, IsContentSizedRow)) continue;
+    TLumoraRenderItem& child = *item->Item;
     const float width = GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd);
-    cb.WithWidth(measure, width - HorizontalOutlinesOf(child), smExactWidth);
-    const TLumoraMeasuredBox box = Measures.Measure(child, 0, 0, measure, fc);
-    if (autoColumn) column->UsedSize = std::max(column->UsedSize, box.OuterWidth);
-    TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd);
-    if (row && (row->Size.IsPredefined() || IsFr(row->Size)))
-      row->UsedSize = std::max(row->UsedSize, box.OuterHeight);
+    TLumoraContainingBlock measure;
+    cb.WithWidth(measure, width - HorizontalOutlinesOf(child), WidthModeIn(child, flex));
+    const float height = Measures.Measure(child, 0, 0, measure, fc).OuterHeight;
+    if (TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd))
+      row->UsedSize = std::max(row->UsedSize, height);
+    else
+      spanning.emplace_back(&area, height);
   }
+  const float gap = GapValue(flex.RowGap);
+  for (const auto& [area, height] : spanning)
+    GrowSpan(Rows, area->RowStart, area->RowEnd, gap, height, IsContentSizedRow,
+             &TLumoraGridTrack::UsedSize);
 }
 
 void TLumoraRenderGrid::SizeRows(float available, bool heightAuto) {
@@ -196,12 +390,13 @@ void TLumoraRenderGrid::SizeRows(float available, bool heightAuto) {
       total += track.UsedSize;
     }
   }
+  const float free = std::max(0.0f, available - total - GapTotal(Rows, gap));
   if (frSum > 0 && !heightAuto) {
-    const float free = std::max(0.0f, available - total - GapTotal(Rows, gap));
     for (TLumoraGridTrack& track : Rows)
       if (IsFr(track.Size))
         track.UsedSize = std::max(track.UsedSize, track.Size.Value() * free / frSum);
   }
+  if (!heightAuto && frSum == 0) StretchAutoTracks(Rows, free);
   PlaceOffsets(Rows, gap);
 }
 
@@ -241,9 +436,10 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   BuildGridTracks(css.Grid().TemplateRows, Rows);
   PlaceGridItems(Items, Columns, Rows, Occupancy);
 
-  SizeColumns(availableWidth);
+  // A grid measured for its own width keeps its columns at their content.
+  MeasureColumnContents(cb, fc);
+  const float contentWidth = SizeColumns(availableWidth, !(cb.SizeMode & smMeasuring));
   MeasureItems(cb, fc);
-  SizeColumns(availableWidth);
   SizeRows(availableHeight, heightAuto);
 
   bool rowsChanged = false;
@@ -253,13 +449,9 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     const TLumoraCssProperties& childCss = child.Element->GetCss();
     const float width = GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd);
     const float height = GetSpanSize(Rows, area.RowStart, area.RowEnd);
-    const bool justifyStretch = JustifyOf(child, flex) == TLumoraSelfAlign::Stretch;
     const bool alignStretch = AlignOf(child, flex) == TLumoraSelfAlign::Stretch;
     uint32_t mode = childCss.Height.IsPredefined() && alignStretch ? smExactHeight : 0;
-    if (childCss.Width.IsPredefined() && !justifyStretch)
-      mode |= smMeasuring;  // shrinks to its content within the area
-    else if (childCss.Width.IsPredefined())
-      mode |= smExactWidth;
+    mode |= WidthModeIn(child, flex);
     TLumoraContainingBlock areaBlock;
     cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
                        height - VerticalOutlinesOf(child), mode);
@@ -276,7 +468,7 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   PositionItems();
 
   Pos.Height = TracksEnd(Rows);
-  return TracksEnd(Columns);
+  return contentWidth;
 }
 
 }  // namespace lumora

@@ -1,10 +1,12 @@
 // The grid container box (display grid and inline-grid): a block whose
-// content layout places its children on a grid, sizes the columns, measures
-// the items, sizes the rows, then lays every item out in its area and
-// aligns it there. The tracks always start at the content box's corner.
+// content layout places its children on a grid, measures the items in
+// content-sized columns, sizes the columns, measures the items at those
+// widths for the rows, sizes the rows, then lays every item out in its area
+// and aligns it there. The tracks always start at the content box's corner.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "render/layout/BlockBox.h"
 #include "render/layout/FlexItems.h"
@@ -28,7 +30,12 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
   static float GetTrackStart(const TLumoraGridTrackList& tracks, int32_t index);
   // The tracks from start to end - 1 with the gaps between them.
   float GetSpanSize(const TLumoraGridTrackList& tracks, int32_t start, int32_t end) const;
-  void SizeColumns(float available);
+  // Stretch lets auto columns share the width their content leaves. The
+  // result is the columns' width without that share: what the content needs.
+  float SizeColumns(float available, bool stretch);
+  // The min- and max-content widths of the items in content-sized columns.
+  void MeasureColumnContents(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The items' heights at their columns' widths, for content-sized rows.
   void MeasureItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   void SizeRows(float available, bool heightAuto);
   void PositionItems();
@@ -39,6 +46,16 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
   TLumoraGridOccupancy Occupancy;
 
  private:
+  struct TColumnContribution {
+    TLumoraRenderItem* Item;
+    const TLumoraGridArea* Area;
+    float Least, Most;
+  };
+  // The columns at their max-content widths, with their gaps, take no more
+  // than the width; never with min-content or content-sized minmax columns.
+  bool MaxContentFits(float available, float gap) const;
+  void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
+                        float TColumnContribution::*size, float TLumoraGridTrack::*field);
   TLumoraItemMeasures Measures;
 };
 

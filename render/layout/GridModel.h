@@ -18,6 +18,10 @@ struct TLumoraGridTrack {
   TLumoraCssLength MinSize;
   TLumoraCssLength MaxSize;
   bool IsMinMax = false;
+  // The widest min-content and max-content outer sizes of the items that
+  // size this track by their content.
+  float MinContent = 0;
+  float MaxContent = 0;
   float UsedSize = 0;
   float Offset = 0;
 };

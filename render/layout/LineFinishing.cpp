@@ -57,19 +57,25 @@ void RemoveLastInlineBox(TLumoraRenderItem& item) {
 }  // namespace
 
 float TVaContext::GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
-                                    const TLumoraFontMetrics& itemMetrics) const {
+                                    const TLumoraFontMetrics& itemMetrics,
+                                    float itemLineHeight) const {
+  const float itemAscent = itemMetrics.Height - itemMetrics.Descent;
+  // An inline element's box is its line height high, the leading shared
+  // above and below its text.
+  const float halfLeading = (itemLineHeight - itemMetrics.Height) * 0.5f;
   switch (verticalAlign) {
     case TLumoraVerticalAlign::Sub:
       return BaselineOffset + FontMetrics.SubShift;
     case TLumoraVerticalAlign::Super:
       return BaselineOffset - FontMetrics.SuperShift;
     case TLumoraVerticalAlign::TextTop:
-      return BaselineOffset - (FontMetrics.Height - FontMetrics.Descent) +
-             (itemMetrics.Height - itemMetrics.Descent);
+      return BaselineOffset - (FontMetrics.Height - FontMetrics.Descent) + itemAscent + halfLeading;
     case TLumoraVerticalAlign::Middle:
-      return BaselineOffset - FontMetrics.XHeight * 0.5f;
+      // The box's middle, not its baseline, goes half the x-height up.
+      return BaselineOffset - FontMetrics.XHeight * 0.5f +
+             (itemAscent - itemMetrics.Descent) * 0.5f;
     case TLumoraVerticalAlign::TextBottom:
-      return BaselineOffset + FontMetrics.Descent - itemMetrics.Descent;
+      return BaselineOffset + FontMetrics.Descent - itemMetrics.Descent - halfLeading;
     default:
       return BaselineOffset;
   }
@@ -230,7 +236,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
         cur.StartItem = &item;
         item.ResetExtent();
       } else {
-        cur.BaselineOffset = cur.GetBaselineOffset(align, css.FontMetrics);
+        cur.BaselineOffset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx);
       }
       cur.FontMetrics = css.FontMetrics;
     }
@@ -268,7 +274,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           placed = true;
           break;
         default:
-          offset = cur.GetBaselineOffset(align, css.FontMetrics);
+          offset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx);
           break;
       }
     }

@@ -23,11 +23,11 @@ struct TVaContext {
   TLumoraLineBoxItem* StartItem = nullptr;
 
   // The baseline of a child level, or the baseline offset of an atomic box,
-  // aligned by verticalAlign; itemMetrics are the child's font metrics. Top
-  // and bottom alignment are the line's own business and give this level's
-  // baseline.
-  float GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
-                          const TLumoraFontMetrics& itemMetrics) const;
+  // aligned by verticalAlign; itemMetrics and itemLineHeight are the
+  // child's. Top and bottom alignment are the line's own business and give
+  // this level's baseline.
+  float GetBaselineOffset(TLumoraVerticalAlign verticalAlign, const TLumoraFontMetrics& itemMetrics,
+                          float itemLineHeight) const;
 };
 
 // The vertical extent of a group of items; it always contains y = 0.

@@ -270,6 +270,28 @@ TEST(ElementPaintingTest, MarkersArePlacedByTypeAndPosition) {
   }
 }
 
+TEST(ElementPaintingTest, NumbersSitOnTheFirstLineOfTheFirstBlock) {
+  // The item's first line is its paragraph's, wherever the paragraph's
+  // margin went: through the item's top, or kept inside its padding. The
+  // number's box is the line's: y is the line's top.
+  struct TCase {
+    const char* Item;
+    TCalls Expected;
+  } cases[] = {
+      {"<li id=x><p>a</p></li>", {"DrawText 1. #1 #000000FF 16,16,16,20"}},
+      {"<li id=x style='padding-top:4px'><p style='margin:6px 0'>a</p></li>",
+       {"DrawText 1. #1 #000000FF 16,10,16,20"}},
+      // A loose Markdown list: white space around the paragraph.
+      {"<li id=x>\n<p>a</p>\n</li>", {"DrawText 1. #1 #000000FF 16,16,16,20"}},
+  };
+  for (const TCase& test : cases) {
+    TPaintedPage page(std::string("<ol style='margin:0;padding-left:40px'>") + test.Item + "</ol>");
+    page.Container.Log.Clear();
+    page.DrawOnly("x");
+    EXPECT_EQ(page.Container.Log.Named({"DrawText"}), test.Expected) << test.Item;
+  }
+}
+
 TEST(ElementPaintingTest, ImageMarkersTakeTheImageSize) {
   auto images = [](testing::TFakeContainer& container) { container.AddImage("m.png", 12, 30); };
   // With type none the image still makes a marker: 12 wide, moved left by

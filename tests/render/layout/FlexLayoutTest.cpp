@@ -348,9 +348,9 @@ TEST(FlexLayoutTest, NestedContainersKeepTheirSizes) {
       // level inside it, then the text.
       {"display:flex; padding-left:1px", 20, 8, 20},
       {"display:flex; flex-direction:column; padding-left:1px", 20, 780, 20},
-      // An item that gives its auto column its width is not measured for its
-      // auto row, which stays 0 high and imposes that height.
-      {"display:grid; padding-left:1px", 20, 8, 0},
+      // A lone auto column stretches to the grid's width; its auto row is as
+      // high as the item's text.
+      {"display:grid; padding-left:1px", 20, 780, 20},
   };
   for (const TCase& c : cases) {
     std::string html;

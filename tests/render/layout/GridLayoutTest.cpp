@@ -153,16 +153,31 @@ struct TRect {
   float X, Y, Width, Height;
 };
 
+struct TBoxesCase {
+  const char* Html;  // boxes #a and #b
+  TRect A, B;
+};
+
+void ExpectBoxes(const std::vector<TBoxesCase>& cases) {
+  for (const TBoxesCase& c : cases) {
+    auto page = LayOut(c.Html);
+    for (const auto& [id, want] : {std::pair{"a", c.A}, std::pair{"b", c.B}}) {
+      const TLumoraPosition box = page->Content(id);
+      EXPECT_NEAR(box.X, want.X, 0.01) << "#" << id << " x in " << c.Html;
+      EXPECT_NEAR(box.Y, want.Y, 0.01) << "#" << id << " y in " << c.Html;
+      EXPECT_NEAR(box.Width, want.Width, 0.01) << "#" << id << " width in " << c.Html;
+      EXPECT_NEAR(box.Height, want.Height, 0.01) << "#" << id << " height in " << c.Html;
+    }
+  }
+}
+
 TEST(GridLayoutTest, ItemsSizeAndAlignInTheirAreas) {
-  struct TCase {
-    const char* Html;  // boxes #a and #b
-    TRect A, B;
-  } cases[] = {
-      // An auto column takes the width of the first item alone in it.
+  ExpectBoxes({
+      // An auto column is as wide as the widest item alone in it.
       {"<div style='display:grid; grid-template-columns:auto 1fr; width:400px'>"
        "<div id=a>ab</div><div>x</div><div id=b>abcdef</div></div>",
-       {0, 0, 16, 20},
-       {0, 20, 16, 20}},
+       {0, 0, 48, 20},
+       {0, 20, 48, 20}},
       // Percentage rows of an auto-height grid are 0; fr rows take content.
       {"<div style='display:grid; grid-template-rows:50% 1fr; grid-template-columns:100px'>"
        "<div id=a></div><div id=b>x</div></div>",
@@ -190,17 +205,53 @@ TEST(GridLayoutTest, ItemsSizeAndAlignInTheirAreas) {
        "<div id=b></div>",
        {0, 18, 100, 10},
        {0, 40, 800, 0}},
-  };
-  for (const TCase& c : cases) {
-    auto page = LayOut(c.Html);
-    for (const auto& [id, want] : {std::pair{"a", c.A}, std::pair{"b", c.B}}) {
-      const TLumoraPosition box = page->Content(id);
-      EXPECT_NEAR(box.X, want.X, 0.01) << "#" << id << " x in " << c.Html;
-      EXPECT_NEAR(box.Y, want.Y, 0.01) << "#" << id << " y in " << c.Html;
-      EXPECT_NEAR(box.Width, want.Width, 0.01) << "#" << id << " width in " << c.Html;
-      EXPECT_NEAR(box.Height, want.Height, 0.01) << "#" << id << " height in " << c.Html;
-    }
-  }
+  });
+}
+
+// Items in auto tracks are measured in both axes: columns take at least the
+// items' min-content widths and grow towards their max-content widths in the
+// room left, auto tracks then share what is still free, and rows are as tall
+// as their items. Text is 8 px a letter and 20 px a line.
+TEST(GridLayoutTest, ContentSizedTracksFitTheirItems) {
+  ExpectBoxes({
+      // One implicit column fills the grid; every row is a line high.
+      {"<div style='display:grid; width:300px'><div id=a>first</div><div>second</div>"
+       "<div id=b>third</div></div>",
+       {0, 0, 300, 20},
+       {0, 40, 300, 20}},
+      // 72 and 8 wide at their content; the 220 left is shared.
+      {"<div style='display:grid; grid-template-columns:auto auto; width:300px'>"
+       "<div id=a>abcd efgh</div><div id=b>x</div></div>",
+       {0, 0, 182, 20},
+       {182, 0, 118, 20}},
+      // Too narrow for both: from min-content 32 and 24 both grow by 22, and
+      // the text wraps in both.
+      {"<div style='display:grid; grid-template-columns:auto auto; width:100px'>"
+       "<div id=a>abcd efgh</div><div id=b>abc de</div></div>",
+       {0, 0, 54, 40},
+       {54, 0, 46, 40}},
+      // Neither keyword stretches; the row takes the wrapped text's height.
+      {"<div style='display:grid; grid-template-columns:min-content max-content; width:300px'>"
+       "<div id=a>abcd efgh</div><div id=b>abc de</div></div>",
+       {0, 0, 32, 40},
+       {32, 0, 48, 40}},
+      // A shrink-to-fit float holds the grid at its content's width.
+      {"<div style='float:left'><div id=a style='display:grid'>abcd efgh</div></div>"
+       "<div id=b style='clear:both'></div>",
+       {0, 0, 72, 20},
+       {0, 20, 800, 0}},
+      // A 60 px item over two rows grows both by the 40 px they lack.
+      {"<div style='display:grid; grid-template-columns:50px 50px'>"
+       "<div style='grid-row:span 2; height:60px'></div><div style='height:10px'></div>"
+       "<div id=a style='height:10px'></div><div id=b></div></div>",
+       {50, 30, 50, 10},
+       {0, 60, 50, 0}},
+      // Auto rows share the height of a grid that has one.
+      {"<div style='display:grid; height:100px; grid-template-columns:100px'>"
+       "<div id=a>x</div><div id=b>y</div></div>",
+       {0, 0, 100, 50},
+       {0, 50, 100, 50}},
+  });
 }
 
 TEST(GridLayoutTest, HostileGridsStayBounded) {

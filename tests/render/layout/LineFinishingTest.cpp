@@ -37,12 +37,9 @@ TEST(LineFinishingTest, TextAlignShiftsTheWholeLine) {
     std::vector<float> Edges;
   };
   const TCase cases[] = {
-      {TLumoraTextAlign::Left, {0, 50, 100}},
-      {TLumoraTextAlign::WebkitLeft, {0, 50, 100}},
-      {TLumoraTextAlign::Right, {50, 100, 150}},
-      {TLumoraTextAlign::WebkitRight, {50, 100, 150}},
-      {TLumoraTextAlign::Center, {25, 75, 125}},
-      {TLumoraTextAlign::WebkitCenter, {25, 75, 125}},
+      {TLumoraTextAlign::Left, {0, 50, 100}},    {TLumoraTextAlign::WebkitLeft, {0, 50, 100}},
+      {TLumoraTextAlign::Right, {50, 100, 150}}, {TLumoraTextAlign::WebkitRight, {50, 100, 150}},
+      {TLumoraTextAlign::Center, {25, 75, 125}}, {TLumoraTextAlign::WebkitCenter, {25, 75, 125}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Align));
@@ -349,13 +346,15 @@ TEST(LineFinishingTest, SubAndSuperMoveTheTextOfAnInlineElement) {
     line->AddItem(TLineContent::Plain(small));
     line->AddItem(TLineContent::End(span));
     line->Finish(true, kBlock);
-    const float expected = align == TLumoraVerticalAlign::Sub ? metrics.SubShift : -metrics.SuperShift;
+    const float expected =
+        align == TLumoraVerticalAlign::Sub ? metrics.SubShift : -metrics.SuperShift;
     EXPECT_FLOAT_EQ(small.Pos.Y - word.Pos.Y, expected);
   }
 }
 
 TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
-  for (auto align : {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
+  for (auto align :
+       {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
     SCOPED_TRACE(static_cast<int>(align));
     TLineContent content;
     // One element goes on from the line before, another starts here and
@@ -410,15 +409,23 @@ TEST(LineFinishingTest, BaselineOffsetTable) {
   level.BaselineOffset = 100;
   level.FontMetrics = testing::FakeFontMetrics(20);  // height 25, descent 5, x-height 10
   const TLumoraFontMetrics item = testing::FakeFontMetrics(10);  // height 12.5, descent 2.5
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Baseline, item), 100);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Sub, item),
+  // With the line height of its font the item's box is its text.
+  const float text = item.Height;
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Baseline, item, text), 100);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Sub, item, text),
             100 + level.FontMetrics.SubShift);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Super, item),
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Super, item, text),
             100 - level.FontMetrics.SuperShift);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextTop, item), 90);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Middle, item), 95);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextBottom, item), 102.5f);
-  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Top, item), 100);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextTop, item, text), 90);
+  // The box's middle (3.75 above its baseline) goes 5 above the baseline.
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Middle, item, text), 98.75f);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextBottom, item, text), 102.5f);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Top, item, text), 100);
+  // A line height of 20 adds 3.75 of leading above and below the text:
+  // text-top and text-bottom align the box's edges, middle is unmoved.
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextTop, item, 20), 93.75f);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::Middle, item, 20), 98.75f);
+  EXPECT_EQ(level.GetBaselineOffset(TLumoraVerticalAlign::TextBottom, item, 20), 98.75f);
 }
 
 }  // namespace
