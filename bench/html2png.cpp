@@ -2,7 +2,7 @@
 // render tree; layout; paint onto the Qt canvas (the top 16384 device
 // pixels, where the tool cuts the picture). Sections add coloured, bordered,
 // positioned, translucent and clipping boxes to the text of the document
-// benchmarks' page.
+// benchmarks' page. Apart, the painting of deeply nested rounded clips.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -77,5 +77,34 @@ void BM_Html2PngWhole(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Html2PngWhole)->Unit(benchmark::kMillisecond);
+
+// Boxes nested as deep as the argument, each clipping its content to a
+// rounded outline. Goal: depth 1,000 painted in under a second, the time
+// linear in the depth. The parser keeps 512 levels of the 1,000.
+std::string NestedRoundedClips(int depth) {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>div { overflow:hidden; border-radius:10px }"
+      "</style></head><body>";
+  for (int level = 0; level < depth; ++level) html += "<div>";
+  html += "x";
+  for (int level = 0; level < depth; ++level) html += "</div>";
+  return html + "</body></html>";
+}
+
+void BM_Html2PngNestedRoundedClips(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(NestedRoundedClips(int(state.range(0))));
+  page.Layout();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Html2PngNestedRoundedClips)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

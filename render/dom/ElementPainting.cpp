@@ -43,7 +43,8 @@ void DrawBackgroundLayers(const TLumoraBackground& background, const TLumoraPosi
 }
 
 // The element's borders and radii as one line fragment of it shows them:
-// the left side only on the first, the right side only on the last.
+// the left side only on the element's first fragment, the right side only
+// on its last (an inline split around blocks has fragments in each piece).
 void CutToFragment(TLumoraCssBorders& borders, TLumoraCssBorderRadii& radii, bool first,
                    bool last) {
   if (!first) {
@@ -213,7 +214,8 @@ void TLumoraHtmlTag::DrawFragments(float x, float y, const TLumoraPosition* clip
 
     TLumoraCssBorders cssBorders = Css->CssBorders;
     TLumoraCssBorderRadii cssRadii = Css->CssBorderRadii;
-    CutToFragment(cssBorders, cssRadii, i == 0, i + 1 == fragments.size());
+    CutToFragment(cssBorders, cssRadii, i == 0 && !item.ContinuesBefore,
+                  i + 1 == fragments.size() && !item.ContinuesAfter);
     TLumoraBorderRadii radii;
     cssRadii.Calc(radii, border.Width, border.Height);
 

@@ -138,12 +138,10 @@ void TLumoraQtCanvas::RestoreState() {
 }
 
 QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
-  for (auto it = Target->Entries.rbegin(); it != Target->Entries.rend(); ++it) {
-    const TEntry& entry = **it;
-    if (entry.Kind == TEntry::TKind::Opacity || entry.Kind == TEntry::TKind::Mask) {
-      origin = entry.Origin;
-      return entry.Painter.get();
-    }
+  if (!Target->Groups.empty()) {
+    const TEntry& group = *Target->Groups.back();
+    origin = group.Origin;
+    return group.Painter.get();
   }
   origin = QPoint();
   return Target->Painter.get();
@@ -160,28 +158,6 @@ void TLumoraQtCanvas::ApplyTransform() {
   QPainter* painter = TopPainter(origin);
   if (!painter || !IsFiniteTransform(Target->Matrix)) return;
   painter->setWorldTransform(Target->Matrix * QTransform::fromTranslate(-origin.x(), -origin.y()));
-}
-
-void TLumoraQtCanvas::ApplyClips() {
-  QPoint origin;
-  QPainter* painter = TopPainter(origin);
-  if (!painter) return;
-  auto& entries = Target->Entries;
-  size_t first = entries.size();
-  while (first > 0 && entries[first - 1]->Kind != TEntry::TKind::Opacity &&
-         entries[first - 1]->Kind != TEntry::TKind::Mask)
-    --first;
-  painter->setClipping(false);
-  painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
-  for (size_t i = first; i < entries.size(); ++i) {
-    const TEntry& clip = *entries[i];
-    if (clip.Kind == TEntry::TKind::Nothing) continue;
-    if (clip.IsRect)
-      painter->setClipRect(clip.Bounds, Qt::IntersectClip);
-    else
-      painter->setClipPath(clip.Outline, Qt::IntersectClip);
-  }
-  ApplyTransform();
 }
 
 QRect TLumoraQtCanvas::ClipBounds() const {
@@ -202,16 +178,18 @@ void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, T
   entry->Outline = deviceOutline;
   entry->Bounds = deviceOutline.boundingRect();
   entry->IsRect = isRect;
-  Target->Entries.push_back(std::move(entry));
   QPoint origin;
-  if (QPainter* painter = TopPainter(origin)) {
-    painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
-    if (isRect)
-      painter->setClipRect(deviceOutline.boundingRect(), Qt::IntersectClip);
-    else
-      painter->setClipPath(deviceOutline, Qt::IntersectClip);
-    ApplyTransform();
-  }
+  QPainter* painter = TopPainter(origin);
+  entry->SavedPainter = painter != nullptr;
+  Target->Entries.push_back(std::move(entry));
+  if (!painter) return;
+  painter->save();
+  painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+  if (isRect)
+    painter->setClipRect(deviceOutline.boundingRect(), Qt::IntersectClip);
+  else
+    painter->setClipPath(deviceOutline, Qt::IntersectClip);
+  ApplyTransform();
 }
 
 void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderRadii&) {
@@ -226,11 +204,7 @@ void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderR
 
 void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
   entry->Level = Target->Depth;
-  const auto groups = std::count_if(
-      Target->Entries.begin(), Target->Entries.end(), [](const std::unique_ptr<TEntry>& e) {
-        return e->Kind == TEntry::TKind::Opacity || e->Kind == TEntry::TKind::Mask;
-      });
-  if (groups >= kMaxCanvasGroupDepth) {
+  if (Target->Groups.size() >= size_t(kMaxCanvasGroupDepth)) {
     entry->Kind = TEntry::TKind::Nothing;
     Target->Entries.push_back(std::move(entry));
     return;
@@ -245,6 +219,7 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
       entry->Painter = StartPainter(entry->Layer);
     }
   }
+  Target->Groups.push_back(entry.get());
   Target->Entries.push_back(std::move(entry));
   ApplyTransform();
 }
@@ -308,10 +283,15 @@ void TLumoraQtCanvas::PopEntry() {
   switch (entry->Kind) {
     case TEntry::TKind::Clip:
     case TEntry::TKind::PathClip:
-      ApplyClips();
+      if (entry->SavedPainter) {
+        QPoint origin;
+        TopPainter(origin)->restore();
+        ApplyTransform();
+      }
       break;
     case TEntry::TKind::Opacity:
     case TEntry::TKind::Mask:
+      Target->Groups.pop_back();
       ComposeGroup(*entry);
       break;
     case TEntry::TKind::Nothing:

@@ -186,6 +186,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     QPainterPath Outline;
     QRectF Bounds;
     bool IsRect = false;
+    // Clips: the painter's state was saved before the clip was set, so that
+    // popping restores the clip below instead of building it again.
+    bool SavedPainter = false;
     // Groups (Opacity and Mask).
     QImage Layer;
     std::unique_ptr<QPainter> Painter;  // null for an empty group
@@ -205,7 +208,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     QImage Image;
     std::unique_ptr<QPainter> Painter;
     std::vector<std::unique_ptr<TEntry>> Entries;
-    std::vector<TState> States;  // grows on demand up to kMaxCanvasStateDepth
+    std::vector<TEntry*> Groups;  // the entries that paint into a layer, bottom first
+    std::vector<TState> States;   // grows on demand up to kMaxCanvasStateDepth
     int32_t Depth = 0;
     int32_t Overflow = 0;  // saves past kMaxCanvasStateDepth, undone by restores
     QTransform Matrix;
@@ -220,8 +224,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The painter of the top group or the target, and where its image lies.
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
-  // Sets the top painter's clip from the entries that apply to it.
-  void ApplyClips();
   void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
   // Bounding box of the current clip in image pixels.
   QRect ClipBounds() const;

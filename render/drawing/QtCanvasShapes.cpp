@@ -148,10 +148,7 @@ void TLumoraQtCanvas::FillBox(float x, float y, float width, float height,
     box.addRect(SnapRect(x, y, width, height).normalized());
     return FillShape(box, brush);
   }
-  const TLumoraBorderRadii& r = radii;
-  if (!AllFinite({r.TopLeftX, r.TopLeftY, r.TopRightX, r.TopRightY, r.BottomRightX, r.BottomRightY,
-                  r.BottomLeftX, r.BottomLeftY}))
-    return;
+  if (!RadiiFinite(radii)) return;
   FillShape(RoundRectPath(x, y, width, height, radii), brush);
 }
 
@@ -244,6 +241,67 @@ void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qrea
   }
 }
 
+// The box's rounded outline moved in by the insets, its radii shrunk by the
+// same amounts so that the curves stay parallel to the outer ones.
+QPainterPath InsetOutline(const TLumoraPosition& box, const TLumoraBorderRadii& radii,
+                          const TLumoraMargins& inset) {
+  TLumoraBorderRadii inner = radii;
+  inner.Shrink(inset);
+  const float width = std::max(0.0f, box.Width - inset.Width());
+  const float height = std::max(0.0f, box.Height - inset.Height());
+  return RoundRectPath(box.X + inset.Left, box.Y + inset.Top, width, height, inner);
+}
+
+// The band between the outlines at two depths into the border.
+QPainterPath Band(const TLumoraPosition& box, const TLumoraBorderRadii& radii,
+                  const TLumoraMargins& from, const TLumoraMargins& to) {
+  QPainterPath band = InsetOutline(box, radii, from);
+  band.addPath(InsetOutline(box, radii, to));
+  band.setFillRule(Qt::OddEvenFill);
+  return band;
+}
+
+float UsableWidth(const TLumoraBorder& side) {
+  return SideVisible(side) && std::isfinite(side.Width) ? side.Width : 0;
+}
+
+// A rounded border lies inside the box like a straight one: each side's
+// band reaches in by that side's width, the corners curve between the
+// outer radii and the radii shrunk by the widths. The whole border takes
+// the top side's colour and style.
+void DrawRoundedBorder(QPainter& painter, const TLumoraBorders& b, const TLumoraPosition& box) {
+  const TLumoraBorder& top = b.Top;
+  if (top.Color.Alpha == 0 || !std::isfinite(top.Width)) return;
+  const QColor color = ToQColor(top.Color);
+  const TLumoraMargins widths{UsableWidth(b.Left), UsableWidth(b.Right), UsableWidth(b.Top),
+                              UsableWidth(b.Bottom)};
+  switch (top.Style) {
+    case TLumoraBorderStyle::Dotted:
+    case TLumoraBorderStyle::Dashed: {
+      // Dots and dashes run along the middle of the border.
+      const float half = top.Width / 2;
+      const bool dotted = top.Style == TLumoraBorderStyle::Dotted;
+      painter.strokePath(InsetOutline(box, b.Radii, {half, half, half, half}),
+                         PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
+                                    dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10));
+      return;
+    }
+    case TLumoraBorderStyle::Double: {
+      // Two bands a third of each width (at least 1 px) at its two edges.
+      auto thin = [](float width) { return width > 0 ? std::max(width / 3, 1.0f) : 0.0f; };
+      const TLumoraMargins outer{thin(widths.Left), thin(widths.Right), thin(widths.Top),
+                                 thin(widths.Bottom)};
+      const TLumoraMargins inner{widths.Left - outer.Left, widths.Right - outer.Right,
+                                 widths.Top - outer.Top, widths.Bottom - outer.Bottom};
+      painter.fillPath(Band(box, b.Radii, {}, outer), color);
+      painter.fillPath(Band(box, b.Radii, inner, widths), color);
+      return;
+    }
+    default:  // solid, groove, ridge and the resolved inset and outset
+      painter.fillPath(Band(box, b.Radii, {}, widths), color);
+  }
+}
+
 }  // namespace
 
 void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPosition& box, bool) {
@@ -256,11 +314,8 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   ResolveInsetOutset(b.Top, true);
   ResolveInsetOutset(b.Right, false);
   ResolveInsetOutset(b.Bottom, false);
-  // A rounded border is one stroke of the top side along the outline.
   if (HasRadius(b.Radii) && SideVisible(b.Top)) {
-    if (b.Top.Color.Alpha != 0 && std::isfinite(b.Top.Width))
-      painter->strokePath(RoundRectPath(box.X, box.Y, box.Width, box.Height, b.Radii),
-                          PlainPen(ToQColor(b.Top.Color), b.Top.Width));
+    if (RadiiFinite(b.Radii)) DrawRoundedBorder(*painter, b, box);
     return;
   }
   const qreal x = box.X, y = box.Y, right = qreal(box.X) + box.Width,

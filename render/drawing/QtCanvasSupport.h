@@ -32,6 +32,11 @@ inline bool HasRadius(const TLumoraBorderRadii& r) {
          r.BottomRightX > 0 || r.BottomRightY > 0 || r.BottomLeftX > 0 || r.BottomLeftY > 0;
 }
 
+inline bool RadiiFinite(const TLumoraBorderRadii& r) {
+  return AllFinite({r.TopLeftX, r.TopLeftY, r.TopRightX, r.TopRightY, r.BottomRightX,
+                    r.BottomRightY, r.BottomLeftX, r.BottomLeftY});
+}
+
 // The box with elliptical corners; a corner whose radii are not both above
 // 0 stays square. The radii are taken as they are: callers have already
 // fitted them to the box.

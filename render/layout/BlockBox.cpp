@@ -106,6 +106,11 @@ TBoxList SplitInline(TLumoraRenderItem& box) {
     return pieces;
   }
   pieces.push_back(std::move(current));
+  // The clones stand at the even places; only the first keeps the start
+  // side and only the last the end side.
+  for (size_t i = 0; i < pieces.size(); i += 2)
+    pieces[i]->SetSplitSides(i > 0 || box.ContinuesBefore,
+                             i + 1 < pieces.size() || box.ContinuesAfter);
   return pieces;
 }
 

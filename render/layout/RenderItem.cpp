@@ -152,6 +152,14 @@ void TLumoraRenderItem::CalcOutlines(float width) {
   if (IsTableInternal(css.Display)) Margins.Clear();
   Padding.Top = css.PaddingTop.ResolvePercent(width);
   Padding.Bottom = css.PaddingBottom.ResolvePercent(width);
+  SetSplitSides(ContinuesBefore, ContinuesAfter);
+}
+
+void TLumoraRenderItem::SetSplitSides(bool continuesBefore, bool continuesAfter) {
+  ContinuesBefore = continuesBefore;
+  ContinuesAfter = continuesAfter;
+  if (continuesBefore) Margins.Left = Padding.Left = Borders.Left = 0;
+  if (continuesAfter) Margins.Right = Padding.Right = Borders.Right = 0;
 }
 
 void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,

@@ -102,6 +102,9 @@ class TLumoraRenderItem {
                bool secondPass);
   // Resolves padding, border widths and margins against a width.
   void CalcOutlines(float width);
+  // Makes this box one piece of an inline split around blocks: a side where
+  // the element goes on in another piece has no margin, border or padding.
+  void SetSplitSides(bool continuesBefore, bool continuesAfter);
   // The containing block this box offers its content, from its parent's.
   void CalcContainingBlock(const TLumoraContainingBlock& parent, TLumoraContainingBlock& result);
   void CalcCbValue(const TLumoraCssLength& length, float base, TLumoraCbValue& value) const;
@@ -209,6 +212,10 @@ class TLumoraRenderItem {
   bool Skip = false;
   bool Positioned = false;
   bool RelativeShifted = false;
+  // Pieces of an inline split around blocks: the element has a piece
+  // before (left) or after (right) this one.
+  bool ContinuesBefore = false;
+  bool ContinuesAfter = false;
   std::vector<TLumoraRenderItem*> PositionedBoxes;  // not owning
   float MaxContentWidth = 0;
 

@@ -1,6 +1,7 @@
 // Rectangles, lines, CSS borders and the current path of the Qt canvas.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/render/drawing/PixelTestSupport.h"
@@ -166,18 +167,50 @@ TEST(QtCanvasBorders, DoubleLinesAreAtLeastOnePixelWide) {
   EXPECT_EQ(frame.At(20, 2), Clear);
 }
 
-TEST(QtCanvasBorders, RoundedBordersAreOneStrokeInTheTopSidesColour) {
+TEST(QtCanvasBorders, RoundedBordersLieInsideTheBoxInTheTopSidesColour) {
   TPixelFrame frame(100, 50);
   TLumoraBorders borders = AllSides(4, Solid, Blue);
   borders.Top.Color = Red;
   borders.Radii = Radii(10);
   frame.Canvas.DrawBorders(borders, TLumoraPosition{0, 0, 100, 50}, false);
-  EXPECT_EQ(frame.At(50, 0), Opaque(Red));  // centred on the outline
-  EXPECT_EQ(frame.At(50, 1), Opaque(Red));
-  EXPECT_EQ(frame.At(50, 2), Clear);
-  EXPECT_EQ(frame.At(50, 49), Opaque(Red));
-  EXPECT_EQ(frame.At(0, 25), Opaque(Red));
+  for (int y : {0, 3, 46, 49}) EXPECT_EQ(frame.At(50, y), Opaque(Red)) << y;
+  for (int x : {0, 3, 96, 99}) EXPECT_EQ(frame.At(x, 25), Opaque(Red)) << x;
+  EXPECT_EQ(frame.At(50, 4), Clear);
+  EXPECT_EQ(frame.At(50, 45), Clear);
+  EXPECT_EQ(frame.At(4, 25), Clear);
+  EXPECT_EQ(frame.At(95, 25), Clear);
   EXPECT_EQ(frame.At(0, 0), Clear);
+}
+
+// A rounded border of each style and width around a box at (10, 10): no
+// paint outside the box, paint at the inner end of the top side's width,
+// none just inside it.
+TEST(QtCanvasBorders, RoundedBordersOfEveryStyleStayInsideTheBox) {
+  struct TCase {
+    TLumoraBorderStyle Style;
+    float Width;
+  };
+  const std::vector<TCase> cases = {{Solid, 1},  {Solid, 4},  {Solid, 12}, {Double, 3},
+                                    {Double, 9}, {Dashed, 4}, {Dotted, 6}, {Groove, 5},
+                                    {Ridge, 5},  {Inset, 5},  {Outset, 5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(KeywordIndex(c.Style)) + " width " + std::to_string(c.Width));
+    TPixelFrame frame(100, 70);
+    TLumoraBorders borders = AllSides(c.Width, c.Style, Red);
+    borders.Radii = Radii(16);
+    frame.Canvas.DrawBorders(borders, TLumoraPosition{10, 10, 80, 50}, false);
+    for (int x = 0; x < 100; ++x)
+      for (int y = 0; y < 70; ++y)
+        if (x < 10 || x >= 90 || y < 10 || y >= 60) {
+          ASSERT_EQ(frame.At(x, y), Clear) << x << "," << y;
+        }
+    const int inner = 10 + int(c.Width);
+    EXPECT_EQ(frame.At(50, inner), Clear);
+    // Dots and dashes leave gaps where a probe may fall.
+    if (c.Style == Dotted || c.Style == Dashed) continue;
+    EXPECT_EQ(frame.At(50, inner - 1).A, 255);
+    EXPECT_EQ(frame.At(50, 10).A, 255);
+  }
 }
 
 TEST(QtCanvasBorders, AHiddenTopSideKeepsRoundedBordersStraight) {

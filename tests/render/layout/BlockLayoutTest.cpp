@@ -195,6 +195,35 @@ TEST(BlockLayoutTest, InitReplacesBlocksByContextBoxes) {
   EXPECT_EQ(spaced->Box("t").Children.size(), 2u);
 }
 
+// An inline split around blocks keeps its start margin, border and padding
+// on its first piece and its end ones on its last; a piece between two
+// blocks has neither.
+TEST(BlockLayoutTest, PiecesOfASplitInlineKeepOnlyTheirOuterSides) {
+  auto page = LayOut(
+      "<style>i { display:inline-block; width:10px; height:10px }</style>"
+      "<div id=t><span style='margin:0 2px; border:5px solid; padding:0 3px'><i id=a></i>"
+      "<div>b</div><i id=m></i><div>d</div><i id=c></i></span></div>");
+  EXPECT_FLOAT_EQ(page->Content("a").X, 10);
+  EXPECT_FLOAT_EQ(page->Content("m").X, 0);
+  EXPECT_FLOAT_EQ(page->Content("c").X, 0);
+  const TLumoraRenderItem& box = page->Box("t");
+  ASSERT_EQ(box.Children.size(), 5u);
+  struct TSides {
+    float Left, Right;
+  };
+  const TSides expected[] = {{10, 0}, {0, 0}, {0, 10}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(box.Children[2 * i]->Children.size(), 1u);
+    const TLumoraRenderItem& piece = *box.Children[2 * i]->Children[0];
+    EXPECT_EQ(piece.Element->GetTagName(), "span");
+    EXPECT_FLOAT_EQ(piece.Margins.Left + piece.Borders.Left + piece.Padding.Left, expected[i].Left);
+    EXPECT_FLOAT_EQ(piece.Margins.Right + piece.Borders.Right + piece.Padding.Right,
+                    expected[i].Right);
+    EXPECT_FLOAT_EQ(piece.Borders.Top, 5);
+  }
+}
+
 TEST(BlockLayoutTest, ListItemsAreNumberedFromStart) {
   auto page = LayOut(
       "<ol start=5><li id=a>a</li><div>x</div><li id=b>b</li><li id=c>c</li></ol>"
