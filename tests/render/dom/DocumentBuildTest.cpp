@@ -522,6 +522,10 @@ TEST(DocumentBuildTest, ALinkedSheetIsReadAndParsedOncePerDocument) {
       {style + link, 1, 255},
       {link + style + link, 2, 255},
       {link + link + style, 2, 0},
+      // Linked sheets alone style the page, an empty <style> changing nothing.
+      {link, 1, 255},
+      {link + link, 2, 255},
+      {link + "<style></style>", 1, 255},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Head);
