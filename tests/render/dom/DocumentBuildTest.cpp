@@ -312,8 +312,8 @@ TEST(DocumentBuildTest, BuiltInRulesThenHintsThenPageRules) {
 TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {
   TLumoraStylesheet sheet;
   sheet.Parse(MasterStylesheetText, "", 0, nullptr, true);
-  // 87 rules; several carry selector lists.
-  EXPECT_EQ(sheet.Styles.size(), 87u);
+  // 89 rules; several carry selector lists.
+  EXPECT_EQ(sheet.Styles.size(), 89u);
   EXPECT_NE(MasterStylesheetText.find(R"(content: "\201C")"), std::string_view::npos);
 }
 
