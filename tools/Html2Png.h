@@ -49,10 +49,8 @@ class THtmlPageRenderer {
     Canvas.SetSvgLoader(std::make_unique<lumora::TLumoraSvgCanvasLoader>());
     Container.ViewportWidth = width;
     Container.ViewportHeight = viewportHeight;
-    if (!folder.empty()) {
-      Container.SetPageLocation(folder);
-      Container.LocalReadsInPageFolder = true;
-    }
+    // The page reads the local files it names, wherever they lie.
+    if (!folder.empty()) Container.SetPageLocation(folder);
   }
 
   // Parses, styles and builds the render tree.

@@ -1,9 +1,10 @@
 // Loads a local page through the native container on the Qt canvas and lists
 // the style sheets and images its markup and style made it read, to check by
-// hand what a page reaches. Reads stay inside the page's folder tree unless
-// --anywhere is given.
+// hand what a page reaches. A page reads local files wherever they lie, but
+// for the system's pseudo-files; --page-folder-only narrows its reads to the
+// page's folder tree.
 //
-//   page-resources [--anywhere] page.html
+//   page-resources [--page-folder-only] page.html
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -21,7 +22,14 @@
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
   const TToolCommandLine line{
-      "page-resources", "usage: page-resources [--anywhere] page.html\n", {{"anywhere"}}, 1, 1};
+      "page-resources",
+      "usage: page-resources [--page-folder-only] page.html\n"
+      "Lists the style sheets and images the page read. It reads the local files\n"
+      "it names wherever they lie, but under /proc, /sys and /dev;\n"
+      "--page-folder-only keeps its reads inside the page's folder tree.\n",
+      {{"page-folder-only"}},
+      1,
+      1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   const std::string& path = args.Operands[0];
@@ -37,7 +45,7 @@ int main(int argc, char** argv) {
   lumora::TLumoraQtCanvas canvas;
   lumora::TLumoraNativeContainer container(canvas);
   container.SetPageLocation(std::filesystem::absolute(path).parent_path().string());
-  container.LocalReadsInPageFolder = !args.Has("anywhere");
+  container.LocalReadsInPageFolder = args.Has("page-folder-only");
   const auto document =
       lumora::TLumoraDocument::CreateFromString(std::move(html), &container, "", "");
 

@@ -78,6 +78,7 @@ bool IsKeywordProperty(int32_t id) {
     case psid_border_right_style:
     case psid_border_bottom_style:
     case psid_border_left_style:
+    case psid_outline_style:
     case psid_border_collapse:
     case psid_table_layout:
     case psid_flex_direction:
@@ -178,9 +179,6 @@ bool IsSetOnlyByOthers(int32_t id) {
     case psid_border_top_right_radius_y:
     case psid_border_bottom_right_radius_y:
     case psid_border_bottom_left_radius_y:
-    case psid_outline_width:
-    case psid_outline_style:
-    case psid_outline_color:
     case psid_list_style_image_baseurl:
       return true;
     default:
@@ -336,6 +334,7 @@ bool TLumoraStyle::AddSingleTokenProperty(int32_t id, const TLumoraCssToken* tok
     case psid_border_right_width:
     case psid_border_bottom_width:
     case psid_border_left_width:
+    case psid_outline_width:
       if (ParseBorderWidth(token, length))
         StoreValue(id, TLumoraPropertyValue::MakeLength(length, important));
       return true;
@@ -354,6 +353,7 @@ bool TLumoraStyle::AddSingleTokenProperty(int32_t id, const TLumoraCssToken* tok
     case psid_border_right_color:
     case psid_border_bottom_color:
     case psid_border_left_color:
+    case psid_outline_color:
       if (ParseCssColor(token, color))
         StoreValue(id, TLumoraPropertyValue::MakeColor(color, important));
       return true;

@@ -272,6 +272,13 @@ void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>
   FLinked.push_back(linked);
 }
 
+bool TLumoraStylesheet::HasSelectors() const {
+  if (!Selectors.empty()) return true;
+  for (const auto& linked : FLinked)
+    if (linked && !linked->Sheet.Selectors.empty()) return true;
+  return false;
+}
+
 std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
                                                      const std::string& baseUrl,
                                                      std::string_view media, uint8_t quirks) {

@@ -71,6 +71,8 @@ class TLumoraStylesheet {
   // Ascending specificity, then source order; then builds the index, in
   // which the selectors of linked sheets stand among the sheet's own.
   void SortSelectors();
+  // Whether any selector stands in the sheet, its own or a linked sheet's.
+  bool HasSelectors() const;
   void BuildIndex();
   void ClearIndex();
   // Null without an index or without a list for the id.

@@ -129,7 +129,7 @@ void TLumoraDocument::MatchSheetsAndComputeStyles(TLumoraElement& root,
   if (builtIn) FPendingSheets.push_back(builtIn);
   FHintsFollow = builtIn;
   for (TLumoraStylesheet* sheet : {Style.Author.get(), Style.User.get()})
-    if (!sheet->Selectors.empty()) FPendingSheets.push_back(sheet);
+    if (sheet->HasSelectors()) FPendingSheets.push_back(sheet);
   struct TDone {
     TLumoraDocument& Document;
     ~TDone() {

@@ -133,8 +133,10 @@ void TLumoraElCheckable::FaceColors(TLumoraWebColor& ring, TLumoraWebColor& fill
     ring = disabled ? Rgb(120, 120, 120) : Rgb(0, 97, 169);
     fill = disabled ? Rgb(140, 140, 140) : Rgb(0, 112, 201);
   } else {
-    ring = disabled ? Rgb(140, 140, 140) : Rgb(160, 160, 160);
-    fill = disabled ? Rgb(160, 160, 160) : Rgb(192, 192, 192);
+    // A light face inside a grey ring: a grey face reads as checked, and a
+    // disabled control is the fainter one.
+    ring = disabled ? Rgb(190, 190, 190) : Rgb(160, 160, 160);
+    fill = disabled ? Rgb(240, 240, 240) : Rgb(255, 255, 255);
   }
 }
 

@@ -246,8 +246,14 @@ void TLumoraHtmlTag::DrawBox(float x, float y, const TLumoraPosition* clip,
   TLumoraContainer& container = *GetContainer();
   TLumoraPosition content = ContentBoxAt(item, x, y);
   TLumoraPosition border = BorderBoxOf(content, item);
-  // The root always paints: its background fills the whole canvas.
-  if (clip && !border.Intersects(*clip) && !IsRoot()) return;
+  // The root always paints: its background fills the whole canvas. An
+  // outline reaches past the border box, into the clip when the box does not.
+  if (clip && !IsRoot()) {
+    TLumoraPosition painted = border;
+    const float outline = Css->Outline().WidthPx;
+    if (outline > 0) painted.Inflate({outline, outline, outline, outline});
+    if (!painted.Intersects(*clip)) return;
+  }
   // A table's caption is not part of the table's painted box.
   const float top = item.GetDrawTopInset(), cut = top + item.GetDrawBottomInset();
   for (TLumoraPosition* box : {&content, &border}) {

@@ -34,7 +34,7 @@ span { display:inline }
 img { display: inline-block }
 img[align="right"] { float: right }
 img[align="left"] { float: left }
-hr { display: block; margin-top: 0.5em; margin-bottom: 0.5em; margin-left: auto; margin-right: auto; border-style: inset; border-width: 1px }
+hr { display: block; margin-top: 0.5em; margin-bottom: 0.5em; margin-left: auto; margin-right: auto; border-style: inset; border-width: 1px; color: gray }
 table { display: table; border-collapse: separate; border-spacing: 2px; border-top-color:gray; border-left-color:gray; border-bottom-color:black; border-right-color:black }
 tbody { display:table-row-group; vertical-align:middle }
 thead { display:table-header-group; vertical-align:middle }
@@ -68,7 +68,9 @@ blockquote { display: block; margin-top: 1em; margin-bottom: 1em; margin-left: 4
 fieldset { display: block; margin-left: 2px; margin-right: 2px; padding-top: 0.35em; padding-bottom: 0.625em; padding-left: 0.75em; padding-right: 0.75em; border: 2px groove #c0c0c0 }
 legend { display: block; padding-left: 2px; padding-right: 2px }
 form { display: block; margin-top: 0em }
-option, datalist { display: none }
+datalist { display: none }
+option { display: block }
+select { border: 1px solid #767676 }
 input, textarea, keygen, select, button, isindex { font-family: sans-serif; margin: 0em; color: initial; line-height: normal; text-transform: none; text-indent: 0; text-shadow: none; display: inline-block; box-sizing: border-box }
 input[type="hidden"] { display: none }
 input[type="checkbox"], input[type="radio"] { vertical-align: middle }

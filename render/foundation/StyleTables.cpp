@@ -40,7 +40,7 @@ TLumoraKeywordListMap* BuildKeywordLists() {
       "lower-latin;lower-roman;upper-alpha;upper-latin;upper-roman");
   add({psid_list_style_position}, "inside;outside");
   add({psid_border_top_style, psid_border_right_style, psid_border_bottom_style,
-       psid_border_left_style},
+       psid_border_left_style, psid_outline_style},
       "none;hidden;dotted;dashed;solid;double;groove;ridge;inset;outset");
   add({psid_border_collapse}, "collapse;separate");
   add({psid_table_layout}, "auto;fixed");

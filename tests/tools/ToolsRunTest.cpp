@@ -209,7 +209,7 @@ TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
     EXPECT_EQ(picture.pixel(probe.X, probe.Y), probe.Colour) << probe.X << "," << probe.Y;
 }
 
-TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {
+TEST_F(ToolsRun, PageResourcesReachLocalFilesAnywhereButSystemOnes) {
   fs::create_directories(Folder / "page/css");
   std::ofstream(Folder / "page/css/site.css") << "p {}";
   std::ofstream(Folder / "outside.css") << "q {}";
@@ -218,13 +218,42 @@ TEST_F(ToolsRun, PageResourcesStayInThePageFolderUnlessTold) {
       << "<link rel=stylesheet href='css/site.css'><link rel=stylesheet href='../outside.css'>"
          "<link rel=stylesheet href='environ.css'><link rel=stylesheet href='/proc/self/status'>";
   const std::string page = (Folder / "page").string();
-  const TRun narrowed = Run("page-resources", {"page/index.html"});
-  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
-  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
-  const TRun anywhere = Run("page-resources", {"--anywhere", "page/index.html"});
+  const TRun anywhere = Run("page-resources", {"page/index.html"});
   EXPECT_EQ(anywhere.Status, 0) << anywhere.Err;
   EXPECT_EQ(anywhere.Out,
             "style sheet " + page + "/../outside.css\nstyle sheet " + page + "/css/site.css\n");
+  const TRun narrowed = Run("page-resources", {"--page-folder-only", "page/index.html"});
+  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
+  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
+}
+
+// A generated site: pages in one folder, their shared sheet and pictures in
+// folders beside it, and no <style> element in the page.
+TEST_F(ToolsRun, PagesDrawWithTheSheetsTheyLinkFromFoldersBesideThem) {
+  fs::create_directories(Folder / "site/pages");
+  fs::create_directories(Folder / "site/css");
+  fs::create_directories(Folder / "site/img");
+  std::ofstream(Folder / "site/img/blue.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+         "<rect width='20' height='20' fill='#00f'/></svg>";
+  std::ofstream(Folder / "site/css/site.css")
+      << "body { margin: 0 } div { height: 20px; background: #0f0 }"
+         ".art { background: url(../img/blue.svg) }";
+  std::ofstream(Folder / "site/pages/index.html")
+      << "<!DOCTYPE html><link rel=stylesheet href='../css/site.css'>"
+         "<div></div><div class=art></div><img src='../img/blue.svg'>";
+  const TRun png =
+      Run("html2png", {"--width", "40", "--height", "60", "site/pages/index.html", "out.png"});
+  ASSERT_EQ(png.Status, 0) << png.Err;
+  const TRun view = Run("htmlview", {"--grab", "view.png", "site/pages/index.html"});
+  ASSERT_EQ(view.Status, 0) << view.Err;
+  for (const char* name : {"out.png", "view.png"}) {
+    const QImage picture(QString::fromStdString((Folder / name).string()));
+    ASSERT_FALSE(picture.isNull()) << name;
+    EXPECT_EQ(picture.pixel(10, 10), qRgb(0, 255, 0)) << name;  // the linked sheet's rule
+    EXPECT_EQ(picture.pixel(10, 30), qRgb(0, 0, 255)) << name;  // its background, ../img
+    EXPECT_EQ(picture.pixel(10, 50), qRgb(0, 0, 255)) << name;  // the page's image, ../img
+  }
 }
 
 TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {

@@ -31,7 +31,7 @@ TEST(StyleDispatch, NamesKeywordsAndAliases) {
       {"width: initial; display: unset; color: default", ""},
       {"vertical-align: 10px", ""},
       {"unknown-property: 1px", ""},
-      {"background-gradient: none; outline-width: 1px; -lumora-border-spacing-x: 1px", ""},
+      {"background-gradient: none; -lumora-border-spacing-x: 1px", ""},
   };
   ExpectParsedBlocks(cases);
 }
@@ -71,6 +71,10 @@ TEST(StyleDispatch, LengthsNumbersAndColours) {
       {"text-decoration-color: auto", "text-decoration-color=currentcolor"},
       {"text-emphasis-color: currentcolor", "text-emphasis-color=currentcolor"},
       {"border-left-color: currentcolor", "border-left-color=currentcolor"},
+      // The outline's parts stand on their own as the border's do.
+      {"outline-width: thin; outline-style: DOTTED; outline-color: #00f",
+       "outline-width=1px; outline-style=int:2; outline-color=#0000FFFF"},
+      {"outline-width: -1px; outline-style: wavy; outline-color: 7", ""},
   };
   ExpectParsedBlocks(cases);
 }

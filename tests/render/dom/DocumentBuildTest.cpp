@@ -312,8 +312,8 @@ TEST(DocumentBuildTest, BuiltInRulesThenHintsThenPageRules) {
 TEST(DocumentBuildTest, MasterSheetHasItsRulesAndEscapes) {
   TLumoraStylesheet sheet;
   sheet.Parse(MasterStylesheetText, "", 0, nullptr, true);
-  // 87 rules; several carry selector lists.
-  EXPECT_EQ(sheet.Styles.size(), 87u);
+  // 89 rules; several carry selector lists.
+  EXPECT_EQ(sheet.Styles.size(), 89u);
   EXPECT_NE(MasterStylesheetText.find(R"(content: "\201C")"), std::string_view::npos);
 }
 
@@ -522,6 +522,10 @@ TEST(DocumentBuildTest, ALinkedSheetIsReadAndParsedOncePerDocument) {
       {style + link, 1, 255},
       {link + style + link, 2, 255},
       {link + link + style, 2, 0},
+      // Linked sheets alone style the page, an empty <style> changing nothing.
+      {link, 1, 255},
+      {link + link, 2, 255},
+      {link + "<style></style>", 1, 255},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Head);

@@ -136,6 +136,10 @@ TEST(ElementClassesTest, HorizontalRules) {
     EXPECT_EQ(Describe(hr.CssBorders.Bottom.Width), c.BottomWidth) << c.Attributes;
     EXPECT_EQ(hr.CssBorders.Top.Style, c.Style) << c.Attributes;
   }
+  // Grey unless the page says otherwise, as browsers draw it.
+  TPage plain("<hr id=h>");
+  EXPECT_TRUE(TLumoraWebColor::IsEqual(plain.Css("h").CssBorders.Top.Color,
+                                       TLumoraWebColor::Create(128, 128, 128, 255)));
   TPage colour("<hr id=h color=#00ff00 width=40%>");
   EXPECT_EQ(colour.Css("h").Background().Color.Green, 255);
   EXPECT_EQ(colour.Css("h").CssBorders.Top.Color.Green, 255);

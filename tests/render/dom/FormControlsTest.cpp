@@ -363,7 +363,7 @@ TEST(FormControlsTest, CheckBoxFacesScaleWithTheirBox) {
   const TLumoraPosition off48 = page.ContentBox("off48");
   EXPECT_EQ(page.Paint("off48"), (std::vector<std::string>{
                                      RoundRect(off48.X + 5, off48.Y + 5, 38, 38, 8, "#A0A0A0FF"),
-                                     RoundRect(off48.X + 7, off48.Y + 7, 34, 34, 8, "#C0C0C0FF"),
+                                     RoundRect(off48.X + 7, off48.Y + 7, 34, 34, 8, "#FFFFFFFF"),
                                  }));
   // At its own 16 px the tick is 1.33 px wide; disabled and checked is grey.
   const std::vector<std::string> on16 = page.Paint("on16");
@@ -387,9 +387,10 @@ TEST(FormControlsTest, RadioFacesAreCirclesAroundTheCentre) {
             (std::vector<std::string>{ellipse(9.5f, "#0061A9FF"), ellipse(8.5f, "#0070C9FF"),
                                       ellipse(4, "#FFFFFFFF")}));
   const std::vector<std::string> off = page.Paint("off");
+  // Unchecked and disabled: a faint ring around a light face.
   ASSERT_EQ(off.size(), 2u);
-  EXPECT_TRUE(off[0].ends_with("#8C8C8CFF")) << off[0];
-  EXPECT_TRUE(off[1].ends_with("#A0A0A0FF")) << off[1];
+  EXPECT_TRUE(off[0].ends_with("#BEBEBEFF")) << off[0];
+  EXPECT_TRUE(off[1].ends_with("#F0F0F0FF")) << off[1];
 }
 
 // The colour of each painted call: the first word that is one.

@@ -21,14 +21,16 @@ using testing::TPixel;
 // The page laid out at the frame's width and painted into it.
 class TPaintedFrame {
  public:
-  TPaintedFrame(int width, int height, const std::string& html)
+  TPaintedFrame(int width, int height, const std::string& html,
+                const TLumoraPosition* clip = nullptr)
       : Frame(width, height), Container(Frame.Canvas) {
     Document = TLumoraDocument::CreateFromString(
         "<!DOCTYPE html><html><head><style>body{margin:0}</style></head><body>" + html +
             "</body></html>",
         &Container, "", "");
     Document->Render(float(width));
-    if (TLumoraRenderItem* root = Document->GetRootRenderItem()) testing::PaintBoxes(*root, 0, 0);
+    if (TLumoraRenderItem* root = Document->GetRootRenderItem())
+      testing::PaintBoxes(*root, 0, 0, clip);
   }
   TPixel At(int x, int y) { return Frame.At(x, y); }
   // The top of the element's border box.
@@ -97,6 +99,17 @@ TEST(ElementPaintingPixels, OutlineAndBackgroundPaintAroundTheBox) {
   for (const TProbe& probe : probes)
     EXPECT_TRUE(testing::IsNear(frame.At(probe.X, probe.Y), probe.Expected, 2))
         << probe.X << "," << probe.Y;
+}
+
+TEST(ElementPaintingPixels, AnOutlineReachingIntoTheClipPaintsThere) {
+  // The border box ends at x 30; the clip starts in the outline beyond it.
+  TLumoraPosition clip;
+  clip.Create(33, 0, 27, 60);
+  TPaintedFrame frame(60, 60,
+                      "<div style='margin:10px;width:20px;height:20px;"
+                      "outline:6px solid #00ff00'></div>",
+                      &clip);
+  EXPECT_TRUE(testing::IsNear(frame.At(34, 20), Opaque(testing::Green), 2));
 }
 
 TEST(ElementPaintingPixels, SquareAndDiscMarkersSitLeftOfTheItem) {

@@ -61,7 +61,9 @@ TEST(FormControlPixels, CheckBoxesShowRingFillAndTick) {
   // 48 px boxes: u = 2, ring from 5 to 7 px in, tick (14,24)-(20,30)-(34,16)
   // 4 px wide.
   TControlFrame frame(
-      120, 60, "<input id=on type=checkbox checked><input id=off type=checkbox>",
+      180, 60,
+      "<input id=on type=checkbox checked><input id=off type=checkbox>"
+      "<input id=offDisabled type=checkbox disabled>",
       "input { width: 48px; height: 48px; margin: 0 8px 0 0; vertical-align: top }");
   frame.Paint();
   ExpectProbes(frame, "on",
@@ -71,11 +73,15 @@ TEST(FormControlPixels, CheckBoxesShowRingFillAndTick) {
                 {27, 23, White},
                 {17, 27, White},
                 {12, 12, Fill}});
+  // Unchecked, the face is white inside the grey ring; disabled, both are
+  // fainter.
   ExpectProbes(frame, "off",
                {{2, 24, testing::Clear},
                 {6, 24, Opaque(Rgba(160, 160, 160))},
-                {27, 23, Opaque(Rgba(192, 192, 192))},
-                {24, 40, Opaque(Rgba(192, 192, 192))}});
+                {27, 23, White},
+                {24, 40, White}});
+  ExpectProbes(frame, "offDisabled",
+               {{6, 24, Opaque(Rgba(190, 190, 190))}, {24, 24, Opaque(Rgba(240, 240, 240))}});
 }
 
 TEST(FormControlPixels, RadioButtonsShowRingFillAndDot) {
@@ -90,8 +96,7 @@ TEST(FormControlPixels, RadioButtonsShowRingFillAndDot) {
                 {24, 41, Ring},
                 {2, 2, testing::Clear},
                 {24, 46, testing::Clear}});
-  ExpectProbes(frame, "off",
-               {{24, 24, Opaque(Rgba(192, 192, 192))}, {41, 24, Opaque(Rgba(160, 160, 160))}});
+  ExpectProbes(frame, "off", {{24, 24, White}, {41, 24, Opaque(Rgba(160, 160, 160))}});
 }
 
 TEST(FormControlPixels, ButtonsShowTheirStateInFaceAndRim) {
