@@ -3,6 +3,8 @@
 // application sets no name of its own.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -13,7 +15,29 @@
 #include "main_window/newformunit.h"
 #include "platform/StartupFatalGuard.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: tintwell [--help]\n"
+    "Starts Tintwell, the colour picker, on the X11 or Wayland display. It reads and\n"
+    "writes its settings in $XDG_CONFIG_HOME/tintwell/tintwell.ini (~/.config when\n"
+    "unset), or beside the executable when tw_portable.ini there sets Portable=1.\n"
+    "Qt's own options, such as -platform offscreen, are taken as well.\n";
+
+// Answered before the application object, which would need a display.
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   // Picking outside our own windows needs X11; a Wayland session runs us on
   // XWayland, and on Wayland itself where there is no XWayland to start on.
   if (qgetenv("XDG_SESSION_TYPE") == "wayland" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -32,8 +56,9 @@ int main(int argc, char** argv) {
   auto moduleForm = std::make_unique<tintwell::TModuleForm>(*mainForm);
   QObject::connect(mainForm.get(), &tintwell::TMainForm::Closed, &app, &QApplication::quit);
   tintwell::RouteTerminationSignals([&mainForm] {
-    // A signal ends the program even where the close query would keep the window.
-    if (!mainForm->close()) QCoreApplication::quit();
+    // A signal ends the program without a question, which nobody may be there
+    // to answer, and even where the window would stay open.
+    if (!mainForm->CloseUnasked()) QCoreApplication::quit();
   });
 
   mainForm->show();

@@ -212,11 +212,22 @@ TEditListForm::TEditListForm(TMainForm& mainForm)
   auto* form = Flush<QVBoxLayout>(this);
   form->addWidget(PageControl1, 1);
   form->addWidget(Panel3);
+  PadButtonCaptions();
   resize(kFormWidth, kFormHeight);
   BuildActions();
   ConnectHandlers();
   mainForm_.SetListEditorLink(this);
   FormCreate();
+}
+
+void TEditListForm::PadButtonCaptions() {
+  // The style's own hint leaves a caption touching its border; 8 px each
+  // side keep it clear, at whatever font the window has.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (qobject_cast<TfButton*>(button) != nullptr || button->text().isEmpty()) continue;
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + icon + 16);
+  }
 }
 
 TEditListForm::~TEditListForm() {

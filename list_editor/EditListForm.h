@@ -71,11 +71,14 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void ReloadFromActiveList() override;
   void ClearListUndoHistory() override;
   bool EditorVisible() const override;
+  bool MayEndProgram() override;
   void FollowNotation() override;
   void ApplyRowSelectOption() override;
 
   // --- Window, working copy and settings (EditListFormWindow.cpp) ---
   void FormCreate();
+  // Gives every single-line button room for its caption at the current font.
+  void PadButtonCaptions();
   void FormShow();
   void FormActivate();
   void FormDeactivate();
@@ -366,6 +369,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   // unsaved edits, else when the user lets them go. Edits kept stay kept for
   // this state of the list, which is not asked about again.
   bool MayDiscardEdits();
+  // Edits the list file does not have, marked or not.
+  bool HoldsUnsavedEdits() const;
   // The working copy back to the reference copy, the history cleared.
   void DiscardEdits();
   // Saves the working copy to the file it belongs to; false when not written.

@@ -32,8 +32,8 @@ std::string FirstLine(const QPlainTextEdit& memo) {
   return memo.toPlainText().section(u'\n', 0, 0).toStdString();
 }
 
-constexpr TDialogKeys kCssKeys{"LOPCSSa", "FICSSa", "FNCSSa"};
-constexpr TDialogKeys kGimpKeys{"LOPGMP", "FIGMP", "FNGMP"};
+constexpr TDialogKeys kCssKeys{kCssFolderKey, "FICSSa", "FNCSSa"};
+constexpr TDialogKeys kGimpKeys{kGimpFolderKey, "FIGMP", "FNGMP"};
 
 }  // namespace
 
@@ -48,6 +48,7 @@ void TEditListForm::SaveMemoText(const QPlainTextEdit& memo, const TDialogKeys& 
   SD->Filter = filter;
   SD->Title = title;
   SD->DefaultExt.clear();
+  if (cbCreateFrom->currentIndex() == cfCurrentList) ProposeListName(*SD, CurrentListFile, false);
   if (!SD->Execute()) return;
   const std::string fileName = SD->FileName.toStdString();
   StringList lines;

@@ -26,8 +26,10 @@ namespace tintwell {
 namespace {
 
 constexpr TDialogKeys kHexSourceKeys{"LOPHexF", "FIHexF", "FNHexF"};
-constexpr TDialogKeys kGimpSourceKeys{"LOPgim", "FIgim", "FNgim"};
-constexpr TDialogKeys kCssSourceKeys{"LOPokl", "FIokl", "FNokl"};
+// One folder for each kind of file, shared with its export: an import starts
+// where the last export of its kind went, and the reverse.
+constexpr TDialogKeys kGimpSourceKeys{kGimpFolderKey, "FIgim", "FNgim"};
+constexpr TDialogKeys kCssSourceKeys{kCssFolderKey, "FIokl", "FNokl"};
 constexpr TDialogKeys kResultKeys{nullptr, "FISHexF", "FNSHexF"};
 
 QString LinesText(const StringList& lines) {
@@ -69,6 +71,7 @@ void TEditListForm::btnOpenFileClick() {
   RecallDialog(*OD, kHexSourceKeys);
   OD->Filter = "HEX File|*.txt|All Files|*.*";
   OD->Title = "Open a hexadecimal File";
+  ProposeListName(*OD, CurrentListFile, true);
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;
@@ -118,6 +121,7 @@ void TEditListForm::btnImportGimpClick() {
   OD->DefaultExt = "gpl";
   OD->Filter = "GIMP Palette|*.gpl|All Files|*.*";
   OD->Title = "Open GIMP Palette";
+  ProposeListName(*OD, CurrentListFile, true);
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;
@@ -141,8 +145,10 @@ void TEditListForm::btnImportGimpClick() {
 void TEditListForm::btnImportOKlchClick() {
   RecallDialog(*OD, kCssSourceKeys);
   OD->DefaultExt = "css";
-  OD->Filter = "OKlch root Files|*.css|Text File|*.txt|All Files|*.*";
-  OD->Title = "Open OKLCH root files";
+  // The import reads every colour notation, from a CSS or an HTML file.
+  OD->Filter = "CSS and HTML Files|*.css;*.html;*.htm|Text Files|*.txt|All Files|*.*";
+  OD->Title = "Import Colors from :root { } of a CSS or HTML File";
+  ProposeListName(*OD, CurrentListFile, true);
   if (!OD->Execute()) return;
   const std::string fileName = OD->FileName.toStdString();
   if (!LoadImportFile(fileName)) return;

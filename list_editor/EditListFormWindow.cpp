@@ -47,6 +47,11 @@ constexpr char kNotAList[] = "Cannot open this file because it is not a Color Li
 constexpr char kDiscardQuestion[] =
     "The active Color List has changed since the Editor read it.\r\n"
     "Discard the unsaved changes in the Editor and show the list as it is now?";
+constexpr char kEndQuestion[] =
+    "The Editor holds unsaved changes to %1.\r\nSave them before the program ends?";
+constexpr char kEndUnsavableQuestion[] =
+    "The Editor holds unsaved changes that belong to no Color List file.\r\n"
+    "Discard them and end the program?";
 constexpr char kCloseQuestion[] =
     "The Editor holds unsaved changes.\r\nDiscard them? (No keeps them for the next time.)";
 
@@ -254,6 +259,29 @@ bool TEditListForm::MayDiscardEdits() {
   followPending_ = false;
   Document.NoteActiveList(CurrentListFile);
   return false;
+}
+
+bool TEditListForm::HoldsUnsavedEdits() const {
+  // The reference copy is what the file holds since the last read or save;
+  // the flag alone misses edits a Reset unmarked and counts a Save As ones.
+  if (Document.HasFile()) return Document.EditorWorkList != Document.EditorOriginalList;
+  return Document.Changed();
+}
+
+bool TEditListForm::MayEndProgram() {
+  if (!HoldsUnsavedEdits()) return true;
+  TOwnDialogScope scope(*this);
+  if (!Document.HasFile()) return Ask(kEndUnsavableQuestion, QMessageBox::No) == QMessageBox::Yes;
+  const QString text = QString(kEndQuestion).arg(PathText(Document.File()));
+  const auto answer = ThePrompter().Message(
+      "Confirmation", text, QMessageBox::Question,
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
+  // A save that failed has said so and keeps the program, edits and all.
+  if (answer != QMessageBox::Yes) return answer == QMessageBox::No;
+  if (!SaveWorkList()) return false;
+  Document.TakeAsReference();
+  SetChanged(false);
+  return true;
 }
 
 void TEditListForm::DiscardEdits() {
@@ -497,8 +525,10 @@ void TEditListForm::FormDropFiles(const QStringList& fileNames) {
   }
   if (!mainForm_.LoadColorList(fileName)) return;
   // Another list is active now: its reference copy and a fresh history, so
-  // neither "Undo all Changes" nor Undo can bring the old list into it.
-  ReloadWorkingCopy();
+  // neither "Undo all Changes" nor Undo can bring the old list into it. Edits
+  // the user kept over the switch stay; a reload the switch made already
+  // noted the new list.
+  if (Document.ActiveListChanged(CurrentListFile) && MayDiscardEdits()) ReloadWorkingCopy();
 }
 
 void TEditListForm::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
@@ -530,6 +560,7 @@ void TEditListForm::closeEvent(QCloseEvent* event) {
 
 void TEditListForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) PadButtonCaptions();
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
     // Back from a box or dialog of its own the editor keeps its copy; from

@@ -1,5 +1,8 @@
 #include "list_editor/EditorDialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "colour/DialogMemory.h"
 #include "colour/MyIniFiles.h"
 #include "main_window/MainGlobals.h"
@@ -17,11 +20,22 @@ QString Remembered(const std::string& value) {
 }  // namespace
 
 void RecallDialog(TFileDialog& dialog, const TDialogKeys& keys) {
-  if (keys.Folder != nullptr)
+  if (keys.Folder != nullptr) {
+    // Files of other programs: never the hidden settings folder by default.
     dialog.InitialDir = Remembered(ReadDialogFolder(keys.Folder, IniFileName));
+    if (dialog.InitialDir.isEmpty()) dialog.InitialDir = QDir::homePath();
+  }
   if (keys.Filter != nullptr) dialog.FilterIndex = ReadDialogFilterIndex(keys.Filter, IniFileName);
   if (keys.File != nullptr)
     dialog.FileName = Remembered(ReadDialogFileName(keys.File, IniFileName));
+}
+
+void ProposeListName(TFileDialog& dialog, const std::string& listFile, bool onlyWhenThere) {
+  const QString base = QFileInfo(QString::fromStdString(listFile)).completeBaseName();
+  if (base.isEmpty()) return;
+  const QString name = WithExtension(base, FilterExtension(dialog.Filter, dialog.FilterIndex));
+  if (onlyWhenThere && !QFileInfo(QDir(dialog.InitialDir).filePath(name)).isFile()) return;
+  dialog.FileName = name;
 }
 
 void RememberDialog(const TFileDialog& dialog, const std::string& fileName,

@@ -17,6 +17,10 @@ class TListEditorLink {
   // Forgets the editor's list undo history (the list it belonged to is gone).
   virtual void ClearListUndoHistory() = 0;
   virtual bool EditorVisible() const = 0;
+  // Asked before the program ends, also while the editor is hidden: edits it
+  // still holds are saved or dropped only as the user answers. False keeps
+  // the program running.
+  virtual bool MayEndProgram() { return true; }
   // The main window's notation changed: the editor shows the same one.
   virtual void FollowNotation() {}
   // The options dialog changed the row-select option.

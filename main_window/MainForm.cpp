@@ -229,6 +229,8 @@ void TMainForm::BuildBasicModule() {
   pnBasic = MakePanel(MovePanel, "pnBasic", QRect(0, kToolBarHeight, kDesignWidth, kBasicHeight));
   EdColor = Make<TActiveEdit>(pnBasic, "EdColor", QRect(kModuleLeft, 5, 190, 23));
   EdColor->ActiveBackGroundColor = Qt::white;
+  // The white field shows where typing goes; red is kept for text it cannot read.
+  EdColor->ActiveColor = EdColor->NormalFontColor();
   EdColor->setAlignment(Qt::AlignCenter);
   CopyAs = MakeSelector(pnBasic, "CopyAs", QRect(197, 5, 110, 23), NotationNames());
   CopyAs->setMaxVisibleItems(18);

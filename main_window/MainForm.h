@@ -61,7 +61,10 @@ class TMainForm : public QWidget {
   void FormCreate();
   void FormShow();
   void UpdateActions();
+  // False while the editor holds edits the user does not let go.
   bool FormCloseQuery();
+  // Closes without asking anything: a termination signal ends the program.
+  bool CloseUnasked();
   void FormDestroy();
   void UpdateComboHint();
   void ChooseSettingsFile();
@@ -258,6 +261,8 @@ class TMainForm : public QWidget {
   // the text, shows the stripped text in EdColor and reads it.
   TColor ReadEnteredColorText(const std::string& text, TColor previousColor);
   void EdColorKeyUp(int key);
+  // Whether Enter in EdColor would read the text as a colour.
+  bool ColorTextReadable(const QString& text) const;
   void EdColorChange();
   void lbeHEX0Click(QLineEdit* field);
   void lbeHEX0KeyUp(QLineEdit* field, int key);
@@ -474,6 +479,7 @@ class TMainForm : public QWidget {
   std::string refusedStartupList_;
   std::int32_t storedComboIndex_ = 0;
   TListEditorLink* listEditor_ = nullptr;
+  bool endingUnasked_ = false;
   bool bottomPanelAligned_ = true;
   bool updatingActions_ = false;
   bool destroyed_ = false;

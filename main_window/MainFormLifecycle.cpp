@@ -232,7 +232,15 @@ void TMainForm::UpdateActions() {
   updatingActions_ = false;
 }
 
-bool TMainForm::FormCloseQuery() { return true; }
+bool TMainForm::FormCloseQuery() {
+  // Edits the editor keeps over its own closing would die with the program.
+  return endingUnasked_ || listEditor_ == nullptr || listEditor_->MayEndProgram();
+}
+
+bool TMainForm::CloseUnasked() {
+  endingUnasked_ = true;
+  return close();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!FormCloseQuery()) {

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QToolButton>
@@ -116,8 +117,13 @@ void TMainForm::MaakplnZoomZichtbaar() {
 
 void TMainForm::PlaceBeside(QWidget& window, bool keepOnScreen) {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  window.move(PlaceBesidePosition(QRect(pos(), size()), window.size(), screenRect, keepOnScreen));
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  // The size it will show at: style sheets and layouts not yet applied to a
+  // window never shown may still widen it.
+  window.ensurePolished();
+  if (window.layout() != nullptr) window.layout()->activate();
+  const QSize frame = window.size().grownBy(ExpectedFrameMargins(window, this));
+  window.move(PlaceBesidePosition(frameGeometry(), frame, area, keepOnScreen));
   window.show();
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "colour/ColorMath.h"
 #include "colour/NotationClipboard.h"
@@ -69,6 +70,11 @@ std::string Trimmed(const QString& text) { return std::string(TrimColorText(text
 void TMainForm::ConnectNotationHandlers() {
   connect(CopyAs, &QComboBox::activated, this, [this] { CopyAsChange(); });
   connect(EdColor, &QLineEdit::textChanged, this, [this] { EdColorChange(); });
+  // Typing marks text the parser cannot read; text the program sets, which
+  // clears the modified flag, is a colour's own.
+  connect(EdColor, &QLineEdit::textChanged, this, [this] {
+    EdColor->SetUnreadable(EdColor->isModified() && !ColorTextReadable(EdColor->text()));
+  });
   OnKeyUp(EdColor, [this](int key) { EdColorKeyUp(key); });
   for (QLineEdit* field : NotationFields) {
     OnClick(field, [this, field] { lbeHEX0Click(field); });
@@ -148,9 +154,27 @@ TColor TMainForm::ReadEnteredColorText(const std::string& text, TColor previousC
   return NotationTextToColor(stripped.toStdString(), previousColor);
 }
 
+bool TMainForm::ColorTextReadable(const QString& text) const {
+  // The steps of ReadEnteredColorText, without touching a control.
+  const TPastedText entered = NormalisePastedText(text.toStdString());
+  const int notation = entered.Notation.value_or(CopyAs->currentIndex());
+  std::string stripped = entered.Text;
+  if (notation == ntOKLCH) std::replace(stripped.begin(), stripped.end(), ',', '.');
+  return tintwell::NotationTextToColor(stripped, 0, notation, SystemDecimalSeparator()).Success;
+}
+
 void TMainForm::EdColorKeyUp(int key) {
   if (!IsEnter(key)) return;
   const QString typed = EdColor->text();
+  if (!ColorTextReadable(typed)) {
+    // The colour stays; the text stays too, marked, for the user to correct.
+    EdColor->SetUnreadable(true);
+    ThePrompter().Message(QString::fromStdString(ProgramTitle()),
+                          QString("Tintwell cannot read \"%1\" as a color.")
+                              .arg(QString::fromStdString(Trimmed(typed))),
+                          QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton, this);
+    return;
+  }
   ShowNewColor(ReadEnteredColorText(typed.toStdString(), pnNewColor->Color()));
   // The OKLCH text comes back with commas when the user wrote them or the
   // locale writes them; otherwise with the points the OKLCH field and the

@@ -50,26 +50,47 @@ QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& 
                            bool keepOnScreen) {
   // Edges of the main window's own screen: on a desktop of several screens the
   // primary one's width and height say nothing about where this one ends.
-  const int screenRight = screen.x() + screen.width();
-  const int screenBottom = screen.y() + screen.height();
-  int left = main.x() + main.width() + 2;
-  if (main.x() + main.width() + placed.width() > screenRight) left = main.x() - placed.width() - 6;
-  int top = main.y();
+  // In 64 bits: a window far off the screens must not overflow the sums.
+  const std::int64_t screenRight = std::int64_t{screen.x()} + screen.width();
+  const std::int64_t screenBottom = std::int64_t{screen.y()} + screen.height();
+  const std::int64_t right = std::int64_t{main.x()} + main.width() + 2;
+  const std::int64_t left = std::int64_t{main.x()} - placed.width() - 6;
+  std::int64_t x = right;
+  if (right + placed.width() - 2 > screenRight) {
+    // Left when it fits there, else on the side with the more room; either
+    // way it is then kept on the screen, over the main window if need be.
+    const bool leftFits = left >= screen.x();
+    const bool moreRoomLeft = main.x() - screen.x() > screenRight - (main.x() + main.width());
+    x = leftFits || moreRoomLeft ? left : right;
+  }
+  std::int64_t top = main.y();
   if (keepOnScreen && top + placed.height() > screenBottom)
     top = screenBottom - placed.height() - 70;
-  return {left, top};
+  const QPoint corner(static_cast<int>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+                      static_cast<int>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX)));
+  return KeptOnArea(corner, placed, screen);
+}
+
+QPoint KeptOnArea(const QPoint& topLeft, const QSize& frame, const QRect& area) {
+  // A frame larger than the area keeps its top-left corner, and so its title
+  // bar, inside it.
+  auto keep = [](std::int64_t start, std::int64_t length, std::int64_t areaStart,
+                 std::int64_t areaLength) {
+    return static_cast<int>(std::max(areaStart, std::min(start, areaStart + areaLength - length)));
+  };
+  return {keep(topLeft.x(), frame.width(), area.x(), area.width()),
+          keep(topLeft.y(), frame.height(), area.y(), area.height())};
 }
 
 QPoint CentredOnOwner(const QRect& owner, const QSize& frame, const QRect& area) {
   // In 64 bits: a window far off the screens must not overflow the sums.
-  auto place = [](std::int64_t ownerStart, std::int64_t ownerLength, std::int64_t length,
-                  std::int64_t areaStart, std::int64_t areaLength) {
-    const std::int64_t centred = ownerStart + (ownerLength - length) / 2;
-    const std::int64_t last = areaStart + areaLength - length;
-    return static_cast<int>(std::max(areaStart, std::min(centred, last)));
+  auto centred = [](std::int64_t ownerStart, std::int64_t ownerLength, std::int64_t length) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(ownerStart + (ownerLength - length) / 2, INT32_MIN, INT32_MAX));
   };
-  return {place(owner.x(), owner.width(), frame.width(), area.x(), area.width()),
-          place(owner.y(), owner.height(), frame.height(), area.y(), area.height())};
+  return KeptOnArea({centred(owner.x(), owner.width(), frame.width()),
+                     centred(owner.y(), owner.height(), frame.height())},
+                    frame, area);
 }
 
 namespace {
@@ -79,21 +100,6 @@ QMargins FrameMarginsOf(const QWidget& window) {
   const QRect inner = window.geometry();
   return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
           frame.bottom() - inner.bottom()};
-}
-
-// The frame the desktop will put around the dialog. Before the dialog is
-// first mapped the window manager has not said; a titled owner's frame is the
-// closest guess, and a generous one keeps the title bar on screen otherwise.
-QMargins ExpectedFrameMargins(const QWidget& dialog, const QWidget* owner) {
-  if (const QWindow* window = dialog.windowHandle(); window && window->handle()) {
-    const QMargins known = window->frameMargins();
-    if (!known.isNull()) return known;
-  }
-  if (owner && !owner->windowFlags().testFlag(Qt::FramelessWindowHint)) {
-    const QMargins ownerFrame = FrameMarginsOf(*owner);
-    if (!ownerFrame.isNull()) return ownerFrame;
-  }
-  return {10, 40, 10, 10};
 }
 
 class TOverOwnerPlacer final : public QObject {
@@ -122,6 +128,19 @@ class TOverOwnerPlacer final : public QObject {
 };
 
 }  // namespace
+
+QMargins ExpectedFrameMargins(const QWidget& window, const QWidget* owner) {
+  // Before the window is first mapped the window manager has not said.
+  if (const QWindow* handle = window.windowHandle(); handle && handle->handle()) {
+    const QMargins known = handle->frameMargins();
+    if (!known.isNull()) return known;
+  }
+  // A titled owner's frame is the closest guess (none where the platform
+  // draws no frames); a generous one keeps the title bar on screen otherwise.
+  if (owner && !owner->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return FrameMarginsOf(*owner);
+  return {10, 40, 10, 10};
+}
 
 void OpenOverOwner(QWidget& dialog) { dialog.installEventFilter(new TOverOwnerPlacer(dialog)); }
 

@@ -39,13 +39,24 @@ bool ReachesAnArea(const QPoint& topLeft, const QSize& size, const QList<QRect>&
 QPoint ReachablePlace(const QPoint& stored, const QPoint& fallback, const QSize& grip,
                       const QList<QRect>& areas);
 
-// The top-left corner for a window of size `placed` beside the main window's
-// frame `main`, on the main window's `screen` (its place on the desktop):
+// The top-left corner for a window's frame of size `placed` beside the main
+// window's frame `main`, on the main window's `screen` (its available area):
 // tops aligned, 2 px to the right, or 6 px to the left when it would pass the
 // screen's right edge. With `keepOnScreen` a window that would pass the bottom
-// edge is lifted to the screen's bottom less its own height less 70.
+// edge is lifted to the screen's bottom less its own height less 70. Where
+// neither side has room it takes the roomier one; the window always ends
+// wholly on the screen.
 QPoint PlaceBesidePosition(const QRect& main, const QSize& placed, const QRect& screen,
                            bool keepOnScreen);
+
+// `topLeft` moved as little as needed for a frame of size `frame` to lie
+// fully inside `area`; a frame larger than the area keeps its top-left corner
+// inside it, so the title bar stays within reach.
+QPoint KeptOnArea(const QPoint& topLeft, const QSize& frame, const QRect& area);
+
+// The frame the desktop puts around a window, or the closest guess before it
+// is first shown: a titled owner's frame, else a generous one.
+QMargins ExpectedFrameMargins(const QWidget& window, const QWidget* owner);
 
 // The top-left corner of a window's frame of size `frame`: centred on the
 // owner's frame `owner`, then moved as little as needed to lie fully inside

@@ -15,6 +15,7 @@
 #include "main_window/ListSaving.h"
 #include "main_window/MainForm.h"
 #include "main_window/MainGlobals.h"
+#include "main_window/WindowPlacement.h"
 #include "platform/FileDialog.h"
 #include "platform/MakeWidget.h"
 #include "platform/Prompter.h"
@@ -123,7 +124,9 @@ void TNewListForm::BuildControls() {
 
 void TNewListForm::FormCreate() {
   TIniFile ini(IniFileName);
-  move(ini.ReadInteger(kSection, "Left", 10), ini.ReadInteger(kSection, "Top", 10));
+  // A place on a screen that is gone would leave the window out of reach.
+  const QPoint place(ini.ReadInteger(kSection, "Left", 10), ini.ReadInteger(kSection, "Top", 10));
+  if (ReachesAScreen(place, QSize(80, 20))) move(place);
   cbActivate->setChecked(ini.ReadBool(kSection, "cbActivate", true));
   // Made once at start: it names the list that was active then.
   lbCurrentName->setText(PathText(CurrentListFile));

@@ -14,7 +14,7 @@ TActiveEdit::TActiveEdit(QWidget* parent) : QLineEdit(parent) {
 void TActiveEdit::ApplyColors(const QColor& font, const QColor& background) {
   updating_ = true;
   QPalette colours = palette();
-  colours.setColor(QPalette::Text, font);
+  colours.setColor(QPalette::Text, unreadable_ ? ErrorColor : font);
   colours.setColor(QPalette::Base, background);
   setPalette(colours);
   updating_ = false;
@@ -26,6 +26,16 @@ void TActiveEdit::Activate() {
 }
 
 void TActiveEdit::Deactivate() { ApplyColors(normalFontColor_, normalColor_); }
+
+void TActiveEdit::SetUnreadable(bool unreadable) {
+  if (unreadable == unreadable_) return;
+  unreadable_ = unreadable;
+  const bool active = (highlightOnFocus_ && hasFocus()) || (highlightOnHover_ && mouseInside_);
+  if (active)
+    Activate();
+  else
+    Deactivate();
+}
 
 void TActiveEdit::changeEvent(QEvent* event) {
   QLineEdit::changeEvent(event);

@@ -27,6 +27,12 @@ class TActiveEdit : public QLineEdit {
   void Activate();
   void Deactivate();
 
+  // Marks the text as one that cannot be read: it shows in ErrorColor,
+  // whatever the focus and the mouse, until the mark is cleared.
+  QColor ErrorColor = QColor(255, 0, 0);
+  void SetUnreadable(bool unreadable);
+  bool Unreadable() const { return unreadable_; }
+
  protected:
   void changeEvent(QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -42,6 +48,7 @@ class TActiveEdit : public QLineEdit {
   bool highlightOnFocus_ = true;
   bool highlightOnHover_ = true;
   bool mouseInside_ = false;
+  bool unreadable_ = false;
   bool updating_ = false;
 };
 

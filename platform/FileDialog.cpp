@@ -24,6 +24,13 @@ bool TFileDialog::Execute() {
   FileName = request.fileName;
   Files = request.files;
   FilterIndex = request.filterIndex;
+  if (kind_ == TFileDialogRequest::Kind::Save) {
+    // Whatever dialog answered, a saved name carries its filter's extension.
+    QString extension = FilterExtension(Filter, FilterIndex);
+    if (extension.isEmpty()) extension = DefaultExt;
+    FileName = WithExtension(FileName, extension);
+    if (!Files.isEmpty()) Files.front() = WithExtension(Files.front(), extension);
+  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QScreen>
+#include <algorithm>
 
 namespace tintwell {
 
@@ -46,6 +48,10 @@ class QtPrompter final : public Prompter {
     QFileDialog dialog(BoxParent(request.asker), request.title,
                        placeExists ? request.initialDir : QString());
     OpenAboveParent(dialog);
+    // Wide and tall enough for the size and date columns to read whole.
+    const QScreen* screen = dialog.screen();
+    const QSize room = screen != nullptr ? screen->availableGeometry().size() : QSize(800, 500);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(800, 500)).boundedTo(room));
     const bool saving = request.kind == TFileDialogRequest::Kind::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving                     ? QFileDialog::AnyFile
@@ -53,12 +59,21 @@ class QtPrompter final : public Prompter {
                                                   : QFileDialog::ExistingFile);
     if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtFilters(request.filter);
+    // A typed name without extension takes the chosen filter's, so the open
+    // dialog of that filter finds the file again; the overwrite question then
+    // asks about the name actually written.
+    auto followFilter = [&](const QString& chosen) {
+      const QString extension = FilterExtension(request.filter, filters.indexOf(chosen) + 1);
+      dialog.setDefaultSuffix(extension.isEmpty() ? request.defaultExt : extension);
+    };
+    if (saving) QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (!filters.isEmpty()) {
       dialog.setNameFilters(filters);
       const int index = request.filterIndex - 1;
       if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
     }
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (saving) followFilter(dialog.selectedNameFilter());
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     request.files = dialog.selectedFiles();
@@ -137,6 +152,24 @@ QStringList QtFilters(const QString& filter) {
     result << QStringLiteral("%1 (%2)").arg(description, patterns.trimmed());
   }
   return result;
+}
+
+QString FilterExtension(const QString& filter, int filterIndex) {
+  const QStringList parts = filter.split(u'|');
+  // An index before the first shows the first, as the dialog does.
+  const qsizetype at = 2 * qsizetype{std::max(filterIndex, 1)} - 1;
+  if (at >= parts.size()) return {};
+  const QString first = parts[at].section(u';', 0, 0).trimmed();
+  if (!first.startsWith(QLatin1String("*."))) return {};
+  const QString extension = first.mid(2);
+  const bool plain = !extension.isEmpty() && !extension.contains(u'*') &&
+                     !extension.contains(u'?') && !extension.contains(u'[');
+  return plain ? extension : QString();
+}
+
+QString WithExtension(const QString& path, const QString& extension) {
+  if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + u'.' + extension;
 }
 
 }  // namespace tintwell

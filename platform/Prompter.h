@@ -95,4 +95,11 @@ QString MessageDisplayText(const QString& text);
 // Turns "Lists|*.kll;*.txt|All|*.*" into the Qt form "Lists (*.kll *.txt);;All (*)".
 QStringList QtFilters(const QString& filter);
 
+// The extension the filter of that 1-based index names first, without the dot
+// ("kll" for "Lists|*.kll;*.txt"); empty for "*", "*.*" or no such filter. An
+// index below 1 means the first filter, which a dialog then shows.
+QString FilterExtension(const QString& filter, int filterIndex);
+// The path with "." and the extension added when its file name has none.
+QString WithExtension(const QString& path, const QString& extension);
+
 }  // namespace tintwell

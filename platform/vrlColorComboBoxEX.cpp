@@ -15,6 +15,8 @@ namespace tintwell {
 namespace {
 
 constexpr std::size_t kMaxHtmlLength = 255;
+// The narrowest swatch a long name leaves, in pixels.
+constexpr int kSmallestSwatch = 16;
 // What the box shows of a line, its name and colour, lies at its start; a
 // hostile list line of millions of fields must not be split on every paint.
 constexpr std::size_t kMaxShownLineBytes = 64 * 1024;
@@ -209,7 +211,16 @@ void TVRLColorComboBoxEX::DrawItem(QPainter& painter, int index, const QRect& re
   // swatch's right edge is an x position, not a width from the left edge.
   const int left = rect.left() + 3;
   const int top = rect.top() + topMargin_;
-  const int right = !name.empty() && showNames_ ? rectWidth_ : rect.right() + 1 - 3;
+  const bool named = !name.empty() && showNames_;
+  const QString shownName = named ? BoundedListText(name, kMaxShownNameLength) : QString();
+  int right = named ? rectWidth_ : rect.right() + 1 - 3;
+  if (named) {
+    // A box too narrow for the whole swatch gives the name the room: the
+    // swatch shrinks, down to a small square, before the name is clipped.
+    const int nameWidth = painter.fontMetrics().horizontalAdvance(shownName);
+    const int room = rect.right() + 1 - 3 - nameWidth - spacing_ - rect.left();
+    right = std::clamp(room, std::min(rectWidth_, left + kSmallestSwatch), rectWidth_);
+  }
   const int bottom = rect.bottom() + 1 - bottomMargin_;
   const QRect swatch(left, top, std::max(0, right - left), std::max(0, bottom - top));
   TColor color = clBlack;
@@ -226,10 +237,8 @@ void TVRLColorComboBoxEX::DrawItem(QPainter& painter, int index, const QRect& re
   painter.drawRect(swatch.adjusted(0, 0, -1, -1));
   if (showNames_) {
     painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect textRect(QPoint(rect.left() + rectWidth_ + spacing_, rect.top()),
-                         rect.bottomRight());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     BoundedListText(name, kMaxShownNameLength));
+    const QRect textRect(QPoint(rect.left() + right + spacing_, rect.top()), rect.bottomRight());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownName);
   }
   painter.restore();
 }

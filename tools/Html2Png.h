@@ -91,6 +91,20 @@ class THtmlPageRenderer {
   const float Width;
 };
 
+// A line for standard error when the picture is smaller than the page asked
+// for, since the bounds cut it; empty when it is whole.
+inline std::string Html2PngCutNotice(float width, float height, float scale, int shownWidth,
+                                     int shownHeight) {
+  const double wantedWidth = std::ceil(double(width) * scale);
+  const double wantedHeight = std::ceil(double(height) * scale);
+  if (wantedWidth <= shownWidth && wantedHeight <= shownHeight) return {};
+  auto whole = [](double pixels) { return std::to_string(int64_t(std::min(pixels, 1e15))); };
+  return "html2png: the picture is cut to " + std::to_string(shownWidth) + " x " +
+         std::to_string(shownHeight) + " device pixels of the " + whole(wantedWidth) + " x " +
+         whole(wantedHeight) + " asked for: pictures have at most 16384 pixels a side and " +
+         "64 Mpx\n";
+}
+
 inline const TToolCommandLine& Html2PngCommandLine() {
   static const TToolCommandLine line{
       "html2png",
@@ -98,7 +112,7 @@ inline const TToolCommandLine& Html2PngCommandLine() {
       "Renders FILE at a viewport W pixels wide (800) on a white page into a PNG H\n"
       "pixels high, or as high as the document (the viewport is then 600 high);\n"
       "S (1) multiplies both into device pixels. Pictures are cut at 16384 device\n"
-      "pixels a side and 64 Mpx.\n",
+      "pixels a side and 64 Mpx, which the run then says on standard error.\n",
       {{"width", true}, {"height", true}, {"scale", true}},
       2,
       2};
@@ -141,11 +155,13 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     THtmlPageRenderer page(width, height > 0 ? height : kHtml2PngViewportHeight, folder);
     page.Load(std::move(html));
     page.Layout();
-    const QImage& image = page.Paint(height > 0 ? height : page.DocumentHeight(), scale);
+    const float wanted = height > 0 ? height : page.DocumentHeight();
+    const QImage& image = page.Paint(wanted, scale);
     if (!WritePngAtomically(image, parsed.Operands[1], why)) {
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
       return 1;
     }
+    err += Html2PngCutNotice(width, wanted, scale, image.width(), image.height());
   } catch (const std::exception& failure) {
     err = "html2png: cannot render " + path + ": " + failure.what() + "\n";
     return 1;

@@ -109,8 +109,7 @@ inline const std::vector<std::pair<std::string_view, TStyleProperty>>& StyleTool
       {"font-family", [](P c) { return c.FontFamily; }},
       {"line-height", [](P c) { return StyleLengthText(psid_line_height, c.LineHeight); }},
       {"color", [](P c) { return StyleColorText(c.Color); }},
-      {"background-color",
-       [](P c) { return StyleColorText(c.Background().Color); }},
+      {"background-color", [](P c) { return StyleColorText(c.Background().Color); }},
       {"text-align", [](P c) { return StyleKeywordText(psid_text_align, c.TextAlign); }},
       {"text-transform",
        [](P c) { return StyleKeywordText(psid_text_transform, c.TextTransform); }},
@@ -142,9 +141,15 @@ inline const std::vector<std::pair<std::string_view, TStyleProperty>>& StyleTool
   return properties;
 }
 
-// "html", "p#intro", "::before"; for a text run its display text in quotes.
+// "html", "p#intro", "::before"; for a text run its display text in quotes,
+// for a comment the comment as written.
 inline std::string StyleToolName(const TLumoraElement& element) {
   if (element.IsText()) return "\"" + element.GetDisplayText() + "\"";
+  if (element.IsComment()) {
+    std::string text;
+    element.GetText(text);
+    return "<!--" + text + "-->";
+  }
   if (element.GetTag() == psid__tag_before) return "::before";
   if (element.GetTag() == psid__tag_after) return "::after";
   std::string name = element.GetTagName();
@@ -173,7 +178,7 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
     if (element->IsSpace()) continue;
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += StyleToolName(*element);
-    if (!element->IsText()) {
+    if (!element->IsText() && !element->IsComment()) {
       for (size_t i = 0; i < chosen.size(); ++i)
         out.append(" ").append(names[i]).append("=").append((*chosen[i])(element->GetCss()));
     }
@@ -188,7 +193,10 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
 inline const TToolCommandLine& HtmlStyleCommandLine() {
   static const TToolCommandLine line{
       "html-style",
-      "usage: html-style [--props=name,...] [--width=px] [--height=px] file.html\n",
+      "usage: html-style [--props NAME,...] [--width W] [--height H] FILE\n"
+      "Prints every element of FILE with the computed properties named (by default\n"
+      "display,font-size,font-weight,margin-top,margin-bottom), laid out for a\n"
+      "viewport W by H pixels (800 by 600).\n",
       {{"props", true}, {"width", true}, {"height", true}},
       1,
       1};
@@ -232,8 +240,7 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
   lumora::testing::TFakeContainer container(width, height);
   container.Log.Recording = false;
   // The output reads computed styles only: no render tree.
-  auto document =
-      TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
+  auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
   out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
   return 0;
 }

@@ -2,17 +2,19 @@
 
 // The window of mdview and htmlview: one file shown in the library's view,
 // scrolled with the wheel and keys, zoomed with Ctrl+wheel, links inside the
-// page followed. --grab FILE.png paints the window once into a PNG and quits,
-// so the tools also run without a screen.
+// page followed. --grab OUT.png paints the window once into a PNG and quits,
+// so the tools also run without a screen; --width and --height size both.
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "render/foundation/Limits.h"
 #include "render/view/MarkdownView.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
@@ -21,10 +23,27 @@ namespace tintwell::tools {
 
 // Shows the file named on the command line; markdown chooses the view.
 inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool markdown) {
-  const std::string usage = "usage: " + std::string(tool) + " [--grab FILE.png] FILE\n";
-  const TToolCommandLine line{tool, usage, {{"grab", true}}, 1, 1};
+  const std::string usage =
+      "usage: " + std::string(tool) +
+      " [--width W] [--height H] [--grab OUT.png] FILE\n"
+      "Shows FILE in a window W by H pixels (800 by 600). With --grab it paints the\n"
+      "window once into OUT.png, W by H pixels, and quits; no screen is needed.\n";
+  const TToolCommandLine line{
+      tool, usage, {{"width", true}, {"height", true}, {"grab", true}}, 1, 1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
+  int size[2] = {800, 600};
+  const char* const sizeNames[2] = {"width", "height"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string* text = args.Value(sizeNames[i]);
+    if (!text) continue;
+    const auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), size[i]);
+    if (error != std::errc() || at != text->data() + text->size() || size[i] < 1 ||
+        size[i] > lumora::kMaxImageSide)
+      return ToolMisuse(line, "the width and height must be whole numbers from 1 to 16384");
+  }
+  if (int64_t{size[0]} * size[1] > lumora::kMaxImagePixels)
+    return ToolMisuse(line, "the window may have at most 64 Mpx");
   const std::string& path = args.Operands[0];
   std::string text, why;
   if (!ReadFileCapped(path, text, why)) {
@@ -39,7 +58,7 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   QApplication app(argc, argv);
 
   lumora::TLumoraMarkdownView view;
-  view.resize(800, 600);
+  view.resize(size[0], size[1]);
   view.setWindowTitle(QString::fromStdString(path));
   // Images and style sheets next to the file are found relative to it.
   const std::string folder =

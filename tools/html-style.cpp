@@ -1,7 +1,7 @@
 // Prints every element of an HTML file with chosen computed properties, for
 // tests and checking styles by hand.
 //
-//   html-style [--props=display,font-size,...] [--width=px] [--height=px] file.html
+//   html-style [--props NAME,...] [--width W] [--height H] FILE
 
 #include <cstdio>
 #include <string>

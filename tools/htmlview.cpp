@@ -1,4 +1,5 @@
-// Shows an HTML or SVG file in the HTML view: htmlview [--grab FILE.png] FILE
+// Shows an HTML or SVG file in the HTML view: htmlview [--width W] [--height H] [--grab OUT.png]
+// FILE
 
 #include "tools/ViewWindow.h"
 

@@ -1,4 +1,4 @@
-// Converts Markdown to an HTML fragment: md2html [--options N] [file]
+// Converts Markdown to an HTML fragment: md2html [--options N] [FILE]
 // Reads standard input when no file is named; the default options (127) are
 // those of the Markdown view.
 
@@ -15,7 +15,18 @@
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
   const TToolCommandLine line{
-      "md2html", "usage: md2html [--options N] [file]\n", {{"options", true}}, 0, 1};
+      "md2html",
+      "usage: md2html [--options N] [FILE]\n"
+      "Converts Markdown from FILE (standard input when none or -) to an HTML fragment\n"
+      "on standard output. N is the sum of the options to turn on, from 0 (none) to\n"
+      "127 (all of them: the default, as the Markdown view reads):\n"
+      "  1 raw HTML passed through      2 a leading front-matter block skipped\n"
+      "  4 ids on headings              8 tables\n"
+      "  16 strikethrough               32 task lists\n"
+      "  64 bare URLs made links\n",
+      {{"options", true}},
+      0,
+      1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   int options = lumora::MarkdownAllOptions;

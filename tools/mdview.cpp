@@ -1,4 +1,5 @@
-// Shows a Markdown file in the Markdown view: mdview [--grab FILE.png] FILE.md
+// Shows a Markdown file in the Markdown view: mdview [--width W] [--height H] [--grab OUT.png]
+// FILE.md
 
 #include "tools/ViewWindow.h"
 

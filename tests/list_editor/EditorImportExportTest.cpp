@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,8 +83,7 @@ TEST_F(EditorImportExportTest, DialogsProposeNoForgottenNameAndSaveNewListOffers
   WriteFile(Choose("hex.txt"), "Coral #FF7F50\r\n");
   editor.btnOpenFile->click();
   ASSERT_EQ(prompter.fileDialogs.size(), 1u);
-  EXPECT_TRUE(prompter.fileDialogs[0].initialDir.isEmpty())
-      << prompter.fileDialogs[0].initialDir.toStdString();
+  EXPECT_EQ(prompter.fileDialogs[0].initialDir, QDir::homePath());
   EXPECT_TRUE(prompter.fileDialogs[0].fileName.isEmpty());
   editor.btnConvert->click();
   ASSERT_EQ(ImportResultList.Count(), 1);
@@ -166,7 +166,10 @@ TEST_F(EditorImportExportTest, CssRootDeclarationsBecomeColourLines) {
             "/* theme */\n:root {\n  --brand: #FF8800;\n  --a: rgb(255 0 0 / 50%);\n"
             "  color: #000;\n  --none: 12px;\n}\n@media print { :root { --b: #fff; } }\n");
   editor.btnImportOKlch->click();
-  EXPECT_EQ(prompter.fileDialogs.back().title, "Open OKLCH root files");
+  EXPECT_EQ(prompter.fileDialogs.back().title,
+            "Import Colors from :root { } of a CSS or HTML File");
+  EXPECT_EQ(prompter.fileDialogs.back().filter,
+            "CSS and HTML Files|*.css;*.html;*.htm|Text Files|*.txt|All Files|*.*");
   EXPECT_EQ(ImportResultList, StringList({"--brand,255 136 0", "--a,255 0 0", "color,0 0 0"}));
   EXPECT_EQ(editor.Label7->text(), "Found Colors: 3");
 }
@@ -205,6 +208,40 @@ TEST_F(EditorImportExportTest, CssRootFromTheActiveListWithAlphaIsSavedAsEdited)
   EXPECT_EQ(prompter.fileDialogs.size(), 1u);
   editor.btnClearCSS->click();
   EXPECT_TRUE(editor.CSSMemo->toPlainText().isEmpty());
+}
+
+// An export saved under a bare name carries its filter's extension, and the
+// import of that kind starts in its folder and proposes the list's file.
+TEST_F(EditorImportExportTest, ExportsAndImportsOfAKindShareTheirFolderAndTheListsName) {
+  TEditListForm& editor = OpenOnPage(3);
+  editor.cbCreateFrom->setCurrentIndex(cfCurrentList);
+  editor.btnCreateCSSRoot->click();
+  const std::string bare = Choose("brand");
+  editor.btnSaveCSSRoot->click();
+  EXPECT_EQ(prompter.fileDialogs.back().initialDir, QDir::homePath());
+  EXPECT_EQ(prompter.fileDialogs.back().fileName, "eight.css");
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(bare + ".css")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(bare)));
+
+  prompter.fileReplies.push_back(std::nullopt);
+  editor.btnImportOKlch->click();
+  EXPECT_EQ(prompter.fileDialogs.back().initialDir, QString::fromStdString(Root()));
+  EXPECT_TRUE(prompter.fileDialogs.back().fileName.isEmpty());
+
+  Choose("eight.css");
+  editor.btnSaveCSSRoot->click();
+  EXPECT_EQ(prompter.fileDialogs.back().initialDir, QString::fromStdString(Root()));
+  prompter.fileReplies.push_back(std::nullopt);
+  editor.btnImportOKlch->click();
+  EXPECT_EQ(prompter.fileDialogs.back().fileName, "eight.css");
+
+  // From the stack there is no list to name the file after.
+  editor.PageControl2->setCurrentIndex(1);
+  editor.cbCreateFrom->setCurrentIndex(cfStackColors);
+  editor.btnCreateGIMPPalette->click();
+  prompter.fileReplies.push_back(std::nullopt);
+  editor.btnSaveGIMP->click();
+  EXPECT_TRUE(prompter.fileDialogs.back().fileName.isEmpty());
 }
 
 TEST_F(EditorImportExportTest, GimpPaletteFromTheStackIsSavedAndReadBack) {

@@ -13,45 +13,24 @@
 
 #include "list_editor/fButton.h"
 #include "tests/list_editor/EditorFormFixture.h"
+#include "tests/main_window/CaptionFit.h"
 
 namespace tintwell::testing {
 namespace {
 
 class EditorLayoutTest : public EditorFormTest {
  protected:
-  // Every visible button, label, group title and tab of the window.
+  // Every caption of the window; a multi-line button's text wraps inside it.
   static void ExpectVisibleCaptionsFit(QWidget& window, const QString& where) {
-    QCoreApplication::processEvents();
-    SCOPED_TRACE(where.toStdString());
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-      if (!button->isVisible() || button->text().isEmpty()) continue;
-      const std::string name = button->objectName().toStdString();
-      if (auto* multiline = qobject_cast<TfButton*>(button)) {
-        const QRect needed = multiline->fontMetrics().boundingRect(
-            multiline->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
-            multiline->text());
-        EXPECT_LE(needed.height(), multiline->height() - 12) << name;
-        continue;
-      }
-      EXPECT_GE(button->width(), button->sizeHint().width()) << name;
-    }
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->text().isEmpty()) continue;
-      EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
-    }
-    for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
-      if (!group->isVisible()) continue;
-      EXPECT_GE(group->width(), group->minimumSizeHint().width())
-          << group->objectName().toStdString();
-    }
-    for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
-      if (!tabs->isVisible()) continue;
-      for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i)) continue;
-        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
-            << tabs->tabText(i).toStdString();
-      }
-    }
+    tintwell::testing::ExpectVisibleCaptionsFit(window, where, [](QAbstractButton& button) {
+      auto* multiline = qobject_cast<TfButton*>(&button);
+      if (multiline == nullptr) return false;
+      const QRect needed = multiline->fontMetrics().boundingRect(
+          multiline->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+          multiline->text());
+      EXPECT_LE(needed.height(), multiline->height() - 12) << multiline->objectName().toStdString();
+      return true;
+    });
   }
 
   // Each page, and each page of its inner page controls, in turn.

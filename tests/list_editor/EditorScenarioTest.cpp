@@ -205,6 +205,64 @@ TEST_F(EditorScenarioTest, TheTitleBarCloseAsksAboutUnsavedEdits) {
   EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
+TEST_F(EditorScenarioTest, EndingTheProgramAsksAboutEditsTheEditorKeeps) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  const StringList original = FileLines(path);
+  OpenEditor();
+  editor.ListViewEdited(1, "Navy Blue");
+  editor.BtnCLose->click();
+  ASSERT_FALSE(editor.isVisible());
+  EXPECT_TRUE(prompter.messages.empty());
+
+  prompter.messageReplies.push_back(QMessageBox::Cancel);
+  EXPECT_FALSE(Main().close());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text,
+            QString::fromStdString("The Editor holds unsaved changes to " + path +
+                                   ".\r\nSave them before the program ends?"));
+  EXPECT_EQ(prompter.messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(FileLines(path), original);
+
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  EXPECT_TRUE(Main().close());
+  EXPECT_EQ(FileLines(path)[1], "Navy Blue,0 0 128");
+}
+
+TEST_F(EditorScenarioTest, EndingTheProgramDropsEditsOnlyWhenTheUserSaysSo) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  const StringList original = FileLines(path);
+  OpenEditor();
+  // Reset clears the marker, not the edits.
+  editor.BtnUPPERCaseColors->click();
+  editor.btnReset->click();
+  ASSERT_FALSE(editor.Document.Changed());
+  prompter.messageReplies.push_back(QMessageBox::No);
+  EXPECT_TRUE(Main().close());
+  EXPECT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(FileLines(path), original);
+}
+
+TEST_F(EditorScenarioTest, EndingTheProgramAsksNothingWhenTheFileHoldsEveryEdit) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  editor.BtnUPPERCaseColors->click();
+  editor.BtnLowerCaseColors->click();
+  prompter.messageReplies.push_back(QMessageBox::Yes);
+  editor.BtnApply->click();
+  editor.BtnCLose->click();
+  EXPECT_TRUE(Main().close());
+  EXPECT_EQ(prompter.messages.size(), 1u);
+  // A termination signal ends the program unasked.
+  Main().show();
+  OpenEditor();
+  editor.BtnUPPERCaseColors->click();
+  EXPECT_TRUE(Main().CloseUnasked());
+  EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
 TEST_F(EditorScenarioTest, ItsOwnBoxesNeverReloadTheList) {
   TModalBoxPrompter boxes(prompter);
   TScopedPrompter scope(boxes);
@@ -280,13 +338,33 @@ TEST_F(EditorScenarioTest, ADroppedListStartsAfreshSoUndoNeverBringsTheOldOneInt
   WriteFile(other, "Black,0 0 0\r\nWhite,255 255 255\r\n");
   OpenEditor();
   editor.BtnUPPERCaseColors->click();
+  prompter.messageReplies.push_back(QMessageBox::Yes);
   editor.FormDropFiles({QString::fromStdString(other)});
+  EXPECT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(CurrentListFile, other);
   EXPECT_EQ(editor.Document.EditorWorkList, FileLines(other));
   EXPECT_FALSE(editor.btnUndo->isEnabled());
   editor.btnUndo->click();
   editor.BtnOK->click();
   EXPECT_EQ(FileLines(other), StringList({"Black,0 0 0", "White,255 255 255"}));
+}
+
+TEST_F(EditorScenarioTest, ADroppedListKeepsTheEditsTheUserKeeps) {
+  TEditListForm& editor = StartAll();
+  const std::string path = ActiveList(kEightColors);
+  const std::string other = Root() + "other.kll";
+  WriteFile(other, "Black,0 0 0\r\n");
+  OpenEditor();
+  editor.BtnUPPERCaseColors->click();
+  prompter.messageReplies.push_back(QMessageBox::No);
+  editor.FormDropFiles({QString::fromStdString(other)});
+  EXPECT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(CurrentListFile, other);
+  EXPECT_EQ(editor.Document.EditorWorkList[0], "SNOW,255 250 250");
+  // They still go to the list they came from.
+  editor.BtnOK->click();
+  EXPECT_EQ(FileLines(path)[0], "SNOW,255 250 250");
+  EXPECT_EQ(FileLines(other), StringList({"Black,0 0 0"}));
 }
 
 TEST_F(EditorScenarioTest, NewListFromTheSelectionBecomesTheActiveList) {

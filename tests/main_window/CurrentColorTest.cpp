@@ -8,6 +8,7 @@
 
 #include "colour/ColorTextForms.h"
 #include "main_window/PanelUndoRedo.h"
+#include "platform/ActiveCtrls.h"
 #include "platform/ColorDialog.h"
 #include "tests/main_window/CurrentColorFixture.h"
 
@@ -33,12 +34,38 @@ TEST_F(CurrentColorTest, EnterInEdColorSetsEveryControl) {
   EXPECT_EQ(Form().EdColor->toolTip(), "#FF8000") << "the hint follows the text";
 }
 
-TEST_F(CurrentColorTest, UnreadableTextKeepsTheColourAndShowsItAgain) {
+// Red means "cannot read this", never just "has the focus"; Enter on such a
+// text says so and leaves both the colour and the text for correction.
+TEST_F(CurrentColorTest, UnreadableTextIsMarkedKeptAndReportedOnEnter) {
   Enter("#ff8000");
-  Enter("10,20");
+  TActiveEdit& field = *Form().EdColor;
+  const auto textColour = [&field] { return field.palette().color(QPalette::Text); };
+  Form().activateWindow();
+  field.setFocus();
+  field.selectAll();
+  field.insert("#ff800");
+  EXPECT_TRUE(field.Unreadable());
+  EXPECT_EQ(textColour(), QColor(Qt::red));
+  field.insert("0");
+  EXPECT_FALSE(field.Unreadable());
+  EXPECT_NE(textColour(), QColor(Qt::red));
+
+  field.selectAll();
+  field.insert("tomato");
+  ReleaseKey(&field, Qt::Key_Return);
   EXPECT_EQ(Form().pnNewColor->Color(), kOrange);
-  EXPECT_EQ(Form().EdColor->text(), "#FF8000");
-  EXPECT_TRUE(prompter.messages.empty()) << "failures are silent";
+  EXPECT_EQ(field.text(), "tomato");
+  EXPECT_EQ(textColour(), QColor(Qt::red));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, "Tintwell cannot read \"tomato\" as a color.");
+
+  // A colour the program shows is never marked.
+  Enter("10,20");
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  Enter("#00ff00");
+  EXPECT_FALSE(field.Unreadable());
+  EXPECT_EQ(field.text(), "#00FF00");
+  EXPECT_NE(textColour(), QColor(Qt::red));
 }
 
 TEST_F(CurrentColorTest, OklchWithDecimalCommasIsReadAndShownWithCommas) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "main_window/MainGlobals.h"
@@ -183,12 +184,20 @@ TEST_F(MainFormTest, ModulesWindowOpensBesideTheMainWindow) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   form.move(screen.topLeft() + QPoint(0, 40));
   form.mnShowModulesClick();
-  EXPECT_EQ(Modules().pos(), screen.topLeft() + QPoint(form.width() + 2, 40));
+  // Frames, not inner sizes, stand 2 px apart, or 6 px on the left.
+  const int frame = Modules().frameGeometry().width();
+  const int room = screen.width() - form.frameGeometry().width() - 2;
+  EXPECT_EQ(Modules().pos(),
+            screen.topLeft() +
+                QPoint(std::min(form.frameGeometry().width() + 2, screen.width() - frame), 40))
+      << "room on the right " << room << " for " << frame;
   // At the screen's right edge it goes to the left, 6 px apart.
   const int right = screen.x() + screen.width();
-  form.move(right - form.width(), screen.y() + 50);
+  form.move(right - form.frameGeometry().width(), screen.y() + 50);
   form.mnShowModulesClick();
-  EXPECT_EQ(Modules().pos(), QPoint(right - form.width() - Modules().width() - 6, screen.y() + 50));
+  EXPECT_EQ(Modules().pos(),
+            QPoint(right - form.frameGeometry().width() - frame - 6, screen.y() + 50));
+  EXPECT_TRUE(screen.contains(Modules().frameGeometry()));
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
     const char* text;
     TColor color;
     int notation;
-    int alpha;  // spAlpha afterwards, 70 before
+    int alpha;                // spAlpha afterwards, 70 before
+    bool unreadable = false;  // typed, it stays in EdColor for correction
   };
   const TColor rgb = PackRGB(10, 20, 30);
   const TColor red = PackRGB(255, 0, 0);
@@ -158,8 +159,8 @@ TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
       {3, "#336699", blue, ntHashHex, 70},
       {0, "cmyk(0,255,255,0)", red, ntCMYK, 70},
       {3, "10,20,30", rgb, ntRGB, 70},
-      {0, "OKLCH(0.6 0.2 30)", kOrange, ntHashHex, 70},
-      {0, "#33669", kOrange, ntHashHex, 70},
+      {0, "OKLCH(0.6 0.2 30)", kOrange, ntHashHex, 70, true},
+      {0, "#33669", kOrange, ntHashHex, 70, true},
   };
   for (const Case& c : cases) {
     for (const bool typed : {true, false}) {
@@ -174,7 +175,9 @@ TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
       EXPECT_EQ(Form().pnNewColor->Color(), c.color);
       EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation);
       EXPECT_EQ(Form().spAlpha->value(), c.alpha);
-      EXPECT_EQ(Form().EdColor->text(), Form().NotationFields[c.notation]->text());
+      const QString shown =
+          typed && c.unreadable ? QString(c.text) : Form().NotationFields[c.notation]->text();
+      EXPECT_EQ(Form().EdColor->text(), shown);
     }
   }
 }

@@ -261,10 +261,12 @@ TEST_F(ScenarioColourFlowTest, TypedColoursWalkThroughTheHistory) {
   ExpectViewsShow(PackRGB(10, 20, 30));
   committed.push_back(PackRGB(10, 20, 30));
 
-  // Text no rule reads changes nothing and records nothing.
+  // Text no rule reads changes nothing and records nothing; it stays for
+  // correction.
   const int undoBefore = UndoCount();
   Enter("10,20");
-  ExpectViewsShow(PackRGB(10, 20, 30));
+  ExpectViewsShow(PackRGB(10, 20, 30), false);
+  EXPECT_EQ(Main().EdColor->text(), "10,20");
   EXPECT_EQ(Main().CopyAs->currentIndex(), 3);
   EXPECT_EQ(UndoCount(), undoBefore);
 
@@ -503,8 +505,13 @@ TEST_F(ScenarioColourFlowTest, AutomaticCopyFollowsEveryKindOfChange) {
   Main().CopyAs->setCurrentIndex(8);
   emit Main().CopyAs->activated(8);
   expectCopied("notation chosen");
+  // Text that fails stays for correction; the clipboard keeps the colour.
+  const QString copied = ClipboardText();
   Enter("no colour");
-  expectCopied("text that fails");
+  EXPECT_EQ(ClipboardText(), copied);
+  EXPECT_EQ(Main().EdColor->text(), "no colour");
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  prompter.messages.clear();
   Main().mniUndoClick();
   expectCopied("undo");
   Main().mniRedoClick();

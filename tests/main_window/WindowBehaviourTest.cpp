@@ -45,14 +45,43 @@ TEST(WindowPlacementTest, BesideTheMainWindowOnAKnownScreen) {
   const QRect screen(0, 0, 1920, 1080);
   const PlacementCase cases[] = {
       {"room on the right", {100, 100, 400, 300}, {300, 500}, false, {502, 100}},
-      {"exactly up to the right edge", {1000, 100, 620, 300}, {300, 200}, false, {1622, 100}},
+      // The 2 px gap yields to the screen's edge.
+      {"exactly up to the right edge", {1000, 100, 620, 300}, {300, 200}, false, {1620, 100}},
       {"past the right edge", {1500, 100, 400, 300}, {300, 500}, false, {1194, 100}},
       {"editor past the bottom is lifted", {100, 700, 400, 300}, {300, 500}, true, {502, 510}},
-      {"others keep the main window's top", {100, 700, 400, 300}, {300, 500}, false, {502, 700}},
+      {"others keep the main window's top", {100, 500, 400, 300}, {300, 500}, false, {502, 500}},
+      {"others past the bottom rise onto the screen",
+       {100, 700, 400, 300},
+       {300, 500},
+       false,
+       {502, 580}},
       {"editor that fits stays level", {100, 500, 400, 300}, {300, 580}, true, {502, 500}},
   };
   for (const PlacementCase& c : cases)
     EXPECT_EQ(PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen), c.expected) << c.name;
+}
+
+// Neither side has room: the window goes to the roomier side and stays wholly
+// on the screen, whatever the main window's place.
+TEST(WindowPlacementTest, ASideWindowWithoutRoomStaysWhollyOnTheScreen) {
+  const QRect screen(0, 0, 1600, 1000);
+  const QSize editor(815, 640);
+  const PlacementCase cases[] = {
+      {"main window near the left edge", {17, 100, 830, 420}, editor, true, {785, 100}},
+      {"main window in the middle", {701, 100, 830, 420}, editor, true, {0, 100}},
+      {"main window past the left edge", {-300, 100, 830, 420}, editor, true, {532, 100}},
+      {"main window past the right edge", {1500, 100, 830, 420}, editor, true, {679, 100}},
+      {"main window above the screen", {400, -500, 300, 420}, editor, false, {702, 0}},
+      {"main window far off", {100000, 100000, 830, 420}, editor, false, {785, 360}},
+      {"larger than the screen", {17, 100, 760, 420}, {1700, 1200}, true, {0, 0}},
+  };
+  for (const PlacementCase& c : cases) {
+    const QPoint at = PlaceBesidePosition(c.main, c.placed, screen, c.keepOnScreen);
+    EXPECT_EQ(at, c.expected) << c.name;
+    if (c.placed.width() <= screen.width() && c.placed.height() <= screen.height()) {
+      EXPECT_TRUE(screen.contains(QRect(at, c.placed))) << c.name;
+    }
+  }
 }
 
 // A portrait screen right of a 1920 x 1080 primary one, from 600 px above its
@@ -97,8 +126,9 @@ class WindowBehaviourTest : public LauncherTest {
   QWidget& NewList() { return SideWindow(newList_, "NewListForm", QSize(250, 200)); }
 
   static QPoint BesideOf(const TMainForm& form, const QWidget& window, bool keepOnScreen) {
-    return PlaceBesidePosition(QRect(form.pos(), form.size()), window.size(),
-                               form.screen()->geometry(), keepOnScreen);
+    return PlaceBesidePosition(form.frameGeometry(),
+                               window.size().grownBy(ExpectedFrameMargins(window, &form)),
+                               form.screen()->availableGeometry(), keepOnScreen);
   }
 
   static void Mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at) {
@@ -155,6 +185,7 @@ class WindowBehaviourTest : public LauncherTest {
 
 TEST_F(WindowBehaviourTest, EditorAndNewListButtonsShowAndHideBesideTheWindow) {
   TMainForm& form = Start();
+  form.show();  // its frame tells the side windows' frames
   form.move(20, 30);
   QWidget& editor = Editor();
   QWidget& newList = NewList();

@@ -18,9 +18,12 @@
 #include "colour/MyIniFiles.h"
 #include "main_window/AboutForm.h"
 #include "main_window/MainGlobals.h"
+#include "main_window/ModuleForm.h"
 #include "main_window/OptionForm.h"
 #include "main_window/WindowPlacement.h"
+#include "main_window/newformunit.h"
 #include "platform/vrlColorComboBoxEX.h"
+#include "tests/main_window/CaptionFit.h"
 #include "tests/main_window/LauncherTestFixture.h"
 
 namespace tintwell::testing {
@@ -299,6 +302,39 @@ TEST_F(WindowDialogsTest, DialogsOpenOverTheMainWindowAndWhollyOnTheScreen) {
     form.btnAbout->click();
     EXPECT_TRUE(aboutSeen);
   }
+}
+
+// The captions of every window the main window opens read whole.
+TEST_F(WindowDialogsTest, EveryWindowsCaptionsFit) {
+  TMainForm& form = Start();
+  form.show();
+  ExpectVisibleCaptionsFit(form, "main window");
+  TNewListForm newList(form);
+  TModuleForm modules(form);
+  form.btnCreateNewLists->click();
+  ASSERT_TRUE(newList.isVisible());
+  ExpectVisibleCaptionsFit(newList, "new list");
+  newList.hide();
+  modules.show();
+  ExpectVisibleCaptionsFit(modules, "modules");
+  modules.hide();
+  RunOptions(form, [&](TOptionForm& dialog) {
+    for (auto* pages : dialog.findChildren<QTabWidget*>()) {
+      for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        ExpectVisibleCaptionsFit(dialog, "options / " + pages->tabText(page));
+      }
+    }
+    ExpectVisibleCaptionsFit(dialog, "options");
+    dialog.BitBtn2->click();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    ExpectVisibleCaptionsFit(*about, "about");
+    about->reject();
+  });
+  form.btnAbout->click();
 }
 
 }  // namespace

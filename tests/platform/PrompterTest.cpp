@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "platform/FileDialog.h"
@@ -120,6 +123,62 @@ TEST(Prompter, RealFileDialogProposesNoNameForAForgottenFolder) {
   EXPECT_EQ(opened.parent, &editor);
   EXPECT_TRUE(opened.staysOnTop);
   EXPECT_TRUE(opened.proposedName.isEmpty()) << opened.proposedName.toStdString();
+}
+
+TEST(Prompter, ASavedNameWithoutExtensionTakesTheChosenFilters) {
+  const QString filter = "Color List|*.kll;*.txt|Any|*|All Files|*.*|Odd|*.k?l";
+  EXPECT_EQ(FilterExtension(filter, 1), "kll");
+  EXPECT_EQ(FilterExtension(filter, 2), "");
+  EXPECT_EQ(FilterExtension(filter, 3), "");
+  EXPECT_EQ(FilterExtension(filter, 4), "");
+  EXPECT_EQ(FilterExtension(filter, 5), "");
+  EXPECT_EQ(FilterExtension(filter, 0), "kll");
+  EXPECT_EQ(FilterExtension(filter, 6), "");
+  EXPECT_EQ(FilterExtension("", 1), "");
+  EXPECT_EQ(WithExtension("/home/u/brand", "kll"), "/home/u/brand.kll");
+  EXPECT_EQ(WithExtension("/home/u.d/brand", "kll"), "/home/u.d/brand.kll");
+  EXPECT_EQ(WithExtension("/home/u/brand.txt", "kll"), "/home/u/brand.txt");
+  EXPECT_EQ(WithExtension("/home/u/brand", ""), "/home/u/brand");
+  EXPECT_EQ(WithExtension("", "kll"), "");
+
+  // Whatever answered the dialog, and only for a save.
+  TRecordingPrompter prompter;
+  const TScopedPrompter scope(prompter);
+  TFileDialog save(TFileDialogRequest::Kind::Save);
+  save.Filter = "CSS Files|*.css|All Files|*.*";
+  save.DefaultExt = "txt";
+  prompter.fileReplies = {QStringLiteral("/tmp/export"), QStringLiteral("/tmp/export")};
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/export.css");
+  EXPECT_EQ(save.Files, QStringList{"/tmp/export.css"});
+  save.FilterIndex = 2;
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/export.txt");
+  TFileDialog open(TFileDialogRequest::Kind::Open);
+  open.Filter = save.Filter;
+  prompter.fileReplies = {QStringLiteral("/tmp/export")};
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName, "/tmp/export");
+}
+
+TEST(Prompter, TheRealSaveDialogAddsTheFiltersExtensionAndShowsItsColumns) {
+  const QTemporaryDir folder;
+  TFileDialog dialog(TFileDialogRequest::Kind::Save);
+  dialog.InitialDir = folder.path();
+  dialog.Filter = "Color List|*.kll|All Files|*.*";
+  QSize shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shown = box->size();
+    if (auto* name = box->findChild<QLineEdit*>("fileNameEdit")) name->setText("brand");
+    box->accept();
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, folder.filePath("brand.kll"));
+  const QSize room = QApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_GE(shown.width(), std::min(800, room.width()));
+  EXPECT_GE(shown.height(), std::min(500, room.height()));
 }
 
 TEST(Prompter, RecorderNotesTheWindowThatAsks) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "colour/ListLineDisplay.h"
 #include "platform/vrlColorComboBoxEX.h"
@@ -122,6 +123,27 @@ TEST_F(VRLColorComboBox, SwatchSpansTheItemWithoutNames) {
   EXPECT_EQ(image.pixelColor(100, 15), QColor(255, 250, 250));
   EXPECT_EQ(image.pixelColor(196, 15), QColor(Qt::black)) << "the frame ends 3 px before the edge";
   EXPECT_EQ(image.pixelColor(197, 15), QColor(Qt::white));
+}
+
+// The closed box of the main window is 170 wide with a swatch to x 95: a
+// long name takes room from the swatch instead of being clipped.
+TEST_F(VRLColorComboBox, ALongNameNarrowsTheSwatchToShowWhole) {
+  combo.SetColorList(StringList{"Alice Blue,0 0 255", "Red,255 0 0"});
+  combo.SetRectWidth(95);
+  combo.SetSpacing(8);
+  for (const int item : {0, 1}) {
+    QImage image(150, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const int nameWidth =
+        painter.fontMetrics().horizontalAdvance(QString::fromStdString(combo.ItemName(item)));
+    combo.DrawItem(painter, item, QRect(0, 0, 150, 24), false, combo.palette());
+    painter.end();
+    const int swatchEnd = std::min(95, 150 - 3 - nameWidth - 8);
+    SCOPED_TRACE(item);
+    EXPECT_EQ(image.pixelColor(swatchEnd - 1, 12), QColor(Qt::black)) << "the swatch's frame";
+    EXPECT_EQ(image.pixelColor(swatchEnd + 2, 12), QColor(Qt::white)) << "the gap to the name";
+  }
 }
 
 TEST(VRLColorComboBoxText, UnitFunctions) {

@@ -136,16 +136,27 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
   return {word(16), word(20)};
 }
 
-
 TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
   std::ofstream(Folder / "page.html")
       << "<body style='margin:0'><div style='height:50px; background:#f00'></div>";
   const TRun full = Run("html2png", {"--width", "100", "page.html", "full.png"});
   ASSERT_EQ(full.Status, 0) << full.Err;
   EXPECT_EQ(PngSize(FileContents(Folder / "full.png")), std::make_pair(100u, 50u));
-  const TRun cut = Run("html2png", {"--width=30", "--height=20", "--scale=2", "page.html", "cut.png"});
+  const TRun cut =
+      Run("html2png", {"--width=30", "--height=20", "--scale=2", "page.html", "cut.png"});
   ASSERT_EQ(cut.Status, 0) << cut.Err;
   EXPECT_EQ(PngSize(FileContents(Folder / "cut.png")), std::make_pair(60u, 40u));
+  EXPECT_EQ(cut.Err.find("html2png: the picture is cut"), std::string::npos) << cut.Err;
+  // A page taller than a picture may be is cut, and the run says so.
+  std::ofstream(Folder / "tall.html") << "<body style='margin:0'><div style='height:20000px'>";
+  const TRun tall = Run("html2png", {"--width", "10", "tall.html", "tall.png"});
+  ASSERT_EQ(tall.Status, 0) << tall.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "tall.png")), std::make_pair(10u, 16384u));
+  EXPECT_NE(
+      tall.Err.find("html2png: the picture is cut to 10 x 16384 device pixels of the 10 x "
+                    "20000 asked for: pictures have at most 16384 pixels a side and 64 Mpx\n"),
+      std::string::npos)
+      << tall.Err;
 
   ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
   fs::create_directories(Folder / "folder");
@@ -199,10 +210,9 @@ TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
   } probes[] = {
       {10, 10, qRgb(0, 255, 0)},    // the inline svg's rect
       {30, 10, qRgb(255, 0, 255)},  // its circle in the element's colour
-      {50, 10, qRgb(0, 0, 255)},  // an image in it, relative to the page
-      {10, 30, qRgb(0, 0, 255)},  // the SVG image inside the SVG background
-      {30, 30, qRgb(255, 255, 255)},
-      {10, 50, qRgb(0, 0, 255)},  // the same file as an img
+      {50, 10, qRgb(0, 0, 255)},    // an image in it, relative to the page
+      {10, 30, qRgb(0, 0, 255)},    // the SVG image inside the SVG background
+      {30, 30, qRgb(255, 255, 255)}, {10, 50, qRgb(0, 0, 255)},  // the same file as an img
       {30, 50, qRgb(255, 255, 255)},
   };
   for (const auto& probe : probes)
@@ -329,8 +339,20 @@ TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
        {std::pair{"mdview", "page.md"}, std::pair{"htmlview", "page.html"}}) {
     const TRun run = Run(tool, {"--grab", "view.png", file});
     EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
-    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")), (std::pair<uint32_t, uint32_t>{800, 600}));
+    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")),
+              (std::pair<uint32_t, uint32_t>{800, 600}));
     fs::remove(Folder / "view.png");
+    const TRun sized = Run(tool, {"--width", "320", "--height=200", "--grab", "view.png", file});
+    EXPECT_EQ(sized.Status, 0) << tool << ": " << sized.Err;
+    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")),
+              (std::pair<uint32_t, uint32_t>{320, 200}));
+    fs::remove(Folder / "view.png");
+    for (const char* refused : {"0", "16385", "wide"}) {
+      const TRun bad = Run(tool, {"--width", refused, "--grab", "view.png", file});
+      EXPECT_EQ(bad.Status, 2) << tool << " " << refused;
+      EXPECT_TRUE(bad.Err.starts_with(std::string(tool) + ": the width and height must be"))
+          << bad.Err;
+    }
   }
   const TRun binary = Run("htmlview", {"--grab", "view.png", "binary.html"});
   EXPECT_EQ(binary.Status, 1);
