@@ -139,7 +139,9 @@ class PathEmitter {
         }
         case 'A': {
           const Point end = at(5);
+          Sink.BeginArc();
           ArcTo(Sink, Current.X, Current.Y, v[0], v[1], v[2], v[3] != 0, v[4] != 0, end.X, end.Y);
+          Sink.EndArc();
           Current = end;
           break;
         }
