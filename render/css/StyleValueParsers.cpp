@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "render/css/StyleCalc.h"
+#include "render/foundation/FunctionalColor.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StyleTables.h"
 
@@ -30,13 +32,6 @@ bool AnyTokenDeep(TLumoraCssTokenSpan tokens, const Test& test) {
     if (token->IsBlock() && AnyTokenDeep(*token->Children, test)) return true;
   }
   return false;
-}
-
-// Clamped in double precision and NaN-safe, then rounded half to even.
-uint8_t ColorByte(double value) {
-  if (!(value > 0)) return 0;
-  if (value > 255) return 255;
-  return static_cast<uint8_t>(std::nearbyint(value));
 }
 
 // A hue written with a unit is converted like an angle, so 0.5turn is a
@@ -233,39 +228,25 @@ bool ParseCssColor(const TLumoraCssToken* token, TLumoraWebColor& color) {
 
 bool ParseCssColorFunction(std::string_view name, TLumoraCssTokenSpan arguments,
                            TLumoraWebColor& color) {
-  bool hsl = name == "hsl" || name == "hsla";
-  double slots[4] = {0, 0, 0, 255};
-  int filled = 0;
+  using TKind = TLumoraColorArgument::TKind;
+  const bool hsl = name == "hsl" || name == "hsla";
+  TLumoraColorArgument values[4];
+  size_t filled = 0;
   for (const TLumoraCssToken* token : arguments) {
     TLumoraCssTokenKind kind = token->Kind;
     if (kind == cssTokenWhitespace || kind == ',' || kind == '/') continue;
     if (filled == 4) return false;
-    double value = token->Value;
-    bool percentage = kind == cssTokenPercentage;
-    if (kind == cssTokenNumber || percentage) {
-      if (filled == 3) {
-        value = percentage ? value / 100 * 255 : value * 255;
-        value = std::clamp(value, 0.0, 255.0);
-      } else if (!hsl) {
-        value = std::clamp(percentage ? value / 100 * 255 : value, 0.0, 255.0);
-      }
-    } else if (!(hsl && filled == 0 && kind == cssTokenDimension && HueDegrees(token, value))) {
+    TLumoraColorArgument& value = values[filled++];
+    value.Value = token->Value;
+    if (kind == cssTokenPercentage) {
+      value.Kind = TKind::Percentage;
+    } else if (kind == cssTokenDimension && HueDegrees(token, value.Value)) {
+      value.Kind = TKind::Degrees;
+    } else if (kind != cssTokenNumber) {
       return false;
     }
-    slots[filled++] = value;
   }
-  if (filled < 3) return false;
-  if (!hsl) {
-    color = TLumoraWebColor::Create(ColorByte(slots[0]), ColorByte(slots[1]), ColorByte(slots[2]),
-                                    ColorByte(slots[3]));
-    return true;
-  }
-  float red = 0, green = 0, blue = 0;
-  HslToRgb(static_cast<float>(slots[0]), static_cast<float>(slots[1]), static_cast<float>(slots[2]),
-           red, green, blue);
-  color = TLumoraWebColor::Create(ColorByte(red * 255.0), ColorByte(green * 255.0),
-                                  ColorByte(blue * 255.0), ColorByte(slots[3]));
-  return true;
+  return MakeFunctionalColor(hsl, std::span(values, filled), color);
 }
 
 bool ParseColorOrAuto(const TLumoraCssToken* token, TLumoraWebColor& color) {

@@ -85,6 +85,12 @@ QTransform UnitTransform(const TLumoraGradientBase& gradient) {
   return QTransform(m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy);
 }
 
+// Qt's default mixes premultiplied colours.
+void SetStops(QGradient& gradient, const QGradientStops& stops, const TLumoraGradientBase& layer) {
+  gradient.setStops(stops);
+  if (layer.MixUnpremultiplied) gradient.setInterpolationMode(QGradient::ComponentInterpolation);
+}
+
 // A brush for the layer, or NoBrush when it paints nothing. A gradient line
 // of length 0 or an ending ellipse without area paints its last colour.
 QBrush LinearBrush(const TLumoraLinearGradientLayer& layer) {
@@ -93,8 +99,20 @@ QBrush LinearBrush(const TLumoraLinearGradientLayer& layer) {
     return QBrush();
   if (layer.StartX == layer.EndX && layer.StartY == layer.EndY) return QBrush(stops.back().second);
   QLinearGradient gradient(layer.StartX, layer.StartY, layer.EndX, layer.EndY);
-  gradient.setStops(stops);
+  SetStops(gradient, stops, layer);
   return QBrush(gradient);
+}
+
+// The focus in the circle of the horizontal radius that the brush stretches
+// to the ellipse, moved in from outside the circle to just inside its edge.
+QPointF FocusInCircle(const TLumoraRadialGradientLayer& layer) {
+  constexpr qreal kInside = 0.999;
+  const qreal dx = qreal(layer.FocusX) - layer.CenterX;
+  const qreal dy = (qreal(layer.FocusY) - layer.CenterY) * layer.RadiusX / layer.RadiusY;
+  const qreal distance = std::hypot(dx, dy);
+  const qreal reach = kInside * layer.RadiusX;
+  const qreal scale = distance > reach ? reach / distance : 1;
+  return QPointF(layer.CenterX + dx * scale, layer.CenterY + dy * scale);
 }
 
 QBrush RadialBrush(const TLumoraRadialGradientLayer& layer) {
@@ -105,7 +123,10 @@ QBrush RadialBrush(const TLumoraRadialGradientLayer& layer) {
   // Qt's radial gradients are circles; the brush transform stretches the
   // circle of the horizontal radius to the ellipse.
   QRadialGradient gradient(layer.CenterX, layer.CenterY, layer.RadiusX);
-  gradient.setStops(stops);
+  if (layer.HasFocus && AllFinite({layer.FocusX, layer.FocusY, layer.FocusRadius}))
+    gradient = QRadialGradient(QPointF(layer.CenterX, layer.CenterY), layer.RadiusX,
+                               FocusInCircle(layer), std::min(layer.FocusRadius, layer.RadiusX));
+  SetStops(gradient, stops, layer);
   QBrush brush(gradient);
   if (layer.RadiusX != layer.RadiusY)
     brush.setTransform(QTransform::fromTranslate(-layer.CenterX, -layer.CenterY) *

@@ -42,6 +42,9 @@ class TLumoraGradientBase {
   TLumoraColorPointList ColorPoints;  // in stop order; painters need two or more
   uint8_t ColorSpace = 0;             // CSS interpolation space code, 0 from SVG
   uint8_t HueMethod = 0;              // CSS hue method code, 0 from SVG
+  // SVG mixes colour and alpha apart, so a transparent stop keeps its own
+  // colour; CSS mixes premultiplied colours.
+  bool MixUnpremultiplied = false;
   // The geometry lies in the unit square of the shape's bounding box, which
   // UnitTransform maps to drawing coordinates (SVG objectBoundingBox units).
   bool HasUnitTransform = false;
@@ -54,10 +57,13 @@ class TLumoraLinearGradientLayer : public TLumoraGradientBase {
   float StartX = 0, StartY = 0, EndX = 0, EndY = 0;
 };
 
-// Offset 0 at the centre, 1 on the ending ellipse.
+// Offset 0 at the centre, 1 on the ending ellipse; with a focus (SVG's
+// focal point and radius), offset 0 is the focal circle instead.
 class TLumoraRadialGradientLayer : public TLumoraGradientBase {
  public:
   float CenterX = 0, CenterY = 0, RadiusX = 0, RadiusY = 0;
+  bool HasFocus = false;
+  float FocusX = 0, FocusY = 0, FocusRadius = 0;
 };
 
 // FromAngle in degrees is where offset 0 lies, 0 pointing up and angles

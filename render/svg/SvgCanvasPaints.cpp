@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "render/foundation/Limits.h"
@@ -42,6 +43,7 @@ int64_t TileIndex(double value) {
 
 void AddSvgStopPoints(TLumoraGradientBase& layer, const TLumoraSvgGradient& gradient,
                       float opacity) {
+  layer.MixUnpremultiplied = true;
   for (const TLumoraSvgGradientStop& stop : gradient.Stops) {
     TLumoraColorPoint point;
     point.Init(stop.Offset, SvgColorWithOpacity(stop.Color, opacity));
@@ -87,6 +89,7 @@ void LayOutSvgLinearStops(TLumoraLinearGradientLayer& layer, const TLumoraSvgGra
   layer.EndX = float(p1.X + hi * dx);
   layer.EndY = float(p1.Y + hi * dy);
 
+  layer.MixUnpremultiplied = true;
   const int64_t count = int64_t(periods);
   const float step = 1.0f / float(count);
   const auto& stops = gradient.Stops;
@@ -141,12 +144,52 @@ void SvgInverseMappedBox(const TLumoraSvgMatrix& m, float& x, float& y, float& w
 
 // --- Gradients ---
 
+namespace {
+
+// A gradient's geometry in the units it is painted in: percentages of a
+// user-space gradient are shares of the viewport, as in any user-space
+// length; the focal point defaults to the centre.
+struct TGradientGeometry {
+  float X1, Y1, X2, Y2, CX, CY, R, FX, FY, FR;
+};
+
+TGradientGeometry GradientGeometry(const TLumoraSvgGradient& g, float viewportW, float viewportH) {
+  TGradientGeometry m{g.X1, g.Y1, g.X2, g.Y2, g.CX, g.CY, g.R, g.FX, g.FY, g.FR};
+  if (g.UserSpaceOnUse) {
+    const float diagonal =
+        float(std::hypot(double(viewportW), double(viewportH)) / std::numbers::sqrt2);
+    const std::pair<float*, float> references[] = {
+        {&m.X1, viewportW}, {&m.Y1, viewportH}, {&m.X2, viewportW}, {&m.Y2, viewportH},
+        {&m.CX, viewportW}, {&m.CY, viewportH}, {&m.R, diagonal},   {&m.FX, viewportW},
+        {&m.FY, viewportH}, {&m.FR, diagonal}};
+    // The references run in the order of the coordinate bits.
+    for (size_t i = 0; i < std::size(references); ++i)
+      if (g.PercentCoords & (1u << i)) *references[i].first *= references[i].second;
+  }
+  if (!(g.GivenCoords & svgCoordFX)) m.FX = m.CX;
+  if (!(g.GivenCoords & svgCoordFY)) m.FY = m.CY;
+  return m;
+}
+
+void SetFocus(TLumoraRadialGradientLayer& layer, TLumoraSvgPoint focus, float focalRadius) {
+  layer.HasFocus = true;
+  layer.FocusX = focus.X;
+  layer.FocusY = focus.Y;
+  layer.FocusRadius = focalRadius > 0 ? focalRadius : 0;
+}
+
+}  // namespace
+
 const TLumoraSvgGradient* TLumoraSvgCanvasRenderer::UsableGradient(
     const std::string& id, TLumoraSvgMatrix& transform, const TLumoraSvgMatrix*& applied) {
   applied = nullptr;
   const TLumoraSvgGradient* gradient = ResolveGradient(id);
-  if (!gradient || gradient->Stops.size() < kFewestGradientStops || !HasBounds ||
-      MaxX - MinX < kThinnestGradientBox || MaxY - MinY < kThinnestGradientBox)
+  if (!gradient || gradient->Stops.empty()) return nullptr;
+  // One stop paints its colour: there is nothing to spread over the box.
+  if (gradient->Stops.size() < kFewestGradientStops) return gradient;
+  // Only a gradient in bounding-box units needs a box with area.
+  if (!gradient->UserSpaceOnUse &&
+      (!HasBounds || MaxX - MinX < kThinnestGradientBox || MaxY - MinY < kThinnestGradientBox))
     return nullptr;
   if (!gradient->GradientTransform.empty()) {
     transform = ParseTransform(gradient->GradientTransform);
@@ -160,8 +203,12 @@ void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bo
   const TLumoraSvgMatrix* t = nullptr;
   const TLumoraSvgGradient* gradient = UsableGradient(state.FillUrl, transform, t);
   if (!gradient) return Canvas->DiscardPath();
+  if (gradient->Stops.size() < kFewestGradientStops)
+    return Canvas->FillPath(SvgColorWithOpacity(gradient->Stops[0].Color, state.FillOpacity),
+                            evenOdd);
   const float w = MaxX - MinX, h = MaxY - MinY;
   const bool unitBox = !gradient->UserSpaceOnUse;
+  const TGradientGeometry g = GradientGeometry(*gradient, ViewBoxWidth, ViewBoxHeight);
   auto setUnitTransform = [&](TLumoraGradientBase& layer) {
     layer.HasUnitTransform = unitBox;
     if (unitBox) layer.UnitTransform = {w, 0, 0, h, MinX, MinY};
@@ -170,8 +217,8 @@ void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bo
   if (!gradient->IsRadial) {
     TLumoraLinearGradientLayer layer;
     setUnitTransform(layer);
-    const TLumoraSvgPoint p1 = Map(t, {gradient->X1, gradient->Y1});
-    const TLumoraSvgPoint p2 = Map(t, {gradient->X2, gradient->Y2});
+    const TLumoraSvgPoint p1 = Map(t, {g.X1, g.Y1});
+    const TLumoraSvgPoint p2 = Map(t, {g.X2, g.Y2});
     // The corners in the space the points are in.
     const TLumoraSvgPoint unit[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     const TLumoraSvgPoint box[4] = {{MinX, MinY}, {MaxX, MinY}, {MinX, MaxY}, {MaxX, MaxY}};
@@ -181,14 +228,18 @@ void TLumoraSvgCanvasRenderer::FillWithGradient(const TLumoraSvgState& state, bo
   }
   TLumoraRadialGradientLayer layer;
   setUnitTransform(layer);
-  const TLumoraSvgPoint centre = Map(t, {gradient->CX, gradient->CY});
+  const TLumoraSvgPoint centre = Map(t, {g.CX, g.CY});
   layer.CenterX = centre.X;
   layer.CenterY = centre.Y;
-  layer.RadiusX = layer.RadiusY = gradient->R;
+  layer.RadiusX = layer.RadiusY = g.R;
+  float focalRadius = g.FR;
   if (t) {
-    layer.RadiusX *= std::sqrt(t->A * t->A + t->B * t->B);
+    const float scaleX = std::sqrt(t->A * t->A + t->B * t->B);
+    layer.RadiusX *= scaleX;
     layer.RadiusY *= std::sqrt(t->C * t->C + t->D * t->D);
+    focalRadius *= scaleX;
   }
+  SetFocus(layer, Map(t, {g.FX, g.FY}), focalRadius);
   AddSvgStopPoints(layer, *gradient, state.FillOpacity);
   Canvas->FillPathRadialGradient(&layer, evenOdd);
 }
@@ -199,8 +250,12 @@ void TLumoraSvgCanvasRenderer::StrokeWithGradient(const TLumoraSvgState& state) 
   const TLumoraSvgMatrix* t = nullptr;
   const TLumoraSvgGradient* gradient = UsableGradient(state.StrokeUrl, transform, t);
   if (!gradient) return Canvas->DiscardPath();
+  if (gradient->Stops.size() < kFewestGradientStops)
+    return Canvas->StrokePath(SvgColorWithOpacity(gradient->Stops[0].Color, state.StrokeOpacity),
+                              state.StrokeWidth);
   const float w = MaxX - MinX, h = MaxY - MinY;
   const bool unitBox = !gradient->UserSpaceOnUse;
+  const TGradientGeometry g = GradientGeometry(*gradient, ViewBoxWidth, ViewBoxHeight);
   auto toUser = [&](TLumoraSvgPoint p) {
     p = Map(t, p);
     if (unitBox) p = {p.X * w + MinX, p.Y * h + MinY};
@@ -210,21 +265,25 @@ void TLumoraSvgCanvasRenderer::StrokeWithGradient(const TLumoraSvgState& state) 
   if (!gradient->IsRadial) {
     TLumoraLinearGradientLayer layer;
     const TLumoraSvgPoint box[4] = {{MinX, MinY}, {MaxX, MinY}, {MinX, MaxY}, {MaxX, MaxY}};
-    LayOutSvgLinearStops(layer, *gradient, toUser({gradient->X1, gradient->Y1}),
-                         toUser({gradient->X2, gradient->Y2}), box, state.StrokeOpacity);
+    LayOutSvgLinearStops(layer, *gradient, toUser({g.X1, g.Y1}), toUser({g.X2, g.Y2}), box,
+                         state.StrokeOpacity);
     Canvas->StrokePathLinearGradient(&layer, state.StrokeWidth);
     return;
   }
   TLumoraRadialGradientLayer layer;
-  const TLumoraSvgPoint centre = toUser({gradient->CX, gradient->CY});
+  const TLumoraSvgPoint centre = toUser({g.CX, g.CY});
   layer.CenterX = centre.X;
   layer.CenterY = centre.Y;
-  layer.RadiusX = unitBox ? gradient->R * w : gradient->R;
-  layer.RadiusY = unitBox ? gradient->R * h : gradient->R;
+  layer.RadiusX = unitBox ? g.R * w : g.R;
+  layer.RadiusY = unitBox ? g.R * h : g.R;
+  float focalRadius = unitBox ? g.FR * w : g.FR;
   if (t) {
-    layer.RadiusX *= std::sqrt(t->A * t->A + t->B * t->B);
+    const float scaleX = std::sqrt(t->A * t->A + t->B * t->B);
+    layer.RadiusX *= scaleX;
     layer.RadiusY *= std::sqrt(t->C * t->C + t->D * t->D);
+    focalRadius *= scaleX;
   }
+  SetFocus(layer, toUser({g.FX, g.FY}), focalRadius);
   AddSvgStopPoints(layer, *gradient, state.StrokeOpacity);
   Canvas->StrokePathRadialGradient(&layer, state.StrokeWidth);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
+#include "render/foundation/FunctionalColor.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Types.h"
 #include "render/svg/SvgValues.h"
@@ -17,41 +19,66 @@ uint8_t RoundToByte(float value) {
   return static_cast<uint8_t>(std::clamp(RoundHalfEven(value), 0.0f, 255.0f));
 }
 
-bool IsRgbSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == '/'; }
+bool IsArgumentSeparator(char c) { return IsSvgBlank(c) || c == ',' || c == '/'; }
 
-// The numbers of rgb() and rgba() after the first '('.
-bool ParseRgbFunction(std::string_view text, TLumoraWebColor& color) {
-  float values[4] = {0, 0, 0, 0};
-  int count = 0;
-  bool alphaPercent = false;
-  size_t i = text.find('(') + 1;
-  while (count < 4) {
-    while (i < text.size() && IsRgbSeparator(text[i])) ++i;
+// A number and its unit, as CSS writes them: a percentage, an angle (deg,
+// grad, rad, turn, converted to degrees) or none.
+bool ReadColorArgument(std::string_view text, size_t& i, TLumoraColorArgument& argument) {
+  using TKind = TLumoraColorArgument::TKind;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < text.size() && (IsAsciiDigit(text[i]) || text[i] == '.')) ++i;
+  if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E') &&
+      (IsAsciiDigit(text[i + 1]) || text[i + 1] == '+' || text[i + 1] == '-')) {
+    i += 2;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
+  }
+  const std::string_view number = text.substr(start, i - start);
+  if (std::none_of(number.begin(), number.end(), [](char c) { return IsAsciiDigit(c); }))
+    return false;
+  argument.Value = SvgTokenToFloat(number);
+  argument.Kind = TKind::Number;
+  if (i < text.size() && text[i] == '%') {
+    ++i;
+    argument.Kind = TKind::Percentage;
+    return true;
+  }
+  const size_t unitStart = i;
+  while (i < text.size() && IsAsciiLetter(text[i])) ++i;
+  if (i == unitStart) return true;
+  struct TUnit {
+    std::string_view Name;
+    double Degrees;
+  };
+  constexpr TUnit kAngles[] = {
+      {"deg", 1}, {"grad", 0.9}, {"rad", 180 / 3.14159265358979323846}, {"turn", 360}};
+  const std::string unit = LowerCaseAscii(text.substr(unitStart, i - unitStart));
+  for (const TUnit& angle : kAngles) {
+    if (unit != angle.Name) continue;
+    argument.Value *= angle.Degrees;
+    argument.Kind = TKind::Degrees;
+    return true;
+  }
+  return false;
+}
+
+// rgb(), rgba(), hsl() and hsla() with the arguments CSS allows, closed by
+// ')' with nothing after it or left open at the end, as CSS reads them; the
+// colour itself comes from the reader CSS uses.
+bool ParseFunctionalColor(std::string_view text, TLumoraWebColor& color) {
+  const size_t open = text.find('(');
+  const std::string name = LowerCaseAscii(text.substr(0, open));
+  if (name != "rgb" && name != "rgba" && name != "hsl" && name != "hsla") return false;
+  TLumoraColorArgument arguments[4];
+  size_t count = 0;
+  size_t i = open + 1;
+  for (;;) {
+    while (i < text.size() && IsArgumentSeparator(text[i])) ++i;
     if (i == text.size() || text[i] == ')') break;
-    const size_t start = i;
-    while (i < text.size() && (text[i] == '-' || text[i] == '.' || IsAsciiDigit(text[i]))) ++i;
-    if (i == start) break;
-    float value = SvgTokenToFloat(text.substr(start, i - start));
-    if (i < text.size() && text[i] == '%') {
-      ++i;
-      if (count < 3) {
-        value = value * 255.0f / 100.0f;
-      } else {
-        alphaPercent = true;
-      }
-    }
-    values[count++] = value;
+    if (count == 4 || !ReadColorArgument(text, i, arguments[count++])) return false;
   }
-  if (count < 3) return false;
-  color.Red = RoundToByte(values[0]);
-  color.Green = RoundToByte(values[1]);
-  color.Blue = RoundToByte(values[2]);
-  color.Alpha = 255;
-  if (count == 4) {
-    color.Alpha = RoundToByte(alphaPercent ? values[3] * 255.0f / 100.0f : values[3] * 255.0f);
-  }
-  color.IsCurrentColor = false;
-  return true;
+  if (i < text.size() && i + 1 != text.size()) return false;
+  return MakeFunctionalColor(name.starts_with("hsl"), std::span(arguments, count), color);
 }
 
 // The fallback of a var() whose name is never looked up, or false without one.
@@ -85,7 +112,7 @@ bool ParseColor(std::string_view text, TLumoraWebColor& color) {
       if (!VarFallback(s, s)) return false;
       continue;
     }
-    if (lower.starts_with("rgb(") || lower.starts_with("rgba(")) return ParseRgbFunction(s, color);
+    if (lower.starts_with("rgb") || lower.starts_with("hsl")) return ParseFunctionalColor(s, color);
     TLumoraWebColor parsed = color;
     if (!ParseWebColor(s, parsed)) return false;
     color = parsed;

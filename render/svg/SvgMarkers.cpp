@@ -1,7 +1,8 @@
-// Start and end markers of lines, polylines and paths. A marker's content is
-// drawn in a frame placed at the end point, turned along the path and scaled
+// Markers of lines, polylines, polygons and paths. A marker's content is
+// drawn in a frame placed at a vertex, turned along the path and scaled
 // by the stroke width, with the referencing element's fill and stroke as the
 // context paints.
+#include "render/svg/SvgMarkerVertices.h"
 #include "render/svg/SvgRendererBase.h"
 #include "render/svg/SvgValues.h"
 
@@ -36,26 +37,50 @@ class TMarkerScope {
 
 }  // namespace
 
-void TLumoraSvgRendererBase::DrawEndMarkers(const TDOMElement*, const TLumoraSvgState& state,
-                                            float startX, float startY, float endX, float endY,
-                                            float startAngle, float endAngle) {
+void TLumoraSvgRendererBase::DrawMarkers(const TLumoraSvgState& state,
+                                         const std::vector<TLumoraSvgMarkerVertex>& vertices) {
   // Markers inside a marker's content would nest without end.
-  if (MarkerDepth > 0) return;
+  if (MarkerDepth > 0 || vertices.empty()) return;
   if (state.MarkerStart.empty() && state.MarkerMid.empty() && state.MarkerEnd.empty()) return;
-  const float strokeWidth = state.StrokeWidth;
-  if (!state.MarkerStart.empty()) {
-    const std::string id = ExtractUrlId(state.MarkerStart);
-    if (!id.empty()) DrawMarker(id, startX, startY, startAngle, strokeWidth, state, true);
-  }
-  if (!state.MarkerEnd.empty()) {
-    const std::string id = ExtractUrlId(state.MarkerEnd);
-    if (!id.empty()) DrawMarker(id, endX, endY, endAngle, strokeWidth, state, false);
+  const std::string start = ExtractUrlId(state.MarkerStart);
+  const std::string mid = ExtractUrlId(state.MarkerMid);
+  const std::string end = ExtractUrlId(state.MarkerEnd);
+  const size_t last = vertices.size() - 1;
+  for (size_t i = 0; i <= last; ++i) {
+    const bool first = i == 0;
+    const std::string& id = first ? start : i == last ? end : mid;
+    if (!id.empty() && SpendVisits(1)) DrawMarker(id, vertices[i], state, first);
+    // A lone vertex is both the start and the end.
+    if (first && last == 0 && !end.empty()) DrawMarker(end, vertices[0], state, false);
   }
 }
 
-void TLumoraSvgRendererBase::DrawMarker(const std::string& id, float x, float y, float angle,
-                                        float strokeWidth, const TLumoraSvgState& state,
-                                        bool isStart) {
+namespace {
+
+// orient: "auto", "auto-start-reverse" or an angle, in degrees unless it
+// names deg, grad, rad or turn; anything else leaves the marker upright.
+float MarkerTurn(std::string_view orient, float pathAngle, bool isStart) {
+  const std::string_view text = TrimSvgBlanks(orient);
+  if (text == "auto") return pathAngle;
+  if (text == "auto-start-reverse") return isStart ? pathAngle + 180 : pathAngle;
+  struct TUnit {
+    std::string_view Name;
+    double Degrees;
+  };
+  constexpr TUnit kUnits[] = {{"deg", 1}, {"grad", 0.9}, {"rad", 180 / 3.14159265358979323846},
+                              {"turn", 360}};
+  for (const TUnit& unit : kUnits) {
+    if (text.size() > unit.Name.size() && text.ends_with(unit.Name))
+      return static_cast<float>(
+          SvgStrToFloat(text.substr(0, text.size() - unit.Name.size())) * unit.Degrees);
+  }
+  return SvgStrToFloat(text);
+}
+
+}  // namespace
+
+void TLumoraSvgRendererBase::DrawMarker(const std::string& id, const TLumoraSvgMarkerVertex& at,
+                                        const TLumoraSvgState& state, bool isStart) {
   const auto found = Ids.find(id);
   if (found == Ids.end()) return;
   const TDOMElement* marker = found->second;
@@ -65,7 +90,6 @@ void TLumoraSvgRendererBase::DrawMarker(const std::string& id, float x, float y,
   const float markerHeight = ParseLength(GetAttr(marker, "markerHeight", "3"));
   const float refX = ParseLength(GetAttr(marker, "refX", "0"));
   const float refY = ParseLength(GetAttr(marker, "refY", "0"));
-  const std::string orient = GetAttr(marker, "orient", "auto");
   const std::string units = GetAttr(marker, "markerUnits", "strokeWidth");
   float vbx = 0, vby = 0, vbw = 0, vbh = 0;
   ParseViewBox(marker->GetAttribute("viewBox"), vbx, vby, vbw, vbh);
@@ -75,13 +99,11 @@ void TLumoraSvgRendererBase::DrawMarker(const std::string& id, float x, float y,
     sy = markerHeight / vbh;
   }
 
-  TLumoraSvgMatrix m = MatrixTranslate(x, y);
-  // Any other orient, a number of degrees included, leaves the marker upright.
-  if (orient == "auto" || orient == "auto-start-reverse") {
-    const float turn = isStart && orient == "auto-start-reverse" ? angle + 180 : angle;
-    m = MatrixMultiply(m, MatrixRotate(turn));
-  }
-  if (units == "strokeWidth") m = MatrixMultiply(m, MatrixScale(strokeWidth, strokeWidth));
+  TLumoraSvgMatrix m = MatrixTranslate(at.X, at.Y);
+  // Without orient a marker stays upright.
+  const float turn = MarkerTurn(GetAttr(marker, "orient", "0"), at.Angle, isStart);
+  if (turn != 0) m = MatrixMultiply(m, MatrixRotate(turn));
+  if (units != "userSpaceOnUse") m = MatrixMultiply(m, MatrixScale(state.StrokeWidth, state.StrokeWidth));
   m = MatrixMultiply(m, MatrixTranslate(-(refX - vbx) * sx, -(refY - vby) * sy));
   m = MatrixMultiply(m, MatrixScale(sx, sy));
   m = MatrixMultiply(m, MatrixTranslate(-vbx, -vby));

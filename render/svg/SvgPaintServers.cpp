@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/StrUtils.h"
@@ -17,11 +19,44 @@ namespace {
 // NaN counts as 0.
 float ClampUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
-// The attribute's length when present (and marks `given`), else `fallback`.
-float ReadGeometry(const TDOMElement* element, std::string_view name, float fallback, bool& given) {
-  if (!HasSvgAttribute(element, name)) return fallback;
-  given = true;
-  return ParseLength(element->GetAttribute(name));
+struct TGeometryAttribute {
+  std::string_view Name;
+  TLumoraSvgGradientCoord Bit;
+  float TLumoraSvgGradient::*Value;
+};
+
+constexpr TGeometryAttribute kLinearGeometry[] = {
+    {"x1", svgCoordX1, &TLumoraSvgGradient::X1},
+    {"y1", svgCoordY1, &TLumoraSvgGradient::Y1},
+    {"x2", svgCoordX2, &TLumoraSvgGradient::X2},
+    {"y2", svgCoordY2, &TLumoraSvgGradient::Y2},
+};
+constexpr TGeometryAttribute kRadialGeometry[] = {
+    {"cx", svgCoordCX, &TLumoraSvgGradient::CX}, {"cy", svgCoordCY, &TLumoraSvgGradient::CY},
+    {"r", svgCoordR, &TLumoraSvgGradient::R},    {"fx", svgCoordFX, &TLumoraSvgGradient::FX},
+    {"fy", svgCoordFY, &TLumoraSvgGradient::FY}, {"fr", svgCoordFR, &TLumoraSvgGradient::FR},
+};
+
+bool IsPercentage(std::string_view text) {
+  text = TrimSvgBlanks(text);
+  return text.size() > 1 && text.back() == '%';
+}
+
+using TGeometrySpan = std::span<const TGeometryAttribute>;
+
+// The attributes the element gives; the others keep their defaults.
+void ReadGeometry(const TDOMElement* element, TGeometrySpan attributes,
+                  TLumoraSvgGradient& gradient) {
+  for (const TGeometryAttribute& attribute : attributes) {
+    if (!HasSvgAttribute(element, attribute.Name)) continue;
+    const std::string text = element->GetAttribute(attribute.Name);
+    gradient.*attribute.Value = ParseLength(text);
+    gradient.GivenCoords |= attribute.Bit;
+    if (IsPercentage(text))
+      gradient.PercentCoords |= attribute.Bit;
+    else
+      gradient.PercentCoords &= uint16_t(~attribute.Bit);
+  }
 }
 
 // A stop property from the attribute, else from the stop's own style
@@ -58,17 +93,15 @@ void MergeTemplate(TLumoraSvgGradient& gradient, const TLumoraSvgGradient& from)
     gradient.UserSpaceOnUse = from.UserSpaceOnUse;
     gradient.HasUnits = from.HasUnits;
   }
-  if (!gradient.HasCoords) {
-    gradient.X1 = from.X1;
-    gradient.Y1 = from.Y1;
-    gradient.X2 = from.X2;
-    gradient.Y2 = from.Y2;
-    gradient.CX = from.CX;
-    gradient.CY = from.CY;
-    gradient.R = from.R;
-    gradient.FX = from.FX;
-    gradient.FY = from.FY;
-    gradient.HasCoords = from.HasCoords;
+  // Each geometry attribute is taken on its own, whatever the template's kind.
+  for (TGeometrySpan attributes : {TGeometrySpan(kLinearGeometry), TGeometrySpan(kRadialGeometry)}) {
+    for (const TGeometryAttribute& attribute : attributes) {
+      if ((gradient.GivenCoords & attribute.Bit) || !(from.GivenCoords & attribute.Bit)) continue;
+      gradient.*attribute.Value = from.*attribute.Value;
+      gradient.GivenCoords |= attribute.Bit;
+      gradient.PercentCoords = uint16_t((gradient.PercentCoords & ~attribute.Bit) |
+                                        (from.PercentCoords & attribute.Bit));
+    }
   }
   if (!gradient.HasTransform) {
     gradient.GradientTransform = from.GradientTransform;
@@ -82,8 +115,9 @@ void MergeTemplate(TLumoraSvgGradient& gradient, const TLumoraSvgGradient& from)
 }
 
 bool IsComplete(const TLumoraSvgGradient& gradient) {
-  return gradient.HasUnits && gradient.HasCoords && gradient.HasTransform && gradient.HasSpread &&
-         !gradient.Stops.empty();
+  constexpr uint16_t kAllCoords = (svgCoordFR << 1) - 1;
+  return gradient.HasUnits && gradient.GivenCoords == kAllCoords && gradient.HasTransform &&
+         gradient.HasSpread && !gradient.Stops.empty();
 }
 
 bool IsPatternElement(const TDOMElement* element) {
@@ -113,19 +147,10 @@ void TLumoraSvgPaintServers::ReadGradient(const TDOMElement* element, bool isRad
   gradient->HasSpread = HasSvgAttribute(element, "spreadMethod");
   gradient->Spread = ReadSpread(element->GetAttribute("spreadMethod"));
 
-  bool& given = gradient->HasCoords;
-  if (isRadial) {
-    gradient->CX = ReadGeometry(element, "cx", 0.5f, given);
-    gradient->CY = ReadGeometry(element, "cy", 0.5f, given);
-    gradient->R = ReadGeometry(element, "r", 0.5f, given);
-    gradient->FX = ParseLength(GetAttr(element, "fx", "-1"));
-    gradient->FY = ParseLength(GetAttr(element, "fy", "-1"));
-  } else {
-    gradient->X1 = ReadGeometry(element, "x1", 0, given);
-    gradient->Y1 = ReadGeometry(element, "y1", 0, given);
-    gradient->X2 = ReadGeometry(element, "x2", 1, given);
-    gradient->Y2 = ReadGeometry(element, "y2", 0, given);
-  }
+  if (isRadial)
+    ReadGeometry(element, kRadialGeometry, *gradient);
+  else
+    ReadGeometry(element, kLinearGeometry, *gradient);
 
   for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get()) {
     if (node->NodeKind != TDOMNode::ElementNode) continue;

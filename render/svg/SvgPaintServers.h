@@ -25,6 +25,21 @@ struct TLumoraSvgGradientStop {
 
 enum class TLumoraSvgSpread : uint8_t { Pad = 0, Repeat = 1, Reflect = 2 };
 
+// The geometry attributes of gradients, as bits of TLumoraSvgGradient's
+// masks.
+enum TLumoraSvgGradientCoord : uint16_t {
+  svgCoordX1 = 1 << 0,
+  svgCoordY1 = 1 << 1,
+  svgCoordX2 = 1 << 2,
+  svgCoordY2 = 1 << 3,
+  svgCoordCX = 1 << 4,
+  svgCoordCY = 1 << 5,
+  svgCoordR = 1 << 6,
+  svgCoordFX = 1 << 7,
+  svgCoordFY = 1 << 8,
+  svgCoordFR = 1 << 9,
+};
+
 class TLumoraSvgGradient {
  public:
   std::string Id;
@@ -33,6 +48,8 @@ class TLumoraSvgGradient {
   float CX = 0.5f, CY = 0.5f, R = 0.5f;
   // The focal point; -1 when not given.
   float FX = -1, FY = -1;
+  // The focal radius.
+  float FR = 0;
   // In document order; offsets are not made increasing.
   std::vector<TLumoraSvgGradientStop> Stops;
   bool UserSpaceOnUse = false;
@@ -42,7 +59,11 @@ class TLumoraSvgGradient {
   std::string GradientTransform;
   // Which values the element gave itself; the others come from templates.
   bool HasUnits = false;
-  bool HasCoords = false;
+  // Each geometry attribute on its own (TLumoraSvgGradientCoord bits).
+  uint16_t GivenCoords = 0;
+  // The geometry values written as percentages, defaults included (x2 is
+  // 100%, cx, cy and r 50%): in user space they are shares of the viewport.
+  uint16_t PercentCoords = svgCoordX2 | svgCoordCX | svgCoordCY | svgCoordR;
   bool HasTransform = false;
   TLumoraSvgSpread Spread = TLumoraSvgSpread::Pad;
   bool HasSpread = false;

@@ -32,6 +32,14 @@ bool IsCommandLetter(char c) {
 
 bool CanStartNumber(char c) { return c == '+' || c == '-' || c == '.' || IsAsciiDigit(c); }
 
+constexpr size_t kArcGroupSize = 7;
+
+// The large-arc and sweep flags are the fourth and fifth value of each arc.
+bool IsArcFlagSlot(size_t index) {
+  const size_t slot = index % kArcGroupSize;
+  return slot == 3 || slot == 4;
+}
+
 // One number from `i`: a sign only at its start or after an exponent letter,
 // and a second point ends it.
 std::string_view ReadPathNumber(std::string_view text, size_t& i) {
@@ -131,7 +139,9 @@ class PathEmitter {
         }
         case 'A': {
           const Point end = at(5);
+          Sink.BeginArc();
           ArcTo(Sink, Current.X, Current.Y, v[0], v[1], v[2], v[3] != 0, v[4] != 0, end.X, end.Y);
+          Sink.EndArc();
           Current = end;
           break;
         }
@@ -206,15 +216,29 @@ TLumoraSvgPathCmdList ParsePathData(std::string_view text) {
       continue;
     }
     const char letter = text[i++];
+    const bool arc = AsciiLower(letter) == 'a';
+    bool badFlag = false;
     numbers.clear();
     while (totalNumbers < kMaxSvgListValues) {
       while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
-      if (i == text.size() || !CanStartNumber(text[i])) break;
-      numbers.push_back(SvgTokenToFloat(ReadPathNumber(text, i)));
+      if (i == text.size()) break;
+      if (arc && IsArcFlagSlot(numbers.size())) {
+        // A flag is one character, so optimisers write "1040" for 1, 0, 40.
+        if (text[i] != '0' && text[i] != '1') {
+          // Path data is drawn up to the last whole segment before an error.
+          badFlag = true;
+          numbers.resize(numbers.size() - numbers.size() % kArcGroupSize);
+          break;
+        }
+        numbers.push_back(text[i++] == '1' ? 1.0f : 0.0f);
+      } else {
+        if (!CanStartNumber(text[i])) break;
+        numbers.push_back(SvgTokenToFloat(ReadPathNumber(text, i)));
+      }
       ++totalNumbers;
     }
     commands.push_back({letter, TLumoraSingleArray(numbers.begin(), numbers.end())});
-    if (totalNumbers >= kMaxSvgListValues) break;
+    if (badFlag || totalNumbers >= kMaxSvgListValues) break;
   }
   return commands;
 }

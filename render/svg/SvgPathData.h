@@ -27,6 +27,10 @@ class TLumoraSvgPathSink {
   virtual void LineTo(float x, float y) = 0;
   virtual void CubicTo(float x1, float y1, float x2, float y2, float x, float y) = 0;
   virtual void ClosePath() = 0;
+  // An arc reaches the sink as up to four curves between these two calls,
+  // for sinks that count it as one segment.
+  virtual void BeginArc() {}
+  virtual void EndArc() {}
 };
 
 // Stray characters are skipped and invalid numbers count as 0. At most

@@ -22,6 +22,7 @@
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/WebColor.h"
 #include "render/svg/SvgElementWalk.h"
+#include "render/svg/SvgMarkerVertices.h"
 #include "render/svg/SvgPaintServers.h"
 #include "render/svg/SvgPathData.h"
 #include "render/svg/SvgState.h"
@@ -224,16 +225,17 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // An ellipse's radii, a missing or auto one taking the other's length;
   // false when nothing is to be drawn.
   bool EllipseRadii(const TDOMElement* element, float fontSize, float& rx, float& ry) const;
-  // closed: a polygon, which draws no markers.
+  // closed: a polygon.
   void RenderPoly(const TDOMElement* element, const TLumoraSvgState& state, bool closed);
   void RenderPathElement(const TDOMElement* element, const TLumoraSvgState& state);
   void RenderImage(const TDOMElement* element, const TLumoraSvgState& state);
 
-  // The start and end markers of a line, polyline or path; angles in
-  // degrees. Mid markers are not drawn.
-  void DrawEndMarkers(const TDOMElement* element, const TLumoraSvgState& state, float startX,
-                      float startY, float endX, float endY, float startAngle, float endAngle);
-  void DrawMarker(const std::string& id, float x, float y, float angle, float strokeWidth,
+  // The markers of a line, polyline, polygon or path at its vertices: the
+  // start marker at the first, the end marker at the last, mid markers
+  // between.
+  void DrawMarkers(const TLumoraSvgState& state,
+                   const std::vector<TLumoraSvgMarkerVertex>& vertices);
+  void DrawMarker(const std::string& id, const TLumoraSvgMarkerVertex& at,
                   const TLumoraSvgState& state, bool isStart);
 
   // One element's outline for a clip, every point mapped by m; paints

@@ -1,7 +1,7 @@
 // The leaf elements that draw geometry or pictures: rect, circle, ellipse,
 // line, polyline, polygon, path and image. Each builds its outline through
-// the path hooks and ends it with one PaintPath; lines, polylines and paths
-// then draw their end markers.
+// the path hooks and ends it with one PaintPath; lines, polylines, polygons
+// and paths then draw their markers.
 #include "render/svg/SvgShapes.h"
 
 #include <cmath>
@@ -19,6 +19,17 @@ namespace {
 constexpr auto kX = TLumoraSvgLengthAxis::X;
 constexpr auto kY = TLumoraSvgLengthAxis::Y;
 constexpr auto kOther = TLumoraSvgLengthAxis::Other;
+
+bool HasMarkers(const TLumoraSvgState& state) {
+  return !state.MarkerStart.empty() || !state.MarkerMid.empty() || !state.MarkerEnd.empty();
+}
+
+void EmitPoints(const TLumoraSingleArray& n, bool closed, TLumoraSvgPathSink& sink) {
+  const size_t pairs = n.size() / 2;  // a dangling last number is ignored
+  sink.MoveTo(n[0], n[1]);
+  for (size_t i = 1; i < pairs; ++i) sink.LineTo(n[2 * i], n[2 * i + 1]);
+  if (closed) sink.ClosePath();
+}
 
 }  // namespace
 
@@ -52,11 +63,11 @@ void TLumoraSvgMappedSink::ClosePath() { Target.ClosePath(); }
 void EmitEllipse(TLumoraSvgPathSink& sink, float cx, float cy, float rx, float ry) {
   const float kx = rx * kSvgEllipseKappa;
   const float ky = ry * kSvgEllipseKappa;
-  sink.MoveTo(cx, cy - ry);
-  sink.CubicTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+  sink.MoveTo(cx + rx, cy);
   sink.CubicTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
   sink.CubicTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
   sink.CubicTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+  sink.CubicTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
 }
 
 void EmitRectOutline(TLumoraSvgPathSink& sink, float x, float y, float w, float h, float rx,
@@ -87,118 +98,6 @@ void EmitRectOutline(TLumoraSvgPathSink& sink, float x, float y, float w, float 
 float SvgAngleDegrees(float dy, float dx) {
   return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 /
                             std::numbers::pi);
-}
-
-float TLumoraSvgPathEnds::StartAngle() const {
-  return HasTangents ? SvgAngleDegrees(FirstTangentY - StartY, FirstTangentX - StartX) : 0;
-}
-
-float TLumoraSvgPathEnds::EndAngle() const {
-  return HasTangents ? SvgAngleDegrees(EndY - LastTangentY, EndX - LastTangentX) : 0;
-}
-
-namespace {
-
-// Follows the current point through the commands as EmitPath does, noting
-// only where each segment leaves and arrives.
-class TPathEndTracker {
- public:
-  void Command(const TLumoraSvgPathCmd& command, bool first) {
-    const bool relative = command.Cmd >= 'a' && command.Cmd <= 'z';
-    const char upper = relative ? static_cast<char>(command.Cmd - ('a' - 'A')) : command.Cmd;
-    const TLumoraSingleArray& a = command.Args;
-    auto groups = [&](size_t size, auto&& step) {
-      for (size_t g = 0; g + size <= a.size(); g += size) {
-        const float ox = relative ? X : 0, oy = relative ? Y : 0;
-        step(a.data() + g, ox, oy, g == 0);
-      }
-    };
-    switch (upper) {
-      case 'M':
-        groups(2, [&](const float* v, float ox, float oy, bool firstPair) {
-          if (!firstPair) return LineStep(v[0] + ox, v[1] + oy);
-          X = SubpathX = v[0] + ox;
-          Y = SubpathY = v[1] + oy;
-          if (first) {
-            Ends.StartX = X;
-            Ends.StartY = Y;
-          }
-        });
-        break;
-      case 'L':
-      case 'T':
-        groups(2,
-               [&](const float* v, float ox, float oy, bool) { LineStep(v[0] + ox, v[1] + oy); });
-        break;
-      case 'H':
-        groups(1, [&](const float* v, float ox, float, bool) { LineStep(v[0] + ox, Y); });
-        break;
-      case 'V':
-        groups(1, [&](const float* v, float, float oy, bool) { LineStep(X, v[0] + oy); });
-        break;
-      case 'C':
-        groups(6, [&](const float* v, float ox, float oy, bool) {
-          CurveStep(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy, v[4] + ox, v[5] + oy);
-        });
-        break;
-      case 'Q':
-      case 'S':
-        groups(4, [&](const float* v, float ox, float oy, bool) {
-          CurveStep(v[0] + ox, v[1] + oy, v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy);
-        });
-        break;
-      case 'A':
-        groups(7,
-               [&](const float* v, float ox, float oy, bool) { LineStep(v[5] + ox, v[6] + oy); });
-        break;
-      case 'Z':
-        if (X != SubpathX || Y != SubpathY) LineStep(SubpathX, SubpathY);
-        break;
-      default:
-        break;
-    }
-  }
-
-  TLumoraSvgPathEnds Finish() {
-    Ends.EndX = X;
-    Ends.EndY = Y;
-    return Ends;
-  }
-
- private:
-  void LineStep(float px, float py) {
-    Ends.LastTangentX = X;
-    Ends.LastTangentY = Y;
-    if (!Ends.HasTangents) {
-      Ends.FirstTangentX = px;
-      Ends.FirstTangentY = py;
-      Ends.HasTangents = true;
-    }
-    X = px;
-    Y = py;
-  }
-  void CurveStep(float c1x, float c1y, float c2x, float c2y, float px, float py) {
-    if (!Ends.HasTangents) {
-      Ends.FirstTangentX = c1x;
-      Ends.FirstTangentY = c1y;
-      Ends.HasTangents = true;
-    }
-    Ends.LastTangentX = c2x;
-    Ends.LastTangentY = c2y;
-    X = px;
-    Y = py;
-  }
-
-  TLumoraSvgPathEnds Ends;
-  float X = 0, Y = 0, SubpathX = 0, SubpathY = 0;
-};
-
-}  // namespace
-
-TLumoraSvgPathEnds GetPathEndpoints(const TLumoraSvgPathCmdList& commands) {
-  TPathEndTracker tracker;
-  for (size_t i = 0; i < commands.size(); ++i) tracker.Command(commands[i], i == 0);
-  return tracker.Finish();
 }
 
 bool TLumoraSvgRendererBase::SpendVisits(int64_t count) {
@@ -299,17 +198,19 @@ bool TLumoraSvgRendererBase::EllipseRadii(const TDOMElement* element, float font
 }
 
 void TLumoraSvgRendererBase::RenderLine(const TDOMElement* element, const TLumoraSvgState& state) {
-  // A line has no area: unstroked it shows nothing, markers included.
-  if (!state.HasStroke) return;
+  if (!state.HasStroke && !HasMarkers(state)) return;
   const float font = state.FontSize;
   const float x1 = LengthAttr(element, "x1", kX, font), y1 = LengthAttr(element, "y1", kY, font);
   const float x2 = LengthAttr(element, "x2", kX, font), y2 = LengthAttr(element, "y2", kY, font);
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  MoveTo(x1, y1);
-  LineTo(x2, y2);
-  PaintPath(state);
+  // A line has no area: unstroked it paints nothing, but keeps its markers.
+  if (state.HasStroke) {
+    MoveTo(x1, y1);
+    LineTo(x2, y2);
+    PaintPath(state);
+  }
   const float angle = SvgAngleDegrees(y2 - y1, x2 - x1);
-  DrawEndMarkers(element, state, x1, y1, x2, y2, angle, angle);
+  DrawMarkers(state, {{x1, y1, angle}, {x2, y2, angle}});
   EndWrappers(wrappers);
 }
 
@@ -320,18 +221,12 @@ void TLumoraSvgRendererBase::RenderPoly(const TDOMElement* element, const TLumor
   const TLumoraSingleArray n = ParseNumberList(points);
   if (n.size() < 4) return;
   SpendPathVisits(n.size());
-  const size_t pairs = n.size() / 2;  // a dangling last number is ignored
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  MoveTo(n[0], n[1]);
-  for (size_t i = 1; i < pairs; ++i) LineTo(n[2 * i], n[2 * i + 1]);
-  if (closed) ClosePath();
+  TLumoraSvgMarkerVertexSink vertices;
+  EmitPoints(n, closed, *this);
+  if (HasMarkers(state)) EmitPoints(n, closed, vertices);
   PaintPath(state);
-  if (!closed) {
-    const size_t last = 2 * (pairs - 1), beforeLast = 2 * (pairs - 2);
-    DrawEndMarkers(element, state, n[0], n[1], n[last], n[last + 1],
-                   SvgAngleDegrees(n[3] - n[1], n[2] - n[0]),
-                   SvgAngleDegrees(n[last + 1] - n[beforeLast + 1], n[last] - n[beforeLast]));
-  }
+  DrawMarkers(state, vertices.Vertices());
   EndWrappers(wrappers);
 }
 
@@ -340,17 +235,16 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
   const std::string d = element->GetAttribute("d");
   if (d.empty()) return;
   const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  TLumoraSvgPathEnds ends;
+  TLumoraSvgMarkerVertexSink vertices;
   {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);
     SpendPathVisits(CountPathNumbers(commands));
     EmitPath(commands, *this);
-    ends = GetPathEndpoints(commands);
+    if (HasMarkers(state)) EmitPath(commands, vertices);
   }
   PaintPath(state);
   // Drawn whether or not the path is filled or stroked.
-  DrawEndMarkers(element, state, ends.StartX, ends.StartY, ends.EndX, ends.EndY, ends.StartAngle(),
-                 ends.EndAngle());
+  DrawMarkers(state, vertices.Vertices());
   EndWrappers(wrappers);
 }
 

@@ -1,5 +1,4 @@
-// Outlines of the basic shapes, shared by drawing and by clip geometry, and
-// the end points and end directions of a path, which place its markers.
+// Outlines of the basic shapes, shared by drawing and by clip geometry.
 #pragma once
 
 #include <cstddef>
@@ -30,32 +29,13 @@ class TLumoraSvgMappedSink : public TLumoraSvgPathSink {
   bool Identity;
 };
 
-// The four quarters from the top, clockwise on screen (y downwards), without
-// closing.
+// The four quarters from the right-hand end of the x axis, clockwise on
+// screen (y downwards), without closing: dash patterns start there.
 void EmitEllipse(TLumoraSvgPathSink& sink, float cx, float cy, float rx, float ry);
 // The corners clockwise from (x, y), rounded when either radius is positive;
 // radii past half the width or height are cut to it. Closes the outline.
 void EmitRectOutline(TLumoraSvgPathSink& sink, float x, float y, float w, float h, float rx,
                      float ry);
-
-// Where a path starts and ends and which way it runs there: the start
-// direction points from the start to the first tangent point, the end
-// direction from the last tangent point to the end.
-struct TLumoraSvgPathEnds {
-  float StartX = 0, StartY = 0;
-  float EndX = 0, EndY = 0;
-  float FirstTangentX = 0, FirstTangentY = 0;
-  float LastTangentX = 0, LastTangentY = 0;
-  bool HasTangents = false;
-
-  // In degrees; both 0 without tangents.
-  float StartAngle() const;
-  float EndAngle() const;
-};
-
-// Arcs count as straight lines to their end points; quadratic and smooth
-// curves use their first point as both controls.
-TLumoraSvgPathEnds GetPathEndpoints(const TLumoraSvgPathCmdList& commands);
 
 // The numbers of all commands: what drawing the path costs.
 size_t CountPathNumbers(const TLumoraSvgPathCmdList& commands);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "PixelTestSupport.h"
@@ -90,18 +91,38 @@ int Distance(QRgb a, QRgb b) {
          << edgeAllowance << " allowed)";
 }
 
-TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
-  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
-  for (const char* name :
-       {"shapes", "dashes", "linear-gradient", "radial-gradient", "pattern", "clip-path", "mask",
-        "transforms", "use", "lengths", "clip-rules", "viewports", "root-opacity",
-        "style-selectors", "image-aspect", "clip-bounding-box"}) {
+void ExpectReferencesMatch(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     const QImage actual = Render(ReadText(kReferenceFolder + name + ".svg"));
     const QImage expected(QString::fromStdString(kReferenceFolder + name + ".png"));
     ASSERT_FALSE(expected.isNull());
     EXPECT_TRUE(MatchesReference(actual, expected));
   }
+}
+
+TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"shapes", "dashes", "linear-gradient", "radial-gradient", "pattern",
+                         "clip-path", "mask", "transforms", "use"});
+}
+
+// Lengths against the viewport and the font, clip rules and empty clips,
+// viewports fitted by preserveAspectRatio, the root's opacity, id and
+// attribute rules, images that keep their aspect, and bounding-box clips.
+TEST(SvgReferencePictures, LengthsViewportsClipsAndStyleMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"lengths", "clip-rules", "viewports", "root-opacity", "style-selectors",
+                         "image-aspect", "clip-bounding-box"});
+}
+
+// Compact arc flags, markers at every vertex, gradients through templates
+// with a focus, stop opacity that keeps the stop's colour, dashes from the
+// circle's right, and CSS colour functions.
+TEST(SvgReferencePictures, PathsMarkersPaintsAndDashesMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"arc-flags", "markers", "gradient-href", "radial-focus", "stop-opacity",
+                         "dash-offset", "colour-functions"});
 }
 
 TEST(SvgReferencePictures, TheComparisonCatchesAWrongColourButNotAShiftedEdge) {

@@ -37,7 +37,7 @@ inline std::string DescribeGradient(const lumora::TLumoraSvgGradient* g) {
   if (g == nullptr) return "null";
   std::string text =
       g->IsRadial ? "radial " + Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) + " f " +
-                        Num(g->FX) + " " + Num(g->FY)
+                        Num(g->FX) + " " + Num(g->FY) + (g->FR != 0 ? " r " + Num(g->FR) : "")
                   : "linear " + Num(g->X1) + " " + Num(g->Y1) + " " + Num(g->X2) + " " + Num(g->Y2);
   text += g->UserSpaceOnUse ? " user" : " bbox";
   text += " spread " + std::to_string(static_cast<int>(g->Spread));

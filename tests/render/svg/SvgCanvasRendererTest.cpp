@@ -302,6 +302,9 @@ const char* const kGradients =
     "<radialGradient id='userRad' href='#lin' gradientUnits='userSpaceOnUse' cx='10' cy='20' "
     "r='5' gradientTransform='scale(2 3)'/>"
     "<pattern id='pat' width='1' height='1'><g/></pattern>"
+    "<linearGradient id='userDefault' href='#lin' gradientUnits='userSpaceOnUse'/>"
+    "<linearGradient id='userShare' href='#lin' gradientUnits='userSpaceOnUse' x1='10%' "
+    "y1='50%' x2='40' y2='100%'/>"
     "</defs></svg>";
 
 class SvgCanvasGradientTest : public ::testing::Test {
@@ -387,6 +390,15 @@ TEST_F(SvgCanvasGradientTest, StrokesAreBuiltInUserSpace) {
                    "DiscardPath"}));
 }
 
+TEST_F(SvgCanvasGradientTest, UserSpacePercentagesAreSharesOfTheViewport) {
+  // The document is 300 x 150; x2 defaults to 100%. A user-space gradient
+  // needs no box with area.
+  EXPECT_EQ(Paint(Fill("userDefault"), 0, 5, 100, 0),
+            Calls{"FillPathLinearGradient linear 0,0>300,0 [0 #FF0000FF, 1 #0000FFFF] nonzero"});
+  EXPECT_EQ(Paint(Fill("userShare"), 0, 0, 10, 10),
+            Calls{"FillPathLinearGradient linear 30,75>40,150 [0 #FF0000FF, 1 #0000FFFF] nonzero"});
+}
+
 TEST_F(SvgCanvasGradientTest, UnusableServersDiscardThePathButKeepTheStroke) {
   struct TCase {
     const char* Name;
@@ -395,7 +407,11 @@ TEST_F(SvgCanvasGradientTest, UnusableServersDiscardThePathButKeepTheStroke) {
     Calls Expected;
   };
   const TCase cases[] = {
-      {"one stop", "one", "", 10, {"DiscardPath", "StrokePath #000000FF 1"}},
+      // One stop paints its colour, a flat box included.
+      {"one stop", "one", "", 10, {"FillPath #FF0000FF nonzero", "StrokePath #000000FF 1"}},
+      {"one stop on a flat box", "one", "", 0,
+       {"FillPath #FF0000FF nonzero", "StrokePath #000000FF 1"}},
+      {"one stop as a stroke", "", "one", 10, {"FillPath #000000FF nonzero", "StrokePath #FF0000FF 1"}},
       {"missing id", "nothing", "", 10, {"DiscardPath", "StrokePath #000000FF 1"}},
       {"flat box", "lin", "", 0, {"DiscardPath", "StrokePath #000000FF 1"}},
       {"flat box for a pattern", "pat", "", 0, {"DiscardPath", "StrokePath #000000FF 1"}},

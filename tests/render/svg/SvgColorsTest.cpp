@@ -33,8 +33,14 @@ TEST(SvgColors, ReadsFunctionalHexNamedAndVarFallbackColours) {
       {"rgb(10%,0,0)", {26, 0, 0, 255}},
       {"rgba(1,2,3,2)", {1, 2, 3, 255}},
       {"rgba(1,2,3,-1)", {1, 2, 3, 0}},
-      {"rgb(1,2,3,4,5)", {1, 2, 3, 255}},
       {"rgb(\t1/2,,3)", {1, 2, 3, 255}},
+      {"rgb(\n1,2,3)", {1, 2, 3, 255}},
+      // hsl() and hsla() as CSS reads them.
+      {"hsl(0,100%,50%)", {255, 0, 0, 255}},
+      {"hsl(120 100% 25%)", {0, 128, 0, 255}},
+      {"HSLA(240, 100%, 50%, 0.5)", {0, 0, 255, 128}},
+      {"hsl(0.5turn 100% 50% / 25%)", {0, 255, 255, 64}},
+      {"rgba(100%, 0%, 0%, 50%)", {255, 0, 0, 128}},
   };
   for (const Case& c : cases) {
     TLumoraWebColor color = TLumoraWebColor::Create(9, 9, 9, 9);
@@ -50,8 +56,8 @@ TEST(SvgColors, ReadsFunctionalHexNamedAndVarFallbackColours) {
 
 TEST(SvgColors, UnreadableColoursLeaveTheColourAlone) {
   for (std::string text :
-       {"var(--brand)", "hsl(0,100%,50%)", "none", "", "  ", "rgb(1,2)", "rgb(1 x 2 3)",
-        "red !important", "var(--a, none)", "notacolour", "var(--a, var(--b)", "rgb(\n1,2,3)"}) {
+       {"var(--brand)", "hsl(0,100%)", "rgb(1,2,3,4,5)", "rgbx(1,2,3)", "none", "", "  ", "rgb(1,2)", "rgb(1 x 2 3)",
+        "red !important", "var(--a, none)", "notacolour", "var(--a, var(--b)", "rgb(1,2,3) red"}) {
     TLumoraWebColor color = TLumoraWebColor::Create(1, 2, 3, 4);
     EXPECT_FALSE(ParseColor(text, color)) << text;
     EXPECT_EQ(color.Red, 1) << text;

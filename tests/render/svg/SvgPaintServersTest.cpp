@@ -62,11 +62,15 @@ TEST(SvgPaintServers, GradientsAsRead) {
 
 TEST(SvgPaintServers, GradientTemplates) {
   const GradientCase cases[] = {
-      {"stops from the template, own coordinates kept",
-       "<linearGradient id='t' x1='5' x2='6' spreadMethod='repeat'><stop offset='0'/>"
+      {"stops and each coordinate not given from the template",
+       "<linearGradient id='t' x1='5' x2='6' y2='3' spreadMethod='repeat'><stop offset='0'/>"
        "<stop offset='0.5' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
        "<linearGradient id='g' y2='1' href='#t'/>",
-       "linear 0 0 1 1 bbox spread 1 stops 0#000000ff 0.5#ff0000ff 1#0000ffff"},
+       "linear 5 0 6 1 bbox spread 1 stops 0#000000ff 0.5#ff0000ff 1#0000ffff"},
+      {"radial coordinates one by one, the focal radius included",
+       "<radialGradient id='t' cx='0.25' r='0.4' fr='0.1' fy='0.3'><stop/></radialGradient>"
+       "<radialGradient id='g' href='#t' r='0.2'/>",
+       "radial 0.25 0.5 0.2 f -1 0.3 r 0.1 bbox spread 0 stops 0#000000ff"},
       {"coordinates from the template, radial stays linear",
        "<radialGradient id='t' cx='0.25' fx='0.1' "
        "gradientUnits='userSpaceOnUse'><stop/></radialGradient>"
@@ -121,7 +125,7 @@ TEST(SvgPaintServers, MergeHappensOnceInPlace) {
   EXPECT_EQ(first->Stops.size(), 1u);
 }
 
-TEST(SvgPaintServers, LinearGradientTakesARadialTemplatesNineValues) {
+TEST(SvgPaintServers, GradientsTakeOnlyCoordinatesOfTheirOwnKind) {
   TRecordingSvgRenderer r;
   ASSERT_TRUE(
       r.LoadText("<svg><radialGradient id='t' cx='0.25' r='3' fx='0.1' fy='0.2'><stop/>"
@@ -129,9 +133,21 @@ TEST(SvgPaintServers, LinearGradientTakesARadialTemplatesNineValues) {
   const TLumoraSvgGradient* g = r.ResolveGradient("g");
   ASSERT_NE(g, nullptr);
   EXPECT_FALSE(g->IsRadial);
-  EXPECT_TRUE(g->HasCoords);
-  EXPECT_EQ(Num(g->CX) + " " + Num(g->CY) + " " + Num(g->R) + " " + Num(g->FX) + " " + Num(g->FY),
-            "0.25 0.5 3 0.1 0.2");
+  EXPECT_EQ(svgtest::DescribeGradient(g), "linear 0 0 1 0 bbox spread 0 stops 0#000000ff");
+}
+
+TEST(SvgPaintServers, PercentagesAreMarkedDefaultsIncluded) {
+  TRecordingSvgRenderer r;
+  ASSERT_TRUE(
+      r.LoadText("<svg><linearGradient id='a' x1='10%' x2='20'><stop/></linearGradient>"
+                 "<linearGradient id='b' href='#a' y2='50%'/>"
+                 "<radialGradient id='c' r='8'><stop/></radialGradient></svg>"));
+  const TLumoraSvgGradient* b = r.ResolveGradient("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->PercentCoords, svgCoordX1 | svgCoordY2 | svgCoordCX | svgCoordCY | svgCoordR);
+  const TLumoraSvgGradient* c = r.ResolveGradient("c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->PercentCoords, svgCoordX2 | svgCoordCX | svgCoordCY);
 }
 
 std::string Pattern(const std::string& defs, const std::string& id) {

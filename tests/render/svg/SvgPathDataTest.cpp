@@ -79,7 +79,8 @@ TEST(SvgPathData, ParsesCommandsWithTheirNumbers) {
       {"", ""},
       {"xyjk?", ""},
       {"\tM\n0\r0,,1 1", "M 0 0 1 1"},
-      {"a1 1 0 0120 0", "a 1 1 0 120 0"},
+      // Arc flags are one character each.
+      {"a1 1 0 0120 0", "a 1 1 0 0 1 20 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed(c.text), c.commands) << c.text;
 }
@@ -133,6 +134,16 @@ TEST(SvgPathData, ArcsBecomeCubicsOfAtMostAQuarterTurn) {
       {"M0 0A10 10 0 0 1 20", "M 0 0"},
       // A quarter turn about the origin: one segment.
       {"M10 0A10 10 0 0 1 0 10", "M 10 0|C 10 5.523 5.523 10 0 10"},
+      // Flags are one character each, with or without separators after them.
+      {"M0 0a10 10 0 0120 0", "M 0 0|C 0 -5.523 4.477 -10 10 -10|C 15.523 -10 20 -5.523 20 0"},
+      {"M0 0A10 10 0 0,1,20,0", "M 0 0|C 0 -5.523 4.477 -10 10 -10|C 15.523 -10 20 -5.523 20 0"},
+      {"M0 0A10 10 0 00-20 0",
+       "M 0 0|C 0 -5.523 -4.477 -10 -10 -10|C -15.523 -10 -20 -5.523 -20 0"},
+      // A bad flag ends the path data after the last whole arc before it.
+      {"M0 0A10 10 0 0 1 20 0 10 10 0 2 1 40 0L5 5",
+       "M 0 0|C 0 -5.523 4.477 -10 10 -10|C 15.523 -10 20 -5.523 20 0"},
+      {"M0 0L5 5A10 10 0 .5 1 20 0L7 7", "M 0 0|L 5 5"},
+      {"M0 0A10 10 0 -1 1 20 0Z", "M 0 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Emitted(c.text), c.log) << c.text;
 }

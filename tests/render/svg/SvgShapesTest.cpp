@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordingSvgRenderer.h"
+#include "render/svg/SvgMarkerVertices.h"
 #include "render/svg/SvgShapes.h"
 
 namespace lumora {
@@ -61,15 +62,16 @@ TEST(SvgShapes, RectsAndTheirCorners) {
 
 TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
   const ShapeCase cases[] = {
-      {"circle from the top, clockwise", "<circle r='10'/>",
-       "SaveState\nMoveTo 0 -10\nCubicTo 5.5228477 -10 10 -5.5228477 10 0\n"
-       "CubicTo 10 5.5228477 5.5228477 10 0 10\nCubicTo -5.5228477 10 -10 5.5228477 -10 0\n"
-       "CubicTo -10 -5.5228477 -5.5228477 -10 0 -10\nClosePath\n" +
+      // Clockwise from the right, where dash patterns start.
+      {"circle from the right, clockwise", "<circle r='10'/>",
+       "SaveState\nMoveTo 10 0\nCubicTo 10 5.5228477 5.5228477 10 0 10\n"
+       "CubicTo -5.5228477 10 -10 5.5228477 -10 0\nCubicTo -10 -5.5228477 -5.5228477 -10 0 -10\n"
+       "CubicTo 5.5228477 -10 10 -5.5228477 10 0\nClosePath\n" +
            kPaint + "RestoreState\n"},
       {"ellipse", "<ellipse cx='1' cy='2' rx='4' ry='2'/>",
-       "SaveState\nMoveTo 1 0\nCubicTo 3.209139 0 5 0.89543045 5 2\n"
-       "CubicTo 5 3.1045694 3.209139 4 1 4\nCubicTo -1.2091391 4 -3 3.1045694 -3 2\n"
-       "CubicTo -3 0.89543045 -1.2091391 0 1 0\nClosePath\n" +
+       "SaveState\nMoveTo 5 2\nCubicTo 5 3.1045694 3.209139 4 1 4\n"
+       "CubicTo -1.2091391 4 -3 3.1045694 -3 2\nCubicTo -3 0.89543045 -1.2091391 0 1 0\n"
+       "CubicTo 3.209139 0 5 0.89543045 5 2\nClosePath\n" +
            kPaint + "RestoreState\n"},
       {"no radius, no ellipse", "<circle r='0'/><circle r='-1'/><ellipse/><ellipse rx='auto'/>",
        ""},
@@ -162,36 +164,35 @@ TEST(SvgShapes, Images) {
   for (const ShapeCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
 }
 
-TEST(SvgShapes, PathEndPointsAndDirections) {
-  struct EndCase {
+TEST(SvgShapes, MarkerVerticesAndDirections) {
+  struct VertexCase {
     const char* Data;
-    float StartX, StartY, EndX, EndY, StartAngle, EndAngle;
+    std::vector<TLumoraSvgMarkerVertex> Vertices;
   };
-  const EndCase cases[] = {
-      {"M0 0 C 0 10 10 10 10 0", 0, 0, 10, 0, 90, -90},
-      {"M1 1 l 10 0 v 10", 1, 1, 11, 11, 0, 90},
-      {"m1 1 2 0 0 2", 1, 1, 3, 3, 0, 90},
-      {"M0 0 H-5", 0, 0, -5, 0, 180, 180},
-      // Quadratic and smooth curves point along their first control.
-      {"M0 0 Q 0 10 10 10", 0, 0, 10, 10, 90, 0},
-      {"M0 0 s 10 10 10 0", 0, 0, 10, 0, 45, -90},
-      // Arcs count as straight.
-      {"M0 0 A 5 5 0 0 1 10 0", 0, 0, 10, 0, 0, 0},
-      // z returns to the subpath start; only a first M sets the start.
-      {"M0 0 L10 0 L10 10 z", 0, 0, 0, 0, 0, -135},
-      // A later M moves the end, not the direction.
-      {"L5 0 M7 7", 0, 0, 7, 7, 0, 45},
-      {"M3 4", 3, 4, 3, 4, 0, 0},
-      {"", 0, 0, 0, 0, 0, 0},
+  const VertexCase cases[] = {
+      {"M0 0 C 0 10 10 10 10 0", {{0, 0, 90}, {10, 0, -90}}},
+      {"M1 1 l 10 0 v 10", {{1, 1, 0}, {11, 1, 45}, {11, 11, 90}}},
+      // Quadratic curves point along their control; arcs along their tangent.
+      {"M0 0 Q 0 10 10 10", {{0, 0, 90}, {10, 10, 0}}},
+      {"M0 0 A 5 5 0 0 1 10 0", {{0, 0, -90}, {10, 0, 90}}},
+      // A control point on its end gives way to the next one.
+      {"M0 0 C 0 0 10 10 10 0", {{0, 0, 45}, {10, 0, -90}}},
+      // A close returns to the start; drawing on starts again from there.
+      {"M0 0 L10 0 L10 10 z l 0 5",
+       {{0, 0, -67.5f}, {10, 0, 45}, {10, 10, 157.5f}, {0, 0, -67.5f}, {0, 0, 90}, {0, 5, 90}}},
+      {"M3 4", {{3, 4, 0}}},
+      {"", {}},
   };
-  for (const EndCase& c : cases) {
-    const TLumoraSvgPathEnds ends = GetPathEndpoints(ParsePathData(c.Data));
-    EXPECT_FLOAT_EQ(ends.StartX, c.StartX) << c.Data;
-    EXPECT_FLOAT_EQ(ends.StartY, c.StartY) << c.Data;
-    EXPECT_FLOAT_EQ(ends.EndX, c.EndX) << c.Data;
-    EXPECT_FLOAT_EQ(ends.EndY, c.EndY) << c.Data;
-    EXPECT_NEAR(ends.StartAngle(), c.StartAngle, 1e-4) << c.Data;
-    EXPECT_NEAR(ends.EndAngle(), c.EndAngle, 1e-4) << c.Data;
+  for (const VertexCase& c : cases) {
+    TLumoraSvgMarkerVertexSink sink;
+    EmitPath(ParsePathData(c.Data), sink);
+    const std::vector<TLumoraSvgMarkerVertex> vertices = sink.Vertices();
+    ASSERT_EQ(vertices.size(), c.Vertices.size()) << c.Data;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      EXPECT_NEAR(vertices[i].X, c.Vertices[i].X, 1e-4) << c.Data << " " << i;
+      EXPECT_NEAR(vertices[i].Y, c.Vertices[i].Y, 1e-4) << c.Data << " " << i;
+      EXPECT_NEAR(vertices[i].Angle, c.Vertices[i].Angle, 1e-3) << c.Data << " " << i;
+    }
   }
 }
 
@@ -201,7 +202,7 @@ TEST(SvgShapes, MappedOutlinesKeepTheirShape) {
   TLumoraSvgMappedSink sink(r, MatrixRotate(90));
   EmitEllipse(sink, 0, 0, 2, 1);
   ASSERT_EQ(r.Log.size(), 5u);
-  EXPECT_EQ(r.Log[0], "MoveTo 1 -6.123234e-17");
+  EXPECT_EQ(r.Log[0], "MoveTo 1.2246469e-16 2");
   // A near identity passes points unchanged.
   r.Log.clear();
   TLumoraSvgMappedSink same(r, TLumoraSvgMatrix::Create(1, 0, 0, 1, 0.00005f, 0));
@@ -241,44 +242,64 @@ std::string WithMarker(const std::string& markerAttributes, const std::string& s
   return marker + shape;
 }
 
-TEST(SvgShapes, MarkersAtTheEnds) {
+TEST(SvgShapes, MarkersAtTheVertices) {
   struct MarkerCase {
     const char* Name;
     std::string Content;
     std::vector<MarkerFrame> Frames;
   };
   const std::string both = "marker-start='url(#m)' marker-end='url(#m)'";
+  const std::string all = both + " marker-mid='url(#m)'";
+  const std::string autoOrient = "orient='auto'";
   const MarkerCase cases[] = {
       {"polyline",
-       WithMarker("", "<polyline points='0,0 10,0 10,10' " + both + "/>"),
+       WithMarker(autoOrient, "<polyline points='0,0 10,0 10,10' " + both + "/>"),
        {{0, 0, 0, 1}, {10, 10, 90, 1}}},
-      {"polygon draws none", WithMarker("", "<polygon points='0,0 10,0 10,10' " + both + "/>"), {}},
+      // Mid markers halve the turn at each inner vertex.
+      {"mid markers",
+       WithMarker(autoOrient, "<polyline points='0,0 10,0 10,10 20,10' " + all + "/>"),
+       {{0, 0, 0, 1}, {10, 0, 45, 1}, {10, 10, 45, 1}, {20, 10, 0, 1}}},
+      // The ends of a closed outline are one corner, between the closing
+      // segment and the first.
+      {"polygon",
+       WithMarker(autoOrient, "<polygon points='0,0 10,0 10,10' " + all + "/>"),
+       {{0, 0, -67.5f, 1}, {10, 0, 45, 1}, {10, 10, 157.5f, 1}, {0, 0, -67.5f, 1}}},
+      {"a later subpath's start is a mid vertex",
+       WithMarker(autoOrient, "<path d='M0 0 L5 0 M0 5 L0 10' " + all + "/>"),
+       {{0, 0, 0, 1}, {5, 0, 0, 1}, {0, 5, 90, 1}, {0, 10, 90, 1}}},
       {"dangling number",
-       WithMarker("", "<polyline points='0 0 10 0 10' " + both + "/>"),
+       WithMarker(autoOrient, "<polyline points='0 0 10 0 10' " + both + "/>"),
        {{0, 0, 0, 1}, {10, 0, 0, 1}}},
       {"path curve",
-       WithMarker("", "<path d='M0 0 C 0 10 10 10 10 0' " + both + "/>"),
+       WithMarker(autoOrient, "<path d='M0 0 C 0 10 10 10 10 0' " + both + "/>"),
        {{0, 0, 90, 1}, {10, 0, -90, 1}}},
+      {"a lone point has both ends", WithMarker("", "<path d='M3 4' " + both + "/>"),
+       {{3, 4, 0, 1}, {3, 4, 0, 1}}},
       {"unfilled, unstroked path still has markers",
-       WithMarker("", "<path fill='none' d='M0 0 L0 5' marker-end='url(#m)'/>"),
+       WithMarker(autoOrient, "<path fill='none' d='M0 0 L0 5' marker-end='url(#m)'/>"),
        {{0, 5, 90, 1}}},
       {"line",
-       WithMarker("", "<line x2='5' y2='5' stroke='red' stroke-width='3' " + both + "/>"),
+       WithMarker(autoOrient, "<line x2='5' y2='5' stroke='red' stroke-width='3' " + both + "/>"),
        {{0, 0, 45, 3}, {5, 5, 45, 3}}},
-      {"unstroked line", WithMarker("", "<line x2='5' y2='5' " + both + "/>"), {}},
+      {"unstroked line", WithMarker(autoOrient, "<line x2='5' y2='5' " + both + "/>"),
+       {{0, 0, 45, 1}, {5, 5, 45, 1}}},
       {"user space units",
        WithMarker("markerUnits='userSpaceOnUse'",
                   "<path stroke-width='4' d='M0 0 L0 5' " + both + "/>"),
-       {{0, 0, 90, 1}, {0, 5, 90, 1}}},
-      {"fixed orient",
-       WithMarker("orient='45'", "<path d='M0 0 L0 5' " + both + "/>"),
        {{0, 0, 0, 1}, {0, 5, 0, 1}}},
+      {"without orient the marker stays upright",
+       WithMarker("", "<path d='M0 0 L0 5' " + both + "/>"), {{0, 0, 0, 1}, {0, 5, 0, 1}}},
+      {"fixed orient", WithMarker("orient='45'", "<path d='M0 0 L0 5' " + both + "/>"),
+       {{0, 0, 45, 1}, {0, 5, 45, 1}}},
+      {"fixed orient with a unit",
+       WithMarker("orient='0.25turn'", "<path d='M0 0 L5 5' " + both + "/>"),
+       {{0, 0, 90, 1}, {5, 5, 90, 1}}},
       {"auto-start-reverse",
        WithMarker("orient='auto-start-reverse'", "<path d='M0 0 L5 0' " + both + "/>"),
        {{0, 0, 180, 1}, {5, 0, 0, 1}}},
       {"the marker property",
-       WithMarker("", "<path d='M0 0 L5 0' style='marker:url(#m)'/>"),
-       {{0, 0, 0, 1}, {5, 0, 0, 1}}},
+       WithMarker(autoOrient, "<path d='M0 0 L5 0 L5 5' style='marker:url(#m)'/>"),
+       {{0, 0, 0, 1}, {5, 0, 45, 1}, {5, 5, 90, 1}}},
       {"not a marker", "<g id='m'/><path d='M0 0 L5 0' " + both + "/>", {}},
   };
   for (const MarkerCase& c : cases) {
