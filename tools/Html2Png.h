@@ -29,6 +29,7 @@
 #include "render/svg/SvgCanvasImage.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/ToolPng.h"
 
 namespace tintwell::tools {
@@ -135,6 +136,10 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
   if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtml2PngInputBytes)) {
     if (path == "-") why = "is not a regular file";
     err = "html2png: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  if (why = PageRefusal(html); !why.empty()) {
+    err = "html2png: cannot render " + path + ": " + why + "\n";
     return 1;
   }
   if (startApplication) startApplication();

@@ -22,6 +22,7 @@
 #include "render/foundation/StyleTables.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
@@ -214,8 +215,8 @@ inline constexpr std::string_view HtmlStyleDefaultProps =
     "display,font-size,font-weight,margin-top,margin-bottom";
 
 // The whole tool: 0 on success or after --help, 1 when the file cannot be
-// read, 2 on bad arguments. The dump goes to dump when given, else into out
-// with what else the tool says.
+// read or holds binary content, 2 on bad arguments. The dump goes to dump
+// when given, else into out with what else the tool says.
 inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err,
                         const TStyleDumpSink& dump = {}) {
   const TToolCommandLine& line = HtmlStyleCommandLine();
@@ -245,6 +246,10 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
   std::string html, why;
   if (!ReadFileCapped(path, html, why, kMaxHtmlStyleInputBytes)) {
     err = "html-style: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  if (why = PageRefusal(html); !why.empty()) {
+    err = "html-style: cannot style " + path + ": " + why + "\n";
     return 1;
   }
   lumora::testing::TFakeContainer container(width, height);

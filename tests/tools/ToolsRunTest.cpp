@@ -136,14 +136,14 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
   return {word(16), word(20)};
 }
 
-
 TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
   std::ofstream(Folder / "page.html")
       << "<body style='margin:0'><div style='height:50px; background:#f00'></div>";
   const TRun full = Run("html2png", {"--width", "100", "page.html", "full.png"});
   ASSERT_EQ(full.Status, 0) << full.Err;
   EXPECT_EQ(PngSize(FileContents(Folder / "full.png")), std::make_pair(100u, 50u));
-  const TRun cut = Run("html2png", {"--width=30", "--height=20", "--scale=2", "page.html", "cut.png"});
+  const TRun cut =
+      Run("html2png", {"--width=30", "--height=20", "--scale=2", "page.html", "cut.png"});
   ASSERT_EQ(cut.Status, 0) << cut.Err;
   EXPECT_EQ(PngSize(FileContents(Folder / "cut.png")), std::make_pair(60u, 40u));
 
@@ -169,6 +169,31 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
     EXPECT_NE(run.Err.find(refusal.Err), std::string::npos) << run.Err;
   }
   EXPECT_FALSE(fs::exists(Folder / "x.png"));
+}
+
+// Bytes the view would not show are refused before any parsing or font
+// look-up, in one line, with nothing written.
+TEST_F(ToolsRun, HtmlToolsRefuseBinaryContentInOneLine) {
+  std::ofstream(Folder / "program", std::ios::binary) << std::string(
+      "\x7F"
+      "ELF\x02\x01\x01\0\0\0<p>text</p>",
+      17);
+  const struct {
+    std::string Tool, Verb;
+    std::vector<std::string> Args;
+  } tools[] = {
+      {"html2png", "render", {"program", "out.png"}},
+      {"html-layout", "lay out", {"program"}},
+      {"html-style", "style", {"program"}},
+  };
+  for (const auto& tool : tools) {
+    const TRun run = Run(tool.Tool, tool.Args);
+    EXPECT_EQ(run.Status, 1) << tool.Tool;
+    EXPECT_EQ(run.Err,
+              tool.Tool + ": cannot " + tool.Verb + " program: binary content, not a page\n");
+    EXPECT_EQ(run.Out, "");
+  }
+  EXPECT_FALSE(fs::exists(Folder / "out.png"));
 }
 
 TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
@@ -199,10 +224,9 @@ TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
   } probes[] = {
       {10, 10, qRgb(0, 255, 0)},    // the inline svg's rect
       {30, 10, qRgb(255, 0, 255)},  // its circle in the element's colour
-      {50, 10, qRgb(0, 0, 255)},  // an image in it, relative to the page
-      {10, 30, qRgb(0, 0, 255)},  // the SVG image inside the SVG background
-      {30, 30, qRgb(255, 255, 255)},
-      {10, 50, qRgb(0, 0, 255)},  // the same file as an img
+      {50, 10, qRgb(0, 0, 255)},    // an image in it, relative to the page
+      {10, 30, qRgb(0, 0, 255)},    // the SVG image inside the SVG background
+      {30, 30, qRgb(255, 255, 255)}, {10, 50, qRgb(0, 0, 255)},  // the same file as an img
       {30, 50, qRgb(255, 255, 255)},
   };
   for (const auto& probe : probes)
@@ -300,7 +324,8 @@ TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
        {std::pair{"mdview", "page.md"}, std::pair{"htmlview", "page.html"}}) {
     const TRun run = Run(tool, {"--grab", "view.png", file});
     EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
-    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")), (std::pair<uint32_t, uint32_t>{800, 600}));
+    EXPECT_EQ(PngSize(FileContents(Folder / "view.png")),
+              (std::pair<uint32_t, uint32_t>{800, 600}));
     fs::remove(Folder / "view.png");
   }
   const TRun binary = Run("htmlview", {"--grab", "view.png", "binary.html"});
