@@ -48,6 +48,7 @@ class THtmlPageRenderer {
       : Container(Canvas), Width(width) {
     // SVG images draw through the SVG renderer, as in the view.
     Canvas.SetSvgLoader(std::make_unique<lumora::TLumoraSvgCanvasLoader>());
+    Canvas.SetBackground(lumora::TLumoraWebColor::Create(255, 255, 255, 255));
     Container.ViewportWidth = width;
     Container.ViewportHeight = viewportHeight;
     if (!folder.empty()) {
@@ -73,7 +74,6 @@ class THtmlPageRenderer {
     Canvas.SetScale(scale);
     Canvas.BeginPaint(0);
     const float cssHeight = float(deviceHeight) / scale;
-    Canvas.FillRect(0, 0, Width, cssHeight, lumora::TLumoraWebColor::Create(255, 255, 255, 255));
     lumora::TLumoraPosition clip;
     clip.Create(0, 0, Width, cssHeight);
     Document->Draw(0, 0, clip);
