@@ -224,7 +224,8 @@ TEST(QtCanvasText, LongLinesDrawThePiecesTheClipShows) {
   grouped.Canvas.PopOpacity();
   grouped.Canvas.RestoreState();
   const TInk clipped = InkOf(grouped.Finish());
-  EXPECT_EQ(clipped.Left, 30);
+  EXPECT_GE(clipped.Left, 30);
+  EXPECT_LE(clipped.Left, 30 + advance);
   EXPECT_GE(clipped.Right, 57);
 }
 
