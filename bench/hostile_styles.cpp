@@ -3,17 +3,24 @@
 // their size. Each shape builds and styles one document; the counters give
 // the most heap held at once above what was held before (peak_MB) and all
 // the heap asked for (allocated_MB). The goal is under 1 s and 256 MB for
-// every shape.
+// every shape. The same shapes also go through the whole html-style tool
+// (read, style, dump to a sink that only counts), whose goal is under 1 s.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "DocumentPage.h"
 #include "HeapCounter.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
+#include "tools/HtmlStyle.h"
 #include "tools/support/HostileShapes.h"
 
 using bench_heap::gAllocated;
@@ -57,6 +64,7 @@ const TShape Shapes[] = {
                    Repeat("<div>", 500) + Repeat("<span></span>", 5000) + Repeat("</div>", 500));
      }},
     {"unclosed_lists_50000", [] { return Page("", Repeat("<ul><li>", 50000)); }},
+    {"br_500000", [] { return Page("", Repeat("<br>", 500000)); }},
     {"p_subsequent_li_20000",
      [] { return Page("p ~ li { color: red }", "<ul>" + Repeat("<li></li>", 20000) + "</ul>"); }},
     {"li_subsequent_li_200000",
@@ -112,6 +120,24 @@ void BM_StyleHostileShape(benchmark::State& state, const TShape* shape) {
   state.counters["page_MB"] = static_cast<double>(html.size()) / 1e6;
 }
 
+// html-style on the shape's page as a file, its dump counted and dropped.
+void BM_HtmlStyleToolOnShape(benchmark::State& state, const TShape* shape) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("bench-html-style-" + std::to_string(getpid()) + ".html");
+  std::ofstream(file, std::ios::binary) << shape->Make();
+  const std::vector<std::string> args{file.string()};
+  size_t dumped = 0;
+  for (auto _ : state) {
+    std::string out, err;
+    dumped = 0;
+    const int status = tintwell::tools::RunHtmlStyle(
+        args, out, err, [&dumped](std::string_view block) { dumped += block.size(); });
+    if (status != 0) state.SkipWithError(err.c_str());
+  }
+  std::filesystem::remove(file);
+  state.counters["dump_MB"] = static_cast<double>(dumped) / 1e6;
+}
+
 // The 1 MB selector alone: what a sheet holds once it is parsed, and the
 // most it held while parsing.
 void BM_LongSelectorHeld(benchmark::State& state) {
@@ -146,6 +172,11 @@ void BM_LongSelectorHeld(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3);
+  for (const TShape& shape : Shapes)
+    benchmark::RegisterBenchmark((std::string("html_style_tool/") + shape.Name).c_str(),
+                                 BM_HtmlStyleToolOnShape, &shape)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   return true;
 }();
 

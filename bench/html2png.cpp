@@ -1,15 +1,18 @@
 // html2png of a 1 MB page at 1024 px, by phase: parse, style and build the
 // render tree; layout; paint onto the Qt canvas (the top 16384 device
-// pixels, where the tool cuts the picture). Sections add coloured, bordered,
+// pixels, where the tool cuts the picture); the PNG. The paint's goal is
+// under 0.6 s. Sections add coloured, bordered,
 // positioned, translucent and clipping boxes to the text of the document
-// benchmarks' page. Apart, the painting of deeply nested rounded clips.
+// benchmarks' page. Apart, the painting of deeply nested rounded clips and
+// of one very long word.
+#include "tools/Html2Png.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/BenchApplication.h"
 #include "bench/DocumentPage.h"
-#include "tools/Html2Png.h"
 
 namespace {
 
@@ -67,6 +70,19 @@ void BM_Html2PngPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Html2PngPaint)->Unit(benchmark::kMillisecond);
 
+// The PNG of the painted page, encoded in memory as the tool writes it.
+void BM_Html2PngEncode(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(Page());
+  page.Layout();
+  const QImage image = page.Paint(page.DocumentHeight(), 1).copy();
+  std::string bytes;
+  for (auto _ : state) benchmark::DoNotOptimize(lumora::EncodePng(image, bytes));
+  state.counters["png_MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_Html2PngEncode)->Unit(benchmark::kMillisecond);
+
 void BM_Html2PngWhole(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   for (auto _ : state) {
@@ -106,5 +122,19 @@ BENCHMARK(BM_Html2PngNestedRoundedClips)
     ->Arg(1000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// One word of 5 MB: the picture shows its first 1024 px, and painting it
+// should cost no more than that piece (the goal for the whole is under 2 s).
+void BM_Html2PngLongWord(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string page = "<!DOCTYPE html><p>" + bench_page::Repeat("abcdefghij", 500000) + "</p>";
+  for (auto _ : state) {
+    THtmlPageRenderer renderer(kWidth, kViewportHeight, "");
+    renderer.Load(page);
+    renderer.Layout();
+    benchmark::DoNotOptimize(renderer.Paint(renderer.DocumentHeight(), 1).bits());
+  }
+}
+BENCHMARK(BM_Html2PngLongWord)->Unit(benchmark::kMillisecond);
 
 }  // namespace

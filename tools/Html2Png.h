@@ -29,6 +29,7 @@
 #include "render/svg/SvgCanvasImage.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/ToolPng.h"
 
 namespace tintwell::tools {
@@ -47,6 +48,7 @@ class THtmlPageRenderer {
       : Container(Canvas), Width(width) {
     // SVG images draw through the SVG renderer, as in the view.
     Canvas.SetSvgLoader(std::make_unique<lumora::TLumoraSvgCanvasLoader>());
+    Canvas.SetBackground(lumora::TLumoraWebColor::Create(255, 255, 255, 255));
     Container.ViewportWidth = width;
     Container.ViewportHeight = viewportHeight;
     // The page reads the local files it names, wherever they lie.
@@ -70,7 +72,6 @@ class THtmlPageRenderer {
     Canvas.SetScale(scale);
     Canvas.BeginPaint(0);
     const float cssHeight = float(deviceHeight) / scale;
-    Canvas.FillRect(0, 0, Width, cssHeight, lumora::TLumoraWebColor::Create(255, 255, 255, 255));
     lumora::TLumoraPosition clip;
     clip.Create(0, 0, Width, cssHeight);
     Document->Draw(0, 0, clip);
@@ -147,6 +148,10 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
   if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtml2PngInputBytes)) {
     if (path == "-") why = "is not a regular file";
     err = "html2png: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  if (why = PageRefusal(html); !why.empty()) {
+    err = "html2png: cannot render " + path + ": " + why + "\n";
     return 1;
   }
   if (startApplication) startApplication();

@@ -22,6 +22,7 @@
 #include "render/layout/RenderItem.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
@@ -37,7 +38,8 @@ inline std::string LayoutNumberText(float value) {
   double rounded = std::nearbyint(static_cast<double>(value) * 100) / 100;
   if (rounded == 0) rounded = 0;  // no "-0"
   char buffer[48];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
   std::string text(buffer, end);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -111,9 +113,8 @@ inline const TToolCommandLine& HtmlLayoutCommandLine() {
 }
 
 // The whole tool: 0 on success or after --help, 1 when the file cannot be
-// read, 2 on bad arguments.
-inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
-                         std::string& err) {
+// read or holds binary content, 2 on bad arguments.
+inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const TToolCommandLine& line = HtmlLayoutCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
@@ -134,6 +135,10 @@ inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
   if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtmlLayoutInputBytes)) {
     if (path == "-") why = "is not a regular file";
     err = "html-layout: cannot read " + path + ": " + why + "\n";
+    return 1;
+  }
+  if (why = PageRefusal(html); !why.empty()) {
+    err = "html-layout: cannot lay out " + path + ": " + why + "\n";
     return 1;
   }
   lumora::testing::TFakeContainer container(width, height);

@@ -22,6 +22,7 @@
 #include "render/foundation/StyleTables.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/support/FakeContainer.h"
 
 namespace tintwell::tools {
@@ -158,18 +159,24 @@ inline std::string StyleToolName(const TLumoraElement& element) {
   return name;
 }
 
+// Where a dump goes, piece by piece as it is made.
+using TStyleDumpSink = std::function<void(std::string_view)>;
+
 // Every element of the tree in document order, indented by depth; text
-// runs without properties, white-space runs left out.
-inline std::string DumpDocumentStyles(const TLumoraDocument& document,
-                                      const std::vector<std::string_view>& names) {
+// runs without properties, white-space runs left out. The text goes to write
+// in blocks as the walk makes it: a deep page's dump is many times the page
+// (each line indented by its depth), and holding it whole only to copy it
+// out again cost far more than the styling.
+inline void DumpDocumentStyles(const TLumoraDocument& document,
+                               const std::vector<std::string_view>& names,
+                               const TStyleDumpSink& write) {
   std::vector<const TStyleProperty*> chosen;
   for (std::string_view name : names)
     for (const auto& [known, property] : StyleToolProperties())
       if (known == name) chosen.push_back(&property);
+  constexpr size_t kBlock = 1u << 16;
   std::string out;
-  // Reserved, not touched: growing a page's several megabytes by doubling
-  // copied and faulted them in again at every step.
-  out.reserve(static_cast<size_t>(document.ElementCount()) * (48 + 24 * chosen.size()));
+  out.reserve(2 * kBlock);
   std::vector<std::pair<const TLumoraElement*, int>> pending;
   if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
   while (!pending.empty()) {
@@ -183,10 +190,21 @@ inline std::string DumpDocumentStyles(const TLumoraDocument& document,
         out.append(" ").append(names[i]).append("=").append((*chosen[i])(element->GetCss()));
     }
     out += '\n';
+    if (out.size() >= kBlock) {
+      write(out);
+      out.clear();
+    }
     const TLumoraElementList& children = element->GetChildren();
     for (auto child = children.rbegin(); child != children.rend(); ++child)
       pending.emplace_back(*child, depth + 1);
   }
+  if (!out.empty()) write(out);
+}
+
+inline std::string DumpDocumentStyles(const TLumoraDocument& document,
+                                      const std::vector<std::string_view>& names) {
+  std::string out;
+  DumpDocumentStyles(document, names, [&out](std::string_view block) { out += block; });
   return out;
 }
 
@@ -206,8 +224,10 @@ inline constexpr std::string_view HtmlStyleDefaultProps =
     "display,font-size,font-weight,margin-top,margin-bottom";
 
 // The whole tool: 0 on success or after --help, 1 when the file cannot be
-// read, 2 on bad arguments.
-inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err) {
+// read or holds binary content, 2 on bad arguments. The dump goes to dump
+// when given, else into out with what else the tool says.
+inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, std::string& err,
+                        const TStyleDumpSink& dump = {}) {
   const TToolCommandLine& line = HtmlStyleCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
@@ -237,11 +257,19 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
     err = "html-style: cannot read " + path + ": " + why + "\n";
     return 1;
   }
+  if (why = PageRefusal(html); !why.empty()) {
+    err = "html-style: cannot style " + path + ": " + why + "\n";
+    return 1;
+  }
   lumora::testing::TFakeContainer container(width, height);
   container.Log.Recording = false;
   // The output reads computed styles only: no render tree.
   auto document = TLumoraDocument::CreateFromString(std::move(html), &container, "", "", false);
-  out = DumpDocumentStyles(*document, std::vector<std::string_view>(names.begin(), names.end()));
+  const std::vector<std::string_view> chosen(names.begin(), names.end());
+  if (dump)
+    DumpDocumentStyles(*document, chosen, dump);
+  else
+    out = DumpDocumentStyles(*document, chosen);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/HtmlStyle.h"
@@ -12,7 +13,10 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
-  const int status = tintwell::tools::RunHtmlStyle(args, out, err);
+  // The dump is written as it is made, not held whole first.
+  const int status = tintwell::tools::RunHtmlStyle(args, out, err, [](std::string_view block) {
+    std::fwrite(block.data(), 1, block.size(), stdout);
+  });
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? status : 1;

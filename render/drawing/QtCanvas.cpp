@@ -1,7 +1,10 @@
 #include "render/drawing/QtCanvas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "render/drawing/QtCanvasSupport.h"
@@ -10,6 +13,44 @@
 namespace lumora {
 
 namespace {
+
+// Frames from this size on are mapped in huge pages.
+constexpr size_t kHugePageFrameBytes = size_t(2) << 20;
+
+struct TMappedFrame {
+  void* Memory;
+  size_t Bytes;
+};
+
+// A frame's image on memory the system hands out zeroed: a fresh frame is
+// then transparent without a pass over every pixel. A large one is mapped in
+// huge pages: touching a full page's 64 MiB 4 KiB at a time cost more in
+// page faults than all its painting.
+QImage ZeroedImage(int32_t width, int32_t height) {
+  const qsizetype stride = qsizetype(width) * 4;
+  const size_t bytes = size_t(height) * size_t(stride);
+  if (bytes < kHugePageFrameBytes) {
+    void* memory = std::calloc(size_t(height), size_t(stride));
+    if (!memory) return QImage();
+    return QImage(
+        static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* m) { std::free(m); }, memory);
+  }
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return QImage();
+#ifdef MADV_HUGEPAGE
+  madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+  auto* frame = new TMappedFrame{memory, bytes};
+  return QImage(
+      static_cast<uchar*>(memory), width, height, stride, QImage::Format_ARGB32_Premultiplied,
+      [](void* info) {
+        auto* mapped = static_cast<TMappedFrame*>(info);
+        munmap(mapped->Memory, mapped->Bytes);
+        delete mapped;
+      },
+      frame);
+}
 
 std::unique_ptr<QPainter> StartPainter(QImage& image) {
   auto painter = std::make_unique<QPainter>(&image);
@@ -74,15 +115,19 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   PaintDC = 0;
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
-  if (target.Image.width() != target.Width || target.Image.height() != target.Height)
-    target.Image = QImage(target.Width, target.Height, QImage::Format_ARGB32_Premultiplied);
+  const bool fresh = target.Image.width() != target.Width || target.Image.height() != target.Height;
+  if (fresh) target.Image = ZeroedImage(target.Width, target.Height);
   if (target.Image.isNull()) return;
-  target.Image.fill(0);
+  if (!fresh || Background != 0) target.Image.fill(Background);
   target.Painter = StartPainter(target.Image);
   const qreal scale = qreal(Scale) * target.Ratio;
   target.Matrix = QTransform::fromScale(scale, scale);
   ApplyTransform();
   PaintDC = dc;
+}
+
+void TLumoraQtCanvas::SetBackground(const TLumoraWebColor& color) {
+  Background = qPremultiply(qRgba(color.Red, color.Green, color.Blue, color.Alpha));
 }
 
 void TLumoraQtCanvas::EndPaint() {

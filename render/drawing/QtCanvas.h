@@ -58,6 +58,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraQtCanvas();
   ~TLumoraQtCanvas() override;
 
+  // The colour every frame starts from, transparent unless set: a page drawn
+  // on white fills its picture once instead of clearing it first.
+  void SetBackground(const TLumoraWebColor& color);
+
   // The image of the last frame; valid until the next BeginPaint.
   const QImage& Image() const { return Target->Image; }
   // The pixels the canvas holds for an image; null for no image.
@@ -259,11 +263,16 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The text with the top of its first line at (x, y).
   void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
                  float x, float y);
+  // A line too long to lay out whole, painted in the painter's current
+  // transform; toImage maps text pixels to image pixels, where clips lie.
+  void PaintLongLine(QPainter& painter, std::string_view text, const TLumoraQtFont& font,
+                     const QTransform& toImage);
 
   // Held by pointer: painters keep the address of the image they paint on.
   std::unique_ptr<TTarget> Target;
   std::vector<std::unique_ptr<TTarget>> SavedTargets;  // targets behind running offscreen drawings
   TLumoraDeviceContext PaintDC = 0;
+  QRgb Background = 0;  // premultiplied
 
   QPainterPath Path;
   bool HasPath = false;

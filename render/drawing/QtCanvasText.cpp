@@ -175,6 +175,44 @@ void LayOut(QTextLayout& layout, std::string_view text, const TLumoraQtFont& fon
   layout.endLayout();
 }
 
+// --- Long texts ---
+
+// A line longer than this is shaped in pieces: Qt lays a text out whole, so
+// painting a piece of a megabyte word that a clip shows shaped and drew the
+// whole word every time.
+constexpr size_t kLongTextBytes = 4096;
+constexpr size_t kTextPieceBytes = 1024;
+
+bool IsLongLine(std::string_view text) {
+  return text.size() > kLongTextBytes && text.find('\n') == std::string_view::npos;
+}
+
+// Where the piece from start ends: after a space or between two ASCII
+// characters in its second half where there is one, else at the start of a
+// UTF-8 sequence.
+size_t TextPieceEnd(std::string_view text, size_t start) {
+  if (text.size() - start <= kTextPieceBytes) return text.size();
+  const size_t end = start + kTextPieceBytes, least = start + kTextPieceBytes / 2;
+  for (size_t at = end; at > least; --at)
+    if (text[at - 1] == ' ') return at;
+  auto ascii = [&](size_t at) { return static_cast<unsigned char>(text[at]) < 0x80; };
+  for (size_t at = end; at > least; --at)
+    if (ascii(at - 1) && ascii(at)) return at;
+  size_t at = end;
+  while (at > start + 1 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// The width of a text in the font's own pixels.
+qreal NaturalWidth(std::string_view text, const TLumoraQtFont& font) {
+  QTextLayout layout;
+  LayOut(layout, text, font);
+  qreal width = 0;
+  for (int i = 0; i < layout.lineCount(); ++i)
+    width = std::max(width, layout.lineAt(i).naturalTextWidth());
+  return width;
+}
+
 }  // namespace
 
 TLumoraFontMetrics EstimatedFontMetrics(float size) {
@@ -257,11 +295,13 @@ void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
 float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font) {
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return 0;
-  QTextLayout layout;
-  LayOut(layout, text, *record);
+  if (!IsLongLine(text)) return float(NaturalWidth(text, *record) * record->Scale);
+  // Measured as painted: piece by piece.
   qreal width = 0;
-  for (int i = 0; i < layout.lineCount(); ++i)
-    width = std::max(width, layout.lineAt(i).naturalTextWidth());
+  for (size_t start = 0, end; start < text.size(); start = end) {
+    end = TextPieceEnd(text, start);
+    width += NaturalWidth(text.substr(start, end - start), *record);
+  }
   return float(width * record->Scale);
 }
 
@@ -270,13 +310,40 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   if (color.Alpha == 0 || text.empty() || !AllFinite({x, y})) return;
   QPainter* painter = Ready();
   if (!painter) return;
-  QTextLayout layout;
-  LayOut(layout, text, font);
   const QTransform saved = painter->worldTransform();
-  painter->setWorldTransform(QTransform(font.Scale, 0, 0, font.Scale, x, y) * saved);
+  const QTransform toText = QTransform(font.Scale, 0, 0, font.Scale, x, y);
+  painter->setWorldTransform(toText * saved);
   painter->setPen(ToQColor(color));
-  layout.draw(painter, QPointF());
+  if (!IsLongLine(text)) {
+    QTextLayout layout;
+    LayOut(layout, text, font);
+    layout.draw(painter, QPointF());
+  } else {
+    PaintLongLine(*painter, text, font, toText * Target->Matrix);
+  }
   painter->setWorldTransform(saved);
+}
+
+// Only the pieces that reach into the clip are drawn; those before it are
+// measured to place the first, those after it not looked at.
+void TLumoraQtCanvas::PaintLongLine(QPainter& painter, std::string_view text,
+                                    const TLumoraQtFont& font, const QTransform& toImage) {
+  bool invertible = false;
+  const QTransform toText = toImage.inverted(&invertible);
+  const QRect clip = ClipBounds();
+  if (!invertible || clip.isEmpty()) return;
+  const QRectF shown = toText.mapRect(QRectF(clip));
+  // Glyphs overhang their advances: a piece one em either side still counts.
+  const qreal slack = font.Font.pixelSize();
+  qreal at = 0;
+  for (size_t start = 0, end; start < text.size() && at <= shown.right() + slack; start = end) {
+    end = TextPieceEnd(text, start);
+    QTextLayout layout;
+    LayOut(layout, text.substr(start, end - start), font);
+    const qreal width = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+    if (at + width >= shown.left() - slack) layout.draw(&painter, QPointF(at, 0));
+    at += width;
+  }
 }
 
 // The box's width and height bound nothing: lines are not wrapped and text

@@ -182,6 +182,31 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
   EXPECT_FALSE(fs::exists(Folder / "x.png"));
 }
 
+// Bytes the view would not show are refused before any parsing or font
+// look-up, in one line, with nothing written.
+TEST_F(ToolsRun, HtmlToolsRefuseBinaryContentInOneLine) {
+  std::ofstream(Folder / "program", std::ios::binary) << std::string(
+      "\x7F"
+      "ELF\x02\x01\x01\0\0\0<p>text</p>",
+      17);
+  const struct {
+    std::string Tool, Verb;
+    std::vector<std::string> Args;
+  } tools[] = {
+      {"html2png", "render", {"program", "out.png"}},
+      {"html-layout", "lay out", {"program"}},
+      {"html-style", "style", {"program"}},
+  };
+  for (const auto& tool : tools) {
+    const TRun run = Run(tool.Tool, tool.Args);
+    EXPECT_EQ(run.Status, 1) << tool.Tool;
+    EXPECT_EQ(run.Err,
+              tool.Tool + ": cannot " + tool.Verb + " program: binary content, not a page\n");
+    EXPECT_EQ(run.Out, "");
+  }
+  EXPECT_FALSE(fs::exists(Folder / "out.png"));
+}
+
 TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
   // deep.svg shows blue.svg by a relative reference, which resolves next to
   // deep.svg, not next to the page.

@@ -52,6 +52,32 @@ TEST(QtCanvasFrame, DrawsNothingOutsideAFrameAndClearsOnTheNext) {
   EXPECT_EQ(PixelOf(canvas.Image(), 2, 2), Clear);
 }
 
+// Fresh frames start from zeroed memory and a frame of 2 MiB or more from
+// its own mapping: each must start from the background all the same, and a
+// reused one must be cleared to it again.
+TEST(QtCanvasFrame, EveryFrameStartsFromTheBackgroundAtEverySize) {
+  const TPixel White{255, 255, 255, 255};
+  for (auto [width, height] : {std::pair{10, 10}, {1024, 1100}}) {
+    SCOPED_TRACE(width);
+    TLumoraQtCanvas canvas;
+    canvas.SetSize(width, height, 1);
+    canvas.BeginPaint(0);
+    EXPECT_EQ(PixelOf(canvas.Image(), width - 1, height - 1), Clear);
+    canvas.FillRect(0, 0, float(width), float(height), Red);
+    canvas.EndPaint();
+    canvas.SetBackground(TLumoraWebColor::Create(255, 255, 255, 255));
+    canvas.BeginPaint(0);
+    canvas.FillRect(0, 0, 1, 1, Red);
+    canvas.EndPaint();
+    EXPECT_EQ(PixelOf(canvas.Image(), 0, 0), Opaque(Red));
+    EXPECT_EQ(PixelOf(canvas.Image(), width - 1, height - 1), White);
+    canvas.SetSize(width, height + 1, 1);  // a new image, filled at once
+    canvas.BeginPaint(0);
+    canvas.EndPaint();
+    EXPECT_EQ(PixelOf(canvas.Image(), width - 1, height), White);
+  }
+}
+
 TEST(QtCanvasFrame, RefusesTargetsOfNoOrHostileSize) {
   for (auto [width, height] : {std::pair{0, 10}, {10, -1}, {100000, 10}, {16000, 16000}}) {
     TLumoraQtCanvas canvas;

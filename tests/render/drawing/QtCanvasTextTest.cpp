@@ -200,6 +200,35 @@ TEST(QtCanvasText, LinesFollowOneAnotherByTheLineHeight) {
   EXPECT_EQ(ink.Bottom, int(10 + font.Metrics.Ascent + font.Metrics.Height));
 }
 
+// A line of tens of thousands of glyphs is measured and drawn in pieces;
+// the pieces a clip shows land where the whole line puts them, in the frame
+// and inside a group whose layer starts part way along.
+TEST(QtCanvasText, LongLinesDrawThePiecesTheClipShows) {
+  const std::string line(20000, 'H');
+  TPixelFrame frame(60, 40);
+  TFontOnCanvas font(frame.Canvas, Font("DejaVu Sans", 20));
+  const float advance = font.Width("HHHHHHHHHH") / 10;
+  EXPECT_NEAR(font.Width(line), advance * 20000, advance * 0.01);
+  const float middle = -advance * 10000;
+  frame.Canvas.DrawText(line, font.Handle, Red, middle, 5, 60, 30);
+  const TInk whole = InkOf(frame.Finish());
+  EXPECT_LE(whole.Left, 2);
+  EXPECT_GE(whole.Right, 57);
+
+  TPixelFrame grouped(60, 40);
+  TFontOnCanvas same(grouped.Canvas, Font("DejaVu Sans", 20));
+  grouped.Canvas.SaveState();
+  grouped.Canvas.ClipRect(TLumoraPosition{30, 0, 30, 40}, TLumoraBorderRadii());
+  grouped.Canvas.PushOpacity(1);
+  grouped.Canvas.DrawText(line, same.Handle, Red, middle, 5, 60, 30);
+  grouped.Canvas.PopOpacity();
+  grouped.Canvas.RestoreState();
+  const TInk clipped = InkOf(grouped.Finish());
+  EXPECT_GE(clipped.Left, 30);
+  EXPECT_LE(clipped.Left, 30 + advance);
+  EXPECT_GE(clipped.Right, 57);
+}
+
 TEST(QtCanvasText, TransparentTextAndTextWithoutAFontDrawNothing) {
   TPixelFrame frame(60, 40);
   TFontOnCanvas font(frame.Canvas, Font("DejaVu Sans", 20));

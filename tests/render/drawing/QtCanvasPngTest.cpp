@@ -1,0 +1,47 @@
+// PNG files of canvas pictures: what a decoder reads back is what Qt's own
+// conversion to straight alpha gives, in every image format the tools hand
+// over.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "render/drawing/QtCanvasPng.h"
+
+namespace lumora {
+namespace {
+
+// Opaque, translucent and empty pixels in every channel, over more rows than
+// one band of the encoder.
+QImage Sample(QImage::Format format) {
+  QImage image(37, 600, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgba(x * 7 % 256, y % 256, (x * y) % 256, (x * 13 + y) % 256));
+  return image.convertToFormat(format);
+}
+
+TEST(QtCanvasPng, DecodesToThePixelsQtConvertsTo) {
+  for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
+                                QImage::Format_RGB32, QImage::Format_RGB888}) {
+    SCOPED_TRACE(int(format));
+    const QImage source = Sample(format);
+    std::string bytes;
+    ASSERT_TRUE(EncodePng(source, bytes));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                     qsizetype(bytes.size()), "PNG"));
+    const QImage expected = source.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(decoded.size(), expected.size());
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), expected);
+  }
+}
+
+TEST(QtCanvasPng, RefusesANullImage) {
+  std::string bytes = "old";
+  EXPECT_FALSE(EncodePng(QImage(), bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace lumora
