@@ -126,16 +126,21 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
   const float dx = x + ContentOffsetX(), dy = y + ContentOffsetY();
   Pos.X += ContentOffsetX();
   Pos.Y += ContentOffsetY();
+  float result = 0;
   if (!Element || Element->IsBlockFormattingContext() || !fc) {
     TLumoraFormattingContext own(fc ? fc->GetLayoutPass() : NewLayoutPass(Element));
-    const float result = DoLayout(x, y, cb, &own, secondPass);
+    result = DoLayout(x, y, cb, &own, secondPass);
     own.FinishLayout(cb);
-    return result;
+  } else {
+    fc->PushPosition(dx, dy);
+    result = DoLayout(x, y, cb, fc, secondPass);
+    fc->PopPosition(dx, dy);
   }
-  fc->PushPosition(dx, dy);
-  const float result = DoLayout(x, y, cb, fc, secondPass);
-  fc->PopPosition(dx, dy);
-  return result;
+  // Hostile lengths and the float rounding of huge ones must not leave a
+  // box negative or NaN in size: painting and the page size read these.
+  Pos.Width = ClampLayoutSize(Pos.Width);
+  Pos.Height = ClampLayoutSize(Pos.Height);
+  return ClampLayoutLength(result);
 }
 
 void TLumoraRenderItem::CalcOutlines(float width) {

@@ -64,7 +64,19 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   return true;
 }
 
+void TLumoraTableGrid::EndRowGroup() {
+  const size_t end = Cells.size();
+  for (size_t r = GroupStart; r < end; ++r) {
+    const int64_t rowsLeft = static_cast<int64_t>(end - r);
+    for (TLumoraTableCell& cell : Cells[r])
+      if (cell.RowSpan > rowsLeft) cell.RowSpan = static_cast<int32_t>(rowsLeft);
+  }
+  GroupStart = end;
+  CoveredUntil.clear();
+}
+
 void TLumoraTableGrid::Finalize() {
+  EndRowGroup();
   RowCount = static_cast<int32_t>(Cells.size());
   size_t longest = 0;
   for (const TLumoraTableCellList& cells : Cells) longest = std::max(longest, cells.size());

@@ -56,6 +56,10 @@ class TLumoraTableGrid {
   // Whether a cell starting above reaches down into this position of the row
   // being built (the last row).
   bool IsCovered(int32_t row, int32_t col) const;
+  // Closes the rows added since the last call as one row group: a cell
+  // whose row span passes the group's last row ends there, and covers
+  // nothing in the next group.
+  void EndRowGroup();
   void Finalize();
   // Offers a col width to the columns first .. first + span - 1 that exist
   // and have none yet.
@@ -109,6 +113,8 @@ class TLumoraTableGrid {
   std::vector<int64_t> CoveredUntil;
   // The longest row so far and the cell records held, against the bound.
   int64_t LongestRow = 0;
+  // The first grid row of the row group being built.
+  size_t GroupStart = 0;
 };
 
 }  // namespace lumora

@@ -137,8 +137,11 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
 
 void TLumoraRenderTable::AddRowGroup(TLumoraRenderItem& group) {
   SetDepthOf(group, Depth + 1);
+  // Rows straight in the table before the group make a group of their own.
+  Grid->EndRowGroup();
   for (std::unique_ptr<TLumoraRenderItem>& child : group.Children)
     if (DisplayOf(*child) == TLumoraDisplay::TableRow) AddRow(*child);
+  Grid->EndRowGroup();
 }
 
 void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
@@ -429,7 +432,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       cb.WithWidth(given, width, 0);
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
-      box.Pos.Width = width - box.OutlineWidth();
+      box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
       if (!cell.CssHeight.IsPredefined() && !IsPercent(cell.CssHeight)) {
         cssHeight = cell.CssHeight.Value();
@@ -470,7 +473,7 @@ float TLumoraRenderTable::PlaceCellsInRows() {
           static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       const float top = grid.Rows[r].Top, bottom = grid.Rows[lastRow].Bottom;
       box.Pos.Y = top + box.ContentOffsetY();
-      box.Pos.Height = bottom - top - box.OutlineHeight();
+      box.Pos.Height = ClampLayoutSize(bottom - top - box.OutlineHeight());
       gridBottom = std::max(gridBottom, bottom);
       box.ApplyVerticalAlign();
     }
@@ -514,12 +517,13 @@ void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
   TLumoraTableGrid& grid = *Grid;
   if (grid.ColCount > 0 && grid.RowCount > 0) {
     if (Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Separate) {
-      const float width = grid.Columns.back().Right - grid.Columns.front().Left;
+      const float width = ClampLayoutSize(grid.Columns.back().Right - grid.Columns.front().Left);
       for (const TLumoraTableRow& row : grid.Rows)
         if (row.Item) row.Item->Pos = {BorderSpacingX, capTop + row.Top, width, row.Height};
     } else {
       float width = 0;
       for (const TLumoraTableColumn& column : grid.Columns) width += column.Width;
+      width = ClampLayoutSize(width);
       float at = capTop;
       for (const TLumoraTableRow& row : grid.Rows) {
         if (row.Item) row.Item->Pos = {0, at, width, row.Height};
@@ -537,7 +541,7 @@ void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
     }
     if (!first) continue;
     group->Pos = {first->Pos.X, first->Pos.Y, first->Pos.Width,
-                  last->Pos.Y + last->Pos.Height - first->Pos.Y};
+                  ClampLayoutSize(last->Pos.Y + last->Pos.Height - first->Pos.Y)};
   }
 }
 

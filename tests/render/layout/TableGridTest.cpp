@@ -103,9 +103,10 @@ TEST(TableGridTest, HugeSpansAreBoundedAndTheGridStopsAtItsCellBound) {
   TGridBuilder b;
   b.Row();
   b.Cell(2147483647, 2147483647);
+  EXPECT_EQ(b.Grid.Cells[0][0].RowSpan, kMaxRowSpan);
   b.Grid.Finalize();
   EXPECT_EQ(b.Grid.ColCount, kMaxColSpan);
-  EXPECT_EQ(b.Grid.GetCell(0, 0)->RowSpan, kMaxRowSpan);
+  EXPECT_EQ(b.Grid.GetCell(0, 0)->RowSpan, 1);  // ends at the last row
 
   TGridBuilder wide;  // rows of the widest span until the bound refuses more
   int rows = 0;

@@ -103,6 +103,18 @@ TEST(TableLayoutTest, RowHeights) {
        Bare + "<table style='height:200px; border-spacing:0'><tr><td id=a>a</td></tr><tr>"
               "<td id=b>b</td></tr></table>",
        {{"a", {0, 0, 8, 100}}, {"b", {0, 100, 8, 100}}}},
+      {"a row span past the last row ends at the last row",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a rowspan=3>a</td></tr></table>",
+       {{"t", {0, 0, 8, 20}}, {"a", {0, 0, 8, 20}}}},
+      {"a row span of the largest integer ends at the last row too",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a rowspan=2147483647>a</td>"
+              "<td id=b>b</td></tr><tr><td id=c>c</td></tr></table>",
+       {{"t", {0, 0, 16, 40}}, {"a", {0, 0, 8, 40}}, {"c", {8, 20, 8, 20}}}},
+      {"a row span ends with its row group",
+       Bare + "<table id=t style='border-spacing:0'><tbody><tr><td id=a rowspan=3>"
+              "<div style='height:50px'></div></td><td id=b>b</td></tr></tbody><tbody><tr>"
+              "<td id=c>c</td><td id=d>d</td></tr></tbody></table>",
+       {{"t", {0, 0, 16, 70}}, {"a", {0, 0, 8, 50}}, {"c", {0, 50, 8, 20}}, {"d", {8, 50, 8, 20}}}},
   };
   for (const TTableCase& c : cases) ExpectBoxes(c);
 }
