@@ -194,6 +194,9 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   const bool exactHeight = parent.SizeMode & smExactHeight;
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
+  // A table's width and height already hold its outlines, whatever its
+  // box-sizing.
+  bool table = false;
   if (css.Display == TLumoraDisplay::TableCell) {
     if (!css.Height.IsPredefined() && css.Height.Units() != cssUnitsPercentage) {
       CalcCbValue(css.Height, parent.Height.Value, result.Height);
@@ -221,8 +224,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
         result.Width.Value > 0)
       result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};
 
-    const bool table = css.Display == TLumoraDisplay::Table ||
-                       css.Display == TLumoraDisplay::InlineTable || Element->IsRoot();
+    table = css.Display == TLumoraDisplay::Table || css.Display == TLumoraDisplay::InlineTable ||
+            Element->IsRoot();
     if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth();
     if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight();
   }
@@ -245,7 +248,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   if (borderBox) {
     const float horizontal = Padding.Width() + Borders.Width();
     const float vertical = Padding.Height() + Borders.Height();
-    if (result.Width.Kind != cbAuto) result.RenderWidth.Value = result.Width.Value - horizontal;
+    if (result.Width.Kind != cbAuto && !table)
+      result.RenderWidth.Value = result.Width.Value - horizontal;
     if (result.MinWidth.Kind != cbNone) result.MinWidth.Value -= horizontal;
     if (result.MaxWidth.Kind != cbNone) result.MaxWidth.Value -= horizontal;
     if (result.MinHeight.Kind != cbNone) result.MinHeight.Value -= vertical;

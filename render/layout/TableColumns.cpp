@@ -101,14 +101,16 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
       } else {
         column.Width = column.CssWidth.Value();
       }
+      column.Width = std::max(column.Width + column.CssOutline, 0.0f);
       declared += column.Width;
     }
     if (autoColumns > 0 && declared < available)
       for (TLumoraTableColumn& column : Columns)
         if (IsAutoColumn(column))
           column.Width = (available - declared) / static_cast<float>(autoColumns);
-    minWidth = maxWidth = available;
-    return available;
+    // Declared columns wider than the table widen it, as browsers do.
+    minWidth = maxWidth = std::max(available, declared);
+    return minWidth;
   }
 
   float autoMin = 0, autoMax = 0;
@@ -149,7 +151,7 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     else
       fixedSum += column.Width;
   }
-  if (!(percentSum > 0)) return total;
+  if (!(percentSum > 0)) return ShrinkDeclaredColumns(available);
   const float scale = 100 / percentSum;
   float room = available - fixedSum;
   for (const TLumoraTableColumn& column : Columns) {
@@ -165,6 +167,27 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     result += column.Width;
   }
   return result;
+}
+
+float TLumoraTableGrid::ShrinkDeclaredColumns(float available) {
+  float room = available, floors = 0, declared = 0;
+  for (const TLumoraTableColumn& column : Columns) {
+    if (IsAutoColumn(column)) {
+      room -= column.Width;
+      continue;
+    }
+    floors += std::min(column.FloorWidth, column.Width);
+    declared += column.Width;
+  }
+  if (declared > floors) {
+    const float share = std::clamp((room - floors) / (declared - floors), 0.0f, 1.0f);
+    for (TLumoraTableColumn& column : Columns) {
+      if (IsAutoColumn(column)) continue;
+      const float floor = std::min(column.FloorWidth, column.Width);
+      column.Width = floor + (column.Width - floor) * share;
+    }
+  }
+  return SumOfWidths(Columns);
 }
 
 void TLumoraTableGrid::GrowAutoColumns(float extra, int32_t first, int32_t last) {

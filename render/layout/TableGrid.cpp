@@ -96,8 +96,10 @@ void TLumoraTableGrid::Finalize() {
       RecordBorder(column.BorderRight, cell.Borders.Right);
       RecordBorder(row.BorderTop, cell.Borders.Top);
       RecordBorder(row.BorderBottom, cell.Borders.Bottom);
-      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined())
+      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined()) {
         column.CssWidth = cell.CssWidth;
+        column.WidthRow = r;
+      }
     }
   }
 }

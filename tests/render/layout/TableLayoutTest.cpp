@@ -76,6 +76,31 @@ TEST(TableLayoutTest, ColumnWidths) {
               "<td id=a style='width:100px'>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</td>"
               "<td id=b>b</td></tr></table>",
        {{"a", {0, 0, 100, 20}}, {"b", {100, 0, 300, 20}}}},
+      {"fixed layout without a width sizes its columns as automatic layout does",
+       Bare + "<table id=t style='table-layout:fixed; border-spacing:0'><colgroup><col width=40>"
+              "<col width=40></colgroup><tr><td id=a><div style='width:100px'>a</div></td>"
+              "<td id=b>b</td></tr></table>",
+       {{"t", {0, 0, 140, 20}}, {"a", {0, 0, 100, 20}}, {"b", {100, 0, 40, 20}}}},
+      {"fixed layout widens a declared column by its cell's padding and borders",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; border-spacing:0'><tr>"
+              "<td id=a style='width:50%; padding:0 5px; border:2px solid'>a</td>"
+              "<td id=b>b</td></tr></table>",
+       {{"a", {7, 2, 150, 20}}, {"b", {164, 0, 136, 24}}}},
+      {"declared columns wider than a fixed table widen it",
+       Bare + "<table id=t style='table-layout:fixed; width:100px; border-spacing:0'><tr>"
+              "<td id=a style='width:100px'>a</td><td id=b style='width:50px'>b</td>"
+              "<td id=c>c</td></tr></table>",
+       {{"t", {0, 0, 150, 20}}, {"b", {100, 0, 50, 20}}, {"c", {150, 0, 0, 20}}}},
+      {"a border-box table's width holds its padding and borders once",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; box-sizing:border-box; "
+              "padding:10px; border:5px solid; border-spacing:0'><tr><td id=a style='width:50%'>"
+              "a</td><td id=b>b</td></tr></table>",
+       {{"t", {15, 15, 270, 20}}, {"a", {15, 15, 135, 20}}, {"b", {150, 15, 135, 20}}}},
+      {"declared widths too wide for the room give way down to the content",
+       Bare + "<div style='width:100px'><table id=t style='border-spacing:0'><tr>"
+              "<td id=a style='width:1e30px'>a</td><td id=b>b</td></tr><tr>"
+              "<td id=c style='width:200px'>cc</td><td id=d>d</td></tr></table></div>",
+       {{"t", {0, 0, 100, 40}}, {"a", {0, 0, 92, 20}}, {"b", {92, 0, 8, 20}}}},
       {"a col width applies where no cell declares one",
        Bare + "<table id=t style='border-spacing:0'><colgroup><col width=50><col span=2 width=abc>"
               "<col width=30></colgroup><tr><td id=a>a</td><td>b</td><td>c</td><td id=d>d</td>"
