@@ -19,6 +19,14 @@ bool IsPercent(const TLumoraCssLength& length) {
   return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
 }
 
+// The length fixed layout reads for a column: a col element's width wins,
+// then the width a cell of the first row declares; null for none.
+const TLumoraCssLength* FixedLayoutLength(const TLumoraTableColumn& column) {
+  if (!column.ColWidth.IsPredefined()) return &column.ColWidth;
+  if (!column.CssWidth.IsPredefined() && column.WidthRow <= 0) return &column.CssWidth;
+  return nullptr;
+}
+
 float SumOfWidths(const TLumoraTableColumnList& columns) {
   float total = 0;
   for (const TLumoraTableColumn& column : columns) total += column.Width;
@@ -90,23 +98,20 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     float declared = 0;
     int32_t autoColumns = 0;
     for (TLumoraTableColumn& column : Columns) {
-      if (IsAutoColumn(column)) {
+      const TLumoraCssLength* length = FixedLayoutLength(column);
+      if (!length) {
         column.Width = 0;
         ++autoColumns;
         continue;
       }
-      if (IsPercent(column.CssWidth)) {
-        HasPercentColumns = true;
-        column.Width = column.CssWidth.ResolvePercent(available);
-      } else {
-        column.Width = column.CssWidth.Value();
-      }
-      column.Width = std::max(column.Width + column.CssOutline, 0.0f);
+      if (IsPercent(*length)) HasPercentColumns = true;
+      const float outline = length == &column.CssWidth ? column.CssOutline : 0;
+      column.Width = std::max(length->ResolvePercent(available) + outline, 0.0f);
       declared += column.Width;
     }
     if (autoColumns > 0 && declared < available)
       for (TLumoraTableColumn& column : Columns)
-        if (IsAutoColumn(column))
+        if (!FixedLayoutLength(column))
           column.Width = (available - declared) / static_cast<float>(autoColumns);
     // Declared columns wider than the table widen it, as browsers do.
     minWidth = maxWidth = std::max(available, declared);

@@ -107,8 +107,10 @@ void TLumoraTableGrid::Finalize() {
 void TLumoraTableGrid::OfferColumnWidth(int64_t first, int64_t span,
                                         const TLumoraCssLength& width) {
   const int64_t end = std::min<int64_t>(first + span, ColCount);
-  for (int64_t k = std::max<int64_t>(first, 0); k < end; ++k)
+  for (int64_t k = std::max<int64_t>(first, 0); k < end; ++k) {
     if (Columns[k].CssWidth.IsPredefined()) Columns[k].CssWidth = width;
+    if (Columns[k].ColWidth.IsPredefined()) Columns[k].ColWidth = width;
+  }
 }
 
 TLumoraTableCell* TLumoraTableGrid::GetCell(int32_t col, int32_t row) {

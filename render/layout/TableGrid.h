@@ -40,6 +40,9 @@ struct TLumoraTableColumn {
   // cell's padding and borders, CssOutline.
   int32_t WidthRow = -1;
   float CssOutline = 0;
+  // The width of the first col element over the column, which fixed layout
+  // prefers to any cell's.
+  TLumoraCssLength ColWidth = TLumoraCssLength::CreatePredef(0);
 };
 
 struct TLumoraTableRow {
@@ -72,8 +75,9 @@ class TLumoraTableGrid {
   // nothing in the next group.
   void EndRowGroup();
   void Finalize();
-  // Offers a col width to the columns first .. first + span - 1 that exist
-  // and have none yet.
+  // Offers a col width to the columns first .. first + span - 1 that exist:
+  // those without a declared width take it as theirs, and each keeps the
+  // first offered as its ColWidth.
   void OfferColumnWidth(int64_t first, int64_t span, const TLumoraCssLength& width);
 
   // --- Access ---

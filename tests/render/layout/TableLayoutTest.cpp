@@ -86,6 +86,11 @@ TEST(TableLayoutTest, ColumnWidths) {
               "<td id=a style='width:50%; padding:0 5px; border:2px solid'>a</td>"
               "<td id=b>b</td></tr></table>",
        {{"a", {7, 2, 150, 20}}, {"b", {164, 0, 136, 24}}}},
+      {"fixed layout takes a col width first, then the first row's",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; border-spacing:0'><colgroup>"
+              "<col width=100></colgroup><tr><td id=a style='width:50px'>a</td><td id=b>b</td>"
+              "<td id=c>c</td></tr><tr><td>d</td><td id=e style='width:20px'>e</td></tr></table>",
+       {{"a", {0, 0, 100, 20}}, {"b", {100, 0, 100, 20}}, {"e", {100, 20, 100, 20}}}},
       {"declared columns wider than a fixed table widen it",
        Bare + "<table id=t style='table-layout:fixed; width:100px; border-spacing:0'><tr>"
               "<td id=a style='width:100px'>a</td><td id=b style='width:50px'>b</td>"
