@@ -4,9 +4,19 @@
 
 namespace lumora {
 
+namespace {
+
+// Lengths are held within the layout bound; bare numbers (z-index, weights,
+// line-height factors) keep their own range.
+float HeldNumber(float value, TLumoraCssUnits units) {
+  return units == cssUnitsNone ? value : ClampLayoutLength(value);
+}
+
+}  // namespace
+
 TLumoraCssLength TLumoraCssLength::Create(float value, TLumoraCssUnits units) {
   TLumoraCssLength length;
-  length.FValue = ClampLayoutLength(value);
+  length.FValue = HeldNumber(value, units);
   length.FUnits = units;
   return length;
 }
@@ -28,7 +38,7 @@ TLumoraCssLength TLumoraCssLength::CreatePredef(int32_t index) {
 }
 
 void TLumoraCssLength::SetValue(float value, TLumoraCssUnits units) {
-  FValue = ClampLayoutLength(value);
+  FValue = HeldNumber(value, units);
   FUnits = units;
   FPercent = 0;
   FIsPredefined = false;
