@@ -3,7 +3,8 @@
 // The html2png tool: renders an HTML file through the native container on the
 // Qt canvas, offscreen, at a viewport W CSS pixels wide, onto a white page as
 // a browser shows it. The picture is H pixels high, or as high as the
-// document when H is not given; --scale multiplies both into device pixels.
+// document when H is not given (as high as the viewport when nothing of
+// the document lies below the top of the page); --scale multiplies both into device pixels.
 // Images, style sheets and fonts the page names resolve against the file's
 // folder.
 //
@@ -61,6 +62,13 @@ class THtmlPageRenderer {
   }
   void Layout() { Document->Render(Width); }
   float DocumentHeight() const { return Document->GetHeight(); }
+  // The height of a picture that takes the document's: the document's when
+  // it reaches below the top of the page, else the viewport's, as a browser
+  // window shows a page whose content lies wholly above or beside it.
+  float PictureHeight() const {
+    const float height = DocumentHeight();
+    return std::isfinite(height) && height > 0 ? height : Container.ViewportHeight;
+  }
   // Paints the top of the page, height CSS pixels of it (at least one
   // device pixel), cut where the picture would pass the image bounds.
   const QImage& Paint(float height, float scale) {
@@ -86,6 +94,7 @@ class THtmlPageRenderer {
  private:
   static int64_t DevicePixels(float css, float scale) {
     const double pixels = std::ceil(double(css) * scale);
+    if (!(pixels > 0)) return 0;
     return pixels < double(lumora::kMaxImageSide) ? int64_t(pixels) : lumora::kMaxImageSide;
   }
 
@@ -111,7 +120,8 @@ inline const TToolCommandLine& Html2PngCommandLine() {
       "html2png",
       "usage: html2png [--width W] [--height H] [--scale S] FILE OUT.png\n"
       "Renders FILE at a viewport W pixels wide (800) on a white page into a PNG H\n"
-      "pixels high, or as high as the document (the viewport is then 600 high);\n"
+      "pixels high, or as high as the document (the viewport is then 600 high,\n"
+      "and so is the picture when nothing lies below the page's top);\n"
       "S (1) multiplies both into device pixels. Pictures are cut at 16384 device\n"
       "pixels a side and 64 Mpx, which the run then says on standard error.\n",
       {{"width", true}, {"height", true}, {"scale", true}},
@@ -160,7 +170,7 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     THtmlPageRenderer page(width, height > 0 ? height : kHtml2PngViewportHeight, folder);
     page.Load(std::move(html));
     page.Layout();
-    const float wanted = height > 0 ? height : page.DocumentHeight();
+    const float wanted = height > 0 ? height : page.PictureHeight();
     const QImage& image = page.Paint(wanted, scale);
     if (!WritePngAtomically(image, parsed.Operands[1], why)) {
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/css/ComputeStyle.h"
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -83,9 +84,10 @@ void TLumoraComputeContext::Init(TLumoraStyledElement& element, TLumoraComputeCo
   if (root && root->GetFontSize() > 0) context.RootFontSize = root->GetFontSize();
 }
 
-float CssLengthToPx(const TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
-                    const TLumoraComputeContext& context) {
-  if (length.IsPredefined()) return 0;
+namespace {
+
+float UnboundedPx(const TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
+                  const TLumoraComputeContext& context) {
   const float v = length.Value();
   const TLumoraMediaFeatures& media = context.Media;
   switch (length.Units()) {
@@ -126,6 +128,14 @@ float CssLengthToPx(const TLumoraCssLength& length, const TLumoraFontMetrics& me
     default:
       return v;
   }
+}
+
+}  // namespace
+
+float CssLengthToPx(const TLumoraCssLength& length, const TLumoraFontMetrics& metrics,
+                    const TLumoraComputeContext& context) {
+  if (length.IsPredefined()) return 0;
+  return ClampLayoutLength(UnboundedPx(length, metrics, context));
 }
 
 void ResolveCssLengthToPx(TLumoraCssLength& length, const TLumoraFontMetrics& metrics,

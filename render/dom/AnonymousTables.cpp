@@ -35,6 +35,14 @@ bool Fits(TLumoraDisplay display, TLumoraDisplay wanted) {
   return display == wanted || (wanted == TLumoraDisplay::TableRowGroup && IsRowGroup(display));
 }
 
+// Captions, columns and column groups belong straight in a table: they
+// neither join nor end a run of misplaced boxes (a column group wrapped into
+// a row would add a row and its spacing).
+bool StaysInTable(TLumoraDisplay display) {
+  return display == TLumoraDisplay::TableCaption || display == TLumoraDisplay::TableColumn ||
+         display == TLumoraDisplay::TableColumnGroup;
+}
+
 bool IsInsignificant(const TLumoraRenderItem& item) {
   return item.Element && item.Element->IsInsignificant();
 }
@@ -66,8 +74,8 @@ class TTableFixer {
 
   // Runs of children that do not have the wanted display go into anonymous
   // boxes of it. Blank children before a run stay outside; once a run has
-  // started they join it. Captions of a table neither join nor end a run and
-  // follow the box made for it.
+  // started they join it. Captions and columns of a table neither join nor
+  // end a run and follow the box made for it.
   void FixChildren(TLumoraRenderItem& item, TLumoraDisplay wanted, const char* name) {
     TBoxList out, run, captions;
     auto wrap = [&] {
@@ -88,8 +96,7 @@ class TTableFixer {
       if (Fits(display, wanted)) {
         wrap();
         out.push_back(std::move(child));
-      } else if (wanted == TLumoraDisplay::TableRowGroup &&
-                 display == TLumoraDisplay::TableCaption) {
+      } else if (wanted == TLumoraDisplay::TableRowGroup && StaysInTable(display)) {
         (run.empty() ? out : captions).push_back(std::move(child));
       } else if (run.empty() && IsInsignificant(*child)) {
         out.push_back(std::move(child));
@@ -108,6 +115,9 @@ class TTableFixer {
   void FixParent(TLumoraRenderItem& item, TLumoraDisplay wanted, const char* name) {
     TLumoraRenderItem* parent = item.Parent;
     if (!parent || Fits(DisplayOf(*parent), wanted)) return;
+    // A table made inside an inline box stands in its line.
+    if (wanted == TLumoraDisplay::Table && DisplayOf(*parent) == TLumoraDisplay::Inline)
+      name = "inline-table";
     const TLumoraDisplay own = DisplayOf(item);
     TBoxList& children = parent->Children;
     TBoxList out;

@@ -1,10 +1,22 @@
 #include "render/foundation/CssLength.h"
 
+#include "render/foundation/Limits.h"
+
 namespace lumora {
+
+namespace {
+
+// Lengths are held within the layout bound; bare numbers (z-index, weights,
+// line-height factors) keep their own range.
+float HeldNumber(float value, TLumoraCssUnits units) {
+  return units == cssUnitsNone ? value : ClampLayoutLength(value);
+}
+
+}  // namespace
 
 TLumoraCssLength TLumoraCssLength::Create(float value, TLumoraCssUnits units) {
   TLumoraCssLength length;
-  length.FValue = value;
+  length.FValue = HeldNumber(value, units);
   length.FUnits = units;
   return length;
 }
@@ -14,7 +26,7 @@ TLumoraCssLength TLumoraCssLength::CreateCalc(float pixels, float percent) {
   if (percent == 0) return Create(pixels, cssUnitsPx);
   if (pixels == 0) return Create(percent, cssUnitsPercentage);
   TLumoraCssLength length = Create(pixels, cssUnitsCalc);
-  length.FPercent = percent;
+  length.FPercent = ClampLayoutLength(percent);
   return length;
 }
 
@@ -26,7 +38,7 @@ TLumoraCssLength TLumoraCssLength::CreatePredef(int32_t index) {
 }
 
 void TLumoraCssLength::SetValue(float value, TLumoraCssUnits units) {
-  FValue = value;
+  FValue = HeldNumber(value, units);
   FUnits = units;
   FPercent = 0;
   FIsPredefined = false;
@@ -40,8 +52,8 @@ void TLumoraCssLength::SetPredef(int32_t index) {
 
 float TLumoraCssLength::ResolvePercent(float base) const {
   if (FIsPredefined) return 0;
-  if (FUnits == cssUnitsCalc) return base * FPercent / 100.0f + FValue;
-  if (FUnits == cssUnitsPercentage) return base * FValue / 100.0f;
+  if (FUnits == cssUnitsCalc) return ClampLayoutLength(base * FPercent / 100.0f + FValue);
+  if (FUnits == cssUnitsPercentage) return ClampLayoutLength(base * FValue / 100.0f);
   return FValue;
 }
 

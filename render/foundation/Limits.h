@@ -207,6 +207,20 @@ inline constexpr int32_t kMaxTextFieldRows = 10000;
 
 // --- Layout ---
 
+// Used lengths (sizes, margins, paddings, borders, offsets) lie within
+// +-this many px, as in browsers: far past any real page, while the sums of
+// a deep tree of them stay finite floats, so no box is ever infinite or NaN.
+inline constexpr float kMaxLayoutLength = 33554432.0f;  // 2^25
+
+// A length brought within the layout bound; NaN counts as 0.
+constexpr float ClampLayoutLength(float value) {
+  if (!(value == value)) return 0;
+  return value > kMaxLayoutLength ? kMaxLayoutLength
+                                  : (value < -kMaxLayoutLength ? -kMaxLayoutLength : value);
+}
+// A used width or height: within the bound and never negative.
+constexpr float ClampLayoutSize(float value) { return value > 0 ? ClampLayoutLength(value) : 0; }
+
 // Boxes deeper than this in the render tree, anonymous boxes included, are
 // dropped with their content, so layout and painting recurse no deeper than
 // the element nesting allows.

@@ -126,16 +126,21 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
   const float dx = x + ContentOffsetX(), dy = y + ContentOffsetY();
   Pos.X += ContentOffsetX();
   Pos.Y += ContentOffsetY();
+  float result = 0;
   if (!Element || Element->IsBlockFormattingContext() || !fc) {
     TLumoraFormattingContext own(fc ? fc->GetLayoutPass() : NewLayoutPass(Element));
-    const float result = DoLayout(x, y, cb, &own, secondPass);
+    result = DoLayout(x, y, cb, &own, secondPass);
     own.FinishLayout(cb);
-    return result;
+  } else {
+    fc->PushPosition(dx, dy);
+    result = DoLayout(x, y, cb, fc, secondPass);
+    fc->PopPosition(dx, dy);
   }
-  fc->PushPosition(dx, dy);
-  const float result = DoLayout(x, y, cb, fc, secondPass);
-  fc->PopPosition(dx, dy);
-  return result;
+  // Hostile lengths and the float rounding of huge ones must not leave a
+  // box negative or NaN in size: painting and the page size read these.
+  Pos.Width = ClampLayoutSize(Pos.Width);
+  Pos.Height = ClampLayoutSize(Pos.Height);
+  return ClampLayoutLength(result);
 }
 
 void TLumoraRenderItem::CalcOutlines(float width) {
@@ -197,6 +202,9 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   const bool exactHeight = parent.SizeMode & smExactHeight;
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
+  // A table's width and height already hold its outlines, whatever its
+  // box-sizing.
+  bool table = false;
   if (css.Display == TLumoraDisplay::TableCell) {
     if (!css.Height.IsPredefined() && css.Height.Units() != cssUnitsPercentage) {
       CalcCbValue(css.Height, parent.Height.Value, result.Height);
@@ -224,8 +232,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
         result.Width.Value > 0)
       result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};
 
-    const bool table = css.Display == TLumoraDisplay::Table ||
-                       css.Display == TLumoraDisplay::InlineTable || Element->IsRoot();
+    table = css.Display == TLumoraDisplay::Table || css.Display == TLumoraDisplay::InlineTable ||
+            Element->IsRoot();
     if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth();
     if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight();
   }
@@ -248,7 +256,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   if (borderBox) {
     const float horizontal = Padding.Width() + Borders.Width();
     const float vertical = Padding.Height() + Borders.Height();
-    if (result.Width.Kind != cbAuto) result.RenderWidth.Value = result.Width.Value - horizontal;
+    if (result.Width.Kind != cbAuto && !table)
+      result.RenderWidth.Value = result.Width.Value - horizontal;
     if (result.MinWidth.Kind != cbNone) result.MinWidth.Value -= horizontal;
     if (result.MaxWidth.Kind != cbNone) result.MaxWidth.Value -= horizontal;
     if (result.MinHeight.Kind != cbNone) result.MinHeight.Value -= vertical;

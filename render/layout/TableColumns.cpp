@@ -19,6 +19,14 @@ bool IsPercent(const TLumoraCssLength& length) {
   return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
 }
 
+// The length fixed layout reads for a column: a col element's width wins,
+// then the width a cell of the first row declares; null for none.
+const TLumoraCssLength* FixedLayoutLength(const TLumoraTableColumn& column) {
+  if (!column.ColWidth.IsPredefined()) return &column.ColWidth;
+  if (!column.CssWidth.IsPredefined() && column.WidthRow <= 0) return &column.CssWidth;
+  return nullptr;
+}
+
 float SumOfWidths(const TLumoraTableColumnList& columns) {
   float total = 0;
   for (const TLumoraTableColumn& column : columns) total += column.Width;
@@ -90,25 +98,24 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     float declared = 0;
     int32_t autoColumns = 0;
     for (TLumoraTableColumn& column : Columns) {
-      if (IsAutoColumn(column)) {
+      const TLumoraCssLength* length = FixedLayoutLength(column);
+      if (!length) {
         column.Width = 0;
         ++autoColumns;
         continue;
       }
-      if (IsPercent(column.CssWidth)) {
-        HasPercentColumns = true;
-        column.Width = column.CssWidth.ResolvePercent(available);
-      } else {
-        column.Width = column.CssWidth.Value();
-      }
+      if (IsPercent(*length)) HasPercentColumns = true;
+      const float outline = length == &column.CssWidth ? column.CssOutline : 0;
+      column.Width = std::max(length->ResolvePercent(available) + outline, 0.0f);
       declared += column.Width;
     }
     if (autoColumns > 0 && declared < available)
       for (TLumoraTableColumn& column : Columns)
-        if (IsAutoColumn(column))
+        if (!FixedLayoutLength(column))
           column.Width = (available - declared) / static_cast<float>(autoColumns);
-    minWidth = maxWidth = available;
-    return available;
+    // Declared columns wider than the table widen it, as browsers do.
+    minWidth = maxWidth = std::max(available, declared);
+    return minWidth;
   }
 
   float autoMin = 0, autoMax = 0;
@@ -149,7 +156,7 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     else
       fixedSum += column.Width;
   }
-  if (!(percentSum > 0)) return total;
+  if (!(percentSum > 0)) return ShrinkDeclaredColumns(available);
   const float scale = 100 / percentSum;
   float room = available - fixedSum;
   for (const TLumoraTableColumn& column : Columns) {
@@ -165,6 +172,27 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     result += column.Width;
   }
   return result;
+}
+
+float TLumoraTableGrid::ShrinkDeclaredColumns(float available) {
+  float room = available, floors = 0, declared = 0;
+  for (const TLumoraTableColumn& column : Columns) {
+    if (IsAutoColumn(column)) {
+      room -= column.Width;
+      continue;
+    }
+    floors += std::min(column.FloorWidth, column.Width);
+    declared += column.Width;
+  }
+  if (declared > floors) {
+    const float share = std::clamp((room - floors) / (declared - floors), 0.0f, 1.0f);
+    for (TLumoraTableColumn& column : Columns) {
+      if (IsAutoColumn(column)) continue;
+      const float floor = std::min(column.FloorWidth, column.Width);
+      column.Width = floor + (column.Width - floor) * share;
+    }
+  }
+  return SumOfWidths(Columns);
 }
 
 void TLumoraTableGrid::GrowAutoColumns(float extra, int32_t first, int32_t last) {

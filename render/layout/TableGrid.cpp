@@ -64,7 +64,19 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   return true;
 }
 
+void TLumoraTableGrid::EndRowGroup() {
+  const size_t end = Cells.size();
+  for (size_t r = GroupStart; r < end; ++r) {
+    const int64_t rowsLeft = static_cast<int64_t>(end - r);
+    for (TLumoraTableCell& cell : Cells[r])
+      if (cell.RowSpan > rowsLeft) cell.RowSpan = static_cast<int32_t>(rowsLeft);
+  }
+  GroupStart = end;
+  CoveredUntil.clear();
+}
+
 void TLumoraTableGrid::Finalize() {
+  EndRowGroup();
   RowCount = static_cast<int32_t>(Cells.size());
   size_t longest = 0;
   for (const TLumoraTableCellList& cells : Cells) longest = std::max(longest, cells.size());
@@ -84,8 +96,10 @@ void TLumoraTableGrid::Finalize() {
       RecordBorder(column.BorderRight, cell.Borders.Right);
       RecordBorder(row.BorderTop, cell.Borders.Top);
       RecordBorder(row.BorderBottom, cell.Borders.Bottom);
-      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined())
+      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined()) {
         column.CssWidth = cell.CssWidth;
+        column.WidthRow = r;
+      }
     }
   }
 }
@@ -93,8 +107,10 @@ void TLumoraTableGrid::Finalize() {
 void TLumoraTableGrid::OfferColumnWidth(int64_t first, int64_t span,
                                         const TLumoraCssLength& width) {
   const int64_t end = std::min<int64_t>(first + span, ColCount);
-  for (int64_t k = std::max<int64_t>(first, 0); k < end; ++k)
+  for (int64_t k = std::max<int64_t>(first, 0); k < end; ++k) {
     if (Columns[k].CssWidth.IsPredefined()) Columns[k].CssWidth = width;
+    if (Columns[k].ColWidth.IsPredefined()) Columns[k].ColWidth = width;
+  }
 }
 
 TLumoraTableCell* TLumoraTableGrid::GetCell(int32_t col, int32_t row) {

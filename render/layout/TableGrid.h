@@ -19,6 +19,9 @@ struct TLumoraTableCell {
   int32_t RowSpan = 1;
   float MinWidth = 0;  // min- and max-content outer widths, written by layout
   float MaxWidth = 0;
+  // The min-content outer width of the content alone, below a declared
+  // width, written by layout.
+  float FloorWidth = 0;
   TLumoraMargins Borders;
   TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
   TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
@@ -26,9 +29,20 @@ struct TLumoraTableCell {
 
 struct TLumoraTableColumn {
   float MinWidth = 0, MaxWidth = 0, Width = 0;
+  // The widest FloorWidth of the column's cells: how far a declared width
+  // gives way when the declared columns do not fit the table.
+  float FloorWidth = 0;
   float BorderLeft = 0, BorderRight = 0;  // recorded for collapsed borders
   float Left = 0, Right = 0;              // edges in the table's content box
   TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
+  // The grid row of the cell whose width CssWidth is, -1 for none; that
+  // width is the cell's content box, which fixed layout widens by the
+  // cell's padding and borders, CssOutline.
+  int32_t WidthRow = -1;
+  float CssOutline = 0;
+  // The width of the first col element over the column, which fixed layout
+  // prefers to any cell's.
+  TLumoraCssLength ColWidth = TLumoraCssLength::CreatePredef(0);
 };
 
 struct TLumoraTableRow {
@@ -56,9 +70,14 @@ class TLumoraTableGrid {
   // Whether a cell starting above reaches down into this position of the row
   // being built (the last row).
   bool IsCovered(int32_t row, int32_t col) const;
+  // Closes the rows added since the last call as one row group: a cell
+  // whose row span passes the group's last row ends there, and covers
+  // nothing in the next group.
+  void EndRowGroup();
   void Finalize();
-  // Offers a col width to the columns first .. first + span - 1 that exist
-  // and have none yet.
+  // Offers a col width to the columns first .. first + span - 1 that exist:
+  // those without a declared width take it as theirs, and each keeps the
+  // first offered as its ColWidth.
   void OfferColumnWidth(int64_t first, int64_t span, const TLumoraCssLength& width);
 
   // --- Access ---
@@ -83,6 +102,10 @@ class TLumoraTableGrid {
   float CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout, float& minWidth,
                        float& maxWidth);
   void GrowAutoColumns(float extra, int32_t first, int32_t last);
+  // Narrows the declared columns towards their FloorWidth, in proportion to
+  // what each can give, until the columns fit available; returns the width
+  // of the columns.
+  float ShrinkDeclaredColumns(float available);
   void DistributeExtraWidth(float extra, int32_t first, int32_t last);
   void CalcHorizontalPositions(const TLumoraMargins& tableBorders, bool collapse, float spacingX);
   void CalcVerticalPositions(const TLumoraMargins& tableBorders, bool collapse, float spacingY);
@@ -109,6 +132,8 @@ class TLumoraTableGrid {
   std::vector<int64_t> CoveredUntil;
   // The longest row so far and the cell records held, against the bound.
   int64_t LongestRow = 0;
+  // The first grid row of the row group being built.
+  size_t GroupStart = 0;
 };
 
 }  // namespace lumora

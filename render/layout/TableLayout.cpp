@@ -137,8 +137,11 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
 
 void TLumoraRenderTable::AddRowGroup(TLumoraRenderItem& group) {
   SetDepthOf(group, Depth + 1);
+  // Rows straight in the table before the group make a group of their own.
+  Grid->EndRowGroup();
   for (std::unique_ptr<TLumoraRenderItem>& child : group.Children)
     if (DisplayOf(*child) == TLumoraDisplay::TableRow) AddRow(*child);
+  Grid->EndRowGroup();
 }
 
 void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
@@ -293,10 +296,13 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   MeasureCells(cb, fc, hSpace);
   MeasuringCells = false;
 
+  // Fixed layout needs a width to share out; a table of auto width sizes
+  // its columns to their content, as browsers do.
+  const bool fixedLayout = css.TableLayout == TLumoraTableLayout::Fixed && cb.Width.Kind != cbAuto;
+  if (fixedLayout) MeasureDeclaredOutlines();
   float tableMin = 0, tableMax = 0;
-  float tableWidth =
-      grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
-                          css.TableLayout == TLumoraTableLayout::Fixed, tableMin, tableMax);
+  float tableWidth = grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
+                                         fixedLayout, tableMin, tableMax);
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
@@ -360,8 +366,8 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
       TLumoraTableCell& cell = grid.Cells[r][0];
       if (!cell.Item) continue;
       const float width = layOut(*cell.Item, available, 0);
-      cell.MinWidth = cell.MaxWidth = width;
-      cell.Item->Pos.Width = width - cell.Item->OutlineWidth();
+      cell.MinWidth = cell.MaxWidth = cell.FloorWidth = width;
+      cell.Item->Pos.Width = ClampLayoutSize(width - cell.Item->OutlineWidth());
     }
   } else {
     for (int32_t r = 0; r < grid.RowCount; ++r) {
@@ -372,24 +378,28 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           const float wanted = declared.ResolvePercent(cb.Width.Value);
+          cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
           const float width = std::max(wanted, layOut(box, wanted, 0));
           cell.MinWidth = cell.MaxWidth = width;
-          box.Pos.Width = width - box.OutlineWidth();
+          box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
         } else {
-          cell.MinWidth = layOut(box, box.OutlineWidth(), smMeasuring);
+          cell.MinWidth = cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
           cell.MaxWidth = layOut(box, available, smMeasuring);
         }
       }
     }
   }
 
-  for (TLumoraTableColumn& column : grid.Columns) column.MinWidth = column.MaxWidth = 0;
+  for (TLumoraTableColumn& column : grid.Columns)
+    column.MinWidth = column.MaxWidth = column.FloorWidth = 0;
   for (int32_t r = 0; r < grid.RowCount; ++r) {
     for (int32_t c = 0; c < grid.ColCount; ++c) {
       const TLumoraTableCell& cell = grid.Cells[r][c];
       if (!cell.Item || cell.ColSpan > 1) continue;
-      grid.Columns[c].MinWidth = std::max(grid.Columns[c].MinWidth, cell.MinWidth);
-      grid.Columns[c].MaxWidth = std::max(grid.Columns[c].MaxWidth, cell.MaxWidth);
+      TLumoraTableColumn& column = grid.Columns[c];
+      column.MinWidth = std::max(column.MinWidth, cell.MinWidth);
+      column.MaxWidth = std::max(column.MaxWidth, cell.MaxWidth);
+      column.FloorWidth = std::max(column.FloorWidth, cell.FloorWidth);
     }
   }
   for (int32_t c = 0; c < grid.ColCount; ++c) {
@@ -407,6 +417,18 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
       if (cell.MinWidth > sumMin) grid.DistributeMinWidth(cell.MinWidth - sumMin, c, spanEnd);
       if (cell.MaxWidth > sumMax) grid.DistributeMaxWidth(cell.MaxWidth - sumMax, c, spanEnd);
     }
+  }
+}
+
+void TLumoraRenderTable::MeasureDeclaredOutlines() {
+  TLumoraTableGrid& grid = *Grid;
+  for (int32_t c = 0; c < grid.ColCount; ++c) {
+    TLumoraTableColumn& column = grid.Columns[c];
+    column.CssOutline = 0;
+    if (column.WidthRow < 0) continue;
+    const TLumoraRenderItem* cell = grid.Cells[column.WidthRow][c].Item;
+    if (cell && cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
+      column.CssOutline = cell->Padding.Width() + cell->Borders.Width();
   }
 }
 
@@ -429,7 +451,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       cb.WithWidth(given, width, 0);
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
-      box.Pos.Width = width - box.OutlineWidth();
+      box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
       if (!cell.CssHeight.IsPredefined() && !IsPercent(cell.CssHeight)) {
         cssHeight = cell.CssHeight.Value();
@@ -470,7 +492,7 @@ float TLumoraRenderTable::PlaceCellsInRows() {
           static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       const float top = grid.Rows[r].Top, bottom = grid.Rows[lastRow].Bottom;
       box.Pos.Y = top + box.ContentOffsetY();
-      box.Pos.Height = bottom - top - box.OutlineHeight();
+      box.Pos.Height = ClampLayoutSize(bottom - top - box.OutlineHeight());
       gridBottom = std::max(gridBottom, bottom);
       box.ApplyVerticalAlign();
     }
@@ -514,12 +536,13 @@ void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
   TLumoraTableGrid& grid = *Grid;
   if (grid.ColCount > 0 && grid.RowCount > 0) {
     if (Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Separate) {
-      const float width = grid.Columns.back().Right - grid.Columns.front().Left;
+      const float width = ClampLayoutSize(grid.Columns.back().Right - grid.Columns.front().Left);
       for (const TLumoraTableRow& row : grid.Rows)
         if (row.Item) row.Item->Pos = {BorderSpacingX, capTop + row.Top, width, row.Height};
     } else {
       float width = 0;
       for (const TLumoraTableColumn& column : grid.Columns) width += column.Width;
+      width = ClampLayoutSize(width);
       float at = capTop;
       for (const TLumoraTableRow& row : grid.Rows) {
         if (row.Item) row.Item->Pos = {0, at, width, row.Height};
@@ -537,7 +560,7 @@ void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
     }
     if (!first) continue;
     group->Pos = {first->Pos.X, first->Pos.Y, first->Pos.Width,
-                  last->Pos.Y + last->Pos.Height - first->Pos.Y};
+                  ClampLayoutSize(last->Pos.Y + last->Pos.Height - first->Pos.Y)};
   }
 }
 

@@ -54,6 +54,9 @@ class TLumoraRenderTable : public TLumoraRenderItem {
 
   // Layout steps, in their order.
   void MeasureCells(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, float hSpace);
+  // The padding and borders of the cells that declare column widths, which
+  // fixed layout adds to those widths.
+  void MeasureDeclaredOutlines();
   void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   float PlaceCellsInRows();
   float LayOutCaptions(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,

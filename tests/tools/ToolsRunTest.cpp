@@ -157,6 +157,17 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
                     "20000 asked for: pictures have at most 16384 pixels a side and 64 Mpx\n"),
       std::string::npos)
       << tall.Err;
+  // A page whose content lies wholly above its top is shown as a window
+  // shows it, at the viewport's height; one of hostile lengths is cut at
+  // the image bound.
+  std::ofstream(Folder / "above.html") << "<body style='margin:-1e9px'>text</body>";
+  const TRun above = Run("html2png", {"--width", "100", "above.html", "above.png"});
+  ASSERT_EQ(above.Status, 0) << above.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "above.png")), std::make_pair(100u, 600u));
+  std::ofstream(Folder / "huge.html") << "<body style='margin:1e38px; padding:1e38px'>text</body>";
+  const TRun huge = Run("html2png", {"--width", "100", "huge.html", "huge.png"});
+  ASSERT_EQ(huge.Status, 0) << huge.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "huge.png")), std::make_pair(100u, 16384u));
 
   ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
   fs::create_directories(Folder / "folder");

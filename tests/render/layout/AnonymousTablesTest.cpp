@@ -64,16 +64,29 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
       {"<span id=t style='display:inline-table'><span id=g style='display:table-row-group'>"
        "</span></span>",
        "RenderTable(t RenderTablePart(g))"},
-      // A column group in a table goes into a group of its own, and the
-      // later sweeps give it a row and a cell like any other misplaced box.
+      // A column group stays in its table: wrapped into a row it would add
+      // a row and its spacing.
       {"<table id=t><colgroup><col></colgroup><tbody id=b></tbody></table>",
-       "RenderTable(t RenderTablePart(~ RenderTableRow(~ RenderInlineContext(table_cell "
-       "RenderTablePart(colgroup RenderTablePart(col))))) RenderTablePart(b))"},
+       "RenderTable(t RenderTablePart(colgroup RenderTablePart(col)) RenderTablePart(b))"},
+      // Cells in an inline box make an inline table that stands in the line.
+      {"<div id=t>a<span id=s><span id=b style='display:table-cell'>b</span>"
+       "<span id=c style='display:table-cell'>c</span></span> d</div>",
+       "RenderInlineContext(t 'a' RenderInline(s RenderTable(~ RenderTablePart(~ "
+       "RenderTableRow(~ RenderInlineContext(b 'b') RenderInlineContext(c 'c'))))) _ 'd')"},
   };
   for (const TCase& c : cases) {
     auto page = LayOut(c.Html);
     EXPECT_EQ(Shape(page->Box("t")), c.Shape) << c.Html;
   }
+}
+
+TEST(AnonymousTablesTest, CellsInAnInlineBoxStayOnItsLine) {
+  auto page = LayOut(
+      "<div>a<span><span id=b style='display:table-cell'>b</span>"
+      "<span id=c style='display:table-cell'>c</span></span> <span id=d>d</span></div>");
+  EXPECT_EQ(page->Content("b").X, 8);
+  EXPECT_EQ(page->Content("c").X, 16);
+  for (const char* id : {"b", "c", "d"}) EXPECT_EQ(page->Content(id).Y, 0) << id;
 }
 
 TEST(AnonymousTablesTest, PageWithoutTablesIsLeftAlone) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "render/foundation/Limits.h"
 #include "render/layout/LayoutTestSupport.h"
 
@@ -52,6 +55,31 @@ TEST(BlockLayoutTest, BoxModelSizesAndPlaces) {
     EXPECT_FLOAT_EQ(box.Y, c.Y) << c.Html;
     EXPECT_FLOAT_EQ(box.Width, c.Width) << c.Html;
     EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
+  }
+}
+
+TEST(BlockLayoutTest, HostileLengthsLeaveBoxesFiniteAndNotNegative) {
+  const char* const pages[] = {
+      "<div style='margin:1e38px; padding:1e38px'>text<p>para</p></div>",
+      "<div style='margin:-1e9px'>text<p>para</p></div>",
+      "<div style='width:1e30em; padding-left:-1e30px; border:1e30px solid'>text</div>",
+      "<table><tr><td style='width:1e30px'>a</td><td>b</td><td style='width:1e30%'>c</td>"
+      "</tr></table>",
+      "<div style='height:1e38px'></div><div style='height:1e38px'></div><p>after</p>",
+  };
+  for (const char* html : pages) {
+    auto page = LayOut(html);
+    std::vector<const TLumoraRenderItem*> pending{page->Document->GetRootRenderItem()};
+    while (!pending.empty()) {
+      const TLumoraRenderItem* box = pending.back();
+      pending.pop_back();
+      const TLumoraPosition& pos = box->Pos;
+      EXPECT_TRUE(std::isfinite(pos.X) && std::isfinite(pos.Y)) << html;
+      EXPECT_TRUE(pos.Width >= 0 && pos.Width <= kMaxLayoutLength) << html << " " << pos.Width;
+      EXPECT_TRUE(pos.Height >= 0 && pos.Height <= kMaxLayoutLength) << html << " " << pos.Height;
+      for (const auto& child : box->Children) pending.push_back(child.get());
+    }
+    EXPECT_TRUE(std::isfinite(page->Document->GetHeight())) << html;
   }
 }
 

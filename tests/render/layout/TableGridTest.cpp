@@ -103,9 +103,10 @@ TEST(TableGridTest, HugeSpansAreBoundedAndTheGridStopsAtItsCellBound) {
   TGridBuilder b;
   b.Row();
   b.Cell(2147483647, 2147483647);
+  EXPECT_EQ(b.Grid.Cells[0][0].RowSpan, kMaxRowSpan);
   b.Grid.Finalize();
   EXPECT_EQ(b.Grid.ColCount, kMaxColSpan);
-  EXPECT_EQ(b.Grid.GetCell(0, 0)->RowSpan, kMaxRowSpan);
+  EXPECT_EQ(b.Grid.GetCell(0, 0)->RowSpan, 1);  // ends at the last row
 
   TGridBuilder wide;  // rows of the widest span until the bound refuses more
   int rows = 0;
@@ -151,6 +152,11 @@ TLumoraTableColumn Column(float min, float max, TLumoraCssLength width = Auto())
   return column;
 }
 
+TLumoraTableColumn Floored(TLumoraTableColumn column, float floor) {
+  column.FloorWidth = floor;
+  return column;
+}
+
 TEST(TableGridTest, DistributesSpanningWidthByMaximums) {
   TLumoraTableGrid grid = Columns({Column(0, 10), Column(0, 20)});
   grid.DistributeMinWidth(30, 0, 1);
@@ -182,13 +188,13 @@ TEST(TableGridTest, ChoosesColumnWidths) {
        true,
        {100, 200, 200},
        500},
-      {"fixed: declared overflow",
+      {"fixed: declared columns wider than the table widen it",
        {Column(0, 0, Px(300)), Column(0, 0, Px(300)), Column(0, 0)},
        500,
        false,
        true,
        {300, 300, 0},
-       500},
+       600},
       {"auto: autos grow by maximums",
        {Column(50, 100), Column(50, 200)},
        500,
@@ -217,6 +223,23 @@ TEST(TableGridTest, ChoosesColumnWidths) {
        false,
        {200, 100},
        300},
+      {"declared columns too wide give way to their content in proportion",
+       {Floored(Column(200, 200, Px(200)), 10), Floored(Column(400, 400, Px(400)), 0),
+        Column(20, 30)},
+       220,
+       false,
+       false,
+       // 200 of room for both, 10 of it their floors: each gives 190/590
+       // of what lies above its floor.
+       {10 + 190.f * 190 / 590, 400.f * 190 / 590, 20},
+       220},
+      {"declared columns stop at their content",
+       {Floored(Column(200, 200, Px(200)), 50), Column(20, 30)},
+       40,
+       false,
+       false,
+       {50, 20},
+       70},
       {"percentages widened by a minimum",
        {Column(300, 300, Percent(50)), Column(0, 0, Percent(50))},
        400,

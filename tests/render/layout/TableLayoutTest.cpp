@@ -76,6 +76,36 @@ TEST(TableLayoutTest, ColumnWidths) {
               "<td id=a style='width:100px'>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</td>"
               "<td id=b>b</td></tr></table>",
        {{"a", {0, 0, 100, 20}}, {"b", {100, 0, 300, 20}}}},
+      {"fixed layout without a width sizes its columns as automatic layout does",
+       Bare + "<table id=t style='table-layout:fixed; border-spacing:0'><colgroup><col width=40>"
+              "<col width=40></colgroup><tr><td id=a><div style='width:100px'>a</div></td>"
+              "<td id=b>b</td></tr></table>",
+       {{"t", {0, 0, 140, 20}}, {"a", {0, 0, 100, 20}}, {"b", {100, 0, 40, 20}}}},
+      {"fixed layout widens a declared column by its cell's padding and borders",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; border-spacing:0'><tr>"
+              "<td id=a style='width:50%; padding:0 5px; border:2px solid'>a</td>"
+              "<td id=b>b</td></tr></table>",
+       {{"a", {7, 2, 150, 20}}, {"b", {164, 0, 136, 24}}}},
+      {"fixed layout takes a col width first, then the first row's",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; border-spacing:0'><colgroup>"
+              "<col width=100></colgroup><tr><td id=a style='width:50px'>a</td><td id=b>b</td>"
+              "<td id=c>c</td></tr><tr><td>d</td><td id=e style='width:20px'>e</td></tr></table>",
+       {{"a", {0, 0, 100, 20}}, {"b", {100, 0, 100, 20}}, {"e", {100, 20, 100, 20}}}},
+      {"declared columns wider than a fixed table widen it",
+       Bare + "<table id=t style='table-layout:fixed; width:100px; border-spacing:0'><tr>"
+              "<td id=a style='width:100px'>a</td><td id=b style='width:50px'>b</td>"
+              "<td id=c>c</td></tr></table>",
+       {{"t", {0, 0, 150, 20}}, {"b", {100, 0, 50, 20}}, {"c", {150, 0, 0, 20}}}},
+      {"a border-box table's width holds its padding and borders once",
+       Bare + "<table id=t style='table-layout:fixed; width:300px; box-sizing:border-box; "
+              "padding:10px; border:5px solid; border-spacing:0'><tr><td id=a style='width:50%'>"
+              "a</td><td id=b>b</td></tr></table>",
+       {{"t", {15, 15, 270, 20}}, {"a", {15, 15, 135, 20}}, {"b", {150, 15, 135, 20}}}},
+      {"declared widths too wide for the room give way down to the content",
+       Bare + "<div style='width:100px'><table id=t style='border-spacing:0'><tr>"
+              "<td id=a style='width:1e30px'>a</td><td id=b>b</td></tr><tr>"
+              "<td id=c style='width:200px'>cc</td><td id=d>d</td></tr></table></div>",
+       {{"t", {0, 0, 100, 40}}, {"a", {0, 0, 92, 20}}, {"b", {92, 0, 8, 20}}}},
       {"a col width applies where no cell declares one",
        Bare + "<table id=t style='border-spacing:0'><colgroup><col width=50><col span=2 width=abc>"
               "<col width=30></colgroup><tr><td id=a>a</td><td>b</td><td>c</td><td id=d>d</td>"
@@ -103,6 +133,18 @@ TEST(TableLayoutTest, RowHeights) {
        Bare + "<table style='height:200px; border-spacing:0'><tr><td id=a>a</td></tr><tr>"
               "<td id=b>b</td></tr></table>",
        {{"a", {0, 0, 8, 100}}, {"b", {0, 100, 8, 100}}}},
+      {"a row span past the last row ends at the last row",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a rowspan=3>a</td></tr></table>",
+       {{"t", {0, 0, 8, 20}}, {"a", {0, 0, 8, 20}}}},
+      {"a row span of the largest integer ends at the last row too",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a rowspan=2147483647>a</td>"
+              "<td id=b>b</td></tr><tr><td id=c>c</td></tr></table>",
+       {{"t", {0, 0, 16, 40}}, {"a", {0, 0, 8, 40}}, {"c", {8, 20, 8, 20}}}},
+      {"a row span ends with its row group",
+       Bare + "<table id=t style='border-spacing:0'><tbody><tr><td id=a rowspan=3>"
+              "<div style='height:50px'></div></td><td id=b>b</td></tr></tbody><tbody><tr>"
+              "<td id=c>c</td><td id=d>d</td></tr></tbody></table>",
+       {{"t", {0, 0, 16, 70}}, {"a", {0, 0, 8, 50}}, {"c", {0, 50, 8, 20}}, {"d", {8, 50, 8, 20}}}},
   };
   for (const TTableCase& c : cases) ExpectBoxes(c);
 }
