@@ -116,7 +116,13 @@ inline const std::vector<std::pair<std::string_view, TStyleProperty>>& StyleTool
        [](P c) { return StyleKeywordText(psid_text_transform, c.TextTransform); }},
       {"text-decoration-line", [](P c) { return std::to_string(c.Decoration().Line); }},
       {"vertical-align",
-       [](P c) { return StyleKeywordText(psid_vertical_align, c.VerticalAlign); }},
+       [](P c) {
+         // A length shows itself; a zero shift leaves the keyword.
+         const TLumoraCssLength& shift = c.VerticalAlignShift;
+         if (shift.Value() != 0 || shift.Units() == cssUnitsCalc)
+           return StyleLengthText(psid_vertical_align, shift);
+         return StyleKeywordText(psid_vertical_align, c.VerticalAlign);
+       }},
       {"white-space", [](P c) { return StyleKeywordText(psid_white_space, c.WhiteSpace); }},
       {"list-style-type",
        [](P c) { return StyleKeywordText(psid_list_style_type, c.ListStyleType); }},

@@ -723,6 +723,8 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
                                             GroupStringOf<&TProps::Generated, &TGenerated::Cursor>);
   SetGenerated(generated, parent);
   length(psid_text_indent, true, Zero, LengthOf<&TProps::TextIndent>, TextIndent);
+  length(psid_vertical_align, false, Zero, LengthOf<&TProps::VerticalAlignShift>,
+         VerticalAlignShift);
 
   const float fontSize = GetFontSize();
   LineHeight = element.GetStyleLength(psid_line_height, true, Auto, LengthOf<&TProps::LineHeight>);

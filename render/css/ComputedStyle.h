@@ -208,6 +208,9 @@ class TLumoraCssProperties : public TLumoraRefCounted {
   TLumoraCssLength MaxWidth;
   TLumoraCssLength MaxHeight;
   TLumoraCssLength TextIndent;
+  // A vertical-align length or percentage (of the line height) that raises
+  // the box; VerticalAlign is then baseline.
+  TLumoraCssLength VerticalAlignShift;
   TLumoraCssLength BorderSpacingX;
   TLumoraCssLength BorderSpacingY;
   TLumoraCssLength FontSize;

@@ -323,7 +323,10 @@ bool TLumoraStyle::AddSingleTokenProperty(int32_t id, const TLumoraCssToken* tok
     int32_t index = CssTokenKeywordIndex(token, PropertyKeywordList(id));
     // Every caps variant past small-caps is drawn as small caps.
     if (id == psid_font_variant) index = std::min(index, 1);
-    if (index >= 0) StoreValue(id, TLumoraPropertyValue::MakeInteger(index, important));
+    if (index >= 0)
+      StoreValue(id, TLumoraPropertyValue::MakeInteger(index, important));
+    else if (id == psid_vertical_align)  // a length or percentage raising the box
+      StoreLength(id, token, {}, LengthOrPercent, important);
     return true;
   }
   TLumoraCssLength length;

@@ -54,6 +54,13 @@ void RemoveLastInlineBox(TLumoraRenderItem& item) {
   for (const TLumoraPosition& box : boxes) item.AddInlineBox(box);
 }
 
+// How far a vertical-align length or percentage (of the box's own line
+// height) raises the box; 0 for the keywords.
+float RaiseOf(const TLumoraCssProperties& css) {
+  const TLumoraCssLength& shift = css.VerticalAlignShift;
+  return shift.IsPredefined() ? 0 : shift.ResolvePercent(css.LineHeightPx);
+}
+
 }  // namespace
 
 float TVaContext::GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
@@ -236,7 +243,8 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
         cur.StartItem = &item;
         item.ResetExtent();
       } else {
-        cur.BaselineOffset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx);
+        cur.BaselineOffset =
+            cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx) - RaiseOf(css);
       }
       cur.FontMetrics = css.FontMetrics;
     }
@@ -274,7 +282,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           placed = true;
           break;
         default:
-          offset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx);
+          offset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx) - RaiseOf(css);
           break;
       }
     }

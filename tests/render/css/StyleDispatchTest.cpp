@@ -29,7 +29,12 @@ TEST(StyleDispatch, NamesKeywordsAndAliases) {
       {"word-wrap: inherit", "word-wrap=inherit"},
       {"color: currentColor", "color=inherit"},
       {"width: initial; display: unset; color: default", ""},
-      {"vertical-align: 10px", ""},
+      // vertical-align takes a keyword, else a length or percentage.
+      {"vertical-align: middle", "vertical-align=int:5"},
+      {"vertical-align: 10px", "vertical-align=10px"},
+      {"vertical-align: -50%", "vertical-align=-50%"},
+      {"vertical-align: calc(10px + 50%)", "vertical-align=calc(10px+50%)"},
+      {"vertical-align: 10; vertical-align: center", ""},
       {"unknown-property: 1px", ""},
       {"background-gradient: none; -lumora-border-spacing-x: 1px", ""},
   };

@@ -289,6 +289,28 @@ TEST(StyleComputeTest, LineHeightInheritsAsFactorOrPixels) {
   EXPECT_EQ(normal.Css("c").LineHeightPx, 25);  // the fake font's height
 }
 
+TEST(StyleComputeTest, VerticalAlignTakesAKeywordOrALength) {
+  struct TCase {
+    const char* Child;
+    TLumoraVerticalAlign Align;
+    const char* Shift;  // "0" when a keyword holds
+  } cases[] = {
+      {"vertical-align: middle", TLumoraVerticalAlign::Middle, "0"},
+      {"vertical-align: 5px", TLumoraVerticalAlign::Baseline, "5px"},
+      {"vertical-align: -0.5em; font-size: 10px", TLumoraVerticalAlign::Baseline, "-5px"},
+      {"vertical-align: -50%", TLumoraVerticalAlign::Baseline, "-50%"},
+      // Not inherited; inherit takes the parent's length.
+      {"", TLumoraVerticalAlign::Baseline, "0"},
+      {"vertical-align: inherit", TLumoraVerticalAlign::Baseline, "3px"},
+      {"vertical-align: 5", TLumoraVerticalAlign::Baseline, "0"},
+  };
+  for (const TCase& c : cases) {
+    TStyledPage page = Pair("vertical-align: 3px", c.Child);
+    EXPECT_EQ(page.Css("c").VerticalAlign, c.Align) << c.Child;
+    EXPECT_EQ(Describe(page.Css("c").VerticalAlignShift), c.Shift) << c.Child;
+  }
+}
+
 TEST(StyleComputeTest, DecorationsPropagateIntoInFlowInlineChildren) {
   TStyledPage page(
       "<div id=p style='text-decoration: underline'><span id=s></span>"
