@@ -1,7 +1,8 @@
 // Layout of a 1 MB page of paragraphs and lists at 800 px, by phase: the
 // render tree built from the styled elements, and its layout. Then a nest
 // of 30 shrink-to-fit floats, which must not cost a layout per path through
-// the nest. Text is measured with fixed metrics.
+// the nest, and a run of floats, which must not cost a walk over every float
+// placed before. Text is measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,5 +94,20 @@ void BM_LayoutNarrowPaddedNest(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNarrowPaddedNest)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// Floats alternating left and right with text between them, in a body
+// narrow enough that they stack down the page: each line and each float asks
+// for the floats beside it, which must not cost time in the floats above.
+void BM_LayoutFloatRun(benchmark::State& state) {
+  std::string html = "<!DOCTYPE html><html><body style='width:600px; margin:0'>";
+  for (int i = 0; i < state.range(0); ++i)
+    html +=
+        "<div style='float:left; width:50px; height:20px'></div>text text "
+        "<div style='float:right; width:50px; height:20px'></div>more text\n";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+BENCHMARK(BM_LayoutFloatRun)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+}  // namespace

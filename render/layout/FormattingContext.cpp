@@ -1,6 +1,9 @@
 #include "render/layout/FormattingContext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "render/dom/Element.h"
 #include "render/layout/RenderItem.h"
@@ -9,85 +12,213 @@ namespace lumora {
 
 namespace {
 
-bool Spans(const TLumoraFloatedBox& box, float y) {
-  return box.Pos.Y <= y && y < box.Pos.Bottom();
+constexpr float Lowest = -std::numeric_limits<float>::infinity();
+
+bool Spans(const TLumoraFloatedBox& box, float y) { return box.Pos.Y <= y && y < box.Pos.Bottom(); }
+
+// How far down a float reaches: its bottom, or its top when a negative
+// height puts the bottom above it (or leaves none).
+float Reach(const TLumoraFloatedBox& box) {
+  const float bottom = box.Pos.Bottom();
+  return bottom >= box.Pos.Y ? bottom : box.Pos.Y;
 }
 
-// The floats of that depth spanning y, their widths summed.
-float FloatsWidthAt(const std::vector<TLumoraFloatedBox>& floats, float y, int32_t contextIndex) {
-  float sum = 0;
-  for (const TLumoraFloatedBox& box : floats)
-    if (box.ContextIndex == contextIndex && Spans(box, y)) sum += box.MinWidth;
-  return sum;
+bool Clears(TLumoraElementClear clear, TLumoraElementClear side) {
+  return clear == side || clear == TLumoraElementClear::Both;
 }
 
 }  // namespace
+
+// --- TLumoraFloatSide ---
+
+void TLumoraFloatSide::Add(const TLumoraFloatedBox& box) {
+  Boxes.push_back(box);
+  if (!IndexValid) return;
+  Extend(box);
+  if (!std::isnan(box.Pos.Y)) InsertIntoIndex(static_cast<uint32_t>(Boxes.size() - 1));
+}
+
+bool TLumoraFloatSide::EraseFrom(int32_t contextIndex) {
+  const auto erased = std::erase_if(
+      Boxes, [&](const TLumoraFloatedBox& f) { return f.ContextIndex >= contextIndex; });
+  if (erased > 0) IndexValid = false;
+  return erased > 0;
+}
+
+bool TLumoraFloatSide::Shift(float dy, const TLumoraRenderItem& item) {
+  bool moved = false;
+  for (TLumoraFloatedBox& f : Boxes)
+    if (f.Item && f.Item->Element && f.Item->Element->IsAncestor(item.Element)) {
+      f.Pos.Y += dy;
+      moved = true;
+    }
+  if (moved) IndexValid = false;
+  return moved;
+}
+
+// Floats mostly come in order of their tops and go at the end; one placed
+// higher (a negative margin above it) goes after the floats with its top.
+void TLumoraFloatSide::InsertIntoIndex(uint32_t at) const {
+  const float top = Boxes[at].Pos.Y;
+  const auto after = std::upper_bound(ByTop.begin(), ByTop.end(), top,
+                                      [&](float t, uint32_t i) { return t < Boxes[i].Pos.Y; });
+  const size_t k = static_cast<size_t>(after - ByTop.begin());
+  ByTop.insert(after, at);
+  const float reach = Reach(Boxes[at]);
+  PrefixReach.insert(PrefixReach.begin() + static_cast<std::ptrdiff_t>(k),
+                     k == 0 ? reach : std::max(PrefixReach[k - 1], reach));
+  // The prefixes below it reach at least as far; they only ever grow.
+  for (size_t j = k + 1; j < PrefixReach.size() && PrefixReach[j] < reach; ++j)
+    PrefixReach[j] = reach;
+}
+
+void TLumoraFloatSide::EnsureIndex() const {
+  if (IndexValid) return;
+  std::vector<uint32_t> order;
+  order.reserve(Boxes.size());
+  for (uint32_t at = 0; at < Boxes.size(); ++at)
+    if (!std::isnan(Boxes[at].Pos.Y)) order.push_back(at);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint32_t a, uint32_t b) { return Boxes[a].Pos.Y < Boxes[b].Pos.Y; });
+  ByTop.clear();
+  PrefixReach.clear();
+  for (uint32_t at : order) {
+    ByTop.push_back(at);
+    const float reach = Reach(Boxes[at]);
+    PrefixReach.push_back(PrefixReach.empty() ? reach : std::max(PrefixReach.back(), reach));
+  }
+  LowestBottom = LowestLeftClearingTop = LowestRightClearingTop = Lowest;
+  for (const TLumoraFloatedBox& box : Boxes) Extend(box);
+  IndexValid = true;
+}
+
+template <typename Visit>
+void TLumoraFloatSide::ForEachSpanningAt(float y, Visit&& visit) const {
+  EnsureIndex();
+  // Floats before `first` end at or above y; from `end` on they start below it.
+  const size_t first =
+      static_cast<size_t>(std::partition_point(PrefixReach.begin(), PrefixReach.end(),
+                                               [y](float reach) { return reach <= y; }) -
+                          PrefixReach.begin());
+  const size_t end =
+      static_cast<size_t>(std::partition_point(ByTop.begin(), ByTop.end(),
+                                               [&](uint32_t at) { return Boxes[at].Pos.Y <= y; }) -
+                          ByTop.begin());
+  for (size_t k = first; k < end; ++k)
+    if (Spans(Boxes[ByTop[k]], y)) visit(ByTop[k]);
+}
+
+template <typename Visit>
+void TLumoraFloatSide::ForEachSpanning(float y, Visit&& visit) const {
+  ForEachSpanningAt(y, [&](uint32_t at) { visit(Boxes[at]); });
+}
+
+void TLumoraFloatSide::CollectEdgesFrom(float y, std::vector<float>& edges) const {
+  EnsureIndex();
+  const auto first = std::partition_point(PrefixReach.begin(), PrefixReach.end(),
+                                          [y](float reach) { return reach < y; });
+  for (size_t k = static_cast<size_t>(first - PrefixReach.begin()); k < ByTop.size(); ++k) {
+    const TLumoraFloatedBox& f = Boxes[ByTop[k]];
+    if (f.Pos.Y >= y) edges.push_back(f.Pos.Y);
+    if (f.Pos.Bottom() >= y) edges.push_back(f.Pos.Bottom());
+  }
+}
+
+bool TLumoraFloatSide::GoesBefore(const TLumoraFloatedBox& box,
+                                  const TLumoraFloatedBox& earlier) const {
+  return IsLeft ? earlier.Pos.Right() < box.Pos.Right() : earlier.Pos.X > box.Pos.X;
+}
+
+float TLumoraFloatSide::WidthAt(float y, int32_t contextIndex) const {
+  std::vector<uint32_t> placed;
+  ForEachSpanningAt(y, [&](uint32_t at) {
+    if (Boxes[at].ContextIndex == contextIndex) placed.push_back(at);
+  });
+  // Summed in side order, built as the floats came: each goes before the
+  // first earlier float it outranks, so the sum rounds as it always did.
+  std::sort(placed.begin(), placed.end());
+  std::vector<const TLumoraFloatedBox*> ordered;
+  for (uint32_t at : placed) {
+    const TLumoraFloatedBox& box = Boxes[at];
+    auto before = std::find_if(ordered.begin(), ordered.end(),
+                               [&](const TLumoraFloatedBox* f) { return GoesBefore(box, *f); });
+    ordered.insert(before, &box);
+  }
+  float sum = 0;
+  for (const TLumoraFloatedBox* box : ordered) sum += box->MinWidth;
+  return sum;
+}
+
+float TLumoraFloatSide::MaxBottom(float start) const {
+  EnsureIndex();
+  return std::max(start, LowestBottom);
+}
+
+float TLumoraFloatSide::MaxClearingTop(TLumoraElementClear side, float start) const {
+  EnsureIndex();
+  return std::max(
+      start, side == TLumoraElementClear::Left ? LowestLeftClearingTop : LowestRightClearingTop);
+}
+
+void TLumoraFloatSide::Extend(const TLumoraFloatedBox& box) const {
+  LowestBottom = std::max(LowestBottom, box.Pos.Bottom());
+  if (Clears(box.Clear, TLumoraElementClear::Left))
+    LowestLeftClearingTop = std::max(LowestLeftClearingTop, box.Pos.Y);
+  if (Clears(box.Clear, TLumoraElementClear::Right))
+    LowestRightClearingTop = std::max(LowestRightClearingTop, box.Pos.Y);
+}
+
+// --- TLumoraFormattingContext ---
 
 void TLumoraFormattingContext::AddFloat(TLumoraFloatedBox floatBox) {
   floatBox.Pos.X += OffsetX;
   floatBox.Pos.Y += OffsetY;
   if (floatBox.FloatSide == TLumoraElementFloat::Left) {
-    auto at = std::find_if(LeftFloats.begin(), LeftFloats.end(), [&](const TLumoraFloatedBox& f) {
-      return f.Pos.Right() < floatBox.Pos.Right();
-    });
-    LeftFloats.insert(at, floatBox);
+    LeftFloats.Add(floatBox);
     LeftEdgeCache.Invalidate();
   } else if (floatBox.FloatSide == TLumoraElementFloat::Right) {
-    auto at = std::find_if(RightFloats.begin(), RightFloats.end(),
-                           [&](const TLumoraFloatedBox& f) { return f.Pos.X > floatBox.Pos.X; });
-    RightFloats.insert(at, floatBox);
+    RightFloats.Add(floatBox);
     RightEdgeCache.Invalidate();
   }
 }
 
 void TLumoraFormattingContext::ClearFloats(int32_t contextIndex) {
-  auto deeper = [&](const TLumoraFloatedBox& f) { return f.ContextIndex >= contextIndex; };
-  if (std::erase_if(LeftFloats, deeper) > 0) LeftEdgeCache.Invalidate();
-  if (std::erase_if(RightFloats, deeper) > 0) RightEdgeCache.Invalidate();
+  if (LeftFloats.EraseFrom(contextIndex)) LeftEdgeCache.Invalidate();
+  if (RightFloats.EraseFrom(contextIndex)) RightEdgeCache.Invalidate();
 }
 
 float TLumoraFormattingContext::GetFloatsBottom(int32_t mode) const {
   float result = OffsetY;
-  auto consider = [&](const TLumoraFloatedBox& f) {
-    switch (mode) {
-      case 0:
-        result = std::max(result, f.Pos.Bottom());
-        break;
-      case 1:
-        if (f.Clear == TLumoraElementClear::Left || f.Clear == TLumoraElementClear::Both)
-          result = std::max(result, f.Pos.Y);
-        break;
-      case 2:
-        if (f.Clear == TLumoraElementClear::Right || f.Clear == TLumoraElementClear::Both)
-          result = std::max(result, f.Pos.Y);
-        break;
-      default:
-        break;
+  switch (mode) {
+    case 0:
+      result = RightFloats.MaxBottom(LeftFloats.MaxBottom(result));
+      break;
+    case 1:
+    case 2: {
+      const auto side = mode == 1 ? TLumoraElementClear::Left : TLumoraElementClear::Right;
+      result = RightFloats.MaxClearingTop(side, LeftFloats.MaxClearingTop(side, result));
+      break;
     }
-  };
-  for (const TLumoraFloatedBox& f : LeftFloats) consider(f);
-  for (const TLumoraFloatedBox& f : RightFloats) consider(f);
+    default:
+      break;
+  }
   return result - OffsetY;
 }
 
 float TLumoraFormattingContext::GetLeftFloatsBottom() const {
-  float result = 0;
-  for (const TLumoraFloatedBox& f : LeftFloats) result = std::max(result, f.Pos.Bottom());
-  return result - OffsetY;
+  return LeftFloats.MaxBottom(0) - OffsetY;
 }
 
 float TLumoraFormattingContext::GetRightFloatsBottom() const {
-  float result = 0;
-  for (const TLumoraFloatedBox& f : RightFloats) result = std::max(result, f.Pos.Bottom());
-  return result - OffsetY;
+  return RightFloats.MaxBottom(0) - OffsetY;
 }
 
 float TLumoraFormattingContext::GetLineLeft(float y) {
   const float rootY = y + OffsetY;
   if (!LeftEdgeCache.IsValid || LeftEdgeCache.Key != rootY) {
     float value = 0;
-    for (const TLumoraFloatedBox& f : LeftFloats)
-      if (Spans(f, rootY)) value = std::max(value, f.Pos.Right());
+    LeftFloats.ForEachSpanning(
+        rootY, [&](const TLumoraFloatedBox& f) { value = std::max(value, f.Pos.Right()); });
     LeftEdgeCache.SetValue(rootY, value);
   }
   return std::max(0.0f, LeftEdgeCache.Value - OffsetX);
@@ -99,11 +230,12 @@ float TLumoraFormattingContext::GetLineRight(float y, float defaultRight) {
   if (!RightEdgeCache.IsValid || RightEdgeCache.Key != rootY) {
     float value = rootDefault;
     bool isDefault = true;
-    for (const TLumoraFloatedBox& f : RightFloats)
-      if (Spans(f, rootY) && f.Pos.X < value) {
+    RightFloats.ForEachSpanning(rootY, [&](const TLumoraFloatedBox& f) {
+      if (f.Pos.X < value) {
         value = f.Pos.X;
         isDefault = false;
       }
+    });
     RightEdgeCache.SetValue(rootY, value);
     RightEdgeCache.IsDefault = isDefault;
     return std::max(0.0f, value - OffsetX);
@@ -119,14 +251,8 @@ TLumoraLineEdges TLumoraFormattingContext::GetLineLeftRight(float y, float defau
 float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defaultRight) {
   const float rootY = y + OffsetY;
   std::vector<float> candidates;
-  auto collect = [&](const std::vector<TLumoraFloatedBox>& floats) {
-    for (const TLumoraFloatedBox& f : floats) {
-      if (f.Pos.Y >= rootY) candidates.push_back(f.Pos.Y);
-      if (f.Pos.Bottom() >= rootY) candidates.push_back(f.Pos.Bottom());
-    }
-  };
-  collect(LeftFloats);
-  collect(RightFloats);
+  LeftFloats.CollectEdgesFrom(rootY, candidates);
+  RightFloats.CollectEdgesFrom(rootY, candidates);
   if (candidates.empty()) return y;
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -164,24 +290,17 @@ float TLumoraFormattingContext::GetClearedTop(TLumoraElementClear clear, TLumora
 
 void TLumoraFormattingContext::ShiftFloats(float dy, const TLumoraRenderItem* item) {
   if (!item || !item->Element) return;
-  auto shift = [&](std::vector<TLumoraFloatedBox>& floats, TLumoraLineEdgeCache& cache) {
-    for (TLumoraFloatedBox& f : floats)
-      if (f.Item && f.Item->Element && f.Item->Element->IsAncestor(item->Element)) {
-        f.Pos.Y += dy;
-        cache.Invalidate();
-      }
-  };
-  shift(LeftFloats, LeftEdgeCache);
-  shift(RightFloats, RightEdgeCache);
+  if (LeftFloats.Shift(dy, *item)) LeftEdgeCache.Invalidate();
+  if (RightFloats.Shift(dy, *item)) RightEdgeCache.Invalidate();
 }
 
 float TLumoraFormattingContext::GetLeftFloatsWidth(float y, int32_t contextIndex) const {
-  return FloatsWidthAt(LeftFloats, y + OffsetY, contextIndex);
+  return LeftFloats.WidthAt(y + OffsetY, contextIndex);
 }
 
 float TLumoraFormattingContext::GetRightFloatsEdge(float y, float right,
                                                    int32_t contextIndex) const {
-  return std::max(0.0f, right - FloatsWidthAt(RightFloats, y + OffsetY, contextIndex));
+  return std::max(0.0f, right - RightFloats.WidthAt(y + OffsetY, contextIndex));
 }
 
 }  // namespace lumora

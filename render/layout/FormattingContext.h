@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "render/foundation/Types.h"
@@ -12,6 +13,60 @@
 namespace lumora {
 
 class TLumoraRenderItem;
+
+// The floats of one side, in the order they were placed, with an index by
+// top edge so that a query at some y reads only the floats near it instead
+// of every float placed so far. It is sorted again only after floats are
+// moved or dropped.
+class TLumoraFloatSide {
+ public:
+  // Left floats keep their order by decreasing right edge, right floats by
+  // increasing left edge, where two floats' order matters (a sum of widths).
+  explicit TLumoraFloatSide(bool left) : IsLeft(left) {}
+
+  void Add(const TLumoraFloatedBox& box);
+  // Drops the floats of that depth and deeper; whether any went.
+  bool EraseFrom(int32_t contextIndex);
+  // Moves down the floats of the item's element's descendants; whether any moved.
+  bool Shift(float dy, const TLumoraRenderItem& item);
+
+  // Calls visit(box) for each float spanning y (root coordinates), in no
+  // particular order. Defined where used.
+  template <typename Visit>
+  void ForEachSpanning(float y, Visit&& visit) const;
+  // Appends each float top and bottom at or below y.
+  void CollectEdgesFrom(float y, std::vector<float>& edges) const;
+  // The floats of that depth spanning y, their widths summed in side order.
+  float WidthAt(float y, int32_t contextIndex) const;
+
+  // The lowest float bottom and the lowest top of a float clearing that
+  // side (or both); the start value when no float counts.
+  float MaxBottom(float start) const;
+  float MaxClearingTop(TLumoraElementClear side, float start) const;
+
+ private:
+  void EnsureIndex() const;
+  void InsertIntoIndex(uint32_t at) const;
+  void Extend(const TLumoraFloatedBox& box) const;
+  // visit(position in Boxes) for each float spanning y.
+  template <typename Visit>
+  void ForEachSpanningAt(float y, Visit&& visit) const;
+  // Whether box, placed after earlier, comes before it in side order.
+  bool GoesBefore(const TLumoraFloatedBox& box, const TLumoraFloatedBox& earlier) const;
+
+  bool IsLeft;
+  std::vector<TLumoraFloatedBox> Boxes;  // in the order placed
+  // Positions in Boxes of the floats with a top, by increasing top, and the
+  // lowest reach (bottom, or top when above it) of each prefix of them.
+  mutable std::vector<uint32_t> ByTop;
+  mutable std::vector<float> PrefixReach;
+  // Over every float, NaN edges left out: the lowest bottom, and the lowest
+  // tops of the floats clearing left and right.
+  mutable float LowestBottom = -std::numeric_limits<float>::infinity();
+  mutable float LowestLeftClearingTop = -std::numeric_limits<float>::infinity();
+  mutable float LowestRightClearingTop = -std::numeric_limits<float>::infinity();
+  mutable bool IndexValid = true;
+};
 
 // The edges of a line beside the floats.
 struct TLumoraLineEdges {
@@ -61,12 +116,10 @@ class TLumoraFormattingContext {
   uint64_t GetLayoutPass() const { return LayoutPass; }
   float GetOffsetX() const { return OffsetX; }
   float GetOffsetY() const { return OffsetY; }
-  const std::vector<TLumoraFloatedBox>& GetLeftFloats() const { return LeftFloats; }
-  const std::vector<TLumoraFloatedBox>& GetRightFloats() const { return RightFloats; }
 
  private:
-  std::vector<TLumoraFloatedBox> LeftFloats;   // by decreasing right edge
-  std::vector<TLumoraFloatedBox> RightFloats;  // by increasing left edge
+  TLumoraFloatSide LeftFloats{true};
+  TLumoraFloatSide RightFloats{false};
   TLumoraLineEdgeCache LeftEdgeCache;
   TLumoraLineEdgeCache RightEdgeCache;
   float OffsetY = 0;

@@ -72,5 +72,30 @@ TEST(FormattingContextTest, ClearanceAndRoomBelowFloats) {
   EXPECT_FLOAT_EQ(fc.FindNextLineTop(0, 300, 500), 120);
 }
 
+// Floats are looked up by their tops: placed out of that order, reaching
+// far down, or ending above their top, each must still be found.
+TEST(FormattingContextTest, FloatsOutOfOrderTallOrUpsideDownAreFound) {
+  TLumoraFormattingContext fc;
+  fc.AddFloat(Float(Left, 0, 100, 120, 20));
+  fc.AddFloat(Float(Left, 0, 0, 80, 200));  // above the first, and past it
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(10), 80);
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(110), 120);
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(150), 80);
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(200), 0);
+  EXPECT_FLOAT_EQ(fc.GetLeftFloatsWidth(110, 1), 200);
+  // A negative margin puts this bottom above the top: it narrows no line,
+  // but its top is still a place where room may open.
+  fc.AddFloat(Float(Right, 400, 50, 100, -30));
+  EXPECT_FLOAT_EQ(fc.GetLineRight(40, 500), 500);
+  EXPECT_FLOAT_EQ(fc.FindNextLineTop(40, 400, 500), 50);
+  EXPECT_FLOAT_EQ(fc.GetFloatsBottom(0), 200);
+  fc.ClearFloats(1);
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(110), 0);
+  EXPECT_FLOAT_EQ(fc.GetFloatsBottom(0), 0);
+  fc.AddFloat(Float(Left, 0, 0, 30, 10));
+  EXPECT_FLOAT_EQ(fc.GetLineLeft(5), 30);
+  EXPECT_FLOAT_EQ(fc.GetFloatsBottom(0), 10);
+}
+
 }  // namespace
 }  // namespace lumora
