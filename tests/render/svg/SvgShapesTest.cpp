@@ -77,14 +77,14 @@ TEST(SvgShapes, CirclesEllipsesLinesAndPolylines) {
        ""},
       // A missing or auto radius takes the other's length.
       {"one radius, a circle", "<ellipse rx='5'/>",
-       "SaveState\nMoveTo 0 -5\nCubicTo 2.7614238 -5 5 -2.7614238 5 0\n"
-       "CubicTo 5 2.7614238 2.7614238 5 0 5\nCubicTo -2.7614238 5 -5 2.7614238 -5 0\n"
-       "CubicTo -5 -2.7614238 -2.7614238 -5 0 -5\nClosePath\n" +
+       "SaveState\nMoveTo 5 0\nCubicTo 5 2.7614238 2.7614238 5 0 5\n"
+       "CubicTo -2.7614238 5 -5 2.7614238 -5 0\nCubicTo -5 -2.7614238 -2.7614238 -5 0 -5\n"
+       "CubicTo 2.7614238 -5 5 -2.7614238 5 0\nClosePath\n" +
            kPaint + "RestoreState\n"},
       {"auto radius", "<ellipse rx='auto' ry='5'/>",
-       "SaveState\nMoveTo 0 -5\nCubicTo 2.7614238 -5 5 -2.7614238 5 0\n"
-       "CubicTo 5 2.7614238 2.7614238 5 0 5\nCubicTo -2.7614238 5 -5 2.7614238 -5 0\n"
-       "CubicTo -5 -2.7614238 -2.7614238 -5 0 -5\nClosePath\n" +
+       "SaveState\nMoveTo 5 0\nCubicTo 5 2.7614238 2.7614238 5 0 5\n"
+       "CubicTo -2.7614238 5 -5 2.7614238 -5 0\nCubicTo -5 -2.7614238 -2.7614238 -5 0 -5\n"
+       "CubicTo 2.7614238 -5 5 -2.7614238 5 0\nClosePath\n" +
            kPaint + "RestoreState\n"},
       {"a line needs a stroke", "<line x2='10' y2='10'/>", ""},
       {"a stroked line", "<line x1='1' x2='10' y2='10' stroke='red'/>",
