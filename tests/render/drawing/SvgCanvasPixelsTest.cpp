@@ -113,7 +113,7 @@ TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
 TEST(SvgReferencePictures, LengthsViewportsClipsAndStyleMatchTheIndependentRenderer) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
   ExpectReferencesMatch({"lengths", "clip-rules", "viewports", "root-opacity", "style-selectors",
-                         "image-aspect", "clip-bounding-box"});
+                         "image-fit", "clip-bounding-box"});
 }
 
 // Compact arc flags, markers at every vertex, gradients through templates
