@@ -396,16 +396,6 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   ApplyPaint(property("stroke"), state, context, state.Stroke, state.HasStroke, state.StrokeUrl);
   state.LineCap = KeywordValue(property("stroke-linecap"), kLineCaps, state.LineCap);
   state.LineJoin = KeywordValue(property("stroke-linejoin"), kLineJoins, state.LineJoin);
-  value = property("stroke-dasharray");
-  if (!value.empty()) {
-    const std::string_view dashes = TrimSvgBlanks(value);
-    if (dashes == "none") {
-      state.DashArray.clear();
-    } else if (dashes != "inherit") {
-      state.DashArray = ParseDashArray(dashes);
-    }
-  }
-  if (TryParseNumber(property("stroke-dashoffset"), number)) state.DashOffset = number;
   state.Opacity = 1;
   if (TryParseNumber(property("opacity"), number)) state.Opacity = number;
   if (TryParseNumber(property("fill-opacity"), number)) state.FillOpacity = number;
@@ -417,12 +407,23 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
   if (!value.empty()) state.FontFamily = NormalizeFontFamily(value);
   value = property("font-size");
   if (!value.empty()) state.FontSize = ParseRelativeLength(value, state.FontSize);
-  // After the font size, which em widths scale with.
+  // After the font size, which em lengths scale with.
+  const TLumoraSvgLengthBasis basis{ViewportWidth, ViewportHeight, state.FontSize};
   value = property("stroke-width");
-  if (TryParseNumber(value, number)) {
-    state.StrokeWidth = ResolveLength(value, TLumoraSvgLengthAxis::Other,
-                                      {ViewportWidth, ViewportHeight, state.FontSize});
+  if (TryParseNumber(value, number))
+    state.StrokeWidth = ResolveLength(value, TLumoraSvgLengthAxis::Other, basis);
+  value = property("stroke-dasharray");
+  if (!value.empty()) {
+    const std::string_view dashes = TrimSvgBlanks(value);
+    if (dashes == "none") {
+      state.DashArray.clear();
+    } else if (dashes != "inherit") {
+      state.DashArray = ResolveDashArray(dashes, basis);
+    }
   }
+  value = property("stroke-dashoffset");
+  if (TryParseNumber(value, number))
+    state.DashOffset = ResolveLength(value, TLumoraSvgLengthAxis::Other, basis);
   value = property("font-weight");
   if (value == "bold") {
     state.FontWeight = 700;

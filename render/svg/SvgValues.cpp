@@ -191,13 +191,55 @@ TLumoraSingleArray ParseNumberList(std::string_view text) {
   return values;
 }
 
-TLumoraSingleArray ParseDashArray(std::string_view text) {
-  TLumoraSingleArray values = ParseNumberList(text);
+namespace {
+
+// A negative length makes the line solid; an odd count repeats once.
+TLumoraSingleArray FinishDashArray(TLumoraSingleArray values) {
   for (float v : values) {
     if (v < 0) return {};
   }
   if (values.size() % 2 != 0) values.insert(values.end(), values.begin(), values.end());
   return values;
+}
+
+// Calls `take` with each run of characters between blanks and commas, up to
+// the list bound; stops early when `take` answers false.
+template <typename TTake>
+void ForEachListToken(std::string_view text, TTake take) {
+  size_t i = 0, count = 0;
+  while (i < text.size() && count < kMaxSvgListValues) {
+    while (i < text.size() && IsSvgListSeparator(text[i])) ++i;
+    if (i == text.size()) break;
+    const size_t start = i;
+    while (i < text.size() && !IsSvgListSeparator(text[i])) ++i;
+    ++count;
+    if (!take(text.substr(start, i - start))) break;
+  }
+}
+
+bool IsFontOrViewportLength(std::string_view token) {
+  return token.back() == '%' || token.ends_with("em") || token.ends_with("ex");
+}
+
+}  // namespace
+
+TLumoraSingleArray ParseDashArray(std::string_view text) {
+  return FinishDashArray(ParseNumberList(text));
+}
+
+TLumoraSingleArray ResolveDashArray(std::string_view text, const TLumoraSvgLengthBasis& basis) {
+  bool relative = false;
+  ForEachListToken(text, [&](std::string_view token) {
+    relative = IsFontOrViewportLength(token);
+    return !relative;
+  });
+  if (!relative) return ParseDashArray(text);
+  TLumoraSingleArray values;
+  ForEachListToken(text, [&](std::string_view token) {
+    values.push_back(ResolveLength(token, TLumoraSvgLengthAxis::Other, basis));
+    return true;
+  });
+  return FinishDashArray(std::move(values));
 }
 
 std::string ExtractUrlId(std::string_view text) {

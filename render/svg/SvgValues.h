@@ -68,6 +68,9 @@ TLumoraSingleArray ParseNumberList(std::string_view text);
 // ParseNumberList, empty when any value is negative, repeated once when its
 // count is odd.
 TLumoraSingleArray ParseDashArray(std::string_view text);
+// ParseDashArray, except that a list holding a percentage, em or ex length
+// reads every entry as a length (ResolveLength against the diagonal).
+TLumoraSingleArray ResolveDashArray(std::string_view text, const TLumoraSvgLengthBasis& basis);
 
 // The id of a url(#id) reference: the text after the first '#' up to the
 // next ')', trimmed, with a quote pair removed; empty without '#'.

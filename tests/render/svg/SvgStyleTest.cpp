@@ -272,6 +272,11 @@ TEST(SvgStyle, StrokeOpacityAndDashProperties) {
          EXPECT_FLOAT_EQ(s.DashOffset, 3);
          EXPECT_FLOAT_EQ(s.StrokeWidth, 4);
        }},
+      {R"(<g font-size="8" stroke-dasharray="1em 2" stroke-dashoffset="0.5em"/>)",
+       [](const auto& s) {
+         EXPECT_EQ(s.DashArray, (TLumoraSingleArray{8, 2}));
+         EXPECT_FLOAT_EQ(s.DashOffset, 4);
+       }},
       {R"(<g stroke-width="auto" style="stroke-width:3" />)",
        [](const auto& s) { EXPECT_FLOAT_EQ(s.StrokeWidth, 3); }},
       {R"(<g stroke-width="5" style="stroke-width:3"/>)",

@@ -129,6 +129,30 @@ TEST(SvgValues, NumberAndDashListsStepOverWhatIsNoNumber) {
   }
 }
 
+TEST(SvgValues, DashListsWithFontOrViewportLengthsResolveEveryEntry) {
+  // A 200 x 100 viewport: its normalised diagonal is sqrt(25000).
+  const TLumoraSvgLengthBasis basis{200, 100, 10};
+  const float diagonal = std::sqrt(25000.0f);
+  struct Case {
+    std::string text;
+    std::vector<float> dashes;
+  } cases[] = {
+      {"2em 1em", {20, 10}},
+      {"10% 5%", {diagonal / 10, diagonal / 20}},
+      {"2em,1em,3", {20, 10, 3, 20, 10, 3}},
+      {"3ex 4px", {15, 4}},
+      {"1em -1", {}},
+      // Without such a length the list reads as before.
+      {"1e5", {1, 5}},
+      {"10px,20", {10, 20}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> dashes = ResolveDashArray(c.text, basis);
+    ASSERT_EQ(dashes.size(), c.dashes.size()) << c.text;
+    for (size_t i = 0; i < dashes.size(); ++i) EXPECT_FLOAT_EQ(dashes[i], c.dashes[i]) << c.text;
+  }
+}
+
 TEST(SvgValues, NumberListsStopAtTheirBound) {
   std::string text;
   text.reserve((kMaxSvgListValues + 8) * 2);
