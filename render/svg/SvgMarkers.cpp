@@ -10,6 +10,9 @@ namespace lumora {
 
 namespace {
 
+constexpr auto kX = TLumoraSvgLengthAxis::X;
+constexpr auto kY = TLumoraSvgLengthAxis::Y;
+
 // Keeps the context paint and the marker level for the marker's content and
 // puts both back on every way out: hooks may throw.
 class TMarkerScope {
@@ -79,17 +82,14 @@ float MarkerTurn(std::string_view orient, float pathAngle, bool isStart) {
 
 }  // namespace
 
-void TLumoraSvgRendererBase::DrawMarker(const std::string& id, const TLumoraSvgMarkerVertex& at,
-                                        const TLumoraSvgState& state, bool isStart) {
-  const auto found = Ids.find(id);
-  if (found == Ids.end()) return;
-  const TDOMElement* marker = found->second;
-  if (ClassifySvgTag(marker->TagName) != TLumoraSvgTag::Marker) return;
-
-  const float markerWidth = ParseLength(GetAttr(marker, "markerWidth", "3"));
-  const float markerHeight = ParseLength(GetAttr(marker, "markerHeight", "3"));
-  const float refX = ParseLength(GetAttr(marker, "refX", "0"));
-  const float refY = ParseLength(GetAttr(marker, "refY", "0"));
+TLumoraSvgMatrix TLumoraSvgRendererBase::MarkerTransform(const TDOMElement* marker,
+                                                         const TLumoraSvgMarkerVertex& at,
+                                                         float fontSize, float strokeWidth,
+                                                         bool isStart) const {
+  const float markerWidth = LengthAttr(marker, "markerWidth", kX, fontSize, "3");
+  const float markerHeight = LengthAttr(marker, "markerHeight", kY, fontSize, "3");
+  const float refX = LengthAttr(marker, "refX", kX, fontSize);
+  const float refY = LengthAttr(marker, "refY", kY, fontSize);
   const std::string units = GetAttr(marker, "markerUnits", "strokeWidth");
   float vbx = 0, vby = 0, vbw = 0, vbh = 0;
   ParseViewBox(marker->GetAttribute("viewBox"), vbx, vby, vbw, vbh);
@@ -103,19 +103,27 @@ void TLumoraSvgRendererBase::DrawMarker(const std::string& id, const TLumoraSvgM
   // Without orient a marker stays upright.
   const float turn = MarkerTurn(GetAttr(marker, "orient", "0"), at.Angle, isStart);
   if (turn != 0) m = MatrixMultiply(m, MatrixRotate(turn));
-  if (units != "userSpaceOnUse") m = MatrixMultiply(m, MatrixScale(state.StrokeWidth, state.StrokeWidth));
+  if (units != "userSpaceOnUse") m = MatrixMultiply(m, MatrixScale(strokeWidth, strokeWidth));
   m = MatrixMultiply(m, MatrixTranslate(-(refX - vbx) * sx, -(refY - vby) * sy));
   m = MatrixMultiply(m, MatrixScale(sx, sy));
-  m = MatrixMultiply(m, MatrixTranslate(-vbx, -vby));
+  return MatrixMultiply(m, MatrixTranslate(-vbx, -vby));
+}
+
+void TLumoraSvgRendererBase::DrawMarker(const std::string& id, const TLumoraSvgMarkerVertex& at,
+                                        const TLumoraSvgState& state, bool isStart) {
+  const auto found = Ids.find(id);
+  if (found == Ids.end()) return;
+  const TDOMElement* marker = found->second;
+  if (ClassifySvgTag(marker->TagName) != TLumoraSvgTag::Marker) return;
 
   SaveState();
-  ConcatTransform(m);
   {
     TMarkerScope scope(Context, MarkerDepth, state);
     // Marker content inherits from the document root, not from the element
-    // that uses the marker.
+    // that uses the marker; its own lengths scale with its font.
     TLumoraSvgState markerState;
     ComputeState(markerState, marker, State);
+    ConcatTransform(MarkerTransform(marker, at, markerState.FontSize, state.StrokeWidth, isStart));
     RenderChildren(marker, markerState);
   }
   RestoreState();

@@ -237,6 +237,11 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
                    const std::vector<TLumoraSvgMarkerVertex>& vertices);
   void DrawMarker(const std::string& id, const TLumoraSvgMarkerVertex& at,
                   const TLumoraSvgState& state, bool isStart);
+  // The frame of a marker's content at a vertex: turned by orient, scaled by
+  // the stroke width unless in user units, then by its viewBox with refX and
+  // refY on the vertex. Its lengths scale with `fontSize` and the viewport.
+  TLumoraSvgMatrix MarkerTransform(const TDOMElement* marker, const TLumoraSvgMarkerVertex& at,
+                                   float fontSize, float strokeWidth, bool isStart) const;
 
   // One element's outline for a clip, every point mapped by m; paints
   // nothing. `font` sizes em lengths.

@@ -326,6 +326,17 @@ TEST(SvgShapes, MarkerViewBoxAndReferencePoint) {
       << log;
 }
 
+TEST(SvgShapes, MarkerLengthsScaleWithTheMarkersFontAndTheViewport) {
+  // In the 300 x 150 viewport: markerWidth 1em = 8 and markerHeight 8% = 12
+  // scale the 8 x 8 viewBox by (1, 1.5); refX 0.5em = 4 and refY 1ex = 4.
+  const std::string log = Draw(
+      "<marker id='m' font-size='8' viewBox='0 0 8 8' markerWidth='1em' markerHeight='8%' "
+      "refX='0.5em' refY='1ex' orient='0'/><path d='M0 0 L5 0' marker-end='url(#m)'/>");
+  EXPECT_NE(log.find("SaveState\nConcatTransform 1 0 0 1.5 1 -6\nRestoreState\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST(SvgShapes, MarkerContentAndContextPaint) {
   const std::string log = Draw(
       "<g fill='blue'><marker id='m'><rect width='1' height='1' fill='context-stroke'/>"
