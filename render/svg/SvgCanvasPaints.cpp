@@ -303,12 +303,13 @@ void TLumoraSvgCanvasRenderer::FillWithPattern(const TLumoraSvgState& state, boo
   // pattern transform.
   const float contentW = bw, contentH = bh;
 
-  float tx = info.X, ty = info.Y, tw = info.Width, th = info.Height;
+  float tx = 0, ty = 0, tw = 0, th = 0;
+  info.ResolveTile(LengthBasis(State.FontSize), tx, ty, tw, th);
   if (!info.UserSpaceUnits) {
-    tx = info.X * bw + bx;
-    ty = info.Y * bh + by;
-    tw = info.Width * bw;
-    th = info.Height * bh;
+    tx = tx * bw + bx;
+    ty = ty * bh + by;
+    tw *= bw;
+    th *= bh;
   }
 
   Canvas->SaveState();

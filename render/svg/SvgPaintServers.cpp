@@ -44,6 +44,23 @@ bool IsPercentage(std::string_view text) {
 
 using TGeometrySpan = std::span<const TGeometryAttribute>;
 
+// Font and viewport units are kept apart, to be resolved where the pattern
+// paints.
+void ReadTileLength(std::string_view text, float& value, TLumoraSvgTileUnit& unit) {
+  text = TrimSvgBlanks(text);
+  const std::string_view number = text.size() > 2 ? text.substr(0, text.size() - 2) : text;
+  unit = TLumoraSvgTileUnit::Plain;
+  if (IsPercentage(text)) {
+    unit = TLumoraSvgTileUnit::Percent;
+  } else if (text.size() > 2 && text.ends_with("em") && !text.ends_with("rem")) {
+    unit = TLumoraSvgTileUnit::Em;
+  } else if (text.size() > 2 && text.ends_with("ex")) {
+    unit = TLumoraSvgTileUnit::Ex;
+  }
+  value = unit == TLumoraSvgTileUnit::Em || unit == TLumoraSvgTileUnit::Ex ? SvgStrToFloat(number)
+                                                                           : ParseLength(text);
+}
+
 // The attributes the element gives; the others keep their defaults.
 void ReadGeometry(const TDOMElement* element, TGeometrySpan attributes,
                   TLumoraSvgGradient& gradient) {
@@ -220,11 +237,11 @@ bool TLumoraSvgPaintServers::GetPatternInfo(const TLumoraSvgIdMap& ids, const st
 void TLumoraSvgPaintServers::ReadPatternAttributes(const TLumoraSvgIdMap& ids,
                                                    TLumoraSvgPatternInfo& info,
                                                    const TDOMElement* pattern) {
-  if (HasSvgAttribute(pattern, "x")) info.X = ParseLength(pattern->GetAttribute("x"));
-  if (HasSvgAttribute(pattern, "y")) info.Y = ParseLength(pattern->GetAttribute("y"));
-  if (HasSvgAttribute(pattern, "width")) info.Width = ParseLength(pattern->GetAttribute("width"));
-  if (HasSvgAttribute(pattern, "height"))
-    info.Height = ParseLength(pattern->GetAttribute("height"));
+  const std::pair<std::string_view, float*> tile[] = {
+      {"x", &info.X}, {"y", &info.Y}, {"width", &info.Width}, {"height", &info.Height}};
+  for (size_t i = 0; i < std::size(tile); ++i)
+    if (HasSvgAttribute(pattern, tile[i].first))
+      ReadTileLength(pattern->GetAttribute(tile[i].first), *tile[i].second, info.TileUnits[i]);
   if (HasSvgAttribute(pattern, "viewBox")) {
     ParseViewBox(pattern->GetAttribute("viewBox"), info.ViewBoxX, info.ViewBoxY, info.ViewBoxWidth,
                  info.ViewBoxHeight);
@@ -281,6 +298,30 @@ void TLumoraSvgPaintServers::Clear() {
   Gradients.clear();
   Patterns.clear();
   ImageSearchSteps = kMaxSvgImageSearchSteps;
+}
+
+void TLumoraSvgPatternInfo::ResolveTile(const TLumoraSvgLengthBasis& basis, float& x, float& y,
+                                        float& width, float& height) const {
+  float* values[] = {&x, &y, &width, &height};
+  const float given[] = {X, Y, Width, Height};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    float value = given[i];
+    switch (TileUnits[i]) {
+      case TLumoraSvgTileUnit::Em:
+        value *= basis.FontSize;
+        break;
+      case TLumoraSvgTileUnit::Ex:
+        value *= basis.FontSize / 2;
+        break;
+      case TLumoraSvgTileUnit::Percent:
+        // In bounding-box units the fraction already is the share.
+        if (UserSpaceUnits) value *= i % 2 == 0 ? basis.ViewportWidth : basis.ViewportHeight;
+        break;
+      case TLumoraSvgTileUnit::Plain:
+        break;
+    }
+    *values[i] = value;
+  }
 }
 
 }  // namespace lumora

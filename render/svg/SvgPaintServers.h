@@ -2,6 +2,7 @@
 // merged with their href templates on first use, and handed to the painter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "render/foundation/WebColor.h"
 #include "render/svg/SvgElementWalk.h"
 #include "render/svg/SvgState.h"
+#include "render/svg/SvgValues.h"
 
 namespace lumora {
 
@@ -69,10 +71,16 @@ class TLumoraSvgGradient {
   bool HasSpread = false;
 };
 
+// How a pattern tile's x, y, width or height was written: a percentage is
+// kept as a fraction, em and ex lengths as their number.
+enum class TLumoraSvgTileUnit : uint8_t { Plain, Percent, Em, Ex };
+
 struct TLumoraSvgPatternInfo {
   // The image element found in the pattern; empty when none.
   std::string ImageHref;
   float X = 0, Y = 0, Width = 0, Height = 0;
+  // The units of X, Y, Width and Height, in that order.
+  std::array<TLumoraSvgTileUnit, 4> TileUnits{};
   // A viewBox with positive width and height was given.
   bool HasViewBox = false;
   float ViewBoxX = 0, ViewBoxY = 0, ViewBoxWidth = 0, ViewBoxHeight = 0;
@@ -89,6 +97,10 @@ struct TLumoraSvgPatternInfo {
 
   // A positive tile with content or an image.
   bool IsUsable() const { return Width > 0 && Height > 0 && (HasContent || !ImageHref.empty()); }
+  // The tile in the units patternUnits names: em and ex scale with the font,
+  // and in user space a percentage is a share of the viewport.
+  void ResolveTile(const TLumoraSvgLengthBasis& basis, float& x, float& y, float& width,
+                   float& height) const;
 };
 
 // The paint servers of one loaded document.

@@ -211,6 +211,36 @@ TEST(SvgPaintServers, Patterns) {
   EXPECT_FALSE(r.IsPatternRef("none"));
 }
 
+TEST(SvgPaintServers, PatternTilesResolveFontAndViewportLengthsWhereTheyPaint) {
+  const TLumoraSvgLengthBasis basis{200, 100, 10};
+  struct Case {
+    const char* Name;
+    std::string Attributes;
+    float X, Y, Width, Height;
+  } cases[] = {
+      {"user space", "patternUnits='userSpaceOnUse' x='10%' y='1em' width='2em' height='1ex'", 20,
+       10, 20, 5},
+      {"user space shares of the viewport",
+       "patternUnits='userSpaceOnUse' width='25%' height='50%'", 0, 0, 50, 50},
+      // In bounding-box units a percentage already is the share of the box.
+      {"bounding box", "x='10%' width='25%' height='0.5'", 0.1f, 0, 0.25f, 0.5f},
+      {"plain numbers", "patternUnits='userSpaceOnUse' x='3' width='4px' height='1in'", 3, 0, 4,
+       96},
+  };
+  for (const Case& c : cases) {
+    TRecordingSvgRenderer r;
+    ASSERT_TRUE(r.LoadText("<svg><pattern id='p' " + c.Attributes + "><g/></pattern></svg>"));
+    TLumoraSvgPatternInfo info;
+    EXPECT_TRUE(r.GetPatternInfo("p", info)) << c.Name;
+    float x = -1, y = -1, width = -1, height = -1;
+    info.ResolveTile(basis, x, y, width, height);
+    EXPECT_FLOAT_EQ(x, c.X) << c.Name;
+    EXPECT_FLOAT_EQ(y, c.Y) << c.Name;
+    EXPECT_FLOAT_EQ(width, c.Width) << c.Name;
+    EXPECT_FLOAT_EQ(height, c.Height) << c.Name;
+  }
+}
+
 TEST(SvgPaintServers, ImageSearchFanOutIsBounded) {
   // Each level holds ten uses of the level below: the search would visit
   // 10^9 elements without its budget.
