@@ -168,14 +168,20 @@ bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
   }
   const std::string href = image ? GetHref(image) : std::string();
   if (!href.empty()) {
-    const float font = State.FontSize;
-    const float w = LengthAttr(image, "width", kX, font);
-    const float h = LengthAttr(image, "height", kY, font);
-    if (!(w > 0 && h > 0)) return false;
     // An image that may not be read masks nothing, as one that fails to load.
     const std::string resolved = ResolveImageHref(href);
-    if (resolved.empty()) return false;
-    BeginMask(resolved, LengthAttr(image, "x", kX, font), LengthAttr(image, "y", kY, font), w, h);
+    TLumoraSvgImagePlacement at;
+    if (resolved.empty() || !PlaceImage(image, resolved, State.FontSize, at)) return false;
+    // Where the picture leaves the box uncovered there is nothing to show
+    // through; with slice the box cuts the picture.
+    if (at.Sized) {
+      if (at.Slice)
+        EmitRectOutline(*this, at.X, at.Y, at.Width, at.Height, 0, 0);
+      else
+        EmitRectOutline(*this, at.PictureX, at.PictureY, at.PictureWidth, at.PictureHeight, 0, 0);
+      ClipToPath();
+    }
+    BeginMask(resolved, at.PictureX, at.PictureY, at.PictureWidth, at.PictureHeight);
     return true;
   }
 

@@ -31,6 +31,16 @@
 
 namespace lumora {
 
+// An image element's box and where its picture lies in it: fitted by
+// preserveAspectRatio when the picture's size is known, else stretched over
+// the box. With slice the picture overflows the box, which then clips it.
+struct TLumoraSvgImagePlacement {
+  float X = 0, Y = 0, Width = 0, Height = 0;
+  float PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
+  bool Sized = false;
+  bool Slice = false;
+};
+
 // The path hooks are those of a path sink, so parsed path data is emitted
 // straight into the renderer.
 class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
@@ -229,6 +239,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   void RenderPoly(const TDOMElement* element, const TLumoraSvgState& state, bool closed);
   void RenderPathElement(const TDOMElement* element, const TLumoraSvgState& state);
   void RenderImage(const TDOMElement* element, const TLumoraSvgState& state);
+  // Where an image element shows its picture, as drawing and masking use
+  // it; false when it has no positive size.
+  bool PlaceImage(const TDOMElement* element, const std::string& resolved, float font,
+                  TLumoraSvgImagePlacement& placement);
 
   // The markers of a line, polyline, polygon or path at its vertices: the
   // start marker at the first, the end marker at the last, mid markers

@@ -248,12 +248,8 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
   EndWrappers(wrappers);
 }
 
-void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumoraSvgState& state) {
-  const std::string href = GetHref(element);
-  if (href.empty()) return;
-  const std::string resolved = ResolveImageHref(href);
-  if (resolved.empty()) return;
-  const float font = state.FontSize;
+bool TLumoraSvgRendererBase::PlaceImage(const TDOMElement* element, const std::string& resolved,
+                                        float font, TLumoraSvgImagePlacement& placement) {
   float w = LengthAttr(element, "width", kX, font);
   float h = LengthAttr(element, "height", kY, font);
   // A missing size comes from the picture, keeping its proportions.
@@ -263,21 +259,34 @@ void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumo
   const bool hasW = HasSvgAttribute(element, "width"), hasH = HasSvgAttribute(element, "height");
   if (sized && !hasW) w = hasH ? h * imageWidth / imageHeight : imageWidth;
   if (sized && !hasH) h = hasW ? w * imageHeight / imageWidth : imageHeight;
-  if (!(w > 0 && h > 0)) return;
+  if (!(w > 0 && h > 0)) return false;
   const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  placement = {x, y, w, h, x, y, w, h, sized, false};
   const TLumoraSvgAspectRatio aspect =
       ParseAspectRatio(element->GetAttribute("preserveAspectRatio"));
-  if (!sized || aspect.None) {
-    DrawImage(resolved, x, y, w, h);
-  } else {
-    if (aspect.Slice) {
-      EmitRectOutline(*this, x, y, w, h, 0, 0);
-      ClipToPath();
-    }
-    const TLumoraSvgMatrix m = ViewBoxTransform(0, 0, imageWidth, imageHeight, aspect, x, y, w, h);
-    DrawImage(resolved, m.E, m.F, imageWidth * m.A, imageHeight * m.D);
+  if (!sized || aspect.None) return true;
+  placement.Slice = aspect.Slice;
+  const TLumoraSvgMatrix m = ViewBoxTransform(0, 0, imageWidth, imageHeight, aspect, x, y, w, h);
+  placement.PictureX = m.E;
+  placement.PictureY = m.F;
+  placement.PictureWidth = imageWidth * m.A;
+  placement.PictureHeight = imageHeight * m.D;
+  return true;
+}
+
+void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumoraSvgState& state) {
+  const std::string href = GetHref(element);
+  if (href.empty()) return;
+  const std::string resolved = ResolveImageHref(href);
+  if (resolved.empty()) return;
+  TLumoraSvgImagePlacement at;
+  if (!PlaceImage(element, resolved, state.FontSize, at)) return;
+  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  if (at.Slice) {
+    EmitRectOutline(*this, at.X, at.Y, at.Width, at.Height, 0, 0);
+    ClipToPath();
   }
+  DrawImage(resolved, at.PictureX, at.PictureY, at.PictureWidth, at.PictureHeight);
   EndWrappers(wrappers);
 }
 

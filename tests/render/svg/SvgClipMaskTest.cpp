@@ -139,6 +139,48 @@ TEST(SvgClipMask, Masks) {
   for (const ClipCase& c : cases) EXPECT_EQ(Draw(c.Content), c.Log) << c.Name;
 }
 
+// Every picture is 20 x 10, so preserveAspectRatio has something to fit.
+class TWideImages : public svgtest::TRecordingSvgRenderer {
+ protected:
+  bool ImageSize(const std::string&, float& w, float& h) override {
+    w = 20;
+    h = 10;
+    return true;
+  }
+};
+
+std::string Outline(float x, float y, float w, float h) {
+  using svgtest::Num;
+  return "MoveTo " + Num(x) + " " + Num(y) + "\nLineTo " + Num(x + w) + " " + Num(y) + "\nLineTo " +
+         Num(x + w) + " " + Num(y + h) + "\nLineTo " + Num(x) + " " + Num(y + h) +
+         "\nClosePath\nClipToPath\n";
+}
+
+TEST(SvgClipMask, MaskImagesAreFittedAsDrawnImagesAre) {
+  const auto masked = [](const std::string& imageAttributes) {
+    TWideImages r;
+    r.InterceptText = true;
+    if (!r.LoadText("<svg><mask id='m'><image href='data:,m' " + imageAttributes + "/></mask>" +
+                    Group("mask='url(#m)'") + "</svg>"))
+      return std::string("not loaded");
+    return r.Render();
+  };
+  const std::string square = "width='100' height='100'";
+  const ClipCase cases[] = {
+      // Nothing shows through where the picture leaves the box bare.
+      {"meet by default", square, Outline(0, 25, 100, 50) + "BeginMask data:,m 0 25 100 50\n"},
+      {"slice overflows the box, which cuts it", square + " preserveAspectRatio='xMinYMid slice'",
+       Outline(0, 0, 100, 100) + "BeginMask data:,m 0 0 200 100\n"},
+      {"none stretches", square + " preserveAspectRatio='none'",
+       Outline(0, 0, 100, 100) + "BeginMask data:,m 0 0 100 100\n"},
+      {"a missing size is the picture's", "x='5'",
+       Outline(5, 0, 20, 10) + "BeginMask data:,m 5 0 20 10\n"},
+  };
+  for (const ClipCase& c : cases)
+    EXPECT_EQ(masked(c.Content), "SaveState\n" + c.Log + kText + "EndMask\nRestoreState\n")
+        << c.Name;
+}
+
 TEST(SvgClipMask, RulesVisibilityAndLengthsOfClipContent) {
   const ClipCase cases[] = {
       {"clip-rule evenodd on every child",
