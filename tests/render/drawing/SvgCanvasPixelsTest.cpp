@@ -125,6 +125,17 @@ TEST(SvgReferencePictures, PathsMarkersPaintsAndDashesMatchTheIndependentRendere
                          "dash-offset", "colour-functions"});
 }
 
+// Dashes, markers and pattern tiles in font and viewport units, mask
+// pictures fitted by preserveAspectRatio, and more forms of arcs, clips,
+// colours, dashes, gradients, lengths, markers and viewports.
+TEST(SvgReferencePictures, UnitsFittedMasksAndMoreFormsMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"dash-units", "marker-units", "pattern-units", "mask-image-fit",
+                         "arc-radii", "clip-use-group", "colour-notations", "dash-dots",
+                         "gradient-spread", "gradient-stroke", "length-units", "markers-curves",
+                         "nested-viewports", "viewport-slice"});
+}
+
 TEST(SvgReferencePictures, TheComparisonCatchesAWrongColourButNotAShiftedEdge) {
   QImage expected(20, 20, QImage::Format_ARGB32_Premultiplied);
   expected.fill(Qt::transparent);
