@@ -13,6 +13,10 @@ namespace lumora {
 
 class TLumoraRenderItem;
 
+// One per grid position, so a large table holds millions: only what layout
+// rewrites or reads at every position is kept here. The borders and the
+// declared width a cell gives its column and row are recorded there as the
+// cell is added; its declared height is read from its box.
 struct TLumoraTableCell {
   TLumoraRenderItem* Item = nullptr;  // not owned; null for an empty position
   int32_t ColSpan = 1;
@@ -22,9 +26,6 @@ struct TLumoraTableCell {
   // The min-content outer width of the content alone, below a declared
   // width, written by layout.
   float FloorWidth = 0;
-  TLumoraMargins Borders;
-  TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
-  TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
 };
 
 struct TLumoraTableColumn {
@@ -62,11 +63,13 @@ class TLumoraTableGrid {
   // --- Building ---
 
   // Both return false, adding nothing, when the grid would pass its cell
-  // bound; the row's cells are then left out as well.
+  // bound; the row's cells are then left out as well. A cell's borders go
+  // into the records of its first column and its row (the narrowest
+  // nonzero width), and the topmost declared width of a cell spanning one
+  // column becomes the column's.
   bool AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight);
   bool AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int32_t rowSpan,
-               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth,
-               const TLumoraCssLength& cssHeight);
+               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth);
   // Whether a cell starting above reaches down into this position of the row
   // being built (the last row).
   bool IsCovered(int32_t row, int32_t col) const;

@@ -155,7 +155,7 @@ void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
     const TLumoraCssProperties& css = cell.Element->GetCss();
     const int32_t colSpan = ReadSpan(*cell.Element, "colspan", kMaxColSpan);
     const int32_t rowSpan = ReadSpan(*cell.Element, "rowspan", kMaxRowSpan);
-    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width, css.Height);
+    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width);
   }
 }
 
@@ -453,8 +453,9 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
-      if (!cell.CssHeight.IsPredefined() && !IsPercent(cell.CssHeight)) {
-        cssHeight = cell.CssHeight.Value();
+      const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;
+      if (!declaredHeight.IsPredefined() && !IsPercent(declaredHeight)) {
+        cssHeight = declaredHeight.Value();
         if (!quirks && box.Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
           cssHeight += box.OutlineHeight();
       }

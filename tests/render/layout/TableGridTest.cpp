@@ -29,7 +29,7 @@ struct TGridBuilder {
   TLumoraRenderItem* Cell(int32_t colSpan = 1, int32_t rowSpan = 1, TLumoraMargins borders = {},
                           TLumoraCssLength width = Auto()) {
     TLumoraRenderItem* box = Box();
-    Grid.AddCell(box, colSpan, rowSpan, borders, width, Auto());
+    Grid.AddCell(box, colSpan, rowSpan, borders, width);
     return box;
   }
   // Which cell box stands at each position, row by row; -1 for an empty one.
