@@ -62,9 +62,14 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   RecordBorder(column.BorderRight, borders.Right);
   RecordBorder(row.BorderTop, borders.Top);
   RecordBorder(row.BorderBottom, borders.Bottom);
-  if (colSpan <= 1 && !cssWidth.IsPredefined() && column.CssWidth.IsPredefined()) {
+  if (colSpan <= 1 && !cssWidth.IsPredefined() && column.CssWidth.IsPredefined())
     column.CssWidth = cssWidth;
-    column.WidthRow = rowIndex;
+  if (rowIndex == 0) {
+    if (Columns.size() < static_cast<size_t>(length)) Columns.resize(static_cast<size_t>(length));
+    for (int64_t k = col; k < length; ++k) {
+      Columns[static_cast<size_t>(k)].FirstRowWidth = cssWidth;
+      Columns[static_cast<size_t>(k)].FirstRowSpan = colSpan;
+    }
   }
 
   LongestRow = std::max(LongestRow, length);

@@ -85,6 +85,17 @@ bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b)
          a.SizeMode == b.SizeMode;
 }
 
+// The border-box width a cell declares in pixels; 0 for none, a
+// percentage or a keyword.
+float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  if (css.Width.IsPredefined() || IsPercent(css.Width)) return 0;
+  float width = css.Width.ResolvePercent(0);
+  if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
+    width += cell.Padding.Width() + cell.Borders.Width();
+  return std::max(width, 0.0f);
+}
+
 // Runs Init on a child and puts what it returns in its place.
 TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
   if (std::unique_ptr<TLumoraRenderItem> replacement = child->Init()) {
@@ -413,22 +424,35 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         sumMin += grid.Columns[k].MinWidth;
         sumMax += grid.Columns[k].MaxWidth;
       }
+      // The spacing between the spanned columns is part of the cell.
+      const float inner = BorderSpacingX * static_cast<float>(last - c);
+      float cellMin = cell.MinWidth - inner, cellMax = cell.MaxWidth - inner;
+      const float declared = DeclaredOuterWidth(*cell.Item);
+      if (declared > 0) {
+        cellMin = std::max(cellMin, declared - inner);
+        cellMax = std::max(cellMax, declared - inner);
+      }
+      const bool autoFirst = declared > 0;
       const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
-      if (cell.MinWidth > sumMin) grid.DistributeMinWidth(cell.MinWidth - sumMin, c, spanEnd);
-      if (cell.MaxWidth > sumMax) grid.DistributeMaxWidth(cell.MaxWidth - sumMax, c, spanEnd);
+      if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
+      if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
     }
   }
 }
 
 void TLumoraRenderTable::MeasureDeclaredOutlines() {
   TLumoraTableGrid& grid = *Grid;
+  for (TLumoraTableColumn& column : grid.Columns) column.CssOutline = 0;
+  if (grid.RowCount == 0) return;
   for (int32_t c = 0; c < grid.ColCount; ++c) {
-    TLumoraTableColumn& column = grid.Columns[c];
-    column.CssOutline = 0;
-    if (column.WidthRow < 0) continue;
-    const TLumoraRenderItem* cell = grid.Cells[column.WidthRow][c].Item;
-    if (cell && cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
-      column.CssOutline = cell->Padding.Width() + cell->Borders.Width();
+    const TLumoraRenderItem* cell = grid.Cells[0][c].Item;
+    if (!cell) continue;
+    const int32_t last = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{c} + grid.Cells[0][c].ColSpan - 1, grid.ColCount - 1));
+    float outline = -BorderSpacingX * static_cast<float>(last - c);
+    if (cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
+      outline += cell->Padding.Width() + cell->Borders.Width();
+    for (int32_t k = c; k <= last; ++k) grid.Columns[k].CssOutline = outline;
   }
 }
 
