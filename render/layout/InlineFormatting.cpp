@@ -57,6 +57,25 @@ void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
   }
 }
 
+// Calls visit for each float the context placed: a floating child, or one
+// inside the inline elements the walk goes into. Floats inside a float move
+// with it.
+template <typename TVisit>
+void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
+  std::vector<TLumoraRenderItem*> pending{&root};
+  while (!pending.empty()) {
+    TLumoraRenderItem* item = pending.back();
+    pending.pop_back();
+    for (auto& child : item->Children) {
+      const TLumoraCssProperties& css = CssOf(*child);
+      if (css.Float != TLumoraElementFloat::None)
+        visit(*child);
+      else if (css.Display == TLumoraDisplay::Inline)
+        pending.push_back(child.get());
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInlineContext::Init() {
@@ -267,8 +286,15 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
 }
 
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {
-  if (LineBoxes.empty()) return;
-  const float bottom = LineBoxes.back()->GetBottom();
+  // The content a cell aligns is its lines and its floats, which its height
+  // holds as well.
+  bool hasContent = !LineBoxes.empty();
+  float bottom = hasContent ? LineBoxes.back()->GetBottom() : 0.0f;
+  ForEachPlacedFloat(*this, [&](const TLumoraRenderItem& box) {
+    bottom = std::max(bottom, box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
+    hasContent = true;
+  });
+  if (!hasContent) return;
   float dy = 0;
   if (Pos.Height > bottom) {
     const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
@@ -278,6 +304,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
   if (dy == 0) return;
   for (auto& line : LineBoxes) line->ShiftY(dy);
   ShiftInlineElements(*this, dy);
+  ForEachPlacedFloat(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {
