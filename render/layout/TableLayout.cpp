@@ -10,6 +10,7 @@
 #include "render/dom/Element.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/InlineFormatting.h"
 #include "render/layout/LayoutSupport.h"
 
 namespace lumora {
@@ -94,6 +95,23 @@ float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
   if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
     width += cell.Padding.Width() + cell.Borders.Width();
   return std::max(width, 0.0f);
+}
+
+// A cell of text alone that its narrowest layout kept on one line takes the
+// same width at any width: its max-content width is its min-content width,
+// and a second measure would only repeat the first (the common cell of a
+// large table). Widths that depend on the containing block rule it out.
+bool IsOneLineOfText(const TLumoraRenderItem& cell) {
+  const auto* context = dynamic_cast<const TLumoraRenderInlineContext*>(&cell);
+  if (!context || context->GetLineBoxes().size() > 1) return false;
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  if (!css.Width.IsPredefined() || IsPercent(css.MinWidth) || IsPercent(css.MaxWidth) ||
+      css.TextIndent.Value() != 0)
+    return false;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : cell.Children)
+    if (!child->Element || child->Element->GetCss().Display != TLumoraDisplay::InlineText)
+      return false;
+  return true;
 }
 
 // Runs Init on a child and puts what it returns in its place.
@@ -395,7 +413,8 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
           box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
         } else {
           cell.MinWidth = cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
-          cell.MaxWidth = layOut(box, available, smMeasuring);
+          cell.MaxWidth =
+              IsOneLineOfText(box) ? cell.MinWidth : layOut(box, available, smMeasuring);
         }
       }
     }
