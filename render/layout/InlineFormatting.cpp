@@ -60,19 +60,20 @@ void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
 // Calls visit for each float the context placed: a floating child, or one
 // inside the inline elements the walk goes into. Floats inside a float move
 // with it.
+// Every cell of a table asks, so text alone costs no allocation.
 template <typename TVisit>
 void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
-  std::vector<TLumoraRenderItem*> pending{&root};
-  while (!pending.empty()) {
-    TLumoraRenderItem* item = pending.back();
-    pending.pop_back();
+  std::vector<TLumoraRenderItem*> pending;  // inline elements still to search
+  for (TLumoraRenderItem* item = &root; item;) {
     for (auto& child : item->Children) {
       const TLumoraCssProperties& css = CssOf(*child);
       if (css.Float != TLumoraElementFloat::None)
         visit(*child);
-      else if (css.Display == TLumoraDisplay::Inline)
+      else if (css.Display == TLumoraDisplay::Inline && !child->Children.empty())
         pending.push_back(child.get());
     }
+    item = pending.empty() ? nullptr : pending.back();
+    if (item) pending.pop_back();
   }
 }
 
