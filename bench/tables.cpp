@@ -1,12 +1,16 @@
 // Tables: a page holding one table of 2,000 rows by 10 columns, built into
 // boxes, laid out at 1024 px and painted through the fixed-metrics
 // container; and a nest of tables 20 deep, each cell holding the next table,
-// whose layout must not multiply with the depth.
+// whose layout must not multiply with the depth; and the large table of
+// tools/make_table_page.py (50 short cells a row), built and laid out whole,
+// with the peak it holds per cell.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "HeapCounter.h"
 #include "render/dom/Document.h"
 #include "render/layout/RenderTree.h"
 #include "render/layout/TableLayout.h"
@@ -28,6 +32,18 @@ const std::string& BigTable() {
     return html + "</table></body></html>";
   }();
   return page;
+}
+
+// The page of tools/make_table_page.py.
+std::string LargeTable(int rows, int columns) {
+  std::string html = "<!DOCTYPE html><html><body><table id=t border=1>\n";
+  for (int r = 0; r < rows; ++r) {
+    html += "<tr>";
+    for (int c = 0; c < columns; ++c)
+      html += "<td>r" + std::to_string(r) + "c" + std::to_string(c) + "</td>";
+    html += "</tr>\n";
+  }
+  return html + "</table></body></html>\n";
 }
 
 std::string NestedTables(int depth) {
@@ -71,6 +87,28 @@ void BM_TablePaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TablePaint)->Unit(benchmark::kMillisecond);
+
+// Parse, style, boxes and layout at 1024 px of rows x 50 cells; peak_per_cell
+// is the most the heap and the pool held at once, over the cells.
+void BM_LargeTableWhole(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), columns = 50;
+  const std::string html = LargeTable(rows, columns);
+  testing::TFakeContainer container;
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = bench_heap::Held();
+    bench_heap::StartPeak();
+    auto document = Build(html, container);
+    benchmark::DoNotOptimize(document->Render(1024));
+    peak = std::max(peak, bench_heap::Peak() - before);
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  const double cells = static_cast<double>(rows) * columns;
+  state.counters["peak_per_cell"] = static_cast<double>(peak) / cells;
+}
+BENCHMARK(BM_LargeTableWhole)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_NestedTablesLayout(benchmark::State& state) {
   testing::TFakeContainer container;

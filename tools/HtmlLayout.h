@@ -63,10 +63,24 @@ inline std::string LayoutBoxName(const TLumoraRenderItem& item) {
   return name;
 }
 
+// About what one line of a dump takes: indent, class, name and four numbers.
+inline constexpr size_t kDumpBytesPerBox = 80;
+
 // The tree below the root box, without recursion: layout bounds its depth,
 // but a dump need not rely on that.
 inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
+  // Sized for the whole dump at once: a page of a million boxes makes a dump
+  // of tens of megabytes, which growing step by step copied over and over.
+  size_t boxes = 0;
+  std::vector<const TLumoraRenderItem*> counting{&root};
+  while (!counting.empty()) {
+    const TLumoraRenderItem* item = counting.back();
+    counting.pop_back();
+    ++boxes;
+    for (const auto& child : item->Children) counting.push_back(child.get());
+  }
   std::string out;
+  out.reserve(boxes * kDumpBytesPerBox);
   struct TEntry {
     const TLumoraRenderItem* Item;
     int Depth;
@@ -85,10 +99,11 @@ inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
     const float y = (fixed ? 0 : entry.OriginY) + item.Pos.Y;
     out.append(static_cast<size_t>(entry.Depth) * 2, ' ');
     const bool text = item.Element && item.Element->GetCss().Display == TLumoraDisplay::InlineText;
-    if (!text) out += std::string(item.ClassName()) + " ";
-    out += LayoutBoxName(item) + " x=" + LayoutNumberText(x) + " y=" + LayoutNumberText(y) +
-           " w=" + LayoutNumberText(item.Pos.Width) + " h=" + LayoutNumberText(item.Pos.Height) +
-           "\n";
+    if (!text) out.append(item.ClassName()).append(" ");
+    out.append(LayoutBoxName(item)).append(" x=").append(LayoutNumberText(x));
+    out.append(" y=").append(LayoutNumberText(y));
+    out.append(" w=").append(LayoutNumberText(item.Pos.Width));
+    out.append(" h=").append(LayoutNumberText(item.Pos.Height)).append("\n");
     // Everything inside a table is placed in the table's content box, rows
     // and cells too, so row groups and rows pass their own origin on.
     const bool tablePart = item.Kind == TLumoraRenderItemKind::TablePart ||

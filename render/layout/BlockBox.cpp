@@ -186,6 +186,24 @@ TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
 
 }  // namespace
 
+// --- Pool cells ---
+
+namespace {
+
+size_t BlockCellSize(size_t size) {
+  return std::max({size, sizeof(TLumoraRenderBlockContext), sizeof(TLumoraRenderInlineContext)});
+}
+
+}  // namespace
+
+void* TLumoraRenderBlock::operator new(size_t size) {
+  return AllocateCssObject(BlockCellSize(size));
+}
+
+void TLumoraRenderBlock::operator delete(void* cell, size_t size) noexcept {
+  FreeCssObject(cell, BlockCellSize(size));
+}
+
 // --- Initialisation ---
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlock::Init() {

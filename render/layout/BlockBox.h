@@ -13,6 +13,14 @@ namespace lumora {
 
 class TLumoraRenderBlock : public TLumoraRenderItem {
  public:
+  // Init replaces a block by the context box that lays its content out.
+  // Every box of this family takes a pool cell of one size, the largest
+  // context's, so the cell each replaced block gives back serves the next
+  // replacement; with cells sized by class, a page kept a dead block per
+  // block of inline content (a third of a table cell's boxes).
+  static void* operator new(size_t size);
+  static void operator delete(void* cell, size_t size) noexcept;
+
   explicit TLumoraRenderBlock(TLumoraElement* element,
                               TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
       : TLumoraRenderItem(element, kind) {}

@@ -57,6 +57,26 @@ void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
   }
 }
 
+// Calls visit for each float the context placed: a floating child, or one
+// inside the inline elements the walk goes into. Floats inside a float move
+// with it.
+// Every cell of a table asks, so text alone costs no allocation.
+template <typename TVisit>
+void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
+  std::vector<TLumoraRenderItem*> pending;  // inline elements still to search
+  for (TLumoraRenderItem* item = &root; item;) {
+    for (auto& child : item->Children) {
+      const TLumoraCssProperties& css = CssOf(*child);
+      if (css.Float != TLumoraElementFloat::None)
+        visit(*child);
+      else if (css.Display == TLumoraDisplay::Inline && !child->Children.empty())
+        pending.push_back(child.get());
+    }
+    item = pending.empty() ? nullptr : pending.back();
+    if (item) pending.pop_back();
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInlineContext::Init() {
@@ -267,8 +287,15 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
 }
 
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {
-  if (LineBoxes.empty()) return;
-  const float bottom = LineBoxes.back()->GetBottom();
+  // The content a cell aligns is its lines and its floats, which its height
+  // holds as well.
+  bool hasContent = !LineBoxes.empty();
+  float bottom = hasContent ? LineBoxes.back()->GetBottom() : 0.0f;
+  ForEachPlacedFloat(*this, [&](const TLumoraRenderItem& box) {
+    bottom = std::max(bottom, box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
+    hasContent = true;
+  });
+  if (!hasContent) return;
   float dy = 0;
   if (Pos.Height > bottom) {
     const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
@@ -278,6 +305,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
   if (dy == 0) return;
   for (auto& line : LineBoxes) line->ShiftY(dy);
   ShiftInlineElements(*this, dy);
+  ForEachPlacedFloat(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {

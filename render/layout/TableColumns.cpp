@@ -20,10 +20,11 @@ bool IsPercent(const TLumoraCssLength& length) {
 }
 
 // The length fixed layout reads for a column: a col element's width wins,
-// then the width a cell of the first row declares; null for none.
+// then the width the first row's cell over it declares; null for none.
 const TLumoraCssLength* FixedLayoutLength(const TLumoraTableColumn& column) {
   if (!column.ColWidth.IsPredefined()) return &column.ColWidth;
-  if (!column.CssWidth.IsPredefined() && column.WidthRow <= 0) return &column.CssWidth;
+  if (column.FirstRowSpan > 0 && !column.FirstRowWidth.IsPredefined())
+    return &column.FirstRowWidth;
   return nullptr;
 }
 
@@ -44,9 +45,11 @@ struct TTrackFields {
   float Track::*End;
 };
 
-// Edges rounded to whole pixels, ties to even. Separate borders leave the
-// spacing before every track; collapsed ones let neighbours overlap by the
-// narrower shared border and the first track reach into the table's border.
+// Edges rounded to whole pixels, ties to even, each from its exact place so
+// that fractional sizes do not add up their rounding. Separate borders leave
+// the spacing before every track; collapsed ones let neighbours overlap by
+// the narrower shared border and the first track reach into the table's
+// border.
 template <typename Track>
 void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float tableBorder,
                  bool collapse, float spacing) {
@@ -56,8 +59,9 @@ void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float
     Track& track = tracks[i];
     if (collapse && i > 0) at -= std::min(tracks[i - 1].*f.BorderAfter, track.*f.BorderBefore);
     track.*f.Start = std::nearbyint(at);
-    track.*f.End = std::nearbyint(at + track.*f.Size);
-    at = track.*f.End + (collapse ? 0 : spacing);
+    at += track.*f.Size;
+    track.*f.End = std::nearbyint(at);
+    if (!collapse) at += spacing;
   }
 }
 
@@ -66,26 +70,41 @@ void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float
 // --- Spanning cells ---
 
 void TLumoraTableGrid::DistributeWidth(float excess, int32_t first, int32_t last,
-                                       float TLumoraTableColumn::*field) {
+                                       float TLumoraTableColumn::*field, bool autoFirst) {
   if (!ValidRange(first, last)) return;
+  // A cell of declared width widens the auto columns it spans when it has
+  // any, and leaves the declared ones as they are.
+  bool onlyAuto = false;
+  if (autoFirst)
+    for (int32_t c = first; c <= last && !onlyAuto; ++c) onlyAuto = IsAutoColumn(Columns[c]);
+  auto takes = [&](const TLumoraTableColumn& column) { return !onlyAuto || IsAutoColumn(column); };
   float total = 0;
-  for (int32_t c = first; c <= last; ++c) total += Columns[c].MaxWidth;
-  float share = excess / static_cast<float>(last - first + 1);
+  int32_t count = 0, firstTaking = -1;
+  for (int32_t c = first; c <= last; ++c) {
+    if (!takes(Columns[c])) continue;
+    total += Columns[c].MaxWidth;
+    ++count;
+    if (firstTaking < 0) firstTaking = c;
+  }
+  float share = excess / static_cast<float>(count);
   float added = 0;
   for (int32_t c = first; c <= last; ++c) {
+    if (!takes(Columns[c])) continue;
     if (total != 0) share = Columns[c].MaxWidth / total * excess;
     Columns[c].*field += share;
     added += share;
   }
-  if (added < excess) Columns[first].*field += excess - added;
+  if (added < excess) Columns[firstTaking].*field += excess - added;
 }
 
-void TLumoraTableGrid::DistributeMinWidth(float excess, int32_t first, int32_t last) {
-  DistributeWidth(excess, first, last, &TLumoraTableColumn::MinWidth);
+void TLumoraTableGrid::DistributeMinWidth(float excess, int32_t first, int32_t last,
+                                          bool autoFirst) {
+  DistributeWidth(excess, first, last, &TLumoraTableColumn::MinWidth, autoFirst);
 }
 
-void TLumoraTableGrid::DistributeMaxWidth(float excess, int32_t first, int32_t last) {
-  DistributeWidth(excess, first, last, &TLumoraTableColumn::MaxWidth);
+void TLumoraTableGrid::DistributeMaxWidth(float excess, int32_t first, int32_t last,
+                                          bool autoFirst) {
+  DistributeWidth(excess, first, last, &TLumoraTableColumn::MaxWidth, autoFirst);
 }
 
 // --- Column widths ---
@@ -105,14 +124,22 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
         continue;
       }
       if (IsPercent(*length)) HasPercentColumns = true;
-      const float outline = length == &column.CssWidth ? column.CssOutline : 0;
-      column.Width = std::max(length->ResolvePercent(available) + outline, 0.0f);
+      // A cell's width is shared evenly among the columns it spans.
+      const bool fromCell = length == &column.FirstRowWidth;
+      const float outline = fromCell ? column.CssOutline : 0;
+      const float span = fromCell ? static_cast<float>(column.FirstRowSpan) : 1;
+      column.Width = std::max((length->ResolvePercent(available) + outline) / span, 0.0f);
       declared += column.Width;
     }
-    if (autoColumns > 0 && declared < available)
+    if (autoColumns > 0 && declared < available) {
       for (TLumoraTableColumn& column : Columns)
         if (!FixedLayoutLength(column))
           column.Width = (available - declared) / static_cast<float>(autoColumns);
+    } else if (autoColumns == 0 && declared > 0 && declared < available) {
+      // Declared columns narrower than the table grow in proportion, as
+      // browsers do.
+      for (TLumoraTableColumn& column : Columns) column.Width *= available / declared;
+    }
     // Declared columns wider than the table widen it, as browsers do.
     minWidth = maxWidth = std::max(available, declared);
     return minWidth;

@@ -19,7 +19,9 @@ void RecordBorder(float& recorded, float width) {
 bool TLumoraTableGrid::AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight) {
   const int64_t rows = static_cast<int64_t>(Cells.size()) + 1;
   if (rows * std::max<int64_t>(LongestRow, 1) > kMaxTableCells) return false;
-  Cells.emplace_back();
+  // Rows are as long as the longest so far, mostly: sized once, they hold
+  // no spare room.
+  Cells.emplace_back().reserve(static_cast<size_t>(LongestRow));
   TLumoraTableRow row;
   row.Item = rowItem;
   row.CssHeight = cssHeight;
@@ -32,8 +34,7 @@ bool TLumoraTableGrid::IsCovered(int32_t row, int32_t col) const {
 }
 
 bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int32_t rowSpan,
-                               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth,
-                               const TLumoraCssLength& cssHeight) {
+                               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth) {
   if (Cells.empty()) return false;
   colSpan = std::clamp(colSpan, 1, kMaxColSpan);
   rowSpan = std::clamp(rowSpan, 1, kMaxRowSpan);
@@ -51,11 +52,25 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   cell.Item = cellItem;
   cell.ColSpan = colSpan;
   cell.RowSpan = rowSpan;
-  cell.Borders = borders;
-  cell.CssWidth = cssWidth;
-  cell.CssHeight = cssHeight;
   cells.push_back(cell);
   cells.resize(static_cast<size_t>(length));
+
+  if (Columns.size() <= static_cast<size_t>(col)) Columns.resize(static_cast<size_t>(col) + 1);
+  TLumoraTableColumn& column = Columns[static_cast<size_t>(col)];
+  TLumoraTableRow& row = Rows.back();
+  RecordBorder(column.BorderLeft, borders.Left);
+  RecordBorder(column.BorderRight, borders.Right);
+  RecordBorder(row.BorderTop, borders.Top);
+  RecordBorder(row.BorderBottom, borders.Bottom);
+  if (colSpan <= 1 && !cssWidth.IsPredefined() && column.CssWidth.IsPredefined())
+    column.CssWidth = cssWidth;
+  if (rowIndex == 0) {
+    if (Columns.size() < static_cast<size_t>(length)) Columns.resize(static_cast<size_t>(length));
+    for (int64_t k = col; k < length; ++k) {
+      Columns[static_cast<size_t>(k)].FirstRowWidth = cssWidth;
+      Columns[static_cast<size_t>(k)].FirstRowSpan = colSpan;
+    }
+  }
 
   LongestRow = std::max(LongestRow, length);
   if (CoveredUntil.size() <= static_cast<size_t>(col)) CoveredUntil.resize(col + 1, -1);
@@ -81,27 +96,13 @@ void TLumoraTableGrid::Finalize() {
   size_t longest = 0;
   for (const TLumoraTableCellList& cells : Cells) longest = std::max(longest, cells.size());
   ColCount = static_cast<int32_t>(longest);
-  for (TLumoraTableCellList& cells : Cells) cells.resize(longest);
-  Columns.assign(longest, TLumoraTableColumn());
+  for (TLumoraTableCellList& cells : Cells) {
+    cells.resize(longest);
+    cells.shrink_to_fit();
+  }
+  Columns.resize(longest);
   CoveredUntil.clear();
   CoveredUntil.shrink_to_fit();
-
-  for (int32_t c = 0; c < ColCount; ++c) {
-    TLumoraTableColumn& column = Columns[c];
-    for (int32_t r = 0; r < RowCount; ++r) {
-      const TLumoraTableCell& cell = Cells[r][c];
-      if (!cell.Item) continue;
-      TLumoraTableRow& row = Rows[r];
-      RecordBorder(column.BorderLeft, cell.Borders.Left);
-      RecordBorder(column.BorderRight, cell.Borders.Right);
-      RecordBorder(row.BorderTop, cell.Borders.Top);
-      RecordBorder(row.BorderBottom, cell.Borders.Bottom);
-      if (cell.ColSpan <= 1 && !cell.CssWidth.IsPredefined() && column.CssWidth.IsPredefined()) {
-        column.CssWidth = cell.CssWidth;
-        column.WidthRow = r;
-      }
-    }
-  }
 }
 
 void TLumoraTableGrid::OfferColumnWidth(int64_t first, int64_t span,

@@ -13,6 +13,10 @@ namespace lumora {
 
 class TLumoraRenderItem;
 
+// One per grid position, so a large table holds millions: only what layout
+// rewrites or reads at every position is kept here. The borders and the
+// declared width a cell gives its column and row are recorded there as the
+// cell is added; its declared height is read from its box.
 struct TLumoraTableCell {
   TLumoraRenderItem* Item = nullptr;  // not owned; null for an empty position
   int32_t ColSpan = 1;
@@ -22,9 +26,6 @@ struct TLumoraTableCell {
   // The min-content outer width of the content alone, below a declared
   // width, written by layout.
   float FloorWidth = 0;
-  TLumoraMargins Borders;
-  TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
-  TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
 };
 
 struct TLumoraTableColumn {
@@ -35,10 +36,13 @@ struct TLumoraTableColumn {
   float BorderLeft = 0, BorderRight = 0;  // recorded for collapsed borders
   float Left = 0, Right = 0;              // edges in the table's content box
   TLumoraCssLength CssWidth = TLumoraCssLength::CreatePredef(0);
-  // The grid row of the cell whose width CssWidth is, -1 for none; that
-  // width is the cell's content box, which fixed layout widens by the
-  // cell's padding and borders, CssOutline.
-  int32_t WidthRow = -1;
+  // The declared width of the first row's cell over the column and the
+  // number of columns that cell spans (0 for no cell): fixed layout shares
+  // the width, widened by CssOutline, evenly among them. CssOutline is the
+  // cell's padding and borders when its width is a content width, less the
+  // spacing between the columns it spans.
+  TLumoraCssLength FirstRowWidth = TLumoraCssLength::CreatePredef(0);
+  int32_t FirstRowSpan = 0;
   float CssOutline = 0;
   // The width of the first col element over the column, which fixed layout
   // prefers to any cell's.
@@ -62,11 +66,13 @@ class TLumoraTableGrid {
   // --- Building ---
 
   // Both return false, adding nothing, when the grid would pass its cell
-  // bound; the row's cells are then left out as well.
+  // bound; the row's cells are then left out as well. A cell's borders go
+  // into the records of its first column and its row (the narrowest
+  // nonzero width), and the topmost declared width of a cell spanning one
+  // column becomes the column's.
   bool AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight);
   bool AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int32_t rowSpan,
-               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth,
-               const TLumoraCssLength& cssHeight);
+               const TLumoraMargins& borders, const TLumoraCssLength& cssWidth);
   // Whether a cell starting above reaches down into this position of the row
   // being built (the last row).
   bool IsCovered(int32_t row, int32_t col) const;
@@ -95,8 +101,11 @@ class TLumoraTableGrid {
 
   // --- Sizing (TableColumns.cpp) ---
 
-  void DistributeMinWidth(float excess, int32_t first, int32_t last);
-  void DistributeMaxWidth(float excess, int32_t first, int32_t last);
+  // Spreads what a spanning cell needs beyond its columns over them, by
+  // their maximum widths; autoFirst (a cell of declared width) keeps it to
+  // the auto columns of the span when there are any.
+  void DistributeMinWidth(float excess, int32_t first, int32_t last, bool autoFirst = false);
+  void DistributeMaxWidth(float excess, int32_t first, int32_t last, bool autoFirst = false);
   // Sets every column Width and HasPercentColumns; returns the width of the
   // columns.
   float CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout, float& minWidth,
@@ -125,7 +134,8 @@ class TLumoraTableGrid {
   bool ValidRange(int32_t first, int32_t last) const {
     return first >= 0 && last >= 0 && first < ColCount && last < ColCount;
   }
-  void DistributeWidth(float excess, int32_t first, int32_t last, float TLumoraTableColumn::*field);
+  void DistributeWidth(float excess, int32_t first, int32_t last, float TLumoraTableColumn::*field,
+                       bool autoFirst);
 
   // The last grid row a cell starting in each column reaches down to; -1
   // when none does. Keeps IsCovered from walking the rows above.

@@ -10,6 +10,7 @@
 #include "render/dom/Element.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/InlineFormatting.h"
 #include "render/layout/LayoutSupport.h"
 
 namespace lumora {
@@ -85,6 +86,34 @@ bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b)
          a.SizeMode == b.SizeMode;
 }
 
+// The border-box width a cell declares in pixels; 0 for none, a
+// percentage or a keyword.
+float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  if (css.Width.IsPredefined() || IsPercent(css.Width)) return 0;
+  float width = css.Width.ResolvePercent(0);
+  if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
+    width += cell.Padding.Width() + cell.Borders.Width();
+  return std::max(width, 0.0f);
+}
+
+// A cell of text alone that its narrowest layout kept on one line takes the
+// same width at any width: its max-content width is its min-content width,
+// and a second measure would only repeat the first (the common cell of a
+// large table). Widths that depend on the containing block rule it out.
+bool IsOneLineOfText(const TLumoraRenderItem& cell) {
+  const auto* context = dynamic_cast<const TLumoraRenderInlineContext*>(&cell);
+  if (!context || context->GetLineBoxes().size() > 1) return false;
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  if (!css.Width.IsPredefined() || IsPercent(css.MinWidth) || IsPercent(css.MaxWidth) ||
+      css.TextIndent.Value() != 0)
+    return false;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : cell.Children)
+    if (!child->Element || child->Element->GetCss().Display != TLumoraDisplay::InlineText)
+      return false;
+  return true;
+}
+
 // Runs Init on a child and puts what it returns in its place.
 TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
   if (std::unique_ptr<TLumoraRenderItem> replacement = child->Init()) {
@@ -155,7 +184,7 @@ void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
     const TLumoraCssProperties& css = cell.Element->GetCss();
     const int32_t colSpan = ReadSpan(*cell.Element, "colspan", kMaxColSpan);
     const int32_t rowSpan = ReadSpan(*cell.Element, "rowspan", kMaxRowSpan);
-    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width, css.Height);
+    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width);
   }
 }
 
@@ -384,7 +413,8 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
           box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
         } else {
           cell.MinWidth = cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
-          cell.MaxWidth = layOut(box, available, smMeasuring);
+          cell.MaxWidth =
+              IsOneLineOfText(box) ? cell.MinWidth : layOut(box, available, smMeasuring);
         }
       }
     }
@@ -413,22 +443,35 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         sumMin += grid.Columns[k].MinWidth;
         sumMax += grid.Columns[k].MaxWidth;
       }
+      // The spacing between the spanned columns is part of the cell.
+      const float inner = BorderSpacingX * static_cast<float>(last - c);
+      float cellMin = cell.MinWidth - inner, cellMax = cell.MaxWidth - inner;
+      const float declared = DeclaredOuterWidth(*cell.Item);
+      if (declared > 0) {
+        cellMin = std::max(cellMin, declared - inner);
+        cellMax = std::max(cellMax, declared - inner);
+      }
+      const bool autoFirst = declared > 0;
       const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
-      if (cell.MinWidth > sumMin) grid.DistributeMinWidth(cell.MinWidth - sumMin, c, spanEnd);
-      if (cell.MaxWidth > sumMax) grid.DistributeMaxWidth(cell.MaxWidth - sumMax, c, spanEnd);
+      if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
+      if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
     }
   }
 }
 
 void TLumoraRenderTable::MeasureDeclaredOutlines() {
   TLumoraTableGrid& grid = *Grid;
+  for (TLumoraTableColumn& column : grid.Columns) column.CssOutline = 0;
+  if (grid.RowCount == 0) return;
   for (int32_t c = 0; c < grid.ColCount; ++c) {
-    TLumoraTableColumn& column = grid.Columns[c];
-    column.CssOutline = 0;
-    if (column.WidthRow < 0) continue;
-    const TLumoraRenderItem* cell = grid.Cells[column.WidthRow][c].Item;
-    if (cell && cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
-      column.CssOutline = cell->Padding.Width() + cell->Borders.Width();
+    const TLumoraRenderItem* cell = grid.Cells[0][c].Item;
+    if (!cell) continue;
+    const int32_t last = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{c} + grid.Cells[0][c].ColSpan - 1, grid.ColCount - 1));
+    float outline = -BorderSpacingX * static_cast<float>(last - c);
+    if (cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
+      outline += cell->Padding.Width() + cell->Borders.Width();
+    for (int32_t k = c; k <= last; ++k) grid.Columns[k].CssOutline = outline;
   }
 }
 
@@ -453,8 +496,9 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
-      if (!cell.CssHeight.IsPredefined() && !IsPercent(cell.CssHeight)) {
-        cssHeight = cell.CssHeight.Value();
+      const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;
+      if (!declaredHeight.IsPredefined() && !IsPercent(declaredHeight)) {
+        cssHeight = declaredHeight.Value();
         if (!quirks && box.Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
           cssHeight += box.OutlineHeight();
       }

@@ -29,7 +29,7 @@ struct TGridBuilder {
   TLumoraRenderItem* Cell(int32_t colSpan = 1, int32_t rowSpan = 1, TLumoraMargins borders = {},
                           TLumoraCssLength width = Auto()) {
     TLumoraRenderItem* box = Box();
-    Grid.AddCell(box, colSpan, rowSpan, borders, width, Auto());
+    Grid.AddCell(box, colSpan, rowSpan, borders, width);
     return box;
   }
   // Which cell box stands at each position, row by row; -1 for an empty one.
@@ -152,6 +152,15 @@ TLumoraTableColumn Column(float min, float max, TLumoraCssLength width = Auto())
   return column;
 }
 
+// A column under a first-row cell of that width spanning span columns.
+TLumoraTableColumn FirstRow(TLumoraCssLength width, int32_t span = 1, float outline = 0) {
+  TLumoraTableColumn column;
+  column.FirstRowWidth = width;
+  column.FirstRowSpan = span;
+  column.CssOutline = outline;
+  return column;
+}
+
 TLumoraTableColumn Floored(TLumoraTableColumn column, float floor) {
   column.FloorWidth = floor;
   return column;
@@ -182,19 +191,41 @@ TEST(TableGridTest, ChoosesColumnWidths) {
   };
   const TCase cases[] = {
       {"fixed: autos share the rest",
-       {Column(0, 0, Px(100)), Column(0, 0), Column(0, 0)},
+       {FirstRow(Px(100)), Column(0, 0), Column(0, 0)},
        500,
        false,
        true,
        {100, 200, 200},
        500},
       {"fixed: declared columns wider than the table widen it",
-       {Column(0, 0, Px(300)), Column(0, 0, Px(300)), Column(0, 0)},
+       {FirstRow(Px(300)), FirstRow(Px(300)), Column(0, 0)},
        500,
        false,
        true,
        {300, 300, 0},
        600},
+      {"fixed: a spanning cell's width and outline shared evenly",
+       {FirstRow(Px(200), 2, 10), FirstRow(Px(200), 2, 10), FirstRow(Percent(60), 3),
+        FirstRow(Percent(60), 3), FirstRow(Percent(60), 3), Column(0, 0)},
+       1000,
+       false,
+       true,
+       {105, 105, 200, 200, 200, 190},
+       1000},
+      {"fixed: declared columns narrower than the table grow in proportion",
+       {FirstRow(Px(100)), FirstRow(Px(300))},
+       600,
+       false,
+       true,
+       {150, 450},
+       600},
+      {"fixed: a later row's declared width counts for nothing",
+       {Column(0, 0, Px(100)), Column(0, 0)},
+       400,
+       false,
+       true,
+       {200, 200},
+       400},
       {"auto: autos grow by maximums",
        {Column(50, 100), Column(50, 200)},
        500,
