@@ -22,6 +22,11 @@ constexpr int32_t BasisMaxContent = 4;
 // latest measures.
 constexpr size_t kMeasuresPerBox = 64;
 
+// The room a max-content measure gives: no line of a page wraps in it, and
+// single-precision positions within it stay finer than a hundredth of a
+// pixel.
+constexpr float kMaxContentRoom = 100000;
+
 bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
   return a.Kind == b.Kind && (a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value)));
 }
@@ -51,17 +56,52 @@ int32_t BasisKeyword(const TLumoraCssLength& basis) {
 
 // --- Measures ---
 
+void TLumoraItemMeasures::StartPass(const TLumoraFormattingContext* fc) {
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  if (pass == Pass) return;
+  Slots.clear();
+  ContentWidths.clear();
+  Pass = pass;
+}
+
+float TLumoraItemMeasures::MaxContentWidth(TLumoraRenderItem& item,
+                                           const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  StartPass(fc);
+  TContentWidths& widths = ContentWidths[&item];
+  item.CalcOutlines(0);
+  if (!widths.HasMost || Pass == 0) {
+    TLumoraContainingBlock wide;
+    cb.WithWidth(wide, kMaxContentRoom, smMeasuring);
+    widths.Most = Measure(item, 0, 0, wide, fc).OuterWidth;
+    widths.HasMost = true;
+  }
+  return widths.Most;
+}
+
+float TLumoraItemMeasures::MinContentWidth(TLumoraRenderItem& item,
+                                           const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  StartPass(fc);
+  TContentWidths& widths = ContentWidths[&item];
+  item.CalcOutlines(0);
+  if (!widths.HasLeast || Pass == 0) {
+    TLumoraContainingBlock narrow;
+    cb.WithWidth(narrow, item.OutlineWidth(), smMeasuring);
+    widths.Least = Measure(item, 0, 0, narrow, fc).Result;
+    widths.HasLeast = true;
+  }
+  return widths.Least;
+}
+
 TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x, float y,
                                                 const TLumoraContainingBlock& cb,
                                                 TLumoraFormattingContext* fc) {
-  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  StartPass(fc);
+  const uint64_t pass = Pass;
   // A box sharing its container's formatting context may place floats
   // there, which a restored measure would not repeat.
   const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
-  if (pass != Pass) {
-    Slots.clear();
-    Pass = pass;
-  }
   TSlot* slot = keep ? &Slots[&item] : nullptr;
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
@@ -74,7 +114,9 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
       return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight()};
     }
   }
-  const float result = item.Layout(x, y, cb, fc, false);
+  TLumoraContainingBlock sizesOnly = cb;
+  sizesOnly.SizeMode |= smSizesOnly;
+  const float result = item.Layout(x, y, sizesOnly, fc, false);
   if (slot) {
     TEntry entry{cb,
                  item.Margins,

@@ -309,11 +309,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     const TLumoraGridArea& area = item->Area;
     if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsContentSizedColumn)) continue;
     TLumoraRenderItem& child = *item->Item;
-    child.CalcOutlines(0);
-    TLumoraContainingBlock wide;
-    cb.WithWidth(wide, cb.RenderWidth.Value, smMeasuring);
-    const float most = Measures.Measure(child, 0, 0, wide, fc).OuterWidth;
-    contributions.push_back({&child, &area, 0, most});
+    contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
   }
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
   // When every column reaches its max-content width the min-content widths
@@ -323,10 +319,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     return;
   }
   for (TColumnContribution& c : contributions) {
-    c.Item->CalcOutlines(0);
-    TLumoraContainingBlock narrow;
-    cb.WithWidth(narrow, c.Item->OutlineWidth(), smMeasuring);
-    c.Least = Measures.Measure(*c.Item, 0, 0, narrow, fc).Result;
+    c.Least = Measures.MinContentWidth(*c.Item, cb, fc);
     c.Most = std::max(c.Most, c.Least);
   }
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent);
@@ -455,7 +448,12 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     TLumoraContainingBlock areaBlock;
     cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
                        height - VerticalOutlinesOf(child), mode);
-    child.Layout(0, 0, areaBlock, fc, false);
+    // A grid that is only being measured needs its items' sizes alone; a
+    // final layout of each would repeat the whole nest below at every level.
+    if (cb.SizeMode & smSizesOnly)
+      Measures.Measure(child, 0, 0, areaBlock, fc);
+    else
+      child.Layout(0, 0, areaBlock, fc, false);
     TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd);
     if (row && (row->Size.IsPredefined() || IsFr(row->Size)) &&
         child.GetOuterHeight() > row->UsedSize) {
