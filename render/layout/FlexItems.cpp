@@ -67,30 +67,35 @@ void TLumoraItemMeasures::StartPass(const TLumoraFormattingContext* fc) {
 float TLumoraItemMeasures::MaxContentWidth(TLumoraRenderItem& item,
                                            const TLumoraContainingBlock& cb,
                                            TLumoraFormattingContext* fc) {
-  StartPass(fc);
-  TContentWidths& widths = ContentWidths[&item];
-  item.CalcOutlines(0);
-  if (!widths.HasMost || Pass == 0) {
-    TLumoraContainingBlock wide;
-    cb.WithWidth(wide, kMaxContentRoom, smMeasuring);
-    widths.Most = Measure(item, 0, 0, wide, fc).OuterWidth;
-    widths.HasMost = true;
-  }
-  return widths.Most;
+  return ContentWidth(item, cb, fc, true);
 }
 
 float TLumoraItemMeasures::MinContentWidth(TLumoraRenderItem& item,
                                            const TLumoraContainingBlock& cb,
                                            TLumoraFormattingContext* fc) {
+  return ContentWidth(item, cb, fc, false);
+}
+
+float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                                        TLumoraFormattingContext* fc, bool most) {
   StartPass(fc);
-  TContentWidths& widths = ContentWidths[&item];
   item.CalcOutlines(0);
-  if (!widths.HasLeast || Pass == 0) {
-    TLumoraContainingBlock narrow;
-    cb.WithWidth(narrow, item.OutlineWidth(), smMeasuring);
-    widths.Least = Measure(item, 0, 0, narrow, fc).Result;
-    widths.HasLeast = true;
+  if (Pass != 0) {
+    const TContentWidths& known = ContentWidths[&item];
+    if (most ? known.HasMost : known.HasLeast) return most ? known.Most : known.Least;
   }
+  // Max-content in room no line wraps in; min-content in none at all.
+  TLumoraContainingBlock room;
+  cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(), smMeasuring);
+  const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
+  TContentWidths& widths = ContentWidths[&item];
+  if (most) {
+    widths.Most = box.OuterWidth;
+    widths.HasMost = true;
+    return widths.Most;
+  }
+  widths.Least = box.Result;
+  widths.HasLeast = true;
   return widths.Least;
 }
 

@@ -54,6 +54,8 @@ class TLumoraItemMeasures {
     bool HasMost = false, HasLeast = false;
   };
   void StartPass(const TLumoraFormattingContext* fc);
+  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc, bool most);
   struct TEntry {
     TLumoraContainingBlock Block;
     TLumoraMargins Margins, Padding, Borders;
