@@ -1,7 +1,8 @@
 // Flex and grid layout at 800 px with fixed text metrics: a wrapping flex
 // container of 10,000 items, a 100 x 100 grid, and nests of flex containers
 // (row, padded row, column) and of grids (start-justified, padded) 20 and
-// 30 deep, which must not cost a layout per path through the nest.
+// 30 deep, which must not cost a layout per path through the nest, and
+// padded grids 100 and 500 deep, whose cost must grow with the depth alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,5 +69,9 @@ BENCHMARK(BM_FlexPaddedRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FlexColumnNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaddedNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+// Padding on every side gives every level its own widths and heights, as
+// far down as the element nesting bound allows.
+void BM_GridBoxedNest(benchmark::State& state) { Nest(state, "display:grid; padding:2px"); }
+BENCHMARK(BM_GridBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,11 @@ constexpr int32_t BasisMaxContent = 4;
 // latest measures.
 constexpr size_t kMeasuresPerBox = 64;
 
+// The room a max-content measure gives: no line of a page wraps in it, and
+// single-precision positions within it stay finer than a hundredth of a
+// pixel.
+constexpr float kMaxContentRoom = 100000;
+
 bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
   return a.Kind == b.Kind && (a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value)));
 }
@@ -51,17 +56,57 @@ int32_t BasisKeyword(const TLumoraCssLength& basis) {
 
 // --- Measures ---
 
+void TLumoraItemMeasures::StartPass(const TLumoraFormattingContext* fc) {
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  if (pass == Pass) return;
+  Slots.clear();
+  ContentWidths.clear();
+  Pass = pass;
+}
+
+float TLumoraItemMeasures::MaxContentWidth(TLumoraRenderItem& item,
+                                           const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  return ContentWidth(item, cb, fc, true);
+}
+
+float TLumoraItemMeasures::MinContentWidth(TLumoraRenderItem& item,
+                                           const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  return ContentWidth(item, cb, fc, false);
+}
+
+float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                                        TLumoraFormattingContext* fc, bool most) {
+  StartPass(fc);
+  item.CalcOutlines(0);
+  if (Pass != 0) {
+    const TContentWidths& known = ContentWidths[&item];
+    if (most ? known.HasMost : known.HasLeast) return most ? known.Most : known.Least;
+  }
+  // Max-content in room no line wraps in; min-content in none at all.
+  TLumoraContainingBlock room;
+  cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(), smMeasuring);
+  const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
+  TContentWidths& widths = ContentWidths[&item];
+  if (most) {
+    widths.Most = box.OuterWidth;
+    widths.HasMost = true;
+    return widths.Most;
+  }
+  widths.Least = box.Result;
+  widths.HasLeast = true;
+  return widths.Least;
+}
+
 TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x, float y,
                                                 const TLumoraContainingBlock& cb,
                                                 TLumoraFormattingContext* fc) {
-  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  StartPass(fc);
+  const uint64_t pass = Pass;
   // A box sharing its container's formatting context may place floats
   // there, which a restored measure would not repeat.
   const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
-  if (pass != Pass) {
-    Slots.clear();
-    Pass = pass;
-  }
   TSlot* slot = keep ? &Slots[&item] : nullptr;
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
@@ -74,7 +119,9 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
       return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight()};
     }
   }
-  const float result = item.Layout(x, y, cb, fc, false);
+  TLumoraContainingBlock sizesOnly = cb;
+  sizesOnly.SizeMode |= smSizesOnly;
+  const float result = item.Layout(x, y, sizesOnly, fc, false);
   if (slot) {
     TEntry entry{cb,
                  item.Margins,

@@ -39,8 +39,23 @@ class TLumoraItemMeasures {
  public:
   TLumoraMeasuredBox Measure(TLumoraRenderItem& item, float x, float y,
                              const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The item's max-content and min-content outer widths. They do not depend
+  // on the room the container has, so each is measured once per pass: nested
+  // containers would otherwise measure every level anew for every width the
+  // levels above try.
+  float MaxContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                        TLumoraFormattingContext* fc);
+  float MinContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                        TLumoraFormattingContext* fc);
 
  private:
+  struct TContentWidths {
+    float Most = 0, Least = 0;
+    bool HasMost = false, HasLeast = false;
+  };
+  void StartPass(const TLumoraFormattingContext* fc);
+  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc, bool most);
   struct TEntry {
     TLumoraContainingBlock Block;
     TLumoraMargins Margins, Padding, Borders;
@@ -53,6 +68,7 @@ class TLumoraItemMeasures {
   };
   uint64_t Pass = 0;
   std::unordered_map<const TLumoraRenderItem*, TSlot> Slots;
+  std::unordered_map<const TLumoraRenderItem*, TContentWidths> ContentWidths;
 };
 
 class TLumoraFlexItem {

@@ -114,6 +114,31 @@ bool IsContentSizedColumn(const TLumoraGridTrack& track) {
                         : track.Size.IsPredefined();
 }
 
+// A plain fr column never gets narrower than its items' min-content widths.
+bool IsPlainFrColumn(const TLumoraGridTrack& track) { return !track.IsMinMax && IsFr(track.Size); }
+
+// Plain fr columns share the free space by their factors, but one whose
+// items need more than its share keeps their min-content width and leaves
+// the share of the others, as often as that happens. Returns the free
+// space each fr unit gets.
+float FrShare(const TLumoraGridTrackList& tracks, float free, float frSum,
+              std::vector<bool>& floored) {
+  floored.assign(tracks.size(), false);
+  float left = free;
+  for (bool changed = true; changed && frSum > 0;) {
+    changed = false;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+      const TLumoraGridTrack& track = tracks[i];
+      if (floored[i] || !IsPlainFrColumn(track)) continue;
+      if (track.MinContent <= track.Size.Value() * std::max(0.0f, left) / frSum) continue;
+      floored[i] = changed = true;
+      left -= track.MinContent;
+      frSum -= track.Size.Value();
+    }
+  }
+  return frSum > 0 ? std::max(0.0f, left) / frSum : 0;
+}
+
 // A row that takes the height of its items.
 bool IsContentSizedRow(const TLumoraGridTrack& track) {
   return track.Size.IsPredefined() || IsFr(track.Size);
@@ -266,11 +291,14 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   // may grow wider than the space.
   free = std::max(0.0f, free);
   if (frSum > 0) {
-    for (TLumoraGridTrack& track : Columns) {
+    std::vector<bool> floored;
+    const float share = FrShare(Columns, free, frSum, floored);
+    for (size_t i = 0; i < Columns.size(); ++i) {
+      TLumoraGridTrack& track = Columns[i];
       if (track.IsMinMax && IsFr(track.MaxSize))
         track.UsedSize = std::max(track.UsedSize, track.MaxSize.Value() * free / frSum);
-      else if (!track.IsMinMax && IsFr(track.Size))
-        track.UsedSize = track.Size.Value() * free / frSum;
+      else if (IsPlainFrColumn(track))
+        track.UsedSize = floored[i] ? track.MinContent : track.Size.Value() * share;
     }
   }
   for (TLumoraGridTrack& track : Columns) {
@@ -307,26 +335,25 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
   std::vector<TColumnContribution> contributions;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraGridArea& area = item->Area;
+    // An item alone in a plain fr column gives that column its floor.
+    if (TLumoraGridTrack* column = SingleTrack(Columns, area.ColumnStart, area.ColumnEnd);
+        column && IsPlainFrColumn(*column))
+      column->MinContent =
+          std::max(column->MinContent, Measures.MinContentWidth(*item->Item, cb, fc));
     if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsContentSizedColumn)) continue;
     TLumoraRenderItem& child = *item->Item;
-    child.CalcOutlines(0);
-    TLumoraContainingBlock wide;
-    cb.WithWidth(wide, cb.RenderWidth.Value, smMeasuring);
-    const float most = Measures.Measure(child, 0, 0, wide, fc).OuterWidth;
-    contributions.push_back({&child, &area, 0, most});
+    contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
   }
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
   // When every column reaches its max-content width the min-content widths
   // change nothing; nested grids would multiply their layouts level by level.
   if (MaxContentFits(cb.RenderWidth.Value, gap)) {
-    for (TLumoraGridTrack& track : Columns) track.MinContent = track.MaxContent;
+    for (TLumoraGridTrack& track : Columns)
+      if (!IsPlainFrColumn(track)) track.MinContent = track.MaxContent;
     return;
   }
   for (TColumnContribution& c : contributions) {
-    c.Item->CalcOutlines(0);
-    TLumoraContainingBlock narrow;
-    cb.WithWidth(narrow, c.Item->OutlineWidth(), smMeasuring);
-    c.Least = Measures.Measure(*c.Item, 0, 0, narrow, fc).Result;
+    c.Least = Measures.MinContentWidth(*c.Item, cb, fc);
     c.Most = std::max(c.Most, c.Least);
   }
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent);
@@ -455,7 +482,12 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     TLumoraContainingBlock areaBlock;
     cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
                        height - VerticalOutlinesOf(child), mode);
-    child.Layout(0, 0, areaBlock, fc, false);
+    // A grid that is only being measured needs its items' sizes alone; a
+    // final layout of each would repeat the whole nest below at every level.
+    if (cb.SizeMode & smSizesOnly)
+      Measures.Measure(child, 0, 0, areaBlock, fc);
+    else
+      child.Layout(0, 0, areaBlock, fc, false);
     TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd);
     if (row && (row->Size.IsPredefined() || IsFr(row->Size)) &&
         child.GetOuterHeight() > row->UsedSize) {

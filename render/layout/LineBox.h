@@ -12,6 +12,8 @@
 
 namespace lumora {
 
+struct TVaExtent;
+
 class TLumoraLineBox {
  public:
   TLumoraLineBox(float top, float left, float right, const TLumoraCssLength& lineHeight,
@@ -73,6 +75,9 @@ class TLumoraLineBox {
   void UndoPreviousFinish();
   void TrimEnd(bool isLastLine, TLumoraLineItemList& carried);
   void FinishEmpty();
+  // A line lower than an item aligned top or bottom grows to its height.
+  void FitTopAndBottomAligned(const TVaExtent& topAligned, const TVaExtent& bottomAligned,
+                              float& toBaseline);
   void RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box);
 
   TLumoraLineItemList Items;

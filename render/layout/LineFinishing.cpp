@@ -61,6 +61,23 @@ float RaiseOf(const TLumoraCssProperties& css) {
   return shift.IsPredefined() ? 0 : shift.ResolvePercent(css.LineHeightPx);
 }
 
+// Sub, super and lengths move an inline element off its parent's baseline
+// by an amount that has nothing to do with the line's text, so the line
+// must make room for the element's whole line-height box.
+bool ShiftsOffBaseline(const TLumoraCssProperties& css) {
+  return css.VerticalAlign == TLumoraVerticalAlign::Sub ||
+         css.VerticalAlign == TLumoraVerticalAlign::Super || RaiseOf(css) != 0;
+}
+
+// An inline box's line-height box relative to its own baseline: its line
+// height, the leading shared above and below its font's height.
+void AddLineHeightBox(float baseline, const TLumoraFontMetrics& metrics, float lineHeight,
+                      float& top, float& bottom) {
+  const float halfLeading = (lineHeight - metrics.Height) * 0.5f;
+  top = std::min(top, baseline - (metrics.Height - metrics.Descent) - halfLeading);
+  bottom = std::max(bottom, baseline + metrics.Descent + halfLeading);
+}
+
 }  // namespace
 
 float TVaContext::GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
@@ -93,6 +110,20 @@ void TVaExtent::AddItem(const TLumoraLineBoxItem& item) {
   Bottom = std::max(Bottom, item.GetBottom());
   Height = std::max(Height, item.GetHeight());
   ++Count;
+}
+
+void TVaExtent::AddBox(float top, float bottom) {
+  Top = std::min(Top, top);
+  Bottom = std::max(Bottom, bottom);
+  Height = std::max(Height, bottom - top);
+}
+
+void TLumoraLineBox::FitTopAndBottomAligned(const TVaExtent& topAligned,
+                                            const TVaExtent& bottomAligned, float& toBaseline) {
+  const float alignedHeight = std::max(topAligned.Height, bottomAligned.Height);
+  if (Height >= alignedHeight) return;
+  if (bottomAligned.Count > 0) toBaseline += bottomAligned.Extent() - Height;
+  Height = alignedHeight;
 }
 
 void TLumoraLineBox::UndoPreviousFinish() {
@@ -210,6 +241,11 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   bool lineHeightSet = !LineHeight.IsPredefined();
   float lineHeight = lineHeightSet ? LineHeightPx : 0.0f;
   bool hasPlain = false;
+  // The line-height boxes of the line's own strut and of its inline
+  // elements: a line holding a shifted element is as tall as they reach.
+  bool hasShifted = false;
+  float strutTop = 0, strutBottom = 0;
+  AddLineHeightBox(0, FontMetrics, LineHeightPx, strutTop, strutBottom);
   for (size_t i = 0; i < count; ++i) {
     TLumoraLineBoxItem& item = *Items[i];
     TLumoraRenderItem& renderItem = *item.GetRenderItem();
@@ -242,9 +278,20 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
         cur.BaselineOffset = 0;
         cur.StartItem = &item;
         item.ResetExtent();
+        // The element's text sits in its line-height box, whose edge
+        // meets the line's.
+        float top = 0, bottom = 0;
+        AddLineHeightBox(0, css.FontMetrics, css.LineHeightPx, top, bottom);
+        item.AddExtent(top, bottom);
+        (align == TLumoraVerticalAlign::Top ? topAligned : bottomAligned).AddBox(top, bottom);
       } else {
         cur.BaselineOffset =
             cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx) - RaiseOf(css);
+        if (!cur.StartItem) {
+          hasShifted = hasShifted || ShiftsOffBaseline(css);
+          AddLineHeightBox(cur.BaselineOffset, css.FontMetrics, css.LineHeightPx, strutTop,
+                           strutBottom);
+        }
       }
       cur.FontMetrics = css.FontMetrics;
     }
@@ -301,7 +348,9 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
       boxes.AddItem(item);
     }
 
-    if (!element.IsInlineBox() && !css.LineHeight.IsPredefined()) {
+    // Elements aligned top or bottom count by their own boxes, not by the
+    // line height of the line's baseline-aligned part.
+    if (!element.IsInlineBox() && !css.LineHeight.IsPredefined() && !cur.StartItem) {
       lineHeight = lineHeightSet ? std::max(lineHeight, css.LineHeightPx) : css.LineHeightPx;
       lineHeightSet = true;
     }
@@ -315,7 +364,16 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   // Height and baseline; toBaseline is the distance from the line's top
   // down to its baseline.
   float toBaseline = 0;
-  if (lineHeightSet) {
+  if (hasShifted) {
+    // The line-height boxes of the line and its elements and the margin boxes of
+    // its atomic boxes, all against one baseline.
+    const float top = std::min(strutTop, boxes.Top);
+    const float bottom = std::max(strutBottom, boxes.Bottom);
+    Height = bottom - top;
+    toBaseline = -top;
+    Baseline = bottom;
+    FitTopAndBottomAligned(topAligned, bottomAligned, toBaseline);
+  } else if (lineHeightSet) {
     Height = lineHeight;
     if (base.Count > 0 && (hasPlain || !QuirksCell)) {
       const float half = (lineHeight - base.Extent()) * 0.5f;
@@ -343,11 +401,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
       Baseline = std::max(boxes.Bottom, FontMetrics.Descent + half);
       Height = toBaseline + Baseline;
     }
-    const float alignedHeight = std::max(topAligned.Height, bottomAligned.Height);
-    if (Height < alignedHeight) {
-      if (bottomAligned.Count > 0) toBaseline += bottomAligned.Extent() - Height;
-      Height = alignedHeight;
-    }
+    FitTopAndBottomAligned(topAligned, bottomAligned, toBaseline);
   } else if (QuirksCell && !hasPlain && boxes.Count > 0) {
     Height = std::max({topAligned.Extent(), bottomAligned.Extent(), boxes.Extent()});
     toBaseline = std::fabs(boxes.Top);

@@ -38,6 +38,8 @@ struct TVaExtent {
   float Height = 0;  // the tallest item
 
   void AddItem(const TLumoraLineBoxItem& item);
+  // A box that is not an item of its own, such as an element's line-height box.
+  void AddBox(float top, float bottom);
   float Extent() const { return Bottom - Top; }
 };
 

@@ -187,7 +187,7 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
                                             TLumoraContainingBlock& result) {
   result.Init();
   result.ContextIndex = parent.ContextIndex + 1;
-  result.SizeMode = parent.SizeMode & smMeasuring;
+  result.SizeMode = parent.SizeMode & (smMeasuring | smSizesOnly);
   result.Width.Value = parent.Width.Value - OutlineWidth();
   result.MaxWidth.Value = result.Width.Value;
   if (!Element) {

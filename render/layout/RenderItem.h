@@ -41,6 +41,11 @@ inline constexpr uint8_t cbNone = 3;
 inline constexpr uint32_t smExactWidth = TLumoraContainingBlock::ImposedWidth;
 inline constexpr uint32_t smExactHeight = TLumoraContainingBlock::ImposedHeight;
 inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
+// The caller reads only the box's sizes and lays it out again for real
+// afterwards, so nothing inside needs a final layout. A box's own
+// containing block keeps it; a container adds it to a child's when it
+// measures the child.
+inline constexpr uint32_t smSizesOnly = 8;
 
 // Which boxes a positioned-layout pass places.
 enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, FixedOnly };

@@ -246,6 +246,16 @@ TEST(GridLayoutTest, ContentSizedTracksFitTheirItems) {
        "<div id=a style='height:10px'></div><div id=b></div></div>",
        {50, 30, 50, 10},
        {0, 60, 50, 0}},
+      // A plain fr column is never narrower than its item's min-content
+      // width; the other fr column takes what is left, or its own minimum.
+      {"<div style='display:grid; grid-template-columns:1fr 1fr; width:200px'>"
+       "<div id=a><div style='width:150px'></div></div><div id=b>x</div></div>",
+       {0, 0, 150, 20},
+       {150, 0, 50, 20}},
+      {"<div style='display:grid; grid-template-columns:1fr 1fr; width:100px'>"
+       "<div id=a>abcdefghijklmn</div><div id=b>x</div></div>",
+       {0, 0, 112, 20},
+       {112, 0, 8, 20}},
       // Auto rows share the height of a grid that has one.
       {"<div style='display:grid; height:100px; grid-template-columns:100px'>"
        "<div id=a>x</div><div id=b>y</div></div>",
