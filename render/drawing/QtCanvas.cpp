@@ -247,7 +247,7 @@ void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderR
 
 // --- Groups ---
 
-void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
+void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry, const QRect* limit) {
   entry->Level = Target->Depth;
   if (Target->Groups.size() >= size_t(kMaxCanvasGroupDepth)) {
     entry->Kind = TEntry::TKind::Nothing;
@@ -255,7 +255,7 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
     return;
   }
   QPoint origin;
-  const QRect bounds = ClipBounds();
+  const QRect bounds = limit ? ClipBounds().intersected(*limit) : ClipBounds();
   if (TopPainter(origin) && !bounds.isEmpty()) {
     entry->Origin = bounds.topLeft();
     entry->Layer = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
@@ -269,11 +269,28 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
   ApplyTransform();
 }
 
-void TLumoraQtCanvas::PushOpacity(float opacity) {
+std::unique_ptr<TLumoraQtCanvas::TEntry> TLumoraQtCanvas::OpacityEntry(float opacity) {
   auto entry = std::make_unique<TEntry>();
   entry->Kind = TEntry::TKind::Opacity;
   entry->Opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 0.0f;
-  PushGroup(std::move(entry));
+  return entry;
+}
+
+void TLumoraQtCanvas::PushOpacity(float opacity) { PushGroup(OpacityEntry(opacity)); }
+
+void TLumoraQtCanvas::PushOpacityWithin(float opacity, const TLumoraPosition& area) {
+  // An area that cannot be mapped leaves the group empty, as drawing with
+  // such a transform or outside the area leaves nothing.
+  QRect limit;
+  if (IsFiniteTransform(Target->Matrix) && AllFinite({area.X, area.Y, area.Width, area.Height})) {
+    // Cut to the image before whole pixels are taken, so that a huge area
+    // stays within int.
+    const QRectF device = Target->Matrix.mapRect(QRectF(area.X, area.Y, area.Width, area.Height))
+                              .adjusted(-1, -1, 1, 1)
+                              .intersected(QRectF(0, 0, Target->Image.width(), Target->Image.height()));
+    if (!device.isEmpty()) limit = device.toAlignedRect();
+  }
+  PushGroup(OpacityEntry(opacity), &limit);
 }
 
 void TLumoraQtCanvas::PopOpacity() { PopGroup(); }

@@ -75,6 +75,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void SaveState() override;
   void RestoreState() override;
   void PushOpacity(float opacity) override;
+  // The layer covers the area's device bounds (and a pixel around them for
+  // smoothed edges) within the clip, not the whole clip.
+  void PushOpacityWithin(float opacity, const TLumoraPosition& area) override;
   void PopOpacity() override;
   void PushMask(TLumoraImageHandle image, float x, float y, float width, float height) override;
   void PopMask() override;
@@ -231,7 +234,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
   // Bounding box of the current clip in image pixels.
   QRect ClipBounds() const;
-  void PushGroup(std::unique_ptr<TEntry> entry);
+  // The group's layer covers the clip's bounds, within `limit` when given.
+  void PushGroup(std::unique_ptr<TEntry> entry, const QRect* limit = nullptr);
+  static std::unique_ptr<TEntry> OpacityEntry(float opacity);
   // Pops the top entry, composing a group onto what lies below it.
   void PopEntry();
   // Pops the top group of the current level with what lies above it.
