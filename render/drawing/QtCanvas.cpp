@@ -216,6 +216,43 @@ QRect TLumoraQtCanvas::ClipBounds() const {
   return bounds.isEmpty() ? QRect() : bounds.toAlignedRect();
 }
 
+const TLumoraQtCanvas::TEntry* TLumoraQtCanvas::TopPainterClip() const {
+  const auto& entries = Target->Entries;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    switch ((*it)->Kind) {
+      case TEntry::TKind::Clip:
+      case TEntry::TKind::PathClip:
+        return it->get();
+      case TEntry::TKind::Opacity:
+      case TEntry::TKind::Mask:
+        return nullptr;  // a group paints with a painter of its own
+      case TEntry::TKind::Nothing:
+        break;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Whether the outline lies inside the clip's outline, so that the two
+// intersect to the outline alone. A rectangle clip counts by the whole
+// pixels Qt keeps of it; two equal outlines hold each other, which Qt's own
+// test, counting touching edges as crossing, does not find.
+bool LiesWithin(const QPainterPath& outline, const QPainterPath& clip, bool clipIsRect) {
+  const QRectF bounds = outline.boundingRect();
+  if (bounds.isEmpty()) return false;
+  const QRectF clipBounds = clip.boundingRect();
+  if (clipIsRect)
+    return QRectF(QPointF(std::ceil(clipBounds.left()), std::ceil(clipBounds.top())),
+                  QPointF(std::floor(clipBounds.right()), std::floor(clipBounds.bottom())))
+        .contains(bounds);
+  if (!clipBounds.contains(bounds)) return false;
+  return outline == clip || clip.contains(outline);
+}
+
+}  // namespace
+
 void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind) {
   auto entry = std::make_unique<TEntry>();
   entry->Kind = kind;
@@ -226,14 +263,22 @@ void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, T
   QPoint origin;
   QPainter* painter = TopPainter(origin);
   entry->SavedPainter = painter != nullptr;
+  // A clip inside the one the painter holds replaces it: intersecting would
+  // give the same region, but Qt keeps every clip intersected since the
+  // last replacement in each saved state, so nested clips would cost the
+  // square of their depth.
+  const TEntry* below = painter ? TopPainterClip() : nullptr;
+  entry->Exact =
+      !below || (below->Exact && LiesWithin(deviceOutline, below->Outline, below->IsRect));
+  const Qt::ClipOperation operation = below && entry->Exact ? Qt::ReplaceClip : Qt::IntersectClip;
   Target->Entries.push_back(std::move(entry));
   if (!painter) return;
   painter->save();
   painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
   if (isRect)
-    painter->setClipRect(deviceOutline.boundingRect(), Qt::IntersectClip);
+    painter->setClipRect(deviceOutline.boundingRect(), operation);
   else
-    painter->setClipPath(deviceOutline, Qt::IntersectClip);
+    painter->setClipPath(deviceOutline, operation);
   ApplyTransform();
 }
 

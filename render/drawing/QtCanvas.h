@@ -196,6 +196,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     // Clips: the painter's state was saved before the clip was set, so that
     // popping restores the clip below instead of building it again.
     bool SavedPainter = false;
+    // Clips: the painter's clip is this outline alone, not an intersection
+    // with clips below that reach inside it.
+    bool Exact = false;
     // Groups (Opacity and Mask).
     QImage Layer;
     std::unique_ptr<QPainter> Painter;  // null for an empty group
@@ -232,6 +235,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
   void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
+  // The last clip set on the painter drawing goes to; null for none.
+  const TEntry* TopPainterClip() const;
   // Bounding box of the current clip in image pixels.
   QRect ClipBounds() const;
   // The group's layer covers the clip's bounds, within `limit` when given.
