@@ -115,7 +115,10 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   PaintDC = 0;
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
-  const bool fresh = target.Image.width() != target.Width || target.Image.height() != target.Height;
+  // A frame whose image someone still holds starts on a new one rather than
+  // copying the held pixels only to paint over them.
+  const bool fresh = target.Image.width() != target.Width ||
+                     target.Image.height() != target.Height || !target.Image.isDetached();
   if (fresh) target.Image = ZeroedImage(target.Width, target.Height);
   if (target.Image.isNull()) return;
   if (!fresh || Background != 0) target.Image.fill(Background);
@@ -330,9 +333,10 @@ void TLumoraQtCanvas::PushOpacityWithin(float opacity, const TLumoraPosition& ar
   if (IsFiniteTransform(Target->Matrix) && AllFinite({area.X, area.Y, area.Width, area.Height})) {
     // Cut to the image before whole pixels are taken, so that a huge area
     // stays within int.
-    const QRectF device = Target->Matrix.mapRect(QRectF(area.X, area.Y, area.Width, area.Height))
-                              .adjusted(-1, -1, 1, 1)
-                              .intersected(QRectF(0, 0, Target->Image.width(), Target->Image.height()));
+    const QRectF device =
+        Target->Matrix.mapRect(QRectF(area.X, area.Y, area.Width, area.Height))
+            .adjusted(-1, -1, 1, 1)
+            .intersected(QRectF(0, 0, Target->Image.width(), Target->Image.height()));
     if (!device.isEmpty()) limit = device.toAlignedRect();
   }
   PushGroup(OpacityEntry(opacity), &limit);

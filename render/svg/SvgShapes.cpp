@@ -332,10 +332,9 @@ void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumo
   if (!(w > 0 && h > 0)) return;
   const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
   // Fitted or sliced, the picture stays inside its box.
-  const TLumoraSvgWrappers wrappers =
-      BeginShapeWrappers(element, state, true, [&](TLumoraSvgPathSink& sink) {
-        EmitRectOutline(sink, x, y, w, h, 0, 0);
-      });
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(
+      element, state, true,
+      [&](TLumoraSvgPathSink& sink) { EmitRectOutline(sink, x, y, w, h, 0, 0); });
   const TLumoraSvgAspectRatio aspect =
       ParseAspectRatio(element->GetAttribute("preserveAspectRatio"));
   if (!sized || aspect.None) {
