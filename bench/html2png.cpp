@@ -13,6 +13,7 @@
 
 #include "bench/BenchApplication.h"
 #include "bench/DocumentPage.h"
+#include "bench/PathDrawing.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ BENCHMARK(BM_Html2PngWhole)->Unit(benchmark::kMillisecond);
 
 // Boxes nested as deep as the argument, each clipping its content to a
 // rounded outline. Goal: depth 1,000 painted in under a second, the time
-// linear in the depth. The parser keeps 512 levels of the 1,000.
+// linear in the depth. The parser keeps 512 levels of the 1,000 and 2,000.
 std::string NestedRoundedClips(int depth) {
   std::string html =
       "<!DOCTYPE html><html><head><style>div { overflow:hidden; border-radius:10px }"
@@ -120,6 +121,7 @@ BENCHMARK(BM_Html2PngNestedRoundedClips)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
@@ -136,5 +138,21 @@ void BM_Html2PngLongWord(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Html2PngLongWord)->Unit(benchmark::kMillisecond);
+
+// A page holding one inline svg of 100,000 filled and stroked paths: parse,
+// style, the svg written out and read again at layout, and its painting.
+// Goal: the whole under 3 s.
+void BM_Html2PngInlineSvgPaths(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string page = "<!DOCTYPE html><html><body>" +
+                           bench_svg::PathDrawing(int(state.range(0))) + "</body></html>\n";
+  for (auto _ : state) {
+    THtmlPageRenderer renderer(kWidth, kViewportHeight, "");
+    renderer.Load(page);
+    renderer.Layout();
+    benchmark::DoNotOptimize(renderer.Paint(renderer.DocumentHeight(), 1).bits());
+  }
+}
+BENCHMARK(BM_Html2PngInlineSvgPaths)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

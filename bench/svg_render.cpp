@@ -1,33 +1,21 @@
 // svg2png's work on a drawing of 10,000 path elements: loading the document
 // (XML, style, path data are read at load and at drawing) and drawing it on
-// the Qt canvas, separately and together.
+// the Qt canvas, separately and together. Then the same drawing with every
+// path translucent, at 1,000 to 100,000 paths: the goal is at most the
+// time rsvg-convert takes for the file.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/BenchApplication.h"
+#include "bench/PathDrawing.h"
 #include "tools/SvgRaster.h"
 
 namespace {
 
-// Curved, stroked and filled paths spread over a 1000 x 1000 drawing, each
-// with its own colour so no two share a style.
-std::string PathDrawing(int count) {
-  std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' viewBox='0 0 1000 "
-      "1000'>\n";
-  for (int i = 0; i < count; ++i) {
-    const int x = (i * 37) % 980, y = (i * 91) % 980;
-    svg += "<path d='M" + std::to_string(x) + " " + std::to_string(y) + " l12 0 c4 4 4 8 0 12 " +
-           "q-6 6 -12 0 z' fill='#" + std::to_string(100000 + i % 899999).substr(0, 6) +
-           "' stroke='#203040' stroke-width='0.5'/>\n";
-  }
-  return svg + "</svg>\n";
-}
-
 const std::string& Drawing() {
-  static const std::string text = PathDrawing(10000);
+  static const std::string text = bench_svg::PathDrawing(10000);
   return text;
 }
 
@@ -62,5 +50,26 @@ void BM_Svg2PngPathDrawing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Svg2PngPathDrawing)->Unit(benchmark::kMillisecond);
+
+// svg2png of paths with opacity 0.5: filled only (the opacity folds into the
+// fill's colour) and filled and stroked (a layer per path, as large as the
+// path).
+void BM_Svg2PngTranslucentPaths(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const bool stroked = state.range(1) != 0;
+  const std::string drawing = bench_svg::PathDrawing(
+      int(state.range(0)), "opacity='0.5'", stroked ? "stroke='#203040' stroke-width='0.5'" : "");
+  for (auto _ : state) {
+    tintwell::tools::TSvgRaster raster;
+    std::string why;
+    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(raster.Paint());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Svg2PngTranslucentPaths)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"paths", "stroked"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

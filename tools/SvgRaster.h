@@ -63,13 +63,15 @@ class TSvgRaster {
     return true;
   }
 
-  // The loaded document on a transparent image of the size Load chose.
+  // The loaded document on a transparent image of the size Load chose. The
+  // image shares the canvas's pixels instead of copying them: the canvas
+  // fills its frame before it paints again, which parts the two.
   QImage Paint() {
     Canvas.SetSize(int32_t(Width), int32_t(Height), 1);
     Canvas.BeginPaint(0);
     Renderer.Draw(0, 0, float(Width), float(Height));
     Canvas.EndPaint();
-    return Canvas.Image().copy();
+    return Canvas.Image();
   }
 
   int64_t Width = 0, Height = 0;

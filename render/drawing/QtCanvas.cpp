@@ -115,7 +115,10 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   PaintDC = 0;
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
-  const bool fresh = target.Image.width() != target.Width || target.Image.height() != target.Height;
+  // A frame whose image someone still holds starts on a new one rather than
+  // copying the held pixels only to paint over them.
+  const bool fresh = target.Image.width() != target.Width ||
+                     target.Image.height() != target.Height || !target.Image.isDetached();
   if (fresh) target.Image = ZeroedImage(target.Width, target.Height);
   if (target.Image.isNull()) return;
   if (!fresh || Background != 0) target.Image.fill(Background);
@@ -216,6 +219,43 @@ QRect TLumoraQtCanvas::ClipBounds() const {
   return bounds.isEmpty() ? QRect() : bounds.toAlignedRect();
 }
 
+const TLumoraQtCanvas::TEntry* TLumoraQtCanvas::TopPainterClip() const {
+  const auto& entries = Target->Entries;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    switch ((*it)->Kind) {
+      case TEntry::TKind::Clip:
+      case TEntry::TKind::PathClip:
+        return it->get();
+      case TEntry::TKind::Opacity:
+      case TEntry::TKind::Mask:
+        return nullptr;  // a group paints with a painter of its own
+      case TEntry::TKind::Nothing:
+        break;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Whether the outline lies inside the clip's outline, so that the two
+// intersect to the outline alone. A rectangle clip counts by the whole
+// pixels Qt keeps of it; two equal outlines hold each other, which Qt's own
+// test, counting touching edges as crossing, does not find.
+bool LiesWithin(const QPainterPath& outline, const QPainterPath& clip, bool clipIsRect) {
+  const QRectF bounds = outline.boundingRect();
+  if (bounds.isEmpty()) return false;
+  const QRectF clipBounds = clip.boundingRect();
+  if (clipIsRect)
+    return QRectF(QPointF(std::ceil(clipBounds.left()), std::ceil(clipBounds.top())),
+                  QPointF(std::floor(clipBounds.right()), std::floor(clipBounds.bottom())))
+        .contains(bounds);
+  if (!clipBounds.contains(bounds)) return false;
+  return outline == clip || clip.contains(outline);
+}
+
+}  // namespace
+
 void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind) {
   auto entry = std::make_unique<TEntry>();
   entry->Kind = kind;
@@ -226,14 +266,22 @@ void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, T
   QPoint origin;
   QPainter* painter = TopPainter(origin);
   entry->SavedPainter = painter != nullptr;
+  // A clip inside the one the painter holds replaces it: intersecting would
+  // give the same region, but Qt keeps every clip intersected since the
+  // last replacement in each saved state, so nested clips would cost the
+  // square of their depth.
+  const TEntry* below = painter ? TopPainterClip() : nullptr;
+  entry->Exact =
+      !below || (below->Exact && LiesWithin(deviceOutline, below->Outline, below->IsRect));
+  const Qt::ClipOperation operation = below && entry->Exact ? Qt::ReplaceClip : Qt::IntersectClip;
   Target->Entries.push_back(std::move(entry));
   if (!painter) return;
   painter->save();
   painter->setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
   if (isRect)
-    painter->setClipRect(deviceOutline.boundingRect(), Qt::IntersectClip);
+    painter->setClipRect(deviceOutline.boundingRect(), operation);
   else
-    painter->setClipPath(deviceOutline, Qt::IntersectClip);
+    painter->setClipPath(deviceOutline, operation);
   ApplyTransform();
 }
 
@@ -247,7 +295,7 @@ void TLumoraQtCanvas::ClipRect(const TLumoraPosition& rect, const TLumoraBorderR
 
 // --- Groups ---
 
-void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
+void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry, const QRect* limit) {
   entry->Level = Target->Depth;
   if (Target->Groups.size() >= size_t(kMaxCanvasGroupDepth)) {
     entry->Kind = TEntry::TKind::Nothing;
@@ -255,7 +303,7 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
     return;
   }
   QPoint origin;
-  const QRect bounds = ClipBounds();
+  const QRect bounds = limit ? ClipBounds().intersected(*limit) : ClipBounds();
   if (TopPainter(origin) && !bounds.isEmpty()) {
     entry->Origin = bounds.topLeft();
     entry->Layer = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
@@ -269,11 +317,29 @@ void TLumoraQtCanvas::PushGroup(std::unique_ptr<TEntry> entry) {
   ApplyTransform();
 }
 
-void TLumoraQtCanvas::PushOpacity(float opacity) {
+std::unique_ptr<TLumoraQtCanvas::TEntry> TLumoraQtCanvas::OpacityEntry(float opacity) {
   auto entry = std::make_unique<TEntry>();
   entry->Kind = TEntry::TKind::Opacity;
   entry->Opacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 0.0f;
-  PushGroup(std::move(entry));
+  return entry;
+}
+
+void TLumoraQtCanvas::PushOpacity(float opacity) { PushGroup(OpacityEntry(opacity)); }
+
+void TLumoraQtCanvas::PushOpacityWithin(float opacity, const TLumoraPosition& area) {
+  // An area that cannot be mapped leaves the group empty, as drawing with
+  // such a transform or outside the area leaves nothing.
+  QRect limit;
+  if (IsFiniteTransform(Target->Matrix) && AllFinite({area.X, area.Y, area.Width, area.Height})) {
+    // Cut to the image before whole pixels are taken, so that a huge area
+    // stays within int.
+    const QRectF device =
+        Target->Matrix.mapRect(QRectF(area.X, area.Y, area.Width, area.Height))
+            .adjusted(-1, -1, 1, 1)
+            .intersected(QRectF(0, 0, Target->Image.width(), Target->Image.height()));
+    if (!device.isEmpty()) limit = device.toAlignedRect();
+  }
+  PushGroup(OpacityEntry(opacity), &limit);
 }
 
 void TLumoraQtCanvas::PopOpacity() { PopGroup(); }

@@ -75,6 +75,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void SaveState() override;
   void RestoreState() override;
   void PushOpacity(float opacity) override;
+  // The layer covers the area's device bounds (and a pixel around them for
+  // smoothed edges) within the clip, not the whole clip.
+  void PushOpacityWithin(float opacity, const TLumoraPosition& area) override;
   void PopOpacity() override;
   void PushMask(TLumoraImageHandle image, float x, float y, float width, float height) override;
   void PopMask() override;
@@ -193,6 +196,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     // Clips: the painter's state was saved before the clip was set, so that
     // popping restores the clip below instead of building it again.
     bool SavedPainter = false;
+    // Clips: the painter's clip is this outline alone, not an intersection
+    // with clips below that reach inside it.
+    bool Exact = false;
     // Groups (Opacity and Mask).
     QImage Layer;
     std::unique_ptr<QPainter> Painter;  // null for an empty group
@@ -229,9 +235,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
   void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
+  // The last clip set on the painter drawing goes to; null for none.
+  const TEntry* TopPainterClip() const;
   // Bounding box of the current clip in image pixels.
   QRect ClipBounds() const;
-  void PushGroup(std::unique_ptr<TEntry> entry);
+  // The group's layer covers the clip's bounds, within `limit` when given.
+  void PushGroup(std::unique_ptr<TEntry> entry, const QRect* limit = nullptr);
+  static std::unique_ptr<TEntry> OpacityEntry(float opacity);
   // Pops the top entry, composing a group onto what lies below it.
   void PopEntry();
   // Pops the top group of the current level with what lies above it.

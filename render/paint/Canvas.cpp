@@ -65,6 +65,9 @@ void FillPathWithGradient(TLumoraCanvas& canvas, const TLayer* gradient, bool ev
 }  // namespace
 
 void TLumoraCanvas::PushOpacity(float) {}
+void TLumoraCanvas::PushOpacityWithin(float opacity, const TLumoraPosition&) {
+  PushOpacity(opacity);
+}
 void TLumoraCanvas::PopOpacity() {}
 void TLumoraCanvas::PushMask(TLumoraImageHandle, float, float, float, float) {}
 void TLumoraCanvas::PopMask() {}

@@ -75,6 +75,10 @@ class TLumoraCanvas {
   virtual void RestoreState() = 0;
   // A group composited with the opacity (0..1) at PopOpacity.
   virtual void PushOpacity(float opacity);
+  // The same group for drawing the caller keeps inside the area (current
+  // coordinates): the canvas may hold no more of the group than the area
+  // covers. Popped with PopOpacity.
+  virtual void PushOpacityWithin(float opacity, const TLumoraPosition& area);
   virtual void PopOpacity();
   // A group masked by the image stretched over the rectangle. A push that
   // cannot be made (width or height not positive, no decoded pixels) pushes

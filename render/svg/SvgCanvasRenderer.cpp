@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "render/foundation/DataUri.h"
 #include "render/svg/SvgColors.h"
@@ -123,6 +124,8 @@ void TLumoraSvgCanvasRenderer::SaveState() {
 }
 
 void TLumoraSvgCanvasRenderer::RestoreState() {
+  // A folded opacity belongs to the element being closed, painted or not.
+  FoldedOpacity = 1;
   if (Canvas) Canvas->RestoreState();
 }
 
@@ -136,6 +139,23 @@ void TLumoraSvgCanvasRenderer::BeginLayer(float opacity) {
 
 void TLumoraSvgCanvasRenderer::EndLayer() {
   if (Canvas) Canvas->PopOpacity();
+}
+
+bool TLumoraSvgCanvasRenderer::BeginShapeLayer(const TLumoraSvgState& state,
+                                               const TLumoraSvgShapeExtent& extent) {
+  if (!Canvas) return false;
+  // A layer of a shape that one paint draws would hold its pixels at the
+  // paint's alpha and compose them at the opacity: the paint's alpha times
+  // the opacity does the same without the layer.
+  if (extent.OnePaint) {
+    FoldedOpacity = state.Opacity;
+    return false;
+  }
+  if (extent.Bounded)
+    Canvas->PushOpacityWithin(state.Opacity, extent.Box);
+  else
+    Canvas->PushOpacity(state.Opacity);
+  return true;
 }
 
 void TLumoraSvgCanvasRenderer::ClipToPath(bool evenOdd) {
@@ -185,8 +205,9 @@ void TLumoraSvgCanvasRenderer::PaintPath(const TLumoraSvgState& state) {
                         Canvas->BeginBlendMode(static_cast<uint8_t>(state.BlendMode));
   const bool fillServer = !state.FillUrl.empty();
   const bool strokeServer = state.HasStroke && !state.StrokeUrl.empty();
-  const TLumoraWebColor fill = SvgColorWithOpacity(state.Fill, state.FillOpacity);
-  const TLumoraWebColor stroke = SvgColorWithOpacity(state.Stroke, state.StrokeOpacity);
+  const float folded = std::exchange(FoldedOpacity, 1.0f);
+  const TLumoraWebColor fill = SvgColorWithOpacity(state.Fill, state.FillOpacity * folded);
+  const TLumoraWebColor stroke = SvgColorWithOpacity(state.Stroke, state.StrokeOpacity * folded);
 
   if (fillServer) {
     // The server consumes the canvas path; the stroke replays the record.

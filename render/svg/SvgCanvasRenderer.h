@@ -50,6 +50,9 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void PaintPath(const TLumoraSvgState& state) override;
   void BeginLayer(float opacity) override;
   void EndLayer() override;
+  // A layer no larger than the extent, or none for one paint: its colour
+  // then takes the opacity.
+  bool BeginShapeLayer(const TLumoraSvgState& state, const TLumoraSvgShapeExtent& extent) override;
   void ClipToPath(bool evenOdd = false) override;
   void BeginMask(const std::string& href, float x, float y, float w, float h) override;
   void EndMask() override;
@@ -128,6 +131,9 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   std::vector<bool> MaskPushed;
   int32_t PatternDepth = 0;
   std::vector<TPathEntry> Path;
+  // The opacity of the shape being drawn, folded into its one paint by the
+  // next PaintPath; 1 for none.
+  float FoldedOpacity = 1;
 };
 
 }  // namespace lumora

@@ -51,42 +51,9 @@ void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement* element) {
   ClipToPath(EmitClipChildren(found->second, false, units));
 }
 
-namespace {
-
-// The box around every point of an outline, control points included.
-class TBoundsSink : public TLumoraSvgPathSink {
- public:
-  void MoveTo(float x, float y) override { Grow(x, y); }
-  void LineTo(float x, float y) override { Grow(x, y); }
-  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override {
-    Grow(x1, y1);
-    Grow(x2, y2);
-    Grow(x, y);
-  }
-  void ClosePath() override {}
-  bool Any = false;
-  float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-
- private:
-  void Grow(float x, float y) {
-    if (!Any) {
-      Any = true;
-      MinX = MaxX = x;
-      MinY = MaxY = y;
-      return;
-    }
-    MinX = std::min(MinX, x);
-    MinY = std::min(MinY, y);
-    MaxX = std::max(MaxX, x);
-    MaxY = std::max(MaxY, y);
-  }
-};
-
-}  // namespace
-
 bool TLumoraSvgRendererBase::ObjectBounds(const TDOMElement* element, float& x, float& y, float& w,
                                           float& h) {
-  TBoundsSink bounds;
+  TLumoraSvgBoundsSink bounds;
   const float font = State.FontSize;
   if (ClassifySvgTag(element->TagName) == TLumoraSvgTag::Group) {
     for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())

@@ -191,13 +191,13 @@ bool TLumoraSvgRendererBase::IsDisplayNone(const TDOMElement* element) const {
 }
 
 TLumoraSvgRendererBase::TLumoraSvgWrappers TLumoraSvgRendererBase::BeginWrappers(
-    const TDOMElement* element, const TLumoraSvgState& state, bool withMask) {
+    const TDOMElement* element, const TLumoraSvgState& state, bool withMask, bool withLayer) {
   TLumoraSvgWrappers wrappers;
   SaveState();
   ApplyTransformAttr(element);
   ApplyClipPath(element);
   if (withMask) wrappers.MaskBegun = ApplyMask(element);
-  wrappers.LayerBegun = BeginOpacityLayer(state);
+  if (withLayer) wrappers.LayerBegun = BeginOpacityLayer(state);
   return wrappers;
 }
 
@@ -218,6 +218,11 @@ bool TLumoraSvgRendererBase::BeginOpacityLayer(const TLumoraSvgState& state) {
   if (state.Opacity >= 1) return false;
   BeginLayer(state.Opacity);
   return true;
+}
+
+bool TLumoraSvgRendererBase::BeginShapeLayer(const TLumoraSvgState& state,
+                                             const TLumoraSvgShapeExtent&) {
+  return BeginOpacityLayer(state);
 }
 
 void TLumoraSvgRendererBase::ApplyViewBoxMapping(const TDOMElement* viewBoxElement, float w,

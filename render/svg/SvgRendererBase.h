@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "render/foundation/SimpleXml.h"
+#include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
 #include "render/svg/SvgElementWalk.h"
 #include "render/svg/SvgMarkerVertices.h"
@@ -31,6 +32,7 @@
 
 namespace lumora {
 
+<<<<<<< HEAD
 // An image element's box and where its picture lies in it: fitted by
 // preserveAspectRatio when the picture's size is known, else stretched over
 // the box. With slice the picture overflows the box, which then clips it.
@@ -39,6 +41,18 @@ struct TLumoraSvgImagePlacement {
   float PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
   bool Sized = false;
   bool Slice = false;
+=======
+// Where a shape or an image paints, for the layer of its opacity.
+struct TLumoraSvgShapeExtent {
+  // The box its painting stays inside, in its user space, stroke included.
+  TLumoraPosition Box;
+  // False when it may paint outside the box: its markers.
+  bool Bounded = true;
+  // One solid paint draws all of it (a fill or a stroke, no markers, normal
+  // blending), so folding the opacity into that paint gives the picture the
+  // layer gives.
+  bool OnePaint = false;
+>>>>>>> p-paint2
 };
 
 // The path hooks are those of a path sink, so parsed path data is emitted
@@ -86,6 +100,11 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   virtual void PaintPath(const TLumoraSvgState& state) = 0;
   virtual void BeginLayer(float opacity) = 0;
   virtual void EndLayer() = 0;
+  // The layer of a shape's or image's opacity (below 1), told where the
+  // element paints. True when EndLayer closes it, false when the
+  // implementation needs none (it folds the opacity into the one paint).
+  // By default a BeginLayer.
+  virtual bool BeginShapeLayer(const TLumoraSvgState& state, const TLumoraSvgShapeExtent& extent);
   // Intersects the clip with the current path (non-zero rule) until the
   // matching RestoreState, then starts an empty path.
   // evenOdd: the even-odd rule instead.
@@ -181,7 +200,13 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
     bool MaskBegun = false;
   };
   TLumoraSvgWrappers BeginWrappers(const TDOMElement* element, const TLumoraSvgState& state,
-                                   bool withMask);
+                                   bool withMask, bool withLayer = true);
+  // The wrappers of a shape or image whose outline `emit` sends to the path
+  // sink it is given: the layer of its opacity learns where it paints
+  // (SvgShapes.cpp).
+  template <class TEmit>
+  TLumoraSvgWrappers BeginShapeWrappers(const TDOMElement* element, const TLumoraSvgState& state,
+                                        bool image, const TEmit& emit);
   void EndWrappers(const TLumoraSvgWrappers& wrappers);
 
   // A length attribute in user units (`fallback` when absent), with

@@ -4,6 +4,7 @@
 // and paths then draw their markers.
 #include "render/svg/SvgShapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,7 +32,62 @@ void EmitPoints(const TLumoraSingleArray& n, bool closed, TLumoraSvgPathSink& si
   if (closed) sink.ClosePath();
 }
 
+// Where a shape whose outline lies in the box paints.
+TLumoraSvgShapeExtent ShapeExtent(const TLumoraSvgState& state, const TLumoraSvgBoundsSink& outline,
+                                  bool image) {
+  TLumoraSvgShapeExtent extent;
+  if (outline.Any)
+    extent.Box.Create(outline.MinX, outline.MinY, outline.MaxX - outline.MinX,
+                      outline.MaxY - outline.MinY);
+  if (image) return extent;
+  // Marker content may draw anywhere.
+  if (HasMarkers(state)) {
+    extent.Bounded = false;
+    return extent;
+  }
+  if (state.HasStroke) {
+    // A miter reaches out at most half the miter limit (4) in stroke widths;
+    // other joins and square caps stay within one width.
+    const float reach = state.StrokeWidth * (state.LineJoin == TLumoraSvgLineJoin::Miter ? 2 : 1);
+    if (std::isfinite(reach) && reach > 0) extent.Box.Inflate({reach, reach, reach, reach});
+  }
+  const bool fill = state.HasFill, stroke = state.HasStroke;
+  extent.OnePaint = fill != stroke && (fill ? state.FillUrl : state.StrokeUrl).empty() &&
+                    state.BlendMode == TLumoraSvgBlendMode::Normal;
+  return extent;
+}
+
 }  // namespace
+
+void TLumoraSvgBoundsSink::CubicTo(float x1, float y1, float x2, float y2, float x, float y) {
+  Grow(x1, y1);
+  Grow(x2, y2);
+  Grow(x, y);
+}
+
+void TLumoraSvgBoundsSink::Grow(float x, float y) {
+  if (!Any) {
+    Any = true;
+    MinX = MaxX = x;
+    MinY = MaxY = y;
+    return;
+  }
+  MinX = std::min(MinX, x);
+  MinY = std::min(MinY, y);
+  MaxX = std::max(MaxX, x);
+  MaxY = std::max(MaxY, y);
+}
+
+template <class TEmit>
+TLumoraSvgRendererBase::TLumoraSvgWrappers TLumoraSvgRendererBase::BeginShapeWrappers(
+    const TDOMElement* element, const TLumoraSvgState& state, bool image, const TEmit& emit) {
+  if (state.Opacity >= 1) return BeginWrappers(element, state, true);
+  TLumoraSvgBoundsSink outline;
+  emit(outline);
+  TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true, false);
+  wrappers.LayerBegun = BeginShapeLayer(state, ShapeExtent(state, outline, image));
+  return wrappers;
+}
 
 float TLumoraSvgRendererBase::LengthAttr(const TDOMElement* element, std::string_view name,
                                          TLumoraSvgLengthAxis axis, float fontSize,
@@ -149,9 +205,10 @@ void TLumoraSvgRendererBase::RenderRect(const TDOMElement* element, const TLumor
   // A missing radius follows the other; an explicit 0 keeps square corners.
   if (rx > 0 && ry == 0 && !HasSvgAttribute(element, "ry")) ry = rx;
   if (ry > 0 && rx == 0 && !HasSvgAttribute(element, "rx")) rx = ry;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitRectOutline(*this, LengthAttr(element, "x", kX, font), LengthAttr(element, "y", kY, font), w,
-                  h, rx, ry);
+  const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
+  const auto outline = [&](TLumoraSvgPathSink& sink) { EmitRectOutline(sink, x, y, w, h, rx, ry); };
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(element, state, false, outline);
+  outline(*this);
   PaintPath(state);
   EndWrappers(wrappers);
 }
@@ -161,9 +218,10 @@ void TLumoraSvgRendererBase::RenderCircle(const TDOMElement* element,
   const float font = state.FontSize;
   const float r = LengthAttr(element, "r", kOther, font);
   if (!(r > 0)) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitEllipse(*this, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font), r,
-              r);
+  const float cx = LengthAttr(element, "cx", kX, font), cy = LengthAttr(element, "cy", kY, font);
+  const auto outline = [&](TLumoraSvgPathSink& sink) { EmitEllipse(sink, cx, cy, r, r); };
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(element, state, false, outline);
+  outline(*this);
   ClosePath();
   PaintPath(state);
   EndWrappers(wrappers);
@@ -174,9 +232,10 @@ void TLumoraSvgRendererBase::RenderEllipse(const TDOMElement* element,
   const float font = state.FontSize;
   float rx = 0, ry = 0;
   if (!EllipseRadii(element, font, rx, ry)) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
-  EmitEllipse(*this, LengthAttr(element, "cx", kX, font), LengthAttr(element, "cy", kY, font), rx,
-              ry);
+  const float cx = LengthAttr(element, "cx", kX, font), cy = LengthAttr(element, "cy", kY, font);
+  const auto outline = [&](TLumoraSvgPathSink& sink) { EmitEllipse(sink, cx, cy, rx, ry); };
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(element, state, false, outline);
+  outline(*this);
   ClosePath();
   PaintPath(state);
   EndWrappers(wrappers);
@@ -202,7 +261,11 @@ void TLumoraSvgRendererBase::RenderLine(const TDOMElement* element, const TLumor
   const float font = state.FontSize;
   const float x1 = LengthAttr(element, "x1", kX, font), y1 = LengthAttr(element, "y1", kY, font);
   const float x2 = LengthAttr(element, "x2", kX, font), y2 = LengthAttr(element, "y2", kY, font);
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  const TLumoraSvgWrappers wrappers =
+      BeginShapeWrappers(element, state, false, [&](TLumoraSvgPathSink& sink) {
+        sink.MoveTo(x1, y1);
+        sink.LineTo(x2, y2);
+      });
   // A line has no area: unstroked it paints nothing, but keeps its markers.
   if (state.HasStroke) {
     MoveTo(x1, y1);
@@ -221,7 +284,8 @@ void TLumoraSvgRendererBase::RenderPoly(const TDOMElement* element, const TLumor
   const TLumoraSingleArray n = ParseNumberList(points);
   if (n.size() < 4) return;
   SpendPathVisits(n.size());
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(
+      element, state, false, [&](TLumoraSvgPathSink& sink) { EmitPoints(n, closed, sink); });
   TLumoraSvgMarkerVertexSink vertices;
   EmitPoints(n, closed, *this);
   if (HasMarkers(state)) EmitPoints(n, closed, vertices);
@@ -234,11 +298,13 @@ void TLumoraSvgRendererBase::RenderPathElement(const TDOMElement* element,
                                                const TLumoraSvgState& state) {
   const std::string d = element->GetAttribute("d");
   if (d.empty()) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
   TLumoraSvgMarkerVertexSink vertices;
+  TLumoraSvgWrappers wrappers;
   {
     const TLumoraSvgPathCmdList commands = ParsePathData(d);
     SpendPathVisits(CountPathNumbers(commands));
+    wrappers = BeginShapeWrappers(element, state, false,
+                                  [&](TLumoraSvgPathSink& sink) { EmitPath(commands, sink); });
     EmitPath(commands, *this);
     if (HasMarkers(state)) EmitPath(commands, vertices);
   }
@@ -261,7 +327,14 @@ bool TLumoraSvgRendererBase::PlaceImage(const TDOMElement* element, const std::s
   if (sized && !hasH) h = hasW ? w * imageHeight / imageWidth : imageHeight;
   if (!(w > 0 && h > 0)) return false;
   const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
+<<<<<<< HEAD
   placement = {x, y, w, h, x, y, w, h, sized, false};
+=======
+  // Fitted or sliced, the picture stays inside its box.
+  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(
+      element, state, true,
+      [&](TLumoraSvgPathSink& sink) { EmitRectOutline(sink, x, y, w, h, 0, 0); });
+>>>>>>> p-paint2
   const TLumoraSvgAspectRatio aspect =
       ParseAspectRatio(element->GetAttribute("preserveAspectRatio"));
   if (!sized || aspect.None) return true;

@@ -29,6 +29,20 @@ class TLumoraSvgMappedSink : public TLumoraSvgPathSink {
   bool Identity;
 };
 
+// The box around every point of an outline, control points included.
+class TLumoraSvgBoundsSink : public TLumoraSvgPathSink {
+ public:
+  void MoveTo(float x, float y) override { Grow(x, y); }
+  void LineTo(float x, float y) override { Grow(x, y); }
+  void CubicTo(float x1, float y1, float x2, float y2, float x, float y) override;
+  void ClosePath() override {}
+  bool Any = false;
+  float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+
+ private:
+  void Grow(float x, float y);
+};
+
 // The four quarters from the right-hand end of the x axis, clockwise on
 // screen (y downwards), without closing: dash patterns start there.
 void EmitEllipse(TLumoraSvgPathSink& sink, float cx, float cy, float rx, float ry);

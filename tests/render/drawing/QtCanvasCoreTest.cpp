@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "render/foundation/Limits.h"
@@ -297,6 +298,28 @@ TEST(QtCanvasLayers, GroupsNestedTooDeeplyPaintIntoTheGroupBelow) {
   EXPECT_EQ(frame.At(15, 5), Clear);
 }
 
+// A layer held to an area: what is drawn inside it composes as in a layer
+// of the whole clip, what is drawn outside is lost; an area that cannot be
+// mapped leaves the group empty.
+TEST(QtCanvasLayers, AnOpacityGroupWithinAnAreaPaintsThatArea) {
+  TPixelFrame frame{60, 60};
+  frame.Canvas.SaveState();
+  frame.Canvas.Transform(2, 0, 0, 2, 0, 0);
+  frame.Canvas.PushOpacityWithin(0.5f, Box(5, 5, 6, 6));
+  frame.Canvas.FillRect(5, 5, 6, 6, Red);
+  frame.Canvas.FillRect(5, 5, 6, 6, Red);
+  frame.Canvas.FillRect(20, 0, 5, 5, Red);  // outside the area
+  frame.Canvas.PopOpacity();
+  frame.Canvas.PushOpacityWithin(0.5f, Box(0, 0, std::numeric_limits<float>::infinity(), 1));
+  frame.Canvas.FillRect(0, 0, 5, 5, Red);
+  frame.Canvas.PopOpacity();
+  frame.Canvas.RestoreState();
+  EXPECT_TRUE(IsNear(frame.At(10, 10), HalfRed));
+  EXPECT_TRUE(IsNear(frame.At(21, 21), HalfRed));  // the area's last device pixel
+  EXPECT_EQ(frame.At(45, 5), Clear);
+  EXPECT_EQ(frame.At(2, 2), Clear);
+}
+
 TEST(QtCanvasClips, PathClipsAreAntialiased) {
   TPixelFrame frame;
   frame.Canvas.SaveState();
@@ -358,6 +381,85 @@ TEST(QtCanvasOffscreen, NestsAndRefusesHostileSizes) {
   frame.Canvas.DrawImage(outer, 0, 0, 4, 4);
   EXPECT_EQ(frame.At(1, 1), Clear);
   EXPECT_EQ(frame.At(3, 3), Opaque(Blue));
+}
+
+// Saves the state and clips to the square with corners of the radius.
+void ClipRoundedSquare(TLumoraQtCanvas& canvas, float x, float y, float size, float radius) {
+  const float k = radius * (1 - 0.5522848f), far = x + size, bottom = y + size;
+  canvas.SaveState();
+  canvas.BeginPath();
+  canvas.MoveTo(x + radius, y);
+  canvas.LineTo(far - radius, y);
+  canvas.CubicTo(far - k, y, far, y + k, far, y + radius);
+  canvas.LineTo(far, bottom - radius);
+  canvas.CubicTo(far, bottom - k, far - k, bottom, far - radius, bottom);
+  canvas.LineTo(x + radius, bottom);
+  canvas.CubicTo(x + k, bottom, x, bottom - k, x, bottom - radius);
+  canvas.LineTo(x, y + radius);
+  canvas.CubicTo(x, y + k, x + k, y, x + radius, y);
+  canvas.ClosePath();
+  canvas.ClipPath(false);
+}
+
+// A clip that lies inside the one before may stand for both; the region
+// stays the intersection of every clip when a clip reaches outside the one
+// below it, or lies inside a clip that itself reaches outside.
+TEST(QtCanvasClips, NestedClipsKeepTheirIntersection) {
+  struct TCase {
+    const char* Name;
+    void (*Clip)(TLumoraQtCanvas&);
+    int Levels;
+  };
+  const TCase cases[] = {
+      {"an equal clip, then one of smaller corners",
+       [](TLumoraQtCanvas& canvas) {
+         ClipRoundedSquare(canvas, 0, 0, 40, 15);
+         ClipRoundedSquare(canvas, 0, 0, 40, 15);
+         ClipRoundedSquare(canvas, 0, 0, 40, 5);
+       },
+       3},
+      {"a rectangle reaching into the corners, then a clip inside it",
+       [](TLumoraQtCanvas& canvas) {
+         ClipRoundedSquare(canvas, 0, 0, 40, 15);
+         canvas.SaveState();
+         canvas.ClipRect(Box(0, 0, 40, 40), NoRadii);
+         ClipRoundedSquare(canvas, 0, 0, 40, 5);
+       },
+       3},
+      {"a rectangle, then a clip inside it, then one reaching out",
+       [](TLumoraQtCanvas& canvas) {
+         canvas.SaveState();
+         canvas.ClipRect(Box(0, 0, 40, 40), NoRadii);
+         ClipRoundedSquare(canvas, 1, 1, 38, 15);
+         ClipRoundedSquare(canvas, 0, 0, 50, 5);
+       },
+       3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPixelFrame frame{60, 60};
+    c.Clip(frame.Canvas);
+    frame.Canvas.FillRect(0, 0, 60, 60, Red);
+    for (int level = 0; level < c.Levels; ++level) frame.Canvas.RestoreState();
+    frame.Canvas.FillRect(50, 50, 10, 10, Blue);  // every clip is gone
+    EXPECT_EQ(frame.At(20, 20), Opaque(Red));
+    EXPECT_EQ(frame.At(2, 2), Clear);
+    EXPECT_EQ(frame.At(37, 37), Clear);
+    EXPECT_EQ(frame.At(45, 20), Clear);
+    EXPECT_EQ(frame.At(55, 55), Opaque(Blue));
+  }
+}
+
+// Clips nested inside equal ones leave the edge one clip leaves, whatever
+// the depth.
+TEST(QtCanvasClips, EqualNestedClipsCutTheEdgeOnce) {
+  TPixelFrame single, nested;
+  ClipRoundedSquare(single.Canvas, 0, 0, 40, 15);
+  single.Canvas.FillRect(0, 0, 40, 40, Red);
+  for (int level = 0; level < 50; ++level) ClipRoundedSquare(nested.Canvas, 0, 0, 40, 15);
+  nested.Canvas.FillRect(0, 0, 40, 40, Red);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 15; ++x) ASSERT_EQ(nested.At(x, y), single.At(x, y)) << x << ", " << y;
 }
 
 }  // namespace

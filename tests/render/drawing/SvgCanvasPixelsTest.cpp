@@ -136,6 +136,41 @@ TEST(SvgReferencePictures, UnitsFittedMasksAndMoreFormsMatchTheIndependentRender
                          "nested-viewports", "viewport-slice"});
 }
 
+// A translucent shape paints what the same shape paints in a translucent
+// group, whose layer covers the whole drawing: its own layer reaches as far
+// as its stroke, turned and scaled, and its markers do; a shape of one paint
+// takes the opacity into its colour (rounding apart).
+TEST(SvgTranslucentShapes, PaintAsInATranslucentGroup) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  const char* const shapes[] = {
+      "<path d='M10 10 L50 12 L20 40 z' fill='red'/>",
+      "<path d='M10 10 L50 12 L20 40' fill='none' stroke='blue' stroke-width='6' "
+      "stroke-dasharray='9 3' stroke-linecap='round'/>",
+      "<path d='M10 30 L60 34 L10 38' fill='lime' stroke='blue' stroke-width='8' "
+      "transform='rotate(20 30 30) scale(1.2)'/>",
+      "<rect x='5' y='5' width='30' height='20' rx='6' fill='red' stroke='blue' "
+      "stroke-width='12' stroke-linejoin='round'/>",
+      "<marker id='m' markerWidth='40' markerHeight='40' orient='auto'><circle cx='15' cy='0' "
+      "r='12' fill='green'/></marker><line x1='20' y1='20' x2='40' y2='20' stroke='blue' "
+      "marker-end='url(#m)'/>",
+      "<circle cx='30' cy='30' r='20' fill='none' stroke='red' stroke-width='4'/>",
+  };
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    const std::string open = "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='80'>";
+    std::string alone = shape;
+    alone.insert(alone.rfind('<') + alone.substr(alone.rfind('<')).find(' '), " opacity='0.6'");
+    const QImage own = Render(open + alone + "</svg>");
+    const QImage grouped = Render(open + "<g opacity='0.6'>" + shape + "</g></svg>");
+    ASSERT_EQ(own.size(), grouped.size());
+    int worst = 0;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x)
+        worst = std::max(worst, Distance(own.pixel(x, y), grouped.pixel(x, y)));
+    EXPECT_LE(worst, 2);
+  }
+}
+
 TEST(SvgReferencePictures, TheComparisonCatchesAWrongColourButNotAShiftedEdge) {
   QImage expected(20, 20, QImage::Format_ARGB32_Premultiplied);
   expected.fill(Qt::transparent);
