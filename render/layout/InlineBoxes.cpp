@@ -7,6 +7,10 @@
 
 namespace lumora {
 
+// Pages hold a box for every word and every space between words: it stays
+// within the pool's 128-byte cells.
+static_assert(sizeof(TLumoraRenderText) <= 128);
+
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInline::Clone() const {
   return std::make_unique<TLumoraRenderInline>(Element);
 }
