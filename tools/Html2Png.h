@@ -172,6 +172,9 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     page.Layout();
     const float wanted = height > 0 ? height : page.PictureHeight();
     const QImage& image = page.Paint(wanted, scale);
+    // The picture is all that is left to write: the page's trees go first,
+    // so that they and the encoded file are not held at once.
+    page.Document.reset();
     if (!WritePngAtomically(image, parsed.Operands[1], why)) {
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
       return 1;

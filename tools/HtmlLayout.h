@@ -33,34 +33,44 @@ using namespace lumora;
 inline constexpr std::uintmax_t kMaxHtmlLayoutInputBytes = 64u * 1024 * 1024;
 
 // The shortest form with at most two decimals: 100, 166.67, -0.5.
-inline std::string LayoutNumberText(float value) {
-  if (!std::isfinite(value)) return "nan";
+inline void AppendLayoutNumber(std::string& out, float value) {
+  if (!std::isfinite(value)) {
+    out += "nan";
+    return;
+  }
   double rounded = std::nearbyint(static_cast<double>(value) * 100) / 100;
   if (rounded == 0) rounded = 0;  // no "-0"
   char buffer[48];
-  auto end =
+  const char* end =
       std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2).ptr;
-  std::string text(buffer, end);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 // What names the box's element: its tag and id, "text" with the run's text,
 // or "anonymous" for a box layout made.
-inline std::string LayoutBoxName(const TLumoraRenderItem& item) {
+inline void AppendLayoutBoxName(std::string& out, const TLumoraRenderItem& item) {
   const TLumoraElement* element = item.Element;
-  if (!element) return "(none)";
+  if (!element) {
+    out += "(none)";
+    return;
+  }
   if (element->GetCss().Display == TLumoraDisplay::InlineText) {
     std::string text;
     element->GetText(text);
-    return "text \"" + text + "\"";
+    out += "text \"";
+    out += text;
+    out += '"';
+    return;
   }
-  if (element->GetTag() == -1) return "anonymous";
-  std::string name = element->GetTagName();
+  if (element->GetTag() == -1) {
+    out += "anonymous";
+    return;
+  }
+  out += element->GetTagName();
   const std::string id = element->GetAttribute("id", "");
-  if (!id.empty()) name += "#" + id;
-  return name;
+  if (!id.empty()) out += "#" + id;
 }
 
 // About what one line of a dump takes: indent, class, name and four numbers.
@@ -99,11 +109,22 @@ inline std::string DumpRenderTree(const TLumoraRenderItem& root) {
     const float y = (fixed ? 0 : entry.OriginY) + item.Pos.Y;
     out.append(static_cast<size_t>(entry.Depth) * 2, ' ');
     const bool text = item.Element && item.Element->GetCss().Display == TLumoraDisplay::InlineText;
-    if (!text) out.append(item.ClassName()).append(" ");
-    out.append(LayoutBoxName(item)).append(" x=").append(LayoutNumberText(x));
-    out.append(" y=").append(LayoutNumberText(y));
-    out.append(" w=").append(LayoutNumberText(item.Pos.Width));
-    out.append(" h=").append(LayoutNumberText(item.Pos.Height)).append("\n");
+    if (!text) {
+      out += item.ClassName();
+      out += ' ';
+    }
+    // Appended piece by piece: a large page's dump is tens of megabytes,
+    // and a joined line would be a string of its own for every box.
+    AppendLayoutBoxName(out, item);
+    out += " x=";
+    AppendLayoutNumber(out, x);
+    out += " y=";
+    AppendLayoutNumber(out, y);
+    out += " w=";
+    AppendLayoutNumber(out, item.Pos.Width);
+    out += " h=";
+    AppendLayoutNumber(out, item.Pos.Height);
+    out += '\n';
     // Everything inside a table is placed in the table's content box, rows
     // and cells too, so row groups and rows pass their own origin on.
     const bool tablePart = item.Kind == TLumoraRenderItemKind::TablePart ||

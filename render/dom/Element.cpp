@@ -192,8 +192,9 @@ bool TLumoraElement::RefreshStyles(TLumoraPositionList* redrawBoxes) {
 std::unique_ptr<TLumoraRenderItem> TLumoraElement::MakeBox(TLumoraDisplay display) {
   switch (display) {
     case TLumoraDisplay::Inline:
-    case TLumoraDisplay::InlineText:
       return NewRenderItem(TLumoraRenderItemKind::Inline, this);
+    case TLumoraDisplay::InlineText:
+      return NewTextRunBox(this);
     case TLumoraDisplay::InlineTable:
     case TLumoraDisplay::Table:
       return NewRenderItem(TLumoraRenderItemKind::Table, this);

@@ -7,17 +7,25 @@
 
 namespace lumora {
 
+// Pages hold a box for every word and every space between words: it stays
+// within the pool's 128-byte cells.
+static_assert(sizeof(TLumoraRenderText) <= 128);
+
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInline::Clone() const {
   return std::make_unique<TLumoraRenderInline>(Element);
 }
 
-float TLumoraRenderInline::GetFirstBaseline() {
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderText::Clone() const {
+  return std::make_unique<TLumoraRenderText>(Element);
+}
+
+float TLumoraRenderText::GetFirstBaseline() {
   if (!Element) return 0;
   const TLumoraFontMetrics& font = Element->GetCss().FontMetrics;
   return font.Height - font.Descent;
 }
 
-float TLumoraRenderInline::GetLastBaseline() { return GetFirstBaseline(); }
+float TLumoraRenderText::GetLastBaseline() { return GetFirstBaseline(); }
 
 void TLumoraRenderInline::GetInlineBoxes(TLumoraPositionList& boxes) const { boxes = InlineBoxes; }
 void TLumoraRenderInline::AddInlineBox(const TLumoraPosition& box) { InlineBoxes.push_back(box); }

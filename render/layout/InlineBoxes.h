@@ -9,15 +9,27 @@
 
 namespace lumora {
 
-class TLumoraRenderInline : public TLumoraRenderItem {
+// A text run's box: placed on its line by its font's ascent. It never
+// receives line rectangles, so it holds no list of them: pages have one for
+// every word and every space between words.
+class TLumoraRenderText : public TLumoraRenderItem {
  public:
-  explicit TLumoraRenderInline(TLumoraElement* element)
+  explicit TLumoraRenderText(TLumoraElement* element)
       : TLumoraRenderItem(element, TLumoraRenderItemKind::Inline) {}
 
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   const char* ClassName() const override { return "RenderInline"; }
   float GetFirstBaseline() override;
   float GetLastBaseline() override;
+};
+
+// An inline element's box: placed as a text run is, with one rectangle per
+// line fragment.
+class TLumoraRenderInline : public TLumoraRenderText {
+ public:
+  explicit TLumoraRenderInline(TLumoraElement* element) : TLumoraRenderText(element) {}
+
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
   void GetInlineBoxes(TLumoraPositionList& boxes) const override;
   void AddInlineBox(const TLumoraPosition& box) override;
   void ClearInlineBoxes() override;

@@ -111,6 +111,7 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
   WalkInlineItems();
   FinishLastLine(true);
   if (!LineBoxes.empty()) Pos.Height = LineBoxes.back()->GetBottom();
+  for (auto& line : LineBoxes) line->ReleaseItems();
   FormattingContext = nullptr;
   return MaxLineWidth;
 }

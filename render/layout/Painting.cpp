@@ -34,8 +34,8 @@ int32_t ZIndexOf(const TLumoraRenderItem& item) {
 
 std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item) {
   std::vector<int32_t> layers;
-  layers.reserve(item.PositionedBoxes.size());
-  for (const TLumoraRenderItem* box : item.PositionedBoxes) layers.push_back(ZIndexOf(*box));
+  layers.reserve(item.GetPositionedBoxes().size());
+  for (const TLumoraRenderItem* box : item.GetPositionedBoxes()) layers.push_back(ZIndexOf(*box));
   std::stable_sort(layers.begin(), layers.end());
   layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
   return layers;
@@ -162,7 +162,7 @@ void PaintChild(TLumoraRenderItem& child, TLumoraContainer* container, float ox,
 void TLumoraRenderItem::DrawStackingContext(float x, float y, const TLumoraPosition* clip,
                                             bool withPositioned) {
   if (!IsShown()) return;
-  if (!withPositioned || PositionedBoxes.empty()) {
+  if (!withPositioned || GetPositionedBoxes().empty()) {
     for (int32_t phase : {ppBlocks, ppFloats, ppInlines}) DrawChildren(x, y, clip, phase, 0);
     return;
   }

@@ -277,7 +277,7 @@ bool TLumoraRenderItem::CollectPositioned() {
     return PositionOf(*box) != TLumoraCssPosition::Static || !box->Parent ? box : inherited;
   };
   bool outOfFlow = false;
-  PositionedBoxes.clear();
+  ClearPositionedBoxes();
   std::vector<TEntry> pending;
   auto pushChildren = [&](TLumoraRenderItem* box, TLumoraRenderItem* owner) {
     for (auto it = box->Children.rbegin(); it != box->Children.rend(); ++it)
@@ -288,12 +288,12 @@ bool TLumoraRenderItem::CollectPositioned() {
     const TEntry entry = pending.back();
     pending.pop_back();
     TLumoraRenderItem& box = *entry.Box;
-    box.PositionedBoxes.clear();
+    box.ClearPositionedBoxes();
     const TLumoraCssPosition position = PositionOf(box);
     box.Positioned = position != TLumoraCssPosition::Static;
     if (box.Positioned) {
       if (entry.Owner)
-        entry.Owner->PositionedBoxes.push_back(&box);
+        entry.Owner->PositionedBoxesToFill().push_back(&box);
       else
         AddPositioned(&box);  // this box is static: the owner lies above it
       outOfFlow = outOfFlow || IsOutOfFlow(position);
@@ -306,7 +306,7 @@ bool TLumoraRenderItem::CollectPositioned() {
 void TLumoraRenderItem::AddPositioned(TLumoraRenderItem* box) {
   TLumoraRenderItem* owner = this;
   while (PositionOf(*owner) == TLumoraCssPosition::Static && owner->Parent) owner = owner->Parent;
-  owner->PositionedBoxes.push_back(box);
+  owner->PositionedBoxesToFill().push_back(box);
 }
 
 TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box) const {
@@ -360,15 +360,19 @@ void TLumoraRenderItem::LayoutPositioned(TLumoraPositionedMode mode) {
   while (!frames.empty()) {
     TFrame& frame = frames.back();
     TLumoraRenderItem& owner = *frame.Owner;
-    if (frame.Next == owner.PositionedBoxes.size()) {
-      std::stable_sort(owner.PositionedBoxes.begin(), owner.PositionedBoxes.end(),
-                       [](const TLumoraRenderItem* a, const TLumoraRenderItem* b) {
-                         return ZIndexOf(*a) < ZIndexOf(*b);
-                       });
+    const std::vector<TLumoraRenderItem*>& listed = owner.GetPositionedBoxes();
+    if (frame.Next == listed.size()) {
+      if (!listed.empty()) {
+        std::vector<TLumoraRenderItem*>& boxes = owner.PositionedBoxesToFill();
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const TLumoraRenderItem* a, const TLumoraRenderItem* b) {
+                           return ZIndexOf(*a) < ZIndexOf(*b);
+                         });
+      }
       frames.pop_back();
       continue;
     }
-    TLumoraRenderItem& box = *owner.PositionedBoxes[frame.Next++];
+    TLumoraRenderItem& box = *listed[frame.Next++];
     if (Takes(box, frame.Mode)) PlaceOutOfFlow(owner, box, viewport);
     frames.push_back({&box, 0, TLumoraPositionedMode::AbsoluteAndFixed});
   }

@@ -36,7 +36,7 @@ bool HasLengthBasis(const TLumoraRenderItem& item, bool rowAxis) {
 }  // namespace
 
 TLumoraRenderItem::TLumoraRenderItem(TLumoraElement* element, TLumoraRenderItemKind kind)
-    : Kind(kind), Element(element) {
+    : Element(element), Kind(kind) {
   if (!element) return;
   const TLumoraCssProperties& css = element->GetCss();
   auto px = [&](const TLumoraCssLength& length) { return LengthToPx(*element, length, 0); };
@@ -86,7 +86,7 @@ void TLumoraRenderItem::InitChildren() {
   }
   for (std::unique_ptr<TLumoraRenderItem>& child : Children) {
     child->Parent = this;
-    child->Depth = Depth + 1;
+    child->Depth = static_cast<int16_t>(Depth + 1);
     std::unique_ptr<TLumoraRenderItem> replacement = child->Init();
     if (replacement) {
       replacement->Parent = this;
@@ -372,16 +372,23 @@ bool TLumoraRenderItem::IsInGridContainer() const {
 
 bool TLumoraRenderItem::FindMeasure(uint64_t pass, float width, uint32_t mode,
                                     TMeasure& measure) const {
-  if (pass == 0 || MeasureKey.Pass != pass || MeasureKey.Width != width || MeasureKey.Mode != mode)
-    return false;
-  measure = Measure;
+  if (pass == 0 || !Rare) return false;
+  const TRareData::TMeasureKey& key = Rare->MeasureKey;
+  if (key.Pass != pass || key.Width != width || key.Mode != mode) return false;
+  measure = Rare->Measure;
   return true;
 }
 
 void TLumoraRenderItem::KeepMeasure(uint64_t pass, float width, uint32_t mode,
                                     const TMeasure& measure) {
-  MeasureKey = TMeasureKey{pass, width, mode};
-  Measure = measure;
+  TRareData& rare = RareData();
+  rare.MeasureKey = TRareData::TMeasureKey{pass, width, mode};
+  rare.Measure = measure;
+}
+
+const std::vector<TLumoraRenderItem*>& TLumoraRenderItem::GetPositionedBoxes() const {
+  static const std::vector<TLumoraRenderItem*> none;
+  return Rare ? Rare->PositionedBoxes : none;
 }
 
 }  // namespace lumora

@@ -187,10 +187,14 @@ class TLumoraRenderItem {
   void CalcContentSize(TLumoraSize& size, float x, float y);
   // The offset of a relative box that positioned layout has not shifted.
   TLumoraPoint GetPendingRelativeShift() const;
-  float GetScrollX() const { return ScrollView ? ScrollView->ScrollX : 0; }
-  float GetScrollY() const { return ScrollView ? ScrollView->ScrollY : 0; }
-
-  std::unique_ptr<TLumoraScrollView> ScrollView;
+  float GetScrollX() const { return GetScrollView() ? GetScrollView()->ScrollX : 0; }
+  float GetScrollY() const { return GetScrollView() ? GetScrollView()->ScrollY : 0; }
+  // The scrolling state of a box with overflow scroll or auto; null for the
+  // others.
+  TLumoraScrollView* GetScrollView() const { return Rare ? Rare->ScrollView.get() : nullptr; }
+  void SetScrollView(std::unique_ptr<TLumoraScrollView> view) {
+    if (view || Rare) RareData().ScrollView = std::move(view);
+  }
   // --- End of painting and hit testing ---
 
   // --- Measurements kept within one layout pass ---
@@ -206,7 +210,6 @@ class TLumoraRenderItem {
   bool FindMeasure(uint64_t pass, float width, uint32_t mode, TMeasure& measure) const;
   void KeepMeasure(uint64_t pass, float width, uint32_t mode, const TMeasure& measure);
 
-  const TLumoraRenderItemKind Kind;
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
   std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
@@ -214,15 +217,32 @@ class TLumoraRenderItem {
   TLumoraMargins Padding;
   TLumoraMargins Borders;
   TLumoraPosition Pos;
-  bool Skip = false;
-  bool Positioned = false;
-  bool RelativeShifted = false;
+  const TLumoraRenderItemKind Kind;
+  // One bit each: a page has a box for every word and every space between,
+  // so the box is kept to two cache lines.
+  bool Skip : 1 = false;
+  bool Positioned : 1 = false;
+  bool RelativeShifted : 1 = false;
   // Pieces of an inline split around blocks: the element has a piece
   // before (left) or after (right) this one.
-  bool ContinuesBefore = false;
-  bool ContinuesAfter = false;
-  std::vector<TLumoraRenderItem*> PositionedBoxes;  // not owning
+  bool ContinuesBefore : 1 = false;
+  bool ContinuesAfter : 1 = false;
+
+ protected:
+  // Depth in the render tree, which InitChildren holds within
+  // kMaxLayoutDepth.
+  int16_t Depth = 0;
+
+ public:
   float MaxContentWidth = 0;
+
+  // The positioned boxes filed under this box, in document order (not
+  // owned); PositionedBoxesToFill makes the list for the first one.
+  const std::vector<TLumoraRenderItem*>& GetPositionedBoxes() const;
+  std::vector<TLumoraRenderItem*>& PositionedBoxesToFill() { return RareData().PositionedBoxes; }
+  void ClearPositionedBoxes() {
+    if (Rare) Rare->PositionedBoxes.clear();
+  }
 
  protected:
   // Init of the children in order, each replaced by what its Init returns.
@@ -230,17 +250,30 @@ class TLumoraRenderItem {
   void InitChildren();
   // For boxes that initialise descendants other than their children, as a
   // table does its cells.
-  static void SetDepthOf(TLumoraRenderItem& item, int32_t depth) { item.Depth = depth; }
-
-  int32_t Depth = 0;
+  static void SetDepthOf(TLumoraRenderItem& item, int32_t depth) {
+    item.Depth = static_cast<int16_t>(depth);
+  }
 
  private:
-  struct TMeasureKey {
-    uint64_t Pass = 0;
-    float Width = 0;
-    uint32_t Mode = 0;
-  } MeasureKey;
-  TMeasure Measure;
+  // What few boxes hold: a scroll view, positioned boxes filed under them, a
+  // kept shrink-to-fit measure. Made at the first need, so that the boxes of
+  // words and spaces do not carry it.
+  struct TRareData {
+    std::unique_ptr<TLumoraScrollView> ScrollView;
+    std::vector<TLumoraRenderItem*> PositionedBoxes;
+    struct TMeasureKey {
+      uint64_t Pass = 0;
+      float Width = 0;
+      uint32_t Mode = 0;
+    } MeasureKey;
+    TMeasure Measure;
+  };
+  TRareData& RareData() {
+    if (!Rare) Rare = std::make_unique<TRareData>();
+    return *Rare;
+  }
+
+  std::unique_ptr<TRareData> Rare;
 };
 
 }  // namespace lumora

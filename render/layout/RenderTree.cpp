@@ -30,6 +30,10 @@ std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
   }
 }
 
+std::unique_ptr<TLumoraRenderItem> NewTextRunBox(TLumoraElement* element) {
+  return std::make_unique<TLumoraRenderText>(element);
+}
+
 std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document) {
   TLumoraElement* root = document.GetRootElement();
   if (!root) return nullptr;

@@ -19,6 +19,9 @@ std::unique_ptr<TLumoraRenderItem> NewRenderItem(TLumoraRenderItemKind kind,
 // document keeps as its root box. Null without a root element or box.
 std::unique_ptr<TLumoraRenderItem> BuildRenderTree(TLumoraDocument& document);
 
+// The box of a text run (display InlineText).
+std::unique_ptr<TLumoraRenderItem> NewTextRunBox(TLumoraElement* element);
+
 // Lays the root box out at (0, 0) for a width and the viewport height, both
 // exact; returns the width layout reports.
 float LayoutRenderTree(TLumoraRenderItem& root, float width, float viewportHeight);

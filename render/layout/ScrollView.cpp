@@ -47,10 +47,10 @@ void Grow(TLumoraSize& size, float right, float bottom) {
 }
 
 void KeepScrollExtent(TLumoraRenderItem& box, const TLumoraSize& extent) {
-  if (box.ScrollView)
-    box.ScrollView->Update(box.Pos, extent);
+  if (TLumoraScrollView* view = box.GetScrollView())
+    view->Update(box.Pos, extent);
   else
-    box.ScrollView = std::make_unique<TLumoraScrollView>(box.Pos, extent);
+    box.SetScrollView(std::make_unique<TLumoraScrollView>(box.Pos, extent));
 }
 
 }  // namespace

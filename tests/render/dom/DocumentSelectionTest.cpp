@@ -61,8 +61,8 @@ TEST(DocumentSelectionTest, OffsetsFollowAScrolledBox) {
   TPaintedPage page("<div id=box>alpha beta gamma</div>",
                     "#box{overflow:auto;width:80px;white-space:nowrap}");
   TLumoraRenderItem* box = page.Find("box")->GetRenderItem();
-  ASSERT_TRUE(box && box->ScrollView);
-  box->ScrollView->ScrollX = 40;
+  ASSERT_TRUE(box && box->GetScrollView());
+  box->GetScrollView()->ScrollX = 40;
   TLumoraDocument& document = *page.Document;
   document.StartSelection(14, 10);
   EXPECT_TRUE(document.ExtendSelection(30, 10));

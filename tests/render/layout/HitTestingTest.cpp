@@ -68,7 +68,7 @@ TEST(HitTesting, FindsTheTopmostElementUnderAPoint) {
 TEST(HitTesting, HonoursScrollOffsetsFiltersAndFixedBoxes) {
   auto page = LayOutForPainting(kPage + std::string("<div id=fx style='position:fixed'></div>"));
   EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(5, 186, 5, 186)), "sc1");
-  page->Box("sc").ScrollView->ScrollY = 10;
+  page->Box("sc").GetScrollView()->ScrollY = 10;
   EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(5, 186, 5, 186)), "sc2");
 
   TLumoraRenderItem& root = *page->Document->GetRootRenderItem();

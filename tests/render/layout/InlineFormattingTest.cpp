@@ -85,16 +85,17 @@ class InlineFormattingTest : public ::testing::Test {
     return Box.LayoutContent(0, 0, false, cb, &fc);
   }
 
-  // Each line as "y=<top> [<left edges of its plain items>]".
+  // Each line as "y=<top> [<left edges of its plain items>]". Laid out,
+  // a line keeps the boxes of its plain items.
   std::string Lines() const {
     std::string text;
     for (const auto& line : Box.GetLineBoxes()) {
+      EXPECT_TRUE(line->GetItems().empty());
       if (!text.empty()) text += " | ";
       text += "y=" + Number(line->GetTop()) + " [";
       bool first = true;
-      for (const auto& item : line->GetItems()) {
-        if (!item->IsPlain()) continue;
-        text += (first ? "" : " ") + Number(item->GetLeft());
+      for (const TLumoraRenderItem* box : line->GetPlacedBoxes()) {
+        text += (first ? "" : " ") + Number(box->Pos.X - LeftInset(*box));
         first = false;
       }
       text += "]";

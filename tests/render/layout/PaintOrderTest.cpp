@@ -100,8 +100,8 @@ TEST(PaintOrder, ScrollOffsetsMoveChildrenButNotTheClip) {
   auto page = LayOutForPainting(
       "<div id=box style='overflow:auto; width:50px; height:20px'>"
       "<div id=c style='height:100px'></div></div>");
-  ASSERT_NE(page->Box("box").ScrollView, nullptr);
-  page->Box("box").ScrollView->ScrollY = 30;
+  ASSERT_NE(page->Box("box").GetScrollView(), nullptr);
+  page->Box("box").GetScrollView()->ScrollY = 30;
   EXPECT_EQ(page->Paint({"Paint", "SetClip"})[0], "Paint box 0,0");
   EXPECT_EQ(page->Paint({"Paint", "SetClip"})[1], "SetClip 0,0,50,20 r0");
   EXPECT_EQ(page->Paint({"Paint", "SetClip"})[2], "Paint c 0,-30");

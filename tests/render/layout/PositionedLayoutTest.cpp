@@ -265,7 +265,7 @@ TEST(PositionedLayoutTest, PositionedBoxesAreFiledUnderTheirNearestPositionedAnc
   TLumoraRenderItem* root = page->Document->GetRootRenderItem();
   auto ids = [&](const TLumoraRenderItem& box) {
     std::string out;
-    for (const TLumoraRenderItem* item : box.PositionedBoxes)
+    for (const TLumoraRenderItem* item : box.GetPositionedBoxes())
       out += item->Element->GetAttribute("id", "?");
     return out;
   };
@@ -291,7 +291,7 @@ TEST(PositionedLayoutTest, ListsAreOrderedByZIndexKeepingCollectionOrder) {
       "<div id=c style='position:relative; z-index:2'></div>"
       "<div id=d style='position:absolute'></div></div>");
   std::string order;
-  for (const TLumoraRenderItem* item : page->Box("p").PositionedBoxes)
+  for (const TLumoraRenderItem* item : page->Box("p").GetPositionedBoxes())
     order += item->Element->GetAttribute("id", "?");
   EXPECT_EQ(order, "bdac");
 }

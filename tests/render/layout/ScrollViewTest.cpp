@@ -40,21 +40,21 @@ TEST(DocumentSize, ScrollingBoxesKeepTheirContentExtent) {
       "<div style='height:500px; width:20px'></div>"
       "<div id=inner style='overflow:scroll; height:50px'><div style='height:80px'></div></div>"
       "</div><div id=none style='height:10px'></div>");
-  const TLumoraScrollView* view = page->Box("sc").ScrollView.get();
+  const TLumoraScrollView* view = page->Box("sc").GetScrollView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->ContentSize.Height, 550);
   EXPECT_EQ(view->ContentSize.Width, 300);
   EXPECT_EQ(view->GetMaxScrollY(), 350);
   EXPECT_EQ(view->GetMaxScrollX(), 0);
-  ASSERT_NE(page->Box("inner").ScrollView, nullptr);
-  EXPECT_EQ(page->Box("inner").ScrollView->GetMaxScrollY(), 30);
-  EXPECT_EQ(page->Box("none").ScrollView, nullptr);
+  ASSERT_NE(page->Box("inner").GetScrollView(), nullptr);
+  EXPECT_EQ(page->Box("inner").GetScrollView()->GetMaxScrollY(), 30);
+  EXPECT_EQ(page->Box("none").GetScrollView(), nullptr);
 
   // A later render keeps the view and its offsets, clamped to the new range.
-  page->Box("sc").ScrollView->ScrollY = 1000;
-  page->Box("sc").ScrollView->ScrollX = -5;
+  page->Box("sc").GetScrollView()->ScrollY = 1000;
+  page->Box("sc").GetScrollView()->ScrollX = -5;
   page->Document->Render(800);
-  EXPECT_EQ(page->Box("sc").ScrollView.get(), view);
+  EXPECT_EQ(page->Box("sc").GetScrollView(), view);
   EXPECT_EQ(view->GetScrollY(), 350);
   EXPECT_EQ(view->GetScrollX(), 0);
 }
