@@ -82,8 +82,11 @@ class TTreeWriter {
   void WriteLink(const TLumoraMdNode* node);
   void WriteImage(const TLumoraMdNode* node);
   void WriteTitle(const TLumoraMdNode* node);
-  void Append(std::string_view text) { State.Output.append(text); }
-  void AppendEscaped(std::string_view text) { AppendEscapedHtml(State.Output, text); }
+  void Append(std::string_view text) {
+    State.Output.append(text);
+    State.FlushFull();
+  }
+  void AppendEscaped(std::string_view text);
 
   // Writes each inline node of node's raw text as it is parsed, and frees it.
   void StreamInlines(const TLumoraMdNode* node);
@@ -97,6 +100,19 @@ class TTreeWriter {
   std::vector<TLumoraMdCellAlign> TableAligns;
   std::unique_ptr<TLumoraMdNode> TextRow;
 };
+
+void TTreeWriter::AppendEscaped(std::string_view text) {
+  // A long text is escaped a block at a time, so that its HTML (up to six
+  // times the text) is never held whole when it goes to a sink.
+  constexpr size_t kPiece = TLumoraMdWriterState::kBlock / 2;
+  while (text.size() > kPiece && State.MayFlush()) {
+    AppendEscapedHtml(State.Output, text.substr(0, kPiece));
+    text.remove_prefix(kPiece);
+    State.FlushFull();
+  }
+  AppendEscapedHtml(State.Output, text);
+  State.FlushFull();
+}
 
 void TTreeWriter::Write(const TLumoraMdNode* root) {
   Enter(root, nullptr);
@@ -494,6 +510,8 @@ namespace {
 // chunks go back as the rest is freed.
 void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterState& state,
                     const TInlineSource& inlines, TLumoraMdArena& settled) {
+  // The item's HTML is read back from the output, which stays whole meanwhile.
+  ++state.Holds;
   auto copy = TLumoraMdNode::New(&settled, mnListItem);
   copy->IsTask = item.IsTask;
   copy->TaskChecked = item.TaskChecked;
@@ -520,7 +538,7 @@ void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterSta
     if (child->Kind == mnParagraph) {
       flush();
       auto paragraph = TLumoraMdNode::New(&settled, mnParagraph);
-      paragraph->Literal.Assign(child->Literal, &settled);
+      paragraph->Literal.TakeFrom(child->Literal, &settled);  // the item goes below
       copy->AddChild(std::move(paragraph));
       continue;
     }
@@ -529,6 +547,7 @@ void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterSta
     TTreeWriter(state, &inlines).Write(child);
   }
   flush();
+  --state.Holds;
   TLumoraMdNodeList& siblings = list.GetChildren();
   siblings.Extract(siblings.Count() - 1).reset();
   siblings.Add(std::move(copy));
@@ -557,7 +576,10 @@ void ReserveForTheRest(std::string& output, size_t consumed, size_t total) {
 
 }  // namespace
 
-std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+namespace {
+
+// The conversion into state's output, which goes to its sink when it has one.
+void ConvertMarkdown(std::string_view text, uint8_t options, TLumoraMdWriterState& state) {
   // A definition applies to links before it too, so the inline text of a
   // block can be read only once every definition is known. A definition
   // needs "]:" in the text; when there is one, a first parse, that keeps no
@@ -568,12 +590,12 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
     TLumoraMdParser::ParseBlockByBlock(
         text, &refs, options, [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*, size_t) {});
   }
-  TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
   // documents without a copy of the whole output, and the pages of the room
-  // that stays unused are never touched.
-  state.Output.reserve(2 * text.size());
+  // that stays unused are never touched. Output that goes to a sink needs
+  // room for a block and the most one append can add past it.
+  state.Output.reserve(state.Sink ? 2 * TLumoraMdWriterState::kBlock : 2 * text.size());
   // Each top-level block is written and freed as soon as the parse closes it,
   // so the tree never holds more than one. Headings get their inline nodes
   // first; paragraphs and table cells go further: the writer parses their
@@ -611,13 +633,27 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdParser::ParseBlockByBlock(
       text, hasDefinitions ? &repeated : &refs, options,
       [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena, size_t consumed) {
-        ReserveForTheRest(state.Output, consumed, text.size());
+        if (!state.Sink) ReserveForTheRest(state.Output, consumed, text.size());
         inlines.Arena = arena;
         TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
         writer.Write(block.get());
       },
       &closed);
+}
+
+}  // namespace
+
+std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+  TLumoraMdWriterState state;
+  ConvertMarkdown(text, options, state);
   return std::move(state.Output);
+}
+
+void MarkdownToHtml(std::string_view text, uint8_t options, const TMarkdownHtmlSink& sink) {
+  TLumoraMdWriterState state;
+  state.Sink = &sink;
+  ConvertMarkdown(text, options, state);
+  if (!state.Output.empty()) state.Flush();
 }
 
 const std::string& DefaultMarkdownCss() {

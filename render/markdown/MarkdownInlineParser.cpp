@@ -308,6 +308,11 @@ class TInlineScan {
   TInlineScan& operator=(const TInlineScan&) = delete;
   ~TInlineScan();
 
+  // The nodes handed over are used up before the scan ends: texts, code
+  // spans and raw HTML may then refer to the scan's text instead of a copy
+  // (a long paragraph's text was copied once more into its node).
+  void LendTexts() { Lends = true; }
+
   // The text's nodes in order, each handed to add.
   template <class Add>
   void Run(Add add);
@@ -324,6 +329,17 @@ class TInlineScan {
   }
   std::unique_ptr<TLumoraMdNode> NewText(std::string_view text) const {
     return NewMdTextNode(text, Arena);
+  }
+  // A node of kind holding text, lent while the scan lasts when it may be.
+  std::unique_ptr<TLumoraMdNode> NewLiteralNode(TLumoraMdNodeKind kind,
+                                                std::string_view text) const {
+    auto node = NewNode(kind);
+    if (Lends) {
+      node->Literal.Lend(text);
+    } else {
+      node->Literal.Assign(text, Arena);
+    }
+    return node;
   }
   uint32_t AddItem(TItemKind kind);
   void Flush();
@@ -374,6 +390,7 @@ class TInlineScan {
   int BracketDepth;
   bool InsideLink;
   bool JoinText;
+  bool Lends = false;
 
   size_t Pos = 0;
   TScanItems Items;
@@ -442,16 +459,10 @@ std::unique_ptr<TLumoraMdNode> TInlineScan::MakeDeferred(const TScanItem& item) 
       return NewNode(mnSoftBreak);
     case TItemKind::HardBreak:
       return NewNode(mnHardBreak);
-    case TItemKind::CodeSpan: {
-      auto code = NewNode(mnCodeSpan);
-      code->Literal.Assign(stored(), Arena);
-      return code;
-    }
-    case TItemKind::HtmlInline: {
-      auto html = NewNode(mnHtmlInline);
-      html->Literal.Assign(source(), Arena);
-      return html;
-    }
+    case TItemKind::CodeSpan:
+      return NewLiteralNode(mnCodeSpan, stored());
+    case TItemKind::HtmlInline:
+      return NewLiteralNode(mnHtmlInline, source());
     case TItemKind::BareUrl: {
       auto link = NewNode(mnLink);
       const std::string_view url = source();
@@ -554,9 +565,12 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
   // taken as it stands, without building a copy first.
   enum { None, Alone, Built } joined = None;
   std::string_view alone;
+  // A text alone is part of the text store, which lasts as long as the scan;
+  // a built one lasts until it is handed over, which puts it in its place at
+  // once only outside emphasis.
   auto addJoined = [&] {
-    if (joined == Alone) put(NewText(alone));
-    if (joined == Built) put(NewText(Joined));
+    if (joined == Alone) put(NewLiteralNode(mnText, alone));
+    if (joined == Built) put(open.empty() ? NewLiteralNode(mnText, Joined) : NewText(Joined));
     Joined.clear();
     joined = None;
   };
@@ -1171,6 +1185,7 @@ void TLumoraMdInlineParser::StreamBlockInlines(TLumoraMdNode* node, const TLumor
   TRawInlineText raw(node);
   if (!raw.Found()) return;
   TInlineScan scan(raw.Text(), refs, options, 0, false, arena, true);
+  scan.LendTexts();
   scan.Run([&sink](std::unique_ptr<TLumoraMdNode> child) { sink(std::move(child)); });
 }
 
