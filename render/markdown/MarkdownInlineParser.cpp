@@ -222,6 +222,7 @@ constexpr uint32_t kNoItem = std::numeric_limits<uint32_t>::max();
 enum class TItemKind : uint8_t {
   Empty,
   Text,
+  SourceText,  // Run in the scanned text
   Delim,
   Node,
   SoftBreak,
@@ -323,7 +324,19 @@ class TInlineScan {
   }
 
  private:
-  void Literal(char c) { Texts += c; }
+  void Literal(char c) {
+    TakePendingSource();
+    Texts += c;
+  }
+  // Plain text from the scanned text, start up to Pos, added to the pending
+  // text: left where it stands while the pending text is nothing else.
+  void AppendPending(size_t start);
+  // The pending text copied into the text store, before anything else joins
+  // it there.
+  void TakePendingSource();
+  // Spaces (and tabs too, with tabs) taken off the end of the pending text.
+  void TrimPending(bool tabs);
+  std::string_view PendingText() const;
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) const {
     return TLumoraMdNode::New(Arena, kind);
   }
@@ -399,6 +412,11 @@ class TInlineScan {
   // text is what follows PendingStart.
   std::string Texts;
   size_t PendingStart = 0;
+  // Or the pending text is the stretch of the scanned text from SourceStart
+  // up to SourceEnd (none when equal), while no byte of it has had to be
+  // changed: a long plain paragraph is then never copied.
+  size_t SourceStart = 0;
+  size_t SourceEnd = 0;
   std::string Joined;
   uint32_t DelimHead = kNoItem;
   uint32_t DelimTail = kNoItem;
@@ -428,7 +446,44 @@ uint32_t TInlineScan::AddItem(TItemKind kind) {
   return at;
 }
 
+void TInlineScan::AppendPending(size_t start) {
+  if (SourceEnd > SourceStart && SourceEnd == start) {
+    SourceEnd = Pos;
+  } else if (SourceEnd == SourceStart && Texts.size() == PendingStart) {
+    SourceStart = start;
+    SourceEnd = Pos;
+  } else {
+    TakePendingSource();
+    Texts.append(Text.substr(start, Pos - start));
+  }
+}
+
+void TInlineScan::TakePendingSource() {
+  if (SourceEnd == SourceStart) return;
+  Texts.append(Text.substr(SourceStart, SourceEnd - SourceStart));
+  SourceStart = SourceEnd = 0;
+}
+
+std::string_view TInlineScan::PendingText() const {
+  if (SourceEnd > SourceStart) return Text.substr(SourceStart, SourceEnd - SourceStart);
+  return std::string_view(Texts).substr(PendingStart);
+}
+
+void TInlineScan::TrimPending(bool tabs) {
+  auto trimmed = [tabs](char c) { return c == ' ' || (tabs && c == '\t'); };
+  if (SourceEnd > SourceStart) {
+    while (SourceEnd > SourceStart && trimmed(Text[SourceEnd - 1])) --SourceEnd;
+    return;
+  }
+  while (Texts.size() > PendingStart && trimmed(Texts.back())) Texts.pop_back();
+}
+
 void TInlineScan::Flush() {
+  if (SourceEnd > SourceStart) {
+    Items[AddItem(TItemKind::SourceText)].Run = {SourceStart, SourceEnd - SourceStart};
+    SourceStart = SourceEnd = 0;
+    return;
+  }
   if (Texts.size() == PendingStart) return;
   Items[AddItem(TItemKind::Text)].Run = {PendingStart, Texts.size() - PendingStart};
   PendingStart = Texts.size();
@@ -536,7 +591,11 @@ void TInlineScan::Run(Add add) {
         break;
     }
   }
-  if (Pos < Text.size()) Texts.append(Text.substr(Pos));
+  if (Pos < Text.size()) {
+    const size_t start = Pos;
+    Pos = Text.size();
+    AppendPending(start);
+  }
   Flush();
   ProcessEmphasis();
   if (!Items.empty()) MakeNodes(0, kNoItem, add);
@@ -594,9 +653,11 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
     switch (item.Kind) {
       case TItemKind::Empty:
         break;
-      case TItemKind::Text: {
+      case TItemKind::Text:
+      case TItemKind::SourceText: {
         const std::string_view text =
-            std::string_view(Texts).substr(item.Run.Offset, item.Run.Length);
+            std::string_view(item.Kind == TItemKind::Text ? std::string_view(Texts) : Text)
+                .substr(item.Run.Offset, item.Run.Length);
         if (!JoinText) {
           put(NewText(text));
         } else if (joined == None) {
@@ -666,7 +727,7 @@ void TInlineScan::AppendPlainRun() {
     if (stop == 2 && bareUrls && !IsAsciiAlnum(Text[Pos - 1])) break;
     ++Pos;
   }
-  Texts.append(Text.substr(start, Pos - start));
+  AppendPending(start);
 }
 
 bool TInlineScan::TryBareUrl() {
@@ -681,14 +742,8 @@ bool TInlineScan::TryBareUrl() {
 }
 
 void TInlineScan::LineBreak() {
-  bool hard = Texts.size() - PendingStart >= 2 && Texts.ends_with("  ");
-  if (hard) {
-    while (Texts.size() > PendingStart && Texts.back() == ' ') Texts.pop_back();
-  } else {
-    while (Texts.size() > PendingStart && (Texts.back() == ' ' || Texts.back() == '\t')) {
-      Texts.pop_back();
-    }
-  }
+  const bool hard = PendingText().ends_with("  ");
+  TrimPending(!hard);
   Flush();
   AddItem(hard ? TItemKind::HardBreak : TItemKind::SoftBreak);
   ++Pos;
@@ -726,6 +781,7 @@ void TInlineScan::Bracket() {
 }
 
 void TInlineScan::Ampersand() {
+  TakePendingSource();
   size_t end = ScanEntity(Text, Pos, Texts);
   if (end != 0) {
     Pos = end;
