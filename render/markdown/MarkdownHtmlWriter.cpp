@@ -102,9 +102,10 @@ class TTreeWriter {
 };
 
 void TTreeWriter::AppendEscaped(std::string_view text) {
-  // A long text is escaped a block at a time, so that its HTML (up to six
-  // times the text) is never held whole when it goes to a sink.
-  constexpr size_t kPiece = TLumoraMdWriterState::kBlock / 2;
+  // A long text is escaped a piece at a time, so that its HTML (up to six
+  // times the text) is never held whole when it goes to a sink, and the
+  // output stays within the room reserved for it.
+  constexpr size_t kPiece = TLumoraMdWriterState::kBlock / 8;
   while (text.size() > kPiece && State.MayFlush()) {
     AppendEscapedHtml(State.Output, text.substr(0, kPiece));
     text.remove_prefix(kPiece);

@@ -1,6 +1,9 @@
 #include "render/markdown/MarkdownParser.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "render/foundation/Limits.h"
@@ -111,12 +114,43 @@ std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::NewNode(TLumoraMdNodeKind ki
 // A long text that outgrows its room gets room at once for what the rest of
 // the input can add, not twice its size: each doubling copies the text into
 // fresh pages and faults them in, while pages of the room that are never
-// written are never touched.
+// written are never touched. Filled 4 KiB at a time, a text of a mebibyte
+// and more costs a page fault every 4 KiB: its room is asked for in 2 MiB
+// pages, and sized so that the C library maps whole ones for it (its own
+// header and the string's final zero come to under 65 bytes), which Linux
+// places on a 2 MiB boundary.
 void TLumoraMdParserImpl::ReserveText(std::string& text, size_t adding) const {
   constexpr size_t kReserveFrom = size_t{64} << 10;
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  constexpr size_t kAllocatorBytes = 65;
   const size_t needed = text.size() + adding;
   if (needed <= text.capacity() || text.size() < kReserveFrom) return;
-  text.reserve(needed + (Source.size() - std::min(Source.size(), Lines.Consumed())));
+  size_t room = needed + (Source.size() - std::min(Source.size(), Lines.Consumed()));
+  const bool huge = room >= kHugePage / 2;
+  if (huge) room = (room + kAllocatorBytes + kHugePage - 1) / kHugePage * kHugePage - kAllocatorBytes;
+  if (!huge) {
+    text.reserve(room);
+    return;
+  }
+  // The advice counts only for pages not touched yet: it comes before the
+  // text is copied over.
+  std::string larger;
+  larger.reserve(room);
+#ifdef MADV_HUGEPAGE
+  const auto at = reinterpret_cast<uintptr_t>(larger.data());
+  const uintptr_t start = at / kHugePage * kHugePage;
+  const uintptr_t end = (at + larger.capacity() + kAllocatorBytes) / kHugePage * kHugePage;
+  if (end > start) {
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    // The allocator has written its header in the first page already, which
+    // keeps that range in small pages unless it is collapsed (Linux 6.1 on;
+    // older systems refuse the advice, which changes nothing).
+    constexpr int kCollapse = 25;  // MADV_COLLAPSE, which older headers lack
+    madvise(reinterpret_cast<void*>(start), kHugePage, kCollapse);
+  }
+#endif
+  larger = text;
+  text.swap(larger);
 }
 
 // ---- stack queries ----
