@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,16 +14,6 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// The reference that HTML text needs in place of each byte, empty for bytes
-// written as they are.
-constexpr std::array<std::string_view, 256> kReferences = [] {
-  std::array<std::string_view, 256> references{};
-  references['&'] = "&amp;";
-  references['<'] = "&lt;";
-  references['>'] = "&gt;";
-  references['"'] = "&quot;";
-  return references;
-}();
 constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
                                                             "</h4>\r\n", "</h5>\r\n", "</h6>\r\n"};
@@ -395,29 +386,52 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 
 }  // namespace
 
+namespace {
+
+// The HTML of each byte in text ("&", "<", ">" and the double quote as
+// references, every other byte as it is) padded to eight bytes, and its
+// length: a byte is written
+// with one eight-byte store, and the next starts where its length ends.
+struct TEscapeEntry {
+  char Bytes[8];
+  uint8_t Size;
+};
+constexpr std::array<TEscapeEntry, 256> kEscapes = [] {
+  std::array<TEscapeEntry, 256> escapes{};
+  for (size_t c = 0; c < 256; ++c) {
+    const std::string_view reference = c == '&'   ? "&amp;"
+                                       : c == '<' ? "&lt;"
+                                       : c == '>' ? "&gt;"
+                                       : c == '"' ? "&quot;"
+                                                  : "";
+    escapes[c].Size = static_cast<uint8_t>(reference.empty() ? 1 : reference.size());
+    escapes[c].Bytes[0] = static_cast<char>(c);
+    for (size_t i = 0; i < reference.size(); ++i) escapes[c].Bytes[i] = reference[i];
+  }
+  return escapes;
+}();
+
+}  // namespace
+
 void AppendEscapedHtml(std::string& out, std::string_view text) {
   // Sized once and written in place: text made mostly of special bytes (a
   // run of ">" past the nesting bound) would otherwise cost two appends a byte.
   size_t escapedSize = 0;
-  for (char c : text) {
-    escapedSize += std::max<size_t>(kReferences[static_cast<uint8_t>(c)].size(), 1);
-  }
+  for (char c : text) escapedSize += kEscapes[static_cast<uint8_t>(c)].Size;
   if (escapedSize == text.size()) {
     out.append(text);
     return;
   }
-  size_t at = out.size();
-  out.resize(at + escapedSize);
+  const size_t at = out.size();
+  // Room for the last store's padding, cut off afterwards.
+  out.resize(at + escapedSize + sizeof(TEscapeEntry::Bytes));
   char* write = out.data() + at;
   for (char c : text) {
-    std::string_view reference = kReferences[static_cast<uint8_t>(c)];
-    if (reference.empty()) {
-      *write++ = c;
-      continue;
-    }
-    // A byte loop: a library copy of four or five bytes is a call each.
-    for (char r : reference) *write++ = r;
+    const TEscapeEntry& escape = kEscapes[static_cast<uint8_t>(c)];
+    std::memcpy(write, escape.Bytes, sizeof escape.Bytes);
+    write += escape.Size;
   }
+  out.resize(at + escapedSize);
 }
 
 std::string EscapeHtml(std::string_view text) {
