@@ -5,7 +5,9 @@
 
 sample.md and sample.html are the documents the Markdown and HTML benchmarks
 generate (about 5 MB and 6 MB); the hostile-*.md and hostile-*.html files are
-the shapes that bench/parse_memory.cpp measures.
+the shapes that bench/parse_memory.cpp measures; deeper-quotes.md,
+deeper-list.md and backtick-runs.md are the shapes of BM_HostileShape in
+bench/markdown.cpp, timed whole against cmark.
 """
 
 import os
@@ -89,6 +91,25 @@ HOSTILE_MD = {
 }
 
 
+# The same texts as DeeperQuotes, DeeperList and BacktickRuns in
+# bench/markdown.cpp.
+def deeper_quotes():
+    return "".join(">" * depth + " a\n" for depth in range(1, 2001))
+
+
+def deeper_list():
+    return "".join(" " * (2 * depth) + "- a\n" for depth in range(2000))
+
+
+def backtick_runs():
+    parts, size, length = [], 0, 1
+    while size < 1000000:
+        parts.append("`" * length + "a ")
+        size += length + 2
+        length = length % 200 + 1
+    return "".join(parts)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(out, exist_ok=True)
@@ -100,6 +121,10 @@ def main():
     for name, unit in HOSTILE_MD.items():
         with open(os.path.join(out, "hostile-" + name + ".md"), "w") as f:
             f.write(repeat(unit, 5 * mib))
+    for name, make in (("deeper-quotes", deeper_quotes), ("deeper-list", deeper_list),
+                       ("backtick-runs", backtick_runs)):
+        with open(os.path.join(out, name + ".md"), "w") as f:
+            f.write(make())
     with open(os.path.join(out, "hostile-tables.html"), "w") as f:
         f.write(repeat("<table><tr><td>", 5 * mib))
 

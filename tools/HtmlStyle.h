@@ -183,26 +183,52 @@ inline void DumpDocumentStyles(const TLumoraDocument& document,
   constexpr size_t kBlock = 1u << 16;
   std::string out;
   out.reserve(2 * kBlock);
-  std::vector<std::pair<const TLumoraElement*, int>> pending;
-  if (TLumoraElement* root = document.GetRootElement()) pending.emplace_back(root, 0);
-  while (!pending.empty()) {
-    auto [element, depth] = pending.back();
-    pending.pop_back();
-    if (element->IsSpace()) continue;
-    out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += StyleToolName(*element);
-    if (!element->IsText() && !element->IsComment()) {
-      for (size_t i = 0; i < chosen.size(); ++i)
-        out.append(" ").append(names[i]).append("=").append((*chosen[i])(element->GetCss()));
+  // Most elements share their computed style with the element before
+  // (siblings of one kind): the properties' text is made once for each run.
+  const TLumoraCssProperties* propertiesOf = nullptr;
+  std::string properties;
+  auto line = [&](const TLumoraElement& element, size_t depth) {
+    out.append(depth * 2, ' ');
+    out += StyleToolName(element);
+    if (!element.IsText() && !element.IsComment()) {
+      const TLumoraCssProperties& css = element.GetCss();
+      if (&css != propertiesOf) {
+        properties.clear();
+        for (size_t i = 0; i < chosen.size(); ++i)
+          properties.append(" ").append(names[i]).append("=").append((*chosen[i])(css));
+        propertiesOf = &css;
+      }
+      out += properties;
     }
     out += '\n';
     if (out.size() >= kBlock) {
       write(out);
       out.clear();
     }
-    const TLumoraElementList& children = element->GetChildren();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-      pending.emplace_back(*child, depth + 1);
+  };
+  // The path from the root to the element being written, each with the next
+  // child to visit: memory for the depth, not for every element waiting.
+  struct TStep {
+    const TLumoraElement* Element;
+    size_t Next;
+  };
+  std::vector<TStep> path;
+  const TLumoraElement* root = document.GetRootElement();
+  if (root && !root->IsSpace()) {
+    line(*root, 0);
+    path.push_back({root, 0});
+  }
+  while (!path.empty()) {
+    TStep& step = path.back();
+    const TLumoraElementList& children = step.Element->GetChildren();
+    if (step.Next == children.size()) {
+      path.pop_back();
+      continue;
+    }
+    const TLumoraElement* child = children[step.Next++];
+    if (child->IsSpace()) continue;
+    line(*child, path.size());
+    path.push_back({child, 0});
   }
   if (!out.empty()) write(out);
 }

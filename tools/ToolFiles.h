@@ -7,14 +7,17 @@
 // a regular file only, written beside it and renamed over it.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -22,9 +25,73 @@ namespace tintwell::tools {
 
 inline constexpr std::uintmax_t kMaxToolInputBytes = 256u * 1024 * 1024;
 
+// Bytes read whole, in memory mapped for them alone: nothing is zeroed before
+// the read fills it, and from 1 MiB on it is asked for in 2 MiB pages, so a
+// large file costs a few page faults instead of one per 4 KiB (a string is
+// cleared byte by byte first, then faulted in page by page).
+class TToolInputBytes {
+ public:
+  TToolInputBytes() = default;
+  TToolInputBytes(const TToolInputBytes&) = delete;
+  TToolInputBytes& operator=(const TToolInputBytes&) = delete;
+  ~TToolInputBytes() { Release(); }
+
+  char* data() { return Mapped ? static_cast<char*>(Memory) : nullptr; }
+  size_t size() const { return Size; }
+  std::string_view view() const { return {static_cast<const char*>(Memory), Size}; }
+  void clear() { Size = 0; }
+  // Keeps the bytes before size; new ones are left as they come (zero).
+  // Throws std::bad_alloc when no memory can be had.
+  void resize(size_t size) {
+    if (size > Mapped) Grow(size);
+    Size = size;
+  }
+
+ private:
+  static constexpr size_t kHugePage = size_t{2} << 20;
+
+  void Grow(size_t size) {
+    // Doubling keeps a stream read block by block to a few copies.
+    size_t bytes = std::max(size, 2 * Mapped);
+    // From half a huge page on, a whole one costs less than the faults.
+    const bool huge = bytes >= kHugePage / 2;
+    const size_t unit = huge ? kHugePage : 4096;
+    bytes = (bytes + unit - 1) / unit * unit;
+    // Huge pages need a start on a 2 MiB boundary: more is mapped, and the
+    // ends past the boundaries given back.
+    const size_t extra = huge ? kHugePage : 0;
+    void* mapped = mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<char*>(mapped);
+    if (huge) {
+      const size_t head = (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
+      if (head) munmap(start, head);
+      if (extra - head) munmap(start + head + bytes, extra - head);
+      start += head;
+#ifdef MADV_HUGEPAGE
+      madvise(start, bytes, MADV_HUGEPAGE);
+#endif
+    }
+    if (Size) std::memcpy(start, Memory, Size);
+    Release();
+    Memory = start;
+    Mapped = bytes;
+  }
+  void Release() {
+    if (Mapped) munmap(Memory, Mapped);
+  }
+
+  void* Memory = nullptr;
+  size_t Mapped = 0;
+  size_t Size = 0;
+};
+
 // The whole stream, or false when it fails or holds more than maxBytes.
-inline bool ReadStreamCapped(std::FILE* stream, std::string& text,
-                             std::uintmax_t maxBytes = kMaxToolInputBytes) {
+// TBytes is std::string or TToolInputBytes.
+template <class TBytes>
+bool ReadStreamCapped(std::FILE* stream, TBytes& text,
+                      std::uintmax_t maxBytes = kMaxToolInputBytes) {
   text.clear();
   constexpr size_t kBlock = 1u << 16;
   for (;;) {
@@ -54,8 +121,9 @@ inline std::string FileKindReason(mode_t mode) {
 
 // Only a regular file within the cap is read; otherwise why says what the
 // file is instead (missing, a folder, not a regular file, too large).
-inline bool ReadFileCapped(const std::string& path, std::string& text, std::string& why,
-                           std::uintmax_t maxBytes = kMaxToolInputBytes) {
+template <class TBytes>
+bool ReadFileCapped(const std::string& path, TBytes& text, std::string& why,
+                    std::uintmax_t maxBytes = kMaxToolInputBytes) {
   text.clear();
   why.clear();
   // Without blocking, so that a FIFO without a writer is turned away at once.
@@ -86,7 +154,8 @@ inline bool ReadFileCapped(const std::string& path, std::string& text, std::stri
   if (ok && got == size) {
     std::string rest;
     ok = ReadStreamCapped(file, rest, maxBytes - got);
-    text += rest;
+    text.resize(got + rest.size());
+    if (!rest.empty()) std::memcpy(text.data() + got, rest.data(), rest.size());
     if (!ok) why = std::ferror(file) ? "cannot be read" : "grew past the size cap";
   } else if (!ok) {
     why = "cannot be read";

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       return ToolMisuse(line, "the options must be a number from 0 to 255");
   }
 
-  std::string text, why;
+  TToolInputBytes text;
+  std::string why;
   if (args.Operands.empty() || args.Operands[0] == "-") {
     if (!ReadStreamCapped(stdin, text)) {
       std::fprintf(stderr, "md2html: cannot read standard input\n");
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "md2html: cannot read %s: %s\n", args.Operands[0].c_str(), why.c_str());
     return 1;
   }
-  std::string html = lumora::MarkdownToHtml(text, static_cast<uint8_t>(options));
-  std::fwrite(html.data(), 1, html.size(), stdout);
+  // The HTML is written as it is made, never held whole: deep or escaped
+  // shapes make several times their input.
+  lumora::MarkdownToHtml(text.view(), static_cast<uint8_t>(options), [](std::string_view block) {
+    std::fwrite(block.data(), 1, block.size(), stdout);
+  });
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

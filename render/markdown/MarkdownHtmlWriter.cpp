@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,16 +14,6 @@ namespace lumora {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// The reference that HTML text needs in place of each byte, empty for bytes
-// written as they are.
-constexpr std::array<std::string_view, 256> kReferences = [] {
-  std::array<std::string_view, 256> references{};
-  references['&'] = "&amp;";
-  references['<'] = "&lt;";
-  references['>'] = "&gt;";
-  references['"'] = "&quot;";
-  return references;
-}();
 constexpr std::array<std::string_view, 6> kHeadingNames = {"h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr std::array<std::string_view, 6> kHeadingCloses = {"</h1>\r\n", "</h2>\r\n", "</h3>\r\n",
                                                             "</h4>\r\n", "</h5>\r\n", "</h6>\r\n"};
@@ -82,8 +73,11 @@ class TTreeWriter {
   void WriteLink(const TLumoraMdNode* node);
   void WriteImage(const TLumoraMdNode* node);
   void WriteTitle(const TLumoraMdNode* node);
-  void Append(std::string_view text) { State.Output.append(text); }
-  void AppendEscaped(std::string_view text) { AppendEscapedHtml(State.Output, text); }
+  void Append(std::string_view text) {
+    State.Output.append(text);
+    State.FlushFull();
+  }
+  void AppendEscaped(std::string_view text);
 
   // Writes each inline node of node's raw text as it is parsed, and frees it.
   void StreamInlines(const TLumoraMdNode* node);
@@ -97,6 +91,20 @@ class TTreeWriter {
   std::vector<TLumoraMdCellAlign> TableAligns;
   std::unique_ptr<TLumoraMdNode> TextRow;
 };
+
+void TTreeWriter::AppendEscaped(std::string_view text) {
+  // A long text is escaped a piece at a time, so that its HTML (up to six
+  // times the text) is never held whole when it goes to a sink, and the
+  // output stays within the room reserved for it.
+  constexpr size_t kPiece = TLumoraMdWriterState::kBlock / 8;
+  while (text.size() > kPiece && State.MayFlush()) {
+    AppendEscapedHtml(State.Output, text.substr(0, kPiece));
+    text.remove_prefix(kPiece);
+    State.FlushFull();
+  }
+  AppendEscapedHtml(State.Output, text);
+  State.FlushFull();
+}
 
 void TTreeWriter::Write(const TLumoraMdNode* root) {
   Enter(root, nullptr);
@@ -378,29 +386,52 @@ void TTreeWriter::WriteImage(const TLumoraMdNode* node) {
 
 }  // namespace
 
+namespace {
+
+// The HTML of each byte in text ("&", "<", ">" and the double quote as
+// references, every other byte as it is) padded to eight bytes, and its
+// length: a byte is written
+// with one eight-byte store, and the next starts where its length ends.
+struct TEscapeEntry {
+  char Bytes[8];
+  uint8_t Size;
+};
+constexpr std::array<TEscapeEntry, 256> kEscapes = [] {
+  std::array<TEscapeEntry, 256> escapes{};
+  for (size_t c = 0; c < 256; ++c) {
+    const std::string_view reference = c == '&'   ? "&amp;"
+                                       : c == '<' ? "&lt;"
+                                       : c == '>' ? "&gt;"
+                                       : c == '"' ? "&quot;"
+                                                  : "";
+    escapes[c].Size = static_cast<uint8_t>(reference.empty() ? 1 : reference.size());
+    escapes[c].Bytes[0] = static_cast<char>(c);
+    for (size_t i = 0; i < reference.size(); ++i) escapes[c].Bytes[i] = reference[i];
+  }
+  return escapes;
+}();
+
+}  // namespace
+
 void AppendEscapedHtml(std::string& out, std::string_view text) {
   // Sized once and written in place: text made mostly of special bytes (a
   // run of ">" past the nesting bound) would otherwise cost two appends a byte.
   size_t escapedSize = 0;
-  for (char c : text) {
-    escapedSize += std::max<size_t>(kReferences[static_cast<uint8_t>(c)].size(), 1);
-  }
+  for (char c : text) escapedSize += kEscapes[static_cast<uint8_t>(c)].Size;
   if (escapedSize == text.size()) {
     out.append(text);
     return;
   }
-  size_t at = out.size();
-  out.resize(at + escapedSize);
+  const size_t at = out.size();
+  // Room for the last store's padding, cut off afterwards.
+  out.resize(at + escapedSize + sizeof(TEscapeEntry::Bytes));
   char* write = out.data() + at;
   for (char c : text) {
-    std::string_view reference = kReferences[static_cast<uint8_t>(c)];
-    if (reference.empty()) {
-      *write++ = c;
-      continue;
-    }
-    // A byte loop: a library copy of four or five bytes is a call each.
-    for (char r : reference) *write++ = r;
+    const TEscapeEntry& escape = kEscapes[static_cast<uint8_t>(c)];
+    std::memcpy(write, escape.Bytes, sizeof escape.Bytes);
+    write += escape.Size;
   }
+  out.resize(at + escapedSize);
 }
 
 std::string EscapeHtml(std::string_view text) {
@@ -494,6 +525,8 @@ namespace {
 // chunks go back as the rest is freed.
 void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterState& state,
                     const TInlineSource& inlines, TLumoraMdArena& settled) {
+  // The item's HTML is read back from the output, which stays whole meanwhile.
+  ++state.Holds;
   auto copy = TLumoraMdNode::New(&settled, mnListItem);
   copy->IsTask = item.IsTask;
   copy->TaskChecked = item.TaskChecked;
@@ -520,7 +553,7 @@ void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterSta
     if (child->Kind == mnParagraph) {
       flush();
       auto paragraph = TLumoraMdNode::New(&settled, mnParagraph);
-      paragraph->Literal.Assign(child->Literal, &settled);
+      paragraph->Literal.TakeFrom(child->Literal, &settled);  // the item goes below
       copy->AddChild(std::move(paragraph));
       continue;
     }
@@ -529,6 +562,7 @@ void WriteItemAhead(TLumoraMdNode& item, TLumoraMdNode& list, TLumoraMdWriterSta
     TTreeWriter(state, &inlines).Write(child);
   }
   flush();
+  --state.Holds;
   TLumoraMdNodeList& siblings = list.GetChildren();
   siblings.Extract(siblings.Count() - 1).reset();
   siblings.Add(std::move(copy));
@@ -557,7 +591,10 @@ void ReserveForTheRest(std::string& output, size_t consumed, size_t total) {
 
 }  // namespace
 
-std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+namespace {
+
+// The conversion into state's output, which goes to its sink when it has one.
+void ConvertMarkdown(std::string_view text, uint8_t options, TLumoraMdWriterState& state) {
   // A definition applies to links before it too, so the inline text of a
   // block can be read only once every definition is known. A definition
   // needs "]:" in the text; when there is one, a first parse, that keeps no
@@ -568,12 +605,12 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
     TLumoraMdParser::ParseBlockByBlock(
         text, &refs, options, [](std::unique_ptr<TLumoraMdNode>, TLumoraMdArena*, size_t) {});
   }
-  TLumoraMdWriterState state;
   state.Options = options;
   // Markup makes HTML longer than its Markdown; twice the input covers most
   // documents without a copy of the whole output, and the pages of the room
-  // that stays unused are never touched.
-  state.Output.reserve(2 * text.size());
+  // that stays unused are never touched. Output that goes to a sink needs
+  // room for a block and the most one append can add past it.
+  state.Output.reserve(state.Sink ? 2 * TLumoraMdWriterState::kBlock : 2 * text.size());
   // Each top-level block is written and freed as soon as the parse closes it,
   // so the tree never holds more than one. Headings get their inline nodes
   // first; paragraphs and table cells go further: the writer parses their
@@ -611,13 +648,27 @@ std::string MarkdownToHtml(std::string_view text, uint8_t options) {
   TLumoraMdParser::ParseBlockByBlock(
       text, hasDefinitions ? &repeated : &refs, options,
       [&](std::unique_ptr<TLumoraMdNode> block, TLumoraMdArena* arena, size_t consumed) {
-        ReserveForTheRest(state.Output, consumed, text.size());
+        if (!state.Sink) ReserveForTheRest(state.Output, consumed, text.size());
         inlines.Arena = arena;
         TLumoraMdInlineParser::ProcessNode(block.get(), &refs, options, arena, true, true);
         writer.Write(block.get());
       },
       &closed);
+}
+
+}  // namespace
+
+std::string MarkdownToHtml(std::string_view text, uint8_t options) {
+  TLumoraMdWriterState state;
+  ConvertMarkdown(text, options, state);
   return std::move(state.Output);
+}
+
+void MarkdownToHtml(std::string_view text, uint8_t options, const TMarkdownHtmlSink& sink) {
+  TLumoraMdWriterState state;
+  state.Sink = &sink;
+  ConvertMarkdown(text, options, state);
+  if (!state.Output.empty()) state.Flush();
 }
 
 const std::string& DefaultMarkdownCss() {

@@ -222,6 +222,7 @@ constexpr uint32_t kNoItem = std::numeric_limits<uint32_t>::max();
 enum class TItemKind : uint8_t {
   Empty,
   Text,
+  SourceText,  // Run in the scanned text
   Delim,
   Node,
   SoftBreak,
@@ -308,6 +309,11 @@ class TInlineScan {
   TInlineScan& operator=(const TInlineScan&) = delete;
   ~TInlineScan();
 
+  // The nodes handed over are used up before the scan ends: texts, code
+  // spans and raw HTML may then refer to the scan's text instead of a copy
+  // (a long paragraph's text was copied once more into its node).
+  void LendTexts() { Lends = true; }
+
   // The text's nodes in order, each handed to add.
   template <class Add>
   void Run(Add add);
@@ -318,12 +324,35 @@ class TInlineScan {
   }
 
  private:
-  void Literal(char c) { Texts += c; }
+  void Literal(char c) {
+    TakePendingSource();
+    Texts += c;
+  }
+  // Plain text from the scanned text, start up to Pos, added to the pending
+  // text: left where it stands while the pending text is nothing else.
+  void AppendPending(size_t start);
+  // The pending text copied into the text store, before anything else joins
+  // it there.
+  void TakePendingSource();
+  // Spaces (and tabs too, with tabs) taken off the end of the pending text.
+  void TrimPending(bool tabs);
+  std::string_view PendingText() const;
   std::unique_ptr<TLumoraMdNode> NewNode(TLumoraMdNodeKind kind) const {
     return TLumoraMdNode::New(Arena, kind);
   }
   std::unique_ptr<TLumoraMdNode> NewText(std::string_view text) const {
     return NewMdTextNode(text, Arena);
+  }
+  // A node of kind holding text, lent while the scan lasts when it may be.
+  std::unique_ptr<TLumoraMdNode> NewLiteralNode(TLumoraMdNodeKind kind,
+                                                std::string_view text) const {
+    auto node = NewNode(kind);
+    if (Lends) {
+      node->Literal.Lend(text);
+    } else {
+      node->Literal.Assign(text, Arena);
+    }
+    return node;
   }
   uint32_t AddItem(TItemKind kind);
   void Flush();
@@ -374,6 +403,7 @@ class TInlineScan {
   int BracketDepth;
   bool InsideLink;
   bool JoinText;
+  bool Lends = false;
 
   size_t Pos = 0;
   TScanItems Items;
@@ -382,6 +412,11 @@ class TInlineScan {
   // text is what follows PendingStart.
   std::string Texts;
   size_t PendingStart = 0;
+  // Or the pending text is the stretch of the scanned text from SourceStart
+  // up to SourceEnd (none when equal), while no byte of it has had to be
+  // changed: a long plain paragraph is then never copied.
+  size_t SourceStart = 0;
+  size_t SourceEnd = 0;
   std::string Joined;
   uint32_t DelimHead = kNoItem;
   uint32_t DelimTail = kNoItem;
@@ -411,7 +446,44 @@ uint32_t TInlineScan::AddItem(TItemKind kind) {
   return at;
 }
 
+void TInlineScan::AppendPending(size_t start) {
+  if (SourceEnd > SourceStart && SourceEnd == start) {
+    SourceEnd = Pos;
+  } else if (SourceEnd == SourceStart && Texts.size() == PendingStart) {
+    SourceStart = start;
+    SourceEnd = Pos;
+  } else {
+    TakePendingSource();
+    Texts.append(Text.substr(start, Pos - start));
+  }
+}
+
+void TInlineScan::TakePendingSource() {
+  if (SourceEnd == SourceStart) return;
+  Texts.append(Text.substr(SourceStart, SourceEnd - SourceStart));
+  SourceStart = SourceEnd = 0;
+}
+
+std::string_view TInlineScan::PendingText() const {
+  if (SourceEnd > SourceStart) return Text.substr(SourceStart, SourceEnd - SourceStart);
+  return std::string_view(Texts).substr(PendingStart);
+}
+
+void TInlineScan::TrimPending(bool tabs) {
+  auto trimmed = [tabs](char c) { return c == ' ' || (tabs && c == '\t'); };
+  if (SourceEnd > SourceStart) {
+    while (SourceEnd > SourceStart && trimmed(Text[SourceEnd - 1])) --SourceEnd;
+    return;
+  }
+  while (Texts.size() > PendingStart && trimmed(Texts.back())) Texts.pop_back();
+}
+
 void TInlineScan::Flush() {
+  if (SourceEnd > SourceStart) {
+    Items[AddItem(TItemKind::SourceText)].Run = {SourceStart, SourceEnd - SourceStart};
+    SourceStart = SourceEnd = 0;
+    return;
+  }
   if (Texts.size() == PendingStart) return;
   Items[AddItem(TItemKind::Text)].Run = {PendingStart, Texts.size() - PendingStart};
   PendingStart = Texts.size();
@@ -442,16 +514,10 @@ std::unique_ptr<TLumoraMdNode> TInlineScan::MakeDeferred(const TScanItem& item) 
       return NewNode(mnSoftBreak);
     case TItemKind::HardBreak:
       return NewNode(mnHardBreak);
-    case TItemKind::CodeSpan: {
-      auto code = NewNode(mnCodeSpan);
-      code->Literal.Assign(stored(), Arena);
-      return code;
-    }
-    case TItemKind::HtmlInline: {
-      auto html = NewNode(mnHtmlInline);
-      html->Literal.Assign(source(), Arena);
-      return html;
-    }
+    case TItemKind::CodeSpan:
+      return NewLiteralNode(mnCodeSpan, stored());
+    case TItemKind::HtmlInline:
+      return NewLiteralNode(mnHtmlInline, source());
     case TItemKind::BareUrl: {
       auto link = NewNode(mnLink);
       const std::string_view url = source();
@@ -525,7 +591,11 @@ void TInlineScan::Run(Add add) {
         break;
     }
   }
-  if (Pos < Text.size()) Texts.append(Text.substr(Pos));
+  if (Pos < Text.size()) {
+    const size_t start = Pos;
+    Pos = Text.size();
+    AppendPending(start);
+  }
   Flush();
   ProcessEmphasis();
   if (!Items.empty()) MakeNodes(0, kNoItem, add);
@@ -554,9 +624,12 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
   // taken as it stands, without building a copy first.
   enum { None, Alone, Built } joined = None;
   std::string_view alone;
+  // A text alone is part of the text store, which lasts as long as the scan;
+  // a built one lasts until it is handed over, which puts it in its place at
+  // once only outside emphasis.
   auto addJoined = [&] {
-    if (joined == Alone) put(NewText(alone));
-    if (joined == Built) put(NewText(Joined));
+    if (joined == Alone) put(NewLiteralNode(mnText, alone));
+    if (joined == Built) put(open.empty() ? NewLiteralNode(mnText, Joined) : NewText(Joined));
     Joined.clear();
     joined = None;
   };
@@ -580,9 +653,11 @@ void TInlineScan::MakeNodes(uint32_t first, uint32_t stop, Add add) {
     switch (item.Kind) {
       case TItemKind::Empty:
         break;
-      case TItemKind::Text: {
+      case TItemKind::Text:
+      case TItemKind::SourceText: {
         const std::string_view text =
-            std::string_view(Texts).substr(item.Run.Offset, item.Run.Length);
+            std::string_view(item.Kind == TItemKind::Text ? std::string_view(Texts) : Text)
+                .substr(item.Run.Offset, item.Run.Length);
         if (!JoinText) {
           put(NewText(text));
         } else if (joined == None) {
@@ -652,7 +727,7 @@ void TInlineScan::AppendPlainRun() {
     if (stop == 2 && bareUrls && !IsAsciiAlnum(Text[Pos - 1])) break;
     ++Pos;
   }
-  Texts.append(Text.substr(start, Pos - start));
+  AppendPending(start);
 }
 
 bool TInlineScan::TryBareUrl() {
@@ -667,14 +742,8 @@ bool TInlineScan::TryBareUrl() {
 }
 
 void TInlineScan::LineBreak() {
-  bool hard = Texts.size() - PendingStart >= 2 && Texts.ends_with("  ");
-  if (hard) {
-    while (Texts.size() > PendingStart && Texts.back() == ' ') Texts.pop_back();
-  } else {
-    while (Texts.size() > PendingStart && (Texts.back() == ' ' || Texts.back() == '\t')) {
-      Texts.pop_back();
-    }
-  }
+  const bool hard = PendingText().ends_with("  ");
+  TrimPending(!hard);
   Flush();
   AddItem(hard ? TItemKind::HardBreak : TItemKind::SoftBreak);
   ++Pos;
@@ -712,6 +781,7 @@ void TInlineScan::Bracket() {
 }
 
 void TInlineScan::Ampersand() {
+  TakePendingSource();
   size_t end = ScanEntity(Text, Pos, Texts);
   if (end != 0) {
     Pos = end;
@@ -1171,6 +1241,7 @@ void TLumoraMdInlineParser::StreamBlockInlines(TLumoraMdNode* node, const TLumor
   TRawInlineText raw(node);
   if (!raw.Found()) return;
   TInlineScan scan(raw.Text(), refs, options, 0, false, arena, true);
+  scan.LendTexts();
   scan.Run([&sink](std::unique_ptr<TLumoraMdNode> child) { sink(std::move(child)); });
 }
 

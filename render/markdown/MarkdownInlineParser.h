@@ -51,7 +51,8 @@ class TLumoraMdInlineParser {
                           bool leaveStreamed = false);
   // Parses a node's single mnText child (which goes) and hands the inline
   // nodes, text runs joined, to sink one by one instead of adding them: a
-  // writer that writes and frees each holds one at a time.
+  // writer that writes and frees each holds one at a time. A node's texts
+  // may refer to the parse's own, so sink uses each up before it returns.
   static void StreamBlockInlines(TLumoraMdNode* node, const TLumoraMdLinkRefs* refs,
                                  uint8_t options, TLumoraMdArena* arena,
                                  const TLumoraMdNodeSink& sink);

@@ -1,6 +1,9 @@
 #include "render/markdown/MarkdownParser.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "render/foundation/Limits.h"
@@ -96,12 +99,58 @@ std::unique_ptr<TOpenBlock> TLumoraMdParserImpl::NewEntry(TOpenBlockKind kind) {
 }
 
 void TLumoraMdParserImpl::PopEntry() {
+  // The room of a long block's text goes back now rather than wait for a
+  // block as long, which is rare.
+  constexpr size_t kLargestKept = size_t{1} << 20;
+  if (Stack.back()->Text.capacity() > kLargestKept) std::string().swap(Stack.back()->Text);
   SpareEntries.push_back(std::move(Stack.back()));
   Stack.pop_back();
 }
 
 std::unique_ptr<TLumoraMdNode> TLumoraMdParserImpl::NewNode(TLumoraMdNodeKind kind) {
   return TLumoraMdNode::New(Arena(), kind);
+}
+
+// A long text that outgrows its room gets room at once for what the rest of
+// the input can add, not twice its size: each doubling copies the text into
+// fresh pages and faults them in, while pages of the room that are never
+// written are never touched. Filled 4 KiB at a time, a text of a mebibyte
+// and more costs a page fault every 4 KiB: its room is asked for in 2 MiB
+// pages, and sized so that the C library maps whole ones for it (its own
+// header and the string's final zero come to under 65 bytes), which Linux
+// places on a 2 MiB boundary.
+void TLumoraMdParserImpl::ReserveText(std::string& text, size_t adding) const {
+  constexpr size_t kReserveFrom = size_t{64} << 10;
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  constexpr size_t kAllocatorBytes = 65;
+  const size_t needed = text.size() + adding;
+  if (needed <= text.capacity() || text.size() < kReserveFrom) return;
+  size_t room = needed + (Source.size() - std::min(Source.size(), Lines.Consumed()));
+  const bool huge = room >= kHugePage / 2;
+  if (huge) room = (room + kAllocatorBytes + kHugePage - 1) / kHugePage * kHugePage - kAllocatorBytes;
+  if (!huge) {
+    text.reserve(room);
+    return;
+  }
+  // The advice counts only for pages not touched yet: it comes before the
+  // text is copied over.
+  std::string larger;
+  larger.reserve(room);
+#ifdef MADV_HUGEPAGE
+  const auto at = reinterpret_cast<uintptr_t>(larger.data());
+  const uintptr_t start = at / kHugePage * kHugePage;
+  const uintptr_t end = (at + larger.capacity() + kAllocatorBytes) / kHugePage * kHugePage;
+  if (end > start) {
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    // The allocator has written its header in the first page already, which
+    // keeps that range in small pages unless it is collapsed (Linux 6.1 on;
+    // older systems refuse the advice, which changes nothing).
+    constexpr int kCollapse = 25;  // MADV_COLLAPSE, which older headers lack
+    madvise(reinterpret_cast<void*>(start), kHugePage, kCollapse);
+  }
+#endif
+  larger = text;
+  text.swap(larger);
 }
 
 // ---- stack queries ----
@@ -201,6 +250,36 @@ void TLumoraMdParserImpl::SetRawText(TLumoraMdNode* node, std::string_view text)
   }
 }
 
+namespace {
+
+// Texts longer than this are taken over by the nodes instead of copied: a
+// copy of a long block's text costs its bytes again in fresh pages.
+constexpr size_t kTakenOverFrom = TLumoraMdArena::kLargest;
+
+}  // namespace
+
+void TLumoraMdParserImpl::TakeRawText(TLumoraMdNode* node, std::string& text,
+                                      std::string_view content) {
+  if (!RawTextInLiteral || content.size() <= kTakenOverFrom) {
+    SetRawText(node, content);
+    return;
+  }
+  const size_t start = static_cast<size_t>(content.data() - text.data());
+  text.resize(start + content.size());
+  text.erase(0, start);
+  node->Literal.Adopt(std::move(text));
+  text.clear();
+}
+
+void TLumoraMdParserImpl::TakeLiteral(TLumoraMdNode* node, std::string& text) {
+  if (text.size() <= kTakenOverFrom) {
+    node->Literal.Assign(text, Arena());
+    return;
+  }
+  node->Literal.Adopt(std::move(text));
+  text.clear();
+}
+
 void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
   TOpenBlock& entry = *Stack[index];
   switch (entry.Kind) {
@@ -210,7 +289,7 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
       }
       std::string_view content = TrimSpaces(std::string_view(entry.Text).substr(pos));
       if (!content.empty()) {
-        SetRawText(entry.Node, content);
+        TakeRawText(entry.Node, entry.Text, content);
         break;
       }
       // Definitions only: the paragraph leaves the tree.
@@ -223,15 +302,15 @@ void TLumoraMdParserImpl::FinalizeBlock(size_t index) {
     case obIndentedCode:
     case obHtmlBlock:
       StripFinalNewline(entry.Text);
-      entry.Node->Literal.Assign(entry.Text, Arena());
+      TakeLiteral(entry.Node, entry.Text);
       break;
     case obTable:
       // Body rows kept as text, one per line.
-      if (!entry.Text.empty()) entry.Node->Literal.Assign(entry.Text, Arena());
+      if (!entry.Text.empty()) TakeLiteral(entry.Node, entry.Text);
       break;
     case obHeading: {
       std::string_view content = TrimSpaces(entry.Text);
-      if (!content.empty()) SetRawText(entry.Node, content);
+      if (!content.empty()) TakeRawText(entry.Node, entry.Text, content);
       if (ClosedHook) (*ClosedHook)(entry.Node, ParentNodeOf(index), index, Arena());
       break;
     }
@@ -299,7 +378,9 @@ void TLumoraMdParserImpl::ProcessLine(std::string_view line, bool matchContainer
 
   if (firstUnmatched < Stack.size()) {
     if (!blank && leaf && leaf->Kind == obParagraph && !StartsBlock(line, pos)) {
-      leaf->AppendLine(TrimSpaces(rest));
+      const std::string_view text = TrimSpaces(rest);
+      ReserveText(leaf->Text, text.size() + 1);
+      leaf->AppendLine(text);
       return;
     }
     CloseBlocksFrom(firstUnmatched);
@@ -320,6 +401,7 @@ void TLumoraMdParserImpl::ProcessLine(std::string_view line, bool matchContainer
   TMdIndent indent = SkipIndent(line, pos, 4);
   if (indent.Columns >= 4 && !(leaf && leaf->Kind == obParagraph)) {
     if (leaf && leaf->Kind == obIndentedCode) {
+      ReserveText(leaf->Text, line.size() - indent.Pos + 1);
       leaf->Text += line.substr(indent.Pos);
       leaf->Text += '\n';
       return;
@@ -346,12 +428,14 @@ bool TLumoraMdParserImpl::ContinueOpenLeaf(std::string_view line, size_t pos) {
         CloseOpenLeaf();
         return true;
       }
+      ReserveText(leaf->Text, line.size() - indent.Pos + 1);
       leaf->Text += line.substr(indent.Pos);
       leaf->Text += '\n';
       return true;
     }
     case obHtmlBlock: {
       std::string_view text = line.substr(pos);
+      ReserveText(leaf->Text, text.size() + 1);
       leaf->Text += text;
       leaf->Text += '\n';
       if (HtmlBlockEnds(text, leaf->HtmlType)) CloseOpenLeaf();
@@ -457,7 +541,7 @@ bool TLumoraMdParserImpl::TrySetextHeading(std::string_view line, size_t startPo
   TLumoraMdNode* heading = leaf->Node;
   heading->Kind = mnHeading;
   heading->Level = level;
-  SetRawText(heading, TrimSpaces(leaf->Text));
+  TakeRawText(heading, leaf->Text, TrimSpaces(leaf->Text));
   PopEntry();
   if (ClosedHook) (*ClosedHook)(heading, ParentNodeOf(Stack.size()), Stack.size(), Arena());
   return true;
@@ -524,6 +608,7 @@ bool TLumoraMdParserImpl::TryListItem(std::string_view line, size_t& pos) {
 void TLumoraMdParserImpl::AddParagraphLine(std::string_view text) {
   TOpenBlock* leaf = OpenLeaf();
   if (leaf && leaf->Kind == obParagraph) {
+    ReserveText(leaf->Text, text.size() + 1);
     leaf->AppendLine(text);
     return;
   }

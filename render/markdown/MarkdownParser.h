@@ -116,6 +116,8 @@ class TLumoraMdParserImpl {
   // False (and nothing added) when the row would pass the filled-cell bound.
   bool AddTableRow(std::string_view rest);
   void AddParagraphLine(std::string_view text);
+  // Makes room in a block's text for adding more bytes (see the source).
+  void ReserveText(std::string& text, size_t adding) const;
   void PushBlock(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);
   void PushEntry(std::unique_ptr<TOpenBlock> entry, std::unique_ptr<TLumoraMdNode> node);
   void ApplyPendingBlank();
@@ -124,6 +126,11 @@ class TLumoraMdParserImpl {
   void FinalizeBlock(size_t index);
   // A heading's, paragraph's or cell's raw inline text, as the parse keeps it.
   void SetRawText(TLumoraMdNode* node, std::string_view text);
+  // The same for content, a part of text: a long one is cut out of text
+  // where it stands and taken over, not copied (text is left empty then).
+  void TakeRawText(TLumoraMdNode* node, std::string& text, std::string_view content);
+  // A block's literal text from text, taken over when it is long.
+  void TakeLiteral(TLumoraMdNode* node, std::string& text);
   // Gives every closed top-level block to the sink, when there is one.
   void HandOverClosedBlocks();
 

@@ -9,19 +9,20 @@ namespace lumora {
 
 void TLumoraMdLiteral::Assign(std::string_view text, TLumoraMdArena* arena) {
   // Copied before the old text goes, which text may be part of.
+  if (text.size() > sizeof(Short_) && !(arena && text.size() <= TLumoraMdArena::kLargest)) {
+    Adopt(std::string(text));
+    return;
+  }
   char* copy = nullptr;
   TPlace place = InPlace;
   char inPlace[sizeof(Short_)] = {};
   if (text.size() <= sizeof(Short_)) {
     std::copy(text.begin(), text.end(), inPlace);
-  } else if (arena && text.size() <= TLumoraMdArena::kLargest) {
+  } else {
     copy = static_cast<char*>(arena->Allocate(text.size(), 1));
     place = InArena;
-  } else {
-    copy = new char[text.size()];
-    place = OnHeap;
+    std::copy(text.begin(), text.end(), copy);
   }
-  if (copy) std::copy(text.begin(), text.end(), copy);
   Release();
   if (copy) {
     Data_ = copy;
@@ -32,8 +33,42 @@ void TLumoraMdLiteral::Assign(std::string_view text, TLumoraMdArena* arena) {
   Place_ = place;
 }
 
+void TLumoraMdLiteral::Adopt(std::string&& text) {
+  if (text.size() <= sizeof(Short_)) {
+    Assign(text, nullptr);
+    return;
+  }
+  auto* heap = new std::string(std::move(text));
+  Release();
+  Heap_ = heap;
+  Size_ = heap->size();
+  Place_ = OnHeap;
+}
+
+void TLumoraMdLiteral::TakeFrom(TLumoraMdLiteral& other, TLumoraMdArena* arena) {
+  if (&other == this) return;
+  if (other.Place_ != OnHeap) {
+    Assign(other.view(), arena);
+    other.Release();
+  } else {
+    Release();
+    Heap_ = other.Heap_;
+    Size_ = other.Size_;
+    Place_ = OnHeap;
+  }
+  other.Place_ = InPlace;
+  other.Size_ = 0;
+}
+
+void TLumoraMdLiteral::Lend(std::string_view text) {
+  Release();
+  Data_ = text.data();
+  Size_ = text.size();
+  Place_ = Lent;
+}
+
 void TLumoraMdLiteral::Release() {
-  if (Place_ == OnHeap) delete[] Data_;
+  if (Place_ == OnHeap) delete Heap_;
   if (Place_ == InArena) TLumoraMdArena::Free(Data_);
 }
 

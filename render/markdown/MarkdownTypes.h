@@ -110,8 +110,18 @@ class TLumoraMdLiteral {
   // A copy of text, short ones in place and others in arena, or on the heap
   // when arena is null.
   void Assign(std::string_view text, TLumoraMdArena* arena);
+  // Takes text over without a copy of its bytes.
+  void Adopt(std::string&& text);
+  // Takes other's text, without a copy when it is on the heap, else as
+  // Assign does; other is left empty.
+  void TakeFrom(TLumoraMdLiteral& other, TLumoraMdArena* arena);
+  // Refers to text without a copy: text must outlive the literal, or the
+  // next assignment.
+  void Lend(std::string_view text);
 
-  const char* data() const { return Place_ == InPlace ? Short_ : Data_; }
+  const char* data() const {
+    return Place_ == InPlace ? Short_ : Place_ == OnHeap ? Heap_->data() : Data_;
+  }
   size_t size() const { return Size_; }
   std::string_view view() const { return {data(), Size_}; }
   operator std::string_view() const { return view(); }
@@ -121,11 +131,12 @@ class TLumoraMdLiteral {
   friend bool operator==(const TLumoraMdLiteral& a, std::string_view b) { return a.view() == b; }
 
  private:
-  enum TPlace : uint8_t { InPlace, OnHeap, InArena };
+  enum TPlace : uint8_t { InPlace, OnHeap, InArena, Lent };
   void Release();
 
   union {
     const char* Data_;
+    std::string* Heap_;
     char Short_[sizeof(const char*)] = {};
   };
   size_t Size_ : 62 = 0;

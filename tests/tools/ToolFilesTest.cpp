@@ -87,6 +87,28 @@ TEST_F(ToolFiles, ReadsRegularFilesWithinTheCapAndSaysWhyNotOthers) {
   }
 }
 
+// Input bytes of their own: small files, files from a huge page on, and a
+// stream that makes the memory grow past one while it is read.
+TEST_F(ToolFiles, ReadsIntoInputBytesOfAnySize) {
+  for (size_t size : {size_t{0}, size_t{3}, size_t{1} << 20, (size_t{5} << 20) + 7}) {
+    std::string text(size, 'x');
+    for (size_t i = 0; i < size; i += 4093) text[i] = char('a' + i % 26);
+    TToolInputBytes read;
+    std::string why;
+    ASSERT_TRUE(ReadFileCapped(Write("input", text), read, why)) << why;
+    EXPECT_EQ(read.view(), text) << size;
+    std::FILE* stream = StreamOf(text);
+    TToolInputBytes streamed;
+    ASSERT_TRUE(ReadStreamCapped(stream, streamed));
+    EXPECT_EQ(streamed.view(), text) << size;
+    std::fclose(stream);
+  }
+  TToolInputBytes refused;
+  std::string why;
+  EXPECT_FALSE(ReadFileCapped(Write("input", "abc"), refused, why, 2));
+  EXPECT_EQ(refused.view(), "");
+}
+
 TEST_F(ToolFiles, WritesNewAndExistingFilesWhole) {
   std::string why;
   const std::string fresh = Path("fresh.txt");

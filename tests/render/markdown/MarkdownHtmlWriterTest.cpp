@@ -126,6 +126,42 @@ TEST(MarkdownHtmlWriterTest, BlockByBlockConversionWritesTheWholeTree) {
   }
 }
 
+// Handed to a sink, the HTML comes in blocks (none held whole) that join to
+// the same text: long texts escaped a piece at a time, items written ahead
+// of their list while blocks go out, paragraphs whose plain text stays in
+// place around escapes, entities and the spaces and tabs before a break.
+TEST(MarkdownHtmlWriterTest, HtmlHandedToASinkInBlocksIsTheSame) {
+  std::string deepQuotes, deepList, longParagraph;
+  for (int depth = 1; depth <= 300; ++depth) deepQuotes += std::string(depth, '>') + " a\n";
+  for (int depth = 0; depth < 300; ++depth) deepList += std::string(2 * depth, ' ') + "- a\n";
+  for (int line = 0; line < 4000; ++line)
+    longParagraph += "plain <&> text \\* &amp; `c` a  \nb\t\n   c \n";
+  std::string items;
+  for (int item = 0; item < 3000; ++item) items += "- item *" + std::to_string(item) + "*\n\n  > q\n";
+  const std::string documents[] = {
+      deepQuotes,
+      deepList,
+      longParagraph,
+      longParagraph + "\n[a]: /u\n",
+      items,
+      "    " + std::string(200000, '<') + "\n",
+      "a  \nb\t \nc \\\n&copy;&#1; \\\\ d\te  ",
+  };
+  for (const std::string& text : documents) {
+    std::string joined;
+    size_t largest = 0;
+    MarkdownToHtml(text, MarkdownAllOptions, [&](std::string_view block) {
+      joined += block;
+      largest = std::max(largest, block.size());
+    });
+    const std::string whole = MarkdownToHtml(text, MarkdownAllOptions);
+    EXPECT_EQ(joined, whole) << text.substr(0, 80);
+    if (whole.size() > 4 * TLumoraMdWriterState::kBlock) {
+      EXPECT_LT(largest, 2 * TLumoraMdWriterState::kBlock) << text.substr(0, 80);
+    }
+  }
+}
+
 TEST(MarkdownHtmlWriterTest, SlugsAndUniqueIds) {
   EXPECT_EQ(MakeHeadingSlug("  A \t\xC3\xA4 B_1-"), "-a-b_1-");
   TLumoraMdWriterState state;

@@ -73,6 +73,38 @@ TEST(MarkdownNodeTest, LiteralHoldsShortLongAndArenaTexts) {
   }
 }
 
+// A long text changes hands without its bytes moving; any other is copied,
+// and what the giver held goes back (the sanitizer build sees a leak or a
+// double free).
+TEST(MarkdownNodeTest, LiteralTakesLongTextsOverWithoutCopies) {
+  TLumoraMdArena arena;
+  std::string text(TLumoraMdArena::kLargest + 1, 'x');
+  const char* bytes = text.data();
+  TLumoraMdLiteral adopted, taker;
+  adopted.Adopt(std::move(text));
+  EXPECT_EQ(adopted.data(), bytes);
+  taker.Assign("an arena text, replaced", &arena);
+  taker.TakeFrom(adopted, &arena);
+  EXPECT_EQ(taker.data(), bytes);
+  EXPECT_EQ(taker.size(), TLumoraMdArena::kLargest + 1);
+  EXPECT_TRUE(adopted.empty());
+
+  for (std::string_view shortText : {std::string_view("short"), std::string_view("in the arena")}) {
+    TLumoraMdLiteral giver;
+    giver.Assign(shortText, &arena);
+    taker.TakeFrom(giver, &arena);
+    EXPECT_EQ(taker.view(), shortText);
+    EXPECT_TRUE(giver.empty());
+  }
+  std::string small = "tiny";
+  taker.Adopt(std::move(small));
+  EXPECT_EQ(taker.view(), "tiny");
+
+  const std::string kept = "lent, not copied";
+  taker.Lend(kept);
+  EXPECT_EQ(taker.data(), kept.data());
+}
+
 TEST(MarkdownNodeTest, ArenaTreesFreeInAnyOrder) {
   int live = 0;
   {
