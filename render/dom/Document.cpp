@@ -21,11 +21,7 @@ TLumoraDocument::~TLumoraDocument() {
   // Render items refer to elements: they go first.
   Layout.Clear();
   ReleaseFonts();
-  if (Container) {
-    for (const auto& face : Fonts.Faces.Entries)
-      if (face->Loaded && face->FontDataHandle != 0)
-        Container->UnloadFontFace(face->FontDataHandle);
-  }
+  ReleaseFontFaces();
   Fonts.Faces.Entries.clear();
   while (!FElements.empty()) {
     FElements.back().reset();

@@ -330,8 +330,11 @@ class TLumoraDocument : public TLumoraFontSource {
   // What :lang() matches; see MatchLang.
   void SetLanguage(std::string_view language, std::string_view culture);
   // The container the document talks to from now on: the next restyle reads
-  // its media. Fonts already made stay in the cache.
-  void SetContainer(TLumoraContainer* container) { Container = container; }
+  // its media. A font handle means something only to the container that made
+  // it, so the fonts made so far go back to the old container; computed
+  // styles hold their handles until the next Restyle, which must come before
+  // any layout or painting.
+  void SetContainer(TLumoraContainer* container);
   TLumoraElement* GetHoverElement() const { return Pointer.Hover; }
   TLumoraElement* GetActiveElement() const { return Pointer.Active; }
   TLumoraElement* GetFocusedElement() const { return Focus.Element; }
@@ -528,7 +531,9 @@ class TLumoraDocument : public TLumoraFontSource {
   void ReleaseOne(const TLumoraElement* element);
   void ForgetReferences(const TLumoraElement* element);
   void Compact();
+  // Gives the fonts and the loaded font faces back to the container.
   void ReleaseFonts();
+  void ReleaseFontFaces();
 };
 
 }  // namespace lumora

@@ -28,12 +28,30 @@ uint64_t TLumoraDocument::CreateFont(const TLumoraFontDescription& description,
   return item.Font;
 }
 
+void TLumoraDocument::SetContainer(TLumoraContainer* container) {
+  if (container == Container) return;
+  ReleaseFonts();
+  ReleaseFontFaces();
+  Container = container;
+}
+
 void TLumoraDocument::ReleaseFonts() {
   if (Container) {
     for (const auto& entry : Fonts.Cache)
       if (entry.second.Font != 0) Container->DeleteFont(entry.second.Font);
   }
   Fonts.Cache.clear();
+}
+
+void TLumoraDocument::ReleaseFontFaces() {
+  for (const auto& face : Fonts.Faces.Entries) {
+    if (Container && face->Loaded && face->FontDataHandle != 0)
+      Container->UnloadFontFace(face->FontDataHandle);
+    // Another container loads the face again when a font asks for it.
+    face->Loaded = face->LoadFailed = false;
+    face->FontDataHandle = 0;
+    face->LoadedFamily.clear();
+  }
 }
 
 float TLumoraDocument::ToPixels(const TLumoraCssLength& length,

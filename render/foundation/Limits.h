@@ -10,6 +10,21 @@
 
 namespace lumora {
 
+// Fuzz builds (LUMORA_FUZZ_BOUNDS, set by TINTWELL_FUZZ) hold the bounds that
+// decide how much work one small input may cause far lower: under the
+// sanitizers a fan-out input that uses up a product bound takes seconds, and
+// the harnesses then run an input a second. The paths past each bound are
+// still reached, only sooner. Everything else takes the product's value.
+#ifdef LUMORA_FUZZ_BOUNDS
+inline constexpr bool kFuzzBounds = true;
+#else
+inline constexpr bool kFuzzBounds = false;
+#endif
+template <typename T>
+constexpr T ProductOrFuzzBound(T product, T fuzz) {
+  return kFuzzBounds ? fuzz : product;
+}
+
 // --- Files ---
 
 // A local file is read up to this many bytes, so a device or a huge file
@@ -47,7 +62,8 @@ inline constexpr int32_t kMaxXmlDepth = 1000;
 // only this many declarations are applied (real files declare a dozen
 // namespaces), so a billion-laughs document stops early and the passes over
 // the text stay few. References past the bound stay as written.
-inline constexpr int64_t kMaxSvgEntityGrowthBytes = int64_t{4} << 20;
+inline constexpr int64_t kMaxSvgEntityGrowthBytes =
+    ProductOrFuzzBound(int64_t{4} << 20, int64_t{64} << 10);
 inline constexpr size_t kMaxSvgEntityDeclarations = 64;
 // use elements open one inside another beyond this draw nothing (a use met
 // again inside its own content draws nothing at any depth).
@@ -55,8 +71,9 @@ inline constexpr int32_t kMaxSvgUseDepth = 10;
 // One render visits at most a floor of elements plus an allowance per element
 // of the document, so use elements that fan out (ten uses of ten uses ...)
 // cannot multiply the work; past it the rest is not drawn.
-inline constexpr int64_t kMaxSvgRenderVisits = int64_t{1} << 16;
-inline constexpr int64_t kMaxSvgRenderVisitsPerElement = 8;
+inline constexpr int64_t kMaxSvgRenderVisits =
+    ProductOrFuzzBound(int64_t{1} << 16, int64_t{1} << 10);
+inline constexpr int64_t kMaxSvgRenderVisitsPerElement = ProductOrFuzzBound(int64_t{8}, int64_t{2});
 // The walk recurses per element, use content included; deeper elements are
 // not drawn, which keeps the stack small (the XML reader nests 1000 deep).
 inline constexpr int32_t kMaxSvgWalkDepth = 1024;
@@ -67,7 +84,8 @@ inline constexpr int32_t kMaxSvgTemplateChain = 10;
 // searches of one document, which follow use elements that can fan out,
 // together visit at most this many elements.
 inline constexpr int32_t kMaxSvgImageSearchDepth = 10;
-inline constexpr int64_t kMaxSvgImageSearchSteps = int64_t{1} << 18;
+inline constexpr int64_t kMaxSvgImageSearchSteps =
+    ProductOrFuzzBound(int64_t{1} << 18, int64_t{1} << 12);
 // Path data keeps at most this many commands, and number lists and path data
 // at most this many numbers; the rest of the text is dropped, so a few bytes
 // per item cannot grow into records many times their size.

@@ -8,7 +8,8 @@
 //
 // Calls come in pairs within one element: SaveState ... RestoreState, with
 // BeginMask and BeginLayer opened after the SaveState and closed before the
-// RestoreState in reverse order. A path is built from MoveTo, LineTo, CubicTo
+// RestoreState in reverse order; the root's opacity layer alone encloses the
+// whole drawing, outside any state. A path is built from MoveTo, LineTo, CubicTo
 // and ClosePath only and ended by exactly one PaintPath or ClipToPath.
 #pragma once
 

@@ -1,6 +1,7 @@
 // A renderer that checks how the SVG walk pairs its hook calls, shared by the
 // SVG harness and the hostile-input tests: every SaveState is matched by a
-// RestoreState, layers and masks close inside their state in reverse order,
+// RestoreState, layers and masks open inside a state (the root's layer aside)
+// and close inside it in reverse order,
 // and a path is ended by one PaintPath or ClipToPath before anything else.
 #pragma once
 
@@ -72,8 +73,11 @@ class TPairCheckingSvgRenderer : public lumora::TLumoraSvgRendererBase {
     PathOpen = false;
   }
   void Push(char kind) {
+    // The root's opacity layer encloses the whole drawing, opened before any
+    // other call; every other layer or mask opens inside a SaveState.
+    const bool rootLayer = kind == 'L' && Calls == 0;
     Other();
-    if (kind != 'S' && (Open.empty())) Note("a layer or mask outside any SaveState");
+    if (kind != 'S' && Open.empty() && !rootLayer) Note("a layer or mask outside any SaveState");
     Open.push_back(kind);
   }
   void Pop(char kind, const char* fault) {

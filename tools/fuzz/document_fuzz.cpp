@@ -4,7 +4,6 @@
 // first byte chooses the viewport and which interactions run.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
 #include "tools/fuzz/FuzzChecks.h"
+#include "tools/fuzz/FuzzOptions.h"
 #include "tools/support/FakeContainer.h"
 
 namespace {
@@ -58,15 +58,7 @@ void Interact(TLumoraDocument& document) {
 // bookkeeping (about 5x fewer runs). It is off unless the command line
 // names it.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  for (int i = 1; i < *argc; ++i)
-    if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return 0;
-  static char entropicOff[] = "-entropic=0";
-  static std::vector<char*> args;
-  args.assign(*argv, *argv + *argc);
-  args.insert(args.begin() + 1, entropicOff);
-  args.push_back(nullptr);
-  *argc = static_cast<int>(args.size()) - 1;
-  *argv = args.data();
+  fuzzcheck::AddDefaultOptions(argc, argv, {"-entropic=0"});
   return 0;
 }
 
@@ -90,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 4) Interact(*document);
   if (flags & 8) {
     document->SetContainer((flags & 1) ? &narrow : &wide);
-    if (document->MediaChanged()) document->Restyle();
+    // The fonts went back to the old container; a restyle makes them anew.
+    (void)document->MediaChanged();
+    document->Restyle();
   }
   if (flags & 16) document->Restyle();
   return 0;

@@ -9,7 +9,17 @@
 
 #include "render/foundation/Limits.h"
 #include "tools/fuzz/FuzzChecks.h"
+#include "tools/fuzz/FuzzOptions.h"
 #include "tools/fuzz/SvgFuzzChecks.h"
+
+// The bomb seeds run to 70 KB, and libFuzzer's default takes the largest seed
+// as the input bound: parsing and walking inputs that long spends most of a
+// run on bulk the fan-outs do not need. 8 KB holds every fixture and the
+// start of every bomb.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzcheck::AddDefaultOptions(argc, argv, {"-max_len=8192"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

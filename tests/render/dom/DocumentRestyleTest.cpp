@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,24 @@ class TResizableContainer : public testing::TFakeContainer {
     media.Width = media.DeviceWidth = Width;
   }
   float Width = 800;
+};
+
+// Knows which of its fonts are alive, and counts requests to delete fonts it
+// never made (a handle means something only to the container that made it).
+class TFontCountingContainer : public testing::TFakeContainer {
+ public:
+  TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
+                               TLumoraFontSource* source, TLumoraFontMetrics& metrics) override {
+    const TLumoraFontHandle font = TFakeContainer::CreateFont(description, source, metrics);
+    if (font != 0) Live.insert(font);
+    return font;
+  }
+  void DeleteFont(TLumoraFontHandle font) override {
+    if (Live.erase(font) == 0) ++ForeignDeletes;
+    TFakeContainer::DeleteFont(font);
+  }
+  std::set<TLumoraFontHandle> Live;
+  int ForeignDeletes = 0;
 };
 
 std::string FixturePage() {
@@ -98,6 +117,21 @@ TEST(DocumentRestyleTest, MediaChangeGivesNewValuesAndFreesTheOld) {
   EXPECT_EQ(ref->GetCss().GetFontSize(), 16);
   EXPECT_EQ(GeneratedText(Find(*document, "second"), true), "2. ");
   EXPECT_EQ(document->ElementCount(), elements);
+}
+
+TEST(DocumentRestyleTest, AnotherContainerGetsFontsOfItsOwnAndTheOldOneItsBack) {
+  TFontCountingContainer first, second;
+  auto document = TLumoraDocument::CreateFromString(FixturePage(), &first, "", "");
+  ASSERT_FALSE(first.Live.empty());
+  document->SetContainer(&second);
+  EXPECT_TRUE(first.Live.empty());
+  document->Restyle();
+  ASSERT_FALSE(second.Live.empty());
+  EXPECT_EQ(second.Live.count(Find(*document, "ref")->GetCss().FontHandle), 1u);
+  document.reset();
+  EXPECT_TRUE(second.Live.empty());
+  EXPECT_EQ(first.ForeignDeletes, 0);
+  EXPECT_EQ(second.ForeignDeletes, 0);
 }
 
 TEST(DocumentRestyleTest, StyleElementMediaTakesEffectOnAChange) {

@@ -43,5 +43,21 @@ TEST(SvgBombs, RenderWithinTheBounds) {
   EXPECT_GE(checked, 9);
 }
 
+// The root's opacity layer is opened outside any state, around the whole
+// drawing; the check accepts it there and nowhere later.
+TEST(SvgBombs, OnlyTheRootsLayerOpensOutsideAState) {
+  fuzzcheck::TPairCheckingSvgRenderer r;
+  float width = 0, height = 0;
+  ASSERT_TRUE(r.Load("<svg opacity='0.5'><rect width='1' height='1'/></svg>", width, height));
+  r.RenderDocument();
+  EXPECT_EQ(r.Fault(), nullptr);
+  r.Reset();
+  r.SaveState();
+  r.RestoreState();
+  r.BeginLayer(0.5f);
+  r.EndLayer();
+  EXPECT_STREQ(r.Fault(), "a layer or mask outside any SaveState");
+}
+
 }  // namespace
 }  // namespace lumora

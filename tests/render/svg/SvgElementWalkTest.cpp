@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "RecordingSvgRenderer.h"
@@ -154,7 +155,8 @@ TEST(SvgElementWalk, UseFanOutStaysWithinTheVisitBudget) {
   const std::string log = Draw(content);
   const size_t saves = CountLines(log, "SaveState");
   EXPECT_EQ(saves, CountLines(log, "RestoreState"));
-  EXPECT_GT(saves, size_t{1000});
+  // The walk goes on well into the budget (a fuzz build's is far smaller).
+  EXPECT_GT(static_cast<int64_t>(saves), std::min<int64_t>(1000, kMaxSvgRenderVisits / 8));
   EXPECT_LE(static_cast<int64_t>(saves), kMaxSvgRenderVisits + 200 * kMaxSvgRenderVisitsPerElement);
 }
 
