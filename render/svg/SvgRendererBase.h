@@ -33,7 +33,6 @@
 
 namespace lumora {
 
-<<<<<<< HEAD
 // An image element's box and where its picture lies in it: fitted by
 // preserveAspectRatio when the picture's size is known, else stretched over
 // the box. With slice the picture overflows the box, which then clips it.
@@ -42,7 +41,8 @@ struct TLumoraSvgImagePlacement {
   float PictureX = 0, PictureY = 0, PictureWidth = 0, PictureHeight = 0;
   bool Sized = false;
   bool Slice = false;
-=======
+};
+
 // Where a shape or an image paints, for the layer of its opacity.
 struct TLumoraSvgShapeExtent {
   // The box its painting stays inside, in its user space, stroke included.
@@ -53,7 +53,6 @@ struct TLumoraSvgShapeExtent {
   // blending), so folding the opacity into that paint gives the picture the
   // layer gives.
   bool OnePaint = false;
->>>>>>> p-paint2
 };
 
 // The path hooks are those of a path sink, so parsed path data is emitted

@@ -327,14 +327,7 @@ bool TLumoraSvgRendererBase::PlaceImage(const TDOMElement* element, const std::s
   if (sized && !hasH) h = hasW ? w * imageHeight / imageWidth : imageHeight;
   if (!(w > 0 && h > 0)) return false;
   const float x = LengthAttr(element, "x", kX, font), y = LengthAttr(element, "y", kY, font);
-<<<<<<< HEAD
   placement = {x, y, w, h, x, y, w, h, sized, false};
-=======
-  // Fitted or sliced, the picture stays inside its box.
-  const TLumoraSvgWrappers wrappers = BeginShapeWrappers(
-      element, state, true,
-      [&](TLumoraSvgPathSink& sink) { EmitRectOutline(sink, x, y, w, h, 0, 0); });
->>>>>>> p-paint2
   const TLumoraSvgAspectRatio aspect =
       ParseAspectRatio(element->GetAttribute("preserveAspectRatio"));
   if (!sized || aspect.None) return true;
@@ -354,7 +347,11 @@ void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumo
   if (resolved.empty()) return;
   TLumoraSvgImagePlacement at;
   if (!PlaceImage(element, resolved, state.FontSize, at)) return;
-  const TLumoraSvgWrappers wrappers = BeginWrappers(element, state, true);
+  // Fitted or sliced, the picture stays inside its box.
+  const TLumoraSvgWrappers wrappers =
+      BeginShapeWrappers(element, state, true, [&](TLumoraSvgPathSink& sink) {
+        EmitRectOutline(sink, at.X, at.Y, at.Width, at.Height, 0, 0);
+      });
   if (at.Slice) {
     EmitRectOutline(*this, at.X, at.Y, at.Width, at.Height, 0, 0);
     ClipToPath();
