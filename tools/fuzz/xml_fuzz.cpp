@@ -9,6 +9,7 @@
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/Streams.h"
 #include "tools/fuzz/FuzzChecks.h"
+#include "tools/fuzz/FuzzOptions.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ void CheckTree(const lumora::TDOMElement& root) {
 }
 
 }  // namespace
+
+// Seeded as svg_fuzz is, from bombs that run to 70 KB; libFuzzer's default
+// takes the largest seed as the input bound, and reading inputs that long
+// spends most of a run on bulk the reader's edge cases do not need. 8 KB
+// holds every fixture and the start of every bomb.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzcheck::AddDefaultOptions(argc, argv, {"-max_len=8192"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
