@@ -61,12 +61,21 @@ float RaiseOf(const TLumoraCssProperties& css) {
   return shift.IsPredefined() ? 0 : shift.ResolvePercent(css.LineHeightPx);
 }
 
-// Sub, super and lengths move an inline element off its parent's baseline
-// by an amount that has nothing to do with the line's text, so the line
-// must make room for the element's whole line-height box.
+// Sub, super, lengths, middle, text-top and text-bottom place an inline
+// element's box against its parent's font rather than on the baseline the
+// line's text shares, so the line must make room for the element's whole
+// line-height box where it was put.
 bool ShiftsOffBaseline(const TLumoraCssProperties& css) {
-  return css.VerticalAlign == TLumoraVerticalAlign::Sub ||
-         css.VerticalAlign == TLumoraVerticalAlign::Super || RaiseOf(css) != 0;
+  switch (css.VerticalAlign) {
+    case TLumoraVerticalAlign::Sub:
+    case TLumoraVerticalAlign::Super:
+    case TLumoraVerticalAlign::Middle:
+    case TLumoraVerticalAlign::TextTop:
+    case TLumoraVerticalAlign::TextBottom:
+      return true;
+    default:
+      return RaiseOf(css) != 0;
+  }
 }
 
 // An inline box's line-height box relative to its own baseline: its line

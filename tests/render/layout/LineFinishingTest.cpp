@@ -352,6 +352,48 @@ TEST(LineFinishingTest, SubAndSuperMoveTheTextOfAnInlineElement) {
   }
 }
 
+TEST(LineFinishingTest, ALineGrowsToHoldBoxesAlignedAgainstTheParentsFont) {
+  // A 16 px line with line-height 30px: its own line-height box reaches 21
+  // above the baseline and 9 below. An 8 px span with the same line height
+  // placed against the parent's font sticks out of it.
+  struct TCase {
+    TLumoraVerticalAlign Align;
+    float Height;
+    float WordY;  // the parent's text, 16 above the baseline
+    float SmallY;  // the span's text, 8 above its own baseline
+  };
+  const TCase cases[] = {
+      // Box top on the parent's text top, 16 above the baseline: 14 below it.
+      {TLumoraVerticalAlign::TextTop, 35, 5, 15},
+      // Box bottom on the parent's text bottom, 4 below: 26 above it.
+      {TLumoraVerticalAlign::TextBottom, 35, 10, 10},
+      // Box middle half the x-height up, 4: from 19 above to 11 below.
+      {TLumoraVerticalAlign::Middle, 32, 5, 12},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Align));
+    TLineContent content;
+    auto line = TLineContent::NewLine(0, 300);
+    line->LineHeight = TLumoraCssLength::Create(30, cssUnitsPx);
+    line->LineHeightPx = 30;
+    TLumoraRenderItem& word = content.Word(40);
+    line->AddItem(TLineContent::Plain(word));
+    TLumoraRenderInline& span = content.Span(c.Align);
+    TLumoraCssProperties& css = TLineContent::Element(span).GetCssForWrite();
+    css.FontMetrics = testing::FakeFontMetrics(8);
+    css.LineHeight = TLumoraCssLength::Create(30, cssUnitsPx);
+    css.LineHeightPx = 30;
+    line->AddItem(TLineContent::Start(span));
+    TLumoraRenderItem& small = content.Word(20, 8);
+    line->AddItem(TLineContent::Plain(small));
+    line->AddItem(TLineContent::End(span));
+    line->Finish(true, kBlock);
+    EXPECT_EQ(line->Height, c.Height);
+    EXPECT_EQ(word.Pos.Y, c.WordY);
+    EXPECT_EQ(small.Pos.Y, c.SmallY);
+  }
+}
+
 TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
   for (auto align :
        {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
