@@ -202,8 +202,12 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Matching only records the rules an element uses; their declarations and
   // the presentational hints go into its block when something first needs
   // the block. An element whose style is taken over from an equal one never
-  // builds it, which saves most of the memory and time of styling a page.
+  // builds it, which saves most of the memory and time of styling a page,
+  // unless it has a style attribute (PrepareDeclarations).
   void BuildDeclarations();
+  // The declarations a style is computed from: the matched rules' and the
+  // hints, the style attribute's over them, with var() substituted.
+  void PrepareDeclarations();
   // Whether this element's computed style must equal that of its previous
   // sibling, whose style is computed (StyleSharing.cpp).
   bool ComputesLike(const TLumoraHtmlTag& previous) const;

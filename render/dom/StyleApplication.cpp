@@ -425,6 +425,13 @@ void TLumoraHtmlTag::BuildDeclarations() {
   combineUpTo(UsedSelectors.size());
 }
 
+void TLumoraHtmlTag::PrepareDeclarations() {
+  BuildDeclarations();
+  if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
+    Block().Parse(*styleText, std::string());
+  if (Declarations) SubstituteVars(*Declarations, *this);
+}
+
 void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
@@ -441,10 +448,16 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       matchKey ? Document->TakeMatchesOfLike(*this, *matchKey) : nullptr;
   const bool matchedAlike = !matchedStyle && MatchPendingSheets();
   CustomProperties.reset();
+  // A taken style leaves the declarations to be built from the matched
+  // rules when first read, which cannot bring back the style attribute's:
+  // those are read now, as for a computed style.
+  const bool ownStyleText = Attributes.Find("style") != nullptr;
   if (matchedStyle) {
     Css = *matchedStyle;
+    if (ownStyleText) PrepareDeclarations();
   } else if (previous && ComputesLike(*previous)) {
     Css = previous->Css;
+    if (ownStyleText) PrepareDeclarations();
   } else {
     const std::optional<uint64_t> key = Document ? DocumentWideStyleKey() : std::nullopt;
     const bool documentWide = key.has_value();
@@ -452,11 +465,9 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
     if (const TLumoraRef<TLumoraCssProperties>* cached =
             documentWide ? Document->FindCachedStyle(*this, hash) : nullptr) {
       Css = *cached;
+      if (ownStyleText) PrepareDeclarations();
     } else {
-      BuildDeclarations();
-      if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
-        Block().Parse(*styleText, std::string());
-      if (Declarations) SubstituteVars(*Declarations, *this);
+      PrepareDeclarations();
       auto css = MakeStyleRef<TLumoraCssProperties>();
       css->Compute(*this, Document);
       Css = std::move(css);

@@ -1,6 +1,7 @@
 // Styles shared between elements: the initial styles new elements start
 // with, text runs' styles, and a sibling's or cousin's computed style taken
 // over instead of computing an equal one.
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
@@ -142,13 +143,18 @@ bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
 
 // What tells the inputs MatchInputsEqual compares apart on a page, read
 // without following a pointer beyond the element's own lists: attribute
-// values and the element class are left to the comparison.
+// values and the element class are left to the comparison, but for the
+// style attribute's text, which alone may tell apart many elements of one
+// kind that would otherwise crowd a single slot.
 uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
-                         const std::vector<int32_t>& classIds, size_t attributeCount) {
+                         const std::vector<int32_t>& classIds,
+                         const TLumoraAttributeList& attributes) {
   uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(parent.GetSharedCss().get()),
                           static_cast<uint32_t>(tagId));
   for (int32_t classId : classIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
-  return MixHash(hash, attributeCount);
+  if (const std::string* styleText = attributes.Find("style"))
+    hash = MixHash(hash, std::hash<std::string_view>()(*styleText));
+  return MixHash(hash, attributes.Count());
 }
 
 // The caches take a slot from the low bits, which a product leaves
@@ -260,13 +266,11 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
   if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return std::nullopt;
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
-  uint64_t hash = MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count());
+  uint64_t hash = MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes);
   for (const TLumoraUsedSelector& used : UsedSelectors) {
     if (used.ReadsStateOrId) return std::nullopt;
     hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector) + (used.Used ? 1 : 0));
   }
-  for (const TLumoraAttributeList::TEntry& attribute : Attributes.Entries())
-    if (std::string_view(attribute.first) == "style") return std::nullopt;
   return FoldHash(hash);
 }
 
@@ -298,8 +302,8 @@ std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
   if (hintsFollow) SetStatePseudoClasses();
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
-  if (Attributes.Find("style") || IdFiledIn(sheets, IdId)) return std::nullopt;
-  return FoldHash(MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes.Count()));
+  if (IdFiledIn(sheets, IdId)) return std::nullopt;
+  return FoldHash(MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes));
 }
 
 void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
@@ -312,17 +316,15 @@ void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
 // attributes (classes, id and what presentational hints read), the
 // pseudo-classes, and the declarations, which come from the same rules in
 // the same order when the remembered selectors and their outcomes are
-// equal. A style attribute or a generated or anonymous element never
-// shares.
+// equal. A generated or anonymous element never shares.
 bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.Parent != Parent || !Parent || previous.TagId != TagId || IsGeneratedTag(TagId) ||
       Anonymous || previous.Anonymous || typeid(previous) != typeid(*this))
     return false;
   if (previous.GetClassIds() != GetClassIds() || previous.GetPseudoClasses() != GetPseudoClasses())
     return false;
-  // Equal attributes hold a style attribute in both or in neither.
-  if (previous.Attributes.Entries() != Attributes.Entries() || Attributes.Find("style"))
-    return false;
+  // Equal attributes hold one style attribute text in both, or none.
+  if (previous.Attributes.Entries() != Attributes.Entries()) return false;
   return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
 }
 

@@ -68,7 +68,12 @@ TEST(StyleSharingTest, SiblingsShareOnlyWhenEverythingThatStylesThemIsEqual) {
        "[data-k='2'] { color: red }",
        {0, 0, 255},
        false},
-      {"<p></p><p style='color: red'></p><p style='color: red'></p>", "", {0, 255, 255}, false},
+      {"<p></p><p style='color: red'></p><p style='color: red'></p>", "", {0, 255, 255}, true},
+      {"<p></p><p style='color: red'></p><p style='color: red '></p>", "", {0, 255, 255}, false},
+      {"<p></p><p style='--c: red'></p><p style='--c: red'><b>x</b></p>",
+       "b { color: var(--c) }",
+       {0, 0, 0},
+       true},
       {"<p></p><p></p><p></p>", "p:first-child { color: red }", {255, 0, 0}, true},
       {"<p></p><p></p><p></p>", "p:last-child { color: red }", {0, 0, 255}, false},
       {"<p></p><p></p><p></p>", "p + p { color: red }", {0, 255, 255}, true},
@@ -227,9 +232,14 @@ TEST(StyleSharingTest, CousinsShareOnlyWhenEveryInputIsEqual) {
       {"<div class=w><div><span id=c1>x</span></div></div>",
        "<div><div><span id=c2>x</span></div></div>",
        ".w { width: 100px } span { font-size: 10cqw }", false, 0, 0},
-      // Never shared: a style attribute, an id rule, a state rule.
+      // Style attributes share when their texts are the same, to the byte.
       {"<div><p id=c1 style='color: red'></p></div>", "<div><p id=c2 style='color: red'></p></div>",
+       "", true, 255, 255},
+      {"<div><p id=c1 style='color: red'></p></div>", "<div><p id=c2 style='color:red'></p></div>",
        "", false, 255, 255},
+      {"<div style='--c: red'><p id=c1 style='color: var(--c)'></p></div>",
+       "<div style='--c: blue'><p id=c2 style='color: var(--c)'></p></div>", "", false, 255, 0},
+      // Never shared: an id rule, a state rule.
       {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "#c1, #c2 { color: red }", false,
        255, 255},
       {"<div><p id=c1></p></div>", "<div><p id=c2></p></div>", "p:hover { color: red }", false, 0,
@@ -294,7 +304,7 @@ struct TStyledCount {
 
 // Builds the body under a sheet giving the selectors a background, and
 // expects each element to have it exactly when a selector matches the
-// element asked alone.
+// element asked alone, and the opacity its own style attribute gives.
 TStyledCount ExpectStyledAsMatchedAlone(const std::string& selectors, const std::string& body) {
   const std::string css = selectors + " { background-color: red }";
   TBuiltPage page("<style>" + css + "</style>" + body);
@@ -308,6 +318,12 @@ TStyledCount ExpectStyledAsMatchedAlone(const std::string& selectors, const std:
     EXPECT_EQ(element->GetCss().Background().Color.Red == 255, expected)
         << selectors << " on " << element->GetTagName() << " under "
         << element->GetParent()->GetTagName() << " in " << body;
+    const std::string* styleText =
+        static_cast<TLumoraHtmlTag*>(element)->GetAttributes().Find("style");
+    const float opacity = !styleText                                    ? 1
+                          : styleText->find("0.5") != std::string::npos ? 0.5f
+                                                                        : 0.25f;
+    EXPECT_EQ(element->GetCss().Opacity, opacity) << element->GetTagName() << " in " << body;
   }
   return count;
 }
@@ -352,8 +368,8 @@ TEST(StyleSharingTest, ElementsTakeMatchedRulesOnlyWhereMatchingGivesTheSame) {
 }
 
 // The same over pages made at random from a few kinds of elements, classes,
-// ids, data and link attributes, repeated in sections, against selectors
-// made from compounds of the same and every combinator.
+// ids, data, link and style attributes, repeated in sections, against
+// selectors made from compounds of the same and every combinator.
 TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
   std::mt19937 random(38);
   auto pick = [&random](const auto& options) {
@@ -385,15 +401,18 @@ TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
                              ":only-of-type",
                              ":not(.a)",
                              ":is(ul, p) > *",
-                             ":lang(fr)"};
+                             ":lang(fr)",
+                             "[style*='0.5']"};
+  const char* styles[] = {" style='opacity: 0.5'", " style='opacity:0.5'",
+                          " style='opacity: 0.25'"};
   const char* combinators[] = {" ", " > ", " + ", " ~ "};
   std::function<std::string(int)> tree = [&](int depth) {
     std::string html;
     const int children = depth < 4 ? std::uniform_int_distribution<int>(0, 3)(random) : 0;
     for (int i = 0; i < children; ++i) {
       const std::string tag = pick(tags);
-      html += "<" + tag + (chance(40) ? pick(attributes) : "") + ">" + tree(depth + 1) + "</" +
-              tag + ">";
+      html += "<" + tag + (chance(40) ? pick(attributes) : "") + (chance(30) ? pick(styles) : "") +
+              ">" + tree(depth + 1) + "</" + tag + ">";
     }
     return html;
   };
@@ -531,7 +550,10 @@ TEST(StyleSharingTest, SharedElementsBuildTheirDeclarationsWhenRead) {
   TFakeContainer container;
   container.Log.Recording = false;
   auto document = TLumoraDocument::CreateFromString(
-      "<style>.u { --c: rgb(7, 0, 0) } .w td { background-color: blue }</style>"
+      "<style>.u { --c: rgb(7, 0, 0) } .w td { background-color: blue } b { color: var(--d) }"
+      "</style>"
+      "<section><p id=s1 style='--d: rgb(9, 0, 0)'><b>x</b></p></section>"
+      "<section><p id=s2 style='--d: rgb(9, 0, 0)'><b id=b2>y</b></p></section>"
       "<section><div class=u id=u1><table><tr><td id=t1 bgcolor=red width=9>x</td></tr></table>"
       "</div></section>"
       "<section><div class=u id=u2><p id=p2 style='color: var(--c)'>y</p></div></section>"
@@ -542,6 +564,9 @@ TEST(StyleSharingTest, SharedElementsBuildTheirDeclarationsWhenRead) {
   EXPECT_TRUE(SameStyle(document->FindElementById("u1"), u2));
   EXPECT_EQ(document->FindElementById("p2")->GetCss().Color.Red, 7);
   EXPECT_EQ(u2->GetStyle().GetProperty(StrToStringId("--c")).Kind, pvTokens);
+  // A style attribute's declarations are not among the matched rules.
+  EXPECT_TRUE(SameStyle(document->FindElementById("s1"), document->FindElementById("s2")));
+  EXPECT_EQ(document->FindElementById("b2")->GetCss().Color.Red, 9);
   // The hint beats the built-in sheet and loses to the author's rule.
   auto* t1 = static_cast<TLumoraHtmlTag*>(document->FindElementById("t1"));
   auto* t2 = static_cast<TLumoraHtmlTag*>(document->FindElementById("t2"));
