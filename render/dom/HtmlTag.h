@@ -99,6 +99,9 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // Runs the block's counter-reset or, when it has none, its
   // counter-increment on this element.
   void ApplyCounterProperties(const TLumoraStyle& style);
+  // Runs the counter properties of the style attribute, ahead of the rules'
+  // so that this element's own ::before and ::after read them.
+  void ApplyStyleAttributeCounters();
   bool MatchPseudoClass(const TLumoraAttrSelector& simple);
   bool MatchAttribute(const TLumoraAttrSelector& simple) const;
   // The value of the attribute by its name's string id; null when absent.

@@ -432,6 +432,15 @@ void TLumoraHtmlTag::PrepareDeclarations() {
   if (Declarations) SubstituteVars(*Declarations, *this);
 }
 
+void TLumoraHtmlTag::ApplyStyleAttributeCounters() {
+  const std::string* styleText = Attributes.Find("style");
+  // Most style attributes hold no counter: those are not parsed twice.
+  if (!styleText || styleText->find("counter-") == std::string::npos) return;
+  TLumoraStyle attribute;
+  attribute.Parse(*styleText, std::string());
+  ApplyCounterProperties(attribute);
+}
+
 void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   TStyleDepth depth;
   if (depth.Exceeded()) return;
@@ -446,6 +455,7 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
   const std::optional<uint64_t> matchKey = matching ? MatchedLikeKey() : std::nullopt;
   const TLumoraRef<TLumoraCssProperties>* matchedStyle =
       matchKey ? Document->TakeMatchesOfLike(*this, *matchKey) : nullptr;
+  ApplyStyleAttributeCounters();
   const bool matchedAlike = !matchedStyle && MatchPendingSheets();
   CustomProperties.reset();
   // A taken style leaves the declarations to be built from the matched

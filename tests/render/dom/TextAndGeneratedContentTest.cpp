@@ -270,6 +270,20 @@ TEST(GeneratedContentTest, CountersAcrossNestedListsAndSiblingScopes) {
   EXPECT_EQ(text(), "4-5");
 }
 
+// Counter properties in a style attribute count as a rule's do, ahead of the
+// element's rules and its own generated content; outside their scope a
+// counter starts afresh.
+TEST(GeneratedContentTest, StyleAttributeCountersApply) {
+  TPage page(
+      "<div style='color: red; counter-reset: n 5'><p id=a style='counter-increment: n 2'>a</p>"
+      "<p id=b>b</p><p id=c style='counter-reset: n 1 m'>c</p></div>"
+      "<section><p id=e>e</p></section>",
+      R"(p { counter-increment: n } p::before { content: counter(n) })");
+  const std::pair<const char*, const char*> expected[] = {
+      {"a", "8"}, {"b", "9"}, {"c", "2"}, {"e", "1"}};
+  for (const auto& [id, text] : expected) EXPECT_EQ(page.Generated(id), text) << id;
+}
+
 TEST(GeneratedContentTest, LaterRulesReplaceOrKeepContent) {
   TPage page("<p id=keep class=k>x</p><p id=swap class=s>y</p>",
              R"(p::before { content: "first" } .k::before { content: attr(nope) })"
