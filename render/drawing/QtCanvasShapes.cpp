@@ -41,23 +41,6 @@ QPainterPath LinePath(qreal x1, qreal y1, qreal x2, qreal y2) {
 
 bool StrokeWidthValid(float width) { return std::isfinite(width) && width > 0; }
 
-uint8_t Darker(uint8_t c) { return uint8_t(c / 2); }
-uint8_t Lighter(uint8_t c) { return uint8_t(c + 127 - c / 2); }
-
-// Inset and outset sides become solid sides in a shade of their colour:
-// darker where light would not reach (inset top and left, outset bottom
-// and right), lighter elsewhere.
-void ResolveInsetOutset(TLumoraBorder& side, bool topOrLeft) {
-  if (side.Style != TLumoraBorderStyle::Inset && side.Style != TLumoraBorderStyle::Outset) return;
-  const bool darker = (side.Style == TLumoraBorderStyle::Inset) == topOrLeft;
-  uint8_t (*shade)(uint8_t) = darker ? Darker : Lighter;
-  side.Color.Red = shade(side.Color.Red);
-  side.Color.Green = shade(side.Color.Green);
-  side.Color.Blue = shade(side.Color.Blue);
-  side.Color.IsCurrentColor = false;
-  side.Style = TLumoraBorderStyle::Solid;
-}
-
 bool SideVisible(const TLumoraBorder& side) {
   return side.Width > 0 && side.Style != TLumoraBorderStyle::None &&
          side.Style != TLumoraBorderStyle::Hidden;
@@ -310,10 +293,7 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   if (!AllFinite({box.X, box.Y, box.Width, box.Height})) return;
   QPainter* painter = Ready();
   if (!painter) return;
-  ResolveInsetOutset(b.Left, true);
-  ResolveInsetOutset(b.Top, true);
-  ResolveInsetOutset(b.Right, false);
-  ResolveInsetOutset(b.Bottom, false);
+  b.ResolveInsetOutset();
   if (HasRadius(b.Radii) && SideVisible(b.Top)) {
     if (RadiiFinite(b.Radii)) DrawRoundedBorder(*painter, b, box);
     return;
