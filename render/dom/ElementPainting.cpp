@@ -269,12 +269,10 @@ void TLumoraHtmlTag::DrawBox(float x, float y, const TLumoraPosition* clip,
                              layer.BorderBox = layer.ClipBox = *clip;
                              if (layer.Attachment == bgAttachmentFixed) layer.OriginBox = *clip;
                            }
+                           // An image reaching past the painting area stays where
+                           // its position puts it and is clipped there, as cover
+                           // and large pictures are in a browser.
                            RoundLayerBoxes(layer);
-                           TLumoraPosition& origin = layer.OriginBox;
-                           if (origin.Right() > layer.ClipBox.Right())
-                             origin.X = layer.ClipBox.Right() - origin.Width;
-                           if (origin.Bottom() > layer.ClipBox.Bottom())
-                             origin.Y = layer.ClipBox.Bottom() - origin.Height;
                          });
   }
 
