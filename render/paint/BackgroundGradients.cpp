@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
@@ -60,17 +62,17 @@ void ExtentRadii(uint8_t extent, bool circle, const TLumoraPoint& center,
   }
 }
 
-// Every run of zero offsets after the first point, spread evenly between the
+// Every run of points without a written position, spread evenly between the
 // points around it.
-void SpreadUnpositioned(TLumoraColorPointList& points) {
+void SpreadUnpositioned(TLumoraColorPointList& points, const std::vector<bool>& given) {
   size_t i = 1;
   while (i < points.size()) {
-    if (points[i].Offset != 0) {
+    if (given[i]) {
       ++i;
       continue;
     }
     size_t end = i;
-    while (end < points.size() && points[end].Offset == 0) ++end;
+    while (end < points.size() && !given[end]) ++end;
     if (end == points.size()) break;
     const float before = points[i - 1].Offset;
     const float after = points[end].Offset;
@@ -78,6 +80,18 @@ void SpreadUnpositioned(TLumoraColorPointList& points) {
     for (size_t k = i; k < end; ++k)
       points[k].Offset = before + (after - before) * float(k - i + 1) / count;
     i = end;
+  }
+}
+
+// A written position before one written earlier takes the earlier one, so
+// stops never run backwards; this is what makes "red 0 50%, blue 0" a hard
+// edge.
+void ClampGivenPositions(TLumoraColorPointList& points, const std::vector<bool>& given) {
+  float reached = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!given[i] || !std::isfinite(points[i].Offset)) continue;
+    points[i].Offset = std::max(points[i].Offset, reached);
+    reached = points[i].Offset;
   }
 }
 
@@ -238,8 +252,9 @@ bool BuildGradientColorPoints(TLumoraGradientBase& layer, float lineLength, int3
   if (kind < psid_linear_gradient || kind > psid_repeating_conic_gradient) return false;
   const bool repeating = IsRepeating(kind);
   TLumoraColorPointList& points = layer.ColorPoints;
-  int32_t unpositioned = 0;
-  bool lastUnpositioned = false;
+  // Whether each point's position was written: a written 0 is a position
+  // like any other, where a missing one is 0 until it is placed.
+  std::vector<bool> given;
   bool transparent = false;
   for (const TLumoraGradientColorStop& stop : stops) {
     const float position = stop.HasLength  ? GradientStopOffset(stop.Length, lineLength)
@@ -253,8 +268,7 @@ bool BuildGradientColorPoints(TLumoraGradientBase& layer, float lineLength, int3
     }
     const TLumoraWebColor color = stop.Color.IsCurrentColor ? currentColor : stop.Color;
     if (color.Alpha == 0) transparent = true;
-    lastUnpositioned = !stop.HasLength && !stop.HasAngle && !points.empty();
-    if (lastUnpositioned) ++unpositioned;
+    given.push_back(stop.HasLength || stop.HasAngle);
     TLumoraColorPoint point;
     point.Init(position, color);
     points.push_back(point);
@@ -264,27 +278,33 @@ bool BuildGradientColorPoints(TLumoraGradientBase& layer, float lineLength, int3
   // A last stop without a position ends the gradient, and so is placed.
   auto placeLastAtOne = [&] {
     points.back().Offset = 1;
-    if (lastUnpositioned) --unpositioned;
+    given.back() = true;
   };
+  const bool lastUnpositioned = !given.back();
+  // The first point starts the gradient where it is.
+  given.front() = given.front() || points.size() > 1;
   if (repeating) {
-    if (points.back().Offset == 0) placeLastAtOne();
+    if (lastUnpositioned) placeLastAtOne();
   } else {
     if (points.front().Offset != 0) {
       TLumoraColorPoint start;
       start.Init(0, points.front().Color);
       points.insert(points.begin(), start);
+      given.insert(given.begin(), true);
     }
     if (points.back().Offset < 1) {
-      if (points.back().Offset == 0) {
+      if (lastUnpositioned) {
         placeLastAtOne();
       } else {
         TLumoraColorPoint end;
         end.Init(1, points.back().Color);
         points.push_back(end);
+        given.push_back(true);
       }
     }
   }
-  if (unpositioned > 0) SpreadUnpositioned(points);
+  ClampGivenPositions(points, given);
+  SpreadUnpositioned(points, given);
   if (transparent) layer.FixTransparentStops();
   if (repeating) RepeatGradientColorPoints(layer);
   return true;

@@ -108,11 +108,19 @@ TEST(BackgroundGradients, ColourPointsOfCssGradients) {
       {"linear-gradient(red 30%, blue)", "[0 #FF0000FF, 0.3 #FF0000FF, 1 #0000FFFF]"},
       {"linear-gradient(red, lime, aqua, blue)",
        "[0 #FF0000FF, 0.33333334 #00FF00FF, 0.6666667 #00FFFFFF, 1 #0000FFFF]"},
-      // A given 0 after the first stop is spread like a missing position,
-      // but only where some inner stop has no position.
+      // A written 0 is a position: stops that would run backwards take the
+      // position reached before them, and missing ones are spread after that.
       {"linear-gradient(red, lime 0%, aqua, blue)",
-       "[0 #FF0000FF, 0.33333334 #00FF00FF, 0.6666667 #00FFFFFF, 1 #0000FFFF]"},
+       "[0 #FF0000FF, 0 #00FF00FF, 0.5 #00FFFFFF, 1 #0000FFFF]"},
       {"linear-gradient(red, lime 0%, blue)", "[0 #FF0000FF, 0 #00FF00FF, 1 #0000FFFF]"},
+      {"linear-gradient(red 0 25%, blue 0 50%, lime 0)",
+       "[0 #FF0000FF, 0.25 #FF0000FF, 0.25 #0000FFFF, 0.5 #0000FFFF, 0.5 #00FF00FF, "
+       "1 #00FF00FF]"},
+      {"linear-gradient(red 40%, blue 20%, lime)",
+       "[0 #FF0000FF, 0.4 #FF0000FF, 0.4 #0000FFFF, 1 #00FF00FF]"},
+      {"linear-gradient(red 40%, blue 20%, lime, aqua 60%)",
+       "[0 #FF0000FF, 0.4 #FF0000FF, 0.4 #0000FFFF, 0.5 #00FF00FF, 0.6 #00FFFFFF, "
+       "1 #00FFFFFF]"},
       {"linear-gradient(red 50px, blue 150px)", "[0 #FF0000FF, 0.5 #FF0000FF, 1.5 #0000FFFF]"},
       {"linear-gradient(red, 30%, blue)", "[0 #FF0000FF h0.3, 1 #0000FFFF]"},
       {"linear-gradient(red, transparent, blue)",
@@ -126,7 +134,7 @@ TEST(BackgroundGradients, ColourPointsOfCssGradients) {
        "0.75 #0000FFFF, 0.75 #FF0000FF, 1 #0000FFFF]"},
       // A period of zero or less is left unrepeated.
       {"repeating-linear-gradient(red 50%, blue 50%)", "[0.5 #FF0000FF, 0.5 #0000FFFF]"},
-      {"repeating-linear-gradient(red 60%, blue 40%)", "[0.6 #FF0000FF, 0.4 #0000FFFF]"},
+      {"repeating-linear-gradient(red 60%, blue 40%)", "[0.6 #FF0000FF, 0.6 #0000FFFF]"},
   };
   for (const Case& c : cases) {
     auto g = GradientFixture(c.Css).Linear();
