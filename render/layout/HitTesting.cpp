@@ -27,7 +27,11 @@ bool HitFilterAccepts(const TLumoraHitFilter* filter, const TLumoraRenderItem& i
 }
 
 bool ClipsAway(const TLumoraRenderItem& item, float x, float y) {
-  return ClipsOverflow(item) && !item.Pos.ContainsPoint(x, y);
+  if (!ClipsOverflow(item)) return false;
+  // Painting cuts overflow at the padding edge, and so does hitting.
+  TLumoraPosition paddingBox = item.Pos;
+  paddingBox.Inflate(item.Padding);
+  return !paddingBox.ContainsPoint(x, y);
 }
 
 void FindNearestTextRun(TLumoraRenderItem& item, float x, float y, TLumoraNearestText& best) {

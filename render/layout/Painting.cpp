@@ -184,13 +184,15 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
   const bool clipped =
       container && ClipsOverflow(*this) && css.Display != TLumoraDisplay::Inline;
   if (clipped) {
+    // Overflow is cut at the padding edge: content reaching into the
+    // padding stays visible there, as in a browser.
     TLumoraPosition box;
-    box.Create(x + Pos.X, y + Pos.Y, Pos.Width, Pos.Height);
+    box.Create(x + Pos.X - Padding.Left, y + Pos.Y - Padding.Top, Pos.Width + Padding.Width(),
+               Pos.Height + Padding.Height());
     TLumoraBorderRadii radii;
     css.CssBorderRadii.Calc(radii, Pos.Width + Padding.Width() + Borders.Width(),
                             Pos.Height + Padding.Height() + Borders.Height());
     radii.Shrink(Borders);
-    radii.Shrink(Padding);
     container->SetClip(box, radii);
   }
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)

@@ -65,6 +65,16 @@ TEST(HitTesting, FindsTheTopmostElementUnderAPoint) {
   ExpectHits(*page, cases);
 }
 
+// Overflow is cut at the padding edge: a child reaching into the padding is
+// hit there, and nowhere past it.
+TEST(HitTesting, OverflowIsCutAtThePaddingEdge) {
+  auto page = LayOutForPainting(
+      "<div id=p style='overflow:hidden;width:40px;height:20px;padding:10px'>"
+      "<div id=w style='width:200px;height:10px'></div></div>");
+  const THitCase cases[] = {{55, 15, "w"}, {65, 15, "body"}, {5, 5, "p"}};
+  ExpectHits(*page, cases);
+}
+
 TEST(HitTesting, HonoursScrollOffsetsFiltersAndFixedBoxes) {
   auto page = LayOutForPainting(kPage + std::string("<div id=fx style='position:fixed'></div>"));
   EXPECT_EQ(NameOf(page->Document->GetElementAtPoint(5, 186, 5, 186)), "sc1");

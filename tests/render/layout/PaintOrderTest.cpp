@@ -84,14 +84,15 @@ TEST(PaintOrder, OpacityGroupsWrapWhatIsPaintedOfABox) {
                    "EndOpacity", "BeginOpacity 0.25", "Paint p 0,10", "EndOpacity"}));
 }
 
-TEST(PaintOrder, OverflowClipsToTheContentBoxWithRoundedCorners) {
+TEST(PaintOrder, OverflowClipsToThePaddingBoxWithRoundedCorners) {
   auto page = LayOutForPainting(
       "<div id=box style='overflow:hidden; border:4px solid; border-radius:10px; padding:1px;"
       " width:50px; height:20px; margin-left:7px'><div id=c style='height:30px'></div></div>"
       "<span id=s style='overflow:hidden'>x</span>");
   const Calls calls = page->Paint({"Paint", "SetClip", "DelClip"});
-  // One clip per phase walk through the box; the span sets none.
-  const std::string clip = "SetClip 12,5,50,20 r5,5,5,5,5,5,5,5";
+  // One clip per phase walk through the box, at its padding edge with the
+  // inner radii; the span sets none.
+  const std::string clip = "SetClip 11,4,52,22 r6,6,6,6,6,6,6,6";
   EXPECT_EQ(calls, (Calls{"Paint box 7,0", clip, "Paint c 12,5", "DelClip", clip, "DelClip", clip,
                           "DelClip", "Paint s 0,30"}));
 }
