@@ -87,7 +87,7 @@ void TLumoraFloatSide::EnsureIndex() const {
     const float reach = Reach(Boxes[at]);
     PrefixReach.push_back(PrefixReach.empty() ? reach : std::max(PrefixReach.back(), reach));
   }
-  LowestBottom = LowestLeftClearingTop = LowestRightClearingTop = Lowest;
+  LowestBottom = LowestTop = LowestLeftClearingTop = LowestRightClearingTop = Lowest;
   for (const TLumoraFloatedBox& box : Boxes) Extend(box);
   IndexValid = true;
 }
@@ -154,6 +154,11 @@ float TLumoraFloatSide::MaxBottom(float start) const {
   return std::max(start, LowestBottom);
 }
 
+float TLumoraFloatSide::MaxTop(float start) const {
+  EnsureIndex();
+  return std::max(start, LowestTop);
+}
+
 float TLumoraFloatSide::MaxClearingTop(TLumoraElementClear side, float start) const {
   EnsureIndex();
   return std::max(
@@ -162,6 +167,7 @@ float TLumoraFloatSide::MaxClearingTop(TLumoraElementClear side, float start) co
 
 void TLumoraFloatSide::Extend(const TLumoraFloatedBox& box) const {
   LowestBottom = std::max(LowestBottom, box.Pos.Bottom());
+  if (!std::isnan(box.Pos.Y)) LowestTop = std::max(LowestTop, box.Pos.Y);
   if (Clears(box.Clear, TLumoraElementClear::Left))
     LowestLeftClearingTop = std::max(LowestLeftClearingTop, box.Pos.Y);
   if (Clears(box.Clear, TLumoraElementClear::Right))
@@ -285,6 +291,9 @@ float TLumoraFormattingContext::GetClearedTop(TLumoraElementClear clear, TLumora
       bottom = GetFloatsBottom(side == TLumoraElementFloat::Left ? 1 : 2);
       break;
   }
+  // A float never starts above a float placed before it.
+  if (side != TLumoraElementFloat::None)
+    bottom = std::max(bottom, RightFloats.MaxTop(LeftFloats.MaxTop(OffsetY)) - OffsetY);
   return bottom != 0 && y < bottom ? bottom : y;
 }
 

@@ -43,6 +43,8 @@ class TLumoraFloatSide {
   // side (or both); the start value when no float counts.
   float MaxBottom(float start) const;
   float MaxClearingTop(TLumoraElementClear side, float start) const;
+  // The lowest top of any float; the start value when there is none.
+  float MaxTop(float start) const;
 
  private:
   void EnsureIndex() const;
@@ -63,6 +65,7 @@ class TLumoraFloatSide {
   // Over every float, NaN edges left out: the lowest bottom, and the lowest
   // tops of the floats clearing left and right.
   mutable float LowestBottom = -std::numeric_limits<float>::infinity();
+  mutable float LowestTop = -std::numeric_limits<float>::infinity();
   mutable float LowestLeftClearingTop = -std::numeric_limits<float>::infinity();
   mutable float LowestRightClearingTop = -std::numeric_limits<float>::infinity();
   mutable bool IndexValid = true;

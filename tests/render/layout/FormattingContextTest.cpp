@@ -64,9 +64,11 @@ TEST(FormattingContextTest, ClearanceAndRoomBelowFloats) {
   fc.AddFloat(Float(Left, 0, 80, 300, 40, 1, TLumoraElementClear::Left));
   EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::Left, TLumoraElementFloat::None, 20), 120);
   EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::Right, TLumoraElementFloat::None, 20), 20);
-  // A float is placed no higher than an earlier one that cleared its side.
+  // A float is placed no higher than any float before it, on either side.
   EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::None, Left, 10), 80);
-  EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::None, Right, 10), 10);
+  EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::None, Right, 10), 80);
+  EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::None, Right, 90), 90);
+  EXPECT_FLOAT_EQ(fc.GetClearedTop(TLumoraElementClear::None, TLumoraElementFloat::None, 10), 10);
   // 120 px are free beside the first float, 200 beside the second.
   EXPECT_FLOAT_EQ(fc.FindNextLineTop(0, 200, 500), 80);
   EXPECT_FLOAT_EQ(fc.FindNextLineTop(0, 300, 500), 120);
