@@ -26,9 +26,9 @@ inline std::string PathDrawing(int count, std::string_view paint = "",
 // stroked, and filled and stroked; tools/make_bench_pages.py svg writes the
 // same page for timing the whole tool.
 inline std::string MixedPathPage(int count) {
-  static constexpr std::string_view kPaints[] = {
-      "fill='#'", "fill='none' stroke='#' stroke-width='1.5'",
-      "fill='#' stroke='#203040' stroke-width='0.5'"};
+  static constexpr std::string_view kPaints[] = {"fill='#'",
+                                                 "fill='none' stroke='#' stroke-width='1.5'",
+                                                 "fill='#' stroke='#203040' stroke-width='0.5'"};
   std::string page =
       "<!DOCTYPE html><html><body><svg xmlns='http://www.w3.org/2000/svg' width='1000' "
       "height='1000' viewBox='0 0 1000 1000'>\n";

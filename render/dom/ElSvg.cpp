@@ -5,8 +5,8 @@
 #include "render/dom/ElementPainting.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/SimpleXml.h"
-#include "render/foundation/Utf8.h"
 #include "render/foundation/StringId.h"
+#include "render/foundation/Utf8.h"
 #include "render/layout/InlineBoxes.h"
 #include "render/paint/NativeContainer.h"
 #include "render/svg/SvgCanvasRenderer.h"
@@ -316,10 +316,9 @@ void TLumoraElSvg::EnsureRenderer() {
   // page's folder, and only when the page is local.
   Renderer->SetDocumentLocation(container->LocalPageFolder());
   Renderer->SetLocalReadFolder(container->LocalReadFolder());
-  const bool loaded =
-      built.Document
-          ? Renderer->Load(std::move(built.Document), built.TextBytes, SvgWidth, SvgHeight)
-          : Renderer->Load(text, SvgWidth, SvgHeight);
+  const bool loaded = built.Document ? Renderer->Load(std::move(built.Document), built.TextBytes,
+                                                      SvgWidth, SvgHeight)
+                                     : Renderer->Load(text, SvgWidth, SvgHeight);
   if (!loaded) Renderer.reset();
 }
 

@@ -77,8 +77,7 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // build it); textBytes is the length of that text, which bounds the work
   // of a render as the text's own length does. A document without a root
   // element returns false and leaves the renderer empty.
-  bool Load(std::unique_ptr<TXMLDocument> document, size_t textBytes, float& width,
-            float& height);
+  bool Load(std::unique_ptr<TXMLDocument> document, size_t textBytes, float& width, float& height);
 
   bool HasIntrinsicSize() const { return IntrinsicSizeGiven; }
   // ViewBoxWidth / ViewBoxHeight, or 0 for a height that is not positive.

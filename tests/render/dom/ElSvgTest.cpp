@@ -131,7 +131,8 @@ TEST(ElSvg, DocumentBuiltFromTheSubtreeIsTheOneItsTextReadsAs) {
       {"CDATA sections and mixed-case names", "",
        "<svg viewBox='0 0 1 1'><defs><linearGradient id=g><stop offset=0 /></linearGradient>"
        "</defs><text><![CDATA[x<y]]> z</text></svg>"},
-      {"non-ASCII text and values", "", "<svg width=1><text class='\xC3\xA9'>\xE2\x82\xAC "
+      {"non-ASCII text and values", "",
+       "<svg width=1><text class='\xC3\xA9'>\xE2\x82\xAC "
        "&#x1F600;</text></svg>"},
   };
   for (const auto& c : cases) {
@@ -147,8 +148,7 @@ TEST(ElSvg, DocumentBuiltFromTheSubtreeIsTheOneItsTextReadsAs) {
       TInlineSvgDocument built = BuildInlineSvgDocument(*element);
       EXPECT_FALSE(built.Refused);
       ASSERT_TRUE(built.Document && built.Document->DocumentElement) << text;
-      EXPECT_EQ(DumpXmlTree(*built.Document->DocumentElement),
-                DumpXmlTree(*read->DocumentElement))
+      EXPECT_EQ(DumpXmlTree(*built.Document->DocumentElement), DumpXmlTree(*read->DocumentElement))
           << text;
       EXPECT_EQ(built.TextBytes, text.size()) << text;
     }
@@ -158,8 +158,9 @@ TEST(ElSvg, DocumentBuiltFromTheSubtreeIsTheOneItsTextReadsAs) {
 TEST(ElSvg, NamesTheTextWouldReadOtherwiseAreLeftToTheText) {
   // A name with "=" or a control byte in it reads back as other attributes;
   // the renderer then reads the text as before.
-  for (const char* body :
-       {"<svg width=1><rect =x=1 /></svg>", "<svg width=1><rect a\x01" "b=1 /></svg>"}) {
+  for (const char* body : {"<svg width=1><rect =x=1 /></svg>",
+                           "<svg width=1><rect a\x01"
+                           "b=1 /></svg>"}) {
     TSvgPage page(body);
     ASSERT_NE(page.Svg, nullptr);
     TInlineSvgDocument built = BuildInlineSvgDocument(*page.Svg);
