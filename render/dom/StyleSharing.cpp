@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "render/dom/Document.h"
+#include "render/dom/ElSvg.h"
 #include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatchingCandidates.h"
@@ -155,6 +156,30 @@ uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
   if (const std::string* styleText = attributes.Find("style"))
     hash = MixHash(hash, std::hash<std::string_view>()(*styleText));
   return MixHash(hash, attributes.Count());
+}
+
+bool InsideInlineSvg(const TLumoraElement* element) {
+  for (; element; element = element->GetParent())
+    if (dynamic_cast<const TLumoraElSvg*>(element)) return true;
+  return false;
+}
+
+// Whether two plain leaves of an inline svg, whose other inputs ComputesLike
+// finds equal, compute equal styles despite unequal attributes. A plain
+// element has no presentational hints and reads no attribute state, so of
+// its attributes only its style text and the selectors read, and the
+// selectors' outcomes are compared apart: the shapes of a drawing, which
+// differ from their neighbours in geometry and paint, take one style.
+// Leaves only: a parent's shared style stands for attributes equal
+// throughout, which matching its children alike relies on (MatchedLikeKey).
+bool SvgLeavesComputeAlike(const TLumoraHtmlTag& a, const TLumoraAttributeList& aAttributes,
+                           const TLumoraHtmlTag& b, const TLumoraAttributeList& bAttributes) {
+  if (typeid(a) != typeid(TLumoraHtmlTag) || typeid(b) != typeid(TLumoraHtmlTag) ||
+      !a.GetChildren().empty() || !b.GetChildren().empty() || !InsideInlineSvg(a.GetParent()))
+    return false;
+  const std::string* aStyle = aAttributes.Find("style");
+  const std::string* bStyle = bAttributes.Find("style");
+  return aStyle && bStyle ? *aStyle == *bStyle : aStyle == bStyle;
 }
 
 // The caches take a slot from the low bits, which a product leaves
@@ -324,7 +349,9 @@ bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.GetClassIds() != GetClassIds() || previous.GetPseudoClasses() != GetPseudoClasses())
     return false;
   // Equal attributes hold one style attribute text in both, or none.
-  if (previous.Attributes.Entries() != Attributes.Entries()) return false;
+  if (previous.Attributes.Entries() != Attributes.Entries() &&
+      !SvgLeavesComputeAlike(*this, Attributes, previous, previous.Attributes))
+    return false;
   return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
 }
 
