@@ -11,6 +11,7 @@
 #include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatchingCandidates.h"
+#include "render/dom/StyleApplication.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -162,24 +163,6 @@ bool InsideInlineSvg(const TLumoraElement* element) {
   for (; element; element = element->GetParent())
     if (dynamic_cast<const TLumoraElSvg*>(element)) return true;
   return false;
-}
-
-// Whether two plain leaves of an inline svg, whose other inputs ComputesLike
-// finds equal, compute equal styles despite unequal attributes. A plain
-// element has no presentational hints and reads no attribute state, so of
-// its attributes only its style text and the selectors read, and the
-// selectors' outcomes are compared apart: the shapes of a drawing, which
-// differ from their neighbours in geometry and paint, take one style.
-// Leaves only: a parent's shared style stands for attributes equal
-// throughout, which matching its children alike relies on (MatchedLikeKey).
-bool SvgLeavesComputeAlike(const TLumoraHtmlTag& a, const TLumoraAttributeList& aAttributes,
-                           const TLumoraHtmlTag& b, const TLumoraAttributeList& bAttributes) {
-  if (typeid(a) != typeid(TLumoraHtmlTag) || typeid(b) != typeid(TLumoraHtmlTag) ||
-      !a.GetChildren().empty() || !b.GetChildren().empty() || !InsideInlineSvg(a.GetParent()))
-    return false;
-  const std::string* aStyle = aAttributes.Find("style");
-  const std::string* bStyle = bAttributes.Find("style");
-  return aStyle && bStyle ? *aStyle == *bStyle : aStyle == bStyle;
 }
 
 // The caches take a slot from the low bits, which a product leaves
@@ -349,10 +332,34 @@ bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   if (previous.GetClassIds() != GetClassIds() || previous.GetPseudoClasses() != GetPseudoClasses())
     return false;
   // Equal attributes hold one style attribute text in both, or none.
-  if (previous.Attributes.Entries() != Attributes.Entries() &&
-      !SvgLeavesComputeAlike(*this, Attributes, previous, previous.Attributes))
-    return false;
+  if (previous.Attributes.Entries() != Attributes.Entries()) return false;
   return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
+}
+
+// A plain element has no presentational hints and reads no attribute
+// state, so of its attributes only its style text and the selectors read,
+// and the selectors' outcomes are compared: the shapes of a drawing, which
+// differ from their neighbours in geometry and paint, compute one style.
+// The caller still builds the declarations and caches the style, as for a
+// computed one, so that both stay as computing leaves them. Leaves only: a
+// parent's style object stands for attributes equal throughout, which
+// matching its children alike relies on (MatchedLikeKey).
+bool SvgLeafComputesLike(const TLumoraHtmlTag& element, const TLumoraHtmlTag& previous) {
+  const TLumoraElement* parent = element.GetParent();
+  if (!parent || previous.GetParent() != parent || typeid(element) != typeid(TLumoraHtmlTag) ||
+      typeid(previous) != typeid(TLumoraHtmlTag) || element.IsAnonymous() ||
+      previous.IsAnonymous() || previous.GetTag() != element.GetTag() ||
+      IsGeneratedTag(element.GetTag()) || !element.GetChildren().empty() ||
+      !previous.GetChildren().empty())
+    return false;
+  if (previous.GetClassIds() != element.GetClassIds() ||
+      previous.GetPseudoClasses() != element.GetPseudoClasses())
+    return false;
+  const std::string* style = element.GetAttributes().Find("style");
+  const std::string* previousStyle = previous.GetAttributes().Find("style");
+  if (style && previousStyle ? *style != *previousStyle : style != previousStyle) return false;
+  return SameUsedSelectors(previous.GetUsedSelectors(), element.GetUsedSelectors()) &&
+         InsideInlineSvg(parent);
 }
 
 }  // namespace lumora

@@ -83,6 +83,10 @@ TEST(ElSvg, SubtreeIsWrittenOutAsSvgText) {
       {"attribute values are escaped, mixed-case names kept", "",
        "<svg viewBox='0 0 1 1'><g data-x='a\"b<&>&apos;c'/></svg>",
        "<svg " + SvgNs + " viewBox=\"0 0 1 1\"><g data-x=\"a&quot;b&lt;&amp;&gt;'c\"/></svg>"},
+      {"shapes that take their neighbour's style write what computing it gives",
+       ":root{--c:#f00} path{fill:var(--c)}", "<svg><path d=a /><path d=b /><path d=c /></svg>",
+       "<svg><path d=\"a\" fill=\"#f00\"/><path d=\"b\" fill=\"#f00\"/><path d=\"c\" "
+       "fill=\"#f00\"/></svg>"},
       {"a namespace of its own is not doubled", "",
        "<svg xmlns='http://www.w3.org/2000/svg' width=1></svg>",
        "<svg " + SvgNs + " width=\"1\"/>"},
