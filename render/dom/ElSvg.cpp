@@ -102,7 +102,7 @@ class TSvgSubtreeWalk {
     if (name.empty()) return true;
     const bool leaf = tag->GetChildren().empty();
     Bytes += name.size() + 1;
-    Sink.StartTag(name);
+    Sink.StartTag(name, tag->GetAttributes().Count());
     for (const auto& [attribute, value] : tag->GetAttributes().Entries())
       Attribute(attribute, value);
     if (!CopyStyleValues(*tag)) return false;
@@ -146,7 +146,7 @@ class TSvgTextSink {
  public:
   explicit TSvgTextSink(std::string& out) : Out(out) {}
   void Text(std::string_view text) { AppendXmlEscaped(Out, text); }
-  void StartTag(std::string_view name) {
+  void StartTag(std::string_view name, size_t) {
     Out += '<';
     Out += name;
   }
@@ -189,11 +189,11 @@ bool NameReadsBack(std::string_view name, bool tagName) {
 class TSvgTreeSink {
  public:
   void Text(std::string_view text) { PendingText += text; }
-  void StartTag(std::string_view name) {
+  void StartTag(std::string_view name, size_t attributes) {
     FlushText();
     Readable = Readable && NameReadsBack(name, true);
     NoteNamespace(name);
-    Builder.StartElement(name);
+    Builder.StartElement(name, attributes);
     StartingSvg = name == "svg";
   }
   void Attribute(std::string_view name, std::string_view value) {
@@ -245,7 +245,7 @@ class TSvgTreeSink {
     Builder.Text(std::move(text));
   }
   void NoteNamespace(std::string_view text) {
-    NamespaceNamed = NamespaceNamed || text.find("xmlns") != std::string_view::npos;
+    NamespaceNamed = NamespaceNamed || text.find(SvgNamespaceName) != std::string_view::npos;
   }
 
   TXmlTreeBuilder Builder;

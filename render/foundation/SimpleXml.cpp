@@ -207,7 +207,7 @@ class TXmlParser {
 
 }  // namespace
 
-void TXmlTreeBuilder::StartElement(std::string_view qualifiedName) {
+void TXmlTreeBuilder::StartElement(std::string_view qualifiedName, size_t expectedAttributes) {
   Current = nullptr;
   // Nothing follows the root's end in a document.
   CurrentSkipped = SkippedDepth > 0 || static_cast<int32_t>(Open.size()) >= kMaxXmlDepth ||
@@ -215,6 +215,8 @@ void TXmlTreeBuilder::StartElement(std::string_view qualifiedName) {
   if (CurrentSkipped) return;
   auto element = std::make_unique<TDOMElement>();
   Utf8AppendValid(element->TagName, StripPrefix(qualifiedName));
+  element->AttrNames.reserve(expectedAttributes);
+  element->AttrValues.reserve(expectedAttributes);
   Current = element.get();
   if (Root)
     Open.back()->AppendChild(std::move(element));

@@ -74,8 +74,9 @@ class TXMLDocument : public TDOMNode {
 class TXmlTreeBuilder {
  public:
   // A start tag with a name (not empty); the attributes that follow belong
-  // to it until FinishStartTag. The first one is the root.
-  void StartElement(std::string_view qualifiedName);
+  // to it until FinishStartTag, room made for as many as the caller expects.
+  // The first one is the root.
+  void StartElement(std::string_view qualifiedName, size_t expectedAttributes = 0);
   void Attribute(std::string_view qualifiedName, std::string value);
   // An attribute without "=": its name, repaired, is its value too.
   void ValuelessAttribute(std::string_view qualifiedName);
