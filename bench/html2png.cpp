@@ -139,13 +139,12 @@ void BM_Html2PngLongWord(benchmark::State& state) {
 }
 BENCHMARK(BM_Html2PngLongWord)->Unit(benchmark::kMillisecond);
 
-// A page holding one inline svg of 100,000 filled and stroked paths: parse,
-// style, the svg written out and read again at layout, and its painting.
-// Goal: the whole under 3 s.
+// A page holding one inline svg of 100,000 paths, filled, stroked or both:
+// parse, style, the svg handed to the SVG renderer at layout, and its
+// painting. Goal: the whole under 3 s.
 void BM_Html2PngInlineSvgPaths(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
-  const std::string page = "<!DOCTYPE html><html><body>" +
-                           bench_svg::PathDrawing(int(state.range(0))) + "</body></html>\n";
+  const std::string page = bench_svg::MixedPathPage(int(state.range(0)));
   for (auto _ : state) {
     THtmlPageRenderer renderer(kWidth, kViewportHeight, "");
     renderer.Load(page);

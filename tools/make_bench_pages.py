@@ -5,6 +5,7 @@ bench/README.md.
     tools/make_bench_pages.py article MIB OUT.html    articles of MIB MiB
     tools/make_bench_pages.py justified MIB OUT.html  short words, justified
     tools/make_bench_pages.py floats N OUT.html       N pairs of floats
+    tools/make_bench_pages.py svg N OUT.html          one inline svg of N paths
 
 article: sections with a heading, paragraphs with inline markup and links,
 a list and now and then a small table, as long articles have.
@@ -12,6 +13,9 @@ justified: a few long paragraphs of two- to five-letter words under
 text-align: justify.
 floats: a left and a right float with text between them, N times in a
 600 px body, so the floats stack down the page.
+svg: one inline svg of N small curved paths over 1000 x 1000, in turn filled,
+stroked, and filled and stroked, each in its own colour; the same page as
+bench_svg::MixedPathPage in bench/PathDrawing.h (BM_Html2PngInlineSvgPaths).
 """
 
 import sys
@@ -80,14 +84,32 @@ def floats(count):
     return '<body style="width:600px;margin:0">' + unit * count + "\n"
 
 
+SVG_PAINTS = ("fill='#{0}'",
+              "fill='none' stroke='#{0}' stroke-width='1.5'",
+              "fill='#{0}' stroke='#203040' stroke-width='0.5'")
+
+
+def svg(count):
+    parts = ["<!DOCTYPE html><html><body>"
+             "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' "
+             "viewBox='0 0 1000 1000'>\n"]
+    for i in range(count):
+        x, y = (i * 37) % 980, (i * 91) % 980
+        colour = str(100000 + i % 899999)[:6]
+        parts.append("<path d='M%d %d l12 0 c4 4 4 8 0 12 q-6 6 -12 0 z' %s/>\n" %
+                     (x, y, SVG_PAINTS[i % 3].format(colour)))
+    return "".join(parts) + "</svg>\n</body></html>\n"
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     mib = 1024 * 1024
     text = {"article": lambda: article(amount * mib),
             "justified": lambda: justified(amount * mib),
-            "floats": lambda: floats(amount)}[kind]()
+            "floats": lambda: floats(amount),
+            "svg": lambda: svg(amount)}[kind]()
     with open(out, "w") as f:
         f.write(text)
 

@@ -14,6 +14,7 @@
 namespace lumora {
 
 class TLumoraSvgCanvasRenderer;
+class TXMLDocument;
 
 // The double quote, ampersand, less-than and greater-than signs as character
 // references; every other byte, the apostrophe and UTF-8 sequences included,
@@ -29,6 +30,18 @@ std::string XmlEscape(std::string_view text);
 // text names no namespace. Empty when the copied style values would pass
 // their bound (kMaxInlineSvgStyleCopyRatio).
 std::string InlineSvgDocumentText(TLumoraElement& svg);
+
+// The SVG reader's document for the element and its subtree, built from the
+// elements without the text: the same document, and the same length, that
+// reading InlineSvgDocumentText would give. Refused where that text is
+// empty for the bound on copied style values; no document (not refused)
+// when the subtree holds names that only reading the text settles.
+struct TInlineSvgDocument {
+  std::unique_ptr<TXMLDocument> Document;
+  size_t TextBytes = 0;
+  bool Refused = false;
+};
+TInlineSvgDocument BuildInlineSvgDocument(TLumoraElement& svg);
 
 class TLumoraElSvg : public TLumoraHtmlTag {
  public:

@@ -478,9 +478,13 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       if (ownStyleText) PrepareDeclarations();
     } else {
       PrepareDeclarations();
-      auto css = MakeStyleRef<TLumoraCssProperties>();
-      css->Compute(*this, Document);
-      Css = std::move(css);
+      if (previous && SvgLeafComputesLike(*this, *previous)) {
+        Css = previous->Css;
+      } else {
+        auto css = MakeStyleRef<TLumoraCssProperties>();
+        css->Compute(*this, Document);
+        Css = std::move(css);
+      }
       if (documentWide) Document->CacheStyle(*this, hash);
     }
   }

@@ -11,7 +11,14 @@
 
 namespace lumora {
 
+class TLumoraHtmlTag;
+
 // Stable, ascending by specificity, then by source order.
 void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors);
+
+// Whether the element, about to compute its style, would compute the style
+// of its previous sibling: both plain leaves of an inline svg, equal in
+// every input but attributes other than the style text (StyleSharing.cpp).
+bool SvgLeafComputesLike(const TLumoraHtmlTag& element, const TLumoraHtmlTag& previous);
 
 }  // namespace lumora

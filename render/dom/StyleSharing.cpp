@@ -7,9 +7,11 @@
 #include <typeinfo>
 
 #include "render/dom/Document.h"
+#include "render/dom/ElSvg.h"
 #include "render/dom/ElText.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatchingCandidates.h"
+#include "render/dom/StyleApplication.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/StringId.h"
@@ -155,6 +157,12 @@ uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
   if (const std::string* styleText = attributes.Find("style"))
     hash = MixHash(hash, std::hash<std::string_view>()(*styleText));
   return MixHash(hash, attributes.Count());
+}
+
+bool InsideInlineSvg(const TLumoraElement* element) {
+  for (; element; element = element->GetParent())
+    if (dynamic_cast<const TLumoraElSvg*>(element)) return true;
+  return false;
 }
 
 // The caches take a slot from the low bits, which a product leaves
@@ -326,6 +334,32 @@ bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
   // Equal attributes hold one style attribute text in both, or none.
   if (previous.Attributes.Entries() != Attributes.Entries()) return false;
   return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
+}
+
+// A plain element has no presentational hints and reads no attribute
+// state, so of its attributes only its style text and the selectors read,
+// and the selectors' outcomes are compared: the shapes of a drawing, which
+// differ from their neighbours in geometry and paint, compute one style.
+// The caller still builds the declarations and caches the style, as for a
+// computed one, so that both stay as computing leaves them. Leaves only: a
+// parent's style object stands for attributes equal throughout, which
+// matching its children alike relies on (MatchedLikeKey).
+bool SvgLeafComputesLike(const TLumoraHtmlTag& element, const TLumoraHtmlTag& previous) {
+  const TLumoraElement* parent = element.GetParent();
+  if (!parent || previous.GetParent() != parent || typeid(element) != typeid(TLumoraHtmlTag) ||
+      typeid(previous) != typeid(TLumoraHtmlTag) || element.IsAnonymous() ||
+      previous.IsAnonymous() || previous.GetTag() != element.GetTag() ||
+      IsGeneratedTag(element.GetTag()) || !element.GetChildren().empty() ||
+      !previous.GetChildren().empty())
+    return false;
+  if (previous.GetClassIds() != element.GetClassIds() ||
+      previous.GetPseudoClasses() != element.GetPseudoClasses())
+    return false;
+  const std::string* style = element.GetAttributes().Find("style");
+  const std::string* previousStyle = previous.GetAttributes().Find("style");
+  if (style && previousStyle ? *style != *previousStyle : style != previousStyle) return false;
+  return SameUsedSelectors(previous.GetUsedSelectors(), element.GetUsedSelectors()) &&
+         InsideInlineSvg(parent);
 }
 
 }  // namespace lumora

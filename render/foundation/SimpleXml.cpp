@@ -50,10 +50,8 @@ class TXmlParser {
   std::unique_ptr<TDOMElement> ParseDocument() {
     SkipProlog();
     if (AtEnd() || Text[Pos] != '<') return nullptr;
-    bool empty = false;
-    std::unique_ptr<TDOMElement> root = ParseStartTag(empty);
-    if (root && !empty) ParseContent(root.get());
-    return root;
+    if (ParseStartTag()) ParseContent();
+    return Builder.TakeRoot();
   }
 
  private:
@@ -142,14 +140,13 @@ class TXmlParser {
     return value;
   }
 
-  // At "<": the element with its attributes; `empty` tells a "/>" tag. Null
+  // At "<": the start tag with its attributes, handed to the builder; false
   // when no name follows (the "<" is still consumed).
-  std::unique_ptr<TDOMElement> ParseStartTag(bool& empty) {
+  bool ParseStartTag() {
     ++Pos;
     std::string_view name = ReadName();
-    if (name.empty()) return nullptr;
-    auto element = std::make_unique<TDOMElement>();
-    Utf8AppendValid(element->TagName, StripPrefix(name));
+    if (name.empty()) return false;
+    Builder.StartElement(name);
     for (;;) {
       SkipBlanks();
       if (AtEnd() || Text[Pos] == '/' || Text[Pos] == '>') break;
@@ -158,85 +155,122 @@ class TXmlParser {
         ++Pos;  // a stray "="
         continue;
       }
-      // Names are repaired like tag names: a valueless attribute hands its
-      // name on as its value, so ill-formed bytes would otherwise reach text.
-      std::string validName;
-      Utf8AppendValid(validName, StripPrefix(attrName));
       SkipBlanks();
-      std::string value;
       if (AtEnd() || Text[Pos] != '=') {
-        value = validName;
+        Builder.ValuelessAttribute(attrName);
       } else {
         ++Pos;
-        value = ReadAttributeValue();
+        Builder.Attribute(attrName, ReadAttributeValue());
       }
-      element->AttrNames.push_back(std::move(validName));
-      element->AttrValues.push_back(std::move(value));
     }
-    empty = !AtEnd() && Text[Pos] == '/';
+    const bool empty = !AtEnd() && Text[Pos] == '/';
     if (empty) ++Pos;
     if (!AtEnd() && Text[Pos] == '>') ++Pos;
-    return element;
+    Builder.FinishStartTag(empty);
+    return true;
   }
 
-  static void AppendText(TDOMElement* parent, std::string text) {
-    auto node = std::make_unique<TDOMNode>(TDOMNode::TextNode);
-    node->Text = std::move(text);
-    parent->AppendChild(std::move(node));
-  }
-
-  // Reads the content of `root` with an explicit stack of open elements, so
-  // nesting costs no native stack. Past kMaxXmlDepth, elements are counted
-  // but not built, and their text is dropped.
-  void ParseContent(TDOMElement* root) {
-    std::vector<TDOMElement*> open{root};
-    int64_t skippedDepth = 0;
-    while (!AtEnd() && !open.empty()) {
+  // Reads the content of the root; the builder keeps the open elements on
+  // its own stack, so nesting costs no native stack.
+  void ParseContent() {
+    while (!AtEnd() && !Builder.Done()) {
       if (StartsWith("</")) {
         Pos += 2;
         ReadName();  // any end tag closes the innermost element
         SkipPast(">");
-        if (skippedDepth > 0) {
-          --skippedDepth;
-        } else {
-          open.pop_back();
-        }
+        Builder.EndElement();
       } else if (StartsWith("<![CDATA[")) {
         Pos += 9;
         size_t end = Text.find("]]>", Pos);
         if (end == std::string_view::npos) end = Text.size();
-        if (end > Pos && skippedDepth == 0) {
+        if (end > Pos) {
           std::string text;
           Utf8AppendValid(text, Text.substr(Pos, end - Pos));
-          AppendText(open.back(), std::move(text));
+          Builder.CData(std::move(text));
         }
         Pos = end;
         SkipPast("]]>");
       } else if (SkipMarkup()) {
         continue;
       } else if (Text[Pos] == '<') {
-        bool empty = false;
-        std::unique_ptr<TDOMElement> child = ParseStartTag(empty);
-        if (!child) continue;
-        if (skippedDepth > 0 || static_cast<int32_t>(open.size()) >= kMaxXmlDepth) {
-          if (!empty) ++skippedDepth;
-          continue;
-        }
-        TDOMElement* raw = child.get();
-        open.back()->AppendChild(std::move(child));
-        if (!empty) open.push_back(raw);
+        ParseStartTag();
       } else {
-        std::string text = ReadText('<');
-        if (skippedDepth == 0 && !IsAllBlank(text)) AppendText(open.back(), std::move(text));
+        Builder.Text(ReadText('<'));
       }
     }
   }
 
   std::string_view Text;
   size_t Pos = 0;
+  TXmlTreeBuilder Builder;
 };
 
 }  // namespace
+
+void TXmlTreeBuilder::StartElement(std::string_view qualifiedName, size_t expectedAttributes) {
+  Current = nullptr;
+  // Nothing follows the root's end in a document.
+  CurrentSkipped = SkippedDepth > 0 || static_cast<int32_t>(Open.size()) >= kMaxXmlDepth ||
+                   (Root && Open.empty());
+  if (CurrentSkipped) return;
+  auto element = std::make_unique<TDOMElement>();
+  Utf8AppendValid(element->TagName, StripPrefix(qualifiedName));
+  element->AttrNames.reserve(expectedAttributes);
+  element->AttrValues.reserve(expectedAttributes);
+  Current = element.get();
+  if (Root)
+    Open.back()->AppendChild(std::move(element));
+  else
+    Root = std::move(element);
+}
+
+void TXmlTreeBuilder::Attribute(std::string_view qualifiedName, std::string value) {
+  if (!Current) return;
+  std::string name;
+  Utf8AppendValid(name, StripPrefix(qualifiedName));
+  Current->AttrNames.push_back(std::move(name));
+  Current->AttrValues.push_back(std::move(value));
+}
+
+void TXmlTreeBuilder::ValuelessAttribute(std::string_view qualifiedName) {
+  if (!Current) return;
+  // Names are repaired like tag names: the name handed on as the value
+  // would otherwise bring ill-formed bytes into text.
+  std::string name;
+  Utf8AppendValid(name, StripPrefix(qualifiedName));
+  Current->AttrValues.push_back(name);
+  Current->AttrNames.push_back(std::move(name));
+}
+
+void TXmlTreeBuilder::FinishStartTag(bool empty) {
+  if (!empty) {
+    if (CurrentSkipped)
+      ++SkippedDepth;
+    else
+      Open.push_back(Current);
+  }
+  Current = nullptr;
+}
+
+void TXmlTreeBuilder::Text(std::string text) {
+  if (!IsAllBlank(text)) AppendText(std::move(text));
+}
+
+void TXmlTreeBuilder::CData(std::string text) { AppendText(std::move(text)); }
+
+void TXmlTreeBuilder::AppendText(std::string text) {
+  if (SkippedDepth > 0 || Open.empty()) return;
+  auto node = std::make_unique<TDOMNode>(TDOMNode::TextNode);
+  node->Text = std::move(text);
+  Open.back()->AppendChild(std::move(node));
+}
+
+void TXmlTreeBuilder::EndElement() {
+  if (SkippedDepth > 0)
+    --SkippedDepth;
+  else if (!Open.empty())
+    Open.pop_back();
+}
 
 TDOMNode::~TDOMNode() {
   std::vector<std::unique_ptr<TDOMNode>> pending;

@@ -65,6 +65,49 @@ class TXMLDocument : public TDOMNode {
   std::unique_ptr<TDOMElement> DocumentElement;
 };
 
+// Builds a document from start tags, attributes, texts and end tags as the
+// reader meets them, with the reader's rules: namespace prefixes removed,
+// ill-formed UTF-8 in names repaired, texts of blanks alone dropped, and
+// elements nested past kMaxXmlDepth counted but not built, their attributes
+// and text dropped. The reader uses it, and so may a caller that holds the
+// markup as a tree rather than as text.
+class TXmlTreeBuilder {
+ public:
+  // A start tag with a name (not empty); the attributes that follow belong
+  // to it until FinishStartTag, room made for as many as the caller expects.
+  // The first one is the root.
+  void StartElement(std::string_view qualifiedName, size_t expectedAttributes = 0);
+  void Attribute(std::string_view qualifiedName, std::string value);
+  // An attribute without "=": its name, repaired, is its value too.
+  void ValuelessAttribute(std::string_view qualifiedName);
+  // empty: the tag was "/>", so the element is closed.
+  void FinishStartTag(bool empty);
+  // Decoded, well-formed text between tags; nothing when all blanks.
+  void Text(std::string text);
+  // A CDATA section's text, kept even when all blanks.
+  void CData(std::string text);
+  // Any end tag closes the innermost open element.
+  void EndElement();
+  // The element whose start tag is being read; null when it is not built.
+  TDOMElement* Started() const { return Current; }
+  // The root was closed (or never opened).
+  bool Done() const { return Root != nullptr && Open.empty(); }
+  // The root, null when no start tag came.
+  std::unique_ptr<TDOMElement> TakeRoot() { return std::move(Root); }
+
+ private:
+  std::unique_ptr<TDOMElement> Root;
+  // Open elements that were built, innermost last.
+  std::vector<TDOMElement*> Open;
+  TDOMElement* Current = nullptr;
+  // Open elements nested past the bound.
+  int64_t SkippedDepth = 0;
+  // The element being started was not built.
+  bool CurrentSkipped = false;
+
+  void AppendText(std::string text);
+};
+
 // Reads from the stream's position to its end. The document stays null for
 // no stream, no bytes, or text without a root element after the prolog.
 void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, TLumoraStream* source);

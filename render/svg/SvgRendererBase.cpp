@@ -32,18 +32,22 @@ bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& he
   width = 0;
   height = 0;
   if (text.empty()) return false;
-  Clear();
-
   std::string source(text);
   ExpandDoctypeEntities(source);
-  ReadXmlDocument(Doc, source);
-  if (!Doc) return false;
-  if (!Doc->DocumentElement) {
-    Doc.reset();
-    return false;
-  }
+  std::unique_ptr<TXMLDocument> document;
+  ReadXmlDocument(document, source);
+  return Load(std::move(document), source.size(), width, height);
+}
+
+bool TLumoraSvgRendererBase::Load(std::unique_ptr<TXMLDocument> document, size_t textBytes,
+                                  float& width, float& height) {
+  width = 0;
+  height = 0;
+  Clear();
+  if (!document || !document->DocumentElement) return false;
+  Doc = std::move(document);
   Root = Doc->DocumentElement.get();
-  SourceBytes = static_cast<int64_t>(source.size());
+  SourceBytes = static_cast<int64_t>(textBytes);
 
   ApplyRootAttributes(width, height);
   Styles.ViewportWidth = ViewBoxWidth;

@@ -73,6 +73,11 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // the renderer empty.
   bool Load(const char* text, int32_t len, float& width, float& height);
   bool Load(std::string_view text, float& width, float& height);
+  // Takes a document already read (or built as reading its text would
+  // build it); textBytes is the length of that text, which bounds the work
+  // of a render as the text's own length does. A document without a root
+  // element returns false and leaves the renderer empty.
+  bool Load(std::unique_ptr<TXMLDocument> document, size_t textBytes, float& width, float& height);
 
   bool HasIntrinsicSize() const { return IntrinsicSizeGiven; }
   // ViewBoxWidth / ViewBoxHeight, or 0 for a height that is not positive.

@@ -1,4 +1,5 @@
-// The inline svg element: its subtree written out as SVG text, its size from
+// The inline svg element: its subtree written out as SVG text or built as
+// the SVG reader's document, its size from
 // the SVG renderer, and its painting on the native container's canvas.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/ElSvg.h"
+#include "render/foundation/SimpleXml.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/RecordingCanvas.h"
 #include "render/svg/SvgCanvasRenderer.h"
@@ -81,6 +83,10 @@ TEST(ElSvg, SubtreeIsWrittenOutAsSvgText) {
       {"attribute values are escaped, mixed-case names kept", "",
        "<svg viewBox='0 0 1 1'><g data-x='a\"b<&>&apos;c'/></svg>",
        "<svg " + SvgNs + " viewBox=\"0 0 1 1\"><g data-x=\"a&quot;b&lt;&amp;&gt;'c\"/></svg>"},
+      {"shapes that take their neighbour's style write what computing it gives",
+       ":root{--c:#f00} path{fill:var(--c)}", "<svg><path d=a /><path d=b /><path d=c /></svg>",
+       "<svg><path d=\"a\" fill=\"#f00\"/><path d=\"b\" fill=\"#f00\"/><path d=\"c\" "
+       "fill=\"#f00\"/></svg>"},
       {"a namespace of its own is not doubled", "",
        "<svg xmlns='http://www.w3.org/2000/svg' width=1></svg>",
        "<svg " + SvgNs + " width=\"1\"/>"},
@@ -90,6 +96,82 @@ TEST(ElSvg, SubtreeIsWrittenOutAsSvgText) {
     TSvgPage page(c.Body, c.Css);
     ASSERT_NE(page.Svg, nullptr);
     EXPECT_EQ(InlineSvgDocumentText(*page.Svg), c.Text);
+  }
+}
+
+// The reader's document as text: elements with their attributes in order,
+// texts quoted.
+std::string DumpXmlTree(const TDOMNode& node) {
+  if (node.NodeKind == TDOMNode::TextNode) return "'" + node.Text + "'";
+  const auto& element = static_cast<const TDOMElement&>(node);
+  std::string out = "<" + element.TagName;
+  for (size_t i = 0; i < element.AttrNames.size(); ++i)
+    out += " " + element.AttrNames[i] + "=" + element.AttrValues[i];
+  out += ">";
+  for (const TDOMNode* child = node.FirstChild.get(); child; child = child->NextSibling.get())
+    out += DumpXmlTree(*child);
+  return out + "</>";
+}
+
+TEST(ElSvg, DocumentBuiltFromTheSubtreeIsTheOneItsTextReadsAs) {
+  const struct {
+    const char* Name;
+    std::string Css, Body;
+  } cases[] = {
+      {"the namespace goes to the root", "", "<svg width=20><rect fill=#f00></rect></svg>"},
+      {"an own namespace is kept", "", "<svg xmlns='http://www.w3.org/2000/svg' width=1/>"},
+      {"no attributes on the root: the first nested svg with some takes it", "",
+       "<svg><g><svg/><svg viewBox='0 0 1 1'/><svg x=1/></g></svg>"},
+      {"no svg start tag with attributes takes none", "", "<svg><g><svg></svg></g></svg>"},
+      {"xmlns in a value, a name or a text joined across a comment", "",
+       "<svg width=1><g class=xmlns/></svg><svg width=1><g xmlns:xlink=a /></svg>"
+       "<svg width=1><text>xm<!-- -->lns</text></svg>"},
+      {"copied style values, escaped values, prefixed names", "path{fill:url(#a)}",
+       "<svg width=1><path d='M0 0' data-x='a\"b<&>&apos;c' xlink:href='#p'/>"
+       "<path style='stroke:red;fill-rule:evenodd'/></svg>"},
+      {"texts: runs joined, blank ones dropped, style and comments give nothing", "",
+       "<svg width=1>\n  <text>a &lt;b&gt; <tspan>c</tspan>\n d &amp;</text>\n"
+       "<style>rect{fill:red}</style><!-- x --> <script>1</script>\n</svg>"},
+      {"CDATA sections and mixed-case names", "",
+       "<svg viewBox='0 0 1 1'><defs><linearGradient id=g><stop offset=0 /></linearGradient>"
+       "</defs><text><![CDATA[x<y]]> z</text></svg>"},
+      {"non-ASCII text and values", "",
+       "<svg width=1><text class='\xC3\xA9'>\xE2\x82\xAC "
+       "&#x1F600;</text></svg>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSvgPage page(c.Body, c.Css);
+    ASSERT_NE(page.Svg, nullptr);
+    for (TLumoraElement* element : page.Document->GetElements()) {
+      if (element->GetTagName() != "svg" || !dynamic_cast<TLumoraElSvg*>(element)) continue;
+      const std::string text = InlineSvgDocumentText(*element);
+      std::unique_ptr<TXMLDocument> read;
+      ReadXmlDocument(read, text);
+      ASSERT_TRUE(read && read->DocumentElement);
+      TInlineSvgDocument built = BuildInlineSvgDocument(*element);
+      EXPECT_FALSE(built.Refused);
+      ASSERT_TRUE(built.Document && built.Document->DocumentElement) << text;
+      EXPECT_EQ(DumpXmlTree(*built.Document->DocumentElement), DumpXmlTree(*read->DocumentElement))
+          << text;
+      EXPECT_EQ(built.TextBytes, text.size()) << text;
+    }
+  }
+}
+
+TEST(ElSvg, NamesTheTextWouldReadOtherwiseAreLeftToTheText) {
+  // A name with "=" or a control byte in it reads back as other attributes;
+  // the renderer then reads the text as before.
+  for (const char* body : {"<svg width=1><rect =x=1 /></svg>",
+                           "<svg width=1><rect a\x01"
+                           "b=1 /></svg>"}) {
+    TSvgPage page(body);
+    ASSERT_NE(page.Svg, nullptr);
+    TInlineSvgDocument built = BuildInlineSvgDocument(*page.Svg);
+    EXPECT_FALSE(built.Refused);
+    EXPECT_EQ(built.Document, nullptr);
+    page.Svg->GetContentSize(800);
+    EXPECT_NE(page.Svg->GetRenderer(), nullptr);
   }
 }
 
@@ -185,6 +267,7 @@ TEST(ElSvg, HostileSubtreesStayBounded) {
   TSvgPage copied(many, "rect{fill:url(#" + std::string(1 << 20, 'a') + ")}");
   ASSERT_NE(copied.Svg, nullptr);
   EXPECT_EQ(InlineSvgDocumentText(*copied.Svg), "");
+  EXPECT_TRUE(BuildInlineSvgDocument(*copied.Svg).Refused);
   EXPECT_EQ(copied.Svg->GetRenderer(), nullptr);
   EXPECT_EQ(copied.Box().Width, 0);
 }

@@ -14,6 +14,7 @@
 #include "StyleTestPage.h"
 #include "render/dom/Document.h"
 #include "render/dom/ElDetails.h"
+#include "render/dom/ElSvg.h"
 #include "render/dom/ElText.h"
 #include "render/dom/SelectorMatching.h"
 #include "render/foundation/StringId.h"
@@ -370,39 +371,21 @@ TEST(StyleSharingTest, ElementsTakeMatchedRulesOnlyWhereMatchingGivesTheSame) {
 // The same over pages made at random from a few kinds of elements, classes,
 // ids, data, link and style attributes, repeated in sections, against
 // selectors made from compounds of the same and every combinator.
-TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
-  std::mt19937 random(38);
+// What random pages are made of: the tags and attributes of their elements,
+// the compounds of their rules, and what holds each tree.
+struct TRandomPageParts {
+  std::vector<const char*> Tags, Attributes, Compounds;
+  std::string Open, Close;
+};
+
+void ExpectRandomPagesStyleAsMatchedAlone(const TRandomPageParts& parts, unsigned seed) {
+  std::mt19937 random(seed);
   auto pick = [&random](const auto& options) {
     return options[std::uniform_int_distribution<size_t>(0, std::size(options) - 1)(random)];
   };
   auto chance = [&random](int percent) {
     return std::uniform_int_distribution<int>(0, 99)(random) < percent;
   };
-  const char* tags[] = {"div", "p", "ul", "li", "span", "a", "b"};
-  const char* attributes[] = {" class=a",  " class='a b'", " id=x",    " id=y1",   " data-k=1",
-                              " data-k=2", " href=x.pdf",  " href=''", " title=t", " lang=fr"};
-  const char* compounds[] = {"div",
-                             "li",
-                             "span",
-                             "a",
-                             "b",
-                             "*",
-                             ".a",
-                             ".b",
-                             "#x",
-                             "[id^=y]",
-                             "[data-k='2']",
-                             "[href$='.pdf']",
-                             "a:link",
-                             "[title=t]",
-                             ":first-child",
-                             ":last-child",
-                             ":nth-child(odd of .a)",
-                             ":only-of-type",
-                             ":not(.a)",
-                             ":is(ul, p) > *",
-                             ":lang(fr)",
-                             "[style*='0.5']"};
   const char* styles[] = {" style='opacity: 0.5'", " style='opacity:0.5'",
                           " style='opacity: 0.25'"};
   const char* combinators[] = {" ", " > ", " + ", " ~ "};
@@ -410,21 +393,119 @@ TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
     std::string html;
     const int children = depth < 4 ? std::uniform_int_distribution<int>(0, 3)(random) : 0;
     for (int i = 0; i < children; ++i) {
-      const std::string tag = pick(tags);
-      html += "<" + tag + (chance(40) ? pick(attributes) : "") + (chance(30) ? pick(styles) : "") +
-              ">" + tree(depth + 1) + "</" + tag + ">";
+      const std::string tag = pick(parts.Tags);
+      html += "<" + tag + (chance(40) ? pick(parts.Attributes) : "") +
+              (chance(30) ? pick(styles) : "") + ">" + tree(depth + 1) + "</" + tag + ">";
     }
     return html;
   };
   for (int page = 0; page < 40; ++page) {
     std::string selectors;
     for (int rule = 0; rule < 3; ++rule) {
-      std::string selector = pick(compounds);
-      if (chance(60)) selector = std::string(pick(compounds)) + pick(combinators) + selector;
+      std::string selector = pick(parts.Compounds);
+      if (chance(60)) selector = std::string(pick(parts.Compounds)) + pick(combinators) + selector;
       selectors += (rule > 0 ? ", " : "") + selector;
     }
-    ExpectStyledAsMatchedAlone(selectors, Repeat("<section>" + tree(0) + "</section>", 3));
+    ExpectStyledAsMatchedAlone(selectors, Repeat(parts.Open + tree(0) + parts.Close, 3));
   }
+}
+
+TEST(StyleSharingTest, RandomPagesStyleAsTheirElementsMatchAlone) {
+  ExpectRandomPagesStyleAsMatchedAlone(
+      {{"div", "p", "ul", "li", "span", "a", "b"},
+       {" class=a", " class='a b'", " id=x", " id=y1", " data-k=1", " data-k=2", " href=x.pdf",
+        " href=''", " title=t", " lang=fr"},
+       {"div",
+        "li",
+        "span",
+        "a",
+        "b",
+        "*",
+        ".a",
+        ".b",
+        "#x",
+        "[id^=y]",
+        "[data-k='2']",
+        "[href$='.pdf']",
+        "a:link",
+        "[title=t]",
+        ":first-child",
+        ":last-child",
+        ":nth-child(odd of .a)",
+        ":only-of-type",
+        ":not(.a)",
+        ":is(ul, p) > *",
+        ":lang(fr)",
+        "[style*='0.5']"},
+       "<section>",
+       "</section>"},
+      38);
+}
+
+// Shapes in an inline svg that differ in geometry and paint attributes
+// alone share a style; rules reading those attributes, on the shapes or
+// through them, still style each as it matches alone.
+TEST(StyleSharingTest, RandomSvgDrawingsStyleAsTheirElementsMatchAlone) {
+  ExpectRandomPagesStyleAsMatchedAlone(
+      {{"g", "path", "path", "rect", "circle"},
+       {" fill=red", " fill=blue", " d='M1 1'", " d='M2 2'", " stroke=red", " class=a", " id=x",
+        " lang=fr", " data-k=1", " fill=red stroke=blue"},
+       {"path", "rect", "g", "*", "[fill=red]", "[fill]", "[d^='M1']", ":not([stroke])",
+        "[fill=red] > *", "[fill=blue] + path", "[stroke] ~ rect", ":first-child", ".a", "#x",
+        ":lang(fr)", ":is([fill=red], rect)", "[style*='0.5']", ":nth-child(even of [fill])"},
+       "<svg width=10 height=10>",
+       "</svg>"},
+      41);
+}
+
+// The inline svg element for svg, a plain element for every other tag.
+std::unique_ptr<TLumoraHtmlTag> SvgOrPlainTag(TLumoraDocument* document, std::string_view tag) {
+  if (tag == "svg") return std::make_unique<TLumoraElSvg>(document);
+  return std::make_unique<TLumoraHtmlTag>(document);
+}
+
+TEST(StyleSharingTest, SvgShapesShareThroughTheirGeometryAndPaint) {
+  struct TCase {
+    const char* Body;
+    const char* Css;
+    // Whether the second and third shapes under the element "parent" hold
+    // one style object.
+    bool SecondAndThirdShare;
+  };
+  const TCase cases[] = {
+      {"<svg><g id=parent><path d='M0 0'/><path d='M1 1' fill=red /><rect width=2 "
+       "fill=blue /></g></svg>",
+       "", false},
+      {"<svg><g id=parent><path/><path d='M1 1' fill=red /><path d='M2 2' stroke=blue /></g></svg>",
+       "", true},
+      {"<svg><g id=parent><path/><path fill=red /><path fill=blue /></g></svg>",
+       "[fill=red] { color: red }", false},
+      {"<svg><g id=parent><path/><path d=a style='color:red'/><path d=b style='color:red'/></g>"
+       "</svg>",
+       "", true},
+      {"<svg><g id=parent><path/><path d=a style='color:red'/><path d=b style='color:lime'/></g>"
+       "</svg>",
+       "", false},
+      // Not leaves: their children are matched alike through them.
+      {"<svg><g id=parent><g/><g fill=red><path/></g><g fill=blue><path/></g></g></svg>", "",
+       false},
+      // Not in an svg.
+      {"<div id=parent><p></p><p title=a></p><p title=b></p></div>", "", false},
+  };
+  for (const TCase& c : cases) {
+    TStyledPage page(c.Body, c.Css, SvgOrPlainTag);
+    const std::vector<TLumoraElement*> children = TaggedChildren(page.Tag("parent"));
+    ASSERT_EQ(children.size(), 3u) << c.Body;
+    EXPECT_EQ(SameStyle(children[1], children[2]), c.SecondAndThirdShare) << c.Body << " " << c.Css;
+  }
+
+  // Groups differing by an attribute that a rule reads on their children:
+  // the children are matched each on their own.
+  TBuiltPage page(
+      "<style>[fill=red] > path { color: red }</style><svg><g fill=red><path id=a /></g>"
+      "<g fill=blue><path id=b /></g></svg>");
+  EXPECT_EQ(ById(*page.Document, "a")->GetCss().Color.Red, 255);
+  EXPECT_EQ(ById(*page.Document, "b")->GetCss().Color.Red, 0);
 }
 
 // Rules that make generated content or count run for each element: an
