@@ -133,15 +133,15 @@ TEST(ElementPaintingTest, FixedRootBackgroundTakesTheClipAsItsOrigin) {
                     "root"}));
 }
 
-TEST(ElementPaintingTest, ImageLayersReachingPastTheClipAreMovedBack) {
-  // Positioned 100% 100% inside a 20 x 10 padding box the 8 x 6 image ends at
-  // the box's edges; pushed further by a length it is moved back.
+TEST(ElementPaintingTest, ImageLayersReachingPastTheClipKeepTheirPosition) {
+  // Pushed past a 20 x 10 padding box by a length, the 8 x 6 image stays
+  // there and the clip hides it, as a browser leaves it.
   TPaintedPage page(
       "<div style='width:20px;height:10px;background:url(a.png) no-repeat;"
       "background-position:30px 20px'></div>",
       "", [](testing::TFakeContainer& container) { container.AddImage("a.png", 8, 6); });
   EXPECT_EQ(page.Paint({"DrawImage"}),
-            (TCalls{"DrawImage a.png  #0 clip=0,0,20,10 origin=12,4,8,6 repeat=3"}));
+            (TCalls{"DrawImage a.png  #0 clip=0,0,20,10 origin=30,20,8,6 repeat=3"}));
 }
 
 // --- Inline fragments ---
