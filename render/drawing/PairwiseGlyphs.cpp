@@ -1,0 +1,216 @@
+#include "render/drawing/PairwiseGlyphs.h"
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+
+// Fonts come from pages: every read is bounded, and so is the work, since
+// offsets may send many lookups to one large coverage.
+constexpr size_t kMaxSubtables = 1 << 16;
+constexpr size_t kMaxCoverageEntries = size_t{1} << 22;
+
+constexpr uint16_t kIgnoreBaseGlyphs = 0x2, kIgnoreLigatures = 0x4;
+
+class TTableReader {
+ public:
+  explicit TTableReader(std::string_view data) : Data(data) {}
+
+  uint16_t U16(size_t at) {
+    if (at > Data.size() || Data.size() - at < 2) return Fail();
+    return uint16_t((uint8_t(Data[at]) << 8) | uint8_t(Data[at + 1]));
+  }
+  uint32_t U32(size_t at) { return (uint32_t(U16(at)) << 16) | U16(at + 2); }
+  bool TagIs(size_t at, std::string_view tag) {
+    if (at > Data.size() || Data.size() - at < 4) return Fail();
+    return Data.substr(at, 4) == tag;
+  }
+  bool Ok() const { return Good; }
+
+ private:
+  uint16_t Fail() {
+    Good = false;
+    return 0;
+  }
+
+  std::string_view Data;
+  bool Good = true;
+};
+
+// Marks the glyphs a coverage or class definition names.
+class TGlyphMarker {
+ public:
+  TGlyphMarker(std::span<const uint16_t> glyphs, std::vector<bool>& marked)
+      : Glyphs(glyphs), Marked(marked) {
+    for (size_t i = 0; i < glyphs.size(); ++i) Sorted.push_back({glyphs[i], i});
+    std::sort(Sorted.begin(), Sorted.end());
+  }
+
+  void Coverage(TTableReader& table, size_t at) {
+    const uint16_t format = table.U16(at), count = table.U16(at + 2);
+    if (!Spend(count)) return Fail(table);
+    for (size_t i = 0; i < count && table.Ok(); ++i) {
+      if (format == 1) {
+        const uint16_t glyph = table.U16(at + 4 + 2 * i);
+        MarkRange(glyph, glyph);
+      } else if (format == 2) {
+        MarkRange(table.U16(at + 4 + 6 * i), table.U16(at + 6 + 6 * i));
+      } else {
+        return Fail(table);
+      }
+    }
+  }
+
+  // Glyphs in the classes the test accepts.
+  template <typename TTest>
+  void Classes(TTableReader& table, size_t at, TTest inClass) {
+    const uint16_t format = table.U16(at);
+    if (format == 1) {
+      const uint16_t first = table.U16(at + 2), count = table.U16(at + 4);
+      if (!Spend(count)) return Fail(table);
+      for (size_t i = 0; i < count && table.Ok(); ++i)
+        if (inClass(table.U16(at + 6 + 2 * i))) MarkRange(uint16_t(first + i), uint16_t(first + i));
+    } else if (format == 2) {
+      const uint16_t count = table.U16(at + 2);
+      if (!Spend(count)) return Fail(table);
+      for (size_t i = 0; i < count && table.Ok(); ++i)
+        if (inClass(table.U16(at + 8 + 6 * i)))
+          MarkRange(table.U16(at + 4 + 6 * i), table.U16(at + 6 + 6 * i));
+    } else {
+      Fail(table);
+    }
+  }
+
+  bool Spend(size_t entries) {
+    if (entries > Budget) return false;
+    Budget -= entries;
+    return true;
+  }
+
+ private:
+  void MarkRange(uint16_t first, uint16_t last) {
+    auto at = std::lower_bound(Sorted.begin(), Sorted.end(), std::pair{first, size_t{0}});
+    for (; at != Sorted.end() && at->first <= last; ++at) Marked[at->second] = true;
+  }
+  static void Fail(TTableReader& table) { table.U16(std::string_view::npos); }
+
+  std::span<const uint16_t> Glyphs;
+  std::vector<bool>& Marked;
+  std::vector<std::pair<uint16_t, size_t>> Sorted;
+  size_t Budget = kMaxCoverageEntries;
+};
+
+// The coverage a contextual subtable starts at: its first input glyph's.
+size_t ContextCoverage(TTableReader& table, size_t at, bool chained) {
+  const uint16_t format = table.U16(at);
+  if (format == 1 || format == 2) return at + table.U16(at + 2);
+  if (format != 3) return std::string_view::npos;
+  if (!chained) {
+    if (table.U16(at + 2) == 0) return std::string_view::npos;
+    return at + table.U16(at + 6);
+  }
+  const size_t input = at + 4 + 2 * size_t(table.U16(at + 2));
+  if (table.U16(input) == 0) return std::string_view::npos;
+  return at + table.U16(input + 2);
+}
+
+// Marks the glyphs at which a substitution or positioning other than pair
+// kerning of the first glyph could start. Contextual lookups act only
+// through the lookups they name, which are in the same list, but they start
+// only at their covered first glyph, which they mark too.
+bool MarkLookups(std::string_view data, bool positioning, TGlyphMarker& marker) {
+  if (data.empty()) return true;
+  TTableReader table(data);
+  const size_t lookups = table.U16(8);
+  const uint16_t count = table.U16(lookups);
+  const uint16_t extension = positioning ? 9 : 7;
+  size_t subtables = 0;
+  for (size_t i = 0; i < count && table.Ok(); ++i) {
+    const size_t lookup = lookups + table.U16(lookups + 2 + 2 * i);
+    const uint16_t lookupType = table.U16(lookup), flags = table.U16(lookup + 2);
+    const uint16_t subtableCount = table.U16(lookup + 4);
+    if ((subtables += subtableCount) > kMaxSubtables) return false;
+    for (size_t j = 0; j < subtableCount && table.Ok(); ++j) {
+      size_t at = lookup + table.U16(lookup + 6 + 2 * j);
+      uint16_t type = lookupType;
+      if (type == extension) {
+        if (table.U16(at) != 1) return false;
+        type = table.U16(at + 2);
+        at += table.U32(at + 4);
+      }
+      size_t coverage = at + table.U16(at + 2);
+      if (positioning && type == 2) {
+        // Pair kerning that leaves the second glyph alone lets the next pair
+        // start at it; any other starts elsewhere.
+        const bool pairwise = table.U16(at + 6) == 0 &&
+                              (flags & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0;
+        if (pairwise) continue;
+      } else if ((positioning && (type == 7 || type == 8)) || (!positioning && (type == 5 || type == 6))) {
+        coverage = ContextCoverage(table, at, type == 8 || type == 6);
+      } else if (type == 0 || type > 8) {
+        return false;
+      }
+      if (coverage == std::string_view::npos) return false;
+      marker.Coverage(table, coverage);
+    }
+  }
+  return table.Ok();
+}
+
+// Whether every language of the Latin script (or of the default script the
+// shaper falls back to) turns on the 'kern' feature of the positioning table.
+bool KernsLatinByPositioning(std::string_view data) {
+  if (data.empty()) return false;
+  TTableReader table(data);
+  const size_t scripts = table.U16(4), features = table.U16(6);
+  const uint16_t scriptCount = table.U16(scripts);
+  const uint16_t featureCount = table.U16(features);
+  size_t script = 0;
+  for (std::string_view tag : {"latn", "DFLT", "dflt"}) {
+    for (size_t i = 0; i < scriptCount && !script && table.Ok(); ++i)
+      if (table.TagIs(scripts + 2 + 6 * i, tag)) script = scripts + table.U16(scripts + 6 + 6 * i);
+    if (script) break;
+  }
+  if (!script || !table.Ok()) return false;
+  auto kerns = [&](size_t langSys) {
+    const uint16_t count = table.U16(langSys + 4);
+    for (size_t i = 0; i < count && table.Ok(); ++i) {
+      const uint16_t feature = table.U16(langSys + 6 + 2 * i);
+      if (feature < featureCount && table.TagIs(features + 2 + 6 * size_t(feature), "kern"))
+        return true;
+    }
+    return false;
+  };
+  const uint16_t defaultLangSys = table.U16(script);
+  if (defaultLangSys && !kerns(script + defaultLangSys)) return false;
+  const uint16_t languages = table.U16(script + 2);
+  for (size_t i = 0; i < languages && table.Ok(); ++i)
+    if (!kerns(script + table.U16(script + 8 + 6 * i))) return false;
+  return table.Ok();
+}
+
+}  // namespace
+
+std::vector<bool> FindPairwiseGlyphs(const TLumoraLayoutTables& tables,
+                                     std::span<const uint16_t> glyphs) {
+  std::vector<bool> unsafe(glyphs.size(), false);
+  const std::vector<bool> none(glyphs.size(), false);
+  if (tables.HasAatTables) return none;
+  if (tables.HasKernTable && !KernsLatinByPositioning(tables.Gpos)) return none;
+  TGlyphMarker marker(glyphs, unsafe);
+  if (!MarkLookups(tables.Gsub, false, marker) || !MarkLookups(tables.Gpos, true, marker))
+    return none;
+  if (!tables.Gdef.empty()) {
+    TTableReader gdef(tables.Gdef);
+    constexpr uint16_t kLigatureClass = 2, kMarkClass = 3;
+    if (const uint16_t classes = gdef.U16(4))
+      marker.Classes(gdef, classes, [](uint16_t c) { return c == kLigatureClass || c == kMarkClass; });
+    if (!gdef.Ok()) return none;
+  }
+  std::vector<bool> pairwise(glyphs.size());
+  for (size_t i = 0; i < glyphs.size(); ++i) pairwise[i] = !unsafe[i];
+  return pairwise;
+}
+
+}  // namespace lumora
