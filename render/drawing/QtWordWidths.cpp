@@ -28,7 +28,7 @@ bool TLumoraQtWordWidths::IsWord(std::string_view text) {
   for (char c : text) {
     if (IsAsciiLetter(c))
       letter = true;
-    else if (!IsAsciiDigit(c))
+    else if (!IsAsciiDigit(c) && kPunctuation.find(c) == std::string_view::npos)
       return false;
   }
   return letter;
@@ -44,6 +44,7 @@ TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font) : Font(font)
   for (char c = '0'; c <= '9'; ++c) Characters[size_t(count++)] = c;
   for (char c = 'A'; c <= 'Z'; ++c) Characters[size_t(count++)] = c;
   for (char c = 'a'; c <= 'z'; ++c) Characters[size_t(count++)] = c;
+  for (char c : kPunctuation) Characters[size_t(count++)] = c;
   QRawFont shaping;
   std::vector<uint16_t> glyphs;
   std::vector<int> candidates;

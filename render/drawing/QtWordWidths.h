@@ -1,5 +1,5 @@
-// Widths of short words of ASCII letters and digits without laying each word
-// out. In a font that shapes such glyphs by pair kerning alone, a word is as
+// Widths of short words of ASCII letters, digits and punctuation without
+// laying each word out. In a font that shapes such glyphs by pair kerning alone, a word is as
 // wide as its first character plus, for each character after it, what that
 // character adds behind the one before; Qt measures that once per pair. The
 // sums equal Qt's widths to the bit: Qt adds glyph advances in 64ths of a
@@ -21,9 +21,13 @@ class TLumoraQtWordWidths {
   // Longer words are laid out whole: their pairs would not repay the table.
   static constexpr size_t kMaxWordBytes = 256;
 
+  // Punctuation that words carry, which takes the script of the letters
+  // around it.
+  static constexpr std::string_view kPunctuation = ".,;:!?'\"()-";
+
   // Whether the text is a word the widths can answer in some font: ASCII
-  // letters and digits, at least one letter (so that Qt shapes it as one
-  // Latin run), at most kMaxWordBytes.
+  // letters, digits and kPunctuation, at least one letter (so that Qt shapes
+  // it as one Latin run), at most kMaxWordBytes.
   static bool IsWord(std::string_view text);
 
   // Studies the font, which must outlive this.
@@ -37,7 +41,7 @@ class TLumoraQtWordWidths {
   bool Width(std::string_view word, qreal& width);
 
  private:
-  static constexpr int kCharacters = 10 + 26 + 26;
+  static constexpr int kCharacters = 10 + 26 + 26 + int(kPunctuation.size());
   static constexpr int32_t kNotMeasured = INT32_MIN, kNotWhole = INT32_MIN + 1;
 
   // Qt's width in 64ths of a pixel; kNotWhole when it is not whole 64ths.

@@ -18,7 +18,7 @@ namespace {
 // most (capitals before round letters, digits) over-represented.
 std::vector<std::string> RandomWords(size_t count, unsigned seed) {
   const std::string alphabet =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzAVTWYLPFoeacy1";
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzAVTWYLPFoeacy1.,;:!?'\"()-";
   std::mt19937 random(seed);
   std::uniform_int_distribution<size_t> length(1, 12), pick(0, alphabet.size() - 1);
   std::vector<std::string> words;
@@ -85,11 +85,11 @@ TEST(QtWordWidths, PairsCarryTheKerning) {
 }
 
 TEST(QtWordWidths, OnlyWordsOfLettersAndDigitsWithALetter) {
-  for (const char* word : {"a", "r10c4", "Width", "x1", "Z"})
+  for (const char* word : {"a", "r10c4", "Width", "x1", "Z", "(end.)", "don't", "-x-"})
     EXPECT_TRUE(TLumoraQtWordWidths::IsWord(word)) << word;
   const std::string tooLong(TLumoraQtWordWidths::kMaxWordBytes + 1, 'a');
   for (std::string word : {std::string(), std::string("123"), std::string("a b"),
-                           std::string("end."), std::string("caf\xC3\xA9"), std::string("a\n"),
+                           std::string("..."), std::string("caf\xC3\xA9"), std::string("a/b"), std::string("a\n"),
                            tooLong})
     EXPECT_FALSE(TLumoraQtWordWidths::IsWord(word)) << word;
 
