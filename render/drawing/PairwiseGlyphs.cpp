@@ -10,6 +10,7 @@ namespace {
 // offsets may send many lookups to one large coverage.
 constexpr size_t kMaxSubtables = 1 << 16;
 constexpr size_t kMaxCoverageEntries = size_t{1} << 22;
+constexpr size_t kMaxLanguageFeatures = size_t{1} << 20;
 
 constexpr uint16_t kIgnoreBaseGlyphs = 0x2, kIgnoreLigatures = 0x4;
 
@@ -173,8 +174,11 @@ bool KernsLatinByPositioning(std::string_view data) {
     if (script) break;
   }
   if (!script || !table.Ok()) return false;
+  size_t budget = kMaxLanguageFeatures;
   auto kerns = [&](size_t langSys) {
     const uint16_t count = table.U16(langSys + 4);
+    if (count > budget) return false;
+    budget -= count;
     for (size_t i = 0; i < count && table.Ok(); ++i) {
       const uint16_t feature = table.U16(langSys + 6 + 2 * i);
       if (feature < featureCount && table.TagIs(features + 2 + 6 * size_t(feature), "kern"))

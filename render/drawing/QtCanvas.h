@@ -151,8 +151,12 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // --- Fonts and text ---
   // Text is laid out on one line per line break, with the font's line height.
   float MeasureText(std::string_view text, TLumoraFontHandle font) override;
-  // Words of ASCII letters and digits, from the widths of their pairs.
+  // Words of ASCII letters, digits and punctuation, from the widths of their
+  // pairs.
   bool QuickTextWidth(std::string_view text, TLumoraFontHandle font, float& width) override;
+  // Fonts holding word widths at once, each some 20 KB of pairs: a page of
+  // many sizes measures the rest word by word.
+  static constexpr size_t kMaxFontsWithWordWidths = 64;
   TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
                                TLumoraFontMetrics& metrics) override;
   // The handle is the application-font id plus one.
@@ -308,6 +312,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraImageHandle NextImage = 1;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
+  size_t FontsWithWordWidths = 0;
 };
 
 }  // namespace lumora

@@ -272,7 +272,12 @@ QFont TLumoraQtCanvas::FontOf(TLumoraFontHandle font) const {
   return record ? record->Font : QFont();
 }
 
-void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) { Fonts.erase(font); }
+void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) {
+  const auto found = Fonts.find(font);
+  if (found == Fonts.end()) return;
+  if (found->second->WordWidths) --FontsWithWordWidths;
+  Fonts.erase(found);
+}
 
 bool TLumoraQtCanvas::LoadFontData(const void* data, uint32_t size, uint64_t& handle) {
   handle = 0;
@@ -310,7 +315,11 @@ bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle fo
   if (!TLumoraQtWordWidths::IsWord(text)) return false;
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return false;
-  if (!record->WordWidths) record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record);
+  if (!record->WordWidths) {
+    if (FontsWithWordWidths == kMaxFontsWithWordWidths) return false;
+    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record);
+    ++FontsWithWordWidths;
+  }
   qreal natural = 0;
   if (!record->WordWidths->Width(text, natural)) return false;
   width = float(natural * record->Scale);

@@ -106,6 +106,32 @@ TEST(QtWordWidths, OnlyWordsOfLettersAndDigitsWithALetter) {
   canvas.DeleteFont(font);
 }
 
+// Each font's pairs take memory: past a bound, fonts measure word by word
+// until one holding pairs is deleted.
+TEST(QtWordWidths, FontsHoldingPairsAreBounded) {
+  TLumoraQtCanvas canvas;
+  std::vector<TLumoraFontHandle> fonts;
+  float width = 0;
+  for (size_t i = 0; i < TLumoraQtCanvas::kMaxFontsWithWordWidths; ++i) {
+    TLumoraFontDescription description;
+    description.Family = "DejaVu Sans";
+    description.Size = 8 + float(i);
+    TLumoraFontMetrics metrics;
+    fonts.push_back(canvas.CreateFont(description, metrics));
+    ASSERT_TRUE(canvas.QuickTextWidth("word", fonts.back(), width)) << i;
+  }
+  TLumoraFontDescription description;
+  description.Family = "DejaVu Sans";
+  description.Size = 7;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle last = canvas.CreateFont(description, metrics);
+  EXPECT_FALSE(canvas.QuickTextWidth("word", last, width));
+  EXPECT_GT(canvas.TextWidth("word", last), 0);
+  canvas.DeleteFont(fonts.front());
+  EXPECT_TRUE(canvas.QuickTextWidth("word", last, width));
+  EXPECT_EQ(width, canvas.MeasureText("word", last));
+}
+
 // --- Layout tables built by hand ---
 
 class TTableWriter {
