@@ -39,6 +39,8 @@ TLumoraFontHandle BenchFont(TLumoraQtCanvas& canvas, TLumoraFontMetrics& metrics
 }
 
 // Measures every word in each iteration with the canvas's function given.
+// The width cache is emptied first, so every word is new to it, as on a
+// page of distinct words.
 void MeasureWords(benchmark::State& state,
                   float (TLumoraQtCanvas::*measure)(std::string_view, TLumoraFontHandle)) {
   tintwell::bench::EnsureApplication();
@@ -47,6 +49,7 @@ void MeasureWords(benchmark::State& state,
   const TLumoraFontHandle font = BenchFont(canvas, metrics);
   const std::vector<std::string> words = Words();
   for (auto _ : state) {
+    canvas.ClearWidthCache();
     float total = 0;
     for (const std::string& word : words) total += (canvas.*measure)(word, font);
     benchmark::DoNotOptimize(total);

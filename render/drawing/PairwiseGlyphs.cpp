@@ -116,30 +116,163 @@ size_t ContextCoverage(TTableReader& table, size_t at, bool chained) {
   return at + table.U16(input + 2);
 }
 
+// What a lookup's subtable is, past an extension: its type and where it
+// starts; type 0 when the extension is damaged.
+std::pair<uint16_t, size_t> ResolveSubtable(TTableReader& table, uint16_t type, size_t at,
+                                            bool positioning) {
+  const uint16_t extension = positioning ? 9 : 7;
+  if (type != extension) return {type, at};
+  if (table.U16(at) != 1) return {0, at};
+  const uint16_t inner = table.U16(at + 2);
+  if (inner == extension) return {0, at};
+  return {inner, at + table.U32(at + 4)};
+}
+
+bool IsContextual(uint16_t type, bool positioning) {
+  return positioning ? (type == 7 || type == 8) : (type == 5 || type == 6);
+}
+
+// Calls found with the index of every lookup a contextual subtable names
+// from its rules; false when the subtable is damaged or too large to read.
+template <typename TFound>
+bool ForNestedLookups(TTableReader& table, size_t at, bool chained, size_t& budget,
+                      TFound found) {
+  // The records after a rule's sequences: the sequence index and lookup
+  // index of each.
+  auto records = [&](size_t count, size_t first) {
+    if (count > budget) return false;
+    budget -= count;
+    for (size_t k = 0; k < count && table.Ok(); ++k) found(table.U16(first + 4 * k + 2));
+    return table.Ok();
+  };
+  // Where a rule's records start; npos for a rule without input.
+  auto ruleRecords = [&](size_t rule, size_t& count) -> size_t {
+    if (!chained) {
+      const uint16_t glyphs = table.U16(rule);
+      count = table.U16(rule + 2);
+      return glyphs == 0 ? std::string_view::npos : rule + 4 + 2 * (size_t(glyphs) - 1);
+    }
+    size_t p = rule + 2 + 2 * size_t(table.U16(rule));
+    const uint16_t input = table.U16(p);
+    if (input == 0) return std::string_view::npos;
+    p += 2 + 2 * (size_t(input) - 1);
+    p += 2 + 2 * size_t(table.U16(p));
+    count = table.U16(p);
+    return p + 2;
+  };
+  const uint16_t format = table.U16(at);
+  if (format == 3) {
+    size_t count = 0, first = 0;
+    if (!chained) {
+      const uint16_t glyphs = table.U16(at + 2);
+      count = table.U16(at + 4);
+      first = at + 6 + 2 * size_t(glyphs);
+    } else {
+      size_t p = at + 2 + 2 + 2 * size_t(table.U16(at + 2));
+      p += 2 + 2 * size_t(table.U16(p));
+      p += 2 + 2 * size_t(table.U16(p));
+      count = table.U16(p);
+      first = p + 2;
+    }
+    return records(count, first);
+  }
+  if (format != 1 && format != 2) return false;
+  // The rule sets follow the coverage and, for classes, the class tables.
+  const size_t setsAt = at + (format == 1 ? 4 : chained ? 10 : 6);
+  const uint16_t sets = table.U16(setsAt);
+  for (size_t i = 0; i < sets && table.Ok(); ++i) {
+    const uint16_t setOffset = table.U16(setsAt + 2 + 2 * i);
+    if (setOffset == 0) continue;
+    const size_t set = at + setOffset;
+    const uint16_t rules = table.U16(set);
+    if (rules > budget) return false;
+    budget -= rules;
+    for (size_t j = 0; j < rules && table.Ok(); ++j) {
+      const size_t rule = set + table.U16(set + 2 + 2 * j);
+      size_t count = 0;
+      const size_t first = ruleRecords(rule, count);
+      if (first == std::string_view::npos || !records(count, first)) return false;
+    }
+  }
+  return table.Ok();
+}
+
+// Features a shaper turns on for left-to-right Latin text, or adds for
+// parts of it (fractions); others ('salt', 'dlig', ...) only pages ask for,
+// which this renderer never does.
+bool IsDefaultFeature(TTableReader& table, size_t tagAt) {
+  for (std::string_view tag :
+       {"abvm", "blwm", "ccmp", "locl", "mark", "mkmk", "rlig", "rvrn", "calt", "clig", "curs",
+        "dist", "kern", "liga", "rclt", "ltra", "ltrm", "frac", "numr", "dnom", "rand"})
+    if (table.TagIs(tagAt, tag)) return true;
+  return false;
+}
+
+// The lookups the default features name, and those their contextual rules
+// name in turn; all of them when feature variations may swap features.
+bool FindActiveLookups(TTableReader& table, bool positioning, std::vector<bool>& active) {
+  const size_t lookups = table.U16(8);
+  const uint16_t count = table.U16(lookups);
+  active.assign(count, false);
+  const bool variations = table.U16(0) == 1 && table.U16(2) >= 1 && table.U32(10) != 0;
+  std::vector<uint16_t> pending;
+  auto activate = [&](uint16_t index) {
+    if (index < count && !active[index]) {
+      active[index] = true;
+      pending.push_back(index);
+    }
+  };
+  if (variations) {
+    for (uint16_t i = 0; i < count; ++i) activate(i);
+  } else {
+    const size_t features = table.U16(6);
+    const uint16_t featureCount = table.U16(features);
+    for (size_t i = 0; i < featureCount && table.Ok(); ++i) {
+      if (!IsDefaultFeature(table, features + 2 + 6 * i)) continue;
+      const size_t feature = features + table.U16(features + 6 + 6 * i);
+      const uint16_t indices = table.U16(feature + 2);
+      for (size_t k = 0; k < indices && table.Ok(); ++k) activate(table.U16(feature + 4 + 2 * k));
+    }
+  }
+  size_t subtables = 0, budget = kMaxCoverageEntries;
+  while (!pending.empty() && table.Ok()) {
+    const size_t lookup = lookups + table.U16(lookups + 2 + 2 * size_t(pending.back()));
+    pending.pop_back();
+    const uint16_t lookupType = table.U16(lookup), subtableCount = table.U16(lookup + 4);
+    if ((subtables += subtableCount) > kMaxSubtables) return false;
+    for (size_t j = 0; j < subtableCount && table.Ok(); ++j) {
+      const auto [type, at] = ResolveSubtable(
+          table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
+      if (type == 0) return false;
+      if (IsContextual(type, positioning) &&
+          !ForNestedLookups(table, at, type == 6 || type == 8, budget, activate))
+        return false;
+    }
+  }
+  return table.Ok();
+}
+
 // Marks the glyphs at which a substitution or positioning other than pair
-// kerning of the first glyph could start. Contextual lookups act only
-// through the lookups they name, which are in the same list, but they start
-// only at their covered first glyph, which they mark too.
+// kerning of the first glyph could start, among the lookups a shaper
+// applies. Contextual lookups act only through the lookups they name, which
+// are among those, but they start only at their covered first glyph, which
+// they mark too.
 bool MarkLookups(std::string_view data, bool positioning, TGlyphMarker& marker) {
   if (data.empty()) return true;
   TTableReader table(data);
+  std::vector<bool> active;
+  if (!FindActiveLookups(table, positioning, active)) return false;
   const size_t lookups = table.U16(8);
-  const uint16_t count = table.U16(lookups);
-  const uint16_t extension = positioning ? 9 : 7;
   size_t subtables = 0;
-  for (size_t i = 0; i < count && table.Ok(); ++i) {
+  for (size_t i = 0; i < active.size() && table.Ok(); ++i) {
+    if (!active[i]) continue;
     const size_t lookup = lookups + table.U16(lookups + 2 + 2 * i);
     const uint16_t lookupType = table.U16(lookup), flags = table.U16(lookup + 2);
     const uint16_t subtableCount = table.U16(lookup + 4);
     if ((subtables += subtableCount) > kMaxSubtables) return false;
     for (size_t j = 0; j < subtableCount && table.Ok(); ++j) {
-      size_t at = lookup + table.U16(lookup + 6 + 2 * j);
-      uint16_t type = lookupType;
-      if (type == extension) {
-        if (table.U16(at) != 1) return false;
-        type = table.U16(at + 2);
-        at += table.U32(at + 4);
-      }
+      const auto [type, at] = ResolveSubtable(
+          table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
       size_t coverage = at + table.U16(at + 2);
       if (positioning && type == 2) {
         // Pair kerning that leaves the second glyph alone lets the next pair
@@ -147,7 +280,7 @@ bool MarkLookups(std::string_view data, bool positioning, TGlyphMarker& marker) 
         const bool pairwise = table.U16(at + 6) == 0 &&
                               (flags & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0;
         if (pairwise) continue;
-      } else if ((positioning && (type == 7 || type == 8)) || (!positioning && (type == 5 || type == 6))) {
+      } else if (IsContextual(type, positioning)) {
         coverage = ContextCoverage(table, at, type == 8 || type == 6);
       } else if (type == 0 || type > 8) {
         return false;

@@ -149,10 +149,14 @@ class TTableWriter {
   std::string Bytes;
 };
 
-// A GSUB or GPOS table: script DFLT and latn, each of whose languages turn on
-// the first feature (tag as given), then one lookup of one subtable.
-std::string LayoutTable(const char* feature, uint16_t lookupType, uint16_t flags,
-                        const std::string& subtable) {
+struct TLookup {
+  uint16_t Type, Flags;
+  std::string Subtable;
+};
+
+// A GSUB or GPOS table: script latn, whose language turns on one feature
+// (tag as given) that names the first lookup; each lookup has one subtable.
+std::string LayoutTable(const char* feature, const std::vector<TLookup>& lookups) {
   TTableWriter t;
   // Header: version, then script, feature and lookup lists at 10, 30, 44.
   t.U16(1).U16(0).U16(10).U16(30).U16(44);
@@ -165,12 +169,23 @@ std::string LayoutTable(const char* feature, uint16_t lookupType, uint16_t flags
   // Feature list at 30: one feature at 8, which names lookup 0.
   t.U16(1).Tag(feature).U16(8);
   t.U16(0).U16(1).U16(0);
-  // Lookup list at 44: one lookup at 4.
-  t.U16(1).U16(4);
-  // Lookup at 48, subtable right after its 8 bytes.
-  t.U16(lookupType).U16(flags).U16(1).U16(8);
-  t.Bytes += subtable;
+  // Lookup list at 44, each lookup's subtable right after its 8 bytes.
+  t.U16(uint32_t(lookups.size()));
+  size_t at = 2 + 2 * lookups.size();
+  for (const TLookup& lookup : lookups) {
+    t.U16(uint32_t(at));
+    at += 8 + lookup.Subtable.size();
+  }
+  for (const TLookup& lookup : lookups) {
+    t.U16(lookup.Type).U16(lookup.Flags).U16(1).U16(8);
+    t.Bytes += lookup.Subtable;
+  }
   return t.Bytes;
+}
+
+std::string LayoutTable(const char* feature, uint16_t lookupType, uint16_t flags,
+                        const std::string& subtable) {
+  return LayoutTable(feature, {{lookupType, flags, subtable}});
 }
 
 // A coverage of the glyphs, format 1.
@@ -210,6 +225,19 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
   // Mark to base: the marks' coverage first.
   const std::string markToBase =
       LayoutTable("mark", 4, 0, WithCoverage(TTableWriter().U16(1).U16(4), {13}));
+  // The same substitution where only a feature pages ask for names it, and
+  // where a contextual rule at glyph 10 that 'calt' turns on names it.
+  const std::string singleSubstitutionAsked =
+      LayoutTable("salt", 1, 0, WithCoverage(TTableWriter().U16(1).U16(6).U16(1), {11}));
+  auto nested = [&](const char* feature) {
+    // Chained context format 3: no backtrack, one input glyph (coverage at
+    // 16), no lookahead, one record: at the input glyph, lookup 1.
+    const std::string context = WithCoverage(
+        TTableWriter().U16(3).U16(0).U16(1).U16(16).U16(0).U16(1).U16(0).U16(1), {10});
+    const std::string single = WithCoverage(TTableWriter().U16(1).U16(6).U16(1), {11});
+    return LayoutTable(feature, {{6, 0, context}, {1, 0, single}});
+  };
+  const std::string nestedOn = nested("calt"), nestedAsked = nested("salt");
   const std::string truncated = singleSubstitution.substr(0, 52);
   const std::string coverageCut = singleSubstitution.substr(0, singleSubstitution.size() - 1);
   // Glyph classes: 12 a ligature, 13 a mark, 10 a base.
@@ -225,6 +253,9 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
   const TCase cases[] = {
       {"no tables", {}, all},
       {"a substitution", {singleSubstitution, {}, {}}, {true, false, true, true}},
+      {"a substitution only pages ask for", {singleSubstitutionAsked, {}, {}}, all},
+      {"a substitution a contextual rule names", {nestedOn, {}, {}}, {false, false, true, true}},
+      {"a contextual rule only pages ask for", {nestedAsked, {}, {}}, all},
       {"kerning of the first glyph", {{}, firstOnly, {}, true}, all},
       {"kerning of both glyphs", {{}, bothGlyphs, {}}, {true, true, false, true}},
       {"kerning that skips bases", {{}, skippingBases, {}}, {true, true, true, false}},
