@@ -28,12 +28,12 @@ class TTableReader {
     return Data.substr(at, 4) == tag;
   }
   bool Ok() const { return Good; }
-
- private:
   uint16_t Fail() {
     Good = false;
     return 0;
   }
+
+ private:
 
   std::string_view Data;
   bool Good = true;
@@ -42,8 +42,7 @@ class TTableReader {
 // Marks the glyphs a coverage or class definition names.
 class TGlyphMarker {
  public:
-  TGlyphMarker(std::span<const uint16_t> glyphs, std::vector<bool>& marked)
-      : Glyphs(glyphs), Marked(marked) {
+  TGlyphMarker(std::span<const uint16_t> glyphs, std::vector<bool>& marked) : Marked(marked) {
     for (size_t i = 0; i < glyphs.size(); ++i) Sorted.push_back({glyphs[i], i});
     std::sort(Sorted.begin(), Sorted.end());
   }
@@ -94,9 +93,8 @@ class TGlyphMarker {
     auto at = std::lower_bound(Sorted.begin(), Sorted.end(), std::pair{first, size_t{0}});
     for (; at != Sorted.end() && at->first <= last; ++at) Marked[at->second] = true;
   }
-  static void Fail(TTableReader& table) { table.U16(std::string_view::npos); }
+  static void Fail(TTableReader& table) { table.Fail(); }
 
-  std::span<const uint16_t> Glyphs;
   std::vector<bool>& Marked;
   std::vector<std::pair<uint16_t, size_t>> Sorted;
   size_t Budget = kMaxCoverageEntries;

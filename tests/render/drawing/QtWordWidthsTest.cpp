@@ -269,6 +269,22 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
       {"a coverage past the end", {coverageCut, {}, {}}, {false, false, false, false}},
   };
   for (const TCase& c : cases) EXPECT_EQ(Pairwise(c.Tables), c.Expected) << c.What;
+
+  // Fonts come from pages: cut or scrambled tables are read within bounds
+  // and rule out no more than the whole font.
+  std::mt19937 random(5);
+  for (const std::string& table : {nestedOn, firstOnly, gdef.Bytes}) {
+    for (size_t cut = 0; cut < table.size(); ++cut) {
+      const std::string part = table.substr(0, cut);
+      Pairwise({part, part, part, true});
+    }
+    for (int i = 0; i < 500; ++i) {
+      std::string scrambled = table;
+      scrambled[random() % scrambled.size()] = char(random());
+      scrambled[random() % scrambled.size()] = char(random());
+      Pairwise({scrambled, scrambled, scrambled});
+    }
+  }
 }
 
 }  // namespace
