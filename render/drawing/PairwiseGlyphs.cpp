@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kMaxSubtables = 1 << 16;
 constexpr size_t kMaxCoverageEntries = size_t{1} << 22;
 constexpr size_t kMaxLanguageFeatures = size_t{1} << 20;
+constexpr size_t kMaxContextualRules = size_t{1} << 20;
 
 constexpr uint16_t kIgnoreBaseGlyphs = 0x2, kIgnoreLigatures = 0x4;
 
@@ -34,7 +35,6 @@ class TTableReader {
   }
 
  private:
-
   std::string_view Data;
   bool Good = true;
 };
@@ -232,7 +232,7 @@ bool FindActiveLookups(TTableReader& table, bool positioning, std::vector<bool>&
       for (size_t k = 0; k < indices && table.Ok(); ++k) activate(table.U16(feature + 4 + 2 * k));
     }
   }
-  size_t subtables = 0, budget = kMaxCoverageEntries;
+  size_t subtables = 0, budget = kMaxContextualRules;
   while (!pending.empty() && table.Ok()) {
     const size_t lookup = lookups + table.U16(lookups + 2 + 2 * size_t(pending.back()));
     pending.pop_back();
