@@ -1,6 +1,7 @@
-// Text and images on the Qt canvas: measuring and drawing 10,000 words in a
-// full-HD frame, the width cache, caret positions in a long word, and
-// decoding a 4-megapixel PNG and WebP from memory.
+// Text and images on the Qt canvas: measuring (laid out, and as layout
+// measures) and drawing 10,000 words in a full-HD frame, the width cache,
+// caret positions in a long word, and decoding a 4-megapixel PNG and WebP
+// from memory.
 
 #include <benchmark/benchmark.h>
 #include <webp/encode.h>
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchApplication.h"
@@ -36,21 +38,34 @@ TLumoraFontHandle BenchFont(TLumoraQtCanvas& canvas, TLumoraFontMetrics& metrics
   return canvas.CreateFont(description, metrics);
 }
 
-// Uncached: every call lays the word out.
-void BM_MeasureWords(benchmark::State& state) {
+// Measures every word in each iteration with the canvas's function given.
+// The width cache is emptied first, so every word is new to it, as on a
+// page of distinct words.
+void MeasureWords(benchmark::State& state,
+                  float (TLumoraQtCanvas::*measure)(std::string_view, TLumoraFontHandle)) {
   tintwell::bench::EnsureApplication();
   TLumoraQtCanvas canvas;
   TLumoraFontMetrics metrics;
   const TLumoraFontHandle font = BenchFont(canvas, metrics);
   const std::vector<std::string> words = Words();
   for (auto _ : state) {
+    canvas.ClearWidthCache();
     float total = 0;
-    for (const std::string& word : words) total += canvas.MeasureText(word, font);
+    for (const std::string& word : words) total += (canvas.*measure)(word, font);
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * kWords);
 }
+
+// Uncached: every call lays the word out.
+void BM_MeasureWords(benchmark::State& state) { MeasureWords(state, &TLumoraQtCanvas::MeasureText); }
 BENCHMARK(BM_MeasureWords)->Unit(benchmark::kMillisecond);
+
+// The same words through TextWidth, as layout measures them: words of
+// letters and digits are summed from their character pairs, which are
+// measured in the first iteration only.
+void BM_TextWidthWords(benchmark::State& state) { MeasureWords(state, &TLumoraQtCanvas::TextWidth); }
+BENCHMARK(BM_TextWidthWords)->Unit(benchmark::kMillisecond);
 
 void BM_DrawWords(benchmark::State& state) {
   tintwell::bench::EnsureApplication();

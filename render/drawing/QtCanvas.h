@@ -20,8 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
 #include "render/paint/SvgImage.h"
+
+class QTextLayout;
 
 namespace lumora {
 
@@ -43,7 +46,16 @@ struct TLumoraQtFont {
   qreal Scale = 1;  // the size asked for over the font's pixel size
   TLumoraFontMetrics Metrics;
   bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
+  // Made when a word is first measured.
+  mutable std::unique_ptr<TLumoraQtWordWidths> WordWidths;
 };
+
+// Lays the text out in the font's own pixels, capitalised for small
+// capitals, one line per line break; the lines sit on the font's baselines
+// from a top at 0.
+void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont& font);
+// The width of a text so laid out, in the font's own pixels.
+qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font);
 
 // The metrics given to a font of that size whose file has none.
 TLumoraFontMetrics EstimatedFontMetrics(float size);
@@ -139,6 +151,12 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // --- Fonts and text ---
   // Text is laid out on one line per line break, with the font's line height.
   float MeasureText(std::string_view text, TLumoraFontHandle font) override;
+  // Words of ASCII letters, digits and punctuation, from the widths of their
+  // pairs.
+  bool QuickTextWidth(std::string_view text, TLumoraFontHandle font, float& width) override;
+  // Fonts holding word widths at once, each some 20 KB of pairs: a page of
+  // many sizes measures the rest word by word.
+  static constexpr size_t kMaxFontsWithWordWidths = 64;
   TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
                                TLumoraFontMetrics& metrics) override;
   // The handle is the application-font id plus one.
@@ -294,6 +312,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraImageHandle NextImage = 1;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
+  size_t FontsWithWordWidths = 0;
 };
 
 }  // namespace lumora

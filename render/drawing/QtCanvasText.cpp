@@ -129,12 +129,11 @@ void FillMetrics(const TLumoraQtFont& font, float size, TLumoraFontMetrics& metr
   metrics.DeriveScriptShifts();
 }
 
+}  // namespace
+
 // --- Layout ---
 
-// Lays the text out in the font's own pixels, capitalised for small
-// capitals, one line per line break; the lines sit on the font's baselines
-// from a top at 0.
-void LayOut(QTextLayout& layout, std::string_view text, const TLumoraQtFont& font) {
+void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont& font) {
   QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
   shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QList<QTextLayout::FormatRange> smaller;
@@ -175,6 +174,8 @@ void LayOut(QTextLayout& layout, std::string_view text, const TLumoraQtFont& fon
   layout.endLayout();
 }
 
+namespace {
+
 // --- Long texts ---
 
 // A line longer than this is shaped in pieces: Qt lays a text out whole, so
@@ -203,17 +204,16 @@ size_t TextPieceEnd(std::string_view text, size_t start) {
   return at;
 }
 
-// The width of a text in the font's own pixels.
-qreal NaturalWidth(std::string_view text, const TLumoraQtFont& font) {
+}  // namespace
+
+qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font) {
   QTextLayout layout;
-  LayOut(layout, text, font);
+  LayOutText(layout, text, font);
   qreal width = 0;
   for (int i = 0; i < layout.lineCount(); ++i)
     width = std::max(width, layout.lineAt(i).naturalTextWidth());
   return width;
 }
-
-}  // namespace
 
 TLumoraFontMetrics EstimatedFontMetrics(float size) {
   TLumoraFontMetrics metrics;
@@ -272,7 +272,12 @@ QFont TLumoraQtCanvas::FontOf(TLumoraFontHandle font) const {
   return record ? record->Font : QFont();
 }
 
-void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) { Fonts.erase(font); }
+void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) {
+  const auto found = Fonts.find(font);
+  if (found == Fonts.end()) return;
+  if (found->second->WordWidths) --FontsWithWordWidths;
+  Fonts.erase(found);
+}
 
 bool TLumoraQtCanvas::LoadFontData(const void* data, uint32_t size, uint64_t& handle) {
   handle = 0;
@@ -295,14 +300,30 @@ void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
 float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font) {
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return 0;
-  if (!IsLongLine(text)) return float(NaturalWidth(text, *record) * record->Scale);
+  if (!IsLongLine(text)) return float(NaturalTextWidth(text, *record) * record->Scale);
   // Measured as painted: piece by piece.
   qreal width = 0;
   for (size_t start = 0, end; start < text.size(); start = end) {
     end = TextPieceEnd(text, start);
-    width += NaturalWidth(text.substr(start, end - start), *record);
+    width += NaturalTextWidth(text.substr(start, end - start), *record);
   }
   return float(width * record->Scale);
+}
+
+bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle font,
+                                     float& width) {
+  if (!TLumoraQtWordWidths::IsWord(text)) return false;
+  const TLumoraQtFont* record = FindFont(font);
+  if (!record) return false;
+  if (!record->WordWidths) {
+    if (FontsWithWordWidths == kMaxFontsWithWordWidths) return false;
+    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record);
+    ++FontsWithWordWidths;
+  }
+  qreal natural = 0;
+  if (!record->WordWidths->Width(text, natural)) return false;
+  width = float(natural * record->Scale);
+  return true;
 }
 
 void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font,
@@ -316,7 +337,7 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   painter->setPen(ToQColor(color));
   if (!IsLongLine(text)) {
     QTextLayout layout;
-    LayOut(layout, text, font);
+    LayOutText(layout, text, font);
     layout.draw(painter, QPointF());
   } else {
     PaintLongLine(*painter, text, font, toText * Target->Matrix);
@@ -339,7 +360,7 @@ void TLumoraQtCanvas::PaintLongLine(QPainter& painter, std::string_view text,
   for (size_t start = 0, end; start < text.size() && at <= shown.right() + slack; start = end) {
     end = TextPieceEnd(text, start);
     QTextLayout layout;
-    LayOut(layout, text.substr(start, end - start), font);
+    LayOutText(layout, text.substr(start, end - start), font);
     const qreal width = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
     if (at + width >= shown.left() - slack) layout.draw(&painter, QPointF(at, 0));
     at += width;
@@ -370,7 +391,7 @@ void TLumoraQtCanvas::StrokeText(std::string_view text, TLumoraFontHandle font,
       !AllFinite({strokeWidth, x, baselineY}))
     return;
   QTextLayout layout;
-  LayOut(layout, text, *record);
+  LayOutText(layout, text, *record);
   // The glyphs' own outlines, shaped as drawn text is.
   QPainterPath outline;
   for (const QGlyphRun& run : layout.glyphRuns()) {

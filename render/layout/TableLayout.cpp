@@ -432,6 +432,7 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
       column.FloorWidth = std::max(column.FloorWidth, cell.FloorWidth);
     }
   }
+  if (!grid.HasColumnSpans) return;
   for (int32_t c = 0; c < grid.ColCount; ++c) {
     for (int32_t r = 0; r < grid.RowCount; ++r) {
       const TLumoraTableCell& cell = grid.Cells[r][c];
@@ -527,8 +528,9 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
 float TLumoraRenderTable::PlaceCellsInRows() {
   TLumoraTableGrid& grid = *Grid;
   float gridBottom = 0;
-  for (int32_t c = 0; c < grid.ColCount; ++c) {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
+  // Row by row, as the boxes lie in memory: each cell is placed on its own.
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    for (int32_t c = 0; c < grid.ColCount; ++c) {
       const TLumoraTableCell& cell = grid.Cells[r][c];
       if (!cell.Item) continue;
       TLumoraRenderItem& box = *cell.Item;

@@ -230,8 +230,11 @@ void TLumoraCanvas::Transform(float, float, float, float, float, float) {}
 void TLumoraCanvas::SetSize(int32_t, int32_t, float) {}
 void TLumoraCanvas::SetScale(float value) { Scale = value; }
 
+bool TLumoraCanvas::QuickTextWidth(std::string_view, TLumoraFontHandle, float&) { return false; }
+
 float TLumoraCanvas::TextWidth(std::string_view text, TLumoraFontHandle font) {
   float width;
+  if (QuickTextWidth(text, font, width)) return width;
   if (WidthCache.Find(font, text, width)) return width;
   width = MeasureText(text, font);
   WidthCache.Add(font, text, width);

@@ -57,6 +57,10 @@ class TLumoraCanvas {
 
   // Advance width of the text in the font, uncached; callers use TextWidth.
   virtual float MeasureText(std::string_view text, TLumoraFontHandle font) = 0;
+  // The width MeasureText gives, for a text the canvas measures in less
+  // time than the width cache finds it; false for other texts. Such widths
+  // are not cached.
+  virtual bool QuickTextWidth(std::string_view text, TLumoraFontHandle font, float& width);
   // Starts a frame: empties the state stack, covers the size given to
   // SetSize and sets the base transform to a uniform scale by Scale.
   virtual void BeginPaint(TLumoraDeviceContext dc) = 0;
