@@ -394,6 +394,34 @@ TEST(LineFinishingTest, ALineGrowsToHoldBoxesAlignedAgainstTheParentsFont) {
   }
 }
 
+TEST(LineFinishingTest, ALineOfAtomsAlignedAgainstItsFontKeepsItsOwnLineHeightBox) {
+  // A 16 px line without text, line-height normal: its own line-height box
+  // reaches 16 above the baseline and 4 below, and still counts.
+  struct TCase {
+    TLumoraVerticalAlign Align;
+    float AtomHeight;
+    float Height;
+    float AtomY;
+  };
+  const TCase cases[] = {
+      {TLumoraVerticalAlign::TextTop, 10, 20, 0},      // from 16 above to 6 above
+      {TLumoraVerticalAlign::TextBottom, 10, 20, 10},  // from 6 above to 4 below
+      {TLumoraVerticalAlign::Middle, 10, 20, 7},       // centred 4 above
+      {TLumoraVerticalAlign::TextTop, 30, 30, 0},      // reaches 14 below
+      {TLumoraVerticalAlign::TextBottom, 30, 30, 0},   // reaches 26 above
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Align));
+    TLineContent content;
+    auto line = TLineContent::NewLine(0, 300);
+    TLumoraRenderItem& atom = content.Atom(10, c.AtomHeight, c.Align);
+    line->AddItem(TLineContent::Plain(atom));
+    line->Finish(true, kBlock);
+    EXPECT_EQ(line->Height, c.Height);
+    EXPECT_EQ(atom.Pos.Y, c.AtomY);
+  }
+}
+
 TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
   for (auto align :
        {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
