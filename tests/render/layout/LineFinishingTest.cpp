@@ -422,6 +422,39 @@ TEST(LineFinishingTest, ALineOfAtomsAlignedAgainstItsFontKeepsItsOwnLineHeightBo
   }
 }
 
+TEST(LineFinishingTest, ALineOfANoQuirksDocumentHoldsItsStrut) {
+  // The line's 16 px font reaches 16 above the baseline and 4 below.
+  TLineContent content;
+  auto boxOnly = TLineContent::NewLine(0, 300);
+  boxOnly->StandardsMode = true;
+  TLumoraRenderItem& atom = content.Atom(10, 40);
+  boxOnly->AddItem(TLineContent::Plain(atom));
+  boxOnly->Finish(true, kBlock);
+  EXPECT_EQ(boxOnly->Height, 44);  // the font's descent stays below the box
+  EXPECT_EQ(atom.Pos.Y, 0);
+
+  // 8 px text in a span: the line keeps the height of its own font.
+  auto smallText = TLineContent::NewLine(0, 300);
+  smallText->StandardsMode = true;
+  TLumoraRenderInline& span = content.Span();
+  TLineContent::Element(span).GetCssForWrite().FontMetrics = testing::FakeFontMetrics(8);
+  TLineContent::Element(span).GetCssForWrite().LineHeightPx = 10;
+  smallText->AddItem(TLineContent::Start(span));
+  TLumoraRenderItem& word = content.Word(20, 8);
+  smallText->AddItem(TLineContent::Plain(word));
+  smallText->AddItem(TLineContent::End(span));
+  smallText->Finish(true, kBlock);
+  EXPECT_EQ(smallText->Height, 20);
+  EXPECT_EQ(word.Pos.Y, 8);  // its baseline on the line's, 16 down
+
+  // Without the mode the line is as tall as what it holds.
+  auto quirks = TLineContent::NewLine(0, 300);
+  TLumoraRenderItem& other = content.Atom(10, 40);
+  quirks->AddItem(TLineContent::Plain(other));
+  quirks->Finish(true, kBlock);
+  EXPECT_EQ(quirks->Height, 40);
+}
+
 TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
   for (auto align :
        {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
