@@ -165,13 +165,15 @@ void CloseRun(TLumoraElement* owner, TBoxList& run, bool significant, TBoxList& 
 }
 
 // Runs of inline-level children go into anonymous blocks; the other
-// children stay in order.
+// children stay in order. A float right after inline content joins its run,
+// so that it goes up to the line it follows, as in browsers.
 TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
   TBoxList out, run;
   bool significant = false;
   for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
-    if (IsInlineLevel(*child) && !child->Element->IsFloated()) {
-      if (!child->Element->IsWhiteSpace()) significant = true;
+    const bool floated = child->Element && child->Element->IsFloated();
+    if ((IsInlineLevel(*child) && !floated) || (floated && significant)) {
+      if (!floated && !child->Element->IsWhiteSpace()) significant = true;
       run.push_back(std::move(child));
       continue;
     }
