@@ -516,7 +516,8 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const int32_t lastRow =
           static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       if (lastRow == r) continue;
-      float spanned = 0;
+      // The spacing between the spanned rows is part of the cell's height.
+      float spanned = static_cast<float>(lastRow - r) * BorderSpacingY;
       for (int32_t k = r; k <= lastRow; ++k) spanned += grid.Rows[k].Height;
       const float outer = cell.Item->GetOuterHeight();
       if (outer > spanned) grid.Rows[lastRow].Height += outer - spanned;
