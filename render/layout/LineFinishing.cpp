@@ -329,13 +329,8 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           placed = true;
           break;
         case TLumoraVerticalAlign::Middle:
-          if (element.IsReplaced()) {
-            const float borderBox =
-                outerHeight - renderItem.Margins.Top - renderItem.Margins.Bottom;
-            pos.Y = offset - halfXHeight - borderBox * 0.5f + topInset - renderItem.Margins.Top;
-          } else {
-            pos.Y = offset - halfXHeight - outerHeight * 0.5f + topInset;
-          }
+          // The margin box's middle, images' too, goes half the x-height up.
+          pos.Y = offset - halfXHeight - outerHeight * 0.5f + topInset;
           placed = true;
           break;
         case TLumoraVerticalAlign::TextBottom:
