@@ -577,6 +577,20 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
   return capBottom;
 }
 
+float TLumoraRenderTable::GetFirstBaseline() {
+  if (!Grid || Grid->Cells.empty()) return TLumoraRenderItem::GetFirstBaseline();
+  bool found = false;
+  float baseline = 0;
+  for (const TLumoraTableCell& cell : Grid->Cells[0]) {
+    if (!cell.Item) continue;
+    // Cells are placed in the table's content box.
+    const float marginTop = cell.Item->Pos.Y - cell.Item->ContentOffsetY();
+    baseline = std::max(baseline, marginTop + cell.Item->GetFirstBaseline());
+    found = true;
+  }
+  return found ? ContentOffsetY() + baseline : TLumoraRenderItem::GetFirstBaseline();
+}
+
 void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {
   TLumoraTableGrid& grid = *Grid;
   if (grid.ColCount > 0 && grid.RowCount > 0) {
