@@ -341,9 +341,6 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           offset = cur.GetBaselineOffset(align, css.FontMetrics, css.LineHeightPx) - RaiseOf(css);
           break;
       }
-      // A box placed against the parent's font rather than on the baseline
-      // can stick out of the line's own line-height box either way.
-      if (placed && !cur.StartItem) hasShifted = true;
     }
     if (!placed) pos.Y = offset - renderItem.GetLastBaseline() + topInset;
 

@@ -395,8 +395,9 @@ TEST(LineFinishingTest, ALineGrowsToHoldBoxesAlignedAgainstTheParentsFont) {
 }
 
 TEST(LineFinishingTest, ALineOfAtomsAlignedAgainstItsFontKeepsItsOwnLineHeightBox) {
-  // A 16 px line without text, line-height normal: its own line-height box
-  // reaches 16 above the baseline and 4 below, and still counts.
+  // A 16 px line of a no-quirks document without text, line-height normal:
+  // its own line-height box reaches 16 above the baseline and 4 below, and
+  // still counts.
   struct TCase {
     TLumoraVerticalAlign Align;
     float AtomHeight;
@@ -414,6 +415,7 @@ TEST(LineFinishingTest, ALineOfAtomsAlignedAgainstItsFontKeepsItsOwnLineHeightBo
     SCOPED_TRACE(static_cast<int>(c.Align));
     TLineContent content;
     auto line = TLineContent::NewLine(0, 300);
+    line->StandardsMode = true;
     TLumoraRenderItem& atom = content.Atom(10, c.AtomHeight, c.Align);
     line->AddItem(TLineContent::Plain(atom));
     line->Finish(true, kBlock);
