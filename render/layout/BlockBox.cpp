@@ -165,13 +165,15 @@ void CloseRun(TLumoraElement* owner, TBoxList& run, bool significant, TBoxList& 
 }
 
 // Runs of inline-level children go into anonymous blocks; the other
-// children stay in order.
+// children stay in order. A float right after inline content joins its run,
+// so that it goes up to the line it follows, as in browsers.
 TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
   TBoxList out, run;
   bool significant = false;
   for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
-    if (IsInlineLevel(*child) && !child->Element->IsFloated()) {
-      if (!child->Element->IsWhiteSpace()) significant = true;
+    const bool floated = child->Element && child->Element->IsFloated();
+    if ((IsInlineLevel(*child) && !floated) || (floated && significant)) {
+      if (!floated && !child->Element->IsWhiteSpace()) significant = true;
       run.push_back(std::move(child));
       continue;
     }
@@ -352,6 +354,30 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
 
 // --- Floats ---
 
+namespace {
+
+// What a box's margin box holds besides the width its css width measures:
+// the margins, and under content-box sizing the padding and borders too.
+float OutsideCssWidth(const TLumoraRenderItem& item) {
+  return item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox ? item.Margins.Width()
+                                                                         : item.OutlineWidth();
+}
+
+// A shrink-to-fit margin-box width kept to the box's min- and max-width,
+// the minimum winning: the exact-width layout that follows takes the width
+// as given.
+float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float cbWidth) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const float extra = OutsideCssWidth(item);
+  if (!css.MaxWidth.IsPredefined())
+    outerWidth = std::min(outerWidth, css.MaxWidth.ResolvePercent(cbWidth) + extra);
+  if (!css.MinWidth.IsPredefined())
+    outerWidth = std::max(outerWidth, css.MinWidth.ResolvePercent(cbWidth) + extra);
+  return outerWidth;
+}
+
+}  // namespace
+
 float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
                                      const TLumoraContainingBlock& cb,
                                      TLumoraFormattingContext& fc) {
@@ -374,10 +400,12 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
     measured.OuterWidth = item.GetOuterWidth();
     if (autoWidth) item.KeepMeasure(pass, edges.Right, available.SizeMode, measured);
   }
-  const float measure = measured.Result;
+  const float measure = autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value)
+                                  : measured.Result;
   if (autoWidth && measure < measured.OuterWidth) {
     TLumoraContainingBlock exact;
-    cb.WithWidth(exact, measure - item.OutlineWidth(), smExactWidth);
+    // An exact width stands for the css width, border-box or content-box.
+    cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
     item.Layout(edges.Left, top, exact, &fc, false);
   } else if (known) {
     item.Layout(edges.Left, top, available, &fc, false);

@@ -56,6 +56,12 @@ void MoveBox(TLumoraRenderItem& box, float dx, float dy, TLumoraFormattingContex
   if (dy != 0) fc.ShiftFloats(dy, &box);
 }
 
+// Whether the box's min-height or max-height would move a content height.
+bool HeightLimitChanges(const TLumoraContainingBlock& cb, float height) {
+  return (cb.MaxHeight.Kind != cbNone && height > cb.MaxHeight.Value) ||
+         (cb.MinHeight.Kind != cbNone && height < cb.MinHeight.Value);
+}
+
 }  // namespace
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlockContext::Init() {
@@ -189,6 +195,10 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0 &&
       Element->GetCss().Display != TLumoraDisplay::TableCell) {
     Pos.Height = cb.Height.Value;
+  } else if (CanCollapseBottomMargin() && HeightLimitChanges(cb, curY)) {
+    // A min- or max-height that sets the box's height cuts the last child's
+    // bottom margin off: it neither leaves the box nor adds to it.
+    Pos.Height = curY;
   } else if (CanCollapseBottomMargin()) {
     Pos.Height = curY;
     TMarginSet bottom = pending;

@@ -47,6 +47,9 @@ class TLumoraRenderImage : public TLumoraRenderItem {
                  bool secondPass) override;
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   const char* ClassName() const override { return "RenderImage"; }
+  // An image has no text to lend a baseline: on a line its bottom margin
+  // edge sits on the baseline.
+  float GetLastBaseline() override { return GetOuterHeight(); }
   // The css max-height in px against the parent's height, or the intrinsic
   // height when that height is 0.
   float GetMaxHeight(float intrinsicHeight, float parentHeight) const;

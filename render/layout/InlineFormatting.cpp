@@ -246,6 +246,8 @@ void TLumoraRenderInlineContext::NewLine(TLumoraLineBoxItem& item, float& top,
   LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
                                                        own.LineHeightPx, own.FontMetrics,
                                                        own.TextAlign, QuirksCell));
+  const TLumoraDocument* document = Element->GetDocument();
+  LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
   for (auto& carriedItem : carried) LineBoxes.back()->AddItem(std::move(carriedItem));
 }
 

@@ -79,6 +79,10 @@ class TLumoraLineBox {
   // A table cell in a quirks-mode document: empty lines and lines of
   // atomic boxes only take less height.
   bool QuirksCell;
+  // A document in no-quirks mode: every line is as tall as the line-height
+  // boxes of its strut and inline elements and its atomic boxes reach. Lines
+  // of other documents take less height where text is missing or smaller.
+  bool StandardsMode = false;
 
  private:
   void UndoPreviousFinish();

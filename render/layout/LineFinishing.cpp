@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -251,9 +252,13 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   float lineHeight = lineHeightSet ? LineHeightPx : 0.0f;
   bool hasPlain = false;
   // The line-height boxes of the line's own strut and of its inline
-  // elements: a line holding a shifted element is as tall as they reach.
+  // elements: a line holding a shifted element, and every line of a
+  // no-quirks document, is as tall as they reach.
   bool hasShifted = false;
-  float strutTop = 0, strutBottom = 0;
+  // A line height below the font's height can leave the baseline outside
+  // the strut, so the strut starts from its own edges.
+  float strutTop = std::numeric_limits<float>::max();
+  float strutBottom = std::numeric_limits<float>::lowest();
   AddLineHeightBox(0, FontMetrics, LineHeightPx, strutTop, strutBottom);
   for (size_t i = 0; i < count; ++i) {
     TLumoraLineBoxItem& item = *Items[i];
@@ -324,13 +329,8 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           placed = true;
           break;
         case TLumoraVerticalAlign::Middle:
-          if (element.IsReplaced()) {
-            const float borderBox =
-                outerHeight - renderItem.Margins.Top - renderItem.Margins.Bottom;
-            pos.Y = offset - halfXHeight - borderBox * 0.5f + topInset - renderItem.Margins.Top;
-          } else {
-            pos.Y = offset - halfXHeight - outerHeight * 0.5f + topInset;
-          }
+          // The margin box's middle, images' too, goes half the x-height up.
+          pos.Y = offset - halfXHeight - outerHeight * 0.5f + topInset;
           placed = true;
           break;
         case TLumoraVerticalAlign::TextBottom:
@@ -373,11 +373,12 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   // Height and baseline; toBaseline is the distance from the line's top
   // down to its baseline.
   float toBaseline = 0;
-  if (hasShifted) {
+  if (hasShifted || StandardsMode) {
     // The line-height boxes of the line and its elements and the margin boxes of
     // its atomic boxes, all against one baseline.
-    const float top = std::min(strutTop, boxes.Top);
-    const float bottom = std::max(strutBottom, boxes.Bottom);
+    const bool hasBoxes = boxes.Count > 0;
+    const float top = hasBoxes ? std::min(strutTop, boxes.Top) : strutTop;
+    const float bottom = hasBoxes ? std::max(strutBottom, boxes.Bottom) : strutBottom;
     Height = bottom - top;
     toBaseline = -top;
     Baseline = bottom;

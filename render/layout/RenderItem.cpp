@@ -16,11 +16,6 @@ bool IsTableInternal(TLumoraDisplay display) {
   return display >= TLumoraDisplay::TableCell && display <= TLumoraDisplay::TableRowGroup;
 }
 
-bool ClipsOverflow(TLumoraCssOverflow overflow) {
-  return overflow == TLumoraCssOverflow::Hidden || overflow == TLumoraCssOverflow::Scroll ||
-         overflow == TLumoraCssOverflow::Auto;
-}
-
 bool IsRowDirection(TLumoraFlexDirection direction) {
   return direction == TLumoraFlexDirection::Row || direction == TLumoraFlexDirection::RowReverse;
 }
@@ -342,18 +337,20 @@ float TLumoraRenderItem::GetContentOffsetBottom() const {
   return Padding.Bottom + Borders.Bottom;
 }
 
+// A box that starts a formatting context of its own (an inline-block, a table
+// cell, a flow-root) keeps its children's margins inside it.
 bool TLumoraRenderItem::CanCollapseTopMargin() const {
   if (!Element || !Parent || Borders.Top != 0 || Padding.Top != 0 || Margins.Top < 0) return false;
   if (!Element->InNormalFlow() || Element->IsFloated()) return false;
   if (IsInFlexContainer() || IsInGridContainer()) return false;
-  return !ClipsOverflow(Element->GetCss().Overflow);
+  return !Element->IsBlockFormattingContext();
 }
 
 bool TLumoraRenderItem::CanCollapseBottomMargin() const {
   if (!Element || !Parent || Borders.Bottom != 0 || Padding.Bottom != 0 || Margins.Bottom < 0)
     return false;
   if (!Element->InNormalFlow() || Element->IsFloated()) return false;
-  return !ClipsOverflow(Element->GetCss().Overflow);
+  return !Element->IsBlockFormattingContext();
 }
 
 bool TLumoraRenderItem::IsInFlexContainer() const {

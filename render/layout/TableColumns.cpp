@@ -34,6 +34,36 @@ float SumOfWidths(const TLumoraTableColumnList& columns) {
   return total;
 }
 
+// The width a table sized to its content takes when it holds percentage
+// columns, at most the available width: wide enough that each percentage
+// column's content fits its share of the table, and the other columns' content
+// fits the share left to them. Percentages beyond 100 in all count as the
+// rest up to 100, and a column left with none counts as one without. Without
+// percentage columns the available width is returned.
+float WidthForPercentColumns(const TLumoraTableColumnList& columns, float available) {
+  float minSum = 0, maxSum = 0, percentNeed = 0, otherMax = 0, remaining = 100;
+  bool anyPercent = false;
+  for (const TLumoraTableColumn& column : columns) {
+    minSum += column.MinWidth;
+    maxSum += column.MaxWidth;
+    const bool isPercent = IsPercent(column.CssWidth);
+    anyPercent = anyPercent || isPercent;
+    const float percent = isPercent ? std::clamp(column.CssWidth.Value(), 0.0f, remaining) : 0;
+    if (!(percent > 0)) {
+      otherMax += column.MaxWidth;
+      continue;
+    }
+    percentNeed = std::max(percentNeed, column.MaxWidth * 100 / percent);
+    remaining -= percent;
+  }
+  if (!anyPercent) return available;
+  // Content outside the percentage columns with no share left to hold it
+  // takes all the room there is.
+  if (otherMax > 0 && !(remaining > 0)) return available;
+  const float otherNeed = otherMax > 0 ? otherMax * 100 / remaining : 0;
+  return std::min(available, std::max({minSum, maxSum, percentNeed, otherNeed}));
+}
+
 // The fields of a column or row record that placement reads and writes, so
 // columns and rows share one placement.
 template <typename Track>
@@ -145,6 +175,9 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
     return minWidth;
   }
 
+  // Percentages resolve against the table's own width, which content decides
+  // when the table's width is auto.
+  if (shrinkToFit) available = WidthForPercentColumns(Columns, available);
   float autoMin = 0, autoMax = 0;
   for (TLumoraTableColumn& column : Columns) {
     minWidth += column.MinWidth;

@@ -517,7 +517,8 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const int32_t lastRow =
           static_cast<int32_t>(std::min<int64_t>(int64_t{r} + cell.RowSpan - 1, grid.RowCount - 1));
       if (lastRow == r) continue;
-      float spanned = 0;
+      // The spacing between the spanned rows is part of the cell's height.
+      float spanned = static_cast<float>(lastRow - r) * BorderSpacingY;
       for (int32_t k = r; k <= lastRow; ++k) spanned += grid.Rows[k].Height;
       const float outer = cell.Item->GetOuterHeight();
       if (outer > spanned) grid.Rows[lastRow].Height += outer - spanned;
@@ -576,6 +577,20 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
   }
   grid.BottomCaptionsHeight = capBottom;
   return capBottom;
+}
+
+float TLumoraRenderTable::GetFirstBaseline() {
+  if (!Grid || Grid->Cells.empty()) return TLumoraRenderItem::GetFirstBaseline();
+  bool found = false;
+  float baseline = 0;
+  for (const TLumoraTableCell& cell : Grid->Cells[0]) {
+    if (!cell.Item) continue;
+    // Cells are placed in the table's content box.
+    const float marginTop = cell.Item->Pos.Y - cell.Item->ContentOffsetY();
+    baseline = std::max(baseline, marginTop + cell.Item->GetFirstBaseline());
+    found = true;
+  }
+  return found ? ContentOffsetY() + baseline : TLumoraRenderItem::GetFirstBaseline();
 }
 
 void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {

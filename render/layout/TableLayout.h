@@ -34,6 +34,10 @@ class TLumoraRenderTable : public TLumoraRenderItem {
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   float GetDrawTopInset() const override;
   float GetDrawBottomInset() const override;
+  // A table's baseline is its first row's: the lowest first baseline of the
+  // cells there, from the table's margin-box top.
+  float GetFirstBaseline() override;
+  float GetLastBaseline() override { return GetFirstBaseline(); }
   const char* ClassName() const override { return "RenderTable"; }
 
   // Null until Init.

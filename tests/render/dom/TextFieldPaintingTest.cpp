@@ -40,8 +40,11 @@ class TFieldCanvas : public TRecordingCanvas {
 };
 
 // Inputs without a type lose their padding here, so that their numbers stay
-// round; typed ones keep the master sheet's.
-constexpr const char* kPlainInputCss = "input:not([type]){padding:0}";
+// round; typed ones keep the master sheet's. Fields are aligned to the top
+// of their line, so that they start at the page's top whatever room the
+// line's strut takes above the master sheet's middle alignment.
+constexpr const char* kPlainInputCss =
+    "input:not([type]){padding:0} input,textarea{vertical-align:top}";
 
 // A page holding one field with id "f", laid out on the native container.
 class TFieldFrame {

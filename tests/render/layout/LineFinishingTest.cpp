@@ -394,6 +394,69 @@ TEST(LineFinishingTest, ALineGrowsToHoldBoxesAlignedAgainstTheParentsFont) {
   }
 }
 
+TEST(LineFinishingTest, ALineOfAtomsAlignedAgainstItsFontKeepsItsOwnLineHeightBox) {
+  // A 16 px line of a no-quirks document without text, line-height normal:
+  // its own line-height box reaches 16 above the baseline and 4 below, and
+  // still counts.
+  struct TCase {
+    TLumoraVerticalAlign Align;
+    float AtomHeight;
+    float Height;
+    float AtomY;
+  };
+  const TCase cases[] = {
+      {TLumoraVerticalAlign::TextTop, 10, 20, 0},      // from 16 above to 6 above
+      {TLumoraVerticalAlign::TextBottom, 10, 20, 10},  // from 6 above to 4 below
+      {TLumoraVerticalAlign::Middle, 10, 20, 7},       // centred 4 above
+      {TLumoraVerticalAlign::TextTop, 30, 30, 0},      // reaches 14 below
+      {TLumoraVerticalAlign::TextBottom, 30, 30, 0},   // reaches 26 above
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Align));
+    TLineContent content;
+    auto line = TLineContent::NewLine(0, 300);
+    line->StandardsMode = true;
+    TLumoraRenderItem& atom = content.Atom(10, c.AtomHeight, c.Align);
+    line->AddItem(TLineContent::Plain(atom));
+    line->Finish(true, kBlock);
+    EXPECT_EQ(line->Height, c.Height);
+    EXPECT_EQ(atom.Pos.Y, c.AtomY);
+  }
+}
+
+TEST(LineFinishingTest, ALineOfANoQuirksDocumentHoldsItsStrut) {
+  // The line's 16 px font reaches 16 above the baseline and 4 below.
+  TLineContent content;
+  auto boxOnly = TLineContent::NewLine(0, 300);
+  boxOnly->StandardsMode = true;
+  TLumoraRenderItem& atom = content.Atom(10, 40);
+  boxOnly->AddItem(TLineContent::Plain(atom));
+  boxOnly->Finish(true, kBlock);
+  EXPECT_EQ(boxOnly->Height, 44);  // the font's descent stays below the box
+  EXPECT_EQ(atom.Pos.Y, 0);
+
+  // 8 px text in a span: the line keeps the height of its own font.
+  auto smallText = TLineContent::NewLine(0, 300);
+  smallText->StandardsMode = true;
+  TLumoraRenderInline& span = content.Span();
+  TLineContent::Element(span).GetCssForWrite().FontMetrics = testing::FakeFontMetrics(8);
+  TLineContent::Element(span).GetCssForWrite().LineHeightPx = 10;
+  smallText->AddItem(TLineContent::Start(span));
+  TLumoraRenderItem& word = content.Word(20, 8);
+  smallText->AddItem(TLineContent::Plain(word));
+  smallText->AddItem(TLineContent::End(span));
+  smallText->Finish(true, kBlock);
+  EXPECT_EQ(smallText->Height, 20);
+  EXPECT_EQ(word.Pos.Y, 8);  // its baseline on the line's, 16 down
+
+  // Without the mode the line is as tall as what it holds.
+  auto quirks = TLineContent::NewLine(0, 300);
+  TLumoraRenderItem& other = content.Atom(10, 40);
+  quirks->AddItem(TLineContent::Plain(other));
+  quirks->Finish(true, kBlock);
+  EXPECT_EQ(quirks->Height, 40);
+}
+
 TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
   for (auto align :
        {TLumoraTextAlign::Right, TLumoraTextAlign::Center, TLumoraTextAlign::Justify}) {
