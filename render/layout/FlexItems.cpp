@@ -94,8 +94,8 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
 bool TLumoraItemMeasures::DependsOnRoom(const TLumoraRenderItem& item,
                                         const TLumoraFormattingContext* fc) {
   StartPass(fc);
-  if (const auto known = RoomReaders.find(&item); known != RoomReaders.end())
-    return known->second;
+  TRoomReader* known = Pass != 0 ? &RecordOf(RoomReaders, item) : nullptr;
+  if (known && known->Known) return known->Reads;
   // Without recursion: the subtree may be as deep as the layout allows.
   bool reads = false;
   std::vector<const TLumoraRenderItem*> pending{&item};
@@ -106,17 +106,12 @@ bool TLumoraItemMeasures::DependsOnRoom(const TLumoraRenderItem& item,
     for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children)
       pending.push_back(child.get());
   }
-  RoomReaders[&item] = reads;
+  if (known) *known = {Pass, true, reads};
   return reads;
 }
 
 void TLumoraItemMeasures::StartPass(const TLumoraFormattingContext* fc) {
-  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
-  if (pass == Pass) return;
-  Slots.clear();
-  ContentWidths.clear();
-  RoomReaders.clear();
-  Pass = pass;
+  Pass = fc ? fc->GetLayoutPass() : 0;
 }
 
 float TLumoraItemMeasures::MaxContentWidth(TLumoraRenderItem& item,
@@ -136,14 +131,14 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   StartPass(fc);
   item.CalcOutlines(0);
   if (Pass != 0) {
-    const TContentWidths& known = ContentWidths[&item];
+    const TContentWidths& known = RecordOf(ContentWidths, item);
     if (most ? known.HasMost : known.HasLeast) return most ? known.Most : known.Least;
   }
   // Max-content in room no line wraps in; min-content in none at all.
   TLumoraContainingBlock room;
   cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(), smMeasuring);
   const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
-  TContentWidths& widths = ContentWidths[&item];
+  TContentWidths& widths = RecordOf(ContentWidths, item);
   if (most) {
     widths.Most = box.OuterWidth;
     widths.HasMost = true;
@@ -162,7 +157,7 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   // A box sharing its container's formatting context may place floats
   // there, which a restored measure would not repeat.
   const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
-  TSlot* slot = keep ? &Slots[&item] : nullptr;
+  TSlot* slot = keep ? &RecordOf(Slots, item) : nullptr;
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
       if (!SameBlock(entry.Block, cb)) continue;

@@ -57,13 +57,20 @@ class TLumoraItemMeasures {
   bool DependsOnRoom(const TLumoraRenderItem& item, const TLumoraFormattingContext* fc);
 
  private:
+  // Records are kept from pass to pass and cleared when a new pass first
+  // reads them: freeing them all at once at the start of every pass made
+  // the allocator hand memory back to the system at every level of a nest.
   struct TContentWidths {
+    uint64_t Pass = 0;
     float Most = 0, Least = 0;
     bool HasMost = false, HasLeast = false;
+    void Clear() { *this = TContentWidths(); }
   };
-  void StartPass(const TLumoraFormattingContext* fc);
-  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
-                     TLumoraFormattingContext* fc, bool most);
+  struct TRoomReader {
+    uint64_t Pass = 0;
+    bool Known = false, Reads = false;
+    void Clear() { *this = TRoomReader(); }
+  };
   struct TEntry {
     TLumoraContainingBlock Block;
     TLumoraMargins Margins, Padding, Borders;
@@ -71,13 +78,33 @@ class TLumoraItemMeasures {
     float Result = 0, FirstBaseline = 0, LastBaseline = 0;
   };
   struct TSlot {
+    uint64_t Pass = 0;
     std::vector<TEntry> Entries;
     size_t Next = 0;  // the entry a new measure replaces once all are used
+    void Clear() {
+      Entries.clear();
+      Next = 0;
+    }
   };
+  template <class TRecord>
+  using TRecords = std::unordered_map<const TLumoraRenderItem*, TRecord>;
+  // The item's record for the current pass.
+  template <class TRecord>
+  TRecord& RecordOf(TRecords<TRecord>& records, const TLumoraRenderItem& item) {
+    TRecord& record = records[&item];
+    if (record.Pass != Pass) {
+      record.Clear();
+      record.Pass = Pass;
+    }
+    return record;
+  }
+  void StartPass(const TLumoraFormattingContext* fc);
+  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc, bool most);
   uint64_t Pass = 0;
-  std::unordered_map<const TLumoraRenderItem*, TSlot> Slots;
-  std::unordered_map<const TLumoraRenderItem*, TContentWidths> ContentWidths;
-  std::unordered_map<const TLumoraRenderItem*, bool> RoomReaders;
+  TRecords<TSlot> Slots;
+  TRecords<TContentWidths> ContentWidths;
+  TRecords<TRoomReader> RoomReaders;
 };
 
 class TLumoraFlexItem {
