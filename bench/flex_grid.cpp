@@ -2,7 +2,8 @@
 // container of 10,000 items, a 100 x 100 grid, and nests of flex containers
 // (row, padded row, column) and of grids (start-justified, padded) 20 and
 // 30 deep, which must not cost a layout per path through the nest, and
-// padded grids 100 and 500 deep, whose cost must grow with the depth alone.
+// padded flex containers and grids 100 and 500 deep, whose cost must grow
+// with the depth alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,13 +66,19 @@ void BM_FlexColumnNest(benchmark::State& state) {
 void BM_GridNest(benchmark::State& state) { Nest(state, "display:grid; justify-items:start"); }
 void BM_GridPaddedNest(benchmark::State& state) { Nest(state, "display:grid; padding-left:1px"); }
 BENCHMARK(BM_FlexRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlexPaddedRowNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlexPaddedRowNest)->Arg(20)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexColumnNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaddedNest)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 // Padding on every side gives every level its own widths and heights, as
 // far down as the element nesting bound allows.
 void BM_GridBoxedNest(benchmark::State& state) { Nest(state, "display:grid; padding:2px"); }
+void BM_FlexBoxedNest(benchmark::State& state) { Nest(state, "display:flex; padding:2px"); }
+void BM_FlexColumnBoxedNest(benchmark::State& state) {
+  Nest(state, "display:flex; flex-direction:column; padding:2px");
+}
 BENCHMARK(BM_GridBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlexBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlexColumnBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,8 +104,8 @@ float TLumoraRenderFlex::Baseline(bool first) {
     if (row && line.FirstBaseline.Kind != 0)
       return ContentOffsetY() + line.CrossStart + line.FirstBaseline.OffsetFromTop(line.CrossSize);
     if (!line.Items.empty()) {
-      TLumoraRenderItem& child = *line.Items.front()->Item;
-      return ContentOffsetY() + (first ? child.GetFirstBaseline() : child.GetLastBaseline());
+      TLumoraFlexItem& item = *line.Items.front();
+      return ContentOffsetY() + (first ? item.FirstBaseline() : item.LastBaseline());
     }
   }
   return GetOuterHeight();
@@ -134,6 +134,7 @@ TLumoraFlexLineList TLumoraRenderFlex::CollectLines(const TLumoraContainingBlock
     else
       item = std::make_unique<TLumoraFlexItemColumn>(child.get());
     item->Measures = &Measures;
+    item->SizesOnly = cb.SizeMode & smSizesOnly;
     // A line break only ends a line; it is never laid out.
     if (!child->Element || !child->Element->IsBreak()) item->Prepare(cb, fc, flex.AlignItems);
     item->Index = static_cast<int32_t>(items.size());

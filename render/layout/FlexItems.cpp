@@ -1,6 +1,9 @@
 #include "render/layout/FlexItems.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "render/dom/Element.h"
 #include "render/layout/FlexLines.h"
@@ -27,8 +30,10 @@ constexpr size_t kMeasuresPerBox = 64;
 // pixel.
 constexpr float kMaxContentRoom = 100000;
 
+// A limit that is not set carries a value nothing reads.
 bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
-  return a.Kind == b.Kind && (a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value)));
+  return a.Kind == b.Kind && (a.Kind == cbNone || a.Value == b.Value ||
+                              (std::isnan(a.Value) && std::isnan(b.Value)));
 }
 
 bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b) {
@@ -52,16 +57,61 @@ int32_t BasisKeyword(const TLumoraCssLength& basis) {
   return basis.Value() < 0 ? BasisAuto : -1;
 }
 
+bool HasPercent(const TLumoraCssLength& length) {
+  return !length.IsPredefined() && (length.Units() == cssUnitsPercentage ||
+                                    (length.Units() == cssUnitsCalc && length.Percent() != 0));
+}
+
+// A box whose layout reads the width of its containing block: a length in
+// percentages of it, columns sized against it, or an out-of-flow box,
+// which may take all of it.
+bool ReadsRoom(const TLumoraRenderItem& box) {
+  switch (box.Kind) {
+    case TLumoraRenderItemKind::Table:
+    case TLumoraRenderItemKind::TablePart:
+    case TLumoraRenderItemKind::TableRow:
+    case TLumoraRenderItemKind::Grid:
+      return true;
+    default:
+      break;
+  }
+  if (!box.Element) return false;
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  if (css.Position == TLumoraCssPosition::Absolute || css.Position == TLumoraCssPosition::Fixed)
+    return true;
+  for (const TLumoraCssLength* length :
+       {&css.Width, &css.MinWidth, &css.MaxWidth, &css.Flex().Basis, &css.TextIndent,
+        &css.MarginLeft, &css.MarginRight, &css.PaddingLeft, &css.PaddingRight, &css.Left,
+        &css.Right})
+    if (HasPercent(*length)) return true;
+  return false;
+}
+
 }  // namespace
 
 // --- Measures ---
 
+bool TLumoraItemMeasures::DependsOnRoom(const TLumoraRenderItem& item,
+                                        const TLumoraFormattingContext* fc) {
+  StartPass(fc);
+  TRoomReader* known = Pass != 0 ? &RecordOf(RoomReaders, item) : nullptr;
+  if (known && known->Known) return known->Reads;
+  // Without recursion: the subtree may be as deep as the layout allows.
+  bool reads = false;
+  std::vector<const TLumoraRenderItem*> pending{&item};
+  while (!pending.empty() && !reads) {
+    const TLumoraRenderItem* box = pending.back();
+    pending.pop_back();
+    reads = ReadsRoom(*box);
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children)
+      pending.push_back(child.get());
+  }
+  if (known) *known = {Pass, true, reads};
+  return reads;
+}
+
 void TLumoraItemMeasures::StartPass(const TLumoraFormattingContext* fc) {
-  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
-  if (pass == Pass) return;
-  Slots.clear();
-  ContentWidths.clear();
-  Pass = pass;
+  Pass = fc ? fc->GetLayoutPass() : 0;
 }
 
 float TLumoraItemMeasures::MaxContentWidth(TLumoraRenderItem& item,
@@ -81,14 +131,14 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   StartPass(fc);
   item.CalcOutlines(0);
   if (Pass != 0) {
-    const TContentWidths& known = ContentWidths[&item];
+    const TContentWidths& known = RecordOf(ContentWidths, item);
     if (most ? known.HasMost : known.HasLeast) return most ? known.Most : known.Least;
   }
   // Max-content in room no line wraps in; min-content in none at all.
   TLumoraContainingBlock room;
   cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(), smMeasuring);
   const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
-  TContentWidths& widths = ContentWidths[&item];
+  TContentWidths& widths = RecordOf(ContentWidths, item);
   if (most) {
     widths.Most = box.OuterWidth;
     widths.HasMost = true;
@@ -107,7 +157,7 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   // A box sharing its container's formatting context may place floats
   // there, which a restored measure would not repeat.
   const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
-  TSlot* slot = keep ? &Slots[&item] : nullptr;
+  TSlot* slot = keep ? &RecordOf(Slots, item) : nullptr;
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
       if (!SameBlock(entry.Block, cb)) continue;
@@ -116,12 +166,15 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
       item.Borders = entry.Borders;
       item.Pos = {x + item.ContentOffsetX(), y + item.ContentOffsetY(), entry.Width, entry.Height};
       item.MaxContentWidth = entry.MaxContentWidth;
-      return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight()};
+      return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight(), entry.FirstBaseline,
+              entry.LastBaseline};
     }
   }
   TLumoraContainingBlock sizesOnly = cb;
   sizesOnly.SizeMode |= smSizesOnly;
   const float result = item.Layout(x, y, sizesOnly, fc, false);
+  const float firstBaseline = item.GetFirstBaseline();
+  const float lastBaseline = item.GetLastBaseline();
   if (slot) {
     TEntry entry{cb,
                  item.Margins,
@@ -130,7 +183,9 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
                  item.Pos.Width,
                  item.Pos.Height,
                  item.MaxContentWidth,
-                 result};
+                 result,
+                 firstBaseline,
+                 lastBaseline};
     if (slot->Entries.size() < kMeasuresPerBox) {
       slot->Entries.push_back(entry);
     } else {
@@ -138,7 +193,7 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
       slot->Next = (slot->Next + 1) % kMeasuresPerBox;
     }
   }
-  return {result, item.GetOuterWidth(), item.GetOuterHeight()};
+  return {result, item.GetOuterWidth(), item.GetOuterHeight(), firstBaseline, lastBaseline};
 }
 
 // --- Shared steps ---
@@ -173,10 +228,56 @@ float TLumoraFlexItem::HorizontalOutlines() const { return HorizontalOutlinesOf(
 float TLumoraFlexItem::VerticalOutlines() const { return VerticalOutlinesOf(*Item); }
 
 TLumoraMeasuredBox TLumoraFlexItem::MeasureBox(const TLumoraContainingBlock& cb,
-                                               TLumoraFormattingContext* fc) {
-  if (Measures) return Measures->Measure(*Item, 0, 0, cb, fc);
-  const float result = Item->Layout(0, 0, cb, fc, false);
-  return {result, Item->GetOuterWidth(), Item->GetOuterHeight()};
+                                               TLumoraFormattingContext* fc, float x, float y) {
+  if (!Measures) {
+    Restored = false;
+    const float result = Item->Layout(x, y, cb, fc, false);
+    return {result, Item->GetOuterWidth(), Item->GetOuterHeight(), 0, 0};
+  }
+  // Less room than none changes only lengths in percentages of it; where
+  // the subtree holds none, the measure in no room serves. Nested
+  // containers would otherwise give every level below a negative width
+  // of its own to measure at.
+  TLumoraContainingBlock room = cb;
+  if ((cb.SizeMode & smMeasuring) && !(cb.SizeMode & smExactWidth)) {
+    Item->CalcOutlines(0);
+    if (cb.Width.Value < Item->OutlineWidth() && !Measures->DependsOnRoom(*Item, fc))
+      cb.WithWidth(room, Item->OutlineWidth(), cb.SizeMode);
+  }
+  Measured = Measures->Measure(*Item, x, y, room, fc);
+  Restored = true;
+  return Measured;
+}
+
+void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
+                             TLumoraFormattingContext* fc, bool laidOutAgain) {
+  if (SizesOnly || laidOutAgain) {
+    MeasureBox(cb, fc, x, y);
+    return;
+  }
+  Restored = false;
+  Item->Layout(x, y, cb, fc, false);
+}
+
+float TLumoraFlexItem::MinContentWidth(const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext* fc) {
+  // The narrowest the box gets: laid out with no room beyond its outlines.
+  const float room = Item->OutlineWidth();
+  Item->CalcOutlines(0);
+  // The container's measures keep it for the pass; outlines in percentages
+  // of the container's width make the room depend on that width.
+  if (Measures && Item->OutlineWidth() == room) return Measures->MinContentWidth(*Item, cb, fc);
+  TLumoraContainingBlock narrow;
+  cb.WithWidth(narrow, room, smMeasuring);
+  return MeasureBox(narrow, fc).Result;
+}
+
+float TLumoraFlexItem::FirstBaseline() {
+  return Restored ? Measured.FirstBaseline : Item->GetFirstBaseline();
+}
+
+float TLumoraFlexItem::LastBaseline() {
+  return Restored ? Measured.LastBaseline : Item->GetLastBaseline();
 }
 
 void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
@@ -293,14 +394,11 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
 
   const float outlines = HorizontalOutlines();
   const float base = cb.RenderWidth.Value;
-  // The narrowest the box gets: laid out with no room beyond its outlines.
   bool measured = false;
   float contentMinimum = 0;
   auto measureMinimum = [&] {
     if (!measured) {
-      TLumoraContainingBlock narrow;
-      cb.WithWidth(narrow, Item->OutlineWidth(), smMeasuring);
-      contentMinimum = MeasureBox(narrow, fc).Result;
+      contentMinimum = MinContentWidth(cb, fc);
       measured = true;
     }
     return contentMinimum;
@@ -350,14 +448,14 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
                        (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, smExactWidth | smExactHeight);
-  Item->Layout(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact,
-               fc, false);
+  LayOut(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact, fc,
+         false);
 }
 
 void TLumoraFlexItemRow::AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock&,
                                        TLumoraFormattingContext*) {
   SetCrossPosition(line.CrossStart + line.FirstBaseline.OffsetFromTop(line.CrossSize) -
-                   Item->GetFirstBaseline());
+                   FirstBaseline());
 }
 
 // --- Column items ---
@@ -455,7 +553,7 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
                        (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, mode);
-  Item->Layout(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);
+  LayOut(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);
 }
 
 void TLumoraFlexItemColumn::AlignBaseline(const TLumoraFlexLine& line,

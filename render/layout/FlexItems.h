@@ -26,6 +26,11 @@ struct TLumoraMeasuredBox {
   float Result = 0;  // what the layout returned
   float OuterWidth = 0;
   float OuterHeight = 0;
+  // As the box's GetFirstBaseline and GetLastBaseline answered after the
+  // layout: a box restored from a measure has a stale subtree to read them
+  // from.
+  float FirstBaseline = 0;
+  float LastBaseline = 0;
 };
 
 // Measures of child boxes kept for one layout pass. Flex and grid
@@ -47,28 +52,59 @@ class TLumoraItemMeasures {
                         TLumoraFormattingContext* fc);
   float MinContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
                         TLumoraFormattingContext* fc);
+  // Whether a box in the item's subtree reads the width of its containing
+  // block (lengths in percentages, tables, grids); asked once per pass.
+  bool DependsOnRoom(const TLumoraRenderItem& item, const TLumoraFormattingContext* fc);
 
  private:
+  // Records are kept from pass to pass and cleared when a new pass first
+  // reads them: freeing them all at once at the start of every pass made
+  // the allocator hand memory back to the system at every level of a nest.
   struct TContentWidths {
+    uint64_t Pass = 0;
     float Most = 0, Least = 0;
     bool HasMost = false, HasLeast = false;
+    void Clear() { *this = TContentWidths(); }
   };
-  void StartPass(const TLumoraFormattingContext* fc);
-  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
-                     TLumoraFormattingContext* fc, bool most);
+  struct TRoomReader {
+    uint64_t Pass = 0;
+    bool Known = false, Reads = false;
+    void Clear() { *this = TRoomReader(); }
+  };
   struct TEntry {
     TLumoraContainingBlock Block;
     TLumoraMargins Margins, Padding, Borders;
     float Width = 0, Height = 0, MaxContentWidth = 0;
-    float Result = 0;
+    float Result = 0, FirstBaseline = 0, LastBaseline = 0;
   };
   struct TSlot {
+    uint64_t Pass = 0;
     std::vector<TEntry> Entries;
     size_t Next = 0;  // the entry a new measure replaces once all are used
+    void Clear() {
+      Entries.clear();
+      Next = 0;
+    }
   };
+  template <class TRecord>
+  using TRecords = std::unordered_map<const TLumoraRenderItem*, TRecord>;
+  // The item's record for the current pass.
+  template <class TRecord>
+  TRecord& RecordOf(TRecords<TRecord>& records, const TLumoraRenderItem& item) {
+    TRecord& record = records[&item];
+    if (record.Pass != Pass) {
+      record.Clear();
+      record.Pass = Pass;
+    }
+    return record;
+  }
+  void StartPass(const TLumoraFormattingContext* fc);
+  float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext* fc, bool most);
   uint64_t Pass = 0;
-  std::unordered_map<const TLumoraRenderItem*, TSlot> Slots;
-  std::unordered_map<const TLumoraRenderItem*, TContentWidths> ContentWidths;
+  TRecords<TSlot> Slots;
+  TRecords<TContentWidths> ContentWidths;
+  TRecords<TRoomReader> RoomReaders;
 };
 
 class TLumoraFlexItem {
@@ -107,7 +143,20 @@ class TLumoraFlexItem {
   bool IsLaidOutAgainByStretch() const;
   // A layout whose caller reads only the box's sizes: through the
   // container's measures when it has them.
-  TLumoraMeasuredBox MeasureBox(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  TLumoraMeasuredBox MeasureBox(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                                float x = 0, float y = 0);
+  // A layout that sets the box's size in its line: for real, or through the
+  // measures when the container is only being measured or the box is laid
+  // out again afterwards.
+  void LayOut(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+              bool laidOutAgain);
+  // The result of a measuring layout with no room beyond the box's
+  // outlines.
+  float MinContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The box's baselines, from its latest measure when that left its
+  // subtree stale.
+  float FirstBaseline();
+  float LastBaseline();
 
   // Outlines on the item's main or cross axis: margins, plus padding and
   // borders unless the box is border-box.
@@ -116,6 +165,9 @@ class TLumoraFlexItem {
 
   TLumoraRenderItem* Item;                  // not owned
   TLumoraItemMeasures* Measures = nullptr;  // the container's, not owned
+  // The container is only being measured: its caller reads its sizes and
+  // lays it out for real afterwards, so no item needs a layout for real.
+  bool SizesOnly = false;
   float BaseSize = 0;
   float MinSize = 0;
   TLumoraDefValue MaxSize;
@@ -132,6 +184,11 @@ class TLumoraFlexItem {
   bool CrossAutoStart = false;
   bool CrossAutoEnd = false;
   TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
+
+ private:
+  // The latest measure, while it is what the box holds.
+  TLumoraMeasuredBox Measured;
+  bool Restored = false;
 };
 
 // Main axis horizontal.

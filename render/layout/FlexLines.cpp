@@ -59,13 +59,10 @@ void TLumoraFlexLine::LayoutRowItems(const TLumoraContainingBlock& cb,
     TLumoraContainingBlock exact;
     cb.WithWidth(exact, item->MainSize - item->HorizontalOutlines(), smExactWidth);
     // An item the cross placement lays out again only needs its size now.
-    if (item->IsLaidOutAgainByStretch())
-      item->MeasureBox(exact, fc);
-    else
-      box.Layout(0, 0, exact, fc, false);
+    item->LayOut(0, 0, exact, fc, item->IsLaidOutAgainByStretch());
     if (item->AlignSelf == TLumoraSelfAlign::Baseline) {
       FirstBaseline.SetValue(0, WrapReverse ? 2 : 1);
-      const float a = -box.GetFirstBaseline();
+      const float a = -item->FirstBaseline();
       const float b = box.GetOuterHeight() + a;
       minA = baselines ? std::min(minA, a) : a;
       maxB = baselines ? std::max(maxB, b) : b;
@@ -90,10 +87,7 @@ void TLumoraFlexLine::LayoutColumnItems(const TLumoraContainingBlock& cb,
     TLumoraContainingBlock exact;
     cb.WithWidthHeight(exact, width - item->HorizontalOutlines(),
                        item->MainSize - item->VerticalOutlines(), smExactWidth | smExactHeight);
-    if (item->IsLaidOutAgainByStretch())
-      item->MeasureBox(exact, fc);
-    else
-      box.Layout(0, 0, exact, fc, false);
+    item->LayOut(0, 0, exact, fc, item->IsLaidOutAgainByStretch());
     MainSize += box.GetOuterHeight();
     CrossSize = std::max(CrossSize, box.GetOuterWidth());
   }

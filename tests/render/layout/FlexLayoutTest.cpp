@@ -367,5 +367,25 @@ TEST(FlexLayoutTest, NestedContainersKeepTheirSizes) {
   }
 }
 
+// A container that is only being measured lays its items out through kept
+// measures, whose subtrees are then stale; the baselines it reads must be
+// those the items had when measured, or the measured heights go wrong.
+TEST(FlexLayoutTest, MeasuredContainersKeepTheirItemsBaselines) {
+  // The row's line is as high as its items' baselines make it: 20.
+  const std::string row =
+      "<div id=r style='display:flex; align-items:baseline'>z z yy "
+      "<div>yy <span style='font-size:32px'></span></div></div>";
+  ASSERT_FLOAT_EQ(LayOut(row)->Content("r").Height, 20);
+  // The column measures the row for the outer container before its layout
+  // for real.
+  for (const char* outer : {"display:flex", "display:grid"}) {
+    auto page = LayOut(std::string("<div style='") + outer +
+                       "'><div id=c style='display:flex; flex-direction:column'>" + row +
+                       "</div></div>");
+    EXPECT_FLOAT_EQ(page->Content("c").Height, 20) << outer;
+    EXPECT_FLOAT_EQ(page->Content("r").Height, 20) << outer;
+  }
+}
+
 }  // namespace
 }  // namespace lumora
