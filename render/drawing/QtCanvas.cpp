@@ -125,6 +125,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   target.Painter = StartPainter(target.Image);
   const qreal scale = qreal(Scale) * target.Ratio;
   target.Matrix = QTransform::fromScale(scale, scale);
+  if (FrameTop != 0) target.Matrix *= QTransform::fromTranslate(0, -qreal(FrameTop));
   ApplyTransform();
   PaintDC = dc;
 }
@@ -158,6 +159,7 @@ void TLumoraQtCanvas::EndTarget() {
 // --- State ---
 
 void TLumoraQtCanvas::SaveState() {
+  ++Touches;
   TTarget& target = *Target;
   if (target.Depth == kMaxCanvasStateDepth) {
     ++target.Overflow;
@@ -186,6 +188,7 @@ void TLumoraQtCanvas::RestoreState() {
 }
 
 QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
+  ++Touches;
   if (!Target->Groups.empty()) {
     const TEntry& group = *Target->Groups.back();
     origin = group.Origin;
@@ -429,6 +432,7 @@ void TLumoraQtCanvas::ComposeGroup(TEntry& group) {
 // --- Offscreen drawing ---
 
 bool TLumoraQtCanvas::BeginOffscreen(int32_t width, int32_t height) {
+  ++Touches;
   if (!ImageSizeAllowed(width, height)) return false;
   auto target = std::make_unique<TTarget>();
   target->Image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
