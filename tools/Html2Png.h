@@ -91,7 +91,8 @@ class THtmlPageRenderer {
   // down, handing each to takeRows with the number of its rows that belong to
   // the picture; stops early when takeRows answers false. Only one frame is
   // held at a time, and the rows are those Paint makes. The later frames walk
-  // only the boxes the first found painting.
+  // only the boxes the first found painting. A page that draws gradients,
+  // images or masks is painted in one frame.
   bool PaintInBands(float height, float scale, int bandRows,
                     const std::function<bool(const QImage& frame, int rows)>& takeRows) {
     const QSize size = PictureSize(height, scale);
@@ -102,6 +103,12 @@ class THtmlPageRenderer {
                                      : top == 0            ? TLumoraRepaint::First
                                                            : TLumoraRepaint::Again;
       PaintFrame(size, scale, top, rows, repaint);
+      // What Qt samples through the transform's inverse comes out exact only
+      // in one frame.
+      if (repaint == TLumoraRepaint::First && Canvas.DrewFrameSensitive()) {
+        PaintFrame(size, scale, 0, size.height(), TLumoraRepaint::Once);
+        return takeRows(Canvas.Image(), size.height());
+      }
       if (!takeRows(Canvas.Image(), std::min(rows, size.height() - top))) return false;
     }
     return true;

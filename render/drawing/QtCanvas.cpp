@@ -113,6 +113,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   while (!SavedTargets.empty()) FreeImage(EndOffscreen());
   EndTarget();
   PaintDC = 0;
+  FrameSensitive = false;
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
   // A frame whose image someone still holds starts on a new one rather than
@@ -349,6 +350,7 @@ void TLumoraQtCanvas::PopOpacity() { PopGroup(); }
 
 void TLumoraQtCanvas::PushMask(TLumoraImageHandle image, float x, float y, float width,
                                float height) {
+  FrameSensitive = true;
   auto entry = std::make_unique<TEntry>();
   const QImage* source = ImagePixels(image);
   if (source && !source->isNull() && width > 0 && height > 0 && AllFinite({x, y, width, height}) &&

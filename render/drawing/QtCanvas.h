@@ -98,6 +98,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // Counts every reach for a painter (each drawing call, clip, layer and
   // transform makes one), each saved state and offscreen drawing.
   std::optional<uint64_t> TouchCount() const override { return Touches; }
+  // Whether the frame so far drew what Qt samples through the inverse of
+  // the transform (gradients, images, masks): a frame top changes that
+  // transform's rounding, so such a picture is exact only painted whole.
+  bool DrewFrameSensitive() const { return FrameSensitive; }
 
   // --- Shapes and borders ---
   void FillRect(float x, float y, float width, float height, const TLumoraWebColor& color) override;
@@ -298,6 +302,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   QRgb Background = 0;  // premultiplied
   int32_t FrameTop = 0;
   mutable uint64_t Touches = 0;
+  bool FrameSensitive = false;
 
   QPainterPath Path;
   bool HasPath = false;

@@ -112,13 +112,14 @@ TEST(PagePainting, ColoursAtProbePoints) {
 
 // A page taller than its bands: text crossing band edges, a translucent
 // box holding text, a clipped box, a float, a positioned box, a shadowed
-// and a rotated word, and a long run of paragraphs below the picture.
-std::string BandedPage() {
+// and a rotated word, and a long run of paragraphs below the picture; the
+// float filled with a gradient when asked.
+std::string BandedPage(bool gradient) {
   std::string page = R"(<!DOCTYPE html><html><head><style>
 body { margin: 4px; font: 15px sans-serif }
 .t { opacity: 0.6; background: #fc8; padding: 3px }
 .c { overflow: hidden; height: 33px; border: 2px solid #36c; border-radius: 9px }
-.f { float: right; width: 60px; height: 70px; background: linear-gradient(#f00, #00f) }
+.f { float: right; width: 60px; height: 70px; background: #c39 }
 .p { position: absolute; left: 200px; top: 61px; width: 80px; height: 30px; background: #0a0 }
 .s { text-shadow: 2px 3px 4px #888; font-size: 26px }
 .r { display: inline-block; transform: rotate(30deg) }
@@ -130,6 +131,7 @@ body { margin: 4px; font: 15px sans-serif }
 line after line after line after line.</div>
 <p class=s>Shadowed <span class=r>turned</span> words</p>
 )";
+  if (gradient) page += "<style>.f { background: linear-gradient(#f00, #00f) }</style>";
   for (int i = 0; i < 60; ++i)
     page += "<p>Paragraph " + std::to_string(i) + " of the tall page, wrapping at the edge.</p>\n";
   return page + "</body></html>";
@@ -153,14 +155,7 @@ QImage PaintedInBands(tintwell::tools::THtmlPageRenderer& page, float height, fl
   return picture;
 }
 
-// Painting the picture in bands of any height gives the rows the whole
-// picture has: the first band notes what paints, the later ones pass over
-// the rest, and text above or below a band is not shaped for it. At a scale
-// the bands are device rows too.
-TEST(PagePainting, BandsGiveTheWholePicturesRows) {
-  tintwell::tools::THtmlPageRenderer page(300, 200, "");
-  page.Load(BandedPage());
-  page.Layout();
+void ExpectBandsGiveTheWholePicture(tintwell::tools::THtmlPageRenderer& page) {
   struct TCase {
     float Height, Scale;
     int BandRows;
@@ -170,6 +165,21 @@ TEST(PagePainting, BandsGiveTheWholePicturesRows) {
     SCOPED_TRACE(std::to_string(c.Scale) + " x, bands of " + std::to_string(c.BandRows));
     const QImage whole = page.Paint(c.Height, c.Scale).copy();
     EXPECT_TRUE(PaintedInBands(page, c.Height, c.Scale, c.BandRows) == whole);
+  }
+}
+
+// Painting the picture in bands of any height gives the rows the whole
+// picture has: the first band notes what paints, the later ones pass over
+// the rest, and text above or below a band is not shaped for it. At a scale
+// the bands are device rows too. A gradient, which Qt would round otherwise
+// in a band, has the page painted whole.
+TEST(PagePainting, BandsGiveTheWholePicturesRows) {
+  for (bool gradient : {false, true}) {
+    SCOPED_TRACE(gradient ? "with a gradient" : "plain");
+    tintwell::tools::THtmlPageRenderer page(300, 200, "");
+    page.Load(BandedPage(gradient));
+    page.Layout();
+    ExpectBandsGiveTheWholePicture(page);
   }
 }
 
