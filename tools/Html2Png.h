@@ -212,19 +212,35 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     page.Load(std::move(html));
     page.Layout();
     const float wanted = height > 0 ? height : page.PictureHeight();
-    // The picture goes to the encoder a band at a time: a tall page's
-    // picture is never held whole beside the page's trees.
+    // The picture goes to the encoder a band at a time, and the encoded
+    // bytes to the file: a tall page's picture and its file are never held
+    // whole beside the page's trees.
     const QSize size = page.PictureSize(wanted, scale);
+    TAtomicFileWriter file;
+    if (!file.Open(parsed.Operands[1], why)) {
+      err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
+      return 1;
+    }
     std::string png;
     lumora::TLumoraPngRowWriter writer(size.width(), size.height(), png);
+    bool written = true;
+    auto flush = [&] {
+      written = written && file.Write(png);
+      png.clear();
+      return written;
+    };
     const int bandRows = int(std::max<int64_t>(1, kHtml2PngFrameBytes / (int64_t(size.width()) * 4)));
     const bool encoded =
         page.PaintInBands(wanted, scale, bandRows,
-                          [&](const QImage& frame, int rows) { return writer.AddRows(frame, rows); }) &&
-        writer.Finish();
+                          [&](const QImage& frame, int rows) {
+                            return writer.AddRows(frame, rows) && flush();
+                          }) &&
+        writer.Finish() && flush();
     page.Document.reset();
-    if (!encoded) why = "the image cannot be encoded";
-    if (!encoded || !WriteFileAtomically(parsed.Operands[1], png, why)) {
+    // A failed write tells why through the commit.
+    const bool saved = encoded || !written ? file.Commit(why) : false;
+    if (written && !encoded) why = "the image cannot be encoded";
+    if (!saved) {
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
       return 1;
     }
