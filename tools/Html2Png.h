@@ -25,18 +25,21 @@
 
 #include "render/dom/Document.h"
 #include "render/drawing/QtCanvas.h"
+#include "render/drawing/QtCanvasPng.h"
 #include "render/foundation/Limits.h"
 #include "render/paint/NativeContainer.h"
 #include "render/svg/SvgCanvasImage.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolPage.h"
-#include "tools/ToolPng.h"
 
 namespace tintwell::tools {
 
 // Pages larger than this are refused.
 inline constexpr std::uintmax_t kMaxHtml2PngInputBytes = 64u * 1024 * 1024;
+// The most bytes of picture painted at once: a tall picture is painted and
+// encoded in bands of rows this size.
+inline constexpr int64_t kHtml2PngFrameBytes = int64_t(4) << 20;
 // The viewport height when the picture takes the document's height.
 inline constexpr float kHtml2PngViewportHeight = 600;
 
@@ -69,22 +72,46 @@ class THtmlPageRenderer {
     const float height = DocumentHeight();
     return std::isfinite(height) && height > 0 ? height : Container.ViewportHeight;
   }
-  // Paints the top of the page, height CSS pixels of it (at least one
-  // device pixel), cut where the picture would pass the image bounds.
-  const QImage& Paint(float height, float scale) {
+  // The picture of the top of the page, height CSS pixels of it, in device
+  // pixels: at least one a side, cut where it would pass the image bounds.
+  QSize PictureSize(float height, float scale) const {
     const int64_t deviceWidth = std::max<int64_t>(1, DevicePixels(Width, scale));
     int64_t deviceHeight = std::max<int64_t>(1, DevicePixels(height, scale));
     deviceHeight =
         std::min({deviceHeight, lumora::kMaxImageSide, lumora::kMaxImagePixels / deviceWidth});
-    Canvas.SetSize(int32_t(deviceWidth), int32_t(deviceHeight), 1);
-    Canvas.SetScale(scale);
-    Canvas.BeginPaint(0);
-    const float cssHeight = float(deviceHeight) / scale;
-    lumora::TLumoraPosition clip;
-    clip.Create(0, 0, Width, cssHeight);
-    Document->Draw(0, 0, clip);
-    Canvas.EndPaint();
+    return QSize(int(deviceWidth), int(deviceHeight));
+  }
+  // Paints that picture whole.
+  const QImage& Paint(float height, float scale) {
+    const QSize size = PictureSize(height, scale);
+    PaintFrame(size, scale, 0, size.height(), lumora::TLumoraRepaint::Once);
     return Canvas.Image();
+  }
+  // Paints the same picture in frames of at most bandRows device rows, top
+  // down, handing each to takeRows with the number of its rows that belong to
+  // the picture; stops early when takeRows answers false. Only one frame is
+  // held at a time, and the rows are those Paint makes. The later frames walk
+  // only the boxes the first found painting. A page that draws gradients,
+  // images or masks is painted in one frame.
+  bool PaintInBands(float height, float scale, int bandRows,
+                    const std::function<bool(const QImage& frame, int rows)>& takeRows) {
+    const QSize size = PictureSize(height, scale);
+    const int rows = std::clamp(bandRows, 1, size.height());
+    for (int top = 0; top < size.height(); top += rows) {
+      using lumora::TLumoraRepaint;
+      const TLumoraRepaint repaint = rows >= size.height() ? TLumoraRepaint::Once
+                                     : top == 0            ? TLumoraRepaint::First
+                                                           : TLumoraRepaint::Again;
+      PaintFrame(size, scale, top, rows, repaint);
+      // What Qt samples through the transform's inverse comes out exact only
+      // in one frame.
+      if (repaint == TLumoraRepaint::First && Canvas.DrewFrameSensitive()) {
+        PaintFrame(size, scale, 0, size.height(), TLumoraRepaint::Once);
+        return takeRows(Canvas.Image(), size.height());
+      }
+      if (!takeRows(Canvas.Image(), std::min(rows, size.height() - top))) return false;
+    }
+    return true;
   }
 
   lumora::TLumoraQtCanvas Canvas;
@@ -92,6 +119,20 @@ class THtmlPageRenderer {
   std::unique_ptr<lumora::TLumoraDocument> Document;
 
  private:
+  // The picture's device rows from top on, rows of them, in the canvas's
+  // frame. Every frame is painted against the whole picture's clip, so that
+  // what reaches it from boxes above or below is the same.
+  void PaintFrame(QSize picture, float scale, int top, int rows, lumora::TLumoraRepaint repaint) {
+    Canvas.SetSize(picture.width(), rows, 1);
+    Canvas.SetFrameTop(top);
+    Canvas.SetScale(scale);
+    Canvas.BeginPaint(0);
+    const float cssHeight = float(picture.height()) / scale;
+    lumora::TLumoraPosition clip;
+    clip.Create(0, 0, Width, cssHeight);
+    Document->Draw(0, 0, clip, repaint);
+    Canvas.EndPaint();
+  }
   static int64_t DevicePixels(float css, float scale) {
     const double pixels = std::ceil(double(css) * scale);
     if (!(pixels > 0)) return 0;
@@ -171,15 +212,39 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     page.Load(std::move(html));
     page.Layout();
     const float wanted = height > 0 ? height : page.PictureHeight();
-    const QImage& image = page.Paint(wanted, scale);
-    // The picture is all that is left to write: the page's trees go first,
-    // so that they and the encoded file are not held at once.
-    page.Document.reset();
-    if (!WritePngAtomically(image, parsed.Operands[1], why)) {
+    // The picture goes to the encoder a band at a time, and the encoded
+    // bytes to the file: a tall page's picture and its file are never held
+    // whole beside the page's trees.
+    const QSize size = page.PictureSize(wanted, scale);
+    TAtomicFileWriter file;
+    if (!file.Open(parsed.Operands[1], why)) {
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
       return 1;
     }
-    err += Html2PngCutNotice(width, wanted, scale, image.width(), image.height());
+    std::string png;
+    lumora::TLumoraPngRowWriter writer(size.width(), size.height(), png);
+    bool written = true;
+    auto flush = [&] {
+      written = written && file.Write(png);
+      png.clear();
+      return written;
+    };
+    const int bandRows = int(std::max<int64_t>(1, kHtml2PngFrameBytes / (int64_t(size.width()) * 4)));
+    const bool encoded =
+        page.PaintInBands(wanted, scale, bandRows,
+                          [&](const QImage& frame, int rows) {
+                            return writer.AddRows(frame, rows) && flush();
+                          }) &&
+        writer.Finish() && flush();
+    page.Document.reset();
+    // A failed write tells why through the commit.
+    const bool saved = encoded || !written ? file.Commit(why) : false;
+    if (written && !encoded) why = "the image cannot be encoded";
+    if (!saved) {
+      err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
+      return 1;
+    }
+    err += Html2PngCutNotice(width, wanted, scale, size.width(), size.height());
   } catch (const std::exception& failure) {
     err = "html2png: cannot render " + path + ": " + failure.what() + "\n";
     return 1;

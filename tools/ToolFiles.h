@@ -179,61 +179,97 @@ inline bool WriteWhole(int handle, std::string_view bytes) {
 
 }  // namespace detail
 
-// Writes bytes to path through a new file beside it that is renamed over it,
-// so no reader sees half a file and a failed write leaves the old one whole.
-// Only a regular file or a new name is written: a FIFO, a device or a folder
-// is refused (and never opened, so nothing blocks). A link is followed to the
-// file it names. An existing file keeps its permissions.
-inline bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why) {
-  why.clear();
-  if (path.empty()) {
-    why = "no file name";
-    return false;
-  }
-  std::string target = path;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
+// A file written through a new file beside it that is renamed over it on
+// Commit, so no reader sees half a file and a failed write leaves the old one
+// whole; bytes may be written in pieces as they are made. Only a regular file
+// or a new name is written: a FIFO, a device or a folder is refused (and
+// never opened, so nothing blocks). A link is followed to the file it names.
+// An existing file keeps its permissions. Without a Commit the new file is
+// removed.
+class TAtomicFileWriter {
+ public:
+  // False, with the reason in why, when the file cannot be started.
+  bool Open(const std::string& path, std::string& why) {
+    why.clear();
+    if (path.empty()) {
+      why = "no file name";
+      return false;
     }
+    Target = path;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      if (char* real = realpath(path.c_str(), nullptr)) {
+        Target = real;
+        std::free(real);
+      }
+    }
+    if (stat(Target.c_str(), &info) == 0) {
+      why = FileKindReason(info.st_mode);
+      if (!why.empty()) return false;
+      KeptMode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+      why = SystemReason(errno);
+      return false;
+    }
+    for (int attempt = 0; Handle < 0 && attempt < 100; ++attempt) {
+      Temporary = Target + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+      Handle = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (Handle < 0 && errno != EEXIST) break;
+    }
+    if (Handle < 0) {
+      why = errno == ENOENT ? "its folder does not exist" : SystemReason(errno);
+      return false;
+    }
+    return true;
   }
-  bool exists = false;
-  if (stat(target.c_str(), &info) == 0) {
-    why = FileKindReason(info.st_mode);
-    if (!why.empty()) return false;
-    exists = true;
-  } else if (errno != ENOENT) {
-    why = SystemReason(errno);
-    return false;
+  // False once a write has failed; Commit then says why.
+  bool Write(std::string_view bytes) {
+    if (Handle < 0 || Error != 0) return false;
+    if (!detail::WriteWhole(Handle, bytes)) Error = errno ? errno : EIO;
+    return Error == 0;
   }
-  std::string temporary;
-  int handle = -1;
-  for (int attempt = 0; handle < 0 && attempt < 100; ++attempt) {
-    temporary = target + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (handle < 0 && errno != EEXIST) break;
+  // Puts the file in place of the old one.
+  bool Commit(std::string& why) {
+    if (Handle < 0) {
+      why = "the file is not open";
+      return false;
+    }
+    bool ok = Error == 0 && fsync(Handle) == 0 && (KeptMode < 0 || fchmod(Handle, KeptMode) == 0);
+    int error = Error != 0 ? Error : errno;
+    if (close(Handle) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    Handle = -1;
+    if (ok && rename(Temporary.c_str(), Target.c_str()) != 0) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) {
+      unlink(Temporary.c_str());
+      why = SystemReason(error);
+    }
+    return ok;
   }
-  if (handle < 0) {
-    why = errno == ENOENT ? "its folder does not exist" : SystemReason(errno);
-    return false;
+  ~TAtomicFileWriter() {
+    if (Handle < 0) return;
+    close(Handle);
+    unlink(Temporary.c_str());
   }
-  bool ok = detail::WriteWhole(handle, bytes) && fsync(handle) == 0 &&
-            (!exists || fchmod(handle, info.st_mode & 07777) == 0);
-  int error = errno;
-  if (close(handle) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    unlink(temporary.c_str());
-    why = SystemReason(error);
-  }
-  return ok;
+
+ private:
+  std::string Target, Temporary;
+  int Handle = -1;
+  int Error = 0;
+  int KeptMode = -1;  // the permissions of the file replaced
+};
+
+// Writes bytes to path as TAtomicFileWriter does.
+inline bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why) {
+  TAtomicFileWriter file;
+  if (!file.Open(path, why)) return false;
+  file.Write(bytes);
+  return file.Commit(why);
 }
 
 }  // namespace tintwell::tools

@@ -130,7 +130,8 @@ class TLumoraDocument : public TLumoraFontSource {
 
   // Paints the document with its origin at (x, y) inside the clip: the root
   // element's own box, then the render tree in stacking order.
-  void Draw(float x, float y, const TLumoraPosition& clip);
+  void Draw(float x, float y, const TLumoraPosition& clip,
+            TLumoraRepaint repaint = TLumoraRepaint::Once);
   // The topmost element under a document point; fixed boxes are found at
   // the client point, relative to the viewport. Null over nothing.
   TLumoraElement* GetElementAtPoint(float x, float y, float clientX, float clientY) const;

@@ -1,10 +1,13 @@
 #include "render/dom/Document.h"
+#include "render/layout/Painting.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
 
-void TLumoraDocument::Draw(float x, float y, const TLumoraPosition& clip) {
+void TLumoraDocument::Draw(float x, float y, const TLumoraPosition& clip,
+                           TLumoraRepaint repaint) {
   if (!Root || !Layout.RootItem) return;
+  TLumoraRepaintScope scope(*Layout.RootItem, repaint);
   Root->Draw(x, y, &clip, Layout.RootItem.get());
   Layout.RootItem->DrawStackingContext(x, y, &clip, true);
 }

@@ -50,32 +50,54 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
 inline constexpr int32_t vkTab = 9, vkPageUp = 33, vkPageDown = 34;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
-// An element's boxes: nearly always one, held without a block of its own.
+// An element's boxes: nearly always one, held in one word without a block
+// of its own. Past one they move to a list, whose address is kept in the
+// same word with its lowest bit set (boxes are aligned far coarser).
 class TLumoraBoxRefs {
  public:
+  TLumoraBoxRefs() = default;
+  ~TLumoraBoxRefs() { Clear(); }
+  TLumoraBoxRefs(const TLumoraBoxRefs&) = delete;
+  TLumoraBoxRefs& operator=(const TLumoraBoxRefs&) = delete;
+
   void Add(TLumoraRenderItem* item) {
     if (!item) return;
-    if (!FMore && !FFirst) {
+    if (!FFirst) {
       FFirst = item;
       return;
     }
-    if (!FMore) FMore = std::make_unique<std::vector<TLumoraRenderItem*>>(1, FFirst);
-    FFirst = nullptr;
-    FMore->push_back(item);
+    std::vector<TLumoraRenderItem*>* more = More();
+    if (!more) {
+      auto list = std::make_unique<std::vector<TLumoraRenderItem*>>(1, FFirst);
+      more = list.release();
+      FFirst = reinterpret_cast<TLumoraRenderItem*>(reinterpret_cast<uintptr_t>(more) | kListTag);
+    }
+    more->push_back(item);
   }
   void Clear() {
+    delete More();
     FFirst = nullptr;
-    FMore.reset();
   }
-  TLumoraRenderItem* const* begin() const { return FMore ? FMore->data() : &FFirst; }
+  TLumoraRenderItem* const* begin() const {
+    const std::vector<TLumoraRenderItem*>* more = More();
+    return more ? more->data() : &FFirst;
+  }
   TLumoraRenderItem* const* end() const {
-    return FMore ? FMore->data() + FMore->size() : &FFirst + (FFirst ? 1 : 0);
+    const std::vector<TLumoraRenderItem*>* more = More();
+    return more ? more->data() + more->size() : &FFirst + (FFirst ? 1 : 0);
   }
   bool Empty() const { return begin() == end(); }
 
  private:
+  static constexpr uintptr_t kListTag = 1;
+  std::vector<TLumoraRenderItem*>* More() const {
+    const uintptr_t bits = reinterpret_cast<uintptr_t>(FFirst);
+    return bits & kListTag ? reinterpret_cast<std::vector<TLumoraRenderItem*>*>(bits - kListTag)
+                           : nullptr;
+  }
+
+  // The one box, or the tagged address of the list.
   TLumoraRenderItem* FFirst = nullptr;
-  std::unique_ptr<std::vector<TLumoraRenderItem*>> FMore;
 };
 
 class TLumoraElement {

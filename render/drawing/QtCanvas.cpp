@@ -113,6 +113,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   while (!SavedTargets.empty()) FreeImage(EndOffscreen());
   EndTarget();
   PaintDC = 0;
+  FrameSensitive = false;
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
   // A frame whose image someone still holds starts on a new one rather than
@@ -125,6 +126,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   target.Painter = StartPainter(target.Image);
   const qreal scale = qreal(Scale) * target.Ratio;
   target.Matrix = QTransform::fromScale(scale, scale);
+  if (FrameTop != 0) target.Matrix *= QTransform::fromTranslate(0, -qreal(FrameTop));
   ApplyTransform();
   PaintDC = dc;
 }
@@ -158,6 +160,7 @@ void TLumoraQtCanvas::EndTarget() {
 // --- State ---
 
 void TLumoraQtCanvas::SaveState() {
+  ++Touches;
   TTarget& target = *Target;
   if (target.Depth == kMaxCanvasStateDepth) {
     ++target.Overflow;
@@ -186,6 +189,7 @@ void TLumoraQtCanvas::RestoreState() {
 }
 
 QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
+  ++Touches;
   if (!Target->Groups.empty()) {
     const TEntry& group = *Target->Groups.back();
     origin = group.Origin;
@@ -346,6 +350,7 @@ void TLumoraQtCanvas::PopOpacity() { PopGroup(); }
 
 void TLumoraQtCanvas::PushMask(TLumoraImageHandle image, float x, float y, float width,
                                float height) {
+  FrameSensitive = true;
   auto entry = std::make_unique<TEntry>();
   const QImage* source = ImagePixels(image);
   if (source && !source->isNull() && width > 0 && height > 0 && AllFinite({x, y, width, height}) &&
@@ -429,6 +434,7 @@ void TLumoraQtCanvas::ComposeGroup(TEntry& group) {
 // --- Offscreen drawing ---
 
 bool TLumoraQtCanvas::BeginOffscreen(int32_t width, int32_t height) {
+  ++Touches;
   if (!ImageSizeAllowed(width, height)) return false;
   auto target = std::make_unique<TTarget>();
   target->Image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);

@@ -101,6 +101,19 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // Width and height in device pixels; scaleFactor is the device-pixel ratio
   // of the widget (1 without one).
   void SetSize(int32_t width, int32_t height, float scaleFactor) override;
+  // The device row of the page the next frames start at (0 by default): a
+  // tall picture is painted as a run of short frames, each showing the rows
+  // from its top on, so that the whole picture is never held at once. A
+  // whole number of device pixels moves every shape by exact amounts, so the
+  // frames' rows are the rows one tall frame would have.
+  void SetFrameTop(int32_t deviceRow) { FrameTop = deviceRow; }
+  // Counts every reach for a painter (each drawing call, clip, layer and
+  // transform makes one), each saved state and offscreen drawing.
+  std::optional<uint64_t> TouchCount() const override { return Touches; }
+  // Whether the frame so far drew what Qt samples through the inverse of
+  // the transform (gradients, images, masks): a frame top changes that
+  // transform's rounding, so such a picture is exact only painted whole.
+  bool DrewFrameSensitive() const { return FrameSensitive; }
 
   // --- Shapes and borders ---
   void FillRect(float x, float y, float width, float height, const TLumoraWebColor& color) override;
@@ -293,6 +306,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
                  float x, float y);
   // A line too long to lay out whole, painted in the painter's current
   // transform; toImage maps text pixels to image pixels, where clips lie.
+  // Whether a line of text in the font, placed by toImage (text to image
+  // pixels), lies wholly above or below the clip, glyphs overhanging the
+  // line included.
+  bool LineOutsideClipRows(const TLumoraQtFont& font, const QTransform& toImage) const;
   void PaintLongLine(QPainter& painter, std::string_view text, const TLumoraQtFont& font,
                      const QTransform& toImage);
 
@@ -301,6 +318,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::vector<std::unique_ptr<TTarget>> SavedTargets;  // targets behind running offscreen drawings
   TLumoraDeviceContext PaintDC = 0;
   QRgb Background = 0;  // premultiplied
+  int32_t FrameTop = 0;
+  mutable uint64_t Touches = 0;
+  bool FrameSensitive = false;
 
   QPainterPath Path;
   bool HasPath = false;

@@ -161,18 +161,21 @@ QColor WedgeColor(const TLumoraColorPointList& points, double t) {
 void TLumoraQtCanvas::FillLinearGradient(float x, float y, float width, float height,
                                          const TLumoraBorderRadii& radii,
                                          const TLumoraLinearGradientLayer* gradient) {
+  FrameSensitive = true;
   FillBox(x, y, width, height, radii, gradient ? LinearBrush(*gradient) : QBrush());
 }
 
 void TLumoraQtCanvas::FillRadialGradient(float x, float y, float width, float height,
                                          const TLumoraBorderRadii& radii,
                                          const TLumoraRadialGradientLayer* gradient) {
+  FrameSensitive = true;
   FillBox(x, y, width, height, radii, gradient ? RadialBrush(*gradient) : QBrush());
 }
 
 void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float height,
                                         const TLumoraBorderRadii& radii,
                                         const TLumoraConicGradientLayer* gradient) {
+  FrameSensitive = true;
   if (!gradient || gradient->ColorPoints.size() < 2 || !Ready()) return;
   const TLumoraConicGradientLayer& layer = *gradient;
   if (!AllFinite({x, y, width, height, layer.CenterX, layer.CenterY, layer.FromAngle})) return;
@@ -210,6 +213,7 @@ void TLumoraQtCanvas::FillConicGradient(float x, float y, float width, float hei
 
 void TLumoraQtCanvas::FillBrushedPath(const QBrush& brush, bool evenOdd,
                                       const TLumoraGradientBase& gradient) {
+  FrameSensitive = true;
   QPainterPath path;
   if (!TakePath(path, evenOdd)) return;
   const QBrush mapped = WithUnitTransform(brush, gradient);
@@ -230,11 +234,13 @@ void TLumoraQtCanvas::FillPathRadialGradient(const TLumoraRadialGradientLayer* g
 
 void TLumoraQtCanvas::StrokePathLinearGradient(const TLumoraLinearGradientLayer* gradient,
                                                float lineWidth) {
+  FrameSensitive = true;
   StrokeBrushedPath(gradient ? LinearBrush(*gradient) : QBrush(), lineWidth);
 }
 
 void TLumoraQtCanvas::StrokePathRadialGradient(const TLumoraRadialGradientLayer* gradient,
                                                float lineWidth) {
+  FrameSensitive = true;
   StrokeBrushedPath(gradient ? RadialBrush(*gradient) : QBrush(), lineWidth);
 }
 

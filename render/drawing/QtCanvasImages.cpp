@@ -221,6 +221,7 @@ bool TLumoraQtCanvas::GetImageRatio(TLumoraImageHandle image, float& ratio) {
 
 void TLumoraQtCanvas::DrawImage(TLumoraImageHandle image, float x, float y, float width,
                                 float height) {
+  FrameSensitive = true;
   const TLumoraQtImage* record = FindImage(image);
   if (!record || !AllFinite({x, y, width, height})) return;
   if (record->Svg) return record->Svg->Draw(x, y, width, height);
@@ -232,6 +233,7 @@ void TLumoraQtCanvas::DrawImage(TLumoraImageHandle image, float x, float y, floa
 void TLumoraQtCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y, float tileWidth,
                                      float tileHeight, float clipX, float clipY, float clipWidth,
                                      float clipHeight) {
+  FrameSensitive = true;
   const TLumoraQtImage* record = FindImage(image);
   if (!record) return;
   if (record->Svg)

@@ -18,50 +18,116 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
   out->append(reinterpret_cast<const char*>(data), length);
 }
 
+bool IsDirectFormat(QImage::Format format) {
+  return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_RGB32;
+}
+
 }  // namespace
 
-bool EncodePng(const QImage& source, std::string& bytes) {
+struct TLumoraPngRowWriter::TState {
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  std::string* Bytes = nullptr;
+  int Width = 0, Height = 0, Written = 0;
+  // Failed: the bytes are cleared and nothing more is written; Done: the
+  // file is ended.
+  bool Failed = false, Done = false;
+
+  ~TState() { png_destroy_write_struct(&Png, &Info); }
+  void Fail() {
+    Failed = true;
+    Bytes->clear();
+  }
+};
+
+// Each step sets its own jump target: libpng reports failure by a long jump
+// back into the function that called it, which must still be running.
+TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, std::string& bytes)
+    : State(std::make_unique<TState>()) {
+  TState& state = *State;
+  state.Bytes = &bytes;
+  state.Width = width;
+  state.Height = height;
   bytes.clear();
-  if (source.isNull()) return false;
-  const bool direct = source.format() == QImage::Format_ARGB32_Premultiplied ||
-                      source.format() == QImage::Format_ARGB32 ||
-                      source.format() == QImage::Format_RGB32;
-  const QImage image = direct ? source : source.convertToFormat(QImage::Format_ARGB32);
+  state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  state.Info = state.Png ? png_create_info_struct(state.Png) : nullptr;
+  if (!state.Info || width <= 0 || height <= 0) {
+    state.Fail();
+    return;
+  }
+  if (setjmp(png_jmpbuf(state.Png))) {
+    state.Fail();
+    return;
+  }
+  png_set_write_fn(state.Png, &bytes, AppendPngBytes, nullptr);
+  png_set_IHDR(state.Png, state.Info, png_uint_32(width), png_uint_32(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(state.Png, kPngZlibLevel);
+  png_set_filter(state.Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(state.Png, state.Info);
+  // Qt keeps 0xAARRGGBB words: blue first in memory.
+  png_set_bgr(state.Png);
+}
+
+TLumoraPngRowWriter::~TLumoraPngRowWriter() = default;
+
+bool TLumoraPngRowWriter::AddRows(const QImage& source, int rows) {
+  TState& state = *State;
+  if (state.Failed || state.Done) return false;
+  if (rows < 0 || rows > source.height() || source.width() != state.Width ||
+      rows > state.Height - state.Written) {
+    state.Fail();
+    return false;
+  }
+  if (rows == 0) return true;
+  const QImage image = IsDirectFormat(source.format())
+                           ? source
+                           : source.copy(0, 0, source.width(), rows)
+                                 .convertToFormat(QImage::Format_ARGB32);
   // Straight alpha comes from Qt's own conversion, so the pixels are those
   // QImageWriter wrote, band by band: bands of at most 64 KiB, which Qt
   // converts on this thread and the allocator hands back for the next.
   const int bandRows = std::max(1, int(65536 / image.bytesPerLine()));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
+  if (setjmp(png_jmpbuf(state.Png))) {
+    state.Fail();
     return false;
   }
-  // libpng reports failure by a long jump back here.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    bytes.clear();
-    return false;
-  }
-  png_set_write_fn(png, &bytes, AppendPngBytes, nullptr);
-  png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, kPngZlibLevel);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_write_info(png, info);
-  // Qt keeps 0xAARRGGBB words: blue first in memory.
-  png_set_bgr(png);
-  for (int y = 0; y < image.height(); y += bandRows) {
-    const int rows = std::min(bandRows, image.height() - y);
-    QImage band(image.constScanLine(y), image.width(), rows, image.bytesPerLine(), image.format());
+  for (int y = 0; y < rows; y += bandRows) {
+    const int count = std::min(bandRows, rows - y);
+    QImage band(image.constScanLine(y), image.width(), count, image.bytesPerLine(),
+                image.format());
     if (band.format() == QImage::Format_ARGB32_Premultiplied)
       band = band.convertToFormat(QImage::Format_ARGB32);
-    for (int row = 0; row < rows; ++row) png_write_row(png, band.constScanLine(row));
+    for (int row = 0; row < count; ++row) png_write_row(state.Png, band.constScanLine(row));
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  state.Written += rows;
   return true;
+}
+
+bool TLumoraPngRowWriter::Finish() {
+  TState& state = *State;
+  if (state.Failed || state.Done) return false;
+  if (state.Written != state.Height) {
+    state.Fail();
+    return false;
+  }
+  if (setjmp(png_jmpbuf(state.Png))) {
+    state.Fail();
+    return false;
+  }
+  png_write_end(state.Png, state.Info);
+  png_destroy_write_struct(&state.Png, &state.Info);
+  state.Done = true;
+  return true;
+}
+
+bool EncodePng(const QImage& image, std::string& bytes) {
+  bytes.clear();
+  if (image.isNull()) return false;
+  TLumoraPngRowWriter writer(image.width(), image.height(), bytes);
+  return writer.AddRows(image, image.height()) && writer.Finish();
 }
 
 }  // namespace lumora

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 #include <string>
 
 namespace lumora {
@@ -14,5 +15,29 @@ namespace lumora {
 // The image as PNG bytes, 8-bit RGBA with straight alpha, the pixels
 // QImageWriter writes; false when encoding fails.
 bool EncodePng(const QImage& image, std::string& bytes);
+
+// The same encoding fed rows as they are made, so that a picture painted in
+// bands is never held whole: the bytes are those EncodePng gives for the
+// picture the rows make up.
+class TLumoraPngRowWriter {
+ public:
+  // Appends to bytes (cleared first) a picture of width x height pixels.
+  TLumoraPngRowWriter(int width, int height, std::string& bytes);
+  ~TLumoraPngRowWriter();
+  TLumoraPngRowWriter(const TLumoraPngRowWriter&) = delete;
+  TLumoraPngRowWriter& operator=(const TLumoraPngRowWriter&) = delete;
+
+  // The next rows of the picture: the first `rows` of image, which is as
+  // wide as the picture. False once encoding has failed, or when the rows
+  // would pass the picture's height.
+  bool AddRows(const QImage& image, int rows);
+  // Ends the file; false unless every row was given and encoding succeeded.
+  // On failure the bytes are cleared.
+  bool Finish();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> State;
+};
 
 }  // namespace lumora

@@ -386,6 +386,7 @@ void TLumoraQtCanvas::StrokePath(const TLumoraWebColor& color, float lineWidth) 
 }
 
 void TLumoraQtCanvas::StrokeBrushedPath(const QBrush& brush, float lineWidth) {
+  FrameSensitive = true;
   QPainterPath path;
   if (!TakePath(path, false) || brush.style() == Qt::NoBrush || !StrokeWidthValid(lineWidth))
     return;

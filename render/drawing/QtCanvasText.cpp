@@ -176,6 +176,12 @@ void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont&
 
 namespace {
 
+// No byte of the text can start a line break Qt honours (line feeds, carriage
+// returns, form feeds, next line, line and paragraph separators).
+bool IsOneLine(std::string_view text) {
+  return text.find_first_of("\n\r\v\f\xC2\xE2") == std::string_view::npos;
+}
+
 // --- Long texts ---
 
 // A line longer than this is shaped in pieces: Qt lays a text out whole, so
@@ -333,6 +339,9 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   if (!painter) return;
   const QTransform saved = painter->worldTransform();
   const QTransform toText = QTransform(font.Scale, 0, 0, font.Scale, x, y);
+  // A picture painted in bands meets every line of the page in every band:
+  // the lines above or below the band are not shaped.
+  if (IsOneLine(text) && LineOutsideClipRows(font, toText * Target->Matrix)) return;
   painter->setWorldTransform(toText * saved);
   painter->setPen(ToQColor(color));
   if (!IsLongLine(text)) {
@@ -343,6 +352,19 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
     PaintLongLine(*painter, text, font, toText * Target->Matrix);
   }
   painter->setWorldTransform(saved);
+}
+
+bool TLumoraQtCanvas::LineOutsideClipRows(const TLumoraQtFont& font,
+                                          const QTransform& toImage) const {
+  if (toImage.type() > QTransform::TxScale) return false;
+  const QRect clip = ClipBounds();
+  if (clip.isEmpty()) return true;
+  // Accents and tall glyphs reach past the line's ascent and descent: two
+  // ems either side still count, twice the slack long lines take sideways.
+  const qreal slack = 2 * qreal(font.Font.pixelSize());
+  const qreal height = qreal(font.Metrics.Height) / font.Scale;
+  const QRectF rows = toImage.mapRect(QRectF(0, -slack, 1, height + 2 * slack));
+  return rows.bottom() < clip.top() || rows.top() > clip.bottom() + 1;
 }
 
 // Only the pieces that reach into the clip are drawn; those before it are

@@ -1,6 +1,7 @@
 #include "render/layout/Painting.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
@@ -40,6 +41,33 @@ std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item) {
   layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
   return layers;
 }
+
+namespace {
+
+thread_local TLumoraRepaint CurrentRepaint = TLumoraRepaint::Once;
+
+constexpr uint8_t kAllQuiet = 7;
+
+uint8_t QuietBitOf(int32_t phase) { return uint8_t(1u << (phase - ppBlocks)); }
+
+}  // namespace
+
+TLumoraRepaintScope::TLumoraRepaintScope(TLumoraRenderItem& root, TLumoraRepaint step)
+    : Saved(CurrentRepaint) {
+  CurrentRepaint = step;
+  if (step != TLumoraRepaint::First) return;
+  // Without recursion: the tree may be as deep as layout allows.
+  std::vector<TLumoraRenderItem*> pending{&root};
+  while (!pending.empty()) {
+    TLumoraRenderItem* item = pending.back();
+    pending.pop_back();
+    item->QuietPhases = kAllQuiet;
+    for (const std::unique_ptr<TLumoraRenderItem>& child : item->Children)
+      pending.push_back(child.get());
+  }
+}
+
+TLumoraRepaintScope::~TLumoraRepaintScope() { CurrentRepaint = Saved; }
 
 bool TLumoraRenderItem::IsShown() const {
   if (Skip || !Element) return false;
@@ -195,8 +223,24 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
     radii.Shrink(Borders);
     container->SetClip(box, radii);
   }
-  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
-    if (child->IsShown()) PaintChild(*child, container, ox, oy, clip, phase, zIndex);
+  const bool noted = phase <= ppInlines && CurrentRepaint != TLumoraRepaint::Once;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children) {
+    if (!noted) {
+      if (child->IsShown()) PaintChild(*child, container, ox, oy, clip, phase, zIndex);
+      continue;
+    }
+    const uint8_t bit = QuietBitOf(phase);
+    if (CurrentRepaint == TLumoraRepaint::Again) {
+      if (!(child->QuietPhases & bit) && child->IsShown())
+        PaintChild(*child, container, ox, oy, clip, phase, zIndex);
+      continue;
+    }
+    if (!child->IsShown()) continue;
+    const std::optional<uint64_t> before =
+        container ? container->CanvasTouchCount() : std::nullopt;
+    PaintChild(*child, container, ox, oy, clip, phase, zIndex);
+    if (!before || container->CanvasTouchCount() != before) child->QuietPhases &= ~bit;
+  }
   if (clipped) container->DelClip();
 }
 

@@ -35,6 +35,21 @@ int32_t ZIndexOf(const TLumoraRenderItem& item);
 // The distinct z-indices of the box's positioned descendants, ascending.
 std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item);
 
+// The repeated walk that DrawChildren follows while the scope is open
+// (TLumoraRepaint). Opening the first walk marks every box of the tree as
+// touching nothing; its walk then clears the marks of what touches the
+// canvas.
+class TLumoraRepaintScope {
+ public:
+  TLumoraRepaintScope(TLumoraRenderItem& root, TLumoraRepaint step);
+  ~TLumoraRepaintScope();
+  TLumoraRepaintScope(const TLumoraRepaintScope&) = delete;
+  TLumoraRepaintScope& operator=(const TLumoraRepaintScope&) = delete;
+
+ private:
+  const TLumoraRepaint Saved;
+};
+
 // The text run nearest to a point found so far in a depth-first walk, and
 // how far it lies: the vertical gap weighs 10000 times the horizontal one.
 struct TLumoraNearestText {

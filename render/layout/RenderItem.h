@@ -48,6 +48,15 @@ inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
 inline constexpr uint32_t smSizesOnly = 8;
 
 // Which boxes a positioned-layout pass places.
+// How a painting walk goes when the same picture is painted more than once,
+// in frames that each show a band of it: the first walk notes for each box
+// and phase whether painting it touched the canvas, and the later walks
+// pass over the boxes that touched nothing. What elements draw never
+// depends on the frame, so the later walks make the same canvas calls. A
+// container whose canvas does not count its touches leaves every box
+// painted.
+enum class TLumoraRepaint : uint8_t { Once, First, Again };
+
 enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, FixedOnly };
 
 // A hit-test candidate is passed over when the filter answers false.
@@ -227,6 +236,10 @@ class TLumoraRenderItem {
   // before (left) or after (right) this one.
   bool ContinuesBefore : 1 = false;
   bool ContinuesAfter : 1 = false;
+  // The painting phases (bit 0 blocks, 1 floats, 2 inlines) in which the
+  // first of repeated painting walks found the box touching nothing
+  // (TLumoraRepaint).
+  uint8_t QuietPhases : 3 = 0;
 
  protected:
   // Depth in the render tree, which InitChildren holds within

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class TLumoraCanvas {
   TLumoraCanvas(const TLumoraCanvas&) = delete;
   TLumoraCanvas& operator=(const TLumoraCanvas&) = delete;
   virtual ~TLumoraCanvas() = default;
+
+  // A number that grows whenever a call may have changed the frame's pixels
+  // or the state later drawing depends on, for a painter that walks the
+  // same picture again and passes over what touched nothing the first time;
+  // nothing when the canvas does not count (the default).
+  virtual std::optional<uint64_t> TouchCount() const { return std::nullopt; }
 
   // --- Text measurement and frames ---
 

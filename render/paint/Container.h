@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -170,6 +171,9 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // DelClip restores it.
   virtual void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) = 0;
   virtual void DelClip() = 0;
+  // The canvas's TouchCount: nothing unless the container draws on a canvas
+  // that counts.
+  virtual std::optional<uint64_t> CanvasTouchCount() const { return std::nullopt; }
 
   // --- Environment ---
 

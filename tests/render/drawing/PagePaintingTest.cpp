@@ -3,6 +3,7 @@
 // a float, an opacity group and boxes that clip their overflow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "render/drawing/PixelTestSupport.h"
@@ -107,6 +108,79 @@ TEST(PagePainting, ColoursAtProbePoints) {
   for (const TProbe& probe : probes)
     EXPECT_TRUE(testing::IsNear(testing::PixelOf(image, probe.X, probe.Y), probe.Expected, 2))
         << probe.What << " at " << probe.X << "," << probe.Y;
+}
+
+// A page taller than its bands: text crossing band edges, a translucent
+// box holding text, a clipped box, a float, a positioned box, a shadowed
+// and a rotated word, and a long run of paragraphs below the picture; the
+// float filled with a gradient when asked.
+std::string BandedPage(bool gradient) {
+  std::string page = R"(<!DOCTYPE html><html><head><style>
+body { margin: 4px; font: 15px sans-serif }
+.t { opacity: 0.6; background: #fc8; padding: 3px }
+.c { overflow: hidden; height: 33px; border: 2px solid #36c; border-radius: 9px }
+.f { float: right; width: 60px; height: 70px; background: #c39 }
+.p { position: absolute; left: 200px; top: 61px; width: 80px; height: 30px; background: #0a0 }
+.s { text-shadow: 2px 3px 4px #888; font-size: 26px }
+.r { display: inline-block; transform: rotate(30deg) }
+</style></head><body>
+<div class=f></div><div class=p>over</div>
+<p>The first line of a page painted in bands, <b>bold</b> and <i>slanted</i>.</p>
+<div class=t>Translucent text with <u>underlined words</u> over a tinted box.</div>
+<div class=c>A clipped box whose text runs past its bottom edge and is cut there,
+line after line after line after line.</div>
+<p class=s>Shadowed <span class=r>turned</span> words</p>
+)";
+  if (gradient) page += "<style>.f { background: linear-gradient(#f00, #00f) }</style>";
+  for (int i = 0; i < 60; ++i)
+    page += "<p>Paragraph " + std::to_string(i) + " of the tall page, wrapping at the edge.</p>\n";
+  return page + "</body></html>";
+}
+
+// The picture PaintInBands hands over, put together.
+QImage PaintedInBands(tintwell::tools::THtmlPageRenderer& page, float height, float scale,
+                      int bandRows) {
+  QImage picture(page.PictureSize(height, scale), QImage::Format_ARGB32_Premultiplied);
+  int top = 0;
+  const bool whole = page.PaintInBands(height, scale, bandRows, [&](const QImage& frame, int rows) {
+    EXPECT_EQ(frame.width(), picture.width());
+    EXPECT_LE(top + rows, picture.height());
+    for (int row = 0; row < rows && top + row < picture.height(); ++row)
+      std::copy_n(frame.constScanLine(row), picture.bytesPerLine(), picture.scanLine(top + row));
+    top += rows;
+    return true;
+  });
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(top, picture.height());
+  return picture;
+}
+
+void ExpectBandsGiveTheWholePicture(tintwell::tools::THtmlPageRenderer& page) {
+  struct TCase {
+    float Height, Scale;
+    int BandRows;
+  };
+  for (const TCase& c : {TCase{240, 1, 1}, TCase{240, 1, 7}, TCase{240, 1, 50},
+                         TCase{240, 1, 239}, TCase{240, 1, 240}, TCase{120, 1.5f, 13}}) {
+    SCOPED_TRACE(std::to_string(c.Scale) + " x, bands of " + std::to_string(c.BandRows));
+    const QImage whole = page.Paint(c.Height, c.Scale).copy();
+    EXPECT_TRUE(PaintedInBands(page, c.Height, c.Scale, c.BandRows) == whole);
+  }
+}
+
+// Painting the picture in bands of any height gives the rows the whole
+// picture has: the first band notes what paints, the later ones pass over
+// the rest, and text above or below a band is not shaped for it. At a scale
+// the bands are device rows too. A gradient, which Qt would round otherwise
+// in a band, has the page painted whole.
+TEST(PagePainting, BandsGiveTheWholePicturesRows) {
+  for (bool gradient : {false, true}) {
+    SCOPED_TRACE(gradient ? "with a gradient" : "plain");
+    tintwell::tools::THtmlPageRenderer page(300, 200, "");
+    page.Load(BandedPage(gradient));
+    page.Layout();
+    ExpectBandsGiveTheWholePicture(page);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <string>
 
 #include "render/drawing/QtCanvasPng.h"
@@ -34,6 +35,48 @@ TEST(QtCanvasPng, DecodesToThePixelsQtConvertsTo) {
     const QImage expected = source.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(decoded.size(), expected.size());
     EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), expected);
+  }
+}
+
+// Rows handed over in uneven bands, from frames taller than the rows they
+// give, make the file the whole image makes.
+TEST(QtCanvasPng, RowsInBandsGiveTheWholeImagesBytes) {
+  for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
+    SCOPED_TRACE(int(format));
+    const QImage source = Sample(format);
+    std::string whole, banded;
+    ASSERT_TRUE(EncodePng(source, whole));
+    TLumoraPngRowWriter writer(source.width(), source.height(), banded);
+    for (int top = 0, band = 1; top < source.height(); top += band, band = band * 3 % 97 + 1) {
+      const int rows = std::min(band, source.height() - top);
+      ASSERT_TRUE(writer.AddRows(source.copy(0, top, source.width(), band), rows));
+    }
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(banded, whole);
+  }
+}
+
+// Too few rows, too many, or a frame of another width end in failure and
+// no bytes.
+TEST(QtCanvasPng, RowWriterRefusesRowsThatDoNotMakeThePicture) {
+  const QImage source = Sample(QImage::Format_ARGB32_Premultiplied);
+  std::string bytes;
+  {
+    TLumoraPngRowWriter writer(source.width(), source.height(), bytes);
+    ASSERT_TRUE(writer.AddRows(source, source.height() - 1));
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_TRUE(bytes.empty());
+  }
+  {
+    TLumoraPngRowWriter writer(source.width(), 10, bytes);
+    EXPECT_FALSE(writer.AddRows(source, 11));
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_TRUE(bytes.empty());
+  }
+  {
+    TLumoraPngRowWriter writer(source.width() + 1, 10, bytes);
+    EXPECT_FALSE(writer.AddRows(source, 10));
+    EXPECT_TRUE(bytes.empty());
   }
 }
 
