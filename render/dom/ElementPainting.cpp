@@ -194,12 +194,15 @@ void TLumoraHtmlTag::DrawFragments(float x, float y, const TLumoraPosition* clip
                                    TLumoraRenderItem& item) {
   TLumoraContainer& container = *GetContainer();
   const TLumoraBackground* background = GetBackground(false);
+  const bool decorated =
+      Css->Decoration().Line != 0 &&
+      std::any_of(Children.begin(), Children.end(),
+                  [](TLumoraElement* child) { return !child->IsReplaced() && !child->IsSpace(); });
+  // Most spans and rows paint nothing of their own: their fragments are not
+  // even gathered.
+  if (!background && !Css->CssBorders.HasWidth() && !decorated) return;
   TLumoraPositionList fragments;
   item.GetInlineBoxes(fragments);
-  const bool hasText = std::any_of(Children.begin(), Children.end(), [](TLumoraElement* child) {
-    return !child->IsReplaced() && !child->IsSpace();
-  });
-  const bool decorated = hasText && Css->Decoration().Line != 0;
   const TLumoraBackgroundBox layerBox = BackgroundBoxOf(*this, item);
 
   for (size_t i = 0; i < fragments.size(); ++i) {
