@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "render/dom/CounterScopes.h"
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"

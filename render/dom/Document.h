@@ -224,6 +224,17 @@ class TLumoraDocument : public TLumoraFontSource {
   TLumoraElementList GetElements() const;
   int32_t ElementCount() const { return static_cast<int32_t>(FElements.size() - FHoles); }
 
+  // What few elements hold is kept here rather than in every element: a
+  // page has an element for every word and every space. Entries go with
+  // their elements.
+  std::unordered_map<const TLumoraElement*, TLumoraCounterState>& CounterStates() {
+    return FCounterStates;
+  }
+  // The displayed copies of text runs that show their text transformed.
+  std::unordered_map<const TLumoraElement*, std::string>& TransformedTexts() {
+    return FTransformedTexts;
+  }
+
   void AddTabular(TLumoraRenderItem* item) { Layout.TabularItems.push_back(item); }
   // Boxes keep measures for one pass; each layout from the root starts one.
   uint64_t NewLayoutPass() { return ++Layout.Pass; }
@@ -434,6 +445,8 @@ class TLumoraDocument : public TLumoraFontSource {
   std::function<void(TLumoraDocument*)> OnRestyled;
   // Released slots are null until the list is compacted.
   std::vector<std::unique_ptr<TLumoraElement>> FElements;
+  std::unordered_map<const TLumoraElement*, TLumoraCounterState> FCounterStates;
+  std::unordered_map<const TLumoraElement*, std::string> FTransformedTexts;
   size_t FHoles = 0;
   std::vector<TLumoraStylesheet*> FPendingSheets;
   TLumoraStylesheet* FHintsFollow = nullptr;

@@ -129,6 +129,19 @@ TLumoraElText::TLumoraElText(std::string_view text, TLumoraDocument* document,
   TextRunMark = 1;
 }
 
+TLumoraElText::~TLumoraElText() { DropTransformedCopy(); }
+
+const std::string& TLumoraElText::TransformedCopy() const {
+  return Document->TransformedTexts().find(this)->second;
+}
+
+void TLumoraElText::DropTransformedCopy() {
+  if (Shown == TShown::Transformed) {
+    Document->TransformedTexts().erase(this);
+    Shown = TShown::Own;
+  }
+}
+
 TLumoraElSpace::TLumoraElSpace(std::string_view text, TLumoraDocument* document)
     : TLumoraElText(text, document) {
   SpaceRun = true;
@@ -167,6 +180,7 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
 
   // What IsWhiteSpace and IsBreak answer, without their virtual calls. The
   // text's copy is made apart: most runs show their text as it is.
+  DropTransformedCopy();
   if (SpaceRun && SpacesCollapse(whiteSpace)) {
     Shown = TShown::OneSpace;
   } else if (css.TextTransform != TLumoraTextTransform::None ||
@@ -175,7 +189,6 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
   } else {
     Shown = TShown::Own;
   }
-  if (Shown != TShown::Transformed && TransformedText) TransformedText.reset();
 
   if (css.FontHandle == 0 || (SpaceRun && LineFeedsBreak(whiteSpace) && IsLineFeed(Text))) return;
   Height = css.FontMetrics.Height;
@@ -188,11 +201,13 @@ void TLumoraElText::TakeRunStyle(const TLumoraRef<TLumoraCssProperties>& style,
 }
 
 void TLumoraElText::TransformText(const TLumoraCssProperties& css, TLumoraContainer* container) {
-  if (TransformedText)
-    TransformedText->assign(Text.View());
-  else
-    TransformedText = std::make_unique<std::string>(Text.View());
-  std::string& shown = *TransformedText;
+  // A run outside any document (none is ever styled) shows its own text.
+  if (!Document) {
+    Shown = TShown::Own;
+    return;
+  }
+  std::string& shown = Document->TransformedTexts()[this];
+  shown.assign(Text.View());
   Shown = TShown::Transformed;
   if (css.TextTransform != TLumoraTextTransform::None) {
     if (container) container->TransformText(shown, css.TextTransform);

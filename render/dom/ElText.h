@@ -49,6 +49,7 @@ class TLumoraElText : public TLumoraElement {
   // a builder making many runs fetches once.
   TLumoraElText(std::string_view text, TLumoraDocument* document,
                 const TLumoraRef<TLumoraCssProperties>& initial);
+  ~TLumoraElText() override;
 
   std::string_view GetRunText() const { return Text; }
   float GetWidth() const {
@@ -81,12 +82,11 @@ class TLumoraElText : public TLumoraElement {
   // most numerous objects.
   mutable float Width = 0;
   TLumoraRunText Text;  // as created
-  // The displayed copy, held only while the run shows one: most runs show
-  // their text as it is.
-  std::unique_ptr<std::string> TransformedText;
   float Height = 0;
   // Which text the run shows: its own, the transformed copy, or the one
-  // space a collapsible space run shows.
+  // space a collapsible space run shows. The transformed copy is held by
+  // the document while the run shows it: most runs show their text as it
+  // is.
   enum class TShown : uint8_t { Own, Transformed, OneSpace };
   TShown Shown = TShown::Own;
   bool DrawSpaces = true;
@@ -101,8 +101,11 @@ class TLumoraElText : public TLumoraElement {
                                        TLumoraContainer* container);
   std::string_view ShownText() const {
     if (Shown == TShown::Own) return Text;
-    return Shown == TShown::Transformed ? std::string_view(*TransformedText) : " ";
+    return Shown == TShown::Transformed ? std::string_view(TransformedCopy()) : " ";
   }
+  const std::string& TransformedCopy() const;
+  // Gives the document's copy back when the run stops showing one.
+  void DropTransformedCopy();
 };
 
 class TLumoraElSpace : public TLumoraElText {

@@ -46,7 +46,9 @@ TLumoraElement::TLumoraElement(TLumoraDocument* document,
                                const TLumoraRef<TLumoraCssProperties>& css)
     : Document(document), Css(css) {}
 
-TLumoraElement::~TLumoraElement() = default;
+TLumoraElement::~TLumoraElement() {
+  if (HoldsCounterState) Document->CounterStates().erase(this);
+}
 
 TLumoraCssProperties& TLumoraElement::GetCssForWrite() {
   if (Css.Shared()) Css = MakeStyleRef<TLumoraCssProperties>(*Css);

@@ -35,6 +35,13 @@ class TLumoraStylesheet;
 // Counter string id -> value.
 using TLumoraCounterMap = std::unordered_map<int32_t, int32_t>;
 
+// The counters an element holds, and which of its children hold which (for
+// counters(); dropped whenever the children change).
+struct TLumoraCounterState {
+  TLumoraCounterMap Own;
+  std::unique_ptr<TLumoraCounterScopes> ChildScopes;
+};
+
 // Match flags of Select, SelectList and SelectCompound; 0 is no match.
 inline constexpr int32_t mrMatch = 1;
 // The result depends on a pseudo-class that was not evaluated.
@@ -162,7 +169,8 @@ class TLumoraElement {
   // --- Counters and generated content (ElementCounters.cpp) ---
 
   const TLumoraCounterMap* GetCounters() const {
-    return Counters && !Counters->Own.empty() ? &Counters->Own : nullptr;
+    const TLumoraCounterState* state = CounterState();
+    return state && !state->Own.empty() ? &state->Own : nullptr;
   }
   void ClearCounters();
   // The value in the named list-style-type, decimal for an unknown name.
@@ -293,14 +301,11 @@ class TLumoraElement {
   // Never null; new elements start with their document's initial style.
   TLumoraRef<TLumoraCssProperties> Css;
   TLumoraBoxRefs RenderItems;  // not owning
-  // The counters the element holds, and which of its children hold which
-  // (for counters(); dropped whenever the children change), made at the
-  // first of either: most elements have neither.
-  struct TCounterState {
-    TLumoraCounterMap Own;
-    std::unique_ptr<TLumoraCounterScopes> ChildScopes;
-  };
-  std::unique_ptr<TCounterState> Counters;
+  // The element's counter state, kept by its document (null when it has
+  // none); Make... makes it, and answers null for an element without a
+  // document, which is never styled.
+  TLumoraCounterState* CounterState() const;
+  TLumoraCounterState* MakeCounterState();
   void DropChildCounterScopes();
 
  private:
@@ -309,10 +314,12 @@ class TLumoraElement {
 
   // The element's slot in its document's registry (document order for the
   // parsed tree); set by the document.
-  // Four bytes with the mark below, so that a derived class may start its
-  // fields in this class's tail padding: a page of 2^31 elements would need
+  // Four bytes with the marks below, so that a derived class may start its
+  // fields in this class's tail padding: a page of 2^30 elements would need
   // far more memory than any machine has. All ones: no slot.
-  uint32_t RegistrySlot : 31 = (uint32_t{1} << 31) - 1;
+  uint32_t RegistrySlot : 30 = (uint32_t{1} << 30) - 1;
+  // The document holds counter state for the element.
+  uint32_t HoldsCounterState : 1 = 0;
 
  protected:
   // Set by text and space runs alone (IsTextRun).

@@ -58,22 +58,36 @@ std::string TLumoraElement::FormatCounter(int32_t value, std::string_view styleN
   return FormatListNumber(value, static_cast<TLumoraListStyleType>(styleType));
 }
 
+TLumoraCounterState* TLumoraElement::CounterState() const {
+  if (!HoldsCounterState) return nullptr;
+  auto found = Document->CounterStates().find(this);
+  return found == Document->CounterStates().end() ? nullptr : &found->second;
+}
+
+TLumoraCounterState* TLumoraElement::MakeCounterState() {
+  if (!Document) return nullptr;
+  HoldsCounterState = 1;
+  return &Document->CounterStates()[this];
+}
+
 void TLumoraElement::ResetCounter(int32_t counterId, int32_t value) {
-  if (!Counters) Counters = std::make_unique<TCounterState>();
-  auto [slot, added] = Counters->Own.try_emplace(counterId, value);
+  TLumoraCounterState* state = MakeCounterState();
+  if (!state) return;
+  auto [slot, added] = state->Own.try_emplace(counterId, value);
   if (!added) {
     slot->second = value;
-  } else if (Parent && Parent->Counters && Parent->Counters->ChildScopes) {
-    Parent->Counters->ChildScopes->HolderAdded(Parent->Children, this, counterId);
+  } else if (TLumoraCounterState* parentState = Parent ? Parent->CounterState() : nullptr;
+             parentState && parentState->ChildScopes) {
+    parentState->ChildScopes->HolderAdded(Parent->Children, this, counterId);
   }
 }
 
 void TLumoraElement::DropChildCounterScopes() {
-  if (Counters) Counters->ChildScopes.reset();
+  if (TLumoraCounterState* state = CounterState()) state->ChildScopes.reset();
 }
 
 void TLumoraElement::ClearCounters() {
-  if (Counters) Counters->Own.clear();
+  if (TLumoraCounterState* state = CounterState()) state->Own.clear();
   if (Parent) Parent->DropChildCounterScopes();
 }
 
@@ -96,7 +110,7 @@ void TLumoraElement::IncrementCounter(int32_t counterId, int32_t amount) {
   TLumoraElement* owner;
   int32_t value;
   if (FindCounter(counterId, owner, value)) {
-    owner->Counters->Own[counterId] = Saturate(int64_t{value} + amount);
+    owner->CounterState()->Own[counterId] = Saturate(int64_t{value} + amount);
     return;
   }
   // Out of scope: the counter is made one level up, where the following
@@ -141,8 +155,9 @@ std::string TLumoraElement::GetCountersText(const std::vector<std::string>& argu
     if (id < 0 || !parent) continue;
     // Remembered on the parent: every sibling asks in turn, and walking back
     // over the ones before it each time would be quadratic.
-    if (!parent->Counters) parent->Counters = std::make_unique<TCounterState>();
-    std::unique_ptr<TLumoraCounterScopes>& scopes = parent->Counters->ChildScopes;
+    TLumoraCounterState* parentState = parent->MakeCounterState();
+    if (!parentState) continue;
+    std::unique_ptr<TLumoraCounterScopes>& scopes = parentState->ChildScopes;
     if (!scopes) scopes = std::make_unique<TLumoraCounterScopes>();
     const TLumoraElement* holder = scopes->HolderBefore(parent->Children, element, id);
     if (holder && valueOn(holder, value)) collected.push_back(FormatCounter(value, styleName));

@@ -154,6 +154,34 @@ TEST(TextRunTest, RestyledRunsShowTheTextOfTheirLatestStyle) {
   }
 }
 
+// The document keeps the transformed copies of runs and the counters of
+// elements for them; both go when their elements go or stop needing them,
+// so an element made later at a freed address never finds them.
+TEST(TextRunTest, SideDataOfRunsAndCountersGoesWithTheirElements) {
+  TPage page(
+      "<div id=c style='counter-reset: n 3'><p id=u style='text-transform: uppercase'>abc</p></div>"
+      "<p id=t>ab</p>");
+  TLumoraDocument* document = page.Document.get();
+  auto* word = static_cast<TLumoraElText*>(page.Find("u")->GetChildren().front());
+  EXPECT_EQ(word->GetDisplayText(), "ABC");
+  EXPECT_EQ(document->TransformedTexts().size(), 1u);
+  EXPECT_EQ(document->CounterStates().size(), 1u);
+
+  // Restyled as the plain run beside it, the run shows its own text again.
+  word->TakeRunStyle(page.Find("t")->GetChildren().front()->GetSharedCss(),
+                     document->GetContainer());
+  EXPECT_EQ(word->GetDisplayText(), "abc");
+  EXPECT_TRUE(document->TransformedTexts().empty());
+
+  page.Find("u")->ComputeStyles(true);
+  EXPECT_EQ(word->GetDisplayText(), "ABC");
+  TLumoraElement* holder = page.Find("c");
+  holder->GetParent()->RemoveChild(holder);
+  document->RemoveElement(holder);
+  EXPECT_TRUE(document->TransformedTexts().empty());
+  EXPECT_TRUE(document->CounterStates().empty());
+}
+
 TEST(TextRunTest, TransformRelativePositionAndInnerText) {
   TPage page(
       "<p id=u style='text-transform: uppercase'>abc</p>"
