@@ -295,6 +295,23 @@ TEST_F(InlineFormattingTest, CellContentMovesDownForMiddleAndBottom) {
   }
 }
 
+TEST_F(InlineFormattingTest, EveryLineOfABottomAlignedCellMovesDown) {
+  Style().VerticalAlign = TLumoraVerticalAlign::Bottom;
+  TLumoraRenderItem& first = Word(100);
+  Space();
+  TLumoraRenderItem& second = Word(100);
+  Space();
+  TLumoraRenderItem& third = Word(30);
+  Layout(150);
+  Box.Pos.Height = 100;
+  Box.ApplyVerticalAlign();
+  EXPECT_EQ(Lines(), "y=60 [0] | y=80 [0 100 108]");
+  EXPECT_EQ(first.Pos.Y, 60);
+  EXPECT_EQ(second.Pos.Y, 80);
+  EXPECT_EQ(third.Pos.Y, 80);
+  EXPECT_EQ(Box.GetLastBaseline(), 96);
+}
+
 TEST_F(InlineFormattingTest, Baselines) {
   Box.Margins.Bottom = 5;
   Box.Padding.Top = 3;
