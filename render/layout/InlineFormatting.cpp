@@ -90,6 +90,8 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   TLayoutRun& operator=(const TLayoutRun&) = delete;
 
   TLumoraRenderInlineContext& Box;
+  // The box's run before this one, given back when this one ends, so that
+  // the box never points at a finished frame.
   TLayoutRun* Outer;
   std::vector<std::unique_ptr<TLumoraLineBox>> LineBoxes;
   float MaxLineWidth = 0;
