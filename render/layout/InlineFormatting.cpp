@@ -79,6 +79,32 @@ void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
 
 }  // namespace
 
+struct TLumoraRenderInlineContext::TLayoutRun {
+  TLayoutRun(TLumoraRenderInlineContext& box, const TLumoraContainingBlock& cb,
+             TLumoraFormattingContext* fc)
+      : Box(box), Outer(box.Run), ContainingBlock(cb), FormattingContext(fc ? fc : &OwnContext) {
+    Box.Run = this;
+  }
+  ~TLayoutRun() { Box.Run = Outer; }
+  TLayoutRun(const TLayoutRun&) = delete;
+  TLayoutRun& operator=(const TLayoutRun&) = delete;
+
+  TLumoraRenderInlineContext& Box;
+  // The box's run before this one, given back when this one ends, so that
+  // the box never points at a finished frame.
+  TLayoutRun* Outer;
+  std::vector<std::unique_ptr<TLumoraLineBox>> LineBoxes;
+  float MaxLineWidth = 0;
+  bool CollapseSpaces = false;
+  // The last leaf was collapsible white space or a line break.
+  bool PrevWasSpace = false;
+  bool QuirksCell = false;
+  // What the layout was given; kept for the re-fit a float causes.
+  const TLumoraContainingBlock ContainingBlock;
+  TLumoraFormattingContext OwnContext;  // when the caller shares none
+  TLumoraFormattingContext* const FormattingContext;
+};
+
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInlineContext::Init() {
   return TLumoraRenderItem::Init();
 }
@@ -90,30 +116,25 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderInlineContext::Clone() const {
 float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
                                                 const TLumoraContainingBlock& cb,
                                                 TLumoraFormattingContext* fc) {
-  LineBoxes.clear();
-  MaxLineWidth = 0;
+  Lines.Clear();
+  TLayoutRun run(*this, cb, fc);
   const TLumoraCssProperties& css = Element->GetCss();
-  QuirksCell = false;
   if (IsTableCell(Element) || IsTableCell(Element->GetParent())) {
     const TLumoraDocument* document = Element->GetDocument();
-    QuirksCell = document && document->GetQuirksMode() != qmNoQuirks;
+    run.QuirksCell = document && document->GetQuirksMode() != qmNoQuirks;
   }
   const TLumoraWhiteSpace whiteSpace = css.WhiteSpace;
-  CollapseSpaces = whiteSpace == TLumoraWhiteSpace::Normal ||
-                   whiteSpace == TLumoraWhiteSpace::Nowrap ||
-                   whiteSpace == TLumoraWhiteSpace::PreLine;
+  run.CollapseSpaces = whiteSpace == TLumoraWhiteSpace::Normal ||
+                       whiteSpace == TLumoraWhiteSpace::Nowrap ||
+                       whiteSpace == TLumoraWhiteSpace::PreLine;
   // White space at the very start of the content is dropped.
-  PrevWasSpace = CollapseSpaces;
-  ContainingBlock = cb;
-  TLumoraFormattingContext ownContext;
-  FormattingContext = fc ? fc : &ownContext;
+  run.PrevWasSpace = run.CollapseSpaces;
 
   WalkInlineItems();
   FinishLastLine(true);
-  if (!LineBoxes.empty()) Pos.Height = LineBoxes.back()->GetBottom();
-  for (auto& line : LineBoxes) line->ReleaseItems();
-  FormattingContext = nullptr;
-  return MaxLineWidth;
+  if (!run.LineBoxes.empty()) Pos.Height = run.LineBoxes.back()->GetBottom();
+  Lines.Assign(run.LineBoxes);
+  return run.MaxLineWidth;
 }
 
 void TLumoraRenderInlineContext::WalkInlineItems() {
@@ -144,15 +165,15 @@ void TLumoraRenderInlineContext::WalkInlineItems() {
 void TLumoraRenderInlineContext::AddInlineItem(TLumoraRenderItem& item, TWalkStep step) {
   switch (step) {
     case TWalkStep::Leaf:
-      if (CollapseSpaces) {
+      if (Run->CollapseSpaces) {
         if (item.Element->IsWhiteSpace()) {
-          if (PrevWasSpace) {
+          if (Run->PrevWasSpace) {
             item.Skip = true;
             return;
           }
-          PrevWasSpace = true;
+          Run->PrevWasSpace = true;
         } else {
-          PrevWasSpace = item.Element->IsBreak();
+          Run->PrevWasSpace = item.Element->IsBreak();
         }
       }
       PlaceItem(std::make_unique<TLumoraLineBoxItem>(&item));
@@ -168,7 +189,7 @@ void TLumoraRenderInlineContext::AddInlineItem(TLumoraRenderItem& item, TWalkSte
 }
 
 TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(float y) const {
-  return FormattingContext->GetLineLeftRight(y, ContainingBlock.RenderWidth.Value);
+  return Run->FormattingContext->GetLineLeftRight(y, Run->ContainingBlock.RenderWidth.Value);
 }
 
 float TLumoraRenderInlineContext::FirstLineIndent() const {
@@ -177,7 +198,8 @@ float TLumoraRenderInlineContext::FirstLineIndent() const {
   if (css.ListStyleType != TLumoraListStyleType::None &&
       css.ListStylePosition == TLumoraListStylePosition::Inside)
     indent += css.GetFontSize();
-  if (css.TextIndent.Value() != 0) indent += css.TextIndent.ResolvePercent(ContainingBlock.Width.Value);
+  if (css.TextIndent.Value() != 0)
+    indent += css.TextIndent.ResolvePercent(Run->ContainingBlock.Width.Value);
   return indent;
 }
 
@@ -185,25 +207,27 @@ void TLumoraRenderInlineContext::PlaceItem(std::unique_ptr<TLumoraLineBoxItem> i
   TLumoraRenderItem& renderItem = *item->GetRenderItem();
   const TLumoraElement& element = *renderItem.Element;
   const TLumoraCssProperties& css = element.GetCss();
-  const TLumoraContainingBlock& cb = ContainingBlock;
+  const TLumoraContainingBlock& cb = Run->ContainingBlock;
   if (css.Display == TLumoraDisplay::None) return;
   if (css.Float != TLumoraElementFloat::None) {
-    const float y = LineBoxes.empty() ? 0.0f : LineBoxes.back()->GetTop();
-    MaxLineWidth = std::max(MaxLineWidth, PlaceFloat(renderItem, y, cb, *FormattingContext));
+    const float y = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetTop();
+    Run->MaxLineWidth =
+        std::max(Run->MaxLineWidth, PlaceFloat(renderItem, y, cb, *Run->FormattingContext));
     return;
   }
 
-  float top = LineBoxes.empty() ? 0.0f : LineBoxes.back()->GetTop();
+  float top = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetTop();
   TLumoraLineEdges edges = EdgesAt(top);
   if (item->IsPlain()) {
     if (element.IsInlineBox()) {
       // The box is handed the right edge, not the room left of it.
       TLumoraContainingBlock childBlock;
       cb.WithWidth(childBlock, edges.Right, 0);
-      const float width = renderItem.Layout(edges.Left, top, childBlock, FormattingContext, false);
+      const float width =
+          renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
       if (renderItem.GetOuterWidth() > width && css.Width.IsPredefined()) {
         cb.WithWidth(childBlock, width, 0);
-        renderItem.Layout(edges.Left, top, childBlock, FormattingContext, false);
+        renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
       }
       item->SetMinWidth(width);
     } else if (css.Display == TLumoraDisplay::InlineText) {
@@ -214,12 +238,12 @@ void TLumoraRenderInlineContext::PlaceItem(std::unique_ptr<TLumoraLineBoxItem> i
     }
   }
 
-  const TLumoraLineBox* last = LineBoxes.empty() ? nullptr : LineBoxes.back().get();
+  const TLumoraLineBox* last = Run->LineBoxes.empty() ? nullptr : Run->LineBoxes.back().get();
   const bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
       (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
   if (needsLine) NewLine(*item, top, edges);
-  LineBoxes.back()->AddItem(std::move(item));
+  Run->LineBoxes.back()->AddItem(std::move(item));
 }
 
 void TLumoraRenderInlineContext::NewLine(TLumoraLineBoxItem& item, float& top,
@@ -227,48 +251,50 @@ void TLumoraRenderInlineContext::NewLine(TLumoraLineBoxItem& item, float& top,
   TLumoraLineItemList carried = FinishLastLine(false);
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
-  const float y = LineBoxes.empty() ? 0.0f : LineBoxes.back()->GetBottom();
+  const float y = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetBottom();
   // A line that starts with an item clearing floats starts below them.
-  top = FormattingContext->GetClearedTop(css.Clear, css.Float, y);
+  top = Run->FormattingContext->GetClearedTop(css.Clear, css.Float, y);
   edges = EdgesAt(top);
   const float need = std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
   if (edges.Right - edges.Left < need) {
-    top = FormattingContext->FindNextLineTop(top, need, ContainingBlock.RenderWidth.Value);
+    top =
+        Run->FormattingContext->FindNextLineTop(top, need, Run->ContainingBlock.RenderWidth.Value);
     edges = EdgesAt(top);
     if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
-      ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
-      renderItem.Layout(edges.Left, top, childBlock, FormattingContext, false);
+      Run->ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
+      renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
     }
   }
-  const float left = LineBoxes.empty() ? edges.Left + FirstLineIndent() : edges.Left;
+  const float left = Run->LineBoxes.empty() ? edges.Left + FirstLineIndent() : edges.Left;
   const TLumoraCssProperties& own = Element->GetCss();
-  LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
-                                                       own.LineHeightPx, own.FontMetrics,
-                                                       own.TextAlign, QuirksCell));
+  Run->LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
+                                                            own.LineHeightPx, own.FontMetrics,
+                                                            own.TextAlign, Run->QuirksCell));
   const TLumoraDocument* document = Element->GetDocument();
-  LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
-  for (auto& carriedItem : carried) LineBoxes.back()->AddItem(std::move(carriedItem));
+  Run->LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
+  for (auto& carriedItem : carried) Run->LineBoxes.back()->AddItem(std::move(carriedItem));
 }
 
 TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(bool isLastLine) {
-  if (LineBoxes.empty()) return {};
-  TLumoraLineBox& line = *LineBoxes.back();
-  TLumoraLineItemList carried = line.Finish(isLastLine, ContainingBlock);
+  if (Run->LineBoxes.empty()) return {};
+  TLumoraLineBox& line = *Run->LineBoxes.back();
+  TLumoraLineItemList carried = line.Finish(isLastLine, Run->ContainingBlock);
   if (isLastLine && line.IsEmpty() && !line.IsBreakOnly())
-    LineBoxes.pop_back();
+    Run->LineBoxes.pop_back();
   else
-    MaxLineWidth = std::max(MaxLineWidth, line.GetLeft() + line.GetContentWidth());
+    Run->MaxLineWidth = std::max(Run->MaxLineWidth, line.GetLeft() + line.GetContentWidth());
   return carried;
 }
 
 void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
                                               const TLumoraContainingBlock&,
                                               TLumoraFormattingContext*) {
-  if (LineBoxes.empty() || !FormattingContext) return;
-  TLumoraLineBox& line = *LineBoxes.back();
+  // Past its layout the context keeps no line to re-fit.
+  if (!Run || Run->LineBoxes.empty()) return;
+  TLumoraLineBox& line = *Run->LineBoxes.back();
   const TLumoraLineEdges edges = EdgesAt(line.GetTop());
-  const float indent = LineBoxes.size() == 1 ? FirstLineIndent() : 0.0f;
+  const float indent = Run->LineBoxes.size() == 1 ? FirstLineIndent() : 0.0f;
   if ((line.Left - indent >= edges.Left && line.Right <= edges.Right) ||
       (line.Left >= edges.Left && line.Left + line.GetItemsWidth() <= edges.Right))
     return;
@@ -284,7 +310,7 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
   // markers are dropped, since closing the line before again makes new ones
   // for what is still open there.
   TLumoraLineItemList items = line.TakeItems();
-  LineBoxes.pop_back();
+  Run->LineBoxes.pop_back();
   for (auto& item : items)
     if (item->GetType() != TLumoraLineItemKind::Continue) PlaceItem(std::move(item));
 }
@@ -292,8 +318,8 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {
   // The content a cell aligns is its lines and its floats, which its height
   // holds as well.
-  bool hasContent = !LineBoxes.empty();
-  float bottom = hasContent ? LineBoxes.back()->GetBottom() : 0.0f;
+  bool hasContent = !Lines.empty();
+  float bottom = hasContent ? Lines.back().GetBottom() : 0.0f;
   ForEachPlacedFloat(*this, [&](const TLumoraRenderItem& box) {
     bottom = std::max(bottom, box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
     hasContent = true;
@@ -306,22 +332,22 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
     if (align == TLumoraVerticalAlign::Bottom) dy = Pos.Height - bottom;
   }
   if (dy == 0) return;
-  for (auto& line : LineBoxes) line->ShiftY(dy);
+  Lines.ShiftY(dy);
   ShiftInlineElements(*this, dy);
   ForEachPlacedFloat(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {
-  if (LineBoxes.empty()) return GetOuterHeight() - Margins.Bottom;
-  const TLumoraLineBox& first = *LineBoxes.front();
-  return first.GetBottom() - first.GetBaseline() + ContentOffsetY();
+  if (Lines.empty()) return GetOuterHeight() - Margins.Bottom;
+  const TLumoraLaidLines::TLine& first = Lines.front();
+  return first.GetBottom() - first.Baseline + ContentOffsetY();
 }
 
 float TLumoraRenderInlineContext::GetLastBaseline() {
   // Without lines this is the bottom margin edge, unlike the first baseline.
-  if (LineBoxes.empty()) return GetOuterHeight();
-  const TLumoraLineBox& last = *LineBoxes.back();
-  return last.GetBottom() - last.GetBaseline() + ContentOffsetY();
+  if (Lines.empty()) return GetOuterHeight();
+  const TLumoraLaidLines::TLine& last = Lines.back();
+  return last.GetBottom() - last.Baseline + ContentOffsetY();
 }
 
 std::unique_ptr<TLumoraRenderBlock> NewRenderInlineContext(TLumoraElement* element) {

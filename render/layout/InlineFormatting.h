@@ -11,6 +11,7 @@
 
 #include "render/layout/BlockBox.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/LaidLines.h"
 #include "render/layout/LineBox.h"
 
 namespace lumora {
@@ -34,7 +35,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
                     TLumoraFormattingContext* fc) override;
 
-  const std::vector<std::unique_ptr<TLumoraLineBox>>& GetLineBoxes() const { return LineBoxes; }
+  // The lines of the last layout.
+  const TLumoraLaidLines& GetLines() const { return Lines; }
 
  private:
   enum class TWalkStep { Leaf, Enter, Leave };
@@ -50,15 +52,13 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   // List-marker and text indents of the first line.
   float FirstLineIndent() const;
 
-  std::vector<std::unique_ptr<TLumoraLineBox>> LineBoxes;
-  float MaxLineWidth = 0;
-  bool CollapseSpaces = false;
-  // The last leaf was collapsible white space or a line break.
-  bool PrevWasSpace = false;
-  // What the running layout was given; kept for the re-fit a float causes.
-  TLumoraContainingBlock ContainingBlock;
-  TLumoraFormattingContext* FormattingContext = nullptr;  // not owned
-  bool QuirksCell = false;
+  // The state of a running layout, on the stack of LayoutContent: the box
+  // outlives it by the whole page, and every box of the family takes a
+  // pool cell of this class's size.
+  struct TLayoutRun;
+
+  TLumoraLaidLines Lines;
+  TLayoutRun* Run = nullptr;  // while LayoutContent runs
 };
 
 // The box that replaces a block whose children are all inline-level.

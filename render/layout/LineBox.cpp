@@ -102,17 +102,6 @@ TLumoraRenderItem* TLumoraLineBox::GetLastRenderItem() const {
 void TLumoraLineBox::ShiftY(float dy) {
   Top += dy;
   for (auto& item : Items) item->ShiftY(dy);
-  for (TLumoraRenderItem* box : PlacedBoxes) box->ShiftY(dy);
-}
-
-void TLumoraLineBox::ReleaseItems() {
-  size_t plain = 0;
-  for (const auto& item : Items) plain += item->IsPlain() ? 1 : 0;
-  PlacedBoxes.reserve(PlacedBoxes.size() + plain);
-  for (const auto& item : Items)
-    if (item->IsPlain()) PlacedBoxes.push_back(item->GetRenderItem());
-  TLumoraLineItemList().swap(Items);
-  std::vector<TLumoraRenderItem*>().swap(HandedBoxes);
 }
 
 float TLumoraLineBox::GetItemsWidth() const {

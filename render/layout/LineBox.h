@@ -29,16 +29,10 @@ class TLumoraLineBox {
   float GetContentWidth() const { return ContentWidth; }
   // Distance from the bottom edge up to the baseline.
   float GetBaseline() const { return Baseline; }
-  // The items while the line is laid out; empty once ReleaseItems ran.
+  // The items while the line is laid out. Once the inline context's layout
+  // is over, the context keeps only the lines' extents and the boxes of
+  // their plain items (TLumoraLaidLines) and frees the line.
   const TLumoraLineItemList& GetItems() const { return Items; }
-  // The boxes of the plain items the line held when its items were
-  // released, left to right.
-  const std::vector<TLumoraRenderItem*>& GetPlacedBoxes() const { return PlacedBoxes; }
-  // Frees the items once the inline context's layout is over: their
-  // positions are in their boxes by then, and a later vertical shift of the
-  // line moves the boxes of its plain items, which the line keeps. A page
-  // holds an item for every word and every space between words.
-  void ReleaseItems();
 
   // The line owns the item from here on, unless it drops it as collapsed
   // white space.
@@ -97,7 +91,6 @@ class TLumoraLineBox {
   // Inline elements that received a rectangle from the last finish, in the
   // order received.
   std::vector<TLumoraRenderItem*> HandedBoxes;
-  std::vector<TLumoraRenderItem*> PlacedBoxes;
 };
 
 }  // namespace lumora

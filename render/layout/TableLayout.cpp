@@ -103,7 +103,7 @@ float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
 // large table). Widths that depend on the containing block rule it out.
 bool IsOneLineOfText(const TLumoraRenderItem& cell) {
   const auto* context = dynamic_cast<const TLumoraRenderInlineContext*>(&cell);
-  if (!context || context->GetLineBoxes().size() > 1) return false;
+  if (!context || context->GetLines().size() > 1) return false;
   const TLumoraCssProperties& css = cell.Element->GetCss();
   if (!css.Width.IsPredefined() || IsPercent(css.MinWidth) || IsPercent(css.MaxWidth) ||
       css.TextIndent.Value() != 0)

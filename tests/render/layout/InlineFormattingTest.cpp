@@ -89,12 +89,12 @@ class InlineFormattingTest : public ::testing::Test {
   // a line keeps the boxes of its plain items.
   std::string Lines() const {
     std::string text;
-    for (const auto& line : Box.GetLineBoxes()) {
-      EXPECT_TRUE(line->GetItems().empty());
+    const TLumoraLaidLines& lines = Box.GetLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
       if (!text.empty()) text += " | ";
-      text += "y=" + Number(line->GetTop()) + " [";
+      text += "y=" + Number(lines[i].Top) + " [";
       bool first = true;
-      for (const TLumoraRenderItem* box : line->GetPlacedBoxes()) {
+      for (const TLumoraRenderItem* box : lines.BoxesOf(i)) {
         text += (first ? "" : " ") + Number(box->Pos.X - LeftInset(*box));
         first = false;
       }
@@ -241,7 +241,7 @@ TEST_F(InlineFormattingTest, OnlyWhiteSpaceMakesNoLine) {
   Space();
   Box.Pos.Height = 77;
   EXPECT_EQ(Layout(300), 0);
-  EXPECT_TRUE(Box.GetLineBoxes().empty());
+  EXPECT_TRUE(Box.GetLines().empty());
   EXPECT_EQ(Box.Pos.Height, 77);
 }
 
@@ -263,6 +263,15 @@ TEST_F(InlineFormattingTest, AnInlineElementAcrossTwoLinesGetsTwoRectangles) {
   EXPECT_EQ(span.InlineBoxes.size(), 2u);
 }
 
+TEST_F(InlineFormattingTest, ALaterLayoutReplacesTheLines) {
+  Words({100, 100, 100});
+  Layout(150);
+  EXPECT_EQ(Lines(), "y=0 [0] | y=20 [0] | y=40 [0]");
+  Layout(400);
+  EXPECT_EQ(Lines(), "y=0 [0 100 108 208 216]");
+  EXPECT_EQ(Box.GetLastBaseline(), 16);
+}
+
 TEST_F(InlineFormattingTest, CellContentMovesDownForMiddleAndBottom) {
   struct TCase {
     TLumoraVerticalAlign Align;
@@ -282,8 +291,25 @@ TEST_F(InlineFormattingTest, CellContentMovesDownForMiddleAndBottom) {
     EXPECT_EQ(word.Pos.Y, c.Shift);
     ASSERT_EQ(span.InlineBoxes.size(), 1u);
     EXPECT_EQ(span.InlineBoxes[0].Y, c.Shift);
-    EXPECT_EQ(Box.GetLineBoxes()[0]->GetTop(), c.Shift);
+    EXPECT_EQ(Box.GetLines()[0].Top, c.Shift);
   }
+}
+
+TEST_F(InlineFormattingTest, EveryLineOfABottomAlignedCellMovesDown) {
+  Style().VerticalAlign = TLumoraVerticalAlign::Bottom;
+  TLumoraRenderItem& first = Word(100);
+  Space();
+  TLumoraRenderItem& second = Word(100);
+  Space();
+  TLumoraRenderItem& third = Word(30);
+  Layout(150);
+  Box.Pos.Height = 100;
+  Box.ApplyVerticalAlign();
+  EXPECT_EQ(Lines(), "y=60 [0] | y=80 [0 100 108]");
+  EXPECT_EQ(first.Pos.Y, 60);
+  EXPECT_EQ(second.Pos.Y, 80);
+  EXPECT_EQ(third.Pos.Y, 80);
+  EXPECT_EQ(Box.GetLastBaseline(), 96);
 }
 
 TEST_F(InlineFormattingTest, Baselines) {
