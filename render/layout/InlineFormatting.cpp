@@ -312,7 +312,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {
-  if (LineBoxes.empty()) return GetOuterHeight() - Margins.Bottom;
+  if (LineBoxes.empty()) return GetOuterHeight() - Margins().Bottom;
   const TLumoraLineBox& first = *LineBoxes.front();
   return first.GetBottom() - first.GetBaseline() + ContentOffsetY();
 }
