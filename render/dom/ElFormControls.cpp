@@ -276,7 +276,7 @@ void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumor
   TLumoraPosition face;
   TLumoraCanvas* canvas = BeginControlFace(*this, x, y, clip, item, face);
   if (!canvas) return;
-  face.Inflate(item->Padding);
+  face.Inflate(item->Padding());
 
   const bool authorBorder = HasAuthorBorder(), authorBackground = HasAuthorBackground();
   const bool authorStyled = authorBorder || authorBackground;
@@ -301,7 +301,7 @@ void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumor
   if (paintFace) {
     TLumoraBorderRadii radii;
     Css->CssBorderRadii.Calc(radii, face.Width, face.Height);
-    const float rimWidth = authorBorder ? std::max(1.0f, item->Borders.Left) : 1.0f;
+    const float rimWidth = authorBorder ? std::max(1.0f, item->Borders().Left) : 1.0f;
     canvas->FillRoundRect(face.X, face.Y, face.Width, face.Height, radii, rim);
     canvas->FillRoundRect(face.X + rimWidth, face.Y + rimWidth, face.Width - 2 * rimWidth,
                           face.Height - 2 * rimWidth, radii, faceColor);

@@ -162,7 +162,7 @@ void TLumoraElTextBase::Draw(float x, float y, const TLumoraPosition* clip,
   const TLumoraPosition box = ContentBoxAt(*item, x, y);
   if (clip && !box.Intersects(*clip)) return;
   if (!(box.Width > 0 && box.Height > 0)) return;
-  DrawField(*canvas, box, item->Padding, HasPseudoClass(*this, psid_focus));
+  DrawField(*canvas, box, item->Padding(), HasPseudoClass(*this, psid_focus));
 }
 
 void TLumoraElTextBase::DrawField(TLumoraCanvas& canvas, const TLumoraPosition& box,

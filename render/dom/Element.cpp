@@ -154,8 +154,8 @@ void AddPaintBoxes(const TLumoraElement& element, TLumoraPositionList& boxes) {
       continue;
     }
     TLumoraPosition box = item->Pos;
-    box.X += origin.X - item->Padding.Left - item->Borders.Left;
-    box.Y += origin.Y - item->Padding.Top - item->Borders.Top;
+    box.X += origin.X - item->Padding().Left - item->Borders().Left;
+    box.Y += origin.Y - item->Padding().Top - item->Borders().Top;
     box.Width = 0;
     box.Height = 0;
     item->UnionPaintBox(box, origin.X, origin.Y);

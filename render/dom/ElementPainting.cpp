@@ -132,15 +132,15 @@ TLumoraPosition ContentBoxAt(const TLumoraRenderItem& item, float x, float y) {
 
 TLumoraPosition BorderBoxOf(const TLumoraPosition& contentBox, const TLumoraRenderItem& item) {
   TLumoraPosition box = contentBox;
-  box.Inflate(item.Padding);
-  box.Inflate(item.Borders);
+  box.Inflate(item.Padding());
+  box.Inflate(item.Borders());
   return box;
 }
 
 TLumoraBackgroundBox BackgroundBoxOf(const TLumoraElement& element, const TLumoraRenderItem& item) {
   TLumoraBackgroundBox box;
-  box.Padding = item.Padding;
-  box.Borders = item.Borders;
+  box.Padding = item.Padding();
+  box.Borders = item.Borders();
   box.IsRoot = element.IsRoot();
   const TLumoraCssBorderRadii& radii = element.GetCss().CssBorderRadii;
   box.CalcRadii = [&radii](float width, float height, TLumoraBorderRadii& out) {
@@ -172,8 +172,8 @@ void TLumoraHtmlTag::Draw(float x, float y, const TLumoraPosition* clip, TLumora
     const TLumoraPosition border = BorderBoxOf(content, *item);
     TLumoraBorderRadii radii;
     Css->CssBorderRadii.Calc(radii, border.Width, border.Height);
-    radii.Shrink(item->Borders);
-    radii.Shrink(item->Padding);
+    radii.Shrink(item->Borders());
+    radii.Shrink(item->Padding());
     container->SetClip(content, radii);
   }
   DrawListMarker(content, *item);
@@ -209,11 +209,11 @@ void TLumoraHtmlTag::DrawFragments(float x, float y, const TLumoraPosition* clip
     TLumoraPosition border = fragments[i];
     border.X += x;
     border.Y += y;
-    border.Deflate(item.Margins);
+    border.Deflate(item.Margins());
     if (clip && !border.Intersects(*clip)) continue;
     TLumoraPosition content = border;
-    content.Deflate(item.Borders);
-    content.Deflate(item.Padding);
+    content.Deflate(item.Borders());
+    content.Deflate(item.Padding());
 
     TLumoraCssBorders cssBorders = Css->CssBorders;
     TLumoraCssBorderRadii cssRadii = Css->CssBorderRadii;
@@ -324,7 +324,7 @@ void TLumoraHtmlTag::DrawListMarker(const TLumoraPosition& contentBox, TLumoraRe
     marker.Index = -1;
   } else {
     const float baseline = item.GetFirstBaseline() + contentBox.Y -
-                           (item.Margins.Top + item.Padding.Top + item.Borders.Top);
+                           (item.Margins().Top + item.Padding().Top + item.Borders().Top);
     marker.Pos.Y = baseline - css.FontMetrics.Ascent;
     marker.Pos.Height = css.FontMetrics.Height;
     marker.Index = ListIndexOf(*this);

@@ -329,7 +329,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
         std::max(Pos.Height, cb.Height.Value - GetContentOffsetTop() - GetContentOffsetBottom());
   } else {
     if (!(cb.Height.Kind == cbPercent && cb.Height.Value <= 0)) Pos.Height = cb.Height.Value;
-    if (borderBox) Pos.Height -= Padding.Height() + Borders.Height();
+    if (borderBox) Pos.Height -= Padding().Height() + Borders().Height();
   }
   if (measuring && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
   if (Pos.Height < 0) Pos.Height = 0;
@@ -359,7 +359,7 @@ namespace {
 // What a box's margin box holds besides the width its css width measures:
 // the margins, and under content-box sizing the padding and borders too.
 float OutsideCssWidth(const TLumoraRenderItem& item) {
-  return item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox ? item.Margins.Width()
+  return item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox ? item.Margins().Width()
                                                                          : item.OutlineWidth();
 }
 

@@ -11,7 +11,7 @@
 
 namespace lumora {
 
-class TLumoraRenderBlock : public TLumoraRenderItem {
+class TLumoraRenderBlock : public TLumoraRenderBox {
  public:
   // Init replaces a block by the context box that lays its content out.
   // Every box of this family takes a pool cell of one size, the largest
@@ -23,7 +23,7 @@ class TLumoraRenderBlock : public TLumoraRenderItem {
 
   explicit TLumoraRenderBlock(TLumoraElement* element,
                               TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block)
-      : TLumoraRenderItem(element, kind) {}
+      : TLumoraRenderBox(element, kind) {}
 
   float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                  bool secondPass) override;

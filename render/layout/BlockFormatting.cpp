@@ -42,11 +42,11 @@ bool AvoidsFloats(const TLumoraRenderItem& box) {
 }
 
 bool IsEmptyBox(const TLumoraRenderItem& box) {
-  return box.Pos.Height == 0 && box.Padding.Height() == 0 && box.Borders.Height() == 0;
+  return box.Pos.Height == 0 && box.Padding().Height() == 0 && box.Borders().Height() == 0;
 }
 
 float BorderBottom(const TLumoraRenderItem& box) {
-  return box.Pos.Bottom() + box.Padding.Bottom + box.Borders.Bottom;
+  return box.Pos.Bottom() + box.Padding().Bottom + box.Borders().Bottom;
 }
 
 // Moves a laid-out box and the floats inside it.
@@ -81,7 +81,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   const bool collapsesTop = CanCollapseTopMargin();
   // Margins above the first child that take no space join this box's own.
   TMarginSet topMargins;
-  topMargins.Add(Margins.Top);
+  topMargins.Add(Margins().Top);
   TMarginSet pending;     // margins waiting above the next child
   float curY = 0;         // border-box bottom of the last child that took space
   bool atTop = true;      // no child has taken space yet
@@ -111,7 +111,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     }
 
     child.CalcOutlines(cb.Width.Value);
-    const float topBefore = child.Margins.Top;
+    const float topBefore = child.Margins().Top;
     bool withParent = atTop && collapsesTop;
     auto borderTopFor = [&](float top) {
       if (withParent) return curY;
@@ -135,8 +135,8 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (avoidsFloats) {
       const TLumoraLineEdges edges = fc.GetLineLeftRight(borderTop, right);
       right = edges.Right;
-      if (edges.Left != 0) childX = edges.Left - child.Margins.Left;
-      if (right != renderWidth) right += child.Margins.Right;
+      if (edges.Left != 0) childX = edges.Left - child.Margins().Left;
+      if (right != renderWidth) right += child.Margins().Right;
       if (css.Width.IsPredefined()) avail = right - edges.Left;
     }
 
@@ -147,7 +147,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
 
     // The child's first child may have collapsed its margin through the
     // child's top, raising that margin.
-    const float topAfter = child.Margins.Top;
+    const float topAfter = child.Margins().Top;
     if (!cleared) borderTop = borderTopFor(topAfter);
     MoveBox(child, 0, (borderTop - topAfter) - marginTop, fc);
 
@@ -178,19 +178,19 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     // A cleared box sits below the floats even when empty (the usual
     // clearfix), so the content reaches down to it.
     if (IsEmptyBox(child) && !cleared) {
-      pending.Add(child.Margins.Top);
-      pending.Add(child.Margins.Bottom);
+      pending.Add(child.Margins().Top);
+      pending.Add(child.Margins().Bottom);
       if (withParent) topMargins.Merge(pending);
     } else {
       curY = BorderBottom(child);
       pending = TMarginSet();
-      pending.Add(child.Margins.Bottom);
+      pending.Add(child.Margins().Bottom);
       atTop = false;
       lastChild = &child;
     }
     if (css.Position == TLumoraCssPosition::Relative) child.ApplyRelativeShift(cb);
   }
-  if (collapsesTop) Margins.Top = topMargins.Value();
+  if (collapsesTop) MutableMargins().Top = topMargins.Value();
 
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0 &&
       Element->GetCss().Display != TLumoraDisplay::TableCell) {
@@ -202,9 +202,9 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   } else if (CanCollapseBottomMargin()) {
     Pos.Height = curY;
     TMarginSet bottom = pending;
-    bottom.Add(Margins.Bottom);
-    Margins.Bottom = bottom.Value();
-    if (lastChild) lastChild->Margins.Bottom = 0;
+    bottom.Add(Margins().Bottom);
+    MutableMargins().Bottom = bottom.Value();
+    if (lastChild) lastChild->MutableMargins().Bottom = 0;
   } else {
     // Margins already taken into this box's top margin take no room here.
     Pos.Height = atTop && collapsesTop ? curY : curY + pending.Value();

@@ -194,7 +194,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
     if (cb.Height.Kind == cbAuto) {
       singleLine = mainSizeAuto = true;
     } else {
-      available = cb.Height.Value - (borderBox ? Padding.Height() + Borders.Height() : 0);
+      available = cb.Height.Value - (borderBox ? Padding().Height() + Borders().Height() : 0);
     }
     if (cb.MaxHeight.Kind != cbNone && cb.MaxHeight.Value < available)
       available = cb.MaxHeight.Value;
@@ -231,7 +231,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   if (row) {
     if (cb.Height.Kind != cbAuto)
       freeCross =
-          cb.Height.Value - (borderBox ? Padding.Height() + Borders.Height() : 0) - crossSum;
+          cb.Height.Value - (borderBox ? Padding().Height() + Borders().Height() : 0) - crossSum;
   } else {
     freeCross = cb.RenderWidth.Value - crossSum;
   }

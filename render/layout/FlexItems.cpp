@@ -161,9 +161,9 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
       if (!SameBlock(entry.Block, cb)) continue;
-      item.Margins = entry.Margins;
-      item.Padding = entry.Padding;
-      item.Borders = entry.Borders;
+      item.MutableMargins() = entry.Margins;
+      item.MutablePadding() = entry.Padding;
+      item.MutableBorders() = entry.Borders;
       item.Pos = {x + item.ContentOffsetX(), y + item.ContentOffsetY(), entry.Width, entry.Height};
       item.MaxContentWidth = entry.MaxContentWidth;
       return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight(), entry.FirstBaseline,
@@ -177,9 +177,9 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   const float lastBaseline = item.GetLastBaseline();
   if (slot) {
     TEntry entry{cb,
-                 item.Margins,
-                 item.Padding,
-                 item.Borders,
+                 item.Margins(),
+                 item.Padding(),
+                 item.Borders(),
                  item.Pos.Width,
                  item.Pos.Height,
                  item.MaxContentWidth,
@@ -212,14 +212,14 @@ int32_t FlexFactorThousandths(float factor, int32_t negative) {
 }
 
 float HorizontalOutlinesOf(const TLumoraRenderItem& item) {
-  float outlines = item.Margins.Width();
-  if (!IsBorderBox(item)) outlines += item.Padding.Width() + item.Borders.Width();
+  float outlines = item.Margins().Width();
+  if (!IsBorderBox(item)) outlines += item.Padding().Width() + item.Borders().Width();
   return outlines;
 }
 
 float VerticalOutlinesOf(const TLumoraRenderItem& item) {
-  float outlines = item.Margins.Height();
-  if (!IsBorderBox(item)) outlines += item.Padding.Height() + item.Borders.Height();
+  float outlines = item.Margins().Height();
+  if (!IsBorderBox(item)) outlines += item.Padding().Height() + item.Borders().Height();
   return outlines;
 }
 
@@ -357,18 +357,18 @@ int CompareFlexItemOrder(const TLumoraFlexItem& a, const TLumoraFlexItem& b) {
 
 void TLumoraFlexItemRow::ApplyMainAutoMargins() {
   if (!AutoMarginStart.IsDefault()) {
-    Item->Margins.Left = AutoMarginStart.Value();
+    Item->MutableMargins().Left = AutoMarginStart.Value();
     Item->Pos.X += AutoMarginStart.Value();
   }
-  if (!AutoMarginEnd.IsDefault()) Item->Margins.Right = AutoMarginEnd.Value();
+  if (!AutoMarginEnd.IsDefault()) Item->MutableMargins().Right = AutoMarginEnd.Value();
 }
 
 bool TLumoraFlexItemRow::ApplyCrossAutoMargins(float crossStart, float crossSize) {
   if (!CrossAutoStart && !CrossAutoEnd) return false;
   const float share =
       (crossSize - Item->GetOuterHeight()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
-  if (CrossAutoStart) Item->Margins.Top = share;
-  if (CrossAutoEnd) Item->Margins.Bottom = share;
+  if (CrossAutoStart) Item->MutableMargins().Top = share;
+  if (CrossAutoEnd) Item->MutableMargins().Bottom = share;
   Item->Pos.Y = Item->ContentOffsetY() + crossStart;
   return true;
 }
@@ -443,9 +443,9 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
   if (!CssOf(*Item).Height.IsPredefined()) return;
   const bool borderBox = IsBorderBox(*Item);
   const float width =
-      Item->Pos.Width + (borderBox ? Item->Padding.Width() + Item->Borders.Width() : 0);
+      Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = line.CrossSize - Item->OutlineHeight() +
-                       (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
+                       (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, smExactWidth | smExactHeight);
   LayOut(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact, fc,
@@ -462,18 +462,18 @@ void TLumoraFlexItemRow::AlignBaseline(const TLumoraFlexLine& line, const TLumor
 
 void TLumoraFlexItemColumn::ApplyMainAutoMargins() {
   if (!AutoMarginStart.IsDefault()) {
-    Item->Margins.Top = AutoMarginStart.Value();
+    Item->MutableMargins().Top = AutoMarginStart.Value();
     Item->Pos.Y += AutoMarginStart.Value();
   }
-  if (!AutoMarginEnd.IsDefault()) Item->Margins.Bottom = AutoMarginEnd.Value();
+  if (!AutoMarginEnd.IsDefault()) Item->MutableMargins().Bottom = AutoMarginEnd.Value();
 }
 
 bool TLumoraFlexItemColumn::ApplyCrossAutoMargins(float crossStart, float crossSize) {
   if (!CrossAutoStart && !CrossAutoEnd) return false;
   const float share =
       (crossSize - Item->GetOuterWidth()) / (CrossAutoStart && CrossAutoEnd ? 2 : 1);
-  if (CrossAutoStart) Item->Margins.Left = share;
-  if (CrossAutoEnd) Item->Margins.Right = share;
+  if (CrossAutoStart) Item->MutableMargins().Left = share;
+  if (CrossAutoEnd) Item->MutableMargins().Right = share;
   Item->Pos.X = Item->ContentOffsetX() + crossStart;
   return true;
 }
@@ -548,9 +548,9 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
   const uint32_t mode =
       CssOf(*Item).Width.IsPredefined() ? smExactWidth | smExactHeight : smExactHeight;
   const float width = line.CrossSize - Item->OutlineWidth() +
-                      (borderBox ? Item->Padding.Width() + Item->Borders.Width() : 0);
+                      (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = MainSize - Item->OutlineHeight() +
-                       (borderBox ? Item->Padding.Height() + Item->Borders.Height() : 0);
+                       (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, mode);
   LayOut(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);

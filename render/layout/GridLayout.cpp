@@ -449,7 +449,7 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   const TLumoraCssProperties& css = Element->GetCss();
   const TLumoraFlexStyle& flex = css.Flex();
   const float outlineHeight =
-      css.BoxSizing == TLumoraBoxSizing::BorderBox ? Padding.Height() + Borders.Height() : 0;
+      css.BoxSizing == TLumoraBoxSizing::BorderBox ? Padding().Height() + Borders().Height() : 0;
   const float availableWidth = cb.RenderWidth.Value;
   const bool heightAuto = cb.Height.Kind == cbAuto && cb.MinHeight.Kind == cbNone;
   float availableHeight = 0;

@@ -30,7 +30,7 @@ bool ClipsAway(const TLumoraRenderItem& item, float x, float y) {
   if (!ClipsOverflow(item)) return false;
   // Painting cuts overflow at the padding edge, and so does hitting.
   TLumoraPosition paddingBox = item.Pos;
-  paddingBox.Inflate(item.Padding);
+  paddingBox.Inflate(item.Padding());
   return !paddingBox.ContainsPoint(x, y);
 }
 
@@ -115,8 +115,8 @@ bool TLumoraRenderItem::IsPointInside(float x, float y) const {
     return false;
   }
   TLumoraPosition box = Pos;
-  box.Inflate(Padding);
-  box.Inflate(Borders);
+  box.Inflate(Padding());
+  box.Inflate(Borders());
   const TLumoraPoint shift = GetPendingRelativeShift();
   return box.ContainsPoint(x - shift.X, y - shift.Y);
 }

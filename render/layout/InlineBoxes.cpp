@@ -8,8 +8,14 @@
 namespace lumora {
 
 // Pages hold a box for every word and every space between words: it stays
-// within the pool's 128-byte cells.
-static_assert(sizeof(TLumoraRenderText) <= 128);
+// within the pool's 80-byte cells.
+static_assert(sizeof(TLumoraRenderText) <= 80);
+
+float FontBaseline(const TLumoraElement* element) {
+  if (!element) return 0;
+  const TLumoraFontMetrics& font = element->GetCss().FontMetrics;
+  return font.Height - font.Descent;
+}
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInline::Clone() const {
   return std::make_unique<TLumoraRenderInline>(Element);
@@ -18,14 +24,6 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderInline::Clone() const {
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderText::Clone() const {
   return std::make_unique<TLumoraRenderText>(Element);
 }
-
-float TLumoraRenderText::GetFirstBaseline() {
-  if (!Element) return 0;
-  const TLumoraFontMetrics& font = Element->GetCss().FontMetrics;
-  return font.Height - font.Descent;
-}
-
-float TLumoraRenderText::GetLastBaseline() { return GetFirstBaseline(); }
 
 void TLumoraRenderInline::GetInlineBoxes(TLumoraPositionList& boxes) const { boxes = InlineBoxes; }
 void TLumoraRenderInline::AddInlineBox(const TLumoraPosition& box) { InlineBoxes.push_back(box); }
@@ -121,7 +119,7 @@ float TLumoraRenderInput::DoLayout(float x, float y, const TLumoraContainingBloc
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0) {
     Pos.Height = cb.Height.Value;
     if (Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox)
-      Pos.Height -= Padding.Height() + Borders.Height();
+      Pos.Height -= Padding().Height() + Borders().Height();
   } else {
     Pos.Height = content.Height;
   }

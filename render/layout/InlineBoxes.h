@@ -9,27 +9,36 @@
 
 namespace lumora {
 
+// The distance from the top of a text run, or of an inline element's box,
+// to the baseline of its font.
+float FontBaseline(const TLumoraElement* element);
+
 // A text run's box: placed on its line by its font's ascent. It never
-// receives line rectangles, so it holds no list of them: pages have one for
-// every word and every space between words.
+// receives line rectangles and its margins, padding and borders are always
+// zero, so it holds neither: pages have one for every word and every space
+// between words.
 class TLumoraRenderText : public TLumoraRenderItem {
  public:
   explicit TLumoraRenderText(TLumoraElement* element)
-      : TLumoraRenderItem(element, TLumoraRenderItemKind::Inline) {}
+      : TLumoraRenderItem(element, TLumoraRenderItemKind::Inline, false) {}
 
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   const char* ClassName() const override { return "RenderInline"; }
-  float GetFirstBaseline() override;
-  float GetLastBaseline() override;
+  float GetFirstBaseline() override { return FontBaseline(Element); }
+  float GetLastBaseline() override { return FontBaseline(Element); }
 };
 
-// An inline element's box: placed as a text run is, with one rectangle per
-// line fragment.
-class TLumoraRenderInline : public TLumoraRenderText {
+// An inline element's box: placed as a text run is, with its margins,
+// padding and borders and one rectangle per line fragment.
+class TLumoraRenderInline : public TLumoraRenderBox {
  public:
-  explicit TLumoraRenderInline(TLumoraElement* element) : TLumoraRenderText(element) {}
+  explicit TLumoraRenderInline(TLumoraElement* element)
+      : TLumoraRenderBox(element, TLumoraRenderItemKind::Inline) {}
 
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
+  const char* ClassName() const override { return "RenderInline"; }
+  float GetFirstBaseline() override { return FontBaseline(Element); }
+  float GetLastBaseline() override { return FontBaseline(Element); }
   void GetInlineBoxes(TLumoraPositionList& boxes) const override;
   void AddInlineBox(const TLumoraPosition& box) override;
   void ClearInlineBoxes() override;
@@ -39,9 +48,9 @@ class TLumoraRenderInline : public TLumoraRenderText {
   TLumoraPositionList InlineBoxes;
 };
 
-class TLumoraRenderImage : public TLumoraRenderItem {
+class TLumoraRenderImage : public TLumoraRenderBox {
  public:
-  explicit TLumoraRenderImage(TLumoraElement* element) : TLumoraRenderItem(element) {}
+  explicit TLumoraRenderImage(TLumoraElement* element) : TLumoraRenderBox(element) {}
 
   float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                  bool secondPass) override;
@@ -55,9 +64,9 @@ class TLumoraRenderImage : public TLumoraRenderItem {
   float GetMaxHeight(float intrinsicHeight, float parentHeight) const;
 };
 
-class TLumoraRenderInput : public TLumoraRenderItem {
+class TLumoraRenderInput : public TLumoraRenderBox {
  public:
-  explicit TLumoraRenderInput(TLumoraElement* element) : TLumoraRenderItem(element) {}
+  explicit TLumoraRenderInput(TLumoraElement* element) : TLumoraRenderBox(element) {}
 
   float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                  bool secondPass) override;

@@ -338,7 +338,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {
-  if (Lines.empty()) return GetOuterHeight() - Margins.Bottom;
+  if (Lines.empty()) return GetOuterHeight() - Margins().Bottom;
   const TLumoraLaidLines::TLine& first = Lines.front();
   return first.GetBottom() - first.Baseline + ContentOffsetY();
 }

@@ -8,19 +8,19 @@
 namespace lumora {
 
 float LeftInset(const TLumoraRenderItem& item) {
-  return item.Margins.Left + item.Padding.Left + item.Borders.Left;
+  return item.Margins().Left + item.Padding().Left + item.Borders().Left;
 }
 
 float RightInset(const TLumoraRenderItem& item) {
-  return item.Margins.Right + item.Padding.Right + item.Borders.Right;
+  return item.Margins().Right + item.Padding().Right + item.Borders().Right;
 }
 
 float TopInset(const TLumoraRenderItem& item) {
-  return item.Margins.Top + item.Padding.Top + item.Borders.Top;
+  return item.Margins().Top + item.Padding().Top + item.Borders().Top;
 }
 
 float BottomInset(const TLumoraRenderItem& item) {
-  return item.Margins.Bottom + item.Padding.Bottom + item.Borders.Bottom;
+  return item.Margins().Bottom + item.Padding().Bottom + item.Borders().Bottom;
 }
 
 TLumoraElement* TLumoraLineBoxItem::GetElement() const { return RenderItem->Element; }

@@ -215,12 +215,12 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
     // Overflow is cut at the padding edge: content reaching into the
     // padding stays visible there, as in a browser.
     TLumoraPosition box;
-    box.Create(x + Pos.X - Padding.Left, y + Pos.Y - Padding.Top, Pos.Width + Padding.Width(),
-               Pos.Height + Padding.Height());
+    box.Create(x + Pos.X - Padding().Left, y + Pos.Y - Padding().Top, Pos.Width + Padding().Width(),
+               Pos.Height + Padding().Height());
     TLumoraBorderRadii radii;
-    css.CssBorderRadii.Calc(radii, Pos.Width + Padding.Width() + Borders.Width(),
-                            Pos.Height + Padding.Height() + Borders.Height());
-    radii.Shrink(Borders);
+    css.CssBorderRadii.Calc(radii, Pos.Width + Padding().Width() + Borders().Width(),
+                            Pos.Height + Padding().Height() + Borders().Height());
+    radii.Shrink(Borders());
     container->SetClip(box, radii);
   }
   const bool noted = phase <= ppInlines && CurrentRepaint != TLumoraRepaint::Once;

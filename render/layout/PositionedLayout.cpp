@@ -154,9 +154,9 @@ void RelayoutAtSize(TLumoraRenderItem& box) {
   const bool borderBox = IsBorderBox(box);
   TLumoraContainingBlock cb;
   cb.Init();
-  cb.Width = {box.Pos.Width + (borderBox ? box.Padding.Width() + box.Borders.Width() : 0),
+  cb.Width = {box.Pos.Width + (borderBox ? box.Padding().Width() + box.Borders().Width() : 0),
               cbAbsolute};
-  cb.Height = {box.Pos.Height + (borderBox ? box.Padding.Height() + box.Borders.Height() : 0),
+  cb.Height = {box.Pos.Height + (borderBox ? box.Padding().Height() + box.Borders().Height() : 0),
                cbAbsolute};
   cb.SizeMode = smExactWidth | smExactHeight;
   box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr, true);
@@ -181,12 +181,12 @@ TAxisFields FieldsOf(TLumoraRenderItem& box, bool horizontal) {
             css.MaxWidth,
             css.MarginLeft,
             css.MarginRight,
-            box.Margins.Left,
-            box.Margins.Right,
+            box.MutableMargins().Left,
+            box.MutableMargins().Right,
             box.Pos.X,
             box.Pos.Width,
-            box.Padding.Left + box.Borders.Left,
-            box.Padding.Right + box.Borders.Right};
+            box.Padding().Left + box.Borders().Left,
+            box.Padding().Right + box.Borders().Right};
   return {css.Top,
           css.Bottom,
           css.Height,
@@ -194,12 +194,12 @@ TAxisFields FieldsOf(TLumoraRenderItem& box, bool horizontal) {
           css.MaxHeight,
           css.MarginTop,
           css.MarginBottom,
-          box.Margins.Top,
-          box.Margins.Bottom,
+          box.MutableMargins().Top,
+          box.MutableMargins().Bottom,
           box.Pos.Y,
           box.Pos.Height,
-          box.Padding.Top + box.Borders.Top,
-          box.Padding.Bottom + box.Borders.Bottom};
+          box.Padding().Top + box.Borders().Top,
+          box.Padding().Bottom + box.Borders().Bottom};
 }
 
 // Solves one axis of the box in a containing block of the given size whose
@@ -243,8 +243,8 @@ void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
   const bool fixed = css.Position == TLumoraCssPosition::Fixed;
   float cbWidth = viewport.Width, cbHeight = viewport.Height;
   if (!fixed && (owner.Parent || owner.Positioned)) {
-    cbWidth = owner.Padding.Width() + owner.Pos.Width;
-    cbHeight = owner.Padding.Height() + owner.Pos.Height;
+    cbWidth = owner.Padding().Width() + owner.Pos.Width;
+    cbHeight = owner.Padding().Height() + owner.Pos.Height;
   }
   const TLumoraPoint offset = owner.GetPositionedOffset(box);
   const bool resizedY = PlaceOnAxis(box, false, cbHeight, offset.Y);
@@ -320,7 +320,7 @@ TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box
     sum.X += item->Pos.X;
     sum.Y += item->Pos.Y;
   }
-  if (!fixed && (Parent || Positioned)) return {sum.X + Padding.Left, sum.Y + Padding.Top};
+  if (!fixed && (Parent || Positioned)) return {sum.X + Padding().Left, sum.Y + Padding().Top};
   return {sum.X + origin->Pos.X, sum.Y + origin->Pos.Y};
 }
 
@@ -328,7 +328,7 @@ float TLumoraRenderItem::ClampOuterWidth(float width, float cbWidth) const {
   if (!Element) return width + OutlineWidth();
   const TLumoraCssProperties& css = Element->GetCss();
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
-  const float edges = Padding.Width() + Borders.Width();
+  const float edges = Padding().Width() + Borders().Width();
   return ClampPositionedSize(width, ContentSizeOf(css.MinWidth, cbWidth, borderBox, edges),
                              ContentSizeOf(css.MaxWidth, cbWidth, borderBox, edges)) +
          OutlineWidth();
@@ -338,7 +338,7 @@ float TLumoraRenderItem::ClampOuterHeight(float height, float cbHeight) const {
   if (!Element) return height + OutlineHeight();
   const TLumoraCssProperties& css = Element->GetCss();
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
-  const float edges = Padding.Height() + Borders.Height();
+  const float edges = Padding().Height() + Borders().Height();
   return ClampPositionedSize(height, ContentSizeOf(css.MinHeight, cbHeight, borderBox, edges),
                              ContentSizeOf(css.MaxHeight, cbHeight, borderBox, edges)) +
          OutlineHeight();
@@ -404,9 +404,9 @@ void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) c
     const TLumoraRenderItem& box = *entry.Box;
     if (!box.IsShown()) continue;
     const float left = entry.X + box.Pos.X, top = entry.Y + box.Pos.Y;
-    Unite(rect, left - box.Padding.Left - box.Borders.Left, top - box.Padding.Top - box.Borders.Top,
-          left + box.Pos.Width + box.Padding.Right + box.Borders.Right,
-          top + box.Pos.Height + box.Padding.Bottom + box.Borders.Bottom);
+    Unite(rect, left - box.Padding().Left - box.Borders().Left, top - box.Padding().Top - box.Borders().Top,
+          left + box.Pos.Width + box.Padding().Right + box.Borders().Right,
+          top + box.Pos.Height + box.Padding().Bottom + box.Borders().Bottom);
     if (box.Element->GetCss().Overflow != TLumoraCssOverflow::Visible) continue;
     for (const std::unique_ptr<TLumoraRenderItem>& child : box.Children)
       if (PositionOf(*child) != TLumoraCssPosition::Fixed)

@@ -30,16 +30,16 @@ bool HasLengthBasis(const TLumoraRenderItem& item, bool rowAxis) {
 
 }  // namespace
 
-TLumoraRenderItem::TLumoraRenderItem(TLumoraElement* element, TLumoraRenderItemKind kind)
-    : Element(element), Kind(kind) {
+TLumoraRenderBox::TLumoraRenderBox(TLumoraElement* element, TLumoraRenderItemKind kind)
+    : TLumoraRenderItem(element, kind, true) {
   if (!element) return;
   const TLumoraCssProperties& css = element->GetCss();
   auto px = [&](const TLumoraCssLength& length) { return LengthToPx(*element, length, 0); };
-  Margins = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop), px(css.MarginBottom)};
-  Padding = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop), px(css.PaddingBottom)};
-  Borders = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
+  MutableMargins() = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop), px(css.MarginBottom)};
+  MutablePadding() = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop), px(css.PaddingBottom)};
+  MutableBorders() = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
              px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
-  if (IsTableInternal(css.Display)) Margins.Clear();
+  if (IsTableInternal(css.Display)) MutableMargins().Clear();
 }
 
 TLumoraRenderItem::~TLumoraRenderItem() {
@@ -92,12 +92,12 @@ void TLumoraRenderItem::InitChildren() {
 
 void TLumoraRenderItem::ApplyVerticalAlign() {}
 
-float TLumoraRenderItem::GetFirstBaseline() { return GetOuterHeight() - Margins.Bottom; }
+float TLumoraRenderItem::GetFirstBaseline() { return GetOuterHeight() - Margins().Bottom; }
 
 float TLumoraRenderItem::GetLastBaseline() { return GetFirstBaseline(); }
 
-std::unique_ptr<TLumoraRenderItem> TLumoraRenderItem::Clone() const {
-  return std::make_unique<TLumoraRenderItem>(Element, Kind);
+std::unique_ptr<TLumoraRenderItem> TLumoraRenderBox::Clone() const {
+  return std::make_unique<TLumoraRenderBox>(Element, Kind);
 }
 
 void TLumoraRenderItem::GetInlineBoxes(TLumoraPositionList&) const {}
@@ -139,27 +139,29 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
 }
 
 void TLumoraRenderItem::CalcOutlines(float width) {
-  if (!Element) return;
+  // A text run's outlines are zero whatever the width.
+  if (!Element || !HasOutlines) return;
   const TLumoraCssProperties& css = Element->GetCss();
-  Padding.Left = css.PaddingLeft.ResolvePercent(width);
-  Padding.Right = css.PaddingRight.ResolvePercent(width);
-  Borders.Left = css.CssBorders.Left.Width.ResolvePercent(width);
-  Borders.Right = css.CssBorders.Right.Width.ResolvePercent(width);
-  Margins.Left = css.MarginLeft.ResolvePercent(width);
-  Margins.Right = css.MarginRight.ResolvePercent(width);
-  Margins.Top = css.MarginTop.ResolvePercent(width);
-  Margins.Bottom = css.MarginBottom.ResolvePercent(width);
-  if (IsTableInternal(css.Display)) Margins.Clear();
-  Padding.Top = css.PaddingTop.ResolvePercent(width);
-  Padding.Bottom = css.PaddingBottom.ResolvePercent(width);
+  MutablePadding().Left = css.PaddingLeft.ResolvePercent(width);
+  MutablePadding().Right = css.PaddingRight.ResolvePercent(width);
+  MutableBorders().Left = css.CssBorders.Left.Width.ResolvePercent(width);
+  MutableBorders().Right = css.CssBorders.Right.Width.ResolvePercent(width);
+  MutableMargins().Left = css.MarginLeft.ResolvePercent(width);
+  MutableMargins().Right = css.MarginRight.ResolvePercent(width);
+  MutableMargins().Top = css.MarginTop.ResolvePercent(width);
+  MutableMargins().Bottom = css.MarginBottom.ResolvePercent(width);
+  if (IsTableInternal(css.Display)) MutableMargins().Clear();
+  MutablePadding().Top = css.PaddingTop.ResolvePercent(width);
+  MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(width);
   SetSplitSides(ContinuesBefore, ContinuesAfter);
 }
 
 void TLumoraRenderItem::SetSplitSides(bool continuesBefore, bool continuesAfter) {
   ContinuesBefore = continuesBefore;
   ContinuesAfter = continuesAfter;
-  if (continuesBefore) Margins.Left = Padding.Left = Borders.Left = 0;
-  if (continuesAfter) Margins.Right = Padding.Right = Borders.Right = 0;
+  if (!HasOutlines) return;
+  if (continuesBefore) MutableMargins().Left = MutablePadding().Left = MutableBorders().Left = 0;
+  if (continuesAfter) MutableMargins().Right = MutablePadding().Right = MutableBorders().Right = 0;
 }
 
 void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,
@@ -249,8 +251,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
       CalcCbValue(css.MaxHeight, parent.Height.Value, result.MaxHeight);
   }
   if (borderBox) {
-    const float horizontal = Padding.Width() + Borders.Width();
-    const float vertical = Padding.Height() + Borders.Height();
+    const float horizontal = Padding().Width() + Borders().Width();
+    const float vertical = Padding().Height() + Borders().Height();
     if (result.Width.Kind != cbAuto && !table)
       result.RenderWidth.Value = result.Width.Value - horizontal;
     if (result.MinWidth.Kind != cbNone) result.MinWidth.Value -= horizontal;
@@ -280,7 +282,7 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
     return 0;
   const TLumoraElement* parent = Element->GetParent();
   const TLumoraTextAlign align = parent ? parent->GetCss().TextAlign : TLumoraTextAlign::Left;
-  const float borderBox = Pos.Width + Padding.Width() + Borders.Width();
+  const float borderBox = Pos.Width + Padding().Width() + Borders().Width();
   const bool leftAuto = css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
   const bool rightAuto =
       css.MarginRight.IsPredefined() && css.MarginRight.PredefIndex() == KeywordAuto;
@@ -291,24 +293,24 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
     const float free = width - borderBox;
     const bool overflows = width < borderBox;
     if (align == TLumoraTextAlign::WebkitLeft) {
-      Margins.Left = 0;
-      Margins.Right = overflows ? 0 : free;
+      MutableMargins().Left = 0;
+      MutableMargins().Right = overflows ? 0 : free;
     } else if (align == TLumoraTextAlign::WebkitRight) {
-      Margins.Left = overflows ? 0 : free;
-      Margins.Right = 0;
+      MutableMargins().Left = overflows ? 0 : free;
+      MutableMargins().Right = 0;
     } else if (overflows) {
-      Margins.Left = Margins.Right = 0;
+      MutableMargins().Left = MutableMargins().Right = 0;
     } else {
-      Margins.Left = free * 0.5f;
-      Margins.Right = free - free * 0.5f;
+      MutableMargins().Left = free * 0.5f;
+      MutableMargins().Right = free - free * 0.5f;
     }
-    return Margins.Left;
+    return Margins().Left;
   }
   if (leftAuto) {
-    Margins.Left = std::max(0.0f, width - borderBox - Margins.Right);
-    return Margins.Left;
+    MutableMargins().Left = std::max(0.0f, width - borderBox - Margins().Right);
+    return Margins().Left;
   }
-  if (rightAuto) Margins.Right = std::max(0.0f, width - borderBox - Margins.Left);
+  if (rightAuto) MutableMargins().Right = std::max(0.0f, width - borderBox - Margins().Left);
   return 0;
 }
 
@@ -329,25 +331,25 @@ TLumoraPosition TLumoraRenderItem::GetAbsolutePosition() const {
 
 float TLumoraRenderItem::GetContentOffsetTop() const {
   if (!Element || Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox) return 0;
-  return Padding.Top + Borders.Top;
+  return Padding().Top + Borders().Top;
 }
 
 float TLumoraRenderItem::GetContentOffsetBottom() const {
   if (!Element || Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox) return 0;
-  return Padding.Bottom + Borders.Bottom;
+  return Padding().Bottom + Borders().Bottom;
 }
 
 // A box that starts a formatting context of its own (an inline-block, a table
 // cell, a flow-root) keeps its children's margins inside it.
 bool TLumoraRenderItem::CanCollapseTopMargin() const {
-  if (!Element || !Parent || Borders.Top != 0 || Padding.Top != 0 || Margins.Top < 0) return false;
+  if (!Element || !Parent || Borders().Top != 0 || Padding().Top != 0 || Margins().Top < 0) return false;
   if (!Element->InNormalFlow() || Element->IsFloated()) return false;
   if (IsInFlexContainer() || IsInGridContainer()) return false;
   return !Element->IsBlockFormattingContext();
 }
 
 bool TLumoraRenderItem::CanCollapseBottomMargin() const {
-  if (!Element || !Parent || Borders.Bottom != 0 || Padding.Bottom != 0 || Margins.Bottom < 0)
+  if (!Element || !Parent || Borders().Bottom != 0 || Padding().Bottom != 0 || Margins().Bottom < 0)
     return false;
   if (!Element->InNormalFlow() || Element->IsFloated()) return false;
   return !Element->IsBlockFormattingContext();

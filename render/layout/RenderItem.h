@@ -1,9 +1,11 @@
 // The render-tree box. Every layout box derives from TLumoraRenderItem: it
-// holds the element that made it, the owned children, the used margins,
-// padding and borders, and the content box; its layout entry is what every
-// container calls for a child.
+// holds the element that made it, the owned children and the content box;
+// every box but a text run's holds its used margins, padding and borders
+// (TLumoraRenderBox). Its layout entry is what every container calls for a
+// child.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,12 +64,20 @@ enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, Fix
 // A hit-test candidate is passed over when the filter answers false.
 using TLumoraHitFilter = std::function<bool(const TLumoraRenderItem*)>;
 
+// The used margins, padding and borders of a box.
+struct TLumoraBoxOutlines {
+  TLumoraMargins Margins;
+  TLumoraMargins Padding;
+  TLumoraMargins Borders;
+};
+
+// What a text run reads: its outlines are always zero.
+inline constexpr TLumoraBoxOutlines kNoOutlines{};
+
 class TLumoraRenderItem {
  public:
   // One a box of the page: pooled like the elements.
   LUMORA_CSS_POOLED_OBJECT
-  explicit TLumoraRenderItem(TLumoraElement* element,
-                             TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block);
   // Children are released bottom-up without recursion: the element tree a
   // render tree mirrors may be deep.
   virtual ~TLumoraRenderItem();
@@ -98,7 +108,7 @@ class TLumoraRenderItem {
   virtual float GetFirstBaseline();
   virtual float GetLastBaseline();
   // A new, empty box of the same class for the same element.
-  virtual std::unique_ptr<TLumoraRenderItem> Clone() const;
+  virtual std::unique_ptr<TLumoraRenderItem> Clone() const = 0;
   virtual void GetInlineBoxes(TLumoraPositionList& boxes) const;
   virtual void AddInlineBox(const TLumoraPosition& box);
   virtual void ClearInlineBoxes();
@@ -155,16 +165,27 @@ class TLumoraRenderItem {
     Children.push_back(std::move(child));
   }
 
-  float GetOuterWidth() const { return Pos.Width + Margins.Width() + Padding.Width() + Borders.Width(); }
+  // The used margins, padding and borders. A text run's are always zero: its
+  // box holds none and reads kNoOutlines, for a page has one for every word
+  // and every space between words.
+  const TLumoraMargins& Margins() const { return Outlines().Margins; }
+  const TLumoraMargins& Padding() const { return Outlines().Padding; }
+  const TLumoraMargins& Borders() const { return Outlines().Borders; }
+  // For boxes with outlines only (HasOutlines).
+  TLumoraMargins& MutableMargins() { return MutableOutlines().Margins; }
+  TLumoraMargins& MutablePadding() { return MutableOutlines().Padding; }
+  TLumoraMargins& MutableBorders() { return MutableOutlines().Borders; }
+
+  float GetOuterWidth() const { return Pos.Width + Margins().Width() + Padding().Width() + Borders().Width(); }
   float GetOuterHeight() const {
-    return Pos.Height + Margins.Height() + Padding.Height() + Borders.Height();
+    return Pos.Height + Margins().Height() + Padding().Height() + Borders().Height();
   }
   // Horizontal (vertical) margins, padding and borders together.
-  float OutlineWidth() const { return Margins.Width() + Padding.Width() + Borders.Width(); }
-  float OutlineHeight() const { return Margins.Height() + Padding.Height() + Borders.Height(); }
+  float OutlineWidth() const { return Margins().Width() + Padding().Width() + Borders().Width(); }
+  float OutlineHeight() const { return Margins().Height() + Padding().Height() + Borders().Height(); }
   // From the margin-box corner to the content-box corner.
-  float ContentOffsetX() const { return Margins.Left + Padding.Left + Borders.Left; }
-  float ContentOffsetY() const { return Margins.Top + Padding.Top + Borders.Top; }
+  float ContentOffsetX() const { return Margins().Left + Padding().Left + Borders().Left; }
+  float ContentOffsetY() const { return Margins().Top + Padding().Top + Borders().Top; }
   TLumoraPosition GetAbsolutePosition() const;
   float GetContentOffsetTop() const;
   float GetContentOffsetBottom() const;
@@ -222,13 +243,12 @@ class TLumoraRenderItem {
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
   std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
-  TLumoraMargins Margins;
-  TLumoraMargins Padding;
-  TLumoraMargins Borders;
   TLumoraPosition Pos;
-  const TLumoraRenderItemKind Kind;
+  const TLumoraRenderItemKind Kind : 4;
+  // A TLumoraRenderBox: every box but a text run's.
+  const bool HasOutlines : 1;
   // One bit each: a page has a box for every word and every space between,
-  // so the box is kept to two cache lines.
+  // so the box is kept small.
   bool Skip : 1 = false;
   bool Positioned : 1 = false;
   bool RelativeShifted : 1 = false;
@@ -258,6 +278,9 @@ class TLumoraRenderItem {
   }
 
  protected:
+  TLumoraRenderItem(TLumoraElement* element, TLumoraRenderItemKind kind, bool hasOutlines)
+      : Element(element), Kind(kind), HasOutlines(hasOutlines) {}
+
   // Init of the children in order, each replaced by what its Init returns.
   // Children past the depth bound are dropped with their subtrees.
   void InitChildren();
@@ -268,6 +291,9 @@ class TLumoraRenderItem {
   }
 
  private:
+  const TLumoraBoxOutlines& Outlines() const;
+  TLumoraBoxOutlines& MutableOutlines();
+
   // What few boxes hold: a scroll view, positioned boxes filed under them, a
   // kept shrink-to-fit measure. Made at the first need, so that the boxes of
   // words and spaces do not carry it.
@@ -288,5 +314,28 @@ class TLumoraRenderItem {
 
   std::unique_ptr<TRareData> Rare;
 };
+
+// A box with margins, padding and borders: every box but a text run's.
+class TLumoraRenderBox : public TLumoraRenderItem {
+ public:
+  explicit TLumoraRenderBox(TLumoraElement* element,
+                            TLumoraRenderItemKind kind = TLumoraRenderItemKind::Block);
+
+  std::unique_ptr<TLumoraRenderItem> Clone() const override;
+
+ private:
+  friend class TLumoraRenderItem;
+  TLumoraBoxOutlines OwnOutlines;
+};
+
+// A test of one bit and no virtual call: these are read all through layout.
+inline const TLumoraBoxOutlines& TLumoraRenderItem::Outlines() const {
+  return HasOutlines ? static_cast<const TLumoraRenderBox*>(this)->OwnOutlines : kNoOutlines;
+}
+
+inline TLumoraBoxOutlines& TLumoraRenderItem::MutableOutlines() {
+  assert(HasOutlines);
+  return static_cast<TLumoraRenderBox*>(this)->OwnOutlines;
+}
 
 }  // namespace lumora

@@ -93,7 +93,7 @@ float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
   if (css.Width.IsPredefined() || IsPercent(css.Width)) return 0;
   float width = css.Width.ResolvePercent(0);
   if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
-    width += cell.Padding.Width() + cell.Borders.Width();
+    width += cell.Padding().Width() + cell.Borders().Width();
   return std::max(width, 0.0f);
 }
 
@@ -184,7 +184,7 @@ void TLumoraRenderTable::AddRow(TLumoraRenderItem& row) {
     const TLumoraCssProperties& css = cell.Element->GetCss();
     const int32_t colSpan = ReadSpan(*cell.Element, "colspan", kMaxColSpan);
     const int32_t rowSpan = ReadSpan(*cell.Element, "rowspan", kMaxRowSpan);
-    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders, css.Width);
+    Grid->AddCell(&cell, colSpan, rowSpan, cell.Borders(), css.Width);
   }
 }
 
@@ -314,8 +314,8 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
     hSpace = 0;
     const int32_t last = grid.ColCount - 1;
     if (last >= 0) {
-      hSpace -= std::min(Borders.Left, grid.Columns[0].BorderLeft);
-      hSpace -= std::min(Borders.Right, grid.Columns[last].BorderRight);
+      hSpace -= std::min(Borders().Left, grid.Columns[0].BorderLeft);
+      hSpace -= std::min(Borders().Right, grid.Columns[last].BorderRight);
     }
     for (int32_t c = 0; c < last; ++c)
       hSpace -= std::min(grid.Columns[c].BorderRight, grid.Columns[c + 1].BorderLeft);
@@ -335,7 +335,7 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
-  grid.CalcHorizontalPositions(Borders, collapse, BorderSpacingX);
+  grid.CalcHorizontalPositions(Borders(), collapse, BorderSpacingX);
 
   LayOutCellsAtWidth(cb, fc);
 
@@ -344,23 +344,23 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
     vSpace = 0;
     const int32_t last = grid.RowCount - 1;
     if (last >= 0) {
-      vSpace -= std::min(Borders.Top, grid.Rows[0].BorderTop);
-      vSpace -= std::min(Borders.Bottom, grid.Rows[last].BorderBottom);
+      vSpace -= std::min(Borders().Top, grid.Rows[0].BorderTop);
+      vSpace -= std::min(Borders().Bottom, grid.Rows[last].BorderBottom);
     }
     for (int32_t r = 0; r < last; ++r)
       vSpace -= std::min(grid.Rows[r].BorderBottom, grid.Rows[r + 1].BorderTop);
   }
   float height = 0;
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0)
-    height = cb.Height.Value - Padding.Height() - Borders.Height();
+    height = cb.Height.Value - Padding().Height() - Borders().Height();
   float minHeight = css.MinHeight.Value();
   if (IsPercent(css.MinHeight)) minHeight = css.MinHeight.ResolvePercent(parentCb.Height.Value);
   grid.DistributeRowHeights(std::max(height, minHeight) - vSpace);
-  grid.CalcVerticalPositions(Borders, collapse, BorderSpacingY);
+  grid.CalcVerticalPositions(Borders(), collapse, BorderSpacingY);
 
   float gridBottom = PlaceCellsInRows();
   if (collapse && grid.RowCount > 0)
-    gridBottom -= std::min(Borders.Bottom, grid.Rows.back().BorderBottom);
+    gridBottom -= std::min(Borders().Bottom, grid.Rows.back().BorderBottom);
   else if (!collapse)
     gridBottom += BorderSpacingY;
 
@@ -471,7 +471,7 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
         std::min<int64_t>(int64_t{c} + grid.Cells[0][c].ColSpan - 1, grid.ColCount - 1));
     float outline = -BorderSpacingX * static_cast<float>(last - c);
     if (cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
-      outline += cell->Padding.Width() + cell->Borders.Width();
+      outline += cell->Padding().Width() + cell->Borders().Width();
     for (int32_t k = c; k <= last; ++k) grid.Columns[k].CssOutline = outline;
   }
 }
@@ -552,17 +552,17 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
                                          float gridBottom, float& capTop) {
   TLumoraTableGrid& grid = *Grid;
   TLumoraContainingBlock given;
-  cb.WithWidth(given, Borders.Left + tableWidth + Borders.Right, 0);
+  cb.WithWidth(given, Borders().Left + tableWidth + Borders().Right, 0);
   auto side = [](const TLumoraRenderItem* caption) {
     return caption->Element->GetCss().CaptionSide;
   };
-  float capY = -Borders.Top;
+  float capY = -Borders().Top;
   for (TLumoraRenderItem* caption : grid.Captions) {
     if (side(caption) != TLumoraCaptionSide::Top) continue;
-    caption->Layout(-Borders.Left, capY, given, fc, false);
+    caption->Layout(-Borders().Left, capY, given, fc, false);
     capY += caption->GetOuterHeight();
   }
-  capTop = capY + Borders.Top;
+  capTop = capY + Borders().Top;
   grid.TopCaptionsHeight = capTop;
   if (capTop != 0)
     for (TLumoraTableCellList& cells : grid.Cells)
@@ -572,7 +572,7 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
   float capBottom = 0;
   for (TLumoraRenderItem* caption : grid.Captions) {
     if (side(caption) != TLumoraCaptionSide::Bottom) continue;
-    caption->Layout(-Borders.Left, gridBottom + capTop + capBottom, given, fc, false);
+    caption->Layout(-Borders().Left, gridBottom + capTop + capBottom, given, fc, false);
     capBottom += caption->GetOuterHeight();
   }
   grid.BottomCaptionsHeight = capBottom;

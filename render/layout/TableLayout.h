@@ -16,10 +16,10 @@ namespace lumora {
 
 struct TLumoraNearestText;
 
-class TLumoraRenderTable : public TLumoraRenderItem {
+class TLumoraRenderTable : public TLumoraRenderBox {
  public:
   explicit TLumoraRenderTable(TLumoraElement* element)
-      : TLumoraRenderItem(element, TLumoraRenderItemKind::Table) {}
+      : TLumoraRenderBox(element, TLumoraRenderItemKind::Table) {}
 
   float DoLayout(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                  bool secondPass) override;
@@ -101,18 +101,18 @@ class TLumoraRenderTable : public TLumoraRenderItem {
 };
 
 // Row groups, header and footer groups, columns and column groups.
-class TLumoraRenderTablePart : public TLumoraRenderItem {
+class TLumoraRenderTablePart : public TLumoraRenderBox {
  public:
   explicit TLumoraRenderTablePart(TLumoraElement* element)
-      : TLumoraRenderItem(element, TLumoraRenderItemKind::TablePart) {}
+      : TLumoraRenderBox(element, TLumoraRenderItemKind::TablePart) {}
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   const char* ClassName() const override { return "RenderTablePart"; }
 };
 
-class TLumoraRenderTableRow : public TLumoraRenderItem {
+class TLumoraRenderTableRow : public TLumoraRenderBox {
  public:
   explicit TLumoraRenderTableRow(TLumoraElement* element)
-      : TLumoraRenderItem(element, TLumoraRenderItemKind::TableRow) {}
+      : TLumoraRenderBox(element, TLumoraRenderItemKind::TableRow) {}
   std::unique_ptr<TLumoraRenderItem> Clone() const override;
   // One rectangle per cell: its border box stretched by the row's own
   // vertical padding and borders.

@@ -72,15 +72,15 @@ TEST(ElementPaintingTest, BoxesOutsideTheClipAreSkippedButTheRootPaints) {
 TEST(ElementPaintingTest, CaptionInsetsShortenThePaintedBox) {
   TPaintedPage page("<div id=t style='border:1px solid red;background:#00f'></div>");
   // A box that keeps a 10 px caption above and 4 px below its painted part.
-  class TCaptionedBox : public TLumoraRenderItem {
+  class TCaptionedBox : public TLumoraRenderBox {
    public:
-    using TLumoraRenderItem::TLumoraRenderItem;
+    using TLumoraRenderBox::TLumoraRenderBox;
     float GetDrawTopInset() const override { return 10; }
     float GetDrawBottomInset() const override { return 4; }
   };
   TCaptionedBox box(page.Find("t"));
   box.Pos = {1, 1, 100, 40};
-  box.Borders = {1, 1, 1, 1};
+  box.MutableBorders() = {1, 1, 1, 1};
   page.Container.Log.Clear();
   page.Find("t")->Draw(0, 0, nullptr, &box);
   EXPECT_EQ(
@@ -169,15 +169,15 @@ TEST(ElementPaintingTest, WrappedInlineBordersOnlyOpenAndCloseAtItsEnds) {
 TEST(ElementPaintingTest, TableRowPaintsPerCellBox) {
   TPaintedPage page("<div id=row style='display:table-row;border:1px solid red'></div>");
   // A row box that reports its cells' boxes as its fragments.
-  class TRowBox : public TLumoraRenderItem {
+  class TRowBox : public TLumoraRenderBox {
    public:
-    using TLumoraRenderItem::TLumoraRenderItem;
+    using TLumoraRenderBox::TLumoraRenderBox;
     void GetInlineBoxes(TLumoraPositionList& boxes) const override {
       boxes = {{0, 0, 30, 10}, {30, 0, 20, 10}, {50, 0, 40, 10}};
     }
   };
   TRowBox row(page.Find("row"));
-  row.Borders = {1, 1, 1, 1};
+  row.MutableBorders() = {1, 1, 1, 1};
   page.Container.Log.Clear();
   page.Find("row")->Draw(10, 5, nullptr, &row);
   EXPECT_EQ(

@@ -55,7 +55,7 @@ TEST(ElementTest, BoxClassFollowsDisplay) {
     TLumoraDocument document;
     TLumoraHtmlTag* element = AddTag(document, nullptr, "div");
     element->GetCssForWrite().Display = c.Display;
-    TLumoraRenderItem parent(nullptr);
+    TLumoraRenderBox parent(nullptr);
     std::unique_ptr<TLumoraRenderItem> item = element->CreateRenderItem(&parent);
     EXPECT_EQ(KindOf(item.get()), c.Kind) << int(c.Display);
     if (item) {

@@ -292,8 +292,8 @@ TEST(FormControlsTest, ButtonsAreSizedForTheirCaptions) {
   }
   // The master sheet's padding surrounds the caption; the children of a
   // button get no boxes.
-  EXPECT_FLOAT_EQ(page.Find("reset")->GetRenderItem()->Padding.Left, 14);
-  EXPECT_FLOAT_EQ(page.Find("reset")->GetRenderItem()->Padding.Top, 4);
+  EXPECT_FLOAT_EQ(page.Find("reset")->GetRenderItem()->Padding().Left, 14);
+  EXPECT_FLOAT_EQ(page.Find("reset")->GetRenderItem()->Padding().Top, 4);
   EXPECT_TRUE(page.Find("element")->GetRenderItem()->Children.empty());
   // An input of an unknown button type is no button at all.
   EXPECT_EQ(dynamic_cast<TLumoraElButton*>(page.Find("other")), nullptr);

@@ -96,10 +96,10 @@ TEST(ImageElementTest, PresentationalAttributesBecomeCss) {
     }
   }
   const TLumoraRenderItem& space = *page.Image("space").GetRenderItem();
-  EXPECT_FLOAT_EQ(space.Margins.Left, 8);
-  EXPECT_FLOAT_EQ(space.Margins.Right, 8);
-  EXPECT_FLOAT_EQ(space.Margins.Top, 4);
-  EXPECT_FLOAT_EQ(space.Margins.Bottom, 4);
+  EXPECT_FLOAT_EQ(space.Margins().Left, 8);
+  EXPECT_FLOAT_EQ(space.Margins().Right, 8);
+  EXPECT_FLOAT_EQ(space.Margins().Top, 4);
+  EXPECT_FLOAT_EQ(space.Margins().Bottom, 4);
   EXPECT_EQ(page.Image("px").GetCss().Display, TLumoraDisplay::InlineBlock);
   EXPECT_EQ(page.Image("px").DumpGetName(), "img src=\"\"");
 }

@@ -140,8 +140,8 @@ TEST(TextFieldPaintingTest, EveryTextInputTypeGetsTheInputPadding) {
     document->Render(800);
     const TLumoraRenderItem* item = document->FindElementById("f")->GetRenderItem();
     ASSERT_NE(item, nullptr) << html;
-    EXPECT_EQ(item->Padding.Left, 4) << html;
-    EXPECT_EQ(item->Padding.Top, 2) << html;
+    EXPECT_EQ(item->Padding().Left, 4) << html;
+    EXPECT_EQ(item->Padding().Top, 2) << html;
   }
 }
 

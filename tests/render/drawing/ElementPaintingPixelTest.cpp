@@ -36,7 +36,7 @@ class TPaintedFrame {
   // The top of the element's border box.
   int BorderTop(const std::string& id) const {
     const TLumoraRenderItem* item = Document->FindElementById(id)->GetRenderItem();
-    return int(item->GetAbsolutePosition().Y - item->Padding.Top - item->Borders.Top);
+    return int(item->GetAbsolutePosition().Y - item->Padding().Top - item->Borders().Top);
   }
 
   testing::TPixelFrame Frame;

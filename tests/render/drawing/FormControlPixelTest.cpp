@@ -122,7 +122,7 @@ TEST(FormControlPixels, ButtonsShowTheirStateInFaceAndRim) {
     frame.Paint();
     const TLumoraRenderItem* item = button->GetRenderItem();
     const TLumoraPosition box = frame.Content("b");
-    const float left = box.X - item->Padding.Left, top = box.Y - item->Padding.Top;
+    const float left = box.X - item->Padding().Left, top = box.Y - item->Padding().Top;
     const float middle = box.Y + box.Height / 2;
     EXPECT_TRUE(testing::IsNear(frame.At(left + 0.5f, middle), c.Rim, 2)) << c.State;
     EXPECT_TRUE(testing::IsNear(frame.At(left + 3, middle), c.Face, 2)) << c.State;

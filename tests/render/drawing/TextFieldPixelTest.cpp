@@ -44,7 +44,7 @@ class TFieldPicture {
   TLumoraPosition Content() { return Field().GetRenderItem()->GetAbsolutePosition(); }
   TLumoraPosition Face() {
     TLumoraPosition face = Content();
-    face.Inflate(Field().GetRenderItem()->Padding);
+    face.Inflate(Field().GetRenderItem()->Padding());
     return face;
   }
   float TextWidth(std::string_view text) {

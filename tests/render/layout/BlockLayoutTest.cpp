@@ -117,7 +117,7 @@ TEST(BlockLayoutTest, FirstChildMarginMovesToTheParent) {
   auto page = LayOut(
       "<div id=p style='margin-top:5px'><div id=c style='margin-top:20px; height:10px'></div>"
       "</div>");
-  EXPECT_FLOAT_EQ(page->Box("p").Margins.Top, 20);
+  EXPECT_FLOAT_EQ(page->Box("p").Margins().Top, 20);
   EXPECT_FLOAT_EQ(page->Content("p").Y, 20);
   EXPECT_FLOAT_EQ(page->Content("c").Y, 20);
   EXPECT_FLOAT_EQ(page->Content("p").Height, 10);
@@ -245,10 +245,10 @@ TEST(BlockLayoutTest, PiecesOfASplitInlineKeepOnlyTheirOuterSides) {
     ASSERT_EQ(box.Children[2 * i]->Children.size(), 1u);
     const TLumoraRenderItem& piece = *box.Children[2 * i]->Children[0];
     EXPECT_EQ(piece.Element->GetTagName(), "span");
-    EXPECT_FLOAT_EQ(piece.Margins.Left + piece.Borders.Left + piece.Padding.Left, expected[i].Left);
-    EXPECT_FLOAT_EQ(piece.Margins.Right + piece.Borders.Right + piece.Padding.Right,
+    EXPECT_FLOAT_EQ(piece.Margins().Left + piece.Borders().Left + piece.Padding().Left, expected[i].Left);
+    EXPECT_FLOAT_EQ(piece.Margins().Right + piece.Borders().Right + piece.Padding().Right,
                     expected[i].Right);
-    EXPECT_FLOAT_EQ(piece.Borders.Top, 5);
+    EXPECT_FLOAT_EQ(piece.Borders().Top, 5);
   }
 }
 

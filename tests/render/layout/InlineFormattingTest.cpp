@@ -18,10 +18,10 @@ using testing::TLineTestElement;
 
 // An atomic inline box of a fixed content size, standing in for the layout
 // of an inline-block's own content.
-class TFixedBox : public TLumoraRenderItem {
+class TFixedBox : public TLumoraRenderBox {
  public:
   TFixedBox(TLumoraElement* element, float width, float height)
-      : TLumoraRenderItem(element), Width(width), Height(height) {}
+      : TLumoraRenderBox(element), Width(width), Height(height) {}
   float DoLayout(float, float, const TLumoraContainingBlock&, TLumoraFormattingContext*,
                  bool) override {
     Pos.Width = Width;
@@ -313,8 +313,8 @@ TEST_F(InlineFormattingTest, EveryLineOfABottomAlignedCellMovesDown) {
 }
 
 TEST_F(InlineFormattingTest, Baselines) {
-  Box.Margins.Bottom = 5;
-  Box.Padding.Top = 3;
+  Box.MutableMargins().Bottom = 5;
+  Box.MutablePadding().Top = 3;
   Box.Pos.Height = 30;
   // Without lines: the bottom border edge and the bottom margin edge.
   EXPECT_EQ(Box.GetFirstBaseline(), 33);

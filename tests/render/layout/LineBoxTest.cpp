@@ -14,8 +14,8 @@ using testing::TLineContent;
 TEST(LineItemsTest, MarkersSpanTheElementsHorizontalInsets) {
   TLineContent content;
   TLumoraRenderInline& span = content.Span();
-  span.Margins.Left = 2, span.Padding.Left = 3, span.Borders.Left = 1;
-  span.Margins.Right = 4, span.Padding.Right = 5;
+  span.MutableMargins().Left = 2, span.MutablePadding().Left = 3, span.MutableBorders().Left = 1;
+  span.MutableMargins().Right = 4, span.MutablePadding().Right = 5;
 
   TLumoraLbiStart start(&span);
   start.PlaceAt(10, 7);
@@ -43,8 +43,8 @@ TEST(LineItemsTest, MarkersSpanTheElementsHorizontalInsets) {
 TEST(LineItemsTest, PlainItemIsPlacedByItsMarginBox) {
   TLineContent content;
   TLumoraRenderItem& atom = content.Atom(30, 10);
-  atom.Margins.Left = 4, atom.Borders.Left = 1, atom.Padding.Top = 2, atom.Margins.Top = 3;
-  atom.Margins.Right = 6;
+  atom.MutableMargins().Left = 4, atom.MutableBorders().Left = 1, atom.MutablePadding().Top = 2, atom.MutableMargins().Top = 3;
+  atom.MutableMargins().Right = 6;
   TLumoraLineBoxItem item(&atom);
   item.PlaceAt(100, 40);
   EXPECT_EQ(atom.Pos.X, 105);
@@ -85,7 +85,7 @@ TEST(LineBoxTest, AcceptedItemsAreUnskippedAndPlacedSideBySide) {
   TLumoraRenderItem& word = content.Word(40);
   word.Skip = true;  // left over from an earlier layout
   TLumoraRenderItem& atom = content.Atom(20, 30);
-  atom.Margins.Left = 5;
+  atom.MutableMargins().Left = 5;
   line->AddItem(TLineContent::Plain(word));
   line->AddItem(TLineContent::Plain(atom));
   EXPECT_FALSE(word.Skip);
@@ -210,8 +210,8 @@ TEST(LineBoxTest, RefitWithAnUnchangedLeftEdgeChangesNothing) {
 TEST(LineBoxTest, ItemsWidthCountsMarkersByTheirOwnWidth) {
   TLineContent content;
   TLumoraRenderInline& span = content.Span();
-  span.Padding.Left = 3;
-  span.Padding.Right = 7;
+  span.MutablePadding().Left = 3;
+  span.MutablePadding().Right = 7;
   auto line = TLineContent::NewLine(0, 300);
   line->AddItem(TLineContent::Start(span));
   line->AddItem(TLineContent::Plain(content.Word(40)));

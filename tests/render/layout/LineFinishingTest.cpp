@@ -134,7 +134,7 @@ TEST(LineFinishingTest, StartMarkersAtTheEndMoveToTheNextLineInOrder) {
   TLineContent content;
   TLumoraRenderInline& outer = content.Span();
   TLumoraRenderInline& inner = content.Span();
-  outer.Padding.Left = 4;
+  outer.MutablePadding().Left = 4;
   auto line = TLineContent::NewLine(0, 300);
   line->AddItem(TLineContent::Plain(content.Word(40)));
   line->AddItem(TLineContent::Start(outer));
@@ -151,9 +151,9 @@ TEST(LineFinishingTest, OpenElementsGetARectangleAndContinueOnTheNextLine) {
   TLineContent content;
   TLumoraRenderInline& outer = content.Span();
   TLumoraRenderInline& inner = content.Span();
-  outer.Padding.Left = 3;
-  outer.Padding.Top = 2;
-  outer.Padding.Bottom = 1;
+  outer.MutablePadding().Left = 3;
+  outer.MutablePadding().Top = 2;
+  outer.MutablePadding().Bottom = 1;
   auto first = TLineContent::NewLine(0, 300, TLumoraTextAlign::Left, 10);
   first->AddItem(TLineContent::Start(outer));
   first->AddItem(TLineContent::Plain(content.Word(40)));
@@ -263,8 +263,8 @@ TEST(LineFinishingTest, AtomsAlignedTopOrBottomMeetTheLinesEdges) {
     line->AddItem(TLineContent::Plain(word));
     TLumoraRenderItem& image = content.Atom(10, 10, align);
     TLineContent::Element(image).Replaced = true;
-    image.Margins.Top = 2;
-    image.Margins.Bottom = 3;
+    image.MutableMargins().Top = 2;
+    image.MutableMargins().Bottom = 3;
     line->AddItem(TLineContent::Plain(image));
     line->Finish(true, kBlock);
     EXPECT_EQ(line->Height, 20);
@@ -467,7 +467,7 @@ TEST(LineFinishingTest, FinishingTwiceAlignsOnce) {
     TLumoraRenderInline& before = content.Span();
     before.InlineBoxes.push_back({0, -20, 120, 20});
     TLumoraRenderInline& open = content.Span();
-    open.Padding.Left = 2;
+    open.MutablePadding().Left = 2;
     auto line = TLineContent::NewLine(0, 200, align);
     line->AddItem(std::make_unique<TLumoraLbiContinue>(&before));
     line->AddItem(TLineContent::Plain(content.Word(50)));

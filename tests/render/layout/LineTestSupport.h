@@ -58,9 +58,9 @@ class TLineContent {
   template <class TBox>
   TBox& NewBox(TLineTestElement& element) {
     auto box = std::make_unique<TBox>(&element);
-    box->Margins.Clear();
-    box->Padding.Clear();
-    box->Borders.Clear();
+    box->MutableMargins().Clear();
+    box->MutablePadding().Clear();
+    box->MutableBorders().Clear();
     TBox& result = *box;
     Boxes.push_back(std::move(box));
     return result;
@@ -83,7 +83,7 @@ class TLineContent {
     TLineTestElement& element = NewElement(TLumoraDisplay::InlineBlock);
     element.Break = true;
     element.GetCssForWrite().Clear = clear;
-    auto& box = NewBox<TLumoraRenderItem>(element);
+    auto& box = NewBox<TLumoraRenderBox>(element);
     box.Pos.Height = element.GetCss().FontMetrics.Height;
     return box;
   }
@@ -92,7 +92,7 @@ class TLineContent {
                           TLumoraVerticalAlign align = TLumoraVerticalAlign::Baseline) {
     TLineTestElement& element = NewElement(TLumoraDisplay::InlineBlock);
     element.GetCssForWrite().VerticalAlign = align;
-    auto& box = NewBox<TLumoraRenderItem>(element);
+    auto& box = NewBox<TLumoraRenderBox>(element);
     box.Pos.Width = width;
     box.Pos.Height = height;
     return box;

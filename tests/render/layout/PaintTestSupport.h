@@ -23,8 +23,8 @@ class TRecordingTag : public TLumoraHtmlTag {
       : TLumoraHtmlTag(document), Log(log) {}
 
   void Draw(float x, float y, const TLumoraPosition* clip, TLumoraRenderItem* item) override {
-    const float left = x + item->Pos.X - item->Padding.Left - item->Borders.Left;
-    const float top = y + item->Pos.Y - item->Padding.Top - item->Borders.Top;
+    const float left = x + item->Pos.X - item->Padding().Left - item->Borders().Left;
+    const float top = y + item->Pos.Y - item->Padding().Top - item->Borders().Top;
     Log.Add({"Paint", GetAttribute("id", "?"),
              testing::LogNumber(left) + "," + testing::LogNumber(top)});
     TLumoraHtmlTag::Draw(x, y, clip, item);

@@ -22,7 +22,7 @@ struct TGridBuilder {
   TLumoraTableGrid Grid;
 
   TLumoraRenderItem* Box() {
-    Boxes.push_back(std::make_unique<TLumoraRenderItem>(nullptr));
+    Boxes.push_back(std::make_unique<TLumoraRenderBox>(nullptr));
     return Boxes.back().get();
   }
   void Row() { Grid.AddRow(nullptr, Auto()); }
