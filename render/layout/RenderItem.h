@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/css/CssObjectPool.h"
+#include "render/foundation/CompactVector.h"
 #include "render/foundation/Types.h"
 #include "render/layout/ScrollView.h"
 
@@ -61,6 +62,10 @@ enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, Fix
 
 // A hit-test candidate is passed over when the filter answers false.
 using TLumoraHitFilter = std::function<bool(const TLumoraRenderItem*)>;
+
+// A box's children: one word in the box, as most boxes (every word's) have
+// none.
+using TLumoraRenderItemList = TLumoraCompactVector<std::unique_ptr<TLumoraRenderItem>>;
 
 class TLumoraRenderItem {
  public:
@@ -221,7 +226,7 @@ class TLumoraRenderItem {
 
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
-  std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
+  TLumoraRenderItemList Children;
   TLumoraMargins Margins;
   TLumoraMargins Padding;
   TLumoraMargins Borders;
