@@ -51,18 +51,15 @@ class TLumoraCompactVector {
   }
   explicit TLumoraCompactVector(size_t count) { resize(count); }
   TLumoraCompactVector(size_t count, const T& value) { resize(count, value); }
-  TLumoraCompactVector(const TLumoraCompactVector& other)
-    requires std::is_copy_constructible_v<T>
-  {
+  TLumoraCompactVector(const TLumoraCompactVector& other) requires std::is_copy_constructible_v<T> {
     append(other.begin(), other.end());
   }
   TLumoraCompactVector(TLumoraCompactVector&& other) noexcept
       : FBlock(std::exchange(other.FBlock, nullptr)) {}
   ~TLumoraCompactVector() { Release(); }
 
-  TLumoraCompactVector& operator=(const TLumoraCompactVector& other)
-    requires std::is_copy_constructible_v<T>
-  {
+  TLumoraCompactVector& operator=(
+      const TLumoraCompactVector& other) requires std::is_copy_constructible_v<T> {
     if (this != &other) {
       TLumoraCompactVector copy(other);
       swap(copy);
@@ -115,13 +112,13 @@ class TLumoraCompactVector {
 
   T& operator[](size_t at) noexcept { return data()[at]; }
   const T& operator[](size_t at) const noexcept { return data()[at]; }
-  T& at(size_t at) {
-    if (at >= size()) throw std::out_of_range("TLumoraCompactVector::at");
-    return data()[at];
+  T& at(size_t index) {
+    if (index >= size()) throw std::out_of_range("TLumoraCompactVector::at");
+    return data()[index];
   }
-  const T& at(size_t at) const {
-    if (at >= size()) throw std::out_of_range("TLumoraCompactVector::at");
-    return data()[at];
+  const T& at(size_t index) const {
+    if (index >= size()) throw std::out_of_range("TLumoraCompactVector::at");
+    return data()[index];
   }
   T& front() noexcept { return data()[0]; }
   const T& front() const noexcept { return data()[0]; }
@@ -208,7 +205,12 @@ class TLumoraCompactVector {
     FBlock->Size = 0;
   }
   void resize(size_t count) { ResizeWith(count); }
-  void resize(size_t count, const T& value) { ResizeWith(count, value); }
+  void resize(size_t count, const T& value) {
+    if (count <= capacity()) return ResizeWith(count, value);
+    // The value may be one of the items, which growing moves.
+    const T copy(value);
+    ResizeWith(count, copy);
+  }
 
   void swap(TLumoraCompactVector& other) noexcept { std::swap(FBlock, other.FBlock); }
   friend void swap(TLumoraCompactVector& a, TLumoraCompactVector& b) noexcept { a.swap(b); }
@@ -222,8 +224,8 @@ class TLumoraCompactVector {
   struct TBlock {
     uint32_t Size;
     uint32_t Capacity;
-    static constexpr size_t ItemsOffset = (sizeof(uint32_t) * 2 + alignof(T) - 1) / alignof(T) *
-                                          alignof(T);
+    static constexpr size_t ItemsOffset =
+        (sizeof(uint32_t) * 2 + alignof(T) - 1) / alignof(T) * alignof(T);
     T* Items() noexcept {
       return std::launder(reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + ItemsOffset));
     }

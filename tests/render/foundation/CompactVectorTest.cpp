@@ -1,5 +1,3 @@
-#include "render/foundation/CompactVector.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 
 #include "render/css/CssArena.h"
 #include "render/css/CssObjectPool.h"
+#include "render/foundation/CompactVector.h"
 
 namespace lumora {
 namespace {
@@ -68,7 +67,8 @@ TEST(CompactVectorTest, GrowsThroughTheAllocatorGiven) {
       EXPECT_GT((list.capacity() + 1) * sizeof(std::string) + 8, bytes);
     }
     ASSERT_EQ(list.size(), 1000u);
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(list[i].substr(0, list[i].find(' ')), std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+      EXPECT_EQ(list[i].substr(0, list[i].find(' ')), std::to_string(i));
     list.clear();
     EXPECT_TRUE(list.empty());
     list.shrink_to_fit();
@@ -135,15 +135,17 @@ TEST(CompactVectorTest, ChangesInTheMiddleMatchStdVector) {
   }
 }
 
-// An item of the list itself may be appended when the block is full, as
-// with std::vector: it is copied before the items move.
+// An item of the list itself may be appended, inserted or resized with when
+// the block is full, as with std::vector: it is copied before the items move.
 TEST(CompactVectorTest, AppendsItsOwnItemWhileGrowing) {
   TLumoraCompactVector<std::string> list{std::string(100, 'x')};
   for (int i = 0; i < 40; ++i) {
     list.push_back(list.front());
     list.emplace_back(list.back());
   }
-  ASSERT_EQ(list.size(), 81u);
+  list.resize(300, list.back());
+  list.insert(list.begin() + 2, list[1]);
+  ASSERT_EQ(list.size(), 301u);
   for (const std::string& item : list) EXPECT_EQ(item, std::string(100, 'x'));
 }
 
@@ -151,7 +153,7 @@ TEST(CompactVectorTest, MovesSwapsAndCopies) {
   TLumoraCompactVector<std::string> first{"a", "b", "c"};
   const std::string* items = first.data();
   TLumoraCompactVector<std::string> second = std::move(first);
-  EXPECT_TRUE(first.empty());  // NOLINT(bugprone-use-after-move): moved-from is empty
+  EXPECT_TRUE(first.empty());
   EXPECT_EQ(second.data(), items);
   first = {"x"};
   first.swap(second);
@@ -165,7 +167,7 @@ TEST(CompactVectorTest, MovesSwapsAndCopies) {
   EXPECT_TRUE(copy == second);
   second = std::move(first);
   EXPECT_EQ(second.size(), 3u);
-  EXPECT_TRUE(first.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(first.empty());
   std::vector<std::string> reversed(second.rbegin(), second.rend());
   EXPECT_EQ(reversed, (std::vector<std::string>{"c", "b", "a"}));
 }
@@ -215,7 +217,7 @@ TEST(CompactVectorTest, StoresThroughElementCellsAndKeepsAlignment) {
     TLumoraCssArena arena;
     TLumoraElementArenaScope scope(&arena);
     TLumoraCompactVector<int*, TLumoraElementCellAllocator<int*>> inArena(pooled.begin(),
-                                                                         pooled.end());
+                                                                          pooled.end());
     inArena.push_back(nullptr);
     EXPECT_EQ(inArena.size(), 21u);
   }
