@@ -13,6 +13,7 @@
 
 #include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
+#include "render/foundation/CompactVector.h"
 
 namespace lumora {
 
@@ -187,7 +188,7 @@ struct TLumoraUsedSelector {
 // elements (AllocateElementCell), without the C library's header and
 // rounding, and in a page's first styling walk in the order it makes them.
 using TLumoraUsedSelectorList =
-    std::vector<TLumoraUsedSelector, TLumoraElementCellAllocator<TLumoraUsedSelector>>;
+    TLumoraCompactVector<TLumoraUsedSelector, TLumoraElementCellAllocator<TLumoraUsedSelector>>;
 
 struct TLumoraAnPlusB {
   int32_t A = 0;

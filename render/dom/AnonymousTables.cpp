@@ -19,7 +19,7 @@ namespace lumora {
 
 namespace {
 
-using TBoxList = std::vector<std::unique_ptr<TLumoraRenderItem>>;
+using TBoxList = TLumoraRenderItemList;
 
 TLumoraDisplay DisplayOf(const TLumoraRenderItem& item) {
   return item.Element ? item.Element->GetCss().Display : TLumoraDisplay::None;

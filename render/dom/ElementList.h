@@ -2,15 +2,14 @@
 // parent, are stored beside the elements (AllocateElementCell).
 #pragma once
 
-#include <vector>
-
 #include "render/css/CssObjectPool.h"
+#include "render/foundation/CompactVector.h"
 
 namespace lumora {
 
 class TLumoraElement;
 
 using TLumoraElementList =
-    std::vector<TLumoraElement*, TLumoraElementCellAllocator<TLumoraElement*>>;
+    TLumoraCompactVector<TLumoraElement*, TLumoraElementCellAllocator<TLumoraElement*>>;
 
 }  // namespace lumora

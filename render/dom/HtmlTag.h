@@ -20,6 +20,7 @@
 #include "render/css/CustomProperties.h"
 #include "render/css/Style.h"
 #include "render/dom/Element.h"
+#include "render/foundation/CompactVector.h"
 
 namespace lumora {
 
@@ -54,7 +55,7 @@ class TLumoraAttributeList {
  public:
   using TEntry = std::pair<std::string, std::string>;
   // Stored beside the element, as its child list is.
-  using TEntries = std::vector<TEntry, TLumoraElementCellAllocator<TEntry>>;
+  using TEntries = TLumoraCompactVector<TEntry, TLumoraElementCellAllocator<TEntry>>;
 
   void Set(std::string_view name, std::string_view value);
   void Reserve(size_t count) { FEntries.reserve(count); }

@@ -20,7 +20,7 @@ namespace {
 // Keyword 1 of width and height.
 constexpr int32_t KeywordFitContent = 1;
 
-using TBoxList = std::vector<std::unique_ptr<TLumoraRenderItem>>;
+using TBoxList = TLumoraRenderItemList;
 
 bool IsNumberedList(TLumoraListStyleType type) {
   return type != TLumoraListStyleType::None && type != TLumoraListStyleType::Circle &&

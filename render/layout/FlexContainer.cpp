@@ -11,7 +11,7 @@ namespace lumora {
 
 namespace {
 
-using TBoxList = std::vector<std::unique_ptr<TLumoraRenderItem>>;
+using TBoxList = TLumoraRenderItemList;
 
 bool IsTextRun(const TLumoraRenderItem& box) {
   return box.Element && box.Element->GetCss().Display == TLumoraDisplay::InlineText;

@@ -45,7 +45,7 @@ TLumoraRenderBox::TLumoraRenderBox(TLumoraElement* element, TLumoraRenderItemKin
 TLumoraRenderItem::~TLumoraRenderItem() {
   // Move every grandchild up into a flat list before letting it go, so each
   // item dies with no children left.
-  std::vector<std::unique_ptr<TLumoraRenderItem>> pending = std::move(Children);
+  TLumoraRenderItemList pending = std::move(Children);
   while (!pending.empty()) {
     std::unique_ptr<TLumoraRenderItem> item = std::move(pending.back());
     pending.pop_back();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/css/CssObjectPool.h"
+#include "render/foundation/CompactVector.h"
 #include "render/foundation/Types.h"
 #include "render/layout/ScrollView.h"
 
@@ -73,6 +74,13 @@ struct TLumoraBoxOutlines {
 
 // What a text run reads: its outlines are always zero.
 inline constexpr TLumoraBoxOutlines kNoOutlines{};
+
+// A box's children: one word in the box, as most boxes (every word's) have
+// none. The lists come from the pool the boxes come from: a list of one
+// child takes a 16-byte cell, where the C library's header would double it.
+using TLumoraRenderItemList =
+    TLumoraCompactVector<std::unique_ptr<TLumoraRenderItem>,
+                         TLumoraCssPoolAllocator<std::unique_ptr<TLumoraRenderItem>>>;
 
 class TLumoraRenderItem {
  public:
@@ -242,7 +250,7 @@ class TLumoraRenderItem {
 
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
-  std::vector<std::unique_ptr<TLumoraRenderItem>> Children;
+  TLumoraRenderItemList Children;
   TLumoraPosition Pos;
   const TLumoraRenderItemKind Kind : 4;
   // A TLumoraRenderBox: every box but a text run's.
