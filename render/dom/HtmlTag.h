@@ -73,7 +73,10 @@ class TLumoraAttributeList {
 
 // The tagged element is what style computation sees as the styled element
 // (StyleApplication.cpp).
-class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
+// The style interface comes first among the bases: the element's own fields
+// then start in the tail padding of the element base, and a tag takes 128
+// bytes, one pool step less.
+class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
  public:
   explicit TLumoraHtmlTag(TLumoraDocument* document);
   ~TLumoraHtmlTag() override;
@@ -297,11 +300,20 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   // The same after building the block when it was left unbuilt.
   const TLumoraPropertyValue& BuiltDeclaredValue(int32_t propertyId) const;
 
+  int32_t TagId = -1;
   // What matching remembered: every selector tried that matched, in cascade
   // order, with its outcome.
   TLumoraUsedSelectorList UsedSelectors;
-  int32_t TagId = -1;
   int32_t IdId = -1;
+  // Where among the used selectors the presentational hints go once the
+  // attributes were parsed with the block unbuilt; -1 when they were not.
+  // Far more than an element's selectors fit.
+  int32_t PresentationalAt : 29 = -1;
+  bool Anonymous : 1 = false;
+  bool DeclarationsBuilt : 1 = false;
+  // Set once a ::before or ::after element is among the children (taken by
+  // AppendChild, InsertChildBefore or AppendBuiltChildren, the only ways in).
+  bool MayHoldGenerated : 1 = false;
   // Lists most elements never hold, held beside the element (an element
   // cell) once they do: an element's size is what every walk reads.
   struct TClassList {
@@ -322,14 +334,6 @@ class TLumoraHtmlTag : public TLumoraElement, public TLumoraStyledElement {
   std::unique_ptr<TIdList> PseudoClasses;  // as GetPseudoClasses
   // Made afresh for each computation of the style, when a var() reads it.
   std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
-  bool Anonymous = false;
-  bool DeclarationsBuilt = false;
-  // Set once a ::before or ::after element is among the children (taken by
-  // AppendChild, InsertChildBefore or AppendBuiltChildren, the only ways in).
-  bool MayHoldGenerated = false;
-  // Where among the used selectors the presentational hints go once the
-  // attributes were parsed with the block unbuilt; -1 when they were not.
-  int32_t PresentationalAt = -1;
 
  private:
   void NoteChildTaken(const TLumoraElement& child);
