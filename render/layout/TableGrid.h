@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/foundation/CssLength.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/Types.h"
 
 namespace lumora {
@@ -19,14 +20,19 @@ class TLumoraRenderItem;
 // cell is added; its declared height is read from its box.
 struct TLumoraTableCell {
   TLumoraRenderItem* Item = nullptr;  // not owned; null for an empty position
-  int32_t ColSpan = 1;
-  int32_t RowSpan = 1;
+  // Two bytes each, within the span limits: a large table holds a record
+  // for every cell.
+  uint16_t ColSpan = 1;
+  uint16_t RowSpan = 1;
   float MinWidth = 0;  // min- and max-content outer widths, written by layout
   float MaxWidth = 0;
   // The min-content outer width of the content alone, below a declared
   // width, written by layout.
   float FloorWidth = 0;
 };
+
+static_assert(kMaxColSpan <= UINT16_MAX && kMaxRowSpan <= UINT16_MAX);
+static_assert(sizeof(TLumoraTableCell) <= 24);
 
 struct TLumoraTableColumn {
   float MinWidth = 0, MaxWidth = 0, Width = 0;
