@@ -173,17 +173,27 @@ class TLumoraCssSelector {
 };
 
 // A selector that matched an element.
+// Eight bytes: the selector's address keeps the flags in its low bits,
+// which are always zero, since every element remembers a few.
 struct TLumoraUsedSelector {
-  TLumoraUsedSelector(TLumoraCssSelector* selector, bool used) : Selector(selector), Used(used) {}
+  TLumoraUsedSelector(TLumoraCssSelector* selector, bool used)
+      : Address(reinterpret_cast<uintptr_t>(selector) >> kFlagBits), Used(used) {}
 
-  TLumoraCssSelector* Selector;
-  bool Used;
+  TLumoraCssSelector* Selector() const {
+    return reinterpret_cast<TLumoraCssSelector*>(uintptr_t{Address} << kFlagBits);
+  }
+
+  static constexpr int kFlagBits = 3;
+  uint64_t Address : 64 - kFlagBits;
+  uint64_t Used : 1;
   // Used for the element itself, not its ::before or ::after.
-  bool Self = false;
+  uint64_t Self : 1 = 0;
   // The selector names an id or a state, so elements it matched never share
   // styles document-wide; noted while matching has the selector at hand.
-  bool ReadsStateOrId = false;
+  uint64_t ReadsStateOrId : 1 = 0;
 };
+static_assert(sizeof(TLumoraUsedSelector) == 8 &&
+              alignof(TLumoraCssSelector) >= (1u << TLumoraUsedSelector::kFlagBits));
 // Every element keeps one, most with a rule or two: stored beside the
 // elements (AllocateElementCell), without the C library's header and
 // rounding, and in a page's first styling walk in the order it makes them.

@@ -127,7 +127,7 @@ void TLumoraElement::ClearUsedSelectors() {
 
 bool TLumoraElement::PseudoStateChanged() {
   for (const TLumoraUsedSelector& used : GetUsedSelectors()) {
-    const TLumoraCssSelector& selector = *used.Selector;
+    const TLumoraCssSelector& selector = *used.Selector();
     if (selector.MediaList && !selector.MediaList->Matches()) continue;
     int32_t flags = Select(selector, true);
     if ((flags == 0 && used.Used) || (flags == mrMatch && !used.Used)) return true;

@@ -389,7 +389,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   for (TLumoraUsedSelector& used : UsedSelectors) {
     used.Used = false;
     used.Self = false;
-    const TLumoraCssSelector& selector = *used.Selector;
+    const TLumoraCssSelector& selector = *used.Selector();
     if (!selector.Style || !MediaMatches(selector)) continue;
     const int32_t flags = Select(selector, false);
     if (flags == 0) continue;
@@ -415,7 +415,7 @@ void TLumoraHtmlTag::BuildDeclarations() {
   auto combineUpTo = [&](size_t end) {
     for (end = std::min(end, UsedSelectors.size()); at < end; ++at) {
       const TLumoraUsedSelector& used = UsedSelectors[at];
-      if (used.Used && used.Self && used.Selector->Style) Block().Combine(*used.Selector->Style);
+      if (used.Used && used.Self && used.Selector()->Style) Block().Combine(*used.Selector()->Style);
     }
   };
   if (PresentationalAt >= 0) {

@@ -23,7 +23,7 @@ namespace {
 bool SameUsedSelectors(const TLumoraUsedSelectorList& a, const TLumoraUsedSelectorList& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].Selector != b[i].Selector || a[i].Used != b[i].Used) return false;
+    if (a[i].Selector() != b[i].Selector() || a[i].Used != b[i].Used) return false;
   return true;
 }
 
@@ -277,7 +277,7 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
   uint64_t hash = MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes);
   for (const TLumoraUsedSelector& used : UsedSelectors) {
     if (used.ReadsStateOrId) return std::nullopt;
-    hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector) + (used.Used ? 1 : 0));
+    hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector()) + (used.Used ? 1 : 0));
   }
   return FoldHash(hash);
 }

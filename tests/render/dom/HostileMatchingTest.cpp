@@ -45,7 +45,7 @@ int CountStyledByAuthorRule(TLumoraDocument& document) {
   int count = 0;
   for (TLumoraElement* element : document.GetElements())
     for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
-      if (used.Used && master.count(used.Selector) == 0) ++count;
+      if (used.Used && master.count(used.Selector()) == 0) ++count;
   return count;
 }
 
@@ -234,7 +234,7 @@ TEST(HostileMatchingTest, RememberedAnswersAgreeWithFreshOnes) {
       bool styled = false;
       for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
         styled =
-            styled || (master.count(used.Selector) == 0 && used.Selector->Order == selector->Order);
+            styled || (master.count(used.Selector()) == 0 && used.Selector()->Order == selector->Order);
       EXPECT_EQ(styled, element->Select(*selector, false) != 0);
       matches += alone ? 1 : 0;
     }

@@ -332,7 +332,7 @@ TEST(SelectorMatchingTest, AncestorFilterHoldsEveryAncestorWhenAsked) {
     ASSERT_NE(element, nullptr) << id;
     bool byPage = false;
     for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
-      byPage = byPage || (used.Used && master.count(used.Selector) == 0);
+      byPage = byPage || (used.Used && master.count(used.Selector()) == 0);
     EXPECT_EQ(byPage, styled) << id;
   }
 }
