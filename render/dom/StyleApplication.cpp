@@ -415,7 +415,8 @@ void TLumoraHtmlTag::BuildDeclarations() {
   auto combineUpTo = [&](size_t end) {
     for (end = std::min(end, UsedSelectors.size()); at < end; ++at) {
       const TLumoraUsedSelector& used = UsedSelectors[at];
-      if (used.Used && used.Self && used.Selector()->Style) Block().Combine(*used.Selector()->Style);
+      if (used.Used && used.Self && used.Selector()->Style)
+        Block().Combine(*used.Selector()->Style);
     }
   };
   if (PresentationalAt >= 0) {

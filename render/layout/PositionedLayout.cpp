@@ -404,7 +404,8 @@ void TLumoraRenderItem::UnionPaintBox(TLumoraPosition& rect, float x, float y) c
     const TLumoraRenderItem& box = *entry.Box;
     if (!box.IsShown()) continue;
     const float left = entry.X + box.Pos.X, top = entry.Y + box.Pos.Y;
-    Unite(rect, left - box.Padding().Left - box.Borders().Left, top - box.Padding().Top - box.Borders().Top,
+    Unite(rect, left - box.Padding().Left - box.Borders().Left,
+          top - box.Padding().Top - box.Borders().Top,
           left + box.Pos.Width + box.Padding().Right + box.Borders().Right,
           top + box.Pos.Height + box.Padding().Bottom + box.Borders().Bottom);
     if (box.Element->GetCss().Overflow != TLumoraCssOverflow::Visible) continue;

@@ -35,10 +35,12 @@ TLumoraRenderBox::TLumoraRenderBox(TLumoraElement* element, TLumoraRenderItemKin
   if (!element) return;
   const TLumoraCssProperties& css = element->GetCss();
   auto px = [&](const TLumoraCssLength& length) { return LengthToPx(*element, length, 0); };
-  MutableMargins() = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop), px(css.MarginBottom)};
-  MutablePadding() = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop), px(css.PaddingBottom)};
+  MutableMargins() = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop),
+                      px(css.MarginBottom)};
+  MutablePadding() = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop),
+                      px(css.PaddingBottom)};
   MutableBorders() = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
-             px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
+                      px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
   if (IsTableInternal(css.Display)) MutableMargins().Clear();
 }
 
@@ -342,7 +344,8 @@ float TLumoraRenderItem::GetContentOffsetBottom() const {
 // A box that starts a formatting context of its own (an inline-block, a table
 // cell, a flow-root) keeps its children's margins inside it.
 bool TLumoraRenderItem::CanCollapseTopMargin() const {
-  if (!Element || !Parent || Borders().Top != 0 || Padding().Top != 0 || Margins().Top < 0) return false;
+  if (!Element || !Parent || Borders().Top != 0 || Padding().Top != 0 || Margins().Top < 0)
+    return false;
   if (!Element->InNormalFlow() || Element->IsFloated()) return false;
   if (IsInFlexContainer() || IsInGridContainer()) return false;
   return !Element->IsBlockFormattingContext();

@@ -184,13 +184,17 @@ class TLumoraRenderItem {
   TLumoraMargins& MutablePadding() { return MutableOutlines().Padding; }
   TLumoraMargins& MutableBorders() { return MutableOutlines().Borders; }
 
-  float GetOuterWidth() const { return Pos.Width + Margins().Width() + Padding().Width() + Borders().Width(); }
+  float GetOuterWidth() const {
+    return Pos.Width + Margins().Width() + Padding().Width() + Borders().Width();
+  }
   float GetOuterHeight() const {
     return Pos.Height + Margins().Height() + Padding().Height() + Borders().Height();
   }
   // Horizontal (vertical) margins, padding and borders together.
   float OutlineWidth() const { return Margins().Width() + Padding().Width() + Borders().Width(); }
-  float OutlineHeight() const { return Margins().Height() + Padding().Height() + Borders().Height(); }
+  float OutlineHeight() const {
+    return Margins().Height() + Padding().Height() + Borders().Height();
+  }
   // From the margin-box corner to the content-box corner.
   float ContentOffsetX() const { return Margins().Left + Padding().Left + Borders().Left; }
   float ContentOffsetY() const { return Margins().Top + Padding().Top + Borders().Top; }

@@ -86,8 +86,8 @@ void TLumoraRenderTableRow::GetInlineBoxes(TLumoraPositionList& boxes) const {
     const TLumoraRenderItem& cell = *child;
     TLumoraPosition box;
     box.X = cell.Pos.X - cell.Padding().Left - cell.Borders().Left;
-    box.Y = cell.Pos.Y - cell.Margins().Top - cell.Padding().Top - cell.Borders().Top - Padding().Top -
-            Borders().Top;
+    box.Y = cell.Pos.Y - cell.Margins().Top - cell.Padding().Top - cell.Borders().Top -
+            Padding().Top - Borders().Top;
     box.Width = cell.Pos.Width + cell.Padding().Width() + cell.Borders().Width();
     box.Height = cell.GetOuterHeight() + Padding().Height() + Borders().Height();
     boxes.push_back(box);

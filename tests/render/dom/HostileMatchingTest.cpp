@@ -233,8 +233,8 @@ TEST(HostileMatchingTest, RememberedAnswersAgreeWithFreshOnes) {
       EXPECT_EQ(found.count(element) != 0, alone);
       bool styled = false;
       for (const TLumoraUsedSelector& used : element->GetUsedSelectors())
-        styled =
-            styled || (master.count(used.Selector()) == 0 && used.Selector()->Order == selector->Order);
+        styled = styled ||
+                 (master.count(used.Selector()) == 0 && used.Selector()->Order == selector->Order);
       EXPECT_EQ(styled, element->Select(*selector, false) != 0);
       matches += alone ? 1 : 0;
     }

@@ -245,7 +245,8 @@ TEST(BlockLayoutTest, PiecesOfASplitInlineKeepOnlyTheirOuterSides) {
     ASSERT_EQ(box.Children[2 * i]->Children.size(), 1u);
     const TLumoraRenderItem& piece = *box.Children[2 * i]->Children[0];
     EXPECT_EQ(piece.Element->GetTagName(), "span");
-    EXPECT_FLOAT_EQ(piece.Margins().Left + piece.Borders().Left + piece.Padding().Left, expected[i].Left);
+    EXPECT_FLOAT_EQ(piece.Margins().Left + piece.Borders().Left + piece.Padding().Left,
+                    expected[i].Left);
     EXPECT_FLOAT_EQ(piece.Margins().Right + piece.Borders().Right + piece.Padding().Right,
                     expected[i].Right);
     EXPECT_FLOAT_EQ(piece.Borders().Top, 5);

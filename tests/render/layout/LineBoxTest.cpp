@@ -43,7 +43,8 @@ TEST(LineItemsTest, MarkersSpanTheElementsHorizontalInsets) {
 TEST(LineItemsTest, PlainItemIsPlacedByItsMarginBox) {
   TLineContent content;
   TLumoraRenderItem& atom = content.Atom(30, 10);
-  atom.MutableMargins().Left = 4, atom.MutableBorders().Left = 1, atom.MutablePadding().Top = 2, atom.MutableMargins().Top = 3;
+  atom.MutableMargins().Left = 4, atom.MutableBorders().Left = 1, atom.MutablePadding().Top = 2,
+  atom.MutableMargins().Top = 3;
   atom.MutableMargins().Right = 6;
   TLumoraLineBoxItem item(&atom);
   item.PlaceAt(100, 40);
