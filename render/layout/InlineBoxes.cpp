@@ -8,8 +8,8 @@
 namespace lumora {
 
 // Pages hold a box for every word and every space between words: it stays
-// within the pool's 80-byte cells.
-static_assert(sizeof(TLumoraRenderText) <= 80);
+// within the pool's 64-byte cells.
+static_assert(sizeof(TLumoraRenderText) <= 64);
 
 float FontBaseline(const TLumoraElement* element) {
   if (!element) return 0;

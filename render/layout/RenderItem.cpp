@@ -35,13 +35,13 @@ TLumoraRenderBox::TLumoraRenderBox(TLumoraElement* element, TLumoraRenderItemKin
   if (!element) return;
   const TLumoraCssProperties& css = element->GetCss();
   auto px = [&](const TLumoraCssLength& length) { return LengthToPx(*element, length, 0); };
-  MutableMargins() = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop),
-                      px(css.MarginBottom)};
-  MutablePadding() = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop),
-                      px(css.PaddingBottom)};
-  MutableBorders() = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
-                      px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
-  if (IsTableInternal(css.Display)) MutableMargins().Clear();
+  OwnOutlines.Margins = {px(css.MarginLeft), px(css.MarginRight), px(css.MarginTop),
+                         px(css.MarginBottom)};
+  OwnOutlines.Padding = {px(css.PaddingLeft), px(css.PaddingRight), px(css.PaddingTop),
+                         px(css.PaddingBottom)};
+  OwnOutlines.Borders = {px(css.CssBorders.Left.Width), px(css.CssBorders.Right.Width),
+                         px(css.CssBorders.Top.Width), px(css.CssBorders.Bottom.Width)};
+  if (IsTableInternal(css.Display)) OwnOutlines.Margins.Clear();
 }
 
 TLumoraRenderItem::~TLumoraRenderItem() {
@@ -144,17 +144,18 @@ void TLumoraRenderItem::CalcOutlines(float width) {
   // A text run's outlines are zero whatever the width.
   if (!Element || !HasOutlines) return;
   const TLumoraCssProperties& css = Element->GetCss();
-  MutablePadding().Left = css.PaddingLeft.ResolvePercent(width);
-  MutablePadding().Right = css.PaddingRight.ResolvePercent(width);
-  MutableBorders().Left = css.CssBorders.Left.Width.ResolvePercent(width);
-  MutableBorders().Right = css.CssBorders.Right.Width.ResolvePercent(width);
-  MutableMargins().Left = css.MarginLeft.ResolvePercent(width);
-  MutableMargins().Right = css.MarginRight.ResolvePercent(width);
-  MutableMargins().Top = css.MarginTop.ResolvePercent(width);
-  MutableMargins().Bottom = css.MarginBottom.ResolvePercent(width);
-  if (IsTableInternal(css.Display)) MutableMargins().Clear();
-  MutablePadding().Top = css.PaddingTop.ResolvePercent(width);
-  MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(width);
+  TLumoraBoxOutlines& outlines = MutableOutlines();
+  outlines.Padding.Left = css.PaddingLeft.ResolvePercent(width);
+  outlines.Padding.Right = css.PaddingRight.ResolvePercent(width);
+  outlines.Borders.Left = css.CssBorders.Left.Width.ResolvePercent(width);
+  outlines.Borders.Right = css.CssBorders.Right.Width.ResolvePercent(width);
+  outlines.Margins.Left = css.MarginLeft.ResolvePercent(width);
+  outlines.Margins.Right = css.MarginRight.ResolvePercent(width);
+  outlines.Margins.Top = css.MarginTop.ResolvePercent(width);
+  outlines.Margins.Bottom = css.MarginBottom.ResolvePercent(width);
+  if (IsTableInternal(css.Display)) outlines.Margins.Clear();
+  outlines.Padding.Top = css.PaddingTop.ResolvePercent(width);
+  outlines.Padding.Bottom = css.PaddingBottom.ResolvePercent(width);
   SetSplitSides(ContinuesBefore, ContinuesAfter);
 }
 
@@ -162,8 +163,9 @@ void TLumoraRenderItem::SetSplitSides(bool continuesBefore, bool continuesAfter)
   ContinuesBefore = continuesBefore;
   ContinuesAfter = continuesAfter;
   if (!HasOutlines) return;
-  if (continuesBefore) MutableMargins().Left = MutablePadding().Left = MutableBorders().Left = 0;
-  if (continuesAfter) MutableMargins().Right = MutablePadding().Right = MutableBorders().Right = 0;
+  TLumoraBoxOutlines& outlines = MutableOutlines();
+  if (continuesBefore) outlines.Margins.Left = outlines.Padding.Left = outlines.Borders.Left = 0;
+  if (continuesAfter) outlines.Margins.Right = outlines.Padding.Right = outlines.Borders.Right = 0;
 }
 
 void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,
