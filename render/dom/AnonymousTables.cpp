@@ -186,6 +186,9 @@ void TLumoraDocument::FixTablesLayout() {
     });
     if (items.size() == before) break;
   }
+  // The list serves this repair alone: a large table would otherwise keep a
+  // word for every cell as long as the page lives.
+  std::vector<TLumoraRenderItem*>().swap(Layout.TabularItems);
 }
 
 }  // namespace lumora

@@ -77,6 +77,8 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
   for (const TCase& c : cases) {
     auto page = LayOut(c.Html);
     EXPECT_EQ(Shape(page->Box("t")), c.Shape) << c.Html;
+    // The list of table boxes the repair walked is given back with it.
+    EXPECT_TRUE(page->Document->GetTabularItems().empty()) << c.Html;
   }
 }
 
