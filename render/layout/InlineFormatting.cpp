@@ -8,6 +8,9 @@
 
 namespace lumora {
 
+// Every table cell's box is one, so the box stays within its pool step.
+static_assert(sizeof(TLumoraRenderInlineContext) <= 128);
+
 namespace {
 
 const TLumoraCssProperties& CssOf(const TLumoraRenderItem& item) { return item.Element->GetCss(); }
@@ -82,17 +85,21 @@ void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
 struct TLumoraRenderInlineContext::TLayoutRun {
   TLayoutRun(TLumoraRenderInlineContext& box, const TLumoraContainingBlock& cb,
              TLumoraFormattingContext* fc)
-      : Box(box), Outer(box.Run), ContainingBlock(cb), FormattingContext(fc ? fc : &OwnContext) {
-    Box.Run = this;
+      : Box(box), Outer(Innermost), ContainingBlock(cb), FormattingContext(fc ? fc : &OwnContext) {
+    Innermost = this;
   }
-  ~TLayoutRun() { Box.Run = Outer; }
+  ~TLayoutRun() { Innermost = Outer; }
   TLayoutRun(const TLayoutRun&) = delete;
   TLayoutRun& operator=(const TLayoutRun&) = delete;
 
+  // The runs in progress on this thread, innermost first through Outer: a
+  // float placed in a line re-fits the line through the box, which keeps no
+  // pointer to its run. The box's innermost run is the one that placed it,
+  // nested runs of the same box included.
+  static inline thread_local TLayoutRun* Innermost = nullptr;
+
   TLumoraRenderInlineContext& Box;
-  // The box's run before this one, given back when this one ends, so that
-  // the box never points at a finished frame.
-  TLayoutRun* Outer;
+  TLayoutRun* const Outer;
   std::vector<std::unique_ptr<TLumoraLineBox>> LineBoxes;
   float MaxLineWidth = 0;
   bool CollapseSpaces = false;
@@ -104,6 +111,12 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   TLumoraFormattingContext OwnContext;  // when the caller shares none
   TLumoraFormattingContext* const FormattingContext;
 };
+
+TLumoraRenderInlineContext::TLayoutRun* TLumoraRenderInlineContext::FindRun() const {
+  for (TLayoutRun* run = TLayoutRun::Innermost; run; run = run->Outer)
+    if (&run->Box == this) return run;
+  return nullptr;
+}
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderInlineContext::Init() {
   return TLumoraRenderItem::Init();
@@ -130,14 +143,14 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
   // White space at the very start of the content is dropped.
   run.PrevWasSpace = run.CollapseSpaces;
 
-  WalkInlineItems();
-  FinishLastLine(true);
+  WalkInlineItems(run);
+  FinishLastLine(run, true);
   if (!run.LineBoxes.empty()) Pos.Height = run.LineBoxes.back()->GetBottom();
-  Lines.Assign(run.LineBoxes);
+  Lines.Assign(run.LineBoxes, OwnedBoxes());
   return run.MaxLineWidth;
 }
 
-void TLumoraRenderInlineContext::WalkInlineItems() {
+void TLumoraRenderInlineContext::WalkInlineItems(TLayoutRun& run) {
   // Inline elements nest as deep as the element tree: walk with a stack.
   struct TFrame {
     TLumoraRenderItem* Box;
@@ -149,85 +162,87 @@ void TLumoraRenderInlineContext::WalkInlineItems() {
     if (frame.Next == frame.Box->Children.size()) {
       TLumoraRenderItem* finished = frame.Box;
       frames.pop_back();
-      if (!frames.empty()) AddInlineItem(*finished, TWalkStep::Leave);
+      if (!frames.empty()) AddInlineItem(run, *finished, TWalkStep::Leave);
       continue;
     }
     TLumoraRenderItem& child = *frame.Box->Children[frame.Next++];
     if (IsInlineFlowBox(child)) {
-      AddInlineItem(child, TWalkStep::Enter);
+      AddInlineItem(run, child, TWalkStep::Enter);
       frames.push_back({&child, 0});
     } else if (IsInlineLeaf(child)) {
-      AddInlineItem(child, TWalkStep::Leaf);
+      AddInlineItem(run, child, TWalkStep::Leaf);
     }
   }
 }
 
-void TLumoraRenderInlineContext::AddInlineItem(TLumoraRenderItem& item, TWalkStep step) {
+void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item,
+                                               TWalkStep step) {
   switch (step) {
     case TWalkStep::Leaf:
-      if (Run->CollapseSpaces) {
+      if (run.CollapseSpaces) {
         if (item.Element->IsWhiteSpace()) {
-          if (Run->PrevWasSpace) {
+          if (run.PrevWasSpace) {
             item.Skip = true;
             return;
           }
-          Run->PrevWasSpace = true;
+          run.PrevWasSpace = true;
         } else {
-          Run->PrevWasSpace = item.Element->IsBreak();
+          run.PrevWasSpace = item.Element->IsBreak();
         }
       }
-      PlaceItem(std::make_unique<TLumoraLineBoxItem>(&item));
+      PlaceItem(run, std::make_unique<TLumoraLineBoxItem>(&item));
       break;
     case TWalkStep::Enter:
       item.ClearInlineBoxes();
-      PlaceItem(std::make_unique<TLumoraLbiStart>(&item));
+      PlaceItem(run, std::make_unique<TLumoraLbiStart>(&item));
       break;
     case TWalkStep::Leave:
-      PlaceItem(std::make_unique<TLumoraLbiEnd>(&item));
+      PlaceItem(run, std::make_unique<TLumoraLbiEnd>(&item));
       break;
   }
 }
 
-TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(float y) const {
-  return Run->FormattingContext->GetLineLeftRight(y, Run->ContainingBlock.RenderWidth.Value);
+TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(const TLayoutRun& run, float y) {
+  return run.FormattingContext->GetLineLeftRight(y, run.ContainingBlock.RenderWidth.Value);
 }
 
-float TLumoraRenderInlineContext::FirstLineIndent() const {
+float TLumoraRenderInlineContext::FirstLineIndent(const TLayoutRun& run) const {
   const TLumoraCssProperties& css = Element->GetCss();
   float indent = 0;
   if (css.ListStyleType != TLumoraListStyleType::None &&
       css.ListStylePosition == TLumoraListStylePosition::Inside)
     indent += css.GetFontSize();
   if (css.TextIndent.Value() != 0)
-    indent += css.TextIndent.ResolvePercent(Run->ContainingBlock.Width.Value);
+    indent += css.TextIndent.ResolvePercent(run.ContainingBlock.Width.Value);
   return indent;
 }
 
-void TLumoraRenderInlineContext::PlaceItem(std::unique_ptr<TLumoraLineBoxItem> item) {
+void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
+                                           std::unique_ptr<TLumoraLineBoxItem> item) {
   TLumoraRenderItem& renderItem = *item->GetRenderItem();
   const TLumoraElement& element = *renderItem.Element;
   const TLumoraCssProperties& css = element.GetCss();
-  const TLumoraContainingBlock& cb = Run->ContainingBlock;
+  const TLumoraContainingBlock& cb = run.ContainingBlock;
   if (css.Display == TLumoraDisplay::None) return;
   if (css.Float != TLumoraElementFloat::None) {
-    const float y = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetTop();
-    Run->MaxLineWidth =
-        std::max(Run->MaxLineWidth, PlaceFloat(renderItem, y, cb, *Run->FormattingContext));
+    const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetTop();
+    run.MaxLineWidth =
+        std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, *run.FormattingContext));
     return;
   }
 
-  float top = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetTop();
-  TLumoraLineEdges edges = EdgesAt(top);
+  float top = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetTop();
+  TLumoraLineEdges edges = EdgesAt(run, top);
   if (item->IsPlain()) {
     if (element.IsInlineBox()) {
       // The box is handed the right edge, not the room left of it.
       TLumoraContainingBlock childBlock;
       cb.WithWidth(childBlock, edges.Right, 0);
       const float width =
-          renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
+          renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
       if (renderItem.GetOuterWidth() > width && css.Width.IsPredefined()) {
         cb.WithWidth(childBlock, width, 0);
-        renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
+        renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
       }
       item->SetMinWidth(width);
     } else if (css.Display == TLumoraDisplay::InlineText) {
@@ -238,52 +253,51 @@ void TLumoraRenderInlineContext::PlaceItem(std::unique_ptr<TLumoraLineBoxItem> i
     }
   }
 
-  const TLumoraLineBox* last = Run->LineBoxes.empty() ? nullptr : Run->LineBoxes.back().get();
+  const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
   const bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
       (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
-  if (needsLine) NewLine(*item, top, edges);
-  Run->LineBoxes.back()->AddItem(std::move(item));
+  if (needsLine) NewLine(run, *item, top, edges);
+  run.LineBoxes.back()->AddItem(std::move(item));
 }
 
-void TLumoraRenderInlineContext::NewLine(TLumoraLineBoxItem& item, float& top,
+void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float& top,
                                          TLumoraLineEdges& edges) {
-  TLumoraLineItemList carried = FinishLastLine(false);
+  TLumoraLineItemList carried = FinishLastLine(run, false);
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
-  const float y = Run->LineBoxes.empty() ? 0.0f : Run->LineBoxes.back()->GetBottom();
+  const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
   // A line that starts with an item clearing floats starts below them.
-  top = Run->FormattingContext->GetClearedTop(css.Clear, css.Float, y);
-  edges = EdgesAt(top);
+  top = run.FormattingContext->GetClearedTop(css.Clear, css.Float, y);
+  edges = EdgesAt(run, top);
   const float need = std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
   if (edges.Right - edges.Left < need) {
-    top =
-        Run->FormattingContext->FindNextLineTop(top, need, Run->ContainingBlock.RenderWidth.Value);
-    edges = EdgesAt(top);
+    top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value);
+    edges = EdgesAt(run, top);
     if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
-      Run->ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
-      renderItem.Layout(edges.Left, top, childBlock, Run->FormattingContext, false);
+      run.ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
+      renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
     }
   }
-  const float left = Run->LineBoxes.empty() ? edges.Left + FirstLineIndent() : edges.Left;
+  const float left = run.LineBoxes.empty() ? edges.Left + FirstLineIndent(run) : edges.Left;
   const TLumoraCssProperties& own = Element->GetCss();
-  Run->LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
-                                                            own.LineHeightPx, own.FontMetrics,
-                                                            own.TextAlign, Run->QuirksCell));
+  run.LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
+                                                           own.LineHeightPx, own.FontMetrics,
+                                                           own.TextAlign, run.QuirksCell));
   const TLumoraDocument* document = Element->GetDocument();
-  Run->LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
-  for (auto& carriedItem : carried) Run->LineBoxes.back()->AddItem(std::move(carriedItem));
+  run.LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
+  for (auto& carriedItem : carried) run.LineBoxes.back()->AddItem(std::move(carriedItem));
 }
 
-TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(bool isLastLine) {
-  if (Run->LineBoxes.empty()) return {};
-  TLumoraLineBox& line = *Run->LineBoxes.back();
-  TLumoraLineItemList carried = line.Finish(isLastLine, Run->ContainingBlock);
+TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, bool isLastLine) {
+  if (run.LineBoxes.empty()) return {};
+  TLumoraLineBox& line = *run.LineBoxes.back();
+  TLumoraLineItemList carried = line.Finish(isLastLine, run.ContainingBlock);
   if (isLastLine && line.IsEmpty() && !line.IsBreakOnly())
-    Run->LineBoxes.pop_back();
+    run.LineBoxes.pop_back();
   else
-    Run->MaxLineWidth = std::max(Run->MaxLineWidth, line.GetLeft() + line.GetContentWidth());
+    run.MaxLineWidth = std::max(run.MaxLineWidth, line.GetLeft() + line.GetContentWidth());
   return carried;
 }
 
@@ -291,10 +305,12 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
                                               const TLumoraContainingBlock&,
                                               TLumoraFormattingContext*) {
   // Past its layout the context keeps no line to re-fit.
-  if (!Run || Run->LineBoxes.empty()) return;
-  TLumoraLineBox& line = *Run->LineBoxes.back();
-  const TLumoraLineEdges edges = EdgesAt(line.GetTop());
-  const float indent = Run->LineBoxes.size() == 1 ? FirstLineIndent() : 0.0f;
+  TLayoutRun* const found = FindRun();
+  if (!found || found->LineBoxes.empty()) return;
+  TLayoutRun& run = *found;
+  TLumoraLineBox& line = *run.LineBoxes.back();
+  const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
+  const float indent = run.LineBoxes.size() == 1 ? FirstLineIndent(run) : 0.0f;
   if ((line.Left - indent >= edges.Left && line.Right <= edges.Right) ||
       (line.Left >= edges.Left && line.Left + line.GetItemsWidth() <= edges.Right))
     return;
@@ -302,7 +318,7 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
   const TLumoraRenderItem* first = line.GetFirstRenderItem();
   if (first && ClearsSide(first->Element->GetCss().Clear, side)) {
     TLumoraLineItemList removed = line.Refit(edges.Left + indent, edges.Right);
-    for (auto& item : removed) PlaceItem(std::move(item));
+    for (auto& item : removed) PlaceItem(run, std::move(item));
     return;
   }
   // The line is laid again from its first item: what still fits joins the
@@ -310,9 +326,9 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
   // markers are dropped, since closing the line before again makes new ones
   // for what is still open there.
   TLumoraLineItemList items = line.TakeItems();
-  Run->LineBoxes.pop_back();
+  run.LineBoxes.pop_back();
   for (auto& item : items)
-    if (item->GetType() != TLumoraLineItemKind::Continue) PlaceItem(std::move(item));
+    if (item->GetType() != TLumoraLineItemKind::Continue) PlaceItem(run, std::move(item));
 }
 
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {
@@ -332,7 +348,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
     if (align == TLumoraVerticalAlign::Bottom) dy = Pos.Height - bottom;
   }
   if (dy == 0) return;
-  Lines.ShiftY(dy);
+  Lines.ShiftY(dy, OwnedBoxes());
   ShiftInlineElements(*this, dy);
   ForEachPlacedFloat(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
 }

@@ -35,30 +35,35 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
                     TLumoraFormattingContext* fc) override;
 
-  // The lines of the last layout.
+  // The lines of the last layout, and the boxes on one of them.
   const TLumoraLaidLines& GetLines() const { return Lines; }
+  TLumoraLaidLines::TLineBoxes BoxesOfLine(size_t index) const {
+    return Lines.BoxesOf(index, OwnedBoxes());
+  }
 
  private:
   enum class TWalkStep { Leaf, Enter, Leave };
 
-  void WalkInlineItems();
-  void AddInlineItem(TLumoraRenderItem& item, TWalkStep step);
-  void PlaceItem(std::unique_ptr<TLumoraLineBoxItem> item);
+  // The state of a running layout, on the stack of LayoutContent and handed
+  // to each step: the box outlives it by the whole page, and every box of
+  // the family takes a pool cell of this class's size.
+  struct TLayoutRun;
+  // The box's innermost run on this thread, if its layout is running.
+  TLayoutRun* FindRun() const;
+
+  void WalkInlineItems(TLayoutRun& run);
+  void AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item, TWalkStep step);
+  void PlaceItem(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> item);
   // Closes the last line and opens one where the item fits; top and edges
   // become the new line's.
-  void NewLine(TLumoraLineBoxItem& item, float& top, TLumoraLineEdges& edges);
-  TLumoraLineItemList FinishLastLine(bool isLastLine);
-  TLumoraLineEdges EdgesAt(float y) const;
+  void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float& top, TLumoraLineEdges& edges);
+  TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
+  static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // List-marker and text indents of the first line.
-  float FirstLineIndent() const;
-
-  // The state of a running layout, on the stack of LayoutContent: the box
-  // outlives it by the whole page, and every box of the family takes a
-  // pool cell of this class's size.
-  struct TLayoutRun;
+  float FirstLineIndent(const TLayoutRun& run) const;
+  TLumoraLaidLines::TOwnedBoxes OwnedBoxes() const { return Children; }
 
   TLumoraLaidLines Lines;
-  TLayoutRun* Run = nullptr;  // while LayoutContent runs
 };
 
 // The box that replaces a block whose children are all inline-level.

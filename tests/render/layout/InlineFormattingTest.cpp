@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "render/layout/FormattingContext.h"
 #include "render/layout/InlineFormatting.h"
+#include "render/layout/LayoutTestSupport.h"
 #include "render/layout/LineTestSupport.h"
 
 namespace lumora {
@@ -62,6 +65,14 @@ class InlineFormattingTest : public ::testing::Test {
     return static_cast<TFixedBox&>(
         Add(nullptr, std::make_unique<TFixedBox>(&element, width, height)));
   }
+  // A box the walk does not put on a line, as an absolutely positioned
+  // child, or a float: one of that width and height.
+  TFixedBox& Beside(TLumoraDisplay display, TLumoraElementFloat side, float width, float height) {
+    TLineTestElement& element = Content.NewElement(display);
+    element.GetCssForWrite().Float = side;
+    return static_cast<TFixedBox&>(
+        Add(nullptr, std::make_unique<TFixedBox>(&element, width, height)));
+  }
   TLumoraRenderItem& Break() {
     TFixedBox& box = Atom(0, 20);
     TLineContent::Element(box).Break = true;
@@ -94,7 +105,7 @@ class InlineFormattingTest : public ::testing::Test {
       if (!text.empty()) text += " | ";
       text += "y=" + Number(lines[i].Top) + " [";
       bool first = true;
-      for (const TLumoraRenderItem* box : lines.BoxesOf(i)) {
+      for (const TLumoraRenderItem* box : Box.BoxesOfLine(i)) {
         text += (first ? "" : " ") + Number(box->Pos.X - LeftInset(*box));
         first = false;
       }
@@ -310,6 +321,93 @@ TEST_F(InlineFormattingTest, EveryLineOfABottomAlignedCellMovesDown) {
   EXPECT_EQ(second.Pos.Y, 80);
   EXPECT_EQ(third.Pos.Y, 80);
   EXPECT_EQ(Box.GetLastBaseline(), 96);
+}
+
+// One line whose boxes are the box's first children is kept without them;
+// the boxes that move with it must be those on it, whatever else the box
+// holds.
+TEST_F(InlineFormattingTest, ABottomAlignedCellMovesTheBoxesOnItsLineAndNoOther) {
+  struct TCase {
+    const char* Name;
+    // Adds the content; returns the box on the line and one that is not.
+    std::function<std::pair<TLumoraRenderItem*, TLumoraRenderItem*>()> Fill;
+    const char* Lines;
+  };
+  const auto positioned = [this] {
+    return &Beside(TLumoraDisplay::Block, TLumoraElementFloat::None, 50, 10);
+  };
+  const TCase cases[] = {
+      {"the word alone", [&] { return std::pair{&Word(40), nullptr}; }, "y=80 [0]"},
+      {"a positioned box after the word",
+       [&] {
+         TLumoraRenderItem& word = Word(40);
+         return std::pair{&word, positioned()};
+       },
+       "y=80 [0]"},
+      {"a positioned box before the word",
+       [&] {
+         TLumoraRenderItem* other = positioned();
+         return std::pair{&Word(40), other};
+       },
+       "y=80 [0]"},
+      {"white space dropped before the word",
+       [&] {
+         TLumoraRenderItem& space = Space();
+         return std::pair{&Word(40), &space};
+       },
+       "y=80 [0]"},
+      {"a float before the word",
+       [&] {
+         Beside(TLumoraDisplay::Block, TLumoraElementFloat::Left, 30, 10);
+         return std::pair{&Word(40), nullptr};
+       },
+       "y=80 [30]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Box.Children.clear();
+    Style().VerticalAlign = TLumoraVerticalAlign::Bottom;
+    const auto [onLine, offLine] = c.Fill();
+    Layout(300);
+    const float offLineY = offLine ? offLine->Pos.Y : 0;
+    Box.Pos.Height = 100;
+    Box.ApplyVerticalAlign();
+    EXPECT_EQ(Lines(), c.Lines);
+    EXPECT_EQ(onLine->Pos.Y, 80);
+    if (offLine) {
+      EXPECT_EQ(offLine->Pos.Y, offLineY);
+    }
+    EXPECT_EQ(Box.GetFirstBaseline(), 96);
+  }
+}
+
+TEST_F(InlineFormattingTest, LaterLayoutsSwapOneLineForSeveralAndBack) {
+  Style().VerticalAlign = TLumoraVerticalAlign::Bottom;
+  Words({100, 100, 100});
+  for (const auto& [width, lines] : {std::pair{400.0f, "y=80 [0 100 108 208 216]"},
+                                     std::pair{150.0f, "y=40 [0] | y=60 [0] | y=80 [0]"},
+                                     std::pair{400.0f, "y=80 [0 100 108 208 216]"}}) {
+    SCOPED_TRACE(width);
+    Layout(width);
+    Box.Pos.Height = 100;
+    Box.ApplyVerticalAlign();
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(Box.Children.back()->Pos.Y, 80);
+  }
+}
+
+// A float that narrows the line it follows re-fits that line, found through
+// the layout in progress after the float's own lines were laid and done.
+TEST(InlineFormattingPageTest, AFloatWithLinesOfItsOwnRefitsTheLineBeforeIt) {
+  auto page = layout_test::LayOut(
+      "<div style='width:250px'>"
+      "<span id=a style='display:inline-block; width:100px; height:20px'></span> "
+      "<span id=b style='display:inline-block; width:100px; height:20px'></span>"
+      "<div id=f style='float:left; width:60px'>x<br>x<br>x<br>x</div></div>");
+  EXPECT_FLOAT_EQ(page->Content("f").X, 0);
+  EXPECT_FLOAT_EQ(page->Content("a").X, 60);
+  EXPECT_FLOAT_EQ(page->Content("b").X, 60);
+  EXPECT_GT(page->Content("b").Y, page->Content("a").Y);
 }
 
 TEST_F(InlineFormattingTest, Baselines) {
