@@ -102,6 +102,11 @@ void TLumoraTableGrid::Finalize() {
     cells.shrink_to_fit();
   }
   Columns.resize(longest);
+  // The grid lives as long as the page: the room kept for rows that were
+  // never added goes.
+  Cells.shrink_to_fit();
+  Rows.shrink_to_fit();
+  Columns.shrink_to_fit();
   CoveredUntil.clear();
   CoveredUntil.shrink_to_fit();
 }
