@@ -52,7 +52,6 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   cell.Item = cellItem;
   cell.ColSpan = colSpan;
   cell.RowSpan = rowSpan;
-  HasColumnSpans = HasColumnSpans || colSpan > 1;
   cells.push_back(cell);
   cells.resize(static_cast<size_t>(length));
 

@@ -133,8 +133,6 @@ class TLumoraTableGrid {
   float TopCaptionsHeight = 0;
   float BottomCaptionsHeight = 0;
   bool HasPercentColumns = false;
-  // Whether a cell spans columns: without, layout skips the spanning passes.
-  bool HasColumnSpans = false;
 
  private:
   bool ValidRange(int32_t first, int32_t last) const {
