@@ -52,7 +52,6 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   cell.Item = cellItem;
   cell.ColSpan = colSpan;
   cell.RowSpan = rowSpan;
-  HasColumnSpans = HasColumnSpans || colSpan > 1;
   cells.push_back(cell);
   cells.resize(static_cast<size_t>(length));
 
@@ -102,6 +101,11 @@ void TLumoraTableGrid::Finalize() {
     cells.shrink_to_fit();
   }
   Columns.resize(longest);
+  // The grid lives as long as the page: the room kept for rows that were
+  // never added goes.
+  Cells.shrink_to_fit();
+  Rows.shrink_to_fit();
+  Columns.shrink_to_fit();
   CoveredUntil.clear();
   CoveredUntil.shrink_to_fit();
 }

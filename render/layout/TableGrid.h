@@ -14,30 +14,28 @@ namespace lumora {
 
 class TLumoraRenderItem;
 
-// One per grid position, so a large table holds millions: only what layout
-// rewrites or reads at every position is kept here. The borders and the
+// One per grid position, so a large table holds millions for as long as the
+// page: only the cell's box and its spans are kept here. The borders and the
 // declared width a cell gives its column and row are recorded there as the
-// cell is added; its declared height is read from its box.
+// cell is added; its declared height is read from its box. The widths layout
+// measures a cell at go straight into its columns (TableLayout.cpp), so no
+// record carries them past the measuring.
 struct TLumoraTableCell {
   TLumoraRenderItem* Item = nullptr;  // not owned; null for an empty position
-  // Two bytes each, within the span limits: a large table holds a record
-  // for every cell.
+  // Two bytes each, within the span limits.
   uint16_t ColSpan = 1;
   uint16_t RowSpan = 1;
-  float MinWidth = 0;  // min- and max-content outer widths, written by layout
-  float MaxWidth = 0;
-  // The min-content outer width of the content alone, below a declared
-  // width, written by layout.
-  float FloorWidth = 0;
 };
 
 static_assert(kMaxColSpan <= UINT16_MAX && kMaxRowSpan <= UINT16_MAX);
-static_assert(sizeof(TLumoraTableCell) <= 24);
+static_assert(sizeof(TLumoraTableCell) <= 16);
 
 struct TLumoraTableColumn {
   float MinWidth = 0, MaxWidth = 0, Width = 0;
-  // The widest FloorWidth of the column's cells: how far a declared width
-  // gives way when the declared columns do not fit the table.
+  // The widest floor width of the column's one-column cells (the
+  // min-content outer width of a cell's content alone, below a declared
+  // width): how far a declared width gives way when the declared columns do
+  // not fit the table.
   float FloorWidth = 0;
   float BorderLeft = 0, BorderRight = 0;  // recorded for collapsed borders
   float Left = 0, Right = 0;              // edges in the table's content box
@@ -135,8 +133,6 @@ class TLumoraTableGrid {
   float TopCaptionsHeight = 0;
   float BottomCaptionsHeight = 0;
   bool HasPercentColumns = false;
-  // Whether a cell spans columns: without, layout skips the spanning passes.
-  bool HasColumnSpans = false;
 
  private:
   bool ValidRange(int32_t first, int32_t last) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
@@ -113,6 +114,19 @@ bool IsOneLineOfText(const TLumoraRenderItem& cell) {
       return false;
   return true;
 }
+
+// A cell's outer widths as measured: min- and max-content, and the
+// min-content width of its content alone below a declared width (its floor).
+struct TCellWidths {
+  float Min = 0, Max = 0, Floor = 0;
+};
+
+// A spanning cell's position and widths, held only while the columns are
+// measured.
+struct TSpanningCellWidths {
+  int32_t Row = 0, Col = 0;
+  float Min = 0, Max = 0;
+};
 
 // Runs Init on a child and puts what it returns in its place.
 TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
@@ -389,74 +403,81 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     cb.WithWidth(given, width, mode);
     return box.Layout(0, 0, given, fc, false);
   };
+  for (TLumoraTableColumn& column : grid.Columns)
+    column.MinWidth = column.MaxWidth = column.FloorWidth = 0;
+  // A one-column cell's widths go straight into its column's. A spanning
+  // cell can only add to what its columns have once every one-column cell
+  // has given its widths, so its widths wait here until then.
+  std::vector<TSpanningCellWidths> spanning;
+  auto give = [&](int32_t r, int32_t c, const TCellWidths& widths) {
+    if (grid.Cells[r][c].ColSpan > 1) {
+      spanning.push_back({r, c, widths.Min, widths.Max});
+      return;
+    }
+    TLumoraTableColumn& column = grid.Columns[c];
+    column.MinWidth = std::max(column.MinWidth, widths.Min);
+    column.MaxWidth = std::max(column.MaxWidth, widths.Max);
+    column.FloorWidth = std::max(column.FloorWidth, widths.Floor);
+  };
   const float available = cb.RenderWidth.Value - hSpace;
   if (grid.ColCount == 1 && cb.Width.Kind != cbAuto) {
     for (int32_t r = 0; r < grid.RowCount; ++r) {
-      TLumoraTableCell& cell = grid.Cells[r][0];
-      if (!cell.Item) continue;
-      const float width = layOut(*cell.Item, available, 0);
-      cell.MinWidth = cell.MaxWidth = cell.FloorWidth = width;
-      cell.Item->Pos.Width = ClampLayoutSize(width - cell.Item->OutlineWidth());
+      TLumoraRenderItem* box = grid.Cells[r][0].Item;
+      if (!box) continue;
+      const float width = layOut(*box, available, 0);
+      give(r, 0, {width, width, width});
+      box->Pos.Width = ClampLayoutSize(width - box->OutlineWidth());
     }
   } else {
     for (int32_t r = 0; r < grid.RowCount; ++r) {
       for (int32_t c = 0; c < grid.ColCount; ++c) {
-        TLumoraTableCell& cell = grid.Cells[r][c];
-        if (!cell.Item) continue;
-        TLumoraRenderItem& box = *cell.Item;
+        if (!grid.Cells[r][c].Item) continue;
+        TLumoraRenderItem& box = *grid.Cells[r][c].Item;
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
+        TCellWidths widths;
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           const float wanted = declared.ResolvePercent(cb.Width.Value);
-          cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
-          const float width = std::max(wanted, layOut(box, wanted, 0));
-          cell.MinWidth = cell.MaxWidth = width;
-          box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
+          widths.Floor = layOut(box, box.OutlineWidth(), smMeasuring);
+          widths.Min = widths.Max = std::max(wanted, layOut(box, wanted, 0));
+          box.Pos.Width = ClampLayoutSize(widths.Min - box.OutlineWidth());
         } else {
-          cell.MinWidth = cell.FloorWidth = layOut(box, box.OutlineWidth(), smMeasuring);
-          cell.MaxWidth =
-              IsOneLineOfText(box) ? cell.MinWidth : layOut(box, available, smMeasuring);
+          widths.Min = widths.Floor = layOut(box, box.OutlineWidth(), smMeasuring);
+          widths.Max = IsOneLineOfText(box) ? widths.Min : layOut(box, available, smMeasuring);
         }
+        give(r, c, widths);
       }
     }
   }
+  if (spanning.empty()) return;
 
-  for (TLumoraTableColumn& column : grid.Columns)
-    column.MinWidth = column.MaxWidth = column.FloorWidth = 0;
-  for (int32_t r = 0; r < grid.RowCount; ++r) {
-    for (int32_t c = 0; c < grid.ColCount; ++c) {
-      const TLumoraTableCell& cell = grid.Cells[r][c];
-      if (!cell.Item || cell.ColSpan > 1) continue;
-      TLumoraTableColumn& column = grid.Columns[c];
-      column.MinWidth = std::max(column.MinWidth, cell.MinWidth);
-      column.MaxWidth = std::max(column.MaxWidth, cell.MaxWidth);
-      column.FloorWidth = std::max(column.FloorWidth, cell.FloorWidth);
+  // Column by column, and down each: the spanning cells widen their columns
+  // in this order.
+  std::stable_sort(spanning.begin(), spanning.end(),
+                   [](const TSpanningCellWidths& a, const TSpanningCellWidths& b) {
+                     return a.Col < b.Col;
+                   });
+  for (const TSpanningCellWidths& widths : spanning) {
+    const int32_t c = widths.Col;
+    const TLumoraTableCell& cell = grid.Cells[widths.Row][c];
+    const int64_t lastWanted = int64_t{c} + cell.ColSpan - 1;
+    const int32_t last = static_cast<int32_t>(std::min<int64_t>(lastWanted, grid.ColCount - 1));
+    float sumMin = 0, sumMax = 0;
+    for (int32_t k = c; k <= last; ++k) {
+      sumMin += grid.Columns[k].MinWidth;
+      sumMax += grid.Columns[k].MaxWidth;
     }
-  }
-  if (!grid.HasColumnSpans) return;
-  for (int32_t c = 0; c < grid.ColCount; ++c) {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
-      const TLumoraTableCell& cell = grid.Cells[r][c];
-      if (!cell.Item || cell.ColSpan <= 1) continue;
-      const int64_t lastWanted = int64_t{c} + cell.ColSpan - 1;
-      const int32_t last = static_cast<int32_t>(std::min<int64_t>(lastWanted, grid.ColCount - 1));
-      float sumMin = 0, sumMax = 0;
-      for (int32_t k = c; k <= last; ++k) {
-        sumMin += grid.Columns[k].MinWidth;
-        sumMax += grid.Columns[k].MaxWidth;
-      }
-      // The spacing between the spanned columns is part of the cell.
-      const float inner = BorderSpacingX * static_cast<float>(last - c);
-      float cellMin = cell.MinWidth - inner, cellMax = cell.MaxWidth - inner;
-      const float declared = DeclaredOuterWidth(*cell.Item);
-      if (declared > 0) {
-        cellMin = std::max(cellMin, declared - inner);
-        cellMax = std::max(cellMax, declared - inner);
-      }
-      const bool autoFirst = declared > 0;
-      const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
-      if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
-      if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
+    // The spacing between the spanned columns is part of the cell.
+    const float inner = BorderSpacingX * static_cast<float>(last - c);
+    float cellMin = widths.Min - inner, cellMax = widths.Max - inner;
+    const float declared = DeclaredOuterWidth(*cell.Item);
+    if (declared > 0) {
+      cellMin = std::max(cellMin, declared - inner);
+      cellMax = std::max(cellMax, declared - inner);
     }
+    const bool autoFirst = declared > 0;
+    const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
+    if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
+    if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
   }
 }
 

@@ -71,6 +71,14 @@ TEST(TableLayoutTest, ColumnWidths) {
         {"a", {0, 0, 100, 20}},
         {"b", {100, 0, 100, 20}},
         {"c", {0, 20, 200, 20}}}},
+      {"spanning cells widen their columns leftmost first, whatever their rows",
+       Bare + "<table id=t style='border-spacing:0'><tr><td id=a>x</td><td>x</td><td>x</td></tr>"
+              "<tr><td>x</td><td colspan=2>cccccccccc</td></tr>"
+              "<tr><td colspan=2>cccccccccc</td><td id=c>x</td></tr></table>",
+       // The lower cell over columns 0-1 first: 8 and 8 grow by 32 each. Then
+       // the upper one over 1-2: 40 and 8 share its 32 beyond them 40:8, to
+       // 66.67 and 13.33, with edges rounded to 40..107..120.
+       {{"t", {0, 0, 120, 60}}, {"a", {0, 0, 40, 20}}, {"c", {107, 40, 13, 20}}}},
       {"fixed layout ignores the cells' content",
        Bare + "<table id=t style='table-layout:fixed; width:400px; border-spacing:0'><tr>"
               "<td id=a style='width:100px'>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</td>"
@@ -218,6 +226,29 @@ TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
   EXPECT_FLOAT_EQ(page->Content("h").Y, 0);
   EXPECT_FLOAT_EQ(page->Content("b").Y, 20);
   EXPECT_FLOAT_EQ(page->Content("f").Y, 40);
+}
+
+// Layout measures a cell's widths afresh each time and keeps only its
+// columns' widths: a table laid out again at another width ends as one laid
+// out there first.
+TEST(TableLayoutTest, LaidOutAgainAtAnotherWidthAsIfFirst) {
+  const std::string html =
+      Bare + "<table style='width:100%; border-spacing:2px'><tr><td id=a>aaa aaa aaa</td>"
+             "<td id=b style='width:60px'>bb</td><td id=c>c</td></tr><tr>"
+             "<td id=d colspan=2>dddd dddd dddd dddd dddd dddd</td><td id=e>eeeeee</td></tr>"
+             "<tr><td id=f>f</td><td id=g colspan=2>gggggggg gggggggg gggggggg</td></tr></table>";
+  for (const auto& [first, then] : {std::pair{800.0f, 150.0f}, std::pair{150.0f, 800.0f}}) {
+    auto again = LayOut(html, first);
+    again->Document->Render(then);
+    auto fresh = LayOut(html, then);
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g"}) {
+      const TLumoraPosition a = again->Content(id), f = fresh->Content(id);
+      EXPECT_EQ(a.X, f.X) << first << " then " << then << " #" << id;
+      EXPECT_EQ(a.Y, f.Y) << first << " then " << then << " #" << id;
+      EXPECT_EQ(a.Width, f.Width) << first << " then " << then << " #" << id;
+      EXPECT_EQ(a.Height, f.Height) << first << " then " << then << " #" << id;
+    }
+  }
 }
 
 TEST(TableLayoutTest, HugeSpansLayOutSmall) {
