@@ -11,9 +11,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -410,16 +410,10 @@ class TLumoraCompactVector {
   }
   void SetBlock(TBlock* block) noexcept { FWord = reinterpret_cast<uintptr_t>(block) | kBlockTag; }
 
-  T* WordItem() const noexcept
-    requires kOneInWord
-  {
-    return const_cast<T*>(std::addressof(FItem));
-  }
+  T* WordItem() const noexcept requires kOneInWord { return const_cast<T*>(std::addressof(FItem)); }
   // The list is empty and has no block.
   template <typename... Args>
-  T& PlaceInWord(Args&&... args)
-    requires kOneInWord
-  {
+  T& PlaceInWord(Args&&... args) requires kOneInWord {
     // Made aside first, so that a constructor that throws leaves the list
     // as it was.
     T item(std::forward<Args>(args)...);
