@@ -9,7 +9,9 @@ namespace lumora {
 
 class TLumoraElement;
 
+// A list of one child (a table cell's text) keeps it in the list's word.
 using TLumoraElementList =
-    TLumoraCompactVector<TLumoraElement*, TLumoraElementCellAllocator<TLumoraElement*>>;
+    TLumoraCompactVector<TLumoraElement*, TLumoraElementCellAllocator<TLumoraElement*>,
+                         TLumoraCompactForm::OneInWord>;
 
 }  // namespace lumora

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -21,13 +23,33 @@
 
 namespace lumora {
 
+// Where a list of one item keeps it.
+enum class TLumoraCompactForm : uint8_t {
+  // In a block, as every other list.
+  BlockOnly,
+  // In the word itself, with no block: most table cells hold one child, and
+  // a block each costs a 16-byte cell. Only for items whose lowest bit is
+  // always clear (pointers to objects aligned to 2 or more, std::unique_ptrs
+  // of such): the word holds the block's address plus one, or 1 alone while
+  // the list is empty and has no block. A word with its lowest bit clear is
+  // the only item, so that item may be null like any other: a child moved
+  // out of a list of one leaves a list of one null child, as in std::vector.
+  // Moving or swapping such a list moves its item to the other word, so
+  // iterators into it do not follow.
+  OneInWord,
+};
+
 // Alloc must be stateless (std::allocator or a pool's cell allocator): it is
 // made where it is needed, so that it takes no room.
-template <typename T, typename Alloc = std::allocator<T>>
+template <typename T, typename Alloc = std::allocator<T>,
+          TLumoraCompactForm Form = TLumoraCompactForm::BlockOnly>
 class TLumoraCompactVector {
   static_assert(std::is_nothrow_move_constructible_v<T>,
                 "growing moves the items and must not fail halfway");
   static_assert(std::is_empty_v<Alloc>, "the allocator may take no room");
+  static constexpr bool kOneInWord = Form == TLumoraCompactForm::OneInWord;
+  static_assert(!kOneInWord || (sizeof(T) == sizeof(uintptr_t) && alignof(T) <= alignof(uintptr_t)),
+                "an item kept in the word must be exactly a word");
 
  public:
   using value_type = T;
@@ -43,7 +65,8 @@ class TLumoraCompactVector {
   using reverse_iterator = std::reverse_iterator<iterator>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-  TLumoraCompactVector() noexcept = default;
+  // Spelt out: the item's place in the word would delete the default one.
+  TLumoraCompactVector() noexcept {}
   TLumoraCompactVector(std::initializer_list<T> items) { append(items.begin(), items.end()); }
   template <std::input_iterator It>
   TLumoraCompactVector(It first, It last) {
@@ -54,8 +77,7 @@ class TLumoraCompactVector {
   TLumoraCompactVector(const TLumoraCompactVector& other) requires std::is_copy_constructible_v<T> {
     append(other.begin(), other.end());
   }
-  TLumoraCompactVector(TLumoraCompactVector&& other) noexcept
-      : FBlock(std::exchange(other.FBlock, nullptr)) {}
+  TLumoraCompactVector(TLumoraCompactVector&& other) noexcept { TakeFrom(other); }
   ~TLumoraCompactVector() { Release(); }
 
   TLumoraCompactVector& operator=(
@@ -69,7 +91,7 @@ class TLumoraCompactVector {
   TLumoraCompactVector& operator=(TLumoraCompactVector&& other) noexcept {
     if (this != &other) {
       Release();
-      FBlock = std::exchange(other.FBlock, nullptr);
+      TakeFrom(other);
     }
     return *this;
   }
@@ -103,10 +125,23 @@ class TLumoraCompactVector {
   const_reverse_iterator crbegin() const noexcept { return rbegin(); }
   const_reverse_iterator crend() const noexcept { return rend(); }
 
-  T* data() noexcept { return FBlock ? FBlock->Items() : nullptr; }
-  const T* data() const noexcept { return FBlock ? FBlock->Items() : nullptr; }
-  size_t size() const noexcept { return FBlock ? FBlock->Size : 0; }
-  size_t capacity() const noexcept { return FBlock ? FBlock->Capacity : 0; }
+  T* data() noexcept { return const_cast<T*>(std::as_const(*this).data()); }
+  const T* data() const noexcept {
+    if constexpr (kOneInWord)
+      if (HoldsItemInWord()) return WordItem();
+    const TBlock* block = OwnBlock();
+    return block ? block->Items() : nullptr;
+  }
+  size_t size() const noexcept {
+    if (HoldsItemInWord()) return 1;
+    const TBlock* block = OwnBlock();
+    return block ? block->Size : 0;
+  }
+  // The word holds one item, when the form allows it.
+  size_t capacity() const noexcept {
+    const TBlock* block = OwnBlock();
+    return block ? block->Capacity : kOneInWord ? 1 : 0;
+  }
   bool empty() const noexcept { return size() == 0; }
   static constexpr size_t max_size() noexcept { return std::numeric_limits<uint32_t>::max(); }
 
@@ -131,18 +166,31 @@ class TLumoraCompactVector {
     if (count > capacity()) Reallocate(count);
   }
   void shrink_to_fit() {
-    if (empty())
+    if (empty()) {
       Release();
-    else if (capacity() > CapacityFor(size()))
+      return;
+    }
+    if constexpr (kOneInWord) {
+      if (size() == 1 && OwnBlock()) {
+        T item = std::move(front());
+        Release();
+        PlaceInWord(std::move(item));
+        return;
+      }
+    }
+    if (capacity() > CapacityFor(size())) {
       Reallocate(size());
+    }
   }
 
   template <typename... Args>
   T& emplace_back(Args&&... args) {
+    if constexpr (kOneInWord)
+      if (Word() == kEmptyWord) return PlaceInWord(std::forward<Args>(args)...);
     const size_t count = size();
     if (count < capacity()) {
       T* item = std::construct_at(data() + count, std::forward<Args>(args)...);
-      ++FBlock->Size;
+      ++OwnBlock()->Size;
       return *item;
     }
     // The new item is made in the new block before the old items move, as
@@ -161,10 +209,7 @@ class TLumoraCompactVector {
   }
   void push_back(const T& value) { emplace_back(value); }
   void push_back(T&& value) { emplace_back(std::move(value)); }
-  void pop_back() noexcept {
-    std::destroy_at(&back());
-    --FBlock->Size;
-  }
+  void pop_back() noexcept { DestroyFrom(end() - 1); }
 
   template <typename... Args>
   iterator emplace(const_iterator at, Args&&... args) {
@@ -190,20 +235,17 @@ class TLumoraCompactVector {
 
   iterator erase(const_iterator at) { return erase(at, at + 1); }
   iterator erase(const_iterator first, const_iterator last) {
-    T* from = begin() + (first - cbegin());
+    const size_t index = first - cbegin();
     if (first != last) {
-      T* tail = std::move(from + (last - first), end(), from);
-      std::destroy(tail, end());
-      FBlock->Size = static_cast<uint32_t>(tail - begin());
+      T* from = begin() + index;
+      DestroyFrom(std::move(from + (last - first), end(), from));
     }
-    return from;
+    // Past the last item, the list of one that lost it has no items left to
+    // point into: its end is null.
+    return begin() + index;
   }
   // Keeps the block, as std::vector keeps its capacity.
-  void clear() noexcept {
-    if (!FBlock) return;
-    std::destroy(begin(), end());
-    FBlock->Size = 0;
-  }
+  void clear() noexcept { DestroyFrom(begin()); }
   void resize(size_t count) { ResizeWith(count); }
   void resize(size_t count, const T& value) {
     if (count <= capacity()) return ResizeWith(count, value);
@@ -212,7 +254,15 @@ class TLumoraCompactVector {
     ResizeWith(count, copy);
   }
 
-  void swap(TLumoraCompactVector& other) noexcept { std::swap(FBlock, other.FBlock); }
+  void swap(TLumoraCompactVector& other) noexcept {
+    if (!HoldsItemInWord() && !other.HoldsItemInWord()) {
+      std::swap(FWord, other.FWord);
+      return;
+    }
+    TLumoraCompactVector held(std::move(other));
+    other = std::move(*this);
+    *this = std::move(held);
+  }
   friend void swap(TLumoraCompactVector& a, TLumoraCompactVector& b) noexcept { a.swap(b); }
 
   friend bool operator==(const TLumoraCompactVector& a, const TLumoraCompactVector& b) {
@@ -273,15 +323,10 @@ class TLumoraCompactVector {
 
   // Moves the items into a larger block, which takes this one's place.
   void MoveItemsInto(TBlock* grown) noexcept {
-    if (!FBlock) {
-      FBlock = grown;
-      return;
-    }
     std::uninitialized_move(begin(), end(), grown->Items());
-    grown->Size = FBlock->Size;
-    std::destroy(begin(), end());
-    FreeBlock(FBlock);
-    FBlock = grown;
+    grown->Size = static_cast<uint32_t>(size());
+    Release();
+    SetBlock(grown);
   }
   void Reallocate(size_t capacity) { MoveItemsInto(NewBlock(capacity)); }
 
@@ -301,13 +346,87 @@ class TLumoraCompactVector {
   }
 
   void Release() noexcept {
-    if (!FBlock) return;
-    std::destroy(begin(), end());
-    FreeBlock(FBlock);
-    FBlock = nullptr;
+    if (TBlock* block = OwnBlock()) {
+      std::destroy(begin(), end());
+      FreeBlock(block);
+    } else if constexpr (kOneInWord) {
+      if (HoldsItemInWord()) std::destroy_at(WordItem());
+    }
+    FWord = kEmptyWord;
+  }
+  // Into a list that holds nothing and no block.
+  void TakeFrom(TLumoraCompactVector& other) noexcept {
+    if constexpr (kOneInWord) {
+      if (other.HoldsItemInWord()) {
+        std::construct_at(WordItem(), std::move(*other.WordItem()));
+        std::destroy_at(other.WordItem());
+        other.FWord = kEmptyWord;
+        return;
+      }
+    }
+    FWord = std::exchange(other.FWord, kEmptyWord);
+  }
+  // Destroys the items from newEnd on. The word is read before an item in
+  // it is destroyed.
+  void DestroyFrom(T* newEnd) noexcept {
+    if constexpr (kOneInWord) {
+      if (HoldsItemInWord()) {
+        if (newEnd == WordItem()) {
+          std::destroy_at(WordItem());
+          FWord = kEmptyWord;
+        }
+        return;
+      }
+    }
+    TBlock* block = OwnBlock();
+    if (!block) return;
+    std::destroy(newEnd, block->Items() + block->Size);
+    block->Size = static_cast<uint32_t>(newEnd - block->Items());
   }
 
-  TBlock* FBlock = nullptr;
+  // --- The word ---
+
+  // The lowest bit of a word that holds a block's address (or none).
+  static constexpr uintptr_t kBlockTag = kOneInWord ? 1 : 0;
+  static constexpr uintptr_t kEmptyWord = kBlockTag;
+
+  // The word's bits, whatever it holds: read as bytes, which is valid
+  // while the item lives there too.
+  uintptr_t Word() const noexcept {
+    uintptr_t word;
+    std::memcpy(&word, &FWord, sizeof(word));
+    return word;
+  }
+  bool HoldsItemInWord() const noexcept {
+    if constexpr (kOneInWord)
+      return (Word() & kBlockTag) == 0;
+    else
+      return false;
+  }
+  // The block, null when there is none (or the item is in the word).
+  TBlock* OwnBlock() const noexcept {
+    if (HoldsItemInWord()) return nullptr;
+    return reinterpret_cast<TBlock*>(Word() - kBlockTag);
+  }
+  void SetBlock(TBlock* block) noexcept { FWord = reinterpret_cast<uintptr_t>(block) | kBlockTag; }
+
+  T* WordItem() const noexcept requires kOneInWord { return const_cast<T*>(std::addressof(FItem)); }
+  // The list is empty and has no block.
+  template <typename... Args>
+  T& PlaceInWord(Args&&... args) requires kOneInWord {
+    // Made aside first, so that a constructor that throws leaves the list
+    // as it was.
+    T item(std::forward<Args>(args)...);
+    T* placed = std::construct_at(WordItem(), std::move(item));
+    assert(HoldsItemInWord() && "an item kept in the word must have its lowest bit clear");
+    return *placed;
+  }
+
+  // One word: the item in the word form, else the block's address.
+  union {
+    uintptr_t FWord = kEmptyWord;
+    std::conditional_t<kOneInWord, T, uintptr_t> FItem;
+  };
 };
 
 }  // namespace lumora

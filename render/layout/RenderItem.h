@@ -76,11 +76,12 @@ struct TLumoraBoxOutlines {
 inline constexpr TLumoraBoxOutlines kNoOutlines{};
 
 // A box's children: one word in the box, as most boxes (every word's) have
-// none. The lists come from the pool the boxes come from: a list of one
-// child takes a 16-byte cell, where the C library's header would double it.
+// none, and a box of one child (a table cell's) keeps it in that word. The
+// longer lists come from the pool the boxes come from.
 using TLumoraRenderItemList =
     TLumoraCompactVector<std::unique_ptr<TLumoraRenderItem>,
-                         TLumoraCssPoolAllocator<std::unique_ptr<TLumoraRenderItem>>>;
+                         TLumoraCssPoolAllocator<std::unique_ptr<TLumoraRenderItem>>,
+                         TLumoraCompactForm::OneInWord>;
 
 class TLumoraRenderItem {
  public:

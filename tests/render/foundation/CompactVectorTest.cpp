@@ -230,5 +230,198 @@ TEST(CompactVectorTest, StoresThroughElementCellsAndKeepsAlignment) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.data()) % 32, 0u);
 }
 
+// --- Lists that keep one item in their word ---
+
+template <typename T>
+using TOneInWordList = TLumoraCompactVector<T, TCountedAllocator<T>, TLumoraCompactForm::OneInWord>;
+
+// One item, null or not, takes no block; a second takes one; the block
+// stays as the list shrinks (as std::vector's capacity) until asked to go.
+TEST(CompactVectorTest, KeepsASingleItemInTheWord) {
+  static_assert(sizeof(TOneInWordList<std::unique_ptr<int>>) == sizeof(void*));
+  alignas(8) int values[3] = {};
+  for (int* first : {&values[0], static_cast<int*>(nullptr)}) {
+    {
+      TOneInWordList<int*> list;
+      list.push_back(first);
+      EXPECT_TRUE(OutstandingCells().empty());
+      ASSERT_EQ(list.size(), 1u);
+      EXPECT_EQ(list.end(), list.begin() + 1);
+      EXPECT_EQ(list.front(), first);
+      list.push_back(&values[1]);
+      EXPECT_EQ(OutstandingCells().size(), 1u);
+      EXPECT_EQ(list, (TOneInWordList<int*>{first, &values[1]}));
+      list.pop_back();
+      EXPECT_EQ(OutstandingCells().size(), 1u);
+      list.shrink_to_fit();
+      EXPECT_TRUE(OutstandingCells().empty());
+      EXPECT_EQ(list, TOneInWordList<int*>{first});
+      list.reserve(1);
+      EXPECT_TRUE(OutstandingCells().empty());
+      list.insert(list.begin(), &values[2]);
+      EXPECT_EQ(list, (TOneInWordList<int*>{&values[2], first}));
+      list.erase(list.begin());
+      list.shrink_to_fit();
+      EXPECT_EQ(list, TOneInWordList<int*>{first});
+      // Made from a range or a copy of one item: still no block.
+      TOneInWordList<int*> copy = list;
+      TOneInWordList<int*> ranged(list.begin(), list.end());
+      TOneInWordList<int*> sized(1);
+      EXPECT_TRUE(OutstandingCells().empty());
+      EXPECT_EQ(copy, list);
+      EXPECT_EQ(ranged, list);
+      EXPECT_EQ(sized.front(), nullptr);
+      const auto after = list.erase(list.begin());
+      EXPECT_EQ(after, list.end());
+      EXPECT_TRUE(list.empty());
+      EXPECT_EQ(list.begin(), list.end());
+    }
+    EXPECT_TRUE(OutstandingCells().empty());
+  }
+}
+
+// A child moved out of a list of one leaves a list of one null child, as in
+// std::vector, which can be indexed, written, erased and destroyed as such.
+TEST(CompactVectorTest, ASingleItemMovedOutLeavesANullItem) {
+  int live = 0;
+  {
+    TOneInWordList<std::unique_ptr<TCounted>> list, other;
+    list.push_back(std::make_unique<TCounted>(&live));
+    for (auto& child : list) other.push_back(std::move(child));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], nullptr);
+    EXPECT_EQ(live, 1);
+    list[0] = std::move(other[0]);
+    EXPECT_NE(list.front(), nullptr);
+    list.push_back(std::move(other.back()));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.back(), nullptr);
+    list.erase(list.begin() + 1);
+    std::unique_ptr<TCounted> kept = std::move(list.front());
+    list.erase(list.begin());
+    EXPECT_TRUE(list.empty());
+    other.front() = std::move(kept);
+    // Moving and swapping carry the item (null or not) from word to word.
+    TOneInWordList<std::unique_ptr<TCounted>> moved(std::move(other));
+    EXPECT_TRUE(other.empty());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(moved.front(), nullptr);
+    list.resize(1);
+    list.swap(moved);
+    EXPECT_NE(list.front(), nullptr);
+    EXPECT_EQ(moved.front(), nullptr);
+    moved = std::move(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(live, 1);
+  }
+  EXPECT_EQ(live, 0);
+  EXPECT_TRUE(OutstandingCells().empty());
+}
+
+// Random changes to two owning lists, nulls and moves between them included,
+// checked against std::vector; the sanitizer sees every item freed once.
+TEST(CompactVectorTest, OneInWordChangesMatchStdVector) {
+  using TItem = std::unique_ptr<int>;
+  using TList = TOneInWordList<TItem>;
+  using TModel = std::vector<TItem>;
+  std::mt19937 random(11);
+  auto pick = [&](size_t bound) { return static_cast<size_t>(random() % (bound + 1)); };
+  int next = 0;
+  auto make = [&]() { return random() % 4 == 0 ? nullptr : std::make_unique<int>(++next); };
+  auto same = [](const TList& list, const TModel& model) {
+    return std::equal(list.begin(), list.end(), model.begin(), model.end(),
+                      [](const TItem& a, const TItem& b) { return a ? b && *a == *b : !b; });
+  };
+  TList lists[2];
+  TModel models[2];
+  for (int step = 0; step < 6000; ++step) {
+    const size_t which = random() % 2;
+    TList& list = lists[which];
+    TModel& model = models[which];
+    TList& otherList = lists[1 - which];
+    TModel& otherModel = models[1 - which];
+    const size_t at = pick(model.size());
+    const bool inside = at < model.size();
+    switch (random() % 12) {
+      case 0:
+      case 1: {
+        TItem item = make();
+        TItem copy = item ? std::make_unique<int>(*item) : nullptr;
+        list.insert(list.begin() + at, std::move(item));
+        model.insert(model.begin() + at, std::move(copy));
+        break;
+      }
+      case 2:
+      case 3: {
+        TItem item = make();
+        model.push_back(item ? std::make_unique<int>(*item) : nullptr);
+        list.push_back(std::move(item));
+        break;
+      }
+      case 4: {
+        const size_t last = at + pick(model.size() - at);
+        const auto after = list.erase(list.begin() + at, list.begin() + last);
+        EXPECT_EQ(after, list.begin() + at);
+        model.erase(model.begin() + at, model.begin() + last);
+        break;
+      }
+      case 5:
+        if (inside) {
+          const auto after = list.erase(list.begin() + at);
+          EXPECT_EQ(after, list.begin() + at);
+          model.erase(model.begin() + at);
+        }
+        break;
+      case 6:
+        // Moved out into the other list, the slot left null.
+        if (inside) {
+          otherList.push_back(std::move(list[at]));
+          otherModel.push_back(std::move(model[at]));
+        }
+        break;
+      case 7:
+        if (inside) {
+          list[at] = make();
+          model[at] = list[at] ? std::make_unique<int>(*list[at]) : nullptr;
+        }
+        break;
+      case 8:
+        list.swap(otherList);
+        model.swap(otherModel);
+        break;
+      case 9:
+        if (random() % 2) {
+          TList held(std::move(list));
+          list = std::move(otherList);
+          otherList = std::move(held);
+          TModel heldModel(std::move(model));
+          model = std::move(otherModel);
+          otherModel = std::move(heldModel);
+        } else {
+          otherList = std::move(list);
+          otherModel = std::move(model);
+          model.clear();
+        }
+        break;
+      case 10: {
+        const size_t count = pick(3) + (inside ? at : 0);
+        list.resize(count);
+        model.resize(count);
+        break;
+      }
+      default:
+        if (random() % 2)
+          list.shrink_to_fit();
+        else if (!model.empty()) {
+          list.pop_back();
+          model.pop_back();
+        }
+    }
+    ASSERT_TRUE(same(lists[0], models[0]) && same(lists[1], models[1])) << step;
+  }
+  for (TList& list : lists) list = TList();
+  EXPECT_TRUE(OutstandingCells().empty());
+}
+
 }  // namespace
 }  // namespace lumora
