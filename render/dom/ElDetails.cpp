@@ -37,7 +37,7 @@ void TLumoraElDetails::ComputeStyles(bool recursive) {
 }
 
 void TLumoraElDetails::ReadAttributeState() {
-  IsOpen = Attributes.Find("open") != nullptr;
+  IsOpen = FindAttribute("open") != nullptr;
   TLumoraHtmlTag::ReadAttributeState();
 }
 
@@ -46,7 +46,7 @@ void TLumoraElDetails::Toggle() {
   if (IsOpen)
     SetAttribute("open", "");
   else
-    Attributes.Remove("open");
+    RemoveAttribute("open");
   if (Document) Document->RequestRestyle();
 }
 

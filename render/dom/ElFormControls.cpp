@@ -98,10 +98,10 @@ bool TLumoraElCheckable::SetChecked(bool checked) {
 
 void TLumoraElCheckable::ReadAttributeState() {
   if (!CheckedDirty) {
-    Checked = Attributes.Find("checked") != nullptr;
+    Checked = FindAttribute("checked") != nullptr;
     SetPseudoClass(psid_checked, Checked);
   }
-  SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
+  SetPseudoClass(psid_disabled, FindAttribute("disabled") != nullptr);
   TLumoraHtmlTag::ReadAttributeState();
 }
 
@@ -240,7 +240,7 @@ void TLumoraElButton::OnClick() {
 }
 
 void TLumoraElButton::ReadAttributeState() {
-  SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
+  SetPseudoClass(psid_disabled, FindAttribute("disabled") != nullptr);
   TLumoraHtmlTag::ReadAttributeState();
 }
 
@@ -318,7 +318,7 @@ void TLumoraElButton::Draw(float x, float y, const TLumoraPosition* clip, TLumor
 }
 
 void TLumoraElInputButton::GetText(std::string& text) const {
-  if (const std::string* value = Attributes.Find("value")) {
+  if (const std::string* value = FindAttribute("value")) {
     text += *value;
     return;
   }

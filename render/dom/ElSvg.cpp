@@ -125,7 +125,7 @@ class TSvgSubtreeWalk {
       const TLumoraPropertyValue& value = style.GetProperty(id);
       if (value.Kind != pvString) continue;
       const std::string name = StringIdWord(static_cast<TLumoraStringId>(id));
-      if (tag.GetAttributes().Find(name)) continue;
+      if (tag.FindAttribute(name)) continue;
       const size_t before = Bytes;
       Attribute(name, value.StrValue);
       Copied += Bytes - before;

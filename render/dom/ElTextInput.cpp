@@ -529,8 +529,8 @@ std::string TLumoraElTextBase::GetSelectedText() const {
 // --- Attributes ---
 
 void TLumoraElTextBase::ReadAttributeState() {
-  SetPseudoClass(psid_disabled, Attributes.Find("disabled") != nullptr);
-  ReadOnly = Attributes.Find("readonly") != nullptr;
+  SetPseudoClass(psid_disabled, FindAttribute("disabled") != nullptr);
+  ReadOnly = FindAttribute("readonly") != nullptr;
   ClampPositions();
   TLumoraHtmlTag::ReadAttributeState();
 }
@@ -541,11 +541,11 @@ void TLumoraElTextInput::ReadAttributeState() {
   SetAttributeValue(GetAttribute("value", ""));
   Placeholder = GetAttribute("placeholder", "");
   int32_t maxLength = -1;
-  if (const std::string* text = Attributes.Find("maxlength");
+  if (const std::string* text = FindAttribute("maxlength");
       !text || !ParseFieldInteger(*text, maxLength))
     maxLength = -1;
   MaxLength = std::min(maxLength, kMaxTextFieldMaxLength);
-  Size = ParseCount(Attributes.Find("size"), 20, kMaxTextFieldColumns);
+  Size = ParseCount(FindAttribute("size"), 20, kMaxTextFieldColumns);
   TLumoraElTextBase::ReadAttributeState();
 }
 
@@ -558,8 +558,8 @@ TLumoraElTextArea::TLumoraElTextArea(TLumoraDocument* document) : TLumoraElTextB
 }
 
 void TLumoraElTextArea::ReadAttributeState() {
-  Rows = ParseCount(Attributes.Find("rows"), 2, kMaxTextFieldRows);
-  Cols = ParseCount(Attributes.Find("cols"), 20, kMaxTextFieldColumns);
+  Rows = ParseCount(FindAttribute("rows"), 2, kMaxTextFieldRows);
+  Cols = ParseCount(FindAttribute("cols"), 20, kMaxTextFieldColumns);
   std::string text;
   GetText(text);
   if (!text.empty() && text.front() == '\n') text.erase(0, 1);

@@ -53,10 +53,10 @@ void SortIntList(std::vector<int32_t>& list) { std::sort(list.begin(), list.end(
 
 // --- Attributes ---
 
-void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
-  if (FIndex) {
-    auto found = FIndex->find(std::string(name));
-    if (found != FIndex->end()) {
+void TLumoraAttributeList::Set(std::string_view name, std::string_view value, TIndex* index) {
+  if (index) {
+    auto found = index->find(std::string(name));
+    if (found != index->end()) {
       FEntries[found->second].second.assign(value);
       return;
     }
@@ -70,41 +70,69 @@ void TLumoraAttributeList::Set(std::string_view name, std::string_view value) {
   }
   FEntries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
                         std::forward_as_tuple(value));
-  if (FIndex) {
-    FIndex->emplace(FEntries.back().first, FEntries.size() - 1);
-  } else if (FEntries.size() > IndexFrom) {
-    FIndex = std::make_unique<std::unordered_map<std::string, size_t>>();
-    for (size_t i = 0; i < FEntries.size(); ++i) FIndex->emplace(FEntries[i].first, i);
-  }
+  if (index) index->emplace(FEntries.back().first, FEntries.size() - 1);
 }
 
-void TLumoraAttributeList::Remove(std::string_view name) {
+void TLumoraAttributeList::Remove(std::string_view name, TIndex* index) {
   for (size_t i = 0; i < FEntries.size(); ++i) {
     if (FEntries[i].first != name) continue;
     FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
-    if (FIndex) {
-      FIndex->clear();
-      for (size_t j = 0; j < FEntries.size(); ++j) FIndex->emplace(FEntries[j].first, j);
+    if (index) {
+      index->clear();
+      FillIndex(*index);
     }
     return;
   }
 }
 
-const std::string* TLumoraAttributeList::Find(std::string_view name) const {
-  if (FIndex) {
-    auto found = FIndex->find(std::string(name));
-    return found == FIndex->end() ? nullptr : &FEntries[found->second].second;
+const std::string* TLumoraAttributeList::Find(std::string_view name, const TIndex* index) const {
+  if (index) {
+    auto found = index->find(std::string(name));
+    return found == index->end() ? nullptr : &FEntries[found->second].second;
   }
   for (const TEntry& entry : FEntries)
     if (entry.first == name) return &entry.second;
   return nullptr;
 }
 
+void TLumoraAttributeList::FillIndex(TIndex& index) const {
+  for (size_t i = 0; i < FEntries.size(); ++i) index.emplace(FEntries[i].first, i);
+}
+
 // --- Construction ---
+
+// Every element of a page is one: a table's cells gain most from each step.
+static_assert(sizeof(TLumoraHtmlTag) <= 96);
 
 TLumoraHtmlTag::TLumoraHtmlTag(TLumoraDocument* document) : TLumoraElement(document) {}
 
 TLumoraHtmlTag::~TLumoraHtmlTag() = default;
+
+TLumoraHtmlTag::TSideFields& TLumoraHtmlTag::MakeSide() {
+  // Four words: with declarations alone, the element and its side block
+  // take what the element took when it held the declaration pointer itself.
+  static_assert(sizeof(TSideFields) <= 32);
+  if (!Side) Side = std::make_unique<TSideFields>();
+  return *Side;
+}
+
+TLumoraHtmlTag::TFarFields& TLumoraHtmlTag::MakeFar() {
+  TSideFields& side = MakeSide();
+  if (!side.Far) side.Far = std::make_unique<TFarFields>();
+  return *side.Far;
+}
+
+void TLumoraHtmlTag::TrimSide() {
+  if (!Side) return;
+  if (Side->Far && !Side->Far->CustomProperties && !Side->Far->AttributeIndex) Side->Far.reset();
+  if (!Side->Declarations && !Side->Classes && !Side->PseudoClasses && !Side->Far) Side.reset();
+}
+
+void TLumoraHtmlTag::DropDeclarations() {
+  if (!Side) return;
+  Side->Declarations.reset();
+  TrimSide();
+}
 
 std::unique_ptr<TLumoraHtmlTag> TLumoraHtmlTag::CreateAnonymous(TLumoraElement* parent,
                                                                 std::string_view styleText) {
@@ -221,7 +249,13 @@ void TLumoraHtmlTag::SetData(std::string_view) {}
 // --- Attributes ---
 
 void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value) {
-  Attributes.Set(name, value);
+  TLumoraAttributeList::TIndex* index = AttributeIndex();
+  Attributes.Set(name, value, index);
+  if (Attributes.WantsIndex(index)) {
+    auto made = std::make_unique<TLumoraAttributeList::TIndex>();
+    Attributes.FillIndex(*made);
+    MakeFar().AttributeIndex = std::move(made);
+  }
   // Only class and id are read here; the length rules out the others
   // before any comparing.
   const bool isClass = name.size() == 5 && SameAsLowerAscii(name, "class");
@@ -237,16 +271,20 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
       SplitString(text, words, HtmlSpaces, "", "\"");
     }
     if (words.empty()) {
-      Classes.reset();
+      if (Side) {
+        Side->Classes.reset();
+        TrimSide();
+      }
       return;
     }
-    if (!Classes) Classes = std::make_unique<TClassList>();
-    std::vector<int32_t>& ids = Classes->Ids;
+    std::unique_ptr<TClassList>& classes = MakeSide().Classes;
+    if (!classes) classes = std::make_unique<TClassList>();
+    std::vector<int32_t>& ids = classes->Ids;
     ids.clear();
     ids.reserve(words.size());
     for (const std::string& word : words) ids.push_back(StrToStringId(word));
     SortIntList(ids);
-    Classes->Names = std::move(words);
+    classes->Names = std::move(words);
   } else {
     IdId = quirks ? StrToStringId(LowerCaseAscii(value)) : StrToStringId(value);
   }
@@ -254,28 +292,36 @@ void TLumoraHtmlTag::SetAttribute(std::string_view name, std::string_view value)
 
 const std::vector<std::string>& TLumoraHtmlTag::GetClassNames() const {
   static const std::vector<std::string> none;
-  return Classes ? Classes->Names : none;
+  return Side && Side->Classes ? Side->Classes->Names : none;
 }
 
 std::string TLumoraHtmlTag::GetAttribute(std::string_view name,
                                          std::string_view defaultValue) const {
-  const std::string* value = Attributes.Find(name);
+  const std::string* value = FindAttribute(name);
   return value ? *value : std::string(defaultValue);
+}
+
+void TLumoraHtmlTag::RemoveAttribute(std::string_view name) {
+  Attributes.Remove(name, AttributeIndex());
 }
 
 bool TLumoraHtmlTag::SetPseudoClass(int32_t pseudoClassId, bool add) {
   if (add) {
     if (IntListContains(GetPseudoClasses(), pseudoClassId)) return false;
-    if (!PseudoClasses) PseudoClasses = std::make_unique<TIdList>();
-    PseudoClasses->Ids.push_back(pseudoClassId);
+    std::unique_ptr<TIdList>& list = MakeSide().PseudoClasses;
+    if (!list) list = std::make_unique<TIdList>();
+    list->Ids.push_back(pseudoClassId);
     return true;
   }
-  if (!PseudoClasses) return false;
-  std::vector<int32_t>& ids = PseudoClasses->Ids;
+  if (!Side || !Side->PseudoClasses) return false;
+  std::vector<int32_t>& ids = Side->PseudoClasses->Ids;
   auto at = std::find(ids.begin(), ids.end(), pseudoClassId);
   if (at == ids.end()) return false;
   ids.erase(at);
-  if (ids.empty()) PseudoClasses.reset();
+  if (ids.empty()) {
+    Side->PseudoClasses.reset();
+    TrimSide();
+  }
   return true;
 }
 
@@ -345,13 +391,15 @@ TLumoraSize TLumoraHtmlTag::GetContentSize(float availableWidth) {
 // --- Style ---
 
 TLumoraStyle& TLumoraHtmlTag::Block() {
-  if (!Declarations) Declarations = std::make_unique<TLumoraStyle>();
-  return *Declarations;
+  TSideFields& side = MakeSide();
+  if (!side.Declarations) side.Declarations = std::make_unique<TLumoraStyle>();
+  return *side.Declarations;
 }
 
 const TLumoraPropertyValue& TLumoraHtmlTag::DeclaredValue(int32_t propertyId) const {
   static const TLumoraPropertyValue none;
-  return Declarations ? Declarations->GetProperty(propertyId) : none;
+  const TLumoraStyle* declarations = Declarations();
+  return declarations ? declarations->GetProperty(propertyId) : none;
 }
 
 const TLumoraPropertyValue& TLumoraHtmlTag::BuiltDeclaredValue(int32_t propertyId) const {
@@ -367,7 +415,7 @@ void TLumoraHtmlTag::AddStyle(const TLumoraStyle& style) {
 }
 
 void TLumoraHtmlTag::ResetStyle() {
-  Declarations.reset();
+  DropDeclarations();
   DeclarationsBuilt = false;
   PresentationalAt = -1;
 }

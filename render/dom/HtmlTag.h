@@ -50,32 +50,38 @@ void SortIntList(std::vector<int32_t>& list);
 
 // Attributes in the order they were first set, keyed by the name exactly as
 // given. Look-ups stay linear while the list is short and use an index once
-// a page gives an element many attributes.
+// a page gives an element many attributes. Few elements ever need the index,
+// so the owner keeps it where it keeps its other rarely held fields and
+// hands it to each call (null while there is none).
 class TLumoraAttributeList {
  public:
   using TEntry = std::pair<std::string, std::string>;
   // Stored beside the element, as its child list is.
   using TEntries = TLumoraCompactVector<TEntry, TLumoraElementCellAllocator<TEntry>>;
+  // Each name's place in the entries.
+  using TIndex = std::unordered_map<std::string, size_t>;
 
-  void Set(std::string_view name, std::string_view value);
+  void Set(std::string_view name, std::string_view value, TIndex* index);
   void Reserve(size_t count) { FEntries.reserve(count); }
-  void Remove(std::string_view name);
+  void Remove(std::string_view name, TIndex* index);
   // Null when absent.
-  const std::string* Find(std::string_view name) const;
+  const std::string* Find(std::string_view name, const TIndex* index) const;
   const TEntries& Entries() const { return FEntries; }
   size_t Count() const { return FEntries.size(); }
+  // Whether the list has grown long enough for an index and has none.
+  bool WantsIndex(const TIndex* index) const { return !index && FEntries.size() > IndexFrom; }
+  void FillIndex(TIndex& index) const;
 
  private:
   static constexpr size_t IndexFrom = 16;
   TEntries FEntries;
-  std::unique_ptr<std::unordered_map<std::string, size_t>> FIndex;
 };
 
 // The tagged element is what style computation sees as the styled element
 // (StyleApplication.cpp).
 // The style interface comes first among the bases: the element's own fields
-// then start in the tail padding of the element base, and a tag takes 128
-// bytes, one pool step less.
+// then start in the tail padding of the element base. With the rarely held
+// fields beside it, a tag takes 96 bytes.
 class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
  public:
   explicit TLumoraHtmlTag(TLumoraDocument* document);
@@ -108,18 +114,26 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
   void ApplyStyleAttributeCounters();
   bool MatchPseudoClass(const TLumoraAttrSelector& simple);
   bool MatchAttribute(const TLumoraAttrSelector& simple) const;
-  // The value of the attribute by its name's string id; null when absent.
+  // The value of the attribute by its name as given; null when absent.
+  const std::string* FindAttribute(std::string_view name) const {
+    return Attributes.Find(name, AttributeIndex());
+  }
+  // The same by the name's string id.
   const std::string* FindAttribute(int32_t nameId) const;
+  void RemoveAttribute(std::string_view name);
   bool MatchLang(std::string_view lang) const;
 
   // The class attribute's words as written (lowered in quirks mode).
   const std::vector<std::string>& GetClassNames() const;
   TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
   const TLumoraUsedSelectorList& GetUsedSelectors() const { return UsedSelectors; }
-  const std::vector<int32_t>& GetClassIds() const { return Classes ? Classes->Ids : kNoIds; }
+  // Ascending.
+  const std::vector<int32_t>& GetClassIds() const {
+    return Side && Side->Classes ? Side->Classes->Ids : kNoIds;
+  }
   // Each id once, in the order added.
   const std::vector<int32_t>& GetPseudoClasses() const {
-    return PseudoClasses ? PseudoClasses->Ids : kNoIds;
+    return Side && Side->PseudoClasses ? Side->PseudoClasses->Ids : kNoIds;
   }
   const TLumoraAttributeList& GetAttributes() const { return Attributes; }
   // The declaration block, built first when it was left unbuilt.
@@ -314,26 +328,54 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
   // Set once a ::before or ::after element is among the children (taken by
   // AppendChild, InsertChildBefore or AppendBuiltChildren, the only ways in).
   bool MayHoldGenerated : 1 = false;
-  // Lists most elements never hold, held beside the element (an element
-  // cell) once they do: an element's size is what every walk reads.
+  // Fields most elements never hold, kept beside the element (element
+  // cells) from when the first is needed until none is held: an element's
+  // size is what every walk reads, and a table's cells hold none of these.
+  // The side block is four words, so that an element holding only
+  // declarations (every element with a style attribute) takes no more room
+  // than when they were its own field; each list it points to is made only
+  // when held.
   struct TClassList {
     LUMORA_ELEMENT_CELL_OBJECT
-    std::vector<std::string> Names;  // as written (lowered in quirks mode)
-    std::vector<int32_t> Ids;        // ascending
+    std::vector<std::string> Names;  // as GetClassNames
+    std::vector<int32_t> Ids;        // as GetClassIds
   };
   struct TIdList {
     LUMORA_ELEMENT_CELL_OBJECT
     std::vector<int32_t> Ids;
   };
+  // The rarest of all: a var() read during the computation of the style, or
+  // a page giving the element many attributes.
+  struct TFarFields {
+    LUMORA_ELEMENT_CELL_OBJECT
+    // Made afresh for each computation of the style, when a var() reads it.
+    std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
+    std::unique_ptr<TLumoraAttributeList::TIndex> AttributeIndex;
+  };
+  struct TSideFields {
+    LUMORA_ELEMENT_CELL_OBJECT
+    // The element's own declarations; made when the first is stored, so an
+    // element that takes its style over from another holds none.
+    std::unique_ptr<TLumoraStyle> Declarations;
+    std::unique_ptr<TClassList> Classes;
+    std::unique_ptr<TIdList> PseudoClasses;  // as GetPseudoClasses
+    std::unique_ptr<TFarFields> Far;
+  };
   inline static const std::vector<int32_t> kNoIds{};
-  std::unique_ptr<TClassList> Classes;
-  // The element's own declarations; made when the first is stored, so an
-  // element that takes its style over from another holds none.
-  std::unique_ptr<TLumoraStyle> Declarations;
+  TLumoraStyle* Declarations() const { return Side ? Side->Declarations.get() : nullptr; }
+  TLumoraAttributeList::TIndex* AttributeIndex() const {
+    return Side && Side->Far ? Side->Far->AttributeIndex.get() : nullptr;
+  }
+  TSideFields& MakeSide();
+  TFarFields& MakeFar();
+  // Drops the far block, then the side block, once they hold nothing.
+  void TrimSide();
+  // Drops the declaration block, and the side block with it when it holds
+  // nothing else.
+  void DropDeclarations();
+
   TLumoraAttributeList Attributes;
-  std::unique_ptr<TIdList> PseudoClasses;  // as GetPseudoClasses
-  // Made afresh for each computation of the style, when a var() reads it.
-  std::unique_ptr<TLumoraCustomPropertyTable> CustomProperties;
+  std::unique_ptr<TSideFields> Side;
 
  private:
   void NoteChildTaken(const TLumoraElement& child);

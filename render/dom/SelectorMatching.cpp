@@ -671,7 +671,7 @@ bool TLumoraHtmlTag::MatchAttribute(const TLumoraAttrSelector& simple) const {
 
 const std::string* TLumoraHtmlTag::FindAttribute(int32_t nameId) const {
   // Most elements have no attributes: no name to look up.
-  return Attributes.Count() == 0 ? nullptr : Attributes.Find(StringIdToStr(nameId));
+  return Attributes.Count() == 0 ? nullptr : FindAttribute(StringIdToStr(nameId));
 }
 
 bool TLumoraHtmlTag::MatchLang(std::string_view lang) const {

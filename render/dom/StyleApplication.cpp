@@ -383,7 +383,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   if (depth.Exceeded()) return;
   for (size_t i = 0; i < Children.size(); ++i)
     if (Children[i]->GetCss().Display != TLumoraDisplay::InlineText) Children[i]->ReapplyStyles();
-  Declarations.reset();
+  DropDeclarations();
   DeclarationsBuilt = true;
   ParseOwnAttributes();
   for (TLumoraUsedSelector& used : UsedSelectors) {
@@ -428,13 +428,13 @@ void TLumoraHtmlTag::BuildDeclarations() {
 
 void TLumoraHtmlTag::PrepareDeclarations() {
   BuildDeclarations();
-  if (const std::string* styleText = Attributes.Find("style"); styleText && !styleText->empty())
+  if (const std::string* styleText = FindAttribute("style"); styleText && !styleText->empty())
     Block().Parse(*styleText, std::string());
-  if (Declarations) SubstituteVars(*Declarations, *this);
+  if (TLumoraStyle* declarations = Declarations()) SubstituteVars(*declarations, *this);
 }
 
 void TLumoraHtmlTag::ApplyStyleAttributeCounters() {
-  const std::string* styleText = Attributes.Find("style");
+  const std::string* styleText = FindAttribute("style");
   // Most style attributes hold no counter: those are not parsed twice.
   if (!styleText || styleText->find("counter-") == std::string::npos) return;
   TLumoraStyle attribute;
@@ -458,11 +458,14 @@ void TLumoraHtmlTag::ComputeStyles(bool recursive) {
       matchKey ? Document->TakeMatchesOfLike(*this, *matchKey) : nullptr;
   ApplyStyleAttributeCounters();
   const bool matchedAlike = !matchedStyle && MatchPendingSheets();
-  CustomProperties.reset();
+  if (Side && Side->Far) {
+    Side->Far->CustomProperties.reset();
+    TrimSide();
+  }
   // A taken style leaves the declarations to be built from the matched
   // rules when first read, which cannot bring back the style attribute's:
   // those are read now, as for a computed style.
-  const bool ownStyleText = Attributes.Find("style") != nullptr;
+  const bool ownStyleText = FindAttribute("style") != nullptr;
   if (matchedStyle) {
     Css = *matchedStyle;
     if (ownStyleText) PrepareDeclarations();
@@ -725,8 +728,9 @@ bool TLumoraHtmlTag::GetCustomProperty(int32_t id, const TLumoraCssTokenList*& t
 }
 
 TLumoraCustomPropertyTable& TLumoraHtmlTag::GetCustomPropertyTable() {
-  if (!CustomProperties) CustomProperties = std::make_unique<TLumoraCustomPropertyTable>();
-  return *CustomProperties;
+  std::unique_ptr<TLumoraCustomPropertyTable>& table = MakeFar().CustomProperties;
+  if (!table) table = std::make_unique<TLumoraCustomPropertyTable>();
+  return *table;
 }
 
 TLumoraStyledElement* TLumoraHtmlTag::GetStyledParent() {

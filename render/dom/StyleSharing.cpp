@@ -148,15 +148,14 @@ bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
 // values and the element class are left to the comparison, but for the
 // style attribute's text, which alone may tell apart many elements of one
 // kind that would otherwise crowd a single slot.
-uint64_t MatchInputsHash(const TLumoraElement& parent, int32_t tagId,
-                         const std::vector<int32_t>& classIds,
-                         const TLumoraAttributeList& attributes) {
+uint64_t MatchInputsHash(const TLumoraElement& parent, const TLumoraHtmlTag& element) {
   uint64_t hash = MixHash(reinterpret_cast<uintptr_t>(parent.GetSharedCss().get()),
-                          static_cast<uint32_t>(tagId));
-  for (int32_t classId : classIds) hash = MixHash(hash, static_cast<uint32_t>(classId));
-  if (const std::string* styleText = attributes.Find("style"))
+                          static_cast<uint32_t>(element.GetTag()));
+  for (int32_t classId : element.GetClassIds())
+    hash = MixHash(hash, static_cast<uint32_t>(classId));
+  if (const std::string* styleText = element.FindAttribute("style"))
     hash = MixHash(hash, std::hash<std::string_view>()(*styleText));
-  return MixHash(hash, attributes.Count());
+  return MixHash(hash, element.GetAttributes().Count());
 }
 
 bool InsideInlineSvg(const TLumoraElement* element) {
@@ -274,7 +273,7 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
   if (!Parent || Anonymous || IsGeneratedTag(Parent->GetTag())) return std::nullopt;
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
-  uint64_t hash = MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes);
+  uint64_t hash = MatchInputsHash(*Parent, *this);
   for (const TLumoraUsedSelector& used : UsedSelectors) {
     if (used.ReadsStateOrId) return std::nullopt;
     hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector()) + (used.Used ? 1 : 0));
@@ -311,7 +310,7 @@ std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
   if (IdFiledIn(sheets, IdId)) return std::nullopt;
-  return FoldHash(MatchInputsHash(*Parent, TagId, GetClassIds(), Attributes));
+  return FoldHash(MatchInputsHash(*Parent, *this));
 }
 
 void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
@@ -355,8 +354,8 @@ bool SvgLeafComputesLike(const TLumoraHtmlTag& element, const TLumoraHtmlTag& pr
   if (previous.GetClassIds() != element.GetClassIds() ||
       previous.GetPseudoClasses() != element.GetPseudoClasses())
     return false;
-  const std::string* style = element.GetAttributes().Find("style");
-  const std::string* previousStyle = previous.GetAttributes().Find("style");
+  const std::string* style = element.FindAttribute("style");
+  const std::string* previousStyle = previous.FindAttribute("style");
   if (style && previousStyle ? *style != *previousStyle : style != previousStyle) return false;
   return SameUsedSelectors(previous.GetUsedSelectors(), element.GetUsedSelectors()) &&
          InsideInlineSvg(parent);

@@ -154,6 +154,36 @@ TEST(HtmlTagTest, AttributesKeepInsertionOrderAtAnyCount) {
   EXPECT_EQ(element->GetAttribute("data-99", "no"), "no");
 }
 
+// Classes, pseudo-classes, declarations and a long list's attribute index
+// are held apart from the element: each stays while another goes, and the
+// index follows a removal.
+TEST(HtmlTagTest, RarelyHeldFieldsStayWhileOthersGo) {
+  TLumoraDocument document;
+  TLumoraHtmlTag* element = AddTag(document, nullptr, "p");
+  for (int i = 0; i < 20; ++i)
+    element->SetAttribute("data-" + std::to_string(i), std::to_string(i));
+  element->SetAttribute("class", "a b");
+  EXPECT_TRUE(element->SetPseudoClass(psid_hover, true));
+  element->GetStyle().Parse("color: red", "");
+
+  element->SetAttribute("class", "");
+  EXPECT_TRUE(element->GetClassIds().empty());
+  EXPECT_EQ(element->GetPseudoClasses(), std::vector<int32_t>{psid_hover});
+  EXPECT_NE(element->GetStyle().GetProperty(psid_color).Kind, pvNone);
+
+  EXPECT_TRUE(element->SetPseudoClass(psid_hover, false));
+  element->ResetStyle();
+  EXPECT_EQ(element->GetStyle().GetProperty(psid_color).Kind, pvNone);
+  element->SetAttribute("class", "c");
+  EXPECT_EQ(element->GetClassIds(), SortedIds({"c"}));
+
+  element->RemoveAttribute("data-3");
+  EXPECT_EQ(element->GetAttribute("data-3", "gone"), "gone");
+  EXPECT_EQ(element->GetAttribute("data-4", ""), "4");
+  EXPECT_EQ(element->GetAttribute("data-19", ""), "19");
+  EXPECT_EQ(element->GetAttributes().Count(), 20u);  // class is one of them
+}
+
 TEST(HtmlTagTest, LookupsDoNotGrowTheStringTable) {
   TLumoraDocument document;
   TLumoraHtmlTag* element = AddTag(document, nullptr, "p", {{"id", "present"}});

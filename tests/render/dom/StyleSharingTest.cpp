@@ -320,7 +320,7 @@ TStyledCount ExpectStyledAsMatchedAlone(const std::string& selectors, const std:
         << selectors << " on " << element->GetTagName() << " under "
         << element->GetParent()->GetTagName() << " in " << body;
     const std::string* styleText =
-        static_cast<TLumoraHtmlTag*>(element)->GetAttributes().Find("style");
+        static_cast<TLumoraHtmlTag*>(element)->FindAttribute("style");
     const float opacity = !styleText                                    ? 1
                           : styleText->find("0.5") != std::string::npos ? 0.5f
                                                                         : 0.25f;
