@@ -120,8 +120,7 @@ const TLumoraUsedSelectorList& TLumoraElement::GetUsedSelectors() const {
 
 void TLumoraElement::ClearUsedSelectors() {
   if (TLumoraHtmlTag* tag = AsHtmlTag()) {
-    tag->GetUsedSelectors().clear();
-    tag->GetUsedSelectors().shrink_to_fit();
+    tag->DropUsedSelectors();
   }
 }
 

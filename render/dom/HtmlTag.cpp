@@ -1,6 +1,7 @@
 #include "render/dom/HtmlTag.h"
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 #include <utility>
 
@@ -106,7 +107,41 @@ static_assert(sizeof(TLumoraHtmlTag) <= 96);
 
 TLumoraHtmlTag::TLumoraHtmlTag(TLumoraDocument* document) : TLumoraElement(document) {}
 
-TLumoraHtmlTag::~TLumoraHtmlTag() = default;
+TLumoraHtmlTag::~TLumoraHtmlTag() {
+  if (UsedShared)
+    LeaveSharedUsed();
+  else
+    OwnUsed.~TLumoraUsedSelectorList();
+}
+
+// --- Remembered selectors ---
+
+void TLumoraHtmlTag::LeaveSharedUsed() {
+  if (--SharedUsed->Holders == 0) delete SharedUsed;
+}
+
+TLumoraUsedSelectorList& TLumoraHtmlTag::UsedListForWrite() {
+  if (!UsedShared) return OwnUsed;
+  TSharedUsedSelectors* shared = SharedUsed;
+  // The last holder takes the list over; any other copies it.
+  TLumoraUsedSelectorList list =
+      shared->Holders == 1 ? std::move(shared->List) : TLumoraUsedSelectorList(shared->List);
+  LeaveSharedUsed();
+  new (&OwnUsed) TLumoraUsedSelectorList(std::move(list));
+  UsedShared = false;
+  return OwnUsed;
+}
+
+void TLumoraHtmlTag::DropUsedSelectors() {
+  if (UsedShared) {
+    LeaveSharedUsed();
+    new (&OwnUsed) TLumoraUsedSelectorList();
+    UsedShared = false;
+  } else {
+    OwnUsed.clear();
+    OwnUsed.shrink_to_fit();
+  }
+}
 
 TLumoraHtmlTag::TSideFields& TLumoraHtmlTag::MakeSide() {
   // Four words: with declarations alone, the element and its side block

@@ -125,8 +125,11 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
 
   // The class attribute's words as written (lowered in quirks mode).
   const std::vector<std::string>& GetClassNames() const;
-  TLumoraUsedSelectorList& GetUsedSelectors() { return UsedSelectors; }
-  const TLumoraUsedSelectorList& GetUsedSelectors() const { return UsedSelectors; }
+  // The list to write to, made the element's own first when it was shared.
+  TLumoraUsedSelectorList& GetUsedSelectors() { return UsedListForWrite(); }
+  const TLumoraUsedSelectorList& GetUsedSelectors() const { return UsedList(); }
+  // Forgets the remembered selectors, sharing none any longer.
+  void DropUsedSelectors();
   // Ascending.
   const std::vector<int32_t>& GetClassIds() const {
     return Side && Side->Classes ? Side->Classes->Ids : kNoIds;
@@ -245,7 +248,8 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
   // those inputs (StyleSharing.cpp).
   std::optional<uint64_t> MatchedLikeKey();
   bool MatchInputsEqual(const TLumoraHtmlTag& other) const;
-  // Takes the matched rules, and where the hints go among them.
+  // Takes the matched rules, sharing other's list, and where the hints go
+  // among them.
   void TakeMatchesOf(const TLumoraHtmlTag& other);
   const TLumoraBackground* GetBackground(bool ownOnly) override;
 
@@ -316,13 +320,26 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
 
   int32_t TagId = -1;
   // What matching remembered: every selector tried that matched, in cascade
-  // order, with its outcome.
-  TLumoraUsedSelectorList UsedSelectors;
+  // order, with its outcome (UsedList). Elements that took their rules over
+  // from another (every cell of a table's column, mostly) share one list
+  // until one of them writes to it; the list is its own while UsedShared is
+  // clear. Taking the list over shares it, which changes no value the
+  // element it came from shows, so that one may be const.
+  struct TSharedUsedSelectors {
+    LUMORA_ELEMENT_CELL_OBJECT
+    TLumoraUsedSelectorList List;
+    uint32_t Holders = 1;
+  };
+  union {
+    mutable TLumoraUsedSelectorList OwnUsed{};
+    mutable TSharedUsedSelectors* SharedUsed;
+  };
   int32_t IdId = -1;
   // Where among the used selectors the presentational hints go once the
   // attributes were parsed with the block unbuilt; -1 when they were not.
   // Far more than an element's selectors fit.
-  int32_t PresentationalAt : 29 = -1;
+  int32_t PresentationalAt : 28 = -1;
+  mutable bool UsedShared : 1 = false;
   bool Anonymous : 1 = false;
   bool DeclarationsBuilt : 1 = false;
   // Set once a ::before or ::after element is among the children (taken by
@@ -366,6 +383,12 @@ class TLumoraHtmlTag : public TLumoraStyledElement, public TLumoraElement {
   TLumoraAttributeList::TIndex* AttributeIndex() const {
     return Side && Side->Far ? Side->Far->AttributeIndex.get() : nullptr;
   }
+  const TLumoraUsedSelectorList& UsedList() const {
+    return UsedShared ? SharedUsed->List : OwnUsed;
+  }
+  TLumoraUsedSelectorList& UsedListForWrite();
+  // Leaves the shared list to its other holders, freeing it with the last.
+  void LeaveSharedUsed();
   TSideFields& MakeSide();
   TFarFields& MakeFar();
   // Drops the far block, then the side block, once they hold nothing.

@@ -169,7 +169,7 @@ class TLumoraHtmlTag::TUsedBatch {
   void Add(const TLumoraUsedSelector& used) {
     if (FDirect < 0) Ask();
     if (FDirect != 0)
-      FElement.UsedSelectors.push_back(used);
+      FElement.UsedListForWrite().push_back(used);
     else
       FHeld.push_back(used);
   }
@@ -202,7 +202,7 @@ class TLumoraHtmlTag::TUsedBatch {
     if (held == 0)
       FElement.PlacePresentationalHints();
     else
-      FElement.PresentationalAt = static_cast<int32_t>(FElement.UsedSelectors.size() + held);
+      FElement.PresentationalAt = static_cast<int32_t>(FElement.UsedList().size() + held);
   }
 
  private:
@@ -220,7 +220,7 @@ class TLumoraHtmlTag::TUsedBatch {
   void Flush() {
     const auto from = FHeld.begin() + static_cast<std::ptrdiff_t>(FFrom);
     if (from == FHeld.end()) return;
-    TLumoraUsedSelectorList& list = FElement.UsedSelectors;
+    TLumoraUsedSelectorList& list = FElement.UsedListForWrite();
     list.reserve(list.size() + (FHeld.size() - FFrom));
     list.insert(list.end(), from, FHeld.end());
     FHeld.erase(from, FHeld.end());
@@ -329,7 +329,8 @@ void TLumoraHtmlTag::ApplySelector(TLumoraCssSelector& selector) {
 
 void TLumoraHtmlTag::ApplyRule(TLumoraMatchState& state, TLumoraCssSelector& selector) {
   if (const int32_t matched = SelectInSession(state, selector, false))
-    UsedSelectors.push_back(ApplyMatchedRule(state, selector, CandidateFlags(selector), matched));
+    UsedListForWrite().push_back(
+        ApplyMatchedRule(state, selector, CandidateFlags(selector), matched));
 }
 
 TLumoraUsedSelector TLumoraHtmlTag::ApplyMatchedRule(TLumoraMatchState& state,
@@ -386,7 +387,7 @@ void TLumoraHtmlTag::ReapplyStyles() {
   DropDeclarations();
   DeclarationsBuilt = true;
   ParseOwnAttributes();
-  for (TLumoraUsedSelector& used : UsedSelectors) {
+  for (TLumoraUsedSelector& used : UsedListForWrite()) {
     used.Used = false;
     used.Self = false;
     const TLumoraCssSelector& selector = *used.Selector();
@@ -413,8 +414,9 @@ void TLumoraHtmlTag::BuildDeclarations() {
   DeclarationsBuilt = true;
   size_t at = 0;
   auto combineUpTo = [&](size_t end) {
-    for (end = std::min(end, UsedSelectors.size()); at < end; ++at) {
-      const TLumoraUsedSelector& used = UsedSelectors[at];
+    const TLumoraUsedSelectorList& list = UsedList();
+    for (end = std::min(end, list.size()); at < end; ++at) {
+      const TLumoraUsedSelector& used = list[at];
       if (used.Used && used.Self && used.Selector()->Style)
         Block().Combine(*used.Selector()->Style);
     }
@@ -423,7 +425,7 @@ void TLumoraHtmlTag::BuildDeclarations() {
     combineUpTo(static_cast<size_t>(PresentationalAt));
     ParseOwnAttributes();
   }
-  combineUpTo(UsedSelectors.size());
+  combineUpTo(UsedList().size());
 }
 
 void TLumoraHtmlTag::PrepareDeclarations() {
@@ -565,7 +567,7 @@ void TLumoraHtmlTag::PlacePresentationalHints() {
   if (DeclarationsBuilt)
     ParseOwnAttributes();
   else
-    PresentationalAt = static_cast<int32_t>(UsedSelectors.size());
+    PresentationalAt = static_cast<int32_t>(UsedList().size());
 }
 
 void TLumoraHtmlTag::ParseOwnAttributes() {}

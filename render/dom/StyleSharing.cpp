@@ -21,6 +21,7 @@ namespace lumora {
 namespace {
 
 bool SameUsedSelectors(const TLumoraUsedSelectorList& a, const TLumoraUsedSelectorList& b) {
+  if (&a == &b) return true;  // one shared list
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].Selector() != b[i].Selector() || a[i].Used != b[i].Used) return false;
@@ -274,7 +275,7 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
   for (int32_t pseudoClass : GetPseudoClasses())
     if (pseudoClass != psid_link) return std::nullopt;
   uint64_t hash = MatchInputsHash(*Parent, *this);
-  for (const TLumoraUsedSelector& used : UsedSelectors) {
+  for (const TLumoraUsedSelector& used : UsedList()) {
     if (used.ReadsStateOrId) return std::nullopt;
     hash = MixHash(hash, reinterpret_cast<uintptr_t>(used.Selector()) + (used.Used ? 1 : 0));
   }
@@ -282,7 +283,7 @@ std::optional<uint64_t> TLumoraHtmlTag::DocumentWideStyleKey() const {
 }
 
 bool TLumoraHtmlTag::StyleInputsEqual(const TLumoraHtmlTag& other) const {
-  return MatchInputsEqual(other) && SameUsedSelectors(other.UsedSelectors, UsedSelectors);
+  return MatchInputsEqual(other) && SameUsedSelectors(other.UsedList(), UsedList());
 }
 
 bool TLumoraHtmlTag::MatchInputsEqual(const TLumoraHtmlTag& other) const {
@@ -300,7 +301,7 @@ bool TLumoraHtmlTag::MatchInputsEqual(const TLumoraHtmlTag& other) const {
 // which come first.
 std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
   if (!Document || !Parent || Anonymous || IsGeneratedTag(TagId) ||
-      IsGeneratedTag(Parent->GetTag()) || !UsedSelectors.empty() || DeclarationsBuilt ||
+      IsGeneratedTag(Parent->GetTag()) || !UsedList().empty() || DeclarationsBuilt ||
       PresentationalAt != -1)
     return std::nullopt;
   const std::vector<TLumoraStylesheet*>& sheets = Document->PendingSheets();
@@ -314,8 +315,21 @@ std::optional<uint64_t> TLumoraHtmlTag::MatchedLikeKey() {
 }
 
 void TLumoraHtmlTag::TakeMatchesOf(const TLumoraHtmlTag& other) {
-  UsedSelectors = other.UsedSelectors;
   PresentationalAt = other.PresentationalAt;
+  if (&other == this || (UsedShared && other.UsedShared && SharedUsed == other.SharedUsed)) return;
+  DropUsedSelectors();
+  if (other.UsedList().empty()) return;
+  if (!other.UsedShared) {
+    auto shared = std::make_unique<TSharedUsedSelectors>();
+    shared->List = std::move(other.OwnUsed);
+    other.OwnUsed.~TLumoraUsedSelectorList();
+    other.SharedUsed = shared.release();
+    other.UsedShared = true;
+  }
+  OwnUsed.~TLumoraUsedSelectorList();
+  SharedUsed = other.SharedUsed;
+  ++SharedUsed->Holders;
+  UsedShared = true;
 }
 
 // Two siblings compute equal styles when every input of the computation is
@@ -332,7 +346,7 @@ bool TLumoraHtmlTag::ComputesLike(const TLumoraHtmlTag& previous) const {
     return false;
   // Equal attributes hold one style attribute text in both, or none.
   if (previous.Attributes.Entries() != Attributes.Entries()) return false;
-  return SameUsedSelectors(previous.UsedSelectors, UsedSelectors);
+  return SameUsedSelectors(previous.UsedList(), UsedList());
 }
 
 // A plain element has no presentational hints and reads no attribute

@@ -534,6 +534,33 @@ TEST(StyleSharingTest, ElementsAlikeMakeTheirOwnGeneratedContentAndCounts) {
 
 // Matching work stays with the kinds of elements, not their number: a page
 // repeating one section takes its rules from the first.
+// Cells that took their rules over from another hold one list between
+// them; reading leaves it shared, writing makes the writer's its own, and
+// the list outlives whichever holder goes first.
+TEST(StyleSharingTest, ElementsThatTookRulesOverShareOneListUntilOneWrites) {
+  TBuiltPage page("<style>td { color: blue }</style>"
+                  "<table><tr><td>a</td><td>b</td><td>c</td><td>d</td></tr></table>");
+  std::vector<TLumoraHtmlTag*> cells;
+  for (TLumoraElement* element : page.Document->GetElements())
+    if (element->GetTagName() == "td") cells.push_back(element->AsHtmlTag());
+  ASSERT_EQ(cells.size(), 4u);
+  auto list = [](const TLumoraHtmlTag* cell) { return &cell->GetUsedSelectors(); };
+  for (const TLumoraHtmlTag* cell : cells) EXPECT_EQ(list(cell), list(cells[0]));
+  const size_t count = list(cells[0])->size();
+  ASSERT_GT(count, 0u);
+
+  cells[1]->GetUsedSelectors().front().Used = false;
+  EXPECT_NE(list(cells[1]), list(cells[0]));
+  EXPECT_TRUE(list(cells[0])->front().Used);
+  EXPECT_EQ(list(cells[2]), list(cells[0]));
+
+  page.Document->RemoveElement(cells[0]);
+  cells[3]->DropUsedSelectors();
+  EXPECT_TRUE(list(cells[3])->empty());
+  EXPECT_EQ(list(cells[2])->size(), count);
+  EXPECT_TRUE(list(cells[2])->front().Used);
+}
+
 TEST(StyleSharingTest, RepeatedKindsOfElementsAreMatchedOnce) {
   auto stepsFor = [](int sections) {
     TBuiltPage page(
