@@ -99,8 +99,7 @@ void TLumoraElBeforeAfterBase::AddPiece(const TLumoraContentPiece& piece) {
       if (!Parent) return;
       // Read where it stands: one attribute may be used many times.
       if (TLumoraHtmlTag* owner = Parent->AsHtmlTag()) {
-        if (const std::string* value = owner->FindAttribute(piece.Text))
-          AddGeneratedText(*value);
+        if (const std::string* value = owner->FindAttribute(piece.Text)) AddGeneratedText(*value);
       } else {
         AddGeneratedText(Parent->GetAttribute(piece.Text, ""));
       }

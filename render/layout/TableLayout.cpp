@@ -452,10 +452,9 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
 
   // Column by column, and down each: the spanning cells widen their columns
   // in this order.
-  std::stable_sort(spanning.begin(), spanning.end(),
-                   [](const TSpanningCellWidths& a, const TSpanningCellWidths& b) {
-                     return a.Col < b.Col;
-                   });
+  std::stable_sort(
+      spanning.begin(), spanning.end(),
+      [](const TSpanningCellWidths& a, const TSpanningCellWidths& b) { return a.Col < b.Col; });
   for (const TSpanningCellWidths& widths : spanning) {
     const int32_t c = widths.Col;
     const TLumoraTableCell& cell = grid.Cells[widths.Row][c];

@@ -319,8 +319,7 @@ TStyledCount ExpectStyledAsMatchedAlone(const std::string& selectors, const std:
     EXPECT_EQ(element->GetCss().Background().Color.Red == 255, expected)
         << selectors << " on " << element->GetTagName() << " under "
         << element->GetParent()->GetTagName() << " in " << body;
-    const std::string* styleText =
-        static_cast<TLumoraHtmlTag*>(element)->FindAttribute("style");
+    const std::string* styleText = static_cast<TLumoraHtmlTag*>(element)->FindAttribute("style");
     const float opacity = !styleText                                    ? 1
                           : styleText->find("0.5") != std::string::npos ? 0.5f
                                                                         : 0.25f;
@@ -538,8 +537,9 @@ TEST(StyleSharingTest, ElementsAlikeMakeTheirOwnGeneratedContentAndCounts) {
 // them; reading leaves it shared, writing makes the writer's its own, and
 // the list outlives whichever holder goes first.
 TEST(StyleSharingTest, ElementsThatTookRulesOverShareOneListUntilOneWrites) {
-  TBuiltPage page("<style>td { color: blue }</style>"
-                  "<table><tr><td>a</td><td>b</td><td>c</td><td>d</td></tr></table>");
+  TBuiltPage page(
+      "<style>td { color: blue }</style>"
+      "<table><tr><td>a</td><td>b</td><td>c</td><td>d</td></tr></table>");
   std::vector<TLumoraHtmlTag*> cells;
   for (TLumoraElement* element : page.Document->GetElements())
     if (element->GetTagName() == "td") cells.push_back(element->AsHtmlTag());

@@ -337,7 +337,11 @@ TEST_F(InlineFormattingTest, ABottomAlignedCellMovesTheBoxesOnItsLineAndNoOther)
     return &Beside(TLumoraDisplay::Block, TLumoraElementFloat::None, 50, 10);
   };
   const TCase cases[] = {
-      {"the word alone", [&] { return std::pair{&Word(40), nullptr}; }, "y=80 [0]"},
+      {"the word alone",
+       [&] {
+         return std::pair{&Word(40), nullptr};
+       },
+       "y=80 [0]"},
       {"a positioned box after the word",
        [&] {
          TLumoraRenderItem& word = Word(40);

@@ -233,10 +233,11 @@ TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
 // out there first.
 TEST(TableLayoutTest, LaidOutAgainAtAnotherWidthAsIfFirst) {
   const std::string html =
-      Bare + "<table style='width:100%; border-spacing:2px'><tr><td id=a>aaa aaa aaa</td>"
-             "<td id=b style='width:60px'>bb</td><td id=c>c</td></tr><tr>"
-             "<td id=d colspan=2>dddd dddd dddd dddd dddd dddd</td><td id=e>eeeeee</td></tr>"
-             "<tr><td id=f>f</td><td id=g colspan=2>gggggggg gggggggg gggggggg</td></tr></table>";
+      Bare +
+      "<table style='width:100%; border-spacing:2px'><tr><td id=a>aaa aaa aaa</td>"
+      "<td id=b style='width:60px'>bb</td><td id=c>c</td></tr><tr>"
+      "<td id=d colspan=2>dddd dddd dddd dddd dddd dddd</td><td id=e>eeeeee</td></tr>"
+      "<tr><td id=f>f</td><td id=g colspan=2>gggggggg gggggggg gggggggg</td></tr></table>";
   for (const auto& [first, then] : {std::pair{800.0f, 150.0f}, std::pair{150.0f, 800.0f}}) {
     auto again = LayOut(html, first);
     again->Document->Render(then);
