@@ -147,8 +147,7 @@ TEST_F(CandidateCacheTest, ScannedListsAreTheCollectedOnesForTheTag) {
       for (const TLumoraCssSelector* selector : Collected(*each[sheet], element))
         if (selector->Right.TagId == StarStringId || selector->Right.TagId == element.GetTag())
           wanted.push_back(selector);
-      EXPECT_GT(Collected(*each[sheet], element).size(), TLumoraCandidateCache::ScannedPast)
-          << id;
+      EXPECT_GT(Collected(*each[sheet], element).size(), TLumoraCandidateCache::ScannedPast) << id;
       EXPECT_EQ(SelectorsOf(lists[sheet]), wanted) << id << " sheet " << sheet;
     }
   }

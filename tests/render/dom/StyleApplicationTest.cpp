@@ -160,8 +160,7 @@ TEST(StyleApplicationTest, ScannedRulesFollowTheAncestorsTheyName) {
   for (const auto& [id, width] : widths) EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
   const std::pair<const char*, const char*> heights[] = {
       {"p5", "kw0"}, {"q5", "5px"}, {"q9", "9px"}, {"q7", "kw0"}};
-  for (const auto& [id, height] : heights)
-    EXPECT_EQ(Describe(page.Css(id).Height), height) << id;
+  for (const auto& [id, height] : heights) EXPECT_EQ(Describe(page.Css(id).Height), height) << id;
   EXPECT_NE(Describe(page.Css("deep").MinWidth), "5px");
   EXPECT_EQ(Describe(page.Css("deeper").MinWidth), "5px");
 }
