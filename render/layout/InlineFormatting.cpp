@@ -44,11 +44,22 @@ std::string_view WordText(const TLumoraElement& element) {
   return static_cast<const TLumoraElText&>(element).GetShownText();
 }
 
+// The white-space a leaf sits in is its parent's: a text run copies it, and
+// an atomic box's own governs only its content.
+bool KeepsLinesWhole(const TLumoraElement& element) {
+  const TLumoraElement* parent = element.GetParent();
+  const TLumoraWhiteSpace whiteSpace = (parent ? *parent : element).GetCss().WhiteSpace;
+  return whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre;
+}
+
 // Whether no line break may come between two leaves that follow each other
-// in the content: two words whose touching characters hold together, as
-// within one word, whichever inline elements start or end between them.
+// in the content: text that may not wrap, where the break after a space
+// follows the space's own white-space and any other needs both sides to
+// allow it; and two words whose touching characters hold together, as within
+// one word, whichever inline elements start or end between them.
 bool JoinsPrevious(const TLumoraElement* previous, const TLumoraElement& element) {
-  if (!previous) return false;
+  if (!previous || previous->IsBreak() || element.IsBreak()) return false;
+  if (KeepsLinesWhole(*previous) && (previous->IsSpace() || KeepsLinesWhole(element))) return true;
   const std::string_view before = WordText(*previous);
   const std::string_view after = WordText(element);
   if (before.empty() || after.empty()) return false;
