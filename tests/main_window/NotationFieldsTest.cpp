@@ -177,7 +177,7 @@ TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
       EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation);
       EXPECT_EQ(Form().spAlpha->value(), c.alpha);
       const QString shown =
-          typed && c.unreadable ? QString(c.text) : Form().NotationFields[c.notation]->text();
+          c.unreadable ? QString(c.text) : Form().NotationFields[c.notation]->text();
       EXPECT_EQ(Form().EdColor->text(), shown);
     }
   }
