@@ -360,8 +360,8 @@ TEST_F(ScenarioListTest, ABuiltInListDeletedOrEmptiedIsWrittenAgainOnlyWhenMissi
   ExpectActiveList(colors, "Tintwell 5.0 - twl_colors.kll - 191");
   Open(common);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAList});
-  // The refused file leaves the list active; only the caption says no name.
-  ExpectActiveList(colors, "Tintwell 5.0");
+  // The refused file leaves the list active, and the caption names it still.
+  ExpectActiveList(colors, "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_EQ(second.VRLColorComboBoxEX->currentIndex(), 0);
 }
 

@@ -218,18 +218,21 @@ TEST(Prompter, TheRealOpenDialogOpensATypedNameWithoutExtension) {
     QFile file(folder.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
-  TFileDialog dialog(TFileDialogRequest::Kind::Open);
-  dialog.InitialDir = folder.path();
-  dialog.Filter = "Color List|*.kll|All Files|*.*";
-  dialog.DefaultExt = "kll";
+  // Each run in a dialog of its own: a proposed name would be selected in
+  // the file list once the folder is read, whatever was typed meanwhile.
+  const auto open = [&folder](const QString& typed, bool& refused) {
+    TFileDialog dialog(TFileDialogRequest::Kind::Open);
+    dialog.InitialDir = folder.path();
+    dialog.Filter = "Color List|*.kll|All Files|*.*";
+    dialog.DefaultExt = "kll";
+    return TypeIntoRealDialog(dialog, typed, refused) ? dialog.FileName : QString();
+  };
   bool refused = false;
-  ASSERT_TRUE(TypeIntoRealDialog(dialog, "mylist", refused));
-  EXPECT_EQ(dialog.FileName, folder.filePath("mylist.kll"));
+  EXPECT_EQ(open("mylist", refused), folder.filePath("mylist.kll"));
   // A file without extension is opened as it is named.
-  ASSERT_TRUE(TypeIntoRealDialog(dialog, "bare", refused));
-  EXPECT_EQ(dialog.FileName, folder.filePath("bare"));
+  EXPECT_EQ(open("bare", refused), folder.filePath("bare"));
   // A name of no file is still refused by the dialog.
-  EXPECT_FALSE(TypeIntoRealDialog(dialog, "gone", refused));
+  EXPECT_EQ(open("gone", refused), QString());
   EXPECT_TRUE(refused);
 }
 
