@@ -23,8 +23,7 @@ bool IsPercent(const TLumoraCssLength& length) {
 // then the width the first row's cell over it declares; null for none.
 const TLumoraCssLength* FixedLayoutLength(const TLumoraTableColumn& column) {
   if (!column.ColWidth.IsPredefined()) return &column.ColWidth;
-  if (column.FirstRowSpan > 0 && !column.FirstRowWidth.IsPredefined())
-    return &column.FirstRowWidth;
+  if (column.FirstRowSpan > 0 && !column.FirstRowWidth.IsPredefined()) return &column.FirstRowWidth;
   return nullptr;
 }
 
@@ -75,11 +74,16 @@ struct TTrackFields {
   float Track::*End;
 };
 
-// Edges rounded to whole pixels, ties to even, each from its exact place so
-// that fractional sizes do not add up their rounding. Separate borders leave
-// the spacing before every track; collapsed ones let neighbours overlap by
-// the narrower shared border and the first track reach into the table's
-// border.
+// An edge on the nearest whole pixel, halves upwards. Unlike ties to even,
+// this commutes with whole shifts: round(x + n) = round(x) + n, so a track of
+// size s >= n spans at least n pixels wherever it starts, and content widths
+// counted in whole pixels are never cut.
+float EdgePixel(float at) { return std::floor(at + 0.5f); }
+
+// Edges rounded to whole pixels, each from its exact place so that
+// fractional sizes do not add up their rounding. Separate borders leave the
+// spacing before every track; collapsed ones let neighbours overlap by the
+// narrower shared border and the first track reach into the table's border.
 template <typename Track>
 void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float tableBorder,
                  bool collapse, float spacing) {
@@ -88,9 +92,9 @@ void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float
   for (size_t i = 0; i < tracks.size(); ++i) {
     Track& track = tracks[i];
     if (collapse && i > 0) at -= std::min(tracks[i - 1].*f.BorderAfter, track.*f.BorderBefore);
-    track.*f.Start = std::nearbyint(at);
+    track.*f.Start = EdgePixel(at);
     at += track.*f.Size;
-    track.*f.End = std::nearbyint(at);
+    track.*f.End = EdgePixel(at);
     if (!collapse) at += spacing;
   }
 }

@@ -121,6 +121,11 @@ struct TCellWidths {
   float Min = 0, Max = 0, Floor = 0;
 };
 
+// The whole pixels a content width covers. Column edges fall on whole
+// pixels, and a track of at least a whole size always spans that many, so
+// columns sized from these never cut the content they were sized for.
+float CoveringPixels(float width) { return std::ceil(width); }
+
 // A spanning cell's position and widths, held only while the columns are
 // measured.
 struct TSpanningCellWidths {
@@ -403,6 +408,9 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     cb.WithWidth(given, width, mode);
     return box.Layout(0, 0, given, fc, false);
   };
+  auto measure = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
+    return CoveringPixels(layOut(box, width, mode));
+  };
   for (TLumoraTableColumn& column : grid.Columns)
     column.MinWidth = column.MaxWidth = column.FloorWidth = 0;
   // A one-column cell's widths go straight into its column's. A spanning
@@ -437,12 +445,12 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         TCellWidths widths;
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           const float wanted = declared.ResolvePercent(cb.Width.Value);
-          widths.Floor = layOut(box, box.OutlineWidth(), smMeasuring);
-          widths.Min = widths.Max = std::max(wanted, layOut(box, wanted, 0));
+          widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
+          widths.Min = widths.Max = std::max(wanted, measure(box, wanted, 0));
           box.Pos.Width = ClampLayoutSize(widths.Min - box.OutlineWidth());
         } else {
-          widths.Min = widths.Floor = layOut(box, box.OutlineWidth(), smMeasuring);
-          widths.Max = IsOneLineOfText(box) ? widths.Min : layOut(box, available, smMeasuring);
+          widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
+          widths.Max = IsOneLineOfText(box) ? widths.Min : measure(box, available, smMeasuring);
         }
         give(r, c, widths);
       }

@@ -328,14 +328,26 @@ TEST(TableGridTest, ChoosesColumnWidths) {
 }
 
 TEST(TableGridTest, PlacesColumnsWithSpacingOrCollapsedBorders) {
-  TLumoraTableGrid separate = Columns({Column(0, 0), Column(0, 0)});
-  separate.Columns[0].Width = 10.4f;
-  separate.Columns[1].Width = 20;
-  separate.CalcHorizontalPositions({}, false, 2);
-  EXPECT_EQ(separate.Columns[0].Left, 2);
-  EXPECT_EQ(separate.Columns[0].Right, 12);
-  EXPECT_EQ(separate.Columns[1].Left, 14);
-  EXPECT_EQ(separate.Columns[1].Right, 34);
+  struct TCase {
+    const char* Name;
+    float Spacing;
+    std::vector<float> Widths, Edges;
+  };
+  const TCase separateCases[] = {
+      {"edges round from their exact places", 2, {10.4f, 20}, {2, 12, 14, 34}},
+      // Halves round upwards, so whole widths keep their size whatever
+      // fraction the spacing leaves the edges at.
+      {"whole widths at halfway edges keep their size", 1.5f, {1, 3}, {2, 3, 4, 7}},
+  };
+  for (const TCase& c : separateCases) {
+    TLumoraTableGrid grid = Columns({Column(0, 0), Column(0, 0)});
+    for (size_t i = 0; i < c.Widths.size(); ++i) grid.Columns[i].Width = c.Widths[i];
+    grid.CalcHorizontalPositions({}, false, c.Spacing);
+    for (size_t i = 0; i < c.Widths.size(); ++i) {
+      EXPECT_EQ(grid.Columns[i].Left, c.Edges[2 * i]) << c.Name << " column " << i;
+      EXPECT_EQ(grid.Columns[i].Right, c.Edges[2 * i + 1]) << c.Name << " column " << i;
+    }
+  }
 
   TLumoraTableGrid collapsed = Columns({Column(0, 0), Column(0, 0)});
   collapsed.Columns[0].Width = collapsed.Columns[1].Width = 10;

@@ -123,6 +123,46 @@ TEST(TableLayoutTest, ColumnWidths) {
   for (const TTableCase& c : cases) ExpectBoxes(c);
 }
 
+// At 13 px a character is 6.5 px wide, so content widths fall between
+// pixels: columns on whole pixels must cover them rather than cut them.
+TEST(TableLayoutTest, ColumnsCoverContentOfFractionalWidth) {
+  const std::string page13 = Bare + "<style>body{font-size:13px; line-height:20px}</style>";
+  const TTableCase cases[] = {
+      {"two columns of 19.5 and 32.5 take 20 and 33 and keep their text on one line",
+       page13 + "<table id=t style='border-spacing:0'><tr><td id=a>aaa</td>"
+                "<td id=b>bbb b</td></tr></table>",
+       {{"t", {0, 0, 53, 20}}, {"a", {0, 0, 20, 20}}, {"b", {20, 0, 33, 20}}}},
+      {"so do cells of display table-cell",
+       page13 + "<span id=t style='display:table'><span style='display:table-row'>"
+                "<span id=a style='display:table-cell'>aaa</span>"
+                "<span id=b style='display:table-cell'>bbb b</span></span></span>",
+       {{"t", {0, 0, 53, 20}}, {"a", {0, 0, 20, 20}}, {"b", {20, 0, 33, 20}}}},
+      {"three columns with spacing 2",
+       page13 + "<table id=t style='border-spacing:2px'><tr><td id=a>a</td>"
+                "<td id=b>bbb b</td><td id=c>c c</td></tr></table>",
+       // 6.5, 32.5 and 19.5 cover 7, 33 and 20 pixels.
+       {{"t", {0, 0, 68, 24}},
+        {"a", {2, 2, 7, 20}},
+        {"b", {11, 2, 33, 20}},
+        {"c", {46, 2, 20, 20}}}},
+      {"a spanning cell of fractional width widens its columns to cover it",
+       page13 + "<table id=t style='border-spacing:0'><tr><td id=a>aa</td><td id=b>aa</td></tr>"
+                "<tr><td id=c colspan=2>ccccc ccc</td></tr></table>",
+       // 58.5 covers 59 pixels, 33 beyond the columns' 13 and 13: they take
+       // 29.5 each, with edges rounded to 0..30..59.
+       {{"t", {0, 0, 59, 40}},
+        {"a", {0, 0, 30, 20}},
+        {"b", {30, 0, 29, 20}},
+        {"c", {0, 20, 59, 20}}}},
+      {"a 100 px table shares its extra width and its columns still add up to it",
+       page13 + "<table id=t style='width:100px; border-spacing:0'><tr><td id=a>aaa</td>"
+                "<td id=b>bbb b</td></tr></table>",
+       // 47 beyond 20 and 33 goes 20:33, to 37.74 and 62.26.
+       {{"t", {0, 0, 100, 20}}, {"a", {0, 0, 38, 20}}, {"b", {38, 0, 62, 20}}}},
+  };
+  for (const TTableCase& c : cases) ExpectBoxes(c);
+}
+
 TEST(TableLayoutTest, RowHeights) {
   const TTableCase cases[] = {
       {"a 50 px cell with padding and border 1 makes its row 54",
