@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -284,8 +285,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // The frame of a marker's content at a vertex: turned by orient, scaled by
   // the stroke width unless in user units, then by its viewBox with refX and
   // refY on the vertex. Its lengths scale with `fontSize` and the viewport.
-  TLumoraSvgMatrix MarkerTransform(const TDOMElement* marker, const TLumoraSvgMarkerVertex& at,
-                                   float fontSize, float strokeWidth, bool isStart) const;
+  // None for a marker whose width or height is not above 0.
+  std::optional<TLumoraSvgMatrix> MarkerTransform(const TDOMElement* marker,
+                                                  const TLumoraSvgMarkerVertex& at, float fontSize,
+                                                  float strokeWidth, bool isStart) const;
 
   // One element's outline for a clip, every point mapped by m; paints
   // nothing. `font` sizes em lengths.
