@@ -34,7 +34,8 @@ struct TLumoraQtImage {
   QImage Pixels;  // Format_ARGB32_Premultiplied; null for an SVG image
   std::unique_ptr<TLumoraSvgImage> Svg;
   int32_t Width = 0, Height = 0;
-  bool RatioOnly = false;  // an SVG image without an intrinsic size
+  // What an SVG image fixes of its size; a raster image fixes both sides.
+  bool HasWidth = true, HasHeight = true;
   float Ratio = 0;
 };
 
@@ -205,6 +206,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
   bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
+  void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) override;
   void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
   // A bitmap fills the clip with one brush of the image repeated from the
   // anchor; an SVG image is drawn tile by tile.
