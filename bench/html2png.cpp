@@ -71,6 +71,38 @@ void BM_Html2PngPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Html2PngPaint)->Unit(benchmark::kMillisecond);
 
+// A long page of plain paragraphs painted in the tool's bands (1024 rows at
+// this width): every band asks each line whether its ink reaches it. The
+// argument picks the text: 0 ASCII, 1 accented Latin and Cyrillic, 2 the
+// same with a combining mark in every word.
+void BM_Html2PngPaintInBands(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const char* const words[] = {
+      "Painted in bands, the lines of a long page are asked again and again. ",
+      "Les lignes d'une page très longue, peintes par bandes, répondent. Строки страницы. ",
+      "Les lignes d'une page tre\u0300s longue, peintes par bandes, re\u0301pondent. "
+      "Стро\u0301ки. "};
+  std::string html = "<!DOCTYPE html><html><body>\n";
+  for (int index = 0; index < 3000; ++index)
+    html += "<p>" + bench_page::Repeat(words[state.range(0)], 3) + "</p>\n";
+  html += "</body></html>\n";
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(html);
+  page.Layout();
+  const float height = page.DocumentHeight();
+  const int bandRows = int(tintwell::tools::kHtml2PngFrameBytes / (int64_t(kWidth) * 4));
+  for (auto _ : state) {
+    int64_t rows = 0;
+    page.PaintInBands(height, 1, bandRows, [&](const QImage& frame, int count) {
+      benchmark::DoNotOptimize(frame.constBits());
+      rows += count;
+      return true;
+    });
+    state.counters["rows"] = double(rows);
+  }
+}
+BENCHMARK(BM_Html2PngPaintInBands)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The PNG of the painted page, encoded in memory as the tool writes it.
 void BM_Html2PngEncode(benchmark::State& state) {
   tintwell::bench::EnsureApplication();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing/QtInkRows.h"
 #include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
 #include "render/paint/SvgImage.h"
@@ -34,7 +35,8 @@ struct TLumoraQtImage {
   QImage Pixels;  // Format_ARGB32_Premultiplied; null for an SVG image
   std::unique_ptr<TLumoraSvgImage> Svg;
   int32_t Width = 0, Height = 0;
-  bool RatioOnly = false;  // an SVG image without an intrinsic size
+  // What an SVG image fixes of its size; a raster image fixes both sides.
+  bool HasWidth = true, HasHeight = true;
   float Ratio = 0;
 };
 
@@ -48,6 +50,8 @@ struct TLumoraQtFont {
   bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
   // Made when a word is first measured.
   mutable std::unique_ptr<TLumoraQtWordWidths> WordWidths;
+  // Made when a line is first asked whether it reaches a band.
+  mutable std::unique_ptr<TLumoraQtInkRows> InkRows;
 };
 
 // Lays the text out in the font's own pixels, capitalised for small
@@ -205,6 +209,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
   bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
+  void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) override;
   void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
   // A bitmap fills the clip with one brush of the image repeated from the
   // anchor; an SVG image is drawn tile by tile.
@@ -304,12 +309,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The text with the top of its first line at (x, y).
   void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
                  float x, float y);
+  // Whether a line of text in the font, placed by toImage (text to image
+  // pixels), inks nothing from the clip's top row to its bottom row: the
+  // glyphs' own reach counts, marks stacked past the line included.
+  bool LineOutsideClipRows(std::string_view text, const TLumoraQtFont& font,
+                           const QTransform& toImage) const;
   // A line too long to lay out whole, painted in the painter's current
   // transform; toImage maps text pixels to image pixels, where clips lie.
-  // Whether a line of text in the font, placed by toImage (text to image
-  // pixels), lies wholly above or below the clip, glyphs overhanging the
-  // line included.
-  bool LineOutsideClipRows(const TLumoraQtFont& font, const QTransform& toImage) const;
   void PaintLongLine(QPainter& painter, std::string_view text, const TLumoraQtFont& font,
                      const QTransform& toImage);
 

@@ -161,7 +161,8 @@ TLumoraImageHandle TLumoraQtCanvas::LoadSvgImage(std::string_view text, std::str
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = WholePixels(svg->Width);
   image->Height = WholePixels(svg->Height);
-  image->RatioOnly = !svg->HasIntrinsicSize;
+  image->HasWidth = svg->HasWidth;
+  image->HasHeight = svg->HasHeight;
   image->Ratio = svg->Ratio;
   image->Svg = std::move(svg);
   return AddImage(std::move(image));
@@ -215,8 +216,24 @@ void TLumoraQtCanvas::GetImageSize(TLumoraImageHandle image, float& width, float
 
 bool TLumoraQtCanvas::GetImageRatio(TLumoraImageHandle image, float& ratio) {
   const TLumoraQtImage* record = FindImage(image);
-  ratio = record && record->RatioOnly ? record->Ratio : 0;
-  return record && record->RatioOnly;
+  const bool ratioOnly = record && !record->HasWidth && !record->HasHeight && record->Ratio > 0;
+  ratio = ratioOnly ? record->Ratio : 0;
+  return ratioOnly;
+}
+
+void TLumoraQtCanvas::GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) {
+  extent = TLumoraImageExtent();
+  const TLumoraQtImage* record = FindImage(image);
+  if (!record) return;
+  // Sides in whole pixels, as GetImageSize gives them: a side far below a
+  // pixel is 0.
+  extent.Width = float(record->Width);
+  extent.Height = float(record->Height);
+  extent.HasWidth = record->HasWidth;
+  extent.HasHeight = record->HasHeight;
+  extent.Ratio = record->Ratio;
+  if (record->Svg) return;
+  if (record->Width > 0 && record->Height > 0) extent.Ratio = extent.Width / extent.Height;
 }
 
 void TLumoraQtCanvas::DrawImage(TLumoraImageHandle image, float x, float y, float width,

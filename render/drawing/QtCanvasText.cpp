@@ -316,8 +316,7 @@ float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font
   return float(width * record->Scale);
 }
 
-bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle font,
-                                     float& width) {
+bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle font, float& width) {
   if (!TLumoraQtWordWidths::IsWord(text)) return false;
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return false;
@@ -341,7 +340,7 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   const QTransform toText = QTransform(font.Scale, 0, 0, font.Scale, x, y);
   // A picture painted in bands meets every line of the page in every band:
   // the lines above or below the band are not shaped.
-  if (IsOneLine(text) && LineOutsideClipRows(font, toText * Target->Matrix)) return;
+  if (IsOneLine(text) && LineOutsideClipRows(text, font, toText * Target->Matrix)) return;
   painter->setWorldTransform(toText * saved);
   painter->setPen(ToQColor(color));
   if (!IsLongLine(text)) {
@@ -354,16 +353,16 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   painter->setWorldTransform(saved);
 }
 
-bool TLumoraQtCanvas::LineOutsideClipRows(const TLumoraQtFont& font,
+bool TLumoraQtCanvas::LineOutsideClipRows(std::string_view text, const TLumoraQtFont& font,
                                           const QTransform& toImage) const {
   if (toImage.type() > QTransform::TxScale) return false;
   const QRect clip = ClipBounds();
   if (clip.isEmpty()) return true;
-  // Accents and tall glyphs reach past the line's ascent and descent: two
-  // ems either side still count, twice the slack long lines take sideways.
-  const qreal slack = 2 * qreal(font.Font.pixelSize());
-  const qreal height = qreal(font.Metrics.Height) / font.Scale;
-  const QRectF rows = toImage.mapRect(QRectF(0, -slack, 1, height + 2 * slack));
+  if (!font.InkRows) font.InkRows = std::make_unique<TLumoraQtInkRows>(font);
+  const std::optional<TLumoraQtInkRows::TRows> ink = font.InkRows->Rows(text);
+  if (!ink) return false;
+  const QRectF rows = toImage.mapRect(QRectF(0, ink->Top, 1, ink->Bottom - ink->Top));
+  // Row r holds what lies from r to r + 1.
   return rows.bottom() < clip.top() || rows.top() > clip.bottom() + 1;
 }
 

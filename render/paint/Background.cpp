@@ -21,47 +21,59 @@ bool IsPredefinedAs(const TLumoraCssLength& length, int32_t keyword) {
   return length.IsPredefined() && length.PredefIndex() == keyword;
 }
 
-// The layer size of an image of intrinsic size u x v in an origin box of
-// W x H (both of u and v not 0).
-void SizeImage(const TLumoraCssSize& size, float u, float v, float W, float H, float& w, float& h) {
-  const TLumoraCssLength& width = size.Width;
-  const TLumoraCssLength& height = size.Height;
-  if (!width.IsPredefined()) {
-    w = width.ResolvePercent(W);
-    h = height.IsPredefined() ? w * v / u : height.ResolvePercent(H);
+// Cover and contain: the largest or smallest size of the ratio that covers
+// or fits in the W x H area.
+void FitRatio(bool cover, float ratio, float W, float H, float& w, float& h) {
+  if ((W / ratio >= H) == cover) {
+    w = W;
+    h = W / ratio;
+  } else {
+    w = H * ratio;
+    h = H;
+  }
+}
+
+// The layer size of an image in an origin box of W x H. A side that neither
+// background-size nor the image fixes follows from the image's ratio, or
+// else takes the box's; an image with a side of 0 gets no area, and one
+// that fixes nothing (as one that is not loaded) the whole box.
+void SizeImage(const TLumoraCssSize& size, const TLumoraImageExtent& image, float W, float H,
+               float& w, float& h) {
+  w = W;
+  h = H;
+  if (!image.HasWidth && !image.HasHeight && !(image.Ratio > 0)) return;
+  if ((image.HasWidth && !(image.Width > 0)) || (image.HasHeight && !(image.Height > 0))) {
+    w = h = 0;
     return;
   }
-  switch (width.PredefIndex()) {
-    case bgSizeAuto:
-      if (height.IsPredefined()) {
-        w = u;
-        h = v;
-      } else {
-        h = height.ResolvePercent(H);
-        w = h * u / v;
-      }
-      break;
-    case bgSizeCover:
-      if (W * v / u >= H) {
-        w = W;
-        h = W * v / u;
-      } else {
-        w = H * u / v;
-        h = H;
-      }
-      break;
-    case bgSizeContain:
-      if (W * v / u > H) {
-        w = H * u / v;
-        h = H;
-      } else {
-        w = W;
-        h = W * v / u;
-      }
-      break;
-    default:
-      w = u;
-      h = v;
+  const TLumoraCssLength& width = size.Width;
+  const TLumoraCssLength& height = size.Height;
+  const float ratio = image.Ratio > 0 ? image.Ratio : 0;
+  const bool widthAuto = width.IsPredefined() && !IsPredefinedAs(width, bgSizeCover) &&
+                         !IsPredefinedAs(width, bgSizeContain);
+  if (!widthAuto && width.IsPredefined()) {
+    if (ratio > 0)
+      FitRatio(IsPredefinedAs(width, bgSizeCover), ratio, W, H, w, h);
+    else
+      w = W, h = H;
+    return;
+  }
+  const bool heightAuto = height.IsPredefined();
+  if (!widthAuto) {
+    w = width.ResolvePercent(W);
+    h = !heightAuto       ? height.ResolvePercent(H)
+        : ratio > 0       ? w / ratio
+        : image.HasHeight ? image.Height
+                          : H;
+  } else if (!heightAuto) {
+    h = height.ResolvePercent(H);
+    w = ratio > 0 ? h * ratio : image.HasWidth ? image.Width : W;
+  } else if (image.HasWidth || image.HasHeight) {
+    w = image.HasWidth ? image.Width : ratio > 0 ? image.Height * ratio : W;
+    h = image.HasHeight ? image.Height : ratio > 0 ? image.Width / ratio : H;
+  } else if (ratio > 0) {
+    // Only a ratio (a vector image without a size): sized as contain.
+    FitRatio(false, ratio, W, H, w, h);
   }
 }
 
@@ -165,20 +177,9 @@ bool TLumoraBackground::GetLayer(int32_t index, const TLumoraPosition& contentBo
   if (GetLayerKind(index) == blkImage) {
     std::unique_ptr<TLumoraBackgroundImage> image = CreateImageLayer(index);
     if (image && container) {
-      TLumoraSize intrinsic;
-      bool hasRatio = false;
-      float ratio = 0;
-      container->GetImageSizeEx(image->Url, image->BaseUrl, intrinsic, hasRatio, ratio);
-      float u = intrinsic.Width, v = intrinsic.Height;
-      // An image with only a ratio (a vector image without a size) is sized
-      // as contain under auto auto.
-      if (hasRatio && ratio > 0 && IsPredefinedAs(size.Width, bgSizeAuto) &&
-          IsPredefinedAs(size.Height, bgSizeAuto)) {
-        size.Width = TLumoraCssLength::CreatePredef(bgSizeContain);
-        u = ratio;
-        v = 1;
-      }
-      if (u != 0 && v != 0) SizeImage(size, u, v, W, H, w, h);
+      TLumoraImageExtent extent;
+      container->GetImageExtent(image->Url, image->BaseUrl, extent);
+      SizeImage(size, extent, W, H, w, h);
     }
   } else {
     if (!size.Width.IsPredefined()) w = size.Width.ResolvePercent(W);

@@ -110,6 +110,27 @@ bool TLumoraCanvas::GetImageRatio(TLumoraImageHandle, float& ratio) {
   return false;
 }
 
+TLumoraImageExtent ImageExtentOf(const TLumoraSize& size, bool ratioOnly, float ratio) {
+  TLumoraImageExtent extent;
+  if (ratioOnly && ratio > 0) {
+    extent.Ratio = ratio;
+  } else if (size.Width != 0 || size.Height != 0) {
+    extent.Width = size.Width;
+    extent.Height = size.Height;
+    extent.HasWidth = extent.HasHeight = true;
+    if (size.Width > 0 && size.Height > 0) extent.Ratio = size.Width / size.Height;
+  }
+  return extent;
+}
+
+void TLumoraCanvas::GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) {
+  TLumoraSize size;
+  GetImageSize(image, size.Width, size.Height);
+  float ratio = 0;
+  const bool ratioOnly = GetImageRatio(image, ratio);
+  extent = ImageExtentOf(size, ratioOnly, ratio);
+}
+
 bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,
                                   float clipY, float clipWidth, float clipHeight,
                                   TLumoraTileGrid& grid) {

@@ -47,6 +47,19 @@ struct TLumoraTileGrid {
   int64_t FirstRow = 0, LastRow = -1;
 };
 
+// What an image fixes of its own size. A vector image may leave a side
+// open (sized by a percentage, or not at all); the side then follows from
+// its ratio, or from the area it is drawn into. A side of 0 draws nothing.
+struct TLumoraImageExtent {
+  float Width = 0, Height = 0;
+  bool HasWidth = false, HasHeight = false;
+  float Ratio = 0;  // width over height; 0 for none
+};
+
+// The extent of an image that reports a size, or only a ratio; 0 x 0
+// without a ratio is no image, which fixes nothing.
+TLumoraImageExtent ImageExtentOf(const TLumoraSize& size, bool ratioOnly, float ratio);
+
 class TLumoraCanvas {
  public:
   TLumoraCanvas() = default;
@@ -179,6 +192,9 @@ class TLumoraCanvas {
   // True only for a vector image without an intrinsic size; ratio is then
   // its width over its height.
   virtual bool GetImageRatio(TLumoraImageHandle image, float& ratio);
+  // The sides and ratio the image fixes; the default takes them from
+  // GetImageSize and GetImageRatio.
+  virtual void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent);
   virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles
   // that meet the clip rectangle; the caller has set a clip. A grid of more

@@ -36,6 +36,15 @@ void TLumoraContainer::GetImageSizeEx(const std::string& src, const std::string&
   GetImageSize(src, baseUrl, size);
 }
 
+void TLumoraContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
+                                      TLumoraImageExtent& extent) {
+  TLumoraSize size;
+  bool hasRatio = false;
+  float ratio = 0;
+  GetImageSizeEx(src, baseUrl, size, hasRatio, ratio);
+  extent = ImageExtentOf(size, hasRatio, ratio);
+}
+
 TLumoraAnimatedImage* TLumoraContainer::GetAnimatedImage(const std::string&, const std::string&) {
   return nullptr;
 }
@@ -93,7 +102,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
     }
     if (!rebuilding && PlainWordBytes[byte]) {
       if (wordEnd == wordStart) wordStart = start;
-      while (++position < text.size() && PlainWordBytes[static_cast<unsigned char>(text[position])]) {
+      while (++position < text.size() &&
+             PlainWordBytes[static_cast<unsigned char>(text[position])]) {
       }
       wordEnd = position;
       continue;

@@ -93,6 +93,10 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // intrinsic size.
   virtual void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
                               bool& hasRatio, float& ratio);
+  // The sides and ratio the image fixes (TLumoraImageExtent); the default
+  // takes them from GetImageSizeEx.
+  virtual void GetImageExtent(const std::string& src, const std::string& baseUrl,
+                              TLumoraImageExtent& extent);
   // Paints an image layer: the given image, or when it is 0 the one url names.
   virtual void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
                          const std::string& baseUrl, TLumoraImageHandle image) = 0;

@@ -196,6 +196,13 @@ void TLumoraNativeContainer::GetImageSizeEx(const std::string& src, const std::s
   }
 }
 
+void TLumoraNativeContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
+                                            TLumoraImageExtent& extent) {
+  extent = TLumoraImageExtent();
+  if (const TLumoraImageHandle image = LoadImageCore(src, baseUrl))
+    Canvas->GetImageExtent(image, extent);
+}
+
 void TLumoraNativeContainer::DrawImage(uint64_t, const TLumoraBackgroundLayer& layer,
                                        const std::string& url, const std::string& baseUrl,
                                        TLumoraImageHandle image) {

@@ -85,6 +85,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void GetImageSize(const std::string& src, const std::string& baseUrl, TLumoraSize& size) override;
   void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
                       bool& hasRatio, float& ratio) override;
+  void GetImageExtent(const std::string& src, const std::string& baseUrl,
+                      TLumoraImageExtent& extent) override;
   void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
                  const std::string& baseUrl, TLumoraImageHandle image) override;
   TLumoraAnimatedImage* GetAnimatedImage(const std::string& src,

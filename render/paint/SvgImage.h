@@ -18,10 +18,12 @@ class TLumoraSvgImage {
   // the canvas the image was loaded for.
   virtual void Draw(float x, float y, float width, float height) = 0;
 
-  float Width = 0;  // the document's size in CSS pixels
+  // The size the image takes where nothing else sizes it, in CSS pixels.
+  float Width = 0;
   float Height = 0;
-  bool HasIntrinsicSize = true;
-  float Ratio = 0;  // width over height, for a document without a size
+  // The sides and ratio the document fixes (TLumoraImageExtent).
+  bool HasWidth = true, HasHeight = true;
+  float Ratio = 0;
 };
 
 class TLumoraSvgLoader {

@@ -19,7 +19,7 @@ class TLumoraSvgCanvasImage : public TLumoraSvgImage {
       ~TLevel() { --Depth; }
     };
     const TLevel level{++*Depth};
-    Renderer.Draw(x, y, width, height);
+    Renderer.DrawAsImage(x, y, width, height);
   }
 
   TLumoraSvgCanvasRenderer Renderer;
@@ -38,10 +38,14 @@ std::unique_ptr<TLumoraSvgImage> TLumoraSvgCanvasLoader::Load(TLumoraCanvas& can
   renderer.SetDocumentLocation(std::string(location));
   float width = 0, height = 0;
   if (!renderer.Load(text, width, height) || renderer.Root->TagName != "svg") return nullptr;
-  image->Width = width;
-  image->Height = height;
-  image->HasIntrinsicSize = renderer.HasIntrinsicSize();
-  image->Ratio = renderer.GetAspectRatio();
+  // An open side takes the default object size's, 300 x 150, beside one
+  // the document fixes.
+  const TLumoraSvgRendererBase::TNaturalSize natural = renderer.NaturalSize();
+  image->HasWidth = natural.HasWidth;
+  image->HasHeight = natural.HasHeight;
+  image->Ratio = natural.Ratio;
+  image->Width = natural.HasWidth ? natural.Width : natural.HasHeight ? 300 : width;
+  image->Height = natural.HasHeight ? natural.Height : natural.HasWidth ? 150 : height;
   return image;
 }
 

@@ -287,6 +287,33 @@ void TLumoraSvgCanvasRenderer::Clear() {
 
 // --- The viewport ---
 
+void TLumoraSvgCanvasRenderer::DrawAsImage(float x, float y, float width, float height) {
+  const TNaturalSize natural = NaturalSize();
+  if (ViewBoxGiven || (natural.HasWidth && natural.HasHeight) || !(width > 0) || !(height > 0))
+    return Draw(x, y, width, height);
+  float viewWidth = width, viewHeight = height;
+  if (natural.HasWidth && natural.Width > 0) {
+    viewWidth = natural.Width;
+    viewHeight = height * natural.Width / width;
+  } else if (natural.HasHeight && natural.Height > 0) {
+    viewHeight = natural.Height;
+    viewWidth = width * natural.Height / height;
+  }
+  // The viewport stands for this drawing only.
+  struct TViewport {
+    float& Width;
+    float& Height;
+    const float SavedWidth = Width, SavedHeight = Height;
+    ~TViewport() {
+      Width = SavedWidth;
+      Height = SavedHeight;
+    }
+  } const viewport{ViewBoxWidth, ViewBoxHeight};
+  ViewBoxWidth = viewWidth;
+  ViewBoxHeight = viewHeight;
+  Draw(x, y, width, height);
+}
+
 void TLumoraSvgCanvasRenderer::Draw(float x, float y, float width, float height) {
   if (!Canvas) return;
   Canvas->SaveState();

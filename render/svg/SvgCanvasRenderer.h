@@ -38,6 +38,10 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   // Fits the viewBox into the rectangle, scaled uniformly and centred, and
   // draws the document.
   void Draw(float x, float y, float width, float height);
+  // The same for the document as an image: without a viewBox, a side the
+  // document leaves open takes the rectangle's, at the scale the side it
+  // fixes sets (at none when it fixes neither).
+  void DrawAsImage(float x, float y, float width, float height);
 
   // --- Render hooks ---
   void MoveTo(float x, float y) override;

@@ -46,9 +46,11 @@ void TLumoraSvgRendererBase::ApplyClipPath(const TDOMElement* element) {
   if (TrimSvgBlanks(found->second->GetAttribute("clipPathUnits")) == "objectBoundingBox" &&
       ObjectBounds(element, x, y, w, h))
     units = TLumoraSvgMatrix::Create(w, 0, 0, h, x, y);
-  // Also with no outline at all: a clip path without usable children hides
-  // the element.
-  ClipToPath(EmitClipChildren(found->second, false, units));
+  // The clip path's own transform lies outside its units. Also with no
+  // outline at all: a clip path without usable children hides the element,
+  // as one whose transform flattens it does.
+  ClipToPath(
+      EmitClipChildren(found->second, false, MatrixMultiply(OwnTransform(found->second), units)));
 }
 
 bool TLumoraSvgRendererBase::ObjectBounds(const TDOMElement* element, float& x, float& y, float& w,

@@ -70,24 +70,25 @@ float MarkerTurn(std::string_view orient, float pathAngle, bool isStart) {
     std::string_view Name;
     double Degrees;
   };
-  constexpr TUnit kUnits[] = {{"deg", 1}, {"grad", 0.9}, {"rad", 180 / 3.14159265358979323846},
-                              {"turn", 360}};
+  constexpr TUnit kUnits[] = {
+      {"deg", 1}, {"grad", 0.9}, {"rad", 180 / 3.14159265358979323846}, {"turn", 360}};
   for (const TUnit& unit : kUnits) {
     if (text.size() > unit.Name.size() && text.ends_with(unit.Name))
-      return static_cast<float>(
-          SvgStrToFloat(text.substr(0, text.size() - unit.Name.size())) * unit.Degrees);
+      return static_cast<float>(SvgStrToFloat(text.substr(0, text.size() - unit.Name.size())) *
+                                unit.Degrees);
   }
   return SvgStrToFloat(text);
 }
 
 }  // namespace
 
-TLumoraSvgMatrix TLumoraSvgRendererBase::MarkerTransform(const TDOMElement* marker,
-                                                         const TLumoraSvgMarkerVertex& at,
-                                                         float fontSize, float strokeWidth,
-                                                         bool isStart) const {
+std::optional<TLumoraSvgMatrix> TLumoraSvgRendererBase::MarkerTransform(
+    const TDOMElement* marker, const TLumoraSvgMarkerVertex& at, float fontSize, float strokeWidth,
+    bool isStart) const {
   const float markerWidth = LengthAttr(marker, "markerWidth", kX, fontSize, "3");
   const float markerHeight = LengthAttr(marker, "markerHeight", kY, fontSize, "3");
+  // A marker without area shows nothing, whatever its content.
+  if (!(markerWidth > 0) || !(markerHeight > 0)) return std::nullopt;
   const float refX = LengthAttr(marker, "refX", kX, fontSize);
   const float refY = LengthAttr(marker, "refY", kY, fontSize);
   const std::string units = GetAttr(marker, "markerUnits", "strokeWidth");
@@ -116,16 +117,17 @@ void TLumoraSvgRendererBase::DrawMarker(const std::string& id, const TLumoraSvgM
   const TDOMElement* marker = found->second;
   if (ClassifySvgTag(marker->TagName) != TLumoraSvgTag::Marker) return;
 
+  TMarkerScope scope(Context, MarkerDepth, state);
+  // Marker content inherits from the document root, not from the element
+  // that uses the marker; its own lengths scale with its font.
+  TLumoraSvgState markerState;
+  ComputeState(markerState, marker, State);
+  const std::optional<TLumoraSvgMatrix> frame =
+      MarkerTransform(marker, at, markerState.FontSize, state.StrokeWidth, isStart);
+  if (!frame) return;
   SaveState();
-  {
-    TMarkerScope scope(Context, MarkerDepth, state);
-    // Marker content inherits from the document root, not from the element
-    // that uses the marker; its own lengths scale with its font.
-    TLumoraSvgState markerState;
-    ComputeState(markerState, marker, State);
-    ConcatTransform(MarkerTransform(marker, at, markerState.FontSize, state.StrokeWidth, isStart));
-    RenderChildren(marker, markerState);
-  }
+  ConcatTransform(*frame);
+  RenderChildren(marker, markerState);
   RestoreState();
 }
 

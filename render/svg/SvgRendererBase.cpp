@@ -1,5 +1,7 @@
 #include "render/svg/SvgRendererBase.h"
 
+#include <cmath>
+
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/svg/SvgDoctype.h"
@@ -9,12 +11,17 @@ namespace lumora {
 
 namespace {
 
-// Root width or height: a length unless empty or a percentage.
-float ReadRootSize(const TDOMElement* root, std::string_view name) {
+// Root width or height: a length of at least 0 unless empty or a
+// percentage.
+bool ReadRootSize(const TDOMElement* root, std::string_view name, float& size) {
   const std::string value = root->GetAttribute(name);
   const std::string_view text = TrimSvgBlanks(value);
-  if (text.empty() || text.back() == '%') return 0;
-  return ParseLength(text);
+  size = 0;
+  if (text.empty() || text.back() == '%') return false;
+  const float length = ParseLength(text);
+  if (!(length >= 0)) return false;
+  size = length;
+  return true;
 }
 
 }  // namespace
@@ -62,8 +69,10 @@ bool TLumoraSvgRendererBase::Load(std::unique_ptr<TXMLDocument> document, size_t
 
 void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
   ParseViewBox(Root->GetAttribute("viewBox"), ViewBoxX, ViewBoxY, ViewBoxWidth, ViewBoxHeight);
-  float w = ReadRootSize(Root, "width");
-  float h = ReadRootSize(Root, "height");
+  RootWidthGiven = ReadRootSize(Root, "width", RootWidth);
+  RootHeightGiven = ReadRootSize(Root, "height", RootHeight);
+  ViewBoxGiven = ViewBoxWidth > 0 && ViewBoxHeight > 0;
+  float w = RootWidth, h = RootHeight;
   IntrinsicSizeGiven = w > 0 && h > 0;
   OverflowVisible = LowerCaseAscii(TrimSvgBlanks(Root->GetAttribute("overflow"))) != "hidden";
 
@@ -85,6 +94,21 @@ void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
   if (!(ViewBoxHeight > 0)) ViewBoxHeight = h;
   width = w;
   height = h;
+}
+
+TLumoraSvgRendererBase::TNaturalSize TLumoraSvgRendererBase::NaturalSize() const {
+  TNaturalSize size;
+  if (ViewBoxGiven)
+    size.Ratio = ViewBoxWidth / ViewBoxHeight;
+  else if (RootWidthGiven && RootHeightGiven && RootWidth > 0 && RootHeight > 0)
+    size.Ratio = RootWidth / RootHeight;
+  const bool ratio = size.Ratio > 0 && std::isfinite(size.Ratio);
+  size.HasWidth = RootWidthGiven || (RootHeightGiven && ratio);
+  size.HasHeight = RootHeightGiven || (RootWidthGiven && ratio);
+  size.Width = RootWidthGiven ? RootWidth : size.HasWidth ? RootHeight * size.Ratio : 0;
+  size.Height = RootHeightGiven ? RootHeight : size.HasHeight ? RootWidth / size.Ratio : 0;
+  if (!ratio) size.Ratio = 0;
+  return size;
 }
 
 float TLumoraSvgRendererBase::GetAspectRatio() const {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,15 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   bool Load(std::unique_ptr<TXMLDocument> document, size_t textBytes, float& width, float& height);
 
   bool HasIntrinsicSize() const { return IntrinsicSizeGiven; }
+  // What the document fixes of its size when it is an image: a width or
+  // height given as a length that is no percentage, a side missing beside
+  // one given from the viewBox's ratio (or the two sides' ratio).
+  struct TNaturalSize {
+    float Width = 0, Height = 0;
+    bool HasWidth = false, HasHeight = false;
+    float Ratio = 0;  // width over height; 0 for none
+  };
+  TNaturalSize NaturalSize() const;
   // ViewBoxWidth / ViewBoxHeight, or 0 for a height that is not positive.
   float GetAspectRatio() const;
   // The colour "currentColor" stands for; a new one re-applies the root's
@@ -179,6 +189,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   float ViewBoxX = 0, ViewBoxY = 0, ViewBoxWidth = 0, ViewBoxHeight = 0;
   // Width and height were both given as positive non-percentage lengths.
   bool IntrinsicSizeGiven = false;
+  // The root's width and height as written, when they are lengths of at
+  // least 0 that are no percentages, and whether its viewBox has area.
+  float RootWidth = 0, RootHeight = 0;
+  bool RootWidthGiven = false, RootHeightGiven = false, ViewBoxGiven = false;
   // The root's overflow is anything but "hidden".
   bool OverflowVisible = false;
   TLumoraSvgPaintServers PaintServers;
@@ -284,8 +298,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // The frame of a marker's content at a vertex: turned by orient, scaled by
   // the stroke width unless in user units, then by its viewBox with refX and
   // refY on the vertex. Its lengths scale with `fontSize` and the viewport.
-  TLumoraSvgMatrix MarkerTransform(const TDOMElement* marker, const TLumoraSvgMarkerVertex& at,
-                                   float fontSize, float strokeWidth, bool isStart) const;
+  // None for a marker whose width or height is not above 0.
+  std::optional<TLumoraSvgMatrix> MarkerTransform(const TDOMElement* marker,
+                                                  const TLumoraSvgMarkerVertex& at, float fontSize,
+                                                  float strokeWidth, bool isStart) const;
 
   // One element's outline for a clip, every point mapped by m; paints
   // nothing. `font` sizes em lengths.

@@ -95,6 +95,12 @@ E KeywordValue(std::string_view value, const Keyword<E> (&keywords)[N], E fallba
   return fallback;
 }
 
+// The longhands the marker shorthand sets, and their fields.
+constexpr std::pair<std::string_view, std::string TLumoraSvgState::*> kMarkerLonghands[] = {
+    {"marker-start", &TLumoraSvgState::MarkerStart},
+    {"marker-mid", &TLumoraSvgState::MarkerMid},
+    {"marker-end", &TLumoraSvgState::MarkerEnd}};
+
 using Cap = TLumoraSvgLineCap;
 using Join = TLumoraSvgLineJoin;
 using Anchor = TLumoraSvgTextAnchor;
@@ -370,6 +376,9 @@ std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const
 
 void TLumoraSvgStyles::ParseDeclarations(std::string_view text) {
   ForEachDeclaration(text, [&](std::string name, std::string_view value, bool) {
+    // A later shorthand sets what earlier longhands said.
+    if (name == "marker")
+      for (const auto& longhand : kMarkerLonghands) Declarations.erase(std::string(longhand.first));
     Declarations[std::move(name)] = std::string(value);
   });
 }
@@ -481,17 +490,14 @@ void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* e
     state.PaintOrderStrokeFirst =
         stroke != std::string::npos && (fill == std::string::npos || stroke < fill);
   }
-  value = property("marker");
-  if (!value.empty()) {
-    const std::string all = value == "none" ? std::string() : value;
-    state.MarkerStart = state.MarkerMid = state.MarkerEnd = all;
-  }
-  const std::pair<const char*, std::string*> markers[] = {{"marker-start", &state.MarkerStart},
-                                                          {"marker-mid", &state.MarkerMid},
-                                                          {"marker-end", &state.MarkerEnd}};
-  for (const auto& [name, field] : markers) {
-    value = property(name);
-    if (!value.empty()) *field = value == "none" ? std::string() : value;
+  // The shorthand is a property only, never an attribute; as a declaration
+  // it outranks the longhands' attributes.
+  const std::string allMarkers = LookupDeclaration("marker");
+  for (const auto& [longhand, field] : kMarkerLonghands) {
+    const std::string name(longhand);
+    value = LookupDeclaration(name);
+    if (value.empty()) value = allMarkers.empty() ? GetAttr(element, name) : allMarkers;
+    if (!value.empty()) state.*field = value == "none" ? std::string() : value;
   }
   value = TrimSvgBlanks(property("visibility"));
   if (value == "hidden" || value == "collapse") {

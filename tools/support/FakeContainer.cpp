@@ -22,6 +22,13 @@ void TFakeContainer::GetImageSizeEx(const std::string& src, const std::string& b
   }
 }
 
+void TFakeContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
+                                    TLumoraImageExtent& extent) {
+  const auto found = Extents.find(src);
+  if (found == Extents.end()) return TLumoraContainer::GetImageExtent(src, baseUrl, extent);
+  extent = found->second;
+}
+
 void TFakeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {
   bool wordStart = true;
   for (char& c : text) {

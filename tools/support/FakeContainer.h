@@ -30,6 +30,10 @@ class TFakeContainer : public TLumoraContainer {
   void AddImage(const std::string& src, float width, float height, float ratio = 0) {
     Images[src] = TImage{width, height, ratio};
   }
+  // An image that fixes only what the extent says of its size.
+  void AddImageExtent(const std::string& src, const TLumoraImageExtent& extent) {
+    Extents[src] = extent;
+  }
   void AddStyleSheet(const std::string& url, const std::string& text) { Sheets[url] = text; }
   float FontSize(TLumoraFontHandle font) const {
     auto found = FontSizes.find(font);
@@ -65,6 +69,8 @@ class TFakeContainer : public TLumoraContainer {
   }
   void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
                       bool& hasRatio, float& ratio) override;
+  void GetImageExtent(const std::string& src, const std::string& baseUrl,
+                      TLumoraImageExtent& extent) override;
   void DrawImage(uint64_t, const TLumoraBackgroundLayer& layer, const std::string& url,
                  const std::string& baseUrl, TLumoraImageHandle image) override {
     Log.Add({"DrawImage", url, baseUrl, "#" + std::to_string(image), LogLayer(layer)});
@@ -162,6 +168,7 @@ class TFakeContainer : public TLumoraContainer {
   TLumoraFontHandle LastFont = 0;
   std::map<TLumoraFontHandle, float> FontSizes;
   std::map<std::string, TImage> Images;
+  std::map<std::string, TLumoraImageExtent> Extents;
   std::map<std::string, std::string> Sheets;
 };
 

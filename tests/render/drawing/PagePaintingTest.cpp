@@ -160,8 +160,8 @@ void ExpectBandsGiveTheWholePicture(tintwell::tools::THtmlPageRenderer& page) {
     float Height, Scale;
     int BandRows;
   };
-  for (const TCase& c : {TCase{240, 1, 1}, TCase{240, 1, 7}, TCase{240, 1, 50},
-                         TCase{240, 1, 239}, TCase{240, 1, 240}, TCase{120, 1.5f, 13}}) {
+  for (const TCase& c : {TCase{240, 1, 1}, TCase{240, 1, 7}, TCase{240, 1, 50}, TCase{240, 1, 239},
+                         TCase{240, 1, 240}, TCase{120, 1.5f, 13}}) {
     SCOPED_TRACE(std::to_string(c.Scale) + " x, bands of " + std::to_string(c.BandRows));
     const QImage whole = page.Paint(c.Height, c.Scale).copy();
     EXPECT_TRUE(PaintedInBands(page, c.Height, c.Scale, c.BandRows) == whole);
@@ -181,6 +181,29 @@ TEST(PagePainting, BandsGiveTheWholePicturesRows) {
     page.Layout();
     ExpectBandsGiveTheWholePicture(page);
   }
+}
+
+// Letters carrying 25 stacked combining marks each reach far past the
+// line's ascent: a band the line's box stays outside of still shows the
+// marks that reach into it.
+std::string StackedMarksPage() {
+  const char* const above[] = {"\u0300", "\u0301", "\u0302", "\u0303", "\u0304",
+                               "\u0306", "\u0307", "\u0308", "\u030A", "\u030B"};
+  std::string line;
+  for (const char* letter : {"A", "y", "o"}) {
+    line += letter;
+    for (int i = 0; i < 25; ++i) line += above[i % 10];
+  }
+  return "<!DOCTYPE html><html><body style=\"margin:0; font:48px 'DejaVu Sans'\">"
+         "<p style=\"margin:180px 0 0\">" +
+         line + "</p></body></html>";
+}
+
+TEST(PagePainting, BandsKeepStackedMarksReachingPastTheLine) {
+  tintwell::tools::THtmlPageRenderer page(300, 200, "");
+  page.Load(StackedMarksPage());
+  page.Layout();
+  ExpectBandsGiveTheWholePicture(page);
 }
 
 }  // namespace

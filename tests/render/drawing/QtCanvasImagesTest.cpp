@@ -368,7 +368,7 @@ class TFakeSvgLoader : public TLumoraSvgLoader {
     auto svg = std::make_unique<TFakeSvg>(Log);
     svg->Width = text.find("ratio") != std::string_view::npos ? 0 : 10.5f;
     svg->Height = 11.5f;
-    svg->HasIntrinsicSize = text.find("ratio") == std::string_view::npos;
+    svg->HasWidth = svg->HasHeight = text.find("ratio") == std::string_view::npos;
     svg->Ratio = 2;
     return svg;
   }

@@ -136,6 +136,13 @@ TEST(SvgReferencePictures, UnitsFittedMasksAndMoreFormsMatchTheIndependentRender
                          "nested-viewports", "viewport-slice"});
 }
 
+// Markers without area, the marker shorthand only as a property, and a clip
+// path's own transform.
+TEST(SvgReferencePictures, MarkerAreasShorthandsAndClipTransformsMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"marker-area-and-shorthand", "clip-own-transform"});
+}
+
 // A translucent shape paints what the same shape paints in a translucent
 // group, whose layer covers the whole drawing: its own layer reaches as far
 // as its stroke, turned and scaled, and its markers do; a shape of one paint

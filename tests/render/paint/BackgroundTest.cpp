@@ -184,6 +184,44 @@ TEST(Background, ImageSizes) {
   }
 }
 
+// A vector image may fix one side only, or a side of 0: the open side
+// follows the ratio, or else takes the origin box's, and a side of 0 leaves
+// the layer no area.
+TEST(Background, ImagesThatFixPartOfTheirSize) {
+  TLumoraImageExtent heightOnly;
+  heightOnly.HasHeight = true;
+  heightOnly.Height = 32;
+  TLumoraImageExtent flat;
+  flat.HasWidth = flat.HasHeight = true;
+  flat.Width = 8;
+  flat.Ratio = 2147483647.0f;
+  const TLumoraCssSize autoAuto{Keyword(bgSizeAuto), Keyword(bgSizeAuto)};
+  struct Case {
+    const char* Name;
+    TLumoraImageExtent Extent;
+    TLumoraCssSize Size;
+    const char* Origin;
+  } cases[] = {
+      {"open width", heightOnly, autoAuto, "0,0,300,32"},
+      {"open width, half the box wide", heightOnly, {Pct(50), Keyword(bgSizeAuto)}, "0,0,150,32"},
+      {"open width, 20 px high", heightOnly, {Keyword(bgSizeAuto), Px(20)}, "0,0,300,20"},
+      {"no ratio to contain",
+       heightOnly,
+       {Keyword(bgSizeContain), Keyword(bgSizeAuto)},
+       "0,0,300,300"},
+      {"height of 0", flat, autoAuto, "0,0,0,0"},
+      {"height of 0 contained", flat, {Keyword(bgSizeContain), Keyword(bgSizeAuto)}, "0,0,0,0"},
+  };
+  for (const Case& c : cases) {
+    LayerFixture f;
+    f.UseContentBox({0, 0, 300, 300});
+    f.container.AddImageExtent("vector", c.Extent);
+    f.background.Images.push_back(Url("vector"));
+    f.background.Size = {c.Size};
+    EXPECT_EQ(f.Origin(0), c.Origin) << c.Name;
+  }
+}
+
 TEST(Background, GradientSizeResolvesAgainstTheOriginBox) {
   LayerFixture f;
   f.UseContentBox({0, 0, 200, 100});

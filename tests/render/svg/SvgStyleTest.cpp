@@ -325,12 +325,21 @@ TEST(SvgStyle, PaintOrderMarkersAndSpace) {
        [](const auto& s) { EXPECT_FALSE(s.PaintOrderStrokeFirst); }},
       {R"(<g paint-order="markers"/>)",
        [](const auto& s) { EXPECT_FALSE(s.PaintOrderStrokeFirst); }},
-      {R"~(<g marker="url(#m)" marker-mid="none"/>)~",
+      {R"~(<g style="marker:url(#m); marker-mid:none"/>)~",
        [](const auto& s) {
          EXPECT_EQ(s.MarkerStart, "url(#m)");
          EXPECT_EQ(s.MarkerMid, "");
          EXPECT_EQ(s.MarkerEnd, "url(#m)");
        }},
+      // The shorthand is no attribute; as a declaration it outranks the
+      // longhands' attributes.
+      {R"~(<g marker="url(#m)" marker-end="url(#e)"/>)~",
+       [](const auto& s) {
+         EXPECT_EQ(s.MarkerStart, "");
+         EXPECT_EQ(s.MarkerEnd, "url(#e)");
+       }},
+      {R"~(<g style="marker:url(#m)" marker-end="url(#e)"/>)~",
+       [](const auto& s) { EXPECT_EQ(s.MarkerEnd, "url(#m)"); }},
       {R"~(<g style="marker-end:url(#e)"/>)~",
        [](const auto& s) {
          EXPECT_EQ(s.MarkerStart, "");
@@ -349,7 +358,7 @@ TEST(SvgStyle, PaintOrderMarkersAndSpace) {
   parent.PreserveSpace = true;
   parent.MarkerMid = "url(#p)";
   const TLumoraSvgState reset =
-      Computed(R"(<g paint-order="normal" xml:space="default" marker="none"/>)", parent);
+      Computed(R"(<g paint-order="normal" xml:space="default" style="marker:none"/>)", parent);
   EXPECT_FALSE(reset.PaintOrderStrokeFirst);
   EXPECT_FALSE(reset.PreserveSpace);
   EXPECT_EQ(reset.MarkerMid, "");
