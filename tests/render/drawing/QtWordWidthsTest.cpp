@@ -287,5 +287,36 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
   }
 }
 
+// Tables whose offsets send many records to one large part, as a page's
+// font may: the reading stops within its bound and rules the whole font out,
+// so its words are laid out whole.
+TEST(PairwiseGlyphs, SharedPartsCostNoMoreThanTheirBound) {
+  // 65,535 feature records, each 'liga' at 0xFFFA from the list. Read there,
+  // the offset field of record 10,921 (0xFFFA) counts 65,530 lookup indices,
+  // which the records' bytes that follow give.
+  TTableWriter sharedFeature;
+  // Header: scripts at 12, features at 14, lookups at 10 (none).
+  sharedFeature.U16(1).U16(0).U16(12).U16(14).U16(10).U16(0).U16(0);
+  sharedFeature.U16(0xFFFF);
+  for (int i = 0; i < 0xFFFF; ++i) sharedFeature.Tag("liga").U16(0xFFFA);
+
+  // 16,384 subtables of one chained contextual lookup, all one subtable of
+  // class rules with 65,535 rule sets, either absent or holding no rule.
+  // Its coverage sits on its class table fields: format 1, no glyph.
+  TTableWriter sharedSubtable;
+  // Header: scripts at 10 (none), features at 12, lookups at 26.
+  sharedSubtable.U16(1).U16(0).U16(10).U16(12).U16(26).U16(0);
+  sharedSubtable.U16(1).Tag("calt").U16(8).U16(0).U16(1).U16(0);
+  sharedSubtable.U16(1).U16(4);
+  constexpr uint32_t kSubtables = 16384;
+  sharedSubtable.U16(6).U16(0).U16(kSubtables);
+  for (uint32_t i = 0; i < kSubtables; ++i) sharedSubtable.U16(6 + 2 * kSubtables);
+  sharedSubtable.U16(2).U16(4).U16(1).U16(0).U16(0).U16(0xFFFF);
+  for (int i = 0; i < 0xFFFF; ++i) sharedSubtable.U16(i % 2 ? 6 : 0);
+
+  for (const std::string* table : {&sharedFeature.Bytes, &sharedSubtable.Bytes})
+    EXPECT_EQ(Pairwise({*table, {}, {}}), std::vector<bool>(4, false)) << table->size();
+}
+
 }  // namespace
 }  // namespace lumora
