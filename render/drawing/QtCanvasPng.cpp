@@ -13,10 +13,30 @@ namespace {
 // rendered pages at a fraction of its time.
 constexpr int kPngZlibLevel = 1;
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
+// A sink that refuses or throws stops libpng, which reports through the
+// error function below.
+void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<TLumoraPngSink*>(png_get_io_ptr(png));
+  bool written = false;
+  try {
+    written = (*sink)(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (...) {
+  }
+  if (!written) png_error(png, "the bytes cannot be written");
 }
+
+// Clears the bytes, then appends to them.
+TLumoraPngSink AppendingTo(std::string& bytes) {
+  bytes.clear();
+  return [&bytes](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  };
+}
+
+// The caller tells of failure; libpng itself prints nothing.
+[[noreturn]] void StopPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnorePngWarning(png_structp, png_const_charp) {}
 
 bool IsDirectFormat(QImage::Format format) {
   return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
@@ -28,7 +48,8 @@ bool IsDirectFormat(QImage::Format format) {
 struct TLumoraPngRowWriter::TState {
   png_structp Png = nullptr;
   png_infop Info = nullptr;
-  std::string* Bytes = nullptr;
+  TLumoraPngSink Sink;
+  std::string* Bytes = nullptr;  // null when bytes go to a sink of the caller's
   int Width = 0, Height = 0, Written = 0;
   // Failed: the bytes are cleared and nothing more is written; Done: the
   // file is ended.
@@ -37,20 +58,25 @@ struct TLumoraPngRowWriter::TState {
   ~TState() { png_destroy_write_struct(&Png, &Info); }
   void Fail() {
     Failed = true;
-    Bytes->clear();
+    if (Bytes) Bytes->clear();
   }
 };
 
 // Each step sets its own jump target: libpng reports failure by a long jump
 // back into the function that called it, which must still be running.
 TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, std::string& bytes)
+    : TLumoraPngRowWriter(width, height, AppendingTo(bytes)) {
+  State->Bytes = &bytes;
+  if (State->Failed) bytes.clear();
+}
+
+TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink)
     : State(std::make_unique<TState>()) {
   TState& state = *State;
-  state.Bytes = &bytes;
+  state.Sink = std::move(sink);
   state.Width = width;
   state.Height = height;
-  bytes.clear();
-  state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPng, IgnorePngWarning);
   state.Info = state.Png ? png_create_info_struct(state.Png) : nullptr;
   if (!state.Info || width <= 0 || height <= 0) {
     state.Fail();
@@ -60,7 +86,7 @@ TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, std::string& byt
     state.Fail();
     return;
   }
-  png_set_write_fn(state.Png, &bytes, AppendPngBytes, nullptr);
+  png_set_write_fn(state.Png, &state.Sink, WritePngBytes, nullptr);
   png_set_IHDR(state.Png, state.Info, png_uint_32(width), png_uint_32(height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -82,10 +108,10 @@ bool TLumoraPngRowWriter::AddRows(const QImage& source, int rows) {
     return false;
   }
   if (rows == 0) return true;
-  const QImage image = IsDirectFormat(source.format())
-                           ? source
-                           : source.copy(0, 0, source.width(), rows)
-                                 .convertToFormat(QImage::Format_ARGB32);
+  const QImage image =
+      IsDirectFormat(source.format())
+          ? source
+          : source.copy(0, 0, source.width(), rows).convertToFormat(QImage::Format_ARGB32);
   // Straight alpha comes from Qt's own conversion, so the pixels are those
   // QImageWriter wrote, band by band: bands of at most 64 KiB, which Qt
   // converts on this thread and the allocator hands back for the next.
@@ -96,8 +122,7 @@ bool TLumoraPngRowWriter::AddRows(const QImage& source, int rows) {
   }
   for (int y = 0; y < rows; y += bandRows) {
     const int count = std::min(bandRows, rows - y);
-    QImage band(image.constScanLine(y), image.width(), count, image.bytesPerLine(),
-                image.format());
+    QImage band(image.constScanLine(y), image.width(), count, image.bytesPerLine(), image.format());
     if (band.format() == QImage::Format_ARGB32_Premultiplied)
       band = band.convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < count; ++row) png_write_row(state.Png, band.constScanLine(row));
