@@ -26,9 +26,9 @@ void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 // libpng reports failure by a long jump back to the setjmp of the call that
-// failed. These three make every libpng call that can fail and hold only plain data
-// between the two, so the jump passes over no destructor (which C++ leaves
-// undefined): the caller's objects live in frames the jump never leaves.
+// failed. These three make every libpng call that can fail, and hold only
+// plain data between the two, so the jump passes over no destructor (which
+// C++ leaves undefined): the caller's objects live in frames it never leaves.
 bool StartPng(png_structp png, png_infop info, TLumoraPngSink* sink, int width, int height) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, sink, WritePngBytes, nullptr);
