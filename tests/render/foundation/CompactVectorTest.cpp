@@ -423,5 +423,77 @@ TEST(CompactVectorTest, OneInWordChangesMatchStdVector) {
   EXPECT_TRUE(OutstandingCells().empty());
 }
 
+// Items that own lists, as elements own their children: a list assigned
+// the children of one of its own items, by move or by copy.
+template <template <typename> class TList, template <typename> class TOwner>
+struct TOwningNode {
+  int Value = 0;
+  TList<TOwner<TOwningNode>> Children;
+};
+template <typename T>
+using TUniqueOwner = std::unique_ptr<T>;
+template <typename T>
+using TSharedOwner = std::shared_ptr<T>;
+template <typename T>
+using TStdList = std::vector<T>;
+template <typename T>
+using TBlockList = TLumoraCompactVector<T>;
+template <typename T>
+using TWordList = TLumoraCompactVector<T, std::allocator<T>, TLumoraCompactForm::OneInWord>;
+
+// The values a list of 1 to 3 items holds after taking the children (none,
+// one or three) of each of its items in turn, or after a copy of itself.
+template <template <typename> class TList, template <typename> class TOwner, bool Copy>
+std::vector<std::vector<int>> AssignedFromOwnItems() {
+  using TNode = TOwningNode<TList, TOwner>;
+  auto make = [](int value, int children) {
+    TOwner<TNode> node(new TNode);
+    node->Value = value;
+    for (int i = 0; i < children; ++i) {
+      TOwner<TNode> child(new TNode);
+      child->Value = value * 10 + i;
+      node->Children.push_back(std::move(child));
+    }
+    return node;
+  };
+  auto values = [](const TList<TOwner<TNode>>& list) {
+    std::vector<int> held;
+    for (const TOwner<TNode>& node : list) held.push_back(node ? node->Value : -1);
+    return held;
+  };
+  std::vector<std::vector<int>> results;
+  for (int items : {1, 2, 3}) {
+    for (int children : {0, 1, 3}) {
+      for (int from = 0; from < items; ++from) {
+        TList<TOwner<TNode>> list;
+        for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        if constexpr (Copy) {
+          list = list[size_t(from)]->Children;
+        } else {
+          list = std::move(list[size_t(from)]->Children);
+        }
+        results.push_back(values(list));
+      }
+      if constexpr (Copy) {
+        TList<TOwner<TNode>> list;
+        for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        const TList<TOwner<TNode>>& same = list;
+        list = same;
+        results.push_back(values(list));
+      }
+    }
+  }
+  return results;
+}
+
+TEST(CompactVectorTest, AssignsFromAListItOwnsAsStdVector) {
+  EXPECT_EQ((AssignedFromOwnItems<TBlockList, TUniqueOwner, false>()),
+            (AssignedFromOwnItems<TStdList, TUniqueOwner, false>()));
+  EXPECT_EQ((AssignedFromOwnItems<TWordList, TUniqueOwner, false>()),
+            (AssignedFromOwnItems<TStdList, TUniqueOwner, false>()));
+  EXPECT_EQ((AssignedFromOwnItems<TBlockList, TSharedOwner, true>()),
+            (AssignedFromOwnItems<TStdList, TSharedOwner, true>()));
+}
+
 }  // namespace
 }  // namespace lumora
