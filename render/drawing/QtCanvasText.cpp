@@ -316,14 +316,13 @@ float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font
   return float(width * record->Scale);
 }
 
-bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle font,
-                                     float& width) {
+bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle font, float& width) {
   if (!TLumoraQtWordWidths::IsWord(text)) return false;
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return false;
   if (!record->WordWidths) {
     if (FontsWithWordWidths == kMaxFontsWithWordWidths) return false;
-    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record);
+    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record, PairwiseFaces);
     ++FontsWithWordWidths;
   }
   qreal natural = 0;

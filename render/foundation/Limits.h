@@ -290,11 +290,11 @@ inline constexpr float kMaxFontSize = 4096;
 // Text lines wider than this many pixels are laid out still, only not wrapped.
 inline constexpr double kMaxTextLineWidth = 1000000;
 // The layout tables of a font a page loads are read at most this many
-// 16-bit values in all, so offsets that send many records to one large
-// part cannot multiply the work (a megabyte table read eight times over, some
-// milliseconds); past it the font's words are laid out whole.
+// 16-bit values in all, so offsets that send many records to one large part
+// cannot multiply the work (a few milliseconds; common faces read some 2,000
+// values); past it the font's words are laid out whole.
 inline constexpr int64_t kMaxFontLayoutTableReads =
-    ProductOrFuzzBound(int64_t{1} << 22, int64_t{1} << 16);
+    ProductOrFuzzBound(int64_t{1} << 20, int64_t{1} << 16);
 // Faces whose reading of the layout tables a canvas keeps for its other
 // sizes and styles, and the table bytes it keeps with them at most.
 inline constexpr size_t kMaxFacesWithPairwiseGlyphs = 16;
