@@ -441,10 +441,12 @@ using TBlockList = TLumoraCompactVector<T>;
 template <typename T>
 using TWordList = TLumoraCompactVector<T, std::allocator<T>, TLumoraCompactForm::OneInWord>;
 
-// The values a list of 1 to 3 items holds after taking the children (none,
-// one or three) of each of its items in turn, or after a copy of itself.
+// A list of 1 to 3 items takes the children (none, one or three) of each of
+// its items in turn, or a copy of itself: it then holds what the source held
+// before, as std::vector moves. (libstdc++'s std::vector copies over its own
+// items first, which frees a source held through one of them mid-copy.)
 template <template <typename> class TList, template <typename> class TOwner, bool Copy>
-std::vector<std::vector<int>> AssignedFromOwnItems() {
+void AssignFromOwnItems() {
   using TNode = TOwningNode<TList, TOwner>;
   auto make = [](int value, int children) {
     TOwner<TNode> node(new TNode);
@@ -461,38 +463,36 @@ std::vector<std::vector<int>> AssignedFromOwnItems() {
     for (const TOwner<TNode>& node : list) held.push_back(node ? node->Value : -1);
     return held;
   };
-  std::vector<std::vector<int>> results;
   for (int items : {1, 2, 3}) {
     for (int children : {0, 1, 3}) {
       for (int from = 0; from < items; ++from) {
         TList<TOwner<TNode>> list;
         for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        const std::vector<int> source = values(list[size_t(from)]->Children);
         if constexpr (Copy) {
           list = list[size_t(from)]->Children;
         } else {
           list = std::move(list[size_t(from)]->Children);
         }
-        results.push_back(values(list));
+        EXPECT_EQ(values(list), source) << items << " items of " << children << ", from " << from;
       }
       if constexpr (Copy) {
         TList<TOwner<TNode>> list;
         for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        const std::vector<int> source = values(list);
         const TList<TOwner<TNode>>& same = list;
         list = same;
-        results.push_back(values(list));
+        EXPECT_EQ(values(list), source);
       }
     }
   }
-  return results;
 }
 
 TEST(CompactVectorTest, AssignsFromAListItOwnsAsStdVector) {
-  EXPECT_EQ((AssignedFromOwnItems<TBlockList, TUniqueOwner, false>()),
-            (AssignedFromOwnItems<TStdList, TUniqueOwner, false>()));
-  EXPECT_EQ((AssignedFromOwnItems<TWordList, TUniqueOwner, false>()),
-            (AssignedFromOwnItems<TStdList, TUniqueOwner, false>()));
-  EXPECT_EQ((AssignedFromOwnItems<TBlockList, TSharedOwner, true>()),
-            (AssignedFromOwnItems<TStdList, TSharedOwner, true>()));
+  AssignFromOwnItems<TStdList, TUniqueOwner, false>();
+  AssignFromOwnItems<TBlockList, TUniqueOwner, false>();
+  AssignFromOwnItems<TWordList, TUniqueOwner, false>();
+  AssignFromOwnItems<TBlockList, TSharedOwner, true>();
 }
 
 }  // namespace
