@@ -41,6 +41,8 @@ inline constexpr std::uintmax_t kMaxHtml2PngInputBytes = 64u * 1024 * 1024;
 // The most bytes of picture painted at once: a tall picture is painted and
 // encoded in bands of rows this size.
 inline constexpr int64_t kHtml2PngFrameBytes = int64_t(4) << 20;
+// The encoded bytes go to the file in pieces of about this size.
+inline constexpr size_t kHtml2PngWriteBytes = size_t(1) << 20;
 // The viewport height when the picture takes the document's height.
 inline constexpr float kHtml2PngViewportHeight = 600;
 
@@ -224,21 +226,25 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
       err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
       return 1;
     }
+    // A file that cannot take the bytes (a full disk) stops the encoding.
     std::string png;
-    lumora::TLumoraPngRowWriter writer(size.width(), size.height(), png);
     bool written = true;
     auto flush = [&] {
       written = written && file.Write(png);
       png.clear();
       return written;
     };
-    const int bandRows = int(std::max<int64_t>(1, kHtml2PngFrameBytes / (int64_t(size.width()) * 4)));
-    const bool encoded =
-        page.PaintInBands(wanted, scale, bandRows,
-                          [&](const QImage& frame, int rows) {
-                            return writer.AddRows(frame, rows) && flush();
-                          }) &&
-        writer.Finish() && flush();
+    lumora::TLumoraPngRowWriter writer(size.width(), size.height(), [&](std::string_view bytes) {
+      png.append(bytes);
+      return png.size() < kHtml2PngWriteBytes || flush();
+    });
+    const int bandRows =
+        int(std::max<int64_t>(1, kHtml2PngFrameBytes / (int64_t(size.width()) * 4)));
+    const bool encoded = page.PaintInBands(wanted, scale, bandRows,
+                                           [&](const QImage& frame, int rows) {
+                                             return writer.AddRows(frame, rows);
+                                           }) &&
+                         writer.Finish() && flush();
     page.Document.reset();
     // A failed write tells why through the commit.
     const bool saved = encoded || !written ? file.Commit(why) : false;

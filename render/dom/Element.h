@@ -57,54 +57,27 @@ inline constexpr int32_t vkBack = 8, vkReturn = 13, vkEnd = 35, vkHome = 36, vkL
 inline constexpr int32_t vkTab = 9, vkPageUp = 33, vkPageDown = 34;
 inline constexpr int32_t ssShift = 1, ssCtrl = 4;
 
-// An element's boxes: nearly always one, held in one word without a block
-// of its own. Past one they move to a list, whose address is kept in the
-// same word with its lowest bit set (boxes are aligned far coarser).
+// An element's boxes: nearly always one, held in the word itself without a
+// block of its own, as the compact list's one-item form keeps it.
 class TLumoraBoxRefs {
  public:
   TLumoraBoxRefs() = default;
-  ~TLumoraBoxRefs() { Clear(); }
   TLumoraBoxRefs(const TLumoraBoxRefs&) = delete;
   TLumoraBoxRefs& operator=(const TLumoraBoxRefs&) = delete;
 
   void Add(TLumoraRenderItem* item) {
-    if (!item) return;
-    if (!FFirst) {
-      FFirst = item;
-      return;
-    }
-    std::vector<TLumoraRenderItem*>* more = More();
-    if (!more) {
-      auto list = std::make_unique<std::vector<TLumoraRenderItem*>>(1, FFirst);
-      more = list.release();
-      FFirst = reinterpret_cast<TLumoraRenderItem*>(reinterpret_cast<uintptr_t>(more) | kListTag);
-    }
-    more->push_back(item);
+    if (item) Items.push_back(item);
   }
-  void Clear() {
-    delete More();
-    FFirst = nullptr;
-  }
-  TLumoraRenderItem* const* begin() const {
-    const std::vector<TLumoraRenderItem*>* more = More();
-    return more ? more->data() : &FFirst;
-  }
-  TLumoraRenderItem* const* end() const {
-    const std::vector<TLumoraRenderItem*>* more = More();
-    return more ? more->data() + more->size() : &FFirst + (FFirst ? 1 : 0);
-  }
-  bool Empty() const { return begin() == end(); }
+  // Gives the block back too: a new layout makes the boxes anew.
+  void Clear() { Items = TItems(); }
+  TLumoraRenderItem* const* begin() const { return Items.begin(); }
+  TLumoraRenderItem* const* end() const { return Items.end(); }
+  bool Empty() const { return Items.empty(); }
 
  private:
-  static constexpr uintptr_t kListTag = 1;
-  std::vector<TLumoraRenderItem*>* More() const {
-    const uintptr_t bits = reinterpret_cast<uintptr_t>(FFirst);
-    return bits & kListTag ? reinterpret_cast<std::vector<TLumoraRenderItem*>*>(bits - kListTag)
-                           : nullptr;
-  }
-
-  // The one box, or the tagged address of the list.
-  TLumoraRenderItem* FFirst = nullptr;
+  using TItems = TLumoraCompactVector<TLumoraRenderItem*, std::allocator<TLumoraRenderItem*>,
+                                      TLumoraCompactForm::OneInWord>;
+  TItems Items;
 };
 
 class TLumoraElement {

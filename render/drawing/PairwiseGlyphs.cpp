@@ -2,30 +2,30 @@
 
 #include <algorithm>
 
+#include "render/foundation/Limits.h"
+
 namespace lumora {
 
 namespace {
 
-// Fonts come from pages: every read is bounded, and so is the work, since
-// offsets may send many lookups to one large coverage.
-constexpr size_t kMaxSubtables = 1 << 16;
-constexpr size_t kMaxCoverageEntries = size_t{1} << 22;
-constexpr size_t kMaxLanguageFeatures = size_t{1} << 20;
-constexpr size_t kMaxContextualRules = size_t{1} << 20;
-
 constexpr uint16_t kIgnoreBaseGlyphs = 0x2, kIgnoreLigatures = 0x4;
 
+// Fonts come from pages and offsets may send many records to one large part,
+// so every value read is charged to one budget that the tables of a font
+// share; every loop reads at least once a turn (those that do not walk a
+// count read from the table), so the budget bounds the whole reading. Past
+// it, or past the end of a table, reads give 0 and the reading has failed.
 class TTableReader {
  public:
-  explicit TTableReader(std::string_view data) : Data(data) {}
+  TTableReader(std::string_view data, int64_t& budget) : Data(data), Budget(budget) {}
 
   uint16_t U16(size_t at) {
-    if (at > Data.size() || Data.size() - at < 2) return Fail();
+    if (--Budget < 0 || at > Data.size() || Data.size() - at < 2) return Fail();
     return uint16_t((uint8_t(Data[at]) << 8) | uint8_t(Data[at + 1]));
   }
   uint32_t U32(size_t at) { return (uint32_t(U16(at)) << 16) | U16(at + 2); }
   bool TagIs(size_t at, std::string_view tag) {
-    if (at > Data.size() || Data.size() - at < 4) return Fail();
+    if (--Budget < 0 || at > Data.size() || Data.size() - at < 4) return Fail();
     return Data.substr(at, 4) == tag;
   }
   bool Ok() const { return Good; }
@@ -36,28 +36,29 @@ class TTableReader {
 
  private:
   std::string_view Data;
+  int64_t& Budget;
   bool Good = true;
 };
 
-// Marks the glyphs a coverage or class definition names.
+// Marks the glyphs a coverage or class definition names. A marked glyph
+// leaves the search, so ranges cost a binary search each however many of
+// them name the same glyphs.
 class TGlyphMarker {
  public:
   TGlyphMarker(std::span<const uint16_t> glyphs, std::vector<bool>& marked) : Marked(marked) {
-    for (size_t i = 0; i < glyphs.size(); ++i) Sorted.push_back({glyphs[i], i});
-    std::sort(Sorted.begin(), Sorted.end());
+    for (size_t i = 0; i < glyphs.size(); ++i) Unmarked.push_back({glyphs[i], i});
+    std::sort(Unmarked.begin(), Unmarked.end());
   }
 
   void Coverage(TTableReader& table, size_t at) {
     const uint16_t format = table.U16(at), count = table.U16(at + 2);
-    if (!Spend(count)) return Fail(table);
+    if (format != 1 && format != 2) return void(table.Fail());
     for (size_t i = 0; i < count && table.Ok(); ++i) {
       if (format == 1) {
         const uint16_t glyph = table.U16(at + 4 + 2 * i);
         MarkRange(glyph, glyph);
-      } else if (format == 2) {
-        MarkRange(table.U16(at + 4 + 6 * i), table.U16(at + 6 + 6 * i));
       } else {
-        return Fail(table);
+        MarkRange(table.U16(at + 4 + 6 * i), table.U16(at + 6 + 6 * i));
       }
     }
   }
@@ -68,36 +69,29 @@ class TGlyphMarker {
     const uint16_t format = table.U16(at);
     if (format == 1) {
       const uint16_t first = table.U16(at + 2), count = table.U16(at + 4);
-      if (!Spend(count)) return Fail(table);
       for (size_t i = 0; i < count && table.Ok(); ++i)
         if (inClass(table.U16(at + 6 + 2 * i))) MarkRange(uint16_t(first + i), uint16_t(first + i));
     } else if (format == 2) {
       const uint16_t count = table.U16(at + 2);
-      if (!Spend(count)) return Fail(table);
       for (size_t i = 0; i < count && table.Ok(); ++i)
         if (inClass(table.U16(at + 8 + 6 * i)))
           MarkRange(table.U16(at + 4 + 6 * i), table.U16(at + 6 + 6 * i));
     } else {
-      Fail(table);
+      table.Fail();
     }
-  }
-
-  bool Spend(size_t entries) {
-    if (entries > Budget) return false;
-    Budget -= entries;
-    return true;
   }
 
  private:
   void MarkRange(uint16_t first, uint16_t last) {
-    auto at = std::lower_bound(Sorted.begin(), Sorted.end(), std::pair{first, size_t{0}});
-    for (; at != Sorted.end() && at->first <= last; ++at) Marked[at->second] = true;
+    const auto from =
+        std::lower_bound(Unmarked.begin(), Unmarked.end(), std::pair{first, size_t{0}});
+    auto to = from;
+    for (; to != Unmarked.end() && to->first <= last; ++to) Marked[to->second] = true;
+    Unmarked.erase(from, to);
   }
-  static void Fail(TTableReader& table) { table.Fail(); }
 
   std::vector<bool>& Marked;
-  std::vector<std::pair<uint16_t, size_t>> Sorted;
-  size_t Budget = kMaxCoverageEntries;
+  std::vector<std::pair<uint16_t, size_t>> Unmarked;
 };
 
 // The coverage a contextual subtable starts at: its first input glyph's.
@@ -133,13 +127,10 @@ bool IsContextual(uint16_t type, bool positioning) {
 // Calls found with the index of every lookup a contextual subtable names
 // from its rules; false when the subtable is damaged or too large to read.
 template <typename TFound>
-bool ForNestedLookups(TTableReader& table, size_t at, bool chained, size_t& budget,
-                      TFound found) {
+bool ForNestedLookups(TTableReader& table, size_t at, bool chained, TFound found) {
   // The records after a rule's sequences: the sequence index and lookup
   // index of each.
   auto records = [&](size_t count, size_t first) {
-    if (count > budget) return false;
-    budget -= count;
     for (size_t k = 0; k < count && table.Ok(); ++k) found(table.U16(first + 4 * k + 2));
     return table.Ok();
   };
@@ -183,8 +174,6 @@ bool ForNestedLookups(TTableReader& table, size_t at, bool chained, size_t& budg
     if (setOffset == 0) continue;
     const size_t set = at + setOffset;
     const uint16_t rules = table.U16(set);
-    if (rules > budget) return false;
-    budget -= rules;
     for (size_t j = 0; j < rules && table.Ok(); ++j) {
       const size_t rule = set + table.U16(set + 2 + 2 * j);
       size_t count = 0;
@@ -232,18 +221,16 @@ bool FindActiveLookups(TTableReader& table, bool positioning, std::vector<bool>&
       for (size_t k = 0; k < indices && table.Ok(); ++k) activate(table.U16(feature + 4 + 2 * k));
     }
   }
-  size_t subtables = 0, budget = kMaxContextualRules;
   while (!pending.empty() && table.Ok()) {
     const size_t lookup = lookups + table.U16(lookups + 2 + 2 * size_t(pending.back()));
     pending.pop_back();
     const uint16_t lookupType = table.U16(lookup), subtableCount = table.U16(lookup + 4);
-    if ((subtables += subtableCount) > kMaxSubtables) return false;
     for (size_t j = 0; j < subtableCount && table.Ok(); ++j) {
-      const auto [type, at] = ResolveSubtable(
-          table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
+      const auto [type, at] =
+          ResolveSubtable(table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
       if (type == 0) return false;
       if (IsContextual(type, positioning) &&
-          !ForNestedLookups(table, at, type == 6 || type == 8, budget, activate))
+          !ForNestedLookups(table, at, type == 6 || type == 8, activate))
         return false;
     }
   }
@@ -255,28 +242,26 @@ bool FindActiveLookups(TTableReader& table, bool positioning, std::vector<bool>&
 // applies. Contextual lookups act only through the lookups they name, which
 // are among those, but they start only at their covered first glyph, which
 // they mark too.
-bool MarkLookups(std::string_view data, bool positioning, TGlyphMarker& marker) {
+bool MarkLookups(std::string_view data, bool positioning, int64_t& budget, TGlyphMarker& marker) {
   if (data.empty()) return true;
-  TTableReader table(data);
+  TTableReader table(data, budget);
   std::vector<bool> active;
   if (!FindActiveLookups(table, positioning, active)) return false;
   const size_t lookups = table.U16(8);
-  size_t subtables = 0;
   for (size_t i = 0; i < active.size() && table.Ok(); ++i) {
     if (!active[i]) continue;
     const size_t lookup = lookups + table.U16(lookups + 2 + 2 * i);
     const uint16_t lookupType = table.U16(lookup), flags = table.U16(lookup + 2);
     const uint16_t subtableCount = table.U16(lookup + 4);
-    if ((subtables += subtableCount) > kMaxSubtables) return false;
     for (size_t j = 0; j < subtableCount && table.Ok(); ++j) {
-      const auto [type, at] = ResolveSubtable(
-          table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
+      const auto [type, at] =
+          ResolveSubtable(table, lookupType, lookup + table.U16(lookup + 6 + 2 * j), positioning);
       size_t coverage = at + table.U16(at + 2);
       if (positioning && type == 2) {
         // Pair kerning that leaves the second glyph alone lets the next pair
         // start at it; any other starts elsewhere.
-        const bool pairwise = table.U16(at + 6) == 0 &&
-                              (flags & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0;
+        const bool pairwise =
+            table.U16(at + 6) == 0 && (flags & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0;
         if (pairwise) continue;
       } else if (IsContextual(type, positioning)) {
         coverage = ContextCoverage(table, at, type == 8 || type == 6);
@@ -292,9 +277,9 @@ bool MarkLookups(std::string_view data, bool positioning, TGlyphMarker& marker) 
 
 // Whether every language of the Latin script (or of the default script the
 // shaper falls back to) turns on the 'kern' feature of the positioning table.
-bool KernsLatinByPositioning(std::string_view data) {
+bool KernsLatinByPositioning(std::string_view data, int64_t& budget) {
   if (data.empty()) return false;
-  TTableReader table(data);
+  TTableReader table(data, budget);
   const size_t scripts = table.U16(4), features = table.U16(6);
   const uint16_t scriptCount = table.U16(scripts);
   const uint16_t featureCount = table.U16(features);
@@ -305,11 +290,8 @@ bool KernsLatinByPositioning(std::string_view data) {
     if (script) break;
   }
   if (!script || !table.Ok()) return false;
-  size_t budget = kMaxLanguageFeatures;
   auto kerns = [&](size_t langSys) {
     const uint16_t count = table.U16(langSys + 4);
-    if (count > budget) return false;
-    budget -= count;
     for (size_t i = 0; i < count && table.Ok(); ++i) {
       const uint16_t feature = table.U16(langSys + 6 + 2 * i);
       if (feature < featureCount && table.TagIs(features + 2 + 6 * size_t(feature), "kern"))
@@ -332,20 +314,54 @@ std::vector<bool> FindPairwiseGlyphs(const TLumoraLayoutTables& tables,
   std::vector<bool> unsafe(glyphs.size(), false);
   const std::vector<bool> none(glyphs.size(), false);
   if (tables.HasAatTables) return none;
-  if (tables.HasKernTable && !KernsLatinByPositioning(tables.Gpos)) return none;
+  int64_t budget = kMaxFontLayoutTableReads;
+  if (tables.HasKernTable && !KernsLatinByPositioning(tables.Gpos, budget)) return none;
   TGlyphMarker marker(glyphs, unsafe);
-  if (!MarkLookups(tables.Gsub, false, marker) || !MarkLookups(tables.Gpos, true, marker))
+  if (!MarkLookups(tables.Gsub, false, budget, marker) ||
+      !MarkLookups(tables.Gpos, true, budget, marker))
     return none;
   if (!tables.Gdef.empty()) {
-    TTableReader gdef(tables.Gdef);
+    TTableReader gdef(tables.Gdef, budget);
     constexpr uint16_t kLigatureClass = 2, kMarkClass = 3;
     if (const uint16_t classes = gdef.U16(4))
-      marker.Classes(gdef, classes, [](uint16_t c) { return c == kLigatureClass || c == kMarkClass; });
+      marker.Classes(gdef, classes,
+                     [](uint16_t c) { return c == kLigatureClass || c == kMarkClass; });
     if (!gdef.Ok()) return none;
   }
   std::vector<bool> pairwise(glyphs.size());
   for (size_t i = 0; i < glyphs.size(); ++i) pairwise[i] = !unsafe[i];
   return pairwise;
+}
+
+std::vector<bool> TLumoraPairwiseGlyphCache::Find(const TLumoraLayoutTables& tables,
+                                                  std::span<const uint16_t> glyphs) {
+  auto same = [&](const TFace& face) {
+    return face.Gsub == tables.Gsub && face.Gpos == tables.Gpos && face.Gdef == tables.Gdef &&
+           face.HasKernTable == tables.HasKernTable && face.HasAatTables == tables.HasAatTables &&
+           std::ranges::equal(face.Glyphs, glyphs);
+  };
+  if (const auto found = std::ranges::find_if(Faces, same); found != Faces.end()) {
+    std::rotate(found, found + 1, Faces.end());
+    return Faces.back().Pairwise;
+  }
+  ++ReadingCount;
+  TFace face{std::string(tables.Gsub),
+             std::string(tables.Gpos),
+             std::string(tables.Gdef),
+             tables.HasKernTable,
+             tables.HasAatTables,
+             std::vector<uint16_t>(glyphs.begin(), glyphs.end()),
+             FindPairwiseGlyphs(tables, glyphs)};
+  const size_t bytes = face.Bytes();
+  if (bytes > kMaxPairwiseGlyphTableBytes) return face.Pairwise;
+  while (!Faces.empty() && (Faces.size() >= kMaxFacesWithPairwiseGlyphs ||
+                            HeldBytes + bytes > kMaxPairwiseGlyphTableBytes)) {
+    HeldBytes -= Faces.front().Bytes();
+    Faces.erase(Faces.begin());
+  }
+  HeldBytes += bytes;
+  Faces.push_back(std::move(face));
+  return Faces.back().Pairwise;
 }
 
 }  // namespace lumora

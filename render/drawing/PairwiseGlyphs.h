@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +28,29 @@ struct TLumoraLayoutTables {
 // two glyphs.
 std::vector<bool> FindPairwiseGlyphs(const TLumoraLayoutTables& tables,
                                      std::span<const uint16_t> glyphs);
+
+// The readings of FindPairwiseGlyphs a canvas keeps. The fonts of one face
+// (its sizes, and the weights and styles made from the same file) ask with
+// the same tables and glyphs, so the face is read once for all of them. The
+// faces asked for last are kept, within kMaxFacesWithPairwiseGlyphs faces
+// and kMaxPairwiseGlyphTableBytes of their tables.
+class TLumoraPairwiseGlyphCache {
+ public:
+  std::vector<bool> Find(const TLumoraLayoutTables& tables, std::span<const uint16_t> glyphs);
+  // How often tables were read rather than found.
+  size_t Readings() const { return ReadingCount; }
+
+ private:
+  struct TFace {
+    std::string Gsub, Gpos, Gdef;
+    bool HasKernTable = false, HasAatTables = false;
+    std::vector<uint16_t> Glyphs;
+    std::vector<bool> Pairwise;
+    size_t Bytes() const { return Gsub.size() + Gpos.size() + Gdef.size(); }
+  };
+  std::vector<TFace> Faces;  // the one asked for last at the back
+  size_t HeldBytes = 0;
+  size_t ReadingCount = 0;
+};
 
 }  // namespace lumora

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing/PairwiseGlyphs.h"
 #include "render/drawing/QtInkRows.h"
 #include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
@@ -174,6 +175,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // Fonts holding word widths at once, each some 20 KB of pairs: a page of
   // many sizes measures the rest word by word.
   static constexpr size_t kMaxFontsWithWordWidths = 64;
+  // How often the word widths read a face's layout tables rather than
+  // found the reading of another font of the face.
+  size_t FaceTableReadings() const { return PairwiseFaces.Readings(); }
   TLumoraFontHandle CreateFont(const TLumoraFontDescription& description,
                                TLumoraFontMetrics& metrics) override;
   // The handle is the application-font id plus one.
@@ -339,6 +343,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
   size_t FontsWithWordWidths = 0;
+  // The faces whose layout tables the word widths have read.
+  TLumoraPairwiseGlyphCache PairwiseFaces;
 };
 
 }  // namespace lumora

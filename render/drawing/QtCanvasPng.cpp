@@ -13,10 +13,59 @@ namespace {
 // rendered pages at a fraction of its time.
 constexpr int kPngZlibLevel = 1;
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
+// A sink that refuses or throws stops libpng, which reports through the
+// error function below.
+void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<TLumoraPngSink*>(png_get_io_ptr(png));
+  bool written = false;
+  try {
+    written = (*sink)(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (...) {
+  }
+  if (!written) png_error(png, "the bytes cannot be written");
 }
+
+// libpng reports failure by a long jump back to the setjmp of the call that
+// failed. These three make every libpng call that can fail, and hold only
+// plain data between the two, so the jump passes over no destructor (which
+// C++ leaves undefined): the caller's objects live in frames it never leaves.
+bool StartPng(png_structp png, png_infop info, TLumoraPngSink* sink, int width, int height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, sink, WritePngBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kPngZlibLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  // Qt keeps 0xAARRGGBB words: blue first in memory.
+  png_set_bgr(png);
+  return true;
+}
+
+bool WritePngRows(png_structp png, const uchar* first, qsizetype stride, int count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int row = 0; row < count; ++row) png_write_row(png, first + row * stride);
+  return true;
+}
+
+bool EndPng(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_end(png, info);
+  return true;
+}
+
+// Clears the bytes, then appends to them.
+TLumoraPngSink AppendingTo(std::string& bytes) {
+  bytes.clear();
+  return [&bytes](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  };
+}
+
+// The caller tells of failure; libpng itself prints nothing.
+[[noreturn]] void StopPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnorePngWarning(png_structp, png_const_charp) {}
 
 bool IsDirectFormat(QImage::Format format) {
   return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
@@ -28,7 +77,8 @@ bool IsDirectFormat(QImage::Format format) {
 struct TLumoraPngRowWriter::TState {
   png_structp Png = nullptr;
   png_infop Info = nullptr;
-  std::string* Bytes = nullptr;
+  TLumoraPngSink Sink;
+  std::string* Bytes = nullptr;  // null when bytes go to a sink of the caller's
   int Width = 0, Height = 0, Written = 0;
   // Failed: the bytes are cleared and nothing more is written; Done: the
   // file is ended.
@@ -37,38 +87,27 @@ struct TLumoraPngRowWriter::TState {
   ~TState() { png_destroy_write_struct(&Png, &Info); }
   void Fail() {
     Failed = true;
-    Bytes->clear();
+    if (Bytes) Bytes->clear();
   }
 };
 
-// Each step sets its own jump target: libpng reports failure by a long jump
-// back into the function that called it, which must still be running.
 TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, std::string& bytes)
+    : TLumoraPngRowWriter(width, height, AppendingTo(bytes)) {
+  State->Bytes = &bytes;
+  if (State->Failed) bytes.clear();
+}
+
+TLumoraPngRowWriter::TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink)
     : State(std::make_unique<TState>()) {
   TState& state = *State;
-  state.Bytes = &bytes;
+  state.Sink = std::move(sink);
   state.Width = width;
   state.Height = height;
-  bytes.clear();
-  state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  state.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPng, IgnorePngWarning);
   state.Info = state.Png ? png_create_info_struct(state.Png) : nullptr;
-  if (!state.Info || width <= 0 || height <= 0) {
+  if (!state.Info || width <= 0 || height <= 0 ||
+      !StartPng(state.Png, state.Info, &state.Sink, width, height))
     state.Fail();
-    return;
-  }
-  if (setjmp(png_jmpbuf(state.Png))) {
-    state.Fail();
-    return;
-  }
-  png_set_write_fn(state.Png, &bytes, AppendPngBytes, nullptr);
-  png_set_IHDR(state.Png, state.Info, png_uint_32(width), png_uint_32(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(state.Png, kPngZlibLevel);
-  png_set_filter(state.Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_write_info(state.Png, state.Info);
-  // Qt keeps 0xAARRGGBB words: blue first in memory.
-  png_set_bgr(state.Png);
 }
 
 TLumoraPngRowWriter::~TLumoraPngRowWriter() = default;
@@ -82,25 +121,23 @@ bool TLumoraPngRowWriter::AddRows(const QImage& source, int rows) {
     return false;
   }
   if (rows == 0) return true;
-  const QImage image = IsDirectFormat(source.format())
-                           ? source
-                           : source.copy(0, 0, source.width(), rows)
-                                 .convertToFormat(QImage::Format_ARGB32);
+  const QImage image =
+      IsDirectFormat(source.format())
+          ? source
+          : source.copy(0, 0, source.width(), rows).convertToFormat(QImage::Format_ARGB32);
   // Straight alpha comes from Qt's own conversion, so the pixels are those
   // QImageWriter wrote, band by band: bands of at most 64 KiB, which Qt
   // converts on this thread and the allocator hands back for the next.
   const int bandRows = std::max(1, int(65536 / image.bytesPerLine()));
-  if (setjmp(png_jmpbuf(state.Png))) {
-    state.Fail();
-    return false;
-  }
   for (int y = 0; y < rows; y += bandRows) {
     const int count = std::min(bandRows, rows - y);
-    QImage band(image.constScanLine(y), image.width(), count, image.bytesPerLine(),
-                image.format());
+    QImage band(image.constScanLine(y), image.width(), count, image.bytesPerLine(), image.format());
     if (band.format() == QImage::Format_ARGB32_Premultiplied)
       band = band.convertToFormat(QImage::Format_ARGB32);
-    for (int row = 0; row < count; ++row) png_write_row(state.Png, band.constScanLine(row));
+    if (!WritePngRows(state.Png, band.constBits(), band.bytesPerLine(), count)) {
+      state.Fail();
+      return false;
+    }
   }
   state.Written += rows;
   return true;
@@ -113,11 +150,10 @@ bool TLumoraPngRowWriter::Finish() {
     state.Fail();
     return false;
   }
-  if (setjmp(png_jmpbuf(state.Png))) {
+  if (!EndPng(state.Png, state.Info)) {
     state.Fail();
     return false;
   }
-  png_write_end(state.Png, state.Info);
   png_destroy_write_struct(&state.Png, &state.Info);
   state.Done = true;
   return true;

@@ -7,14 +7,20 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lumora {
 
 // The image as PNG bytes, 8-bit RGBA with straight alpha, the pixels
 // QImageWriter writes; false when encoding fails.
 bool EncodePng(const QImage& image, std::string& bytes);
+
+// Where the encoded bytes go, a piece at a time as they are made; false
+// (a full disk) stops the encoding, which then fails.
+using TLumoraPngSink = std::function<bool(std::string_view bytes)>;
 
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the
@@ -23,6 +29,8 @@ class TLumoraPngRowWriter {
  public:
   // Appends to bytes (cleared first) a picture of width x height pixels.
   TLumoraPngRowWriter(int width, int height, std::string& bytes);
+  // Hands the bytes of such a picture to the sink.
+  TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink);
   ~TLumoraPngRowWriter();
   TLumoraPngRowWriter(const TLumoraPngRowWriter&) = delete;
   TLumoraPngRowWriter& operator=(const TLumoraPngRowWriter&) = delete;

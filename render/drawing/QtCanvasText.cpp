@@ -322,7 +322,7 @@ bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle fo
   if (!record) return false;
   if (!record->WordWidths) {
     if (FontsWithWordWidths == kMaxFontsWithWordWidths) return false;
-    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record);
+    record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record, PairwiseFaces);
     ++FontsWithWordWidths;
   }
   qreal natural = 0;

@@ -34,7 +34,9 @@ bool TLumoraQtWordWidths::IsWord(std::string_view text) {
   return letter;
 }
 
-TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font) : Font(font) {
+TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font,
+                                         TLumoraPairwiseGlyphCache& faces)
+    : Font(font) {
   Index.fill(-1);
   if (font.UpperCase) return;  // small capitals mix two sizes
 
@@ -46,28 +48,29 @@ TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font) : Font(font)
   for (char c = 'a'; c <= 'z'; ++c) Characters[size_t(count++)] = c;
   for (char c : kPunctuation) Characters[size_t(count++)] = c;
   QRawFont shaping;
-  std::vector<uint16_t> glyphs;
-  std::vector<int> candidates;
+  std::array<QRawFont, kCharacters> raws;
+  std::array<quint32, kCharacters> shaped{};
   for (int i = 0; i < kCharacters; ++i) {
     const char c = CharacterAt(i);
     QTextLayout layout;
     LayOutText(layout, std::string_view(&c, 1), font);
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) continue;
-    const QRawFont raw = runs[0].rawFont();
-    if (!shaping.isValid()) shaping = raw;
-    const quint32 glyph = runs[0].glyphIndexes()[0];
-    const QList<quint32> mapped = shaping.glyphIndexesForString(QString(QLatin1Char(c)));
-    if (!(raw == shaping) || mapped.size() != 1 || mapped[0] != glyph || glyph == 0 ||
-        glyph > std::numeric_limits<uint16_t>::max())
-      continue;
-    Alone[size_t(i)] = Measure(std::string_view(&c, 1));
-    if (Alone[size_t(i)] == kNotWhole) continue;
-    glyphs.push_back(uint16_t(glyph));
-    candidates.push_back(i);
+    raws[size_t(i)] = runs[0].rawFont();
+    shaped[size_t(i)] = runs[0].glyphIndexes()[0];
+    if (!shaping.isValid()) shaping = raws[size_t(i)];
   }
   if (!shaping.isValid()) return;
 
+  // The face's glyph of every character, whether or not this size measures
+  // it whole: every font of the face then asks about the same glyphs.
+  std::vector<uint16_t> glyphs(kCharacters, 0);
+  for (int i = 0; i < kCharacters; ++i) {
+    const QList<quint32> mapped =
+        shaping.glyphIndexesForString(QString(QLatin1Char(CharacterAt(i))));
+    if (mapped.size() == 1 && mapped[0] <= std::numeric_limits<uint16_t>::max())
+      glyphs[size_t(i)] = uint16_t(mapped[0]);
+  }
   const QByteArray gsub = shaping.fontTable("GSUB"), gpos = shaping.fontTable("GPOS"),
                    gdef = shaping.fontTable("GDEF");
   TLumoraLayoutTables tables;
@@ -78,9 +81,14 @@ TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font) : Font(font)
   tables.HasAatTables = !shaping.fontTable("morx").isEmpty() ||
                         !shaping.fontTable("kerx").isEmpty() ||
                         !shaping.fontTable("trak").isEmpty();
-  const std::vector<bool> pairwise = FindPairwiseGlyphs(tables, glyphs);
-  for (size_t k = 0; k < candidates.size(); ++k)
-    if (pairwise[k]) Index[size_t(uint8_t(CharacterAt(candidates[k])))] = int8_t(candidates[k]);
+  const std::vector<bool> pairwise = faces.Find(tables, glyphs);
+  for (int i = 0; i < kCharacters; ++i) {
+    const size_t at = size_t(i);
+    if (!pairwise[at] || !(raws[at] == shaping) || glyphs[at] == 0 || shaped[at] != glyphs[at])
+      continue;
+    Alone[at] = Measure(std::string_view(&Characters[at], 1));
+    if (Alone[at] != kNotWhole) Index[size_t(uint8_t(CharacterAt(i)))] = int8_t(i);
+  }
 
   for (char c = 'a'; c <= 'z' && !Context; ++c)
     if (Index[size_t(uint8_t(c))] >= 0) Context = c;

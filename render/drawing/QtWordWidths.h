@@ -15,6 +15,7 @@
 namespace lumora {
 
 struct TLumoraQtFont;
+class TLumoraPairwiseGlyphCache;
 
 class TLumoraQtWordWidths {
  public:
@@ -30,8 +31,9 @@ class TLumoraQtWordWidths {
   // it as one Latin run), at most kMaxWordBytes.
   static bool IsWord(std::string_view text);
 
-  // Studies the font, which must outlive this.
-  explicit TLumoraQtWordWidths(const TLumoraQtFont& font);
+  // Studies the font, which must outlive this; the face's layout tables are
+  // read once for all its fonts through the cache.
+  TLumoraQtWordWidths(const TLumoraQtFont& font, TLumoraPairwiseGlyphCache& faces);
   TLumoraQtWordWidths(const TLumoraQtWordWidths&) = delete;
   TLumoraQtWordWidths& operator=(const TLumoraQtWordWidths&) = delete;
 

@@ -80,6 +80,9 @@ class TLumoraCompactVector {
   TLumoraCompactVector(TLumoraCompactVector&& other) noexcept { TakeFrom(other); }
   ~TLumoraCompactVector() { Release(); }
 
+  // The other list may be owned by one of this list's items (a node taking
+  // its child's children): as with std::vector, its items are taken or
+  // copied before this list's own go.
   TLumoraCompactVector& operator=(
       const TLumoraCompactVector& other) requires std::is_copy_constructible_v<T> {
     if (this != &other) {
@@ -90,8 +93,9 @@ class TLumoraCompactVector {
   }
   TLumoraCompactVector& operator=(TLumoraCompactVector&& other) noexcept {
     if (this != &other) {
+      TLumoraCompactVector taken(std::move(other));
       Release();
-      TakeFrom(other);
+      TakeFrom(taken);
     }
     return *this;
   }

@@ -289,6 +289,16 @@ inline constexpr int32_t kMaxCanvasGroupDepth = 32;
 inline constexpr float kMaxFontSize = 4096;
 // Text lines wider than this many pixels are laid out still, only not wrapped.
 inline constexpr double kMaxTextLineWidth = 1000000;
+// The layout tables of a font a page loads are read at most this many
+// 16-bit values in all, so offsets that send many records to one large part
+// cannot multiply the work (a few milliseconds; common faces read some 2,000
+// values); past it the font's words are laid out whole.
+inline constexpr int64_t kMaxFontLayoutTableReads =
+    ProductOrFuzzBound(int64_t{1} << 20, int64_t{1} << 16);
+// Faces whose reading of the layout tables a canvas keeps for its other
+// sizes and styles, and the table bytes it keeps with them at most.
+inline constexpr size_t kMaxFacesWithPairwiseGlyphs = 16;
+inline constexpr size_t kMaxPairwiseGlyphTableBytes = size_t{32} << 20;
 
 // --- Images ---
 

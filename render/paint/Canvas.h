@@ -71,6 +71,10 @@ class TLumoraCanvas {
   // or the state later drawing depends on, for a painter that walks the
   // same picture again and passes over what touched nothing the first time;
   // nothing when the canvas does not count (the default).
+  // Banded painting walks the page once per band and relies on this rule:
+  // every call counts its touch before any early return that depends on the
+  // band (a shape or a line of text outside the band's rows or clip), since
+  // a box passed over as quiet in one band is passed over in all the others.
   virtual std::optional<uint64_t> TouchCount() const { return std::nullopt; }
 
   // --- Text measurement and frames ---

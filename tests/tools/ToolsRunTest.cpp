@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +36,10 @@ class ToolsRun : public ::testing::Test {
  protected:
   // Runs the tool in Folder with standard input empty; a tool still running
   // after the time limit is killed, so a tool that blocks fails instead of
-  // hanging the test.
-  TRun Run(const std::string& tool, const std::vector<std::string>& args) const {
+  // hanging the test. Files it writes may grow to fileBytes, past which a
+  // write fails as on a full disk.
+  TRun Run(const std::string& tool, const std::vector<std::string>& args,
+           rlim_t fileBytes = RLIM_INFINITY) const {
     const std::string program = std::string(TINTWELL_TOOLS_DIR) + "/" + tool;
     const fs::path out = Folder / ".out", err = Folder / ".err";
     const pid_t child = fork();
@@ -48,6 +51,11 @@ class ToolsRun : public ::testing::Test {
       dup2(input, 0);
       dup2(output, 1);
       dup2(errors, 2);
+      if (fileBytes != RLIM_INFINITY) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileBytes, fileBytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      }
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
@@ -365,6 +373,44 @@ TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
   const TRun badWidth = Run("svg2png", {"--width", "wide", "drawing.svg", "out.png"});
   EXPECT_EQ(badWidth.Status, 2);
   EXPECT_TRUE(badWidth.Err.starts_with("svg2png: the width must be a whole number above 0\n"));
+}
+
+// A file that cannot take the picture (a full disk, a device, a folder that
+// is not there) ends the tool with one line that says so, status 1 and no
+// file; the sanitizers see nothing left behind.
+TEST_F(ToolsRun, PictureToolsSayWhyThePictureCannotBeWritten) {
+  std::ofstream(Folder / "drawing.svg") << "<svg viewBox='0 0 300 200'><circle r='90' "
+                                           "fill='teal' fill-opacity='.5'/></svg>";
+  std::ofstream(Folder / "page.html")
+      << "<body style='background:linear-gradient(teal,tan)'><p>A page of its own words.</p>";
+  const struct {
+    const char* Tool;
+    const char* Input;
+    const char* Output;
+    rlim_t FileBytes;
+    const char* Why;
+  } cases[] = {
+      {"html2png", "page.html", "out.png", 1000, "file too large"},
+      {"svg2png", "drawing.svg", "out.png", 1000, "file too large"},
+      {"html2png", "page.html", "/dev/full", RLIM_INFINITY, "is not a regular file"},
+      {"svg2png", "drawing.svg", "/dev/full", RLIM_INFINITY, "is not a regular file"},
+      {"html2png", "page.html", "gone/out.png", RLIM_INFINITY, "its folder does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Tool) + " " + c.Output);
+    const TRun run =
+        c.Tool == std::string("html2png")
+            ? Run(c.Tool, {"--width", "800", "--height", "2000", c.Input, c.Output}, c.FileBytes)
+            : Run(c.Tool, {"--width", "2000", c.Input, c.Output}, c.FileBytes);
+    EXPECT_EQ(run.Status, 1);
+    const std::string line =
+        std::string(c.Tool) + ": cannot write " + c.Output + ": " + c.Why + "\n";
+    // Qt may say something of its own once the page was read.
+    EXPECT_TRUE(run.Err.ends_with(line)) << run.Err;
+    EXPECT_EQ(run.Err.find(c.Tool), run.Err.size() - line.size()) << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(Folder / "out.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {

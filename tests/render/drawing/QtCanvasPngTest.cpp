@@ -86,5 +86,33 @@ TEST(QtCanvasPng, RefusesANullImage) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// A sink that takes no more (a full disk) stops the encoding at any point,
+// and the writer says so from then on; the bands it was converting are
+// freed (the sanitizer sees any that are not).
+TEST(QtCanvasPng, ASinkThatRefusesStopsTheEncoding) {
+  const QImage source = Sample(QImage::Format_ARGB32_Premultiplied).scaled(600, 600);
+  std::string whole;
+  ASSERT_TRUE(EncodePng(source, whole));
+  for (size_t room : {size_t(0), size_t(40), size_t(5000), whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(room);
+    size_t taken = 0;
+    TLumoraPngRowWriter writer(source.width(), source.height(), [&](std::string_view bytes) {
+      if (taken + bytes.size() > room) return false;
+      taken += bytes.size();
+      return true;
+    });
+    const bool rows = writer.AddRows(source, source.height());
+    EXPECT_FALSE(rows && writer.Finish());
+    EXPECT_FALSE(writer.AddRows(source, 0));
+  }
+  std::string pieces;
+  TLumoraPngRowWriter writer(source.width(), source.height(), [&](std::string_view bytes) {
+    pieces += bytes;
+    return true;
+  });
+  ASSERT_TRUE(writer.AddRows(source, source.height()) && writer.Finish());
+  EXPECT_EQ(pieces, whole);
+}
+
 }  // namespace
 }  // namespace lumora

@@ -10,6 +10,8 @@
 
 #include "render/drawing/PairwiseGlyphs.h"
 #include "render/drawing/QtCanvas.h"
+#include "render/foundation/Limits.h"
+#include "tools/fuzz/CraftedLayoutTables.h"
 
 namespace lumora {
 namespace {
@@ -36,8 +38,11 @@ TEST(QtWordWidths, EqualTheWholeWordsLayoutInEveryFamilyAndStyle) {
   int fonts = 0;
   for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Sans",
                              "Liberation Serif", "Liberation Mono", "Times New Roman"}) {
-    for (auto [size, weight, style] : {std::tuple{16.f, 400, 0}, {13.3f, 700, 0},
-                                        {7.f, 400, 1}, {37.5f, 700, 1}, {100.f, 300, 0}}) {
+    for (auto [size, weight, style] : {std::tuple{16.f, 400, 0},
+                                       {13.3f, 700, 0},
+                                       {7.f, 400, 1},
+                                       {37.5f, 700, 1},
+                                       {100.f, 300, 0}}) {
       TLumoraFontDescription description;
       description.Family = family;
       description.Size = size;
@@ -88,9 +93,9 @@ TEST(QtWordWidths, OnlyWordsOfLettersAndDigitsWithALetter) {
   for (const char* word : {"a", "r10c4", "Width", "x1", "Z", "(end.)", "don't", "-x-"})
     EXPECT_TRUE(TLumoraQtWordWidths::IsWord(word)) << word;
   const std::string tooLong(TLumoraQtWordWidths::kMaxWordBytes + 1, 'a');
-  for (std::string word : {std::string(), std::string("123"), std::string("a b"),
-                           std::string("..."), std::string("caf\xC3\xA9"), std::string("a/b"), std::string("a\n"),
-                           tooLong})
+  for (std::string word :
+       {std::string(), std::string("123"), std::string("a b"), std::string("..."),
+        std::string("caf\xC3\xA9"), std::string("a/b"), std::string("a\n"), tooLong})
     EXPECT_FALSE(TLumoraQtWordWidths::IsWord(word)) << word;
 
   // Small capitals mix two sizes in a word: laid out whole.
@@ -132,22 +137,44 @@ TEST(QtWordWidths, FontsHoldingPairsAreBounded) {
   EXPECT_EQ(width, canvas.MeasureText("word", last));
 }
 
+// A face's layout tables are read once for all its fonts: its sizes share
+// the reading, another file is read anew, and the faces kept are bounded.
+TEST(QtWordWidths, FontsOfOneFaceShareOneReadingOfItsTables) {
+  TLumoraQtCanvas canvas;
+  auto measure = [&](const char* family, float size, int weight) {
+    TLumoraFontDescription description;
+    description.Family = family;
+    description.Size = size;
+    description.Weight = weight;
+    TLumoraFontMetrics metrics;
+    const TLumoraFontHandle font = canvas.CreateFont(description, metrics);
+    float width = 0;
+    EXPECT_TRUE(canvas.QuickTextWidth("word", font, width)) << family << " " << size;
+    EXPECT_EQ(width, canvas.MeasureText("word", font));
+    canvas.DeleteFont(font);
+    return canvas.FaceTableReadings();
+  };
+  for (float size : {7.f, 13.3f, 16.f, 40.f, 100.f})
+    EXPECT_EQ(measure("DejaVu Sans", size, 400), 1u);
+  EXPECT_EQ(measure("DejaVu Sans", 16, 700), 2u);
+  EXPECT_EQ(measure("DejaVu Sans", 20, 400), 2u);
+
+  TLumoraPairwiseGlyphCache cache;
+  const uint16_t glyphs[] = {10, 11};
+  auto find = [&](size_t face) {
+    const std::string table = "face " + std::to_string(face);
+    cache.Find({table, {}, {}}, glyphs);
+    return cache.Readings();
+  };
+  for (size_t face = 0; face <= kMaxFacesWithPairwiseGlyphs; ++face)
+    EXPECT_EQ(find(face), face + 1);
+  EXPECT_EQ(find(kMaxFacesWithPairwiseGlyphs), kMaxFacesWithPairwiseGlyphs + 1);
+  EXPECT_EQ(find(0), kMaxFacesWithPairwiseGlyphs + 2);
+}
+
 // --- Layout tables built by hand ---
 
-class TTableWriter {
- public:
-  TTableWriter& U16(uint32_t value) {
-    Bytes += char(value >> 8);
-    Bytes += char(value & 0xFF);
-    return *this;
-  }
-  TTableWriter& Tag(const char* tag) {
-    Bytes.append(tag, 4);
-    return *this;
-  }
-  size_t Size() const { return Bytes.size(); }
-  std::string Bytes;
-};
+using TTableWriter = fuzzcheck::TLayoutTableWriter;
 
 struct TLookup {
   uint16_t Type, Flags;
@@ -215,9 +242,9 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
       LayoutTable("liga", 1, 0, WithCoverage(TTableWriter().U16(1).U16(6).U16(1), {11}));
   // Pair kerning, format 1, coverage at 10 (after four fields).
   auto pairs = [](uint16_t secondFormat, uint16_t flags, std::initializer_list<uint16_t> glyphs) {
-    return LayoutTable("kern", 2, flags,
-                       WithCoverage(TTableWriter().U16(1).U16(10).U16(4).U16(secondFormat).U16(0),
-                                    glyphs));
+    return LayoutTable(
+        "kern", 2, flags,
+        WithCoverage(TTableWriter().U16(1).U16(10).U16(4).U16(secondFormat).U16(0), glyphs));
   };
   const std::string firstOnly = pairs(0, 0, {10, 12});
   const std::string bothGlyphs = pairs(4, 0, {12});
@@ -232,8 +259,8 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
   auto nested = [&](const char* feature) {
     // Chained context format 3: no backtrack, one input glyph (coverage at
     // 16), no lookahead, one record: at the input glyph, lookup 1.
-    const std::string context = WithCoverage(
-        TTableWriter().U16(3).U16(0).U16(1).U16(16).U16(0).U16(1).U16(0).U16(1), {10});
+    const std::string context =
+        WithCoverage(TTableWriter().U16(3).U16(0).U16(1).U16(16).U16(0).U16(1).U16(0).U16(1), {10});
     const std::string single = WithCoverage(TTableWriter().U16(1).U16(6).U16(1), {11});
     return LayoutTable(feature, {{6, 0, context}, {1, 0, single}});
   };
@@ -262,7 +289,8 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
       {"marks", {{}, markToBase, {}}, {true, true, true, false}},
       {"ligature and mark classes", {{}, {}, gdef.Bytes}, {true, true, false, false}},
       {"legacy kerning only", {{}, {}, {}, true}, {false, false, false, false}},
-      {"legacy kerning, positioning without 'kern'", {{}, markToBase, {}, true},
+      {"legacy kerning, positioning without 'kern'",
+       {{}, markToBase, {}, true},
        {false, false, false, false}},
       {"shaped by AAT tables", {{}, {}, {}, false, true}, {false, false, false, false}},
       {"a truncated table", {truncated, {}, {}}, {false, false, false, false}},
@@ -285,6 +313,15 @@ TEST(PairwiseGlyphs, SubstitutionsPositioningAndClassesRuleGlyphsOut) {
       Pairwise({scrambled, scrambled, scrambled});
     }
   }
+}
+
+// Tables whose offsets send many records to one large part, as a page's
+// font may: the reading stops within its bound and rules the whole font out,
+// so its words are laid out whole.
+TEST(PairwiseGlyphs, SharedPartsCostNoMoreThanTheirBound) {
+  for (const std::string& table :
+       {fuzzcheck::SharedFeatureTable(), fuzzcheck::SharedSubtableTable()})
+    EXPECT_EQ(Pairwise({table, {}, {}}), std::vector<bool>(4, false)) << table.size();
 }
 
 }  // namespace

@@ -423,5 +423,77 @@ TEST(CompactVectorTest, OneInWordChangesMatchStdVector) {
   EXPECT_TRUE(OutstandingCells().empty());
 }
 
+// Items that own lists, as elements own their children: a list assigned
+// the children of one of its own items, by move or by copy.
+template <template <typename> class TList, template <typename> class TOwner>
+struct TOwningNode {
+  int Value = 0;
+  TList<TOwner<TOwningNode>> Children;
+};
+template <typename T>
+using TUniqueOwner = std::unique_ptr<T>;
+template <typename T>
+using TSharedOwner = std::shared_ptr<T>;
+template <typename T>
+using TStdList = std::vector<T>;
+template <typename T>
+using TBlockList = TLumoraCompactVector<T>;
+template <typename T>
+using TWordList = TLumoraCompactVector<T, std::allocator<T>, TLumoraCompactForm::OneInWord>;
+
+// A list of 1 to 3 items takes the children (none, one or three) of each of
+// its items in turn, or a copy of itself: it then holds what the source held
+// before, as std::vector moves. (libstdc++'s std::vector copies over its own
+// items first, which frees a source held through one of them mid-copy.)
+template <template <typename> class TList, template <typename> class TOwner, bool Copy>
+void AssignFromOwnItems() {
+  using TNode = TOwningNode<TList, TOwner>;
+  auto make = [](int value, int children) {
+    TOwner<TNode> node(new TNode);
+    node->Value = value;
+    for (int i = 0; i < children; ++i) {
+      TOwner<TNode> child(new TNode);
+      child->Value = value * 10 + i;
+      node->Children.push_back(std::move(child));
+    }
+    return node;
+  };
+  auto values = [](const TList<TOwner<TNode>>& list) {
+    std::vector<int> held;
+    for (const TOwner<TNode>& node : list) held.push_back(node ? node->Value : -1);
+    return held;
+  };
+  for (int items : {1, 2, 3}) {
+    for (int children : {0, 1, 3}) {
+      for (int from = 0; from < items; ++from) {
+        TList<TOwner<TNode>> list;
+        for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        const std::vector<int> source = values(list[size_t(from)]->Children);
+        if constexpr (Copy) {
+          list = list[size_t(from)]->Children;
+        } else {
+          list = std::move(list[size_t(from)]->Children);
+        }
+        EXPECT_EQ(values(list), source) << items << " items of " << children << ", from " << from;
+      }
+      if constexpr (Copy) {
+        TList<TOwner<TNode>> list;
+        for (int i = 0; i < items; ++i) list.push_back(make(i + 1, children));
+        const std::vector<int> source = values(list);
+        const TList<TOwner<TNode>>& same = list;
+        list = same;
+        EXPECT_EQ(values(list), source);
+      }
+    }
+  }
+}
+
+TEST(CompactVectorTest, AssignsFromAListItOwnsAsStdVector) {
+  AssignFromOwnItems<TStdList, TUniqueOwner, false>();
+  AssignFromOwnItems<TBlockList, TUniqueOwner, false>();
+  AssignFromOwnItems<TWordList, TUniqueOwner, false>();
+  AssignFromOwnItems<TBlockList, TSharedOwner, true>();
+}
+
 }  // namespace
 }  // namespace lumora
