@@ -436,7 +436,10 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         TCellWidths widths;
         if (!declared.IsPredefined() && !IsPercent(declared)) {
-          const float wanted = declared.ResolvePercent(cb.Width.Value);
+          // A cell's own width sizes its content box, as in browsers; a width
+          // the column took from elsewhere stands for the whole cell.
+          const float own = DeclaredOuterWidth(box);
+          const float wanted = own > 0 ? own : declared.ResolvePercent(cb.Width.Value);
           widths.Floor = layOut(box, box.OutlineWidth(), smMeasuring);
           widths.Min = widths.Max = std::max(wanted, layOut(box, wanted, 0));
           box.Pos.Width = ClampLayoutSize(widths.Min - box.OutlineWidth());
