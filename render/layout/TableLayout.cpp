@@ -364,11 +364,13 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
     for (int32_t r = 0; r < last; ++r)
       vSpace -= std::min(grid.Rows[r].BorderBottom, grid.Rows[r + 1].BorderTop);
   }
+  // Height and min-height measure the table's border box; the containing
+  // block's height is already without its padding and borders.
   float height = 0;
-  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0)
-    height = cb.Height.Value - Padding().Height() - Borders().Height();
+  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0) height = cb.Height.Value;
   float minHeight = css.MinHeight.Value();
   if (IsPercent(css.MinHeight)) minHeight = css.MinHeight.ResolvePercent(parentCb.Height.Value);
+  minHeight -= Padding().Height() + Borders().Height();
   grid.DistributeRowHeights(std::max(height, minHeight) - vSpace);
   grid.CalcVerticalPositions(Borders(), collapse, BorderSpacingY);
 
