@@ -28,9 +28,16 @@ int32_t LineValue(const TLumoraCssLength& length) {
 }
 
 // The start and end of one axis with lines and spans worked out where one
-// gives the other.
+// gives the other. As in browsers, two lines in the wrong order swap, equal
+// lines span one track, and an end line after the first with an auto start
+// spans the one track before it.
 void CompleteAxis(int32_t& start, int32_t& end) {
-  if (start >= 0 && end < 0) {
+  if (start >= 0 && end >= 0) {
+    if (end < start) std::swap(start, end);
+    if (end == start) end = start + 1;
+  } else if (start == -1 && end >= 1) {
+    start = end - 1;
+  } else if (start >= 0 && end < 0) {
     end = std::max(start + std::abs(end), start + 1);
   } else if (end >= 0 && start < -1) {
     start = std::max(end - std::abs(start), 0);
@@ -214,18 +221,38 @@ void PlaceGridItems(TLumoraGridItemList& items, TLumoraGridTrackList& columns,
     take(area);
   }
 
+  // Columns named by items still waiting for a row exist before any
+  // automatic search, so they widen the rows that search walks.
+  for (TLumoraGridItem* item : automatic)
+    if (columnDefinite(item->Area)) {
+      AddImplicitTracks(columns, item->Area.ColumnEnd);
+      columnCount = std::max(columnCount, static_cast<int32_t>(columns.size()));
+    }
+
   // The cursor only moves forward, so a later small item never fills a
   // hole left above it.
   int32_t cursorRow = 0, cursorColumn = 0;
   for (TLumoraGridItem* item : automatic) {
     TLumoraGridArea& area = item->Area;
+    const bool fixedColumn = columnDefinite(area);
     const int32_t columnSpan = AutoSpan(area.ColumnStart, area.ColumnEnd);
     const int32_t rowSpan = AutoSpan(area.RowStart, area.RowEnd);
     const int64_t cost = int64_t{columnSpan} * rowSpan;
     int32_t r = cursorRow, c = cursorColumn;
+    if (fixedColumn) {
+      // A column left of the cursor starts the search on the next row.
+      c = area.ColumnStart;
+      if (c < cursorColumn) ++r;
+    }
     bool found = false;
     const int64_t lastRow = int64_t{rowCount} + itemCount;
     while (!found && r <= lastRow && checks > 0) {
+      if (fixedColumn) {
+        checks -= cost;
+        found = !occupancy.IsOccupied(r, c, r + rowSpan, c + columnSpan);
+        if (!found) ++r;
+        continue;
+      }
       const int32_t width = std::max(columnCount, columnSpan);
       for (; c + columnSpan <= width && checks > 0; ++c) {
         checks -= cost;
@@ -242,7 +269,7 @@ void PlaceGridItems(TLumoraGridItemList& items, TLumoraGridTrackList& columns,
     if (!found) {
       // Out of checks: below every row, where the cells are free.
       r = std::max(r, rowCount);
-      c = 0;
+      if (!fixedColumn) c = 0;
     }
     area.RowStart = r;
     area.RowEnd = r + rowSpan;

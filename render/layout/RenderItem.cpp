@@ -233,10 +233,15 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
         result.Width.Value > 0)
       result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};
 
-    table = css.Display == TLumoraDisplay::Table || css.Display == TLumoraDisplay::InlineTable ||
-            Element->IsRoot();
-    if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth();
-    if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight();
+    // A table's width and height measure its border box, as in browsers:
+    // its margins lie outside them.
+    const bool tableBox =
+        css.Display == TLumoraDisplay::Table || css.Display == TLumoraDisplay::InlineTable;
+    table = tableBox || Element->IsRoot();
+    const float marginsX = tableBox ? Margins().Width() : 0;
+    const float marginsY = tableBox ? Margins().Height() : 0;
+    if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth() - marginsX;
+    if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight() - marginsY;
   }
 
   result.RenderWidth = result.Width;
@@ -287,7 +292,8 @@ float TLumoraRenderItem::CalcAutoMargins(float width) {
   const TLumoraElement* parent = Element->GetParent();
   const TLumoraTextAlign align = parent ? parent->GetCss().TextAlign : TLumoraTextAlign::Left;
   const float borderBox = Pos.Width + Padding().Width() + Borders().Width();
-  const bool leftAuto = css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
+  const bool leftAuto =
+      css.MarginLeft.IsPredefined() && css.MarginLeft.PredefIndex() == KeywordAuto;
   const bool rightAuto =
       css.MarginRight.IsPredefined() && css.MarginRight.PredefIndex() == KeywordAuto;
   const bool webkit = align == TLumoraTextAlign::WebkitCenter ||

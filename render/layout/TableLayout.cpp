@@ -369,11 +369,13 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
     for (int32_t r = 0; r < last; ++r)
       vSpace -= std::min(grid.Rows[r].BorderBottom, grid.Rows[r + 1].BorderTop);
   }
+  // Height and min-height measure the table's border box; the containing
+  // block's height is already without its padding and borders.
   float height = 0;
-  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0)
-    height = cb.Height.Value - Padding().Height() - Borders().Height();
+  if (cb.Height.Kind != cbAuto && cb.Height.Value > 0) height = cb.Height.Value;
   float minHeight = css.MinHeight.Value();
   if (IsPercent(css.MinHeight)) minHeight = css.MinHeight.ResolvePercent(parentCb.Height.Value);
+  minHeight -= Padding().Height() + Borders().Height();
   grid.DistributeRowHeights(std::max(height, minHeight) - vSpace);
   grid.CalcVerticalPositions(Borders(), collapse, BorderSpacingY);
 
@@ -444,7 +446,10 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         TCellWidths widths;
         if (!declared.IsPredefined() && !IsPercent(declared)) {
-          const float wanted = declared.ResolvePercent(cb.Width.Value);
+          // A cell's own width sizes its content box, as in browsers; a width
+          // the column took from elsewhere stands for the whole cell.
+          const float own = DeclaredOuterWidth(box);
+          const float wanted = own > 0 ? own : declared.ResolvePercent(cb.Width.Value);
           widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
           widths.Min = widths.Max = std::max(wanted, measure(box, wanted, 0));
           box.Pos.Width = ClampLayoutSize(widths.Min - box.OutlineWidth());

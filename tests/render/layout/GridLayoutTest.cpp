@@ -35,12 +35,14 @@ TEST(GridLayoutTest, ItemsArePlacedOnTheGrid) {
        {{0, 1, 1, 4}, {1, 2, 1, 3}},
        4,
        2},
-      // An end line alone is dropped; a column without a row only gives a span.
+      // An end line alone spans the track before it; a column without a row
+      // keeps its column, on the cursor's row or, left of the cursor, below.
       {"<div id=g style='display:grid; grid-template-columns:10px 10px 10px'>"
-       "<div style='grid-column-end:3'></div><div style='grid-column:3'></div></div>",
-       {{0, 1, 0, 1}, {0, 1, 1, 2}},
+       "<div style='grid-column-end:3'></div><div style='grid-column:3'></div>"
+       "<div style='grid-column:1'></div><i></i></div>",
+       {{0, 1, 1, 2}, {0, 1, 2, 3}, {1, 2, 0, 1}, {1, 2, 1, 2}},
        3,
-       1},
+       2},
       // Six auto items fill two rows of three in source order.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr 1fr'>"
        "<i></i><i></i><i></i><i></i><i></i><i></i></div>",
@@ -74,12 +76,14 @@ TEST(GridLayoutTest, ItemsArePlacedOnTheGrid) {
        1},
       // Without templates: one auto column, items stacking in rows.
       {"<div id=g style='display:grid'><i></i><i></i></div>", {{0, 1, 0, 1}, {1, 2, 0, 1}}, 1, 2},
-      // An end before its start is placed automatically with a span of 1.
+      // Lines in the wrong order swap; equal lines span one track; a column
+      // past the template exists before the automatic items are placed.
       {"<div id=g style='display:grid; grid-template-columns:1fr 1fr 1fr'>"
-       "<div style='grid-column:3 / 2'></div></div>",
-       {{0, 1, 0, 1}},
-       3,
-       1},
+       "<div style='grid-column:3 / 2'></div><div style='grid-column:3 / 3'></div>"
+       "<i></i><i></i><i style='grid-column:5'></i></div>",
+       {{0, 1, 1, 2}, {0, 1, 2, 3}, {0, 1, 3, 4}, {0, 1, 4, 5}, {1, 2, 4, 5}},
+       5,
+       2},
       // Lines and spans are held to the bound.
       {"<div id=g style='display:grid'><div style='grid-row:1; grid-column:5000'></div>"
        "<div style='grid-row:2; grid-column:1 / span 5000'></div></div>",
