@@ -55,7 +55,7 @@ std::shared_ptr<TLumoraLinkedSheet> TLumoraContainer::ImportStylesheet(const TLu
   std::string text, baseUrl;
   ImportCss(text, url, baseUrl);
   if (text.empty()) return nullptr;
-  return ParseLinkedSheet(text, baseUrl, media, quirks);
+  return ParseLinkedSheet(std::move(text), baseUrl, media, quirks);
 }
 
 void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback callback,
@@ -93,7 +93,8 @@ void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback
     }
     if (!rebuilding && PlainWordBytes[byte]) {
       if (wordEnd == wordStart) wordStart = start;
-      while (++position < text.size() && PlainWordBytes[static_cast<unsigned char>(text[position])]) {
+      while (++position < text.size() &&
+             PlainWordBytes[static_cast<unsigned char>(text[position])]) {
       }
       wordEnd = position;
       continue;
