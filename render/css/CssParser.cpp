@@ -455,6 +455,21 @@ bool TLumoraCssRuleReader::NextRuleInPlace(TLumoraCssRuleView& rule) {
   return ReadRule(rule);
 }
 
+const TLumoraCssBlockExtent* TLumoraCssRuleReader::FindBlockExtent(
+    const TLumoraCssToken& block) const {
+  // Blocks are noted as they close, so the rules of an @media block are
+  // asked for in the order of their notes: each search goes on from where
+  // the last one ended, and a walk over the rule's blocks costs their
+  // number once.
+  const std::vector<TLumoraCssBlockExtent>& extents = FTokenizer.BlockExtents;
+  for (size_t i = FNextExtent; i < extents.size(); ++i)
+    if (extents[i].Children == block.Children.get()) {
+      FNextExtent = i + 1;
+      return &extents[i];
+    }
+  return nullptr;
+}
+
 bool TLumoraCssRuleReader::ReadRule(TLumoraCssRuleView& rule) {
   // Room reserved at most, in values (a quarter of a gigabyte of address
   // space, touched only as far as used); a longer prelude grows as lists do.
@@ -463,6 +478,8 @@ bool TLumoraCssRuleReader::ReadRule(TLumoraCssRuleView& rule) {
   // ends it is taken off again, unless it is the rule's block.
   for (;;) {
     FPrelude.clear();
+    FTokenizer.BlockExtents.clear();
+    FNextExtent = 0;
     TLumoraCssToken& first = FPrelude.emplace_back();
     FTokenizer.ConsumeFoldedValueInto(first);
     const TLumoraCssTokenKind kind = first.Kind;

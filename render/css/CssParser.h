@@ -173,12 +173,23 @@ class TLumoraCssRuleReader {
  public:
   TLumoraCssRuleReader(std::string_view text, bool topLevel)
       : FTokenizer(text), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
+  // The same taking over a text the caller is done with.
+  TLumoraCssRuleReader(std::string&& text, TLumoraTakeText take, bool topLevel)
+      : FTokenizer(std::move(text), take), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
 
   // The next rule; none at the end.
   std::unique_ptr<TLumoraCssRawRule> NextRule();
   // The same rule left where it was read, for a reader done with each rule
   // before the next: nothing of it is copied. False at the end.
   bool NextRuleInPlace(TLumoraCssRuleView& rule);
+
+  // From now on, where the { } blocks of each rule stand in the text.
+  void RecordBlockExtents() { FTokenizer.RecordBlockExtents = true; }
+  // Where a block of the rule read last stands, asked for in the order the
+  // blocks close; null when not recorded or asked for out of that order.
+  const TLumoraCssBlockExtent* FindBlockExtent(const TLumoraCssToken& block) const;
+  // The text the rules view, which the extents count in.
+  const TLumoraCssTextRef& TextRef() const { return FText; }
 
  private:
   // Past this many values a prelude is hostile (see ReadRule).
@@ -192,6 +203,8 @@ class TLumoraCssRuleReader {
   bool FTopLevel;
   // The rule being read: its prelude, then its block when it has one.
   TLumoraCssTokenVector FPrelude;
+  // Where FindBlockExtent goes on searching.
+  mutable size_t FNextExtent = 0;
 };
 void ParseCssDeclarationList(TLumoraCssTokenSpan tokens, TLumoraCssRawDeclarationList& declarations,
                              TLumoraCssRawRuleList& rules);

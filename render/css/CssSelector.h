@@ -62,30 +62,33 @@ class TLumoraAttrSelector {
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, std::string_view name);
   TLumoraAttrSelector(TLumoraAttrSelectorKind kind, int32_t nameId);
 
+  // The small fields first, so that they share the words before Value.
   TLumoraAttrSelectorKind Kind;
+  bool CaseInsensitive = false;
   // Attribute selectors only: the namespace prefix ("*" as StarStringId).
   int32_t NamespaceId;
   // Class, id or attribute name; pseudo names lower-cased.
   int32_t NameId;
+  // Attribute selectors: 0 for presence, else the operator's first code point.
+  int32_t Op = 0;
   // Class and id: the name as written (lowered in quirks mode); attribute:
   // the comparison value (lowered when case-insensitive); :lang(): the
   // argument text.
   std::string Value;
-  // Attribute selectors: 0 for presence, else the operator's first code point.
-  int32_t Op = 0;
-  bool CaseInsensitive = false;
   // :is() and :not() always; :nth-child() and :nth-last-child() with "of".
   std::unique_ptr<TLumoraNestedSelectorList> Nested;
   int32_t NthA = 0;
   int32_t NthB = 0;
 };
 
-// A compound's simple selectors. Most compounds hold one or two, kept in
+// A compound's simple selectors. Most compounds hold none or one, kept in
 // the link itself, so that reading a selector takes one cell per link
-// rather than two; longer runs move to a pool cell of their own.
+// rather than two; longer runs move to a pool cell of their own. (Room for
+// two made every link of a large sheet a third larger, for the few
+// compounds of two.)
 class TLumoraSimpleSelectors {
  public:
-  static constexpr uint32_t InlineCount = 2;
+  static constexpr uint32_t InlineCount = 1;
 
   TLumoraSimpleSelectors() : FData(Inline()) {}
   ~TLumoraSimpleSelectors();

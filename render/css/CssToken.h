@@ -54,15 +54,22 @@ using TLumoraCssPooledString =
 class TLumoraCssTextStore {
  public:
   explicit TLumoraCssTextStore(TLumoraCssPooledString source) : FSource(std::move(source)) {}
+  // Takes over a text whose owner is done with it, so a large sheet's text
+  // is not copied once more.
+  explicit TLumoraCssTextStore(std::string&& taken) : FTaken(std::move(taken)) {}
   TLumoraCssTextStore(const TLumoraCssTextStore&) = delete;
   TLumoraCssTextStore& operator=(const TLumoraCssTextStore&) = delete;
 
-  std::string_view Source() const { return {FSource.data(), FSource.size()}; }
+  std::string_view Source() const {
+    if (!FTaken.empty()) return FTaken;
+    return {FSource.data(), FSource.size()};
+  }
   // Keeps a decoded text for as long as the store lives.
   std::string_view Keep(std::string_view text);
 
  private:
   TLumoraCssPooledString FSource;
+  std::string FTaken;
   // Decoded texts in blocks that are never reallocated once written.
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockUsed = 0;

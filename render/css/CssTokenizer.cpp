@@ -217,9 +217,26 @@ bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3) {
   return IsAsciiDigit(c1);
 }
 
-TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
-  // Positions are 32-bit; a text beyond that is cut rather than overflowing.
-  constexpr size_t maxLength = std::numeric_limits<int32_t>::max() - 16;
+TLumoraCssTokenizer::TLumoraCssTokenizer(std::string&& text, TLumoraTakeText) {
+  if (text.size() > MaxLength || NeedsPreprocessing(text)) {
+    CopyText(text);
+    return;
+  }
+  const size_t length = text.size();
+  text.append(3, '\0');
+  UseStore(std::make_shared<TLumoraCssTextStore>(std::move(text)), length);
+}
+
+void TLumoraCssTokenizer::UseStore(std::shared_ptr<TLumoraCssTextStore> store, size_t length) {
+  FStore = std::move(store);
+  Text = FStore->Source();
+  Length = static_cast<int32_t>(length);
+}
+
+TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) { CopyText(text); }
+
+void TLumoraCssTokenizer::CopyText(std::string_view text) {
+  constexpr size_t maxLength = MaxLength;
   if (text.size() > maxLength) text = text.substr(0, maxLength);
   // Most texts need no preprocessing, and are copied once, straight into
   // storage sized for them and the padding.
@@ -229,13 +246,11 @@ TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) {
     text = preprocessed;
     if (text.size() > maxLength) text = text.substr(0, maxLength);
   }
-  Length = static_cast<int32_t>(text.size());
   TLumoraCssPooledString source;
   source.reserve(text.size() + 3);
   source.append(text.data(), text.size());
   source.append(3, '\0');
-  FStore = std::make_shared<TLumoraCssTextStore>(std::move(source));
-  Text = FStore->Source();
+  UseStore(std::make_shared<TLumoraCssTextStore>(std::move(source)), text.size());
 }
 
 char32_t TLumoraCssTokenizer::DecodeNonAscii(int32_t& position) const {
@@ -646,6 +661,9 @@ TLumoraCssTokenKind CloserOf(TLumoraCssTokenKind kind) {
 }  // namespace
 
 void TLumoraCssTokenizer::OpenContainer(TLumoraCssToken& token) {
+  if (RecordBlockExtents)
+    FContentStarts.push_back(
+        static_cast<int32_t>(token.Source.data() + token.Source.size() - Text.data()));
   // A function start or an opener becomes the container itself (a block
   // without its source).
   if (token.Kind == cssTokenFunctionStart) {
@@ -657,11 +675,17 @@ void TLumoraCssTokenizer::OpenContainer(TLumoraCssToken& token) {
   token.Children = std::make_unique<TLumoraCssTokenList>(FStore);
 }
 
-void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost) {
+void TLumoraCssTokenizer::CloseContainer(TLumoraCssToken& outermost, int32_t end) {
   const size_t depth = FClosers.size();
   FClosers.pop_back();
   TLumoraCssTokenVector& values = FScratch[depth - 1];
   TLumoraCssToken& container = depth == 1 ? outermost : FScratch[depth - 2].back();
+  if (RecordBlockExtents) {
+    if (container.Kind == cssTokenBraceBlock)
+      BlockExtents.push_back({container.Children.get(), FContentStarts.back(), end,
+                              static_cast<int32_t>(depth) + NestingBase});
+    FContentStarts.pop_back();
+  }
   TLumoraCssTokenVector& children = container.Children->Items();
   if (ShortLivedValues && children.empty()) {
     // The scratch list's next room is bounded by what this one held, so a
@@ -702,7 +726,7 @@ void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
     const TLumoraCssTokenKind kind = token.Kind;
     if (kind == cssTokenEof) {
       level.pop_back();
-      while (!FClosers.empty()) CloseContainer(value);
+      while (!FClosers.empty()) CloseContainer(value, Position);
       break;
     }
     closer = CloserOf(kind);
@@ -716,15 +740,18 @@ void TLumoraCssTokenizer::ConsumeFoldedValueInto(TLumoraCssToken& value) {
     }
     if (kind == FClosers.back()) {
       level.pop_back();
-      CloseContainer(value);
+      // Every closer is a single byte.
+      CloseContainer(value, Position - 1);
       continue;
     }
     if (closer == cssTokenEof) continue;
-    OpenContainer(token);
-    if (static_cast<int>(FClosers.size()) >= kMaxCssNesting) {
+    if (static_cast<int>(FClosers.size()) + NestingBase >= kMaxCssNesting) {
+      OpenContainer(token);
+      if (RecordBlockExtents) FContentStarts.pop_back();
       FSkipped.push_back(closer);
       continue;
     }
+    OpenContainer(token);
     FClosers.push_back(closer);
     if (FScratch.size() < FClosers.size()) FScratch.emplace_back();
   }

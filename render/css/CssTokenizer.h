@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,11 +20,30 @@ std::string PreprocessCssText(std::string_view text);
 double ParseCssNumberText(std::string_view s);
 
 bool StartsCssIdent(char32_t c1, char32_t c2, char32_t c3);
+
+// Where the contents of a folded { } block stand in the tokenizer's text:
+// from after its "{" up to its "}" (or the end that closed it). Reading
+// that text alone, with the block's nesting level as NestingBase, folds to
+// the same values as the block's children.
+struct TLumoraCssBlockExtent {
+  const TLumoraCssTokenList* Children;
+  int32_t Start;
+  int32_t End;
+  // The block's own depth of nesting, 1 for a value read at the top.
+  int32_t Level;
+};
 bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3);
+
+// Marks the constructors that take over the text they are given.
+struct TLumoraTakeText {};
+inline constexpr TLumoraTakeText TakeText{};
 
 class TLumoraCssTokenizer {
  public:
   explicit TLumoraCssTokenizer(std::string_view text);
+  // The same for a text the caller is done with: its storage becomes the
+  // tokenizer's when it needs no preprocessing.
+  TLumoraCssTokenizer(std::string&& text, TLumoraTakeText);
   TLumoraCssTokenizer(const TLumoraCssTokenizer&) = delete;
   TLumoraCssTokenizer& operator=(const TLumoraCssTokenizer&) = delete;
 
@@ -58,6 +78,13 @@ class TLumoraCssTokenizer {
   bool ShortLivedValues = false;
   // The code point consumed last; 0 after reading past the end.
   char32_t Current = 0;
+  // The nesting level the values read are taken to stand at, so that text
+  // cut from inside a block folds as it did in place.
+  int32_t NestingBase = 0;
+  // While set, the fold notes in BlockExtents where each { } block it
+  // builds stands; the reader empties the list as it sees fit.
+  bool RecordBlockExtents = false;
+  std::vector<TLumoraCssBlockExtent> BlockExtents;
 
  private:
   unsigned char ByteAt(int32_t offset) const {
@@ -92,19 +119,28 @@ class TLumoraCssTokenizer {
   void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
   void ConsumeTokenBody(TLumoraCssToken& token);
+  // Positions are 32-bit; a text beyond this is cut rather than overflowing.
+  static constexpr size_t MaxLength = std::numeric_limits<int32_t>::max() - 16;
+  void UseStore(std::shared_ptr<TLumoraCssTextStore> store, size_t length);
+  // The store from a preprocessed copy of the text.
+  void CopyText(std::string_view text);
   // Every token or value before the end, each read into its place in a
   // list reserved for one in every bytesPerItem bytes.
   template <typename Read>
   TLumoraCssTokenList ReadAll(int32_t bytesPerItem, Read read);
   void OpenContainer(TLumoraCssToken& token);
   // Moves the values of the innermost open container into it; the
-  // outermost container is the one being built.
-  void CloseContainer(TLumoraCssToken& outermost);
+  // outermost container is the one being built. end is where its contents
+  // end in the text.
+  void CloseContainer(TLumoraCssToken& outermost, int32_t end);
 
   std::shared_ptr<TLumoraCssTextStore> FStore;
   // While a value is folded: the closers its open containers await,
   // innermost last, and the values read at each depth.
   std::vector<TLumoraCssTokenKind> FClosers;
+  // Beside FClosers while block extents are recorded: where each open
+  // container's contents start.
+  std::vector<int32_t> FContentStarts;
   std::vector<TLumoraCssTokenVector> FScratch;
   // Closers awaited inside a container opened past the nesting limit.
   std::vector<TLumoraCssTokenKind> FSkipped;

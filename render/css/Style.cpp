@@ -4,6 +4,9 @@
 
 #include "render/css/CssArena.h"
 #include "render/css/CssParser.h"
+#include "render/css/CssTokenizer.h"
+#include "render/css/StyleCalc.h"
+#include "render/foundation/StrUtils.h"
 #include "render/foundation/StyleTables.h"
 
 namespace lumora {
@@ -155,6 +158,7 @@ void FreePropertyValueLists(TLumoraPropertyValue& value) {
 }
 
 void TLumoraStyle::Clear() {
+  FDeferred = nullptr;
   FSmallIndex.clear();
   FLargeIndex.reset();
   FEntries.clear();
@@ -174,6 +178,7 @@ bool TLumoraStyle::HoldsOnlyPooledMemory() const {
 }
 
 const TLumoraStyle::TEntryList::iterator* TLumoraStyle::FindEntry(int32_t id) const {
+  ReadIfDeferred();
   if (FLargeIndex) {
     auto found = FLargeIndex->find(id);
     return found == FLargeIndex->end() ? nullptr : &found->second;
@@ -205,11 +210,15 @@ const TLumoraPropertyValue* TLumoraStyle::Find(int32_t id) const {
 
 const TLumoraPropertyValue& TLumoraStyle::GetProperty(int32_t id) const {
   static const TLumoraPropertyValue none;
+  if (FDeferred && !FDeferredNamesCounters &&
+      (id == psid_counter_reset || id == psid_counter_increment))
+    return none;
   const TEntryList::iterator* entry = FindEntry(id);
   return entry ? (*entry)->Value() : none;
 }
 
 std::vector<int32_t> TLumoraStyle::PropertyIds() const {
+  ReadIfDeferred();
   std::vector<int32_t> ids;
   ids.reserve(FEntries.size());
   for (const TEntry& entry : FEntries) ids.push_back(entry.Id);
@@ -218,6 +227,8 @@ std::vector<int32_t> TLumoraStyle::PropertyIds() const {
 
 void TLumoraStyle::Combine(const TLumoraStyle& other) {
   if (&other == this) return;
+  other.ReadIfDeferred();
+  ReadIfDeferred();
   if (!other.FShared) {
     for (const TEntry& entry : other.FEntries)
       StoreValue(entry.Id, CopyPropertyValue(entry.Value()));
@@ -317,6 +328,68 @@ void TLumoraStyle::ParseDeclarations(TLumoraCssTokenSpan tokens, const std::stri
     }
     AddParsedProperty(StrToStringId(name), value, baseUrl, important);
   }
+}
+
+namespace {
+
+// Whether a block's top-level words name a counter property; a value word
+// that merely looks like one only costs the block its early answer.
+bool NamesCounterProperty(TLumoraCssTokenSpan contents) {
+  constexpr std::string_view word = "counter";
+  for (const TLumoraCssToken* token : contents) {
+    if (token->Kind != cssTokenIdent) continue;
+    const std::string_view text = token->Text;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at)
+      if (SameAsLowerAscii(text.substr(at, word.size()), word)) return true;
+  }
+  return false;
+}
+
+// A block read while a style is computed must read as it would have when
+// its sheet was parsed, outside any calc() context.
+class TNoCalcContext {
+ public:
+  TNoCalcContext() : FSaved(CurrentCalcContext) { CurrentCalcContext = nullptr; }
+  ~TNoCalcContext() { CurrentCalcContext = FSaved; }
+  TNoCalcContext(const TNoCalcContext&) = delete;
+  TNoCalcContext& operator=(const TNoCalcContext&) = delete;
+
+ private:
+  const TLumoraCalcContext* FSaved;
+};
+
+}  // namespace
+
+void TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
+                                     const TLumoraCssBlockExtent& extent,
+                                     TLumoraCssTokenSpan contents) {
+  Clear();
+  FDeferred = &source;
+  FDeferredStart = extent.Start;
+  FDeferredEnd = extent.End;
+  FDeferredLevel = static_cast<uint8_t>(extent.Level);
+  FDeferredNamesCounters = NamesCounterProperty(contents);
+}
+
+void TLumoraStyle::ReadDeferred() const {
+  TLumoraDeferredDeclarations& source = *FDeferred;
+  FDeferred = nullptr;
+  // Blocks are never made const, and their first read stores what they
+  // would have held from the start.
+  auto& self = const_cast<TLumoraStyle&>(*this);
+  const std::string_view text = source.Text->Source().substr(
+      static_cast<size_t>(FDeferredStart), static_cast<size_t>(FDeferredEnd - FDeferredStart));
+  // The tokens are read outside the arena, as a sheet reads its rules, so
+  // that they are freed for reuse; the values go where the sheet's went.
+  TLumoraCssTokenizer tokenizer(text);
+  tokenizer.NestingBase = FDeferredLevel;
+  const TLumoraCssTokenList contents = tokenizer.TokenizeFolded();
+  {
+    TLumoraCssArenaScope inArena(source.Arena);
+    TNoCalcContext noCalcContext;
+    self.ParseDeclarations(contents, source.BaseUrl);
+  }
+  if (!HoldsOnlyPooledMemory()) ++source.ReadOutsideArena;
 }
 
 void TLumoraStyle::AddProperty(int32_t id, std::string_view text, const std::string& baseUrl,

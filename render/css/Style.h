@@ -106,6 +106,22 @@ inline constexpr std::array<int32_t, 6> SvgPresentationProperties = {
 // six gradient functions, whose arguments are read only at compute time.
 bool IsBackgroundImageToken(const TLumoraCssToken* token);
 
+class TLumoraCssArena;
+struct TLumoraCssBlockExtent;
+
+// What a style sheet's rule blocks need to be read when first asked for:
+// the text their declarations stand in, the base their URLs resolve
+// against and the arena their values go to. The sheet owns it and outlives
+// its blocks.
+struct TLumoraDeferredDeclarations {
+  TLumoraCssTextRef Text;
+  std::string BaseUrl;
+  TLumoraCssArena* Arena = nullptr;
+  // Blocks read since that hold memory outside the arena, which the sheet
+  // must then free one by one.
+  size_t ReadOutsideArena = 0;
+};
+
 class TLumoraStyle {
  public:
   LUMORA_CSS_POOLED_OBJECT
@@ -174,8 +190,14 @@ class TLumoraStyle {
                       bool important);
 
   // Stored properties in the order of their latest stores.
-  const TEntryList& Entries() const { return FEntries; }
-  int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
+  const TEntryList& Entries() const {
+    ReadIfDeferred();
+    return FEntries;
+  }
+  int32_t Count() const {
+    ReadIfDeferred();
+    return static_cast<int32_t>(FEntries.size());
+  }
   // A snapshot of the ids, for walks that may store while they run.
   std::vector<int32_t> PropertyIds() const;
 
@@ -183,6 +205,14 @@ class TLumoraStyle {
   // tokens of a rule's block, and one value text for one property.
   void Parse(std::string_view text, const std::string& baseUrl);
   void ParseDeclarations(TLumoraCssTokenSpan tokens, const std::string& baseUrl);
+  // The same for an empty block of a style sheet, read only when the block
+  // is first read: most rules of a large sheet never match, and their
+  // values would be most of what it holds. contents are the block's folded
+  // tokens, whose text and place the extent gives; the source must outlive
+  // the block.
+  void DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
+                         TLumoraCssTokenSpan contents);
+  bool IsDeferred() const { return FDeferred != nullptr; }
   void AddProperty(int32_t id, std::string_view text, const std::string& baseUrl, bool important);
 
   // The dispatcher: stores what the tokens (component values without
@@ -239,10 +269,26 @@ class TLumoraStyle {
   const TEntryList::iterator* FindEntry(int32_t id) const;
   void AddToIndex(int32_t id, TEntryList::iterator entry);
 
+  void ReadIfDeferred() const {
+    if (FDeferred) [[unlikely]]
+      ReadDeferred();
+  }
+  void ReadDeferred() const;
+
   TEntryList FEntries;
   std::vector<TIndexEntry, TLumoraCssPoolAllocator<TIndexEntry>> FSmallIndex;
   std::unique_ptr<std::unordered_map<int32_t, TEntryList::iterator>> FLargeIndex;
   bool FShared = false;
+  // While the declarations wait to be read: whether a name among them
+  // could be a counter property, which matching asks of every candidate
+  // rule; the block then answers that question unread.
+  bool FDeferredNamesCounters = false;
+  uint8_t FDeferredLevel = 0;
+  // Set while the declarations wait; the first read of the block reads them
+  // from FDeferredStart to FDeferredEnd of the source's text.
+  mutable TLumoraDeferredDeclarations* FDeferred = nullptr;
+  int32_t FDeferredStart = 0;
+  int32_t FDeferredEnd = 0;
 };
 
 }  // namespace lumora

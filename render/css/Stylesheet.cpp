@@ -33,9 +33,12 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   std::sort(Selectors.begin(), Selectors.end(),
             [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
   Selectors.clear();
-  // Blocks are immutable once parsed, so what they hold is as it was.
+  // Blocks are immutable once read, so what they hold is as it was; a
+  // block still waiting holds nothing.
+  size_t stylesOutsideArena = FStylesOutsideArena;
+  for (const auto& source : FDeferredSources) stylesOutsideArena += source->ReadOutsideArena;
   for (auto& style : Styles)
-    if (FStylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
+    if (stylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
       static_cast<void>(style.release());
   Styles.clear();
 }
@@ -46,12 +49,49 @@ void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl,
   // tokens are still in the cache, and where the reader holds it; what the
   // sheet keeps of a rule is copied from it, so each rule goes before the
   // next is read.
-  AdoptMediaListList(mediaListList);
   TLumoraCssRuleReader reader(text, topLevel);
+  ParseFrom(reader, baseUrl, quirks, mediaListList);
+}
+
+void TLumoraStylesheet::Parse(std::string&& text, TLumoraTakeText take, const std::string& baseUrl,
+                              uint8_t quirks, const TLumoraMediaQueryListListRef& mediaListList,
+                              bool topLevel) {
+  TLumoraCssRuleReader reader(std::move(text), take, topLevel);
+  ParseFrom(reader, baseUrl, quirks, mediaListList);
+}
+
+void TLumoraStylesheet::ParseFrom(TLumoraCssRuleReader& reader, const std::string& baseUrl,
+                                  uint8_t quirks,
+                                  const TLumoraMediaQueryListListRef& mediaListList) {
+  AdoptMediaListList(mediaListList);
+  if (DeferBlocks) {
+    reader.RecordBlockExtents();
+    FReader = &reader;
+    FDeferredSources.push_back(std::make_unique<TLumoraDeferredDeclarations>(
+        TLumoraDeferredDeclarations{reader.TextRef(), baseUrl, &FArena, 0}));
+    FDeferredSource = FDeferredSources.back().get();
+    FDeferredInSource = 0;
+  }
   TLumoraCssRuleView rule;
   while (reader.NextRuleInPlace(rule))
     ParseRule(rule.IsAtRule, rule.Name, rule.Prelude, rule.Block, baseUrl, quirks,
               mediaListList.get(), 0);
+  // The text stays only while blocks wait for it.
+  if (FDeferredSource && FDeferredInSource == 0) FDeferredSources.pop_back();
+  FReader = nullptr;
+  FDeferredSource = nullptr;
+}
+
+bool TLumoraStylesheet::DeferBlock(TLumoraStyle& style, const TLumoraCssToken& block) {
+  // Deeper blocks are rare and are read at once, so the level fits its
+  // field with room to spare below the nesting bound.
+  constexpr int32_t deepestDeferred = 64;
+  if (!FReader) return false;
+  const TLumoraCssBlockExtent* extent = FReader->FindBlockExtent(block);
+  if (!extent || extent->Level > deepestDeferred) return false;
+  style.DeferDeclarations(*FDeferredSource, *extent, *block.Children);
+  ++FDeferredInSource;
+  return true;
 }
 
 void TLumoraStylesheet::ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl,
@@ -231,7 +271,7 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   if (AppendSelectorList(prelude, 0, quirks, Selectors) == 0) return false;
   Styles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = Styles.back().get();
-  if (block) style->ParseDeclarations(*block->Children, baseUrl);
+  if (block && !DeferBlock(*style, *block)) style->ParseDeclarations(*block->Children, baseUrl);
   // The sheet outlives the elements it styles, and their blocks refer to
   // this one's values.
   style->MarkShared();
@@ -279,8 +319,7 @@ bool TLumoraStylesheet::HasSelectors() const {
   return false;
 }
 
-std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
-                                                     const std::string& baseUrl,
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std::string& baseUrl,
                                                      std::string_view media, uint8_t quirks) {
   auto linked = std::make_shared<TLumoraLinkedSheet>();
   linked->BaseUrl = baseUrl;
@@ -291,7 +330,7 @@ std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
   }
   TLumoraStylesheet& sheet = linked->Sheet;
   sheet.FontFaceTarget = &linked->FontFaces;
-  sheet.Parse(text, baseUrl, quirks, condition, true);
+  sheet.Parse(std::move(text), TakeText, baseUrl, quirks, condition, true);
   sheet.FontFaceTarget = nullptr;
   sheet.SortSelectors();
   return linked;

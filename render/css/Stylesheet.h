@@ -51,6 +51,10 @@ class TLumoraStylesheet {
   // SortSelectors after the last Parse.
   void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
+  // The same taking over a text the caller is done with, which a large
+  // sheet's blocks may then read from without a copy of it.
+  void Parse(std::string&& text, TLumoraTakeText, const std::string& baseUrl, uint8_t quirks,
+             const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
   void ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl, uint8_t quirks,
                   const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
   // The two below take a list-list the sheet holds already, or null.
@@ -96,11 +100,16 @@ class TLumoraStylesheet {
   std::vector<TLumoraMediaQueryListRef> MediaLists;
   int32_t NextOrder = 0;
   bool IndexBuilt = false;
+  // Whether Parse leaves the declarations of rule blocks to be read when a
+  // block is first read, keeping the text they stand in meanwhile.
+  bool DeferBlocks = true;
   // Owned elsewhere; while set, @font-face rules append their entries.
   TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
 
  private:
   void AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList);
+  void ParseFrom(TLumoraCssRuleReader& reader, const std::string& baseUrl, uint8_t quirks,
+                 const TLumoraMediaQueryListListRef& mediaListList);
   // The rules of a block's folded component values, read in place.
   void ParseBlockRules(const TLumoraCssToken& block, const std::string& baseUrl, uint8_t quirks,
                        TLumoraMediaQueryListList* mediaListList, int depth);
@@ -184,6 +193,15 @@ class TLumoraStylesheet {
   size_t FSelectorsOutsideArena = 0;
   size_t FStylesOutsideArena = 0;
 
+  // While Parse reads a text whose blocks may wait: its reader, which knows
+  // where they stand, and what they need to be read later.
+  TLumoraCssRuleReader* FReader = nullptr;
+  TLumoraDeferredDeclarations* FDeferredSource = nullptr;
+  size_t FDeferredInSource = 0;
+  std::vector<std::unique_ptr<TLumoraDeferredDeclarations>> FDeferredSources;
+  // Whether the block was left to be read when first read.
+  bool DeferBlock(TLumoraStyle& style, const TLumoraCssToken& block);
+
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
   // The list of a media rule's prelude, parsed once for each distinct one.
@@ -215,9 +233,8 @@ struct TLumoraLinkedSheet {
 };
 
 // Parses and sorts a linked sheet's text under the link's media attribute
-// (empty for all media).
-std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string_view text,
-                                                     const std::string& baseUrl,
+// (empty for all media); the sheet may keep the text.
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std::string& baseUrl,
                                                      std::string_view media, uint8_t quirks);
 
 }  // namespace lumora

@@ -31,6 +31,11 @@ constexpr T ProductOrFuzzBound(T product, T fuzz) {
 // cannot take the process's memory.
 inline constexpr uint64_t kMaxLocalFileBytes = uint64_t{256} * 1024 * 1024;
 
+// A style sheet read from a file or fetched is refused past this size,
+// before it is read or parsed: its parsed rules hold a few times its size,
+// and a page's sheets are far smaller.
+inline constexpr uint64_t kMaxStyleSheetBytes = kMaxLocalFileBytes;
+
 // --- HTML parsing ---
 
 // Positions in the input are int32_t; the room left over keeps their

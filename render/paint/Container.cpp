@@ -64,7 +64,7 @@ std::shared_ptr<TLumoraLinkedSheet> TLumoraContainer::ImportStylesheet(const TLu
   std::string text, baseUrl;
   ImportCss(text, url, baseUrl);
   if (text.empty()) return nullptr;
-  return ParseLinkedSheet(text, baseUrl, media, quirks);
+  return ParseLinkedSheet(std::move(text), baseUrl, media, quirks);
 }
 
 void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback callback,

@@ -86,20 +86,22 @@ TLumoraSniffedImage SniffImageFormat(TLumoraStream& stream) {
   return sniOther;
 }
 
-std::string LinesToText(std::string_view bytes) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  std::string text;
-  text.reserve(bytes.size() + 1);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += '\n';
+std::string LinesToText(std::string bytes) {
+  // In place: the text is never longer than the bytes, bar the last LF.
+  const size_t size = bytes.size();
+  size_t from = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+  size_t to = 0;
+  for (; from < size; ++from) {
+    if (bytes[from] == '\r') {
+      if (from + 1 < size && bytes[from + 1] == '\n') ++from;
+      bytes[to++] = '\n';
     } else {
-      text += bytes[i];
+      bytes[to++] = bytes[from];
     }
   }
-  if (!text.empty() && text.back() != '\n') text += '\n';
-  return text;
+  bytes.resize(to);
+  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+  return bytes;
 }
 
 void TLumoraNativeContainer::AddNamedImage(const std::string& name,
@@ -401,7 +403,8 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
   if (IsHttpUrl(key) && OnFetchUrl) {
     text.clear();
     TMemoryStream stream;
-    if (Fetch(key, stream)) text = LinesToText(stream.View());
+    if (Fetch(key, stream) && stream.Size() <= kMaxStyleSheetBytes)
+      text = LinesToText(std::string(stream.View()));
     if (text.empty()) return;
     const TLumoraUrl parsed = TLumoraUrl::Parse(key);
     baseUrl =
@@ -410,8 +413,9 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
     return;
   }
   std::string bytes, resolved;
-  if (MayReadLocalFile(key, resolved) && ReadLocalFile(resolved, bytes)) {
-    text = LinesToText(bytes);
+  // A sheet past the cap is refused by its size, before any of it is read.
+  if (MayReadLocalFile(key, resolved) && ReadLocalFile(resolved, bytes, kMaxStyleSheetBytes)) {
+    text = LinesToText(std::move(bytes));
     baseUrl = LocalFolder(key);
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
     return;

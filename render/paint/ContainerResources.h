@@ -22,6 +22,7 @@ std::string PercentDecode(std::string_view text);
 TLumoraSniffedImage SniffImageFormat(TLumoraStream& stream);
 // The text with CR LF, CR and LF line ends each made one LF, a LF after the
 // last line and a UTF-8 byte-order mark dropped: style sheets read as lines.
-std::string LinesToText(std::string_view bytes);
+// The bytes' storage becomes the text's.
+std::string LinesToText(std::string bytes);
 
 }  // namespace lumora

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "StyleTestSupport.h"
+#include "render/css/CssObjectPool.h"
 #include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
 #include "render/foundation/Limits.h"
@@ -407,6 +409,79 @@ TEST_F(StylesheetTest, TextAndRuleListReadTheSame) {
     b.ParseRules(TokenizeCss(text), "", 0, nullptr, true);
     EXPECT_EQ(summary(a, fontsA), summary(b, fontsB)) << text;
   }
+}
+
+// A rule block of a parsed sheet waits to be read until something asks for
+// its declarations, and then holds exactly what reading it at once gives:
+// the text it is cut from is read at the block's own depth, between its
+// braces, whatever comments, strings and nesting stand at its edges.
+TEST_F(StylesheetTest, BlocksReadWhenFirstAskedForHoldWhatTheyHoldReadAtOnce) {
+  const std::string deepValue = "--deep: " + std::string(300, '(') + "1" + std::string(300, ')');
+  const std::string sheets[] = {
+      "a { color: red; margin: 1px 2px !important } b{}",
+      "c { /* x */ color: blue /* } */ } d { padding: 0/**/}",
+      "e { content: '}'; background: url(x.png) no-repeat } f { font: 12px/1 \"a b\", serif }",
+      "g { width: calc(1em + 2px); --x: { y }; color: var(--x); margin: calc(50% - 1vw) }",
+      "@media screen { h { padding: 0 } @media (min-width: 1px) { i, j { margin: 0 } } }",
+      "@supports (x) { @layer y { k { counter-reset: n 2; COUNTER-increment: m } } }",
+      "l { c\\6F lor: red; x: \\\n y; border: 1px solid } m { color: green",
+      "@media print { n { " + deepValue + "; color: red } }",
+      "o { " + deepValue + " } p { list-style: url(a.png) }",
+  };
+  for (const std::string& text : sheets) {
+    TLumoraStylesheet deferred, atOnce;
+    atOnce.DeferBlocks = false;
+    deferred.Parse(text, "http://example.org/a/", 0, nullptr, true);
+    atOnce.Parse(text, "http://example.org/a/", 0, nullptr, true);
+    ASSERT_EQ(deferred.Styles.size(), atOnce.Styles.size()) << text;
+    for (size_t i = 0; i < atOnce.Styles.size(); ++i) {
+      EXPECT_FALSE(atOnce.Styles[i]->IsDeferred());
+      EXPECT_TRUE(deferred.Styles[i]->IsDeferred()) << text;
+      EXPECT_EQ(testing::DescribeBlock(*deferred.Styles[i]),
+                testing::DescribeBlock(*atOnce.Styles[i]))
+          << text;
+      EXPECT_FALSE(deferred.Styles[i]->IsDeferred());
+    }
+  }
+}
+
+// Matching asks every candidate rule whether it sets a counter: a block
+// that names none answers unread, one that may reads its declarations.
+TEST_F(StylesheetTest, ACounterQuestionReadsOnlyBlocksThatMayNameOne) {
+  Parse("a { color: red } b { -x-Counter-Reset: none; color: red } c { counter-increment: n }");
+  ASSERT_EQ(Sheet.Styles.size(), 3u);
+  for (int32_t id : {psid_counter_reset, psid_counter_increment})
+    EXPECT_EQ(Sheet.Styles[0]->GetProperty(id).Kind, pvNone);
+  EXPECT_TRUE(Sheet.Styles[0]->IsDeferred());
+  EXPECT_EQ(Sheet.Styles[1]->GetProperty(psid_counter_reset).Kind, pvNone);
+  EXPECT_FALSE(Sheet.Styles[1]->IsDeferred());
+  EXPECT_EQ(Sheet.Styles[2]->GetProperty(psid_counter_increment).Kind, pvStringList);
+  EXPECT_EQ(Sheet.Styles[0]->GetProperty(psid_color).Kind, pvColor);
+  EXPECT_FALSE(Sheet.Styles[0]->IsDeferred());
+}
+
+// A large sheet of ordinary rules keeps a few bytes of parsed rules for each
+// byte of its text, and parsing it never holds much more than it keeps.
+TEST_F(StylesheetTest, AHugeSheetKeepsAFewBytesPerByteOfText) {
+  std::string text;
+  for (int i = 0; text.size() < (size_t{1} << 20); ++i) {
+    const std::string n = std::to_string(i);
+    text += ".k" + n + " > p:hover, #i" + n + " .x { color: #" +
+            std::to_string(100000 + i % 900000) + "; margin: " + std::to_string(i % 9) + "px " +
+            std::to_string(i % 7) + "px }\n";
+  }
+  ResetPooledPeak();
+  const TLumoraPoolUsage before = PoolUsage();
+  const std::shared_ptr<TLumoraLinkedSheet> linked = ParseLinkedSheet(text, "", "", 0);
+  const TLumoraPoolUsage after = PoolUsage();
+  const double bytes = static_cast<double>(text.size());
+  const double kept = static_cast<double>(after.CellBytes - before.CellBytes) / bytes;
+  const double peak = static_cast<double>(after.PeakCellBytes - before.CellBytes) / bytes;
+  // Read at once, with room for two simple selectors in every link, the
+  // rules kept more than twice as much.
+  EXPECT_LT(kept, 13.0);
+  EXPECT_LT(peak, 14.0);
+  EXPECT_EQ(linked->Sheet.Selectors.size(), 2 * linked->Sheet.Styles.size());
 }
 
 }  // namespace

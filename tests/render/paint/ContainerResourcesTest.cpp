@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -532,6 +533,21 @@ TEST_F(ContainerResources, ImportsStyleSheetsOnce) {
 
   Container.ClearCssCache();
   EXPECT_TRUE(Container.CssCache.empty());
+}
+
+// A style sheet past the cap is refused by its size, before any of it is
+// read or parsed: a sparse file of that size takes no disk and, were it
+// read, gigabytes of memory.
+TEST_F(ContainerResources, RefusesStyleSheetsPastTheCapUnread) {
+  TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
+  folder.Write("huge.css", "");
+  std::filesystem::resize_file(folder.Path + "/huge.css", kMaxStyleSheetBytes + 1);
+  std::string text, base = folder.Path;
+  Container.ImportCss(text, "huge.css", base);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(base, folder.Path);
+  EXPECT_EQ(Container.ImportStylesheet(nullptr, "huge.css", "", 0), nullptr);
 }
 
 TEST(ContainerLifetime, FreesEveryImageItLoaded) {
