@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   const QPixmap shot = screen->grabWindow(0);
   std::string why = "nothing was grabbed";
   if (shot.isNull() || !WritePngAtomically(shot.toImage(), args.Operands[0], why)) {
-    std::fprintf(stderr, "grab_screen: cannot write %s: %s\n", args.Operands[0].c_str(),
-                 why.c_str());
+    std::fputs(ToolComplaint("grab_screen", "write", args.Operands[0], why).c_str(), stderr);
     return 1;
   }
   return 0;

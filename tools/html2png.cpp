@@ -3,13 +3,13 @@
 //
 //   html2png [--width W] [--height H] [--scale S] FILE OUT.png
 
+#include "tools/Html2Png.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "tools/Html2Png.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

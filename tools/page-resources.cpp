@@ -18,6 +18,7 @@
 #include "render/paint/NativeContainer.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
@@ -33,9 +34,9 @@ int main(int argc, char** argv) {
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   const std::string& path = args.Operands[0];
-  std::string html, why;
-  if (!ReadFileCapped(path, html, why)) {
-    std::fprintf(stderr, "page-resources: cannot read %s: %s\n", path.c_str(), why.c_str());
+  std::string html, err;
+  if (!ReadToolText({"page-resources", "load"}, path, html, err)) {
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return 1;
   }
   // Fonts need an application, never a display.
