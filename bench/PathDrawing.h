@@ -1,6 +1,8 @@
 // An SVG drawing of many small paths for the painting benchmarks.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,43 @@ inline std::string MixedPathPage(int count) {
             " l12 0 c4 4 4 8 0 12 q-6 6 -12 0 z' " + paint + "/>\n";
   }
   return page + "</svg>\n</body></html>\n";
+}
+
+// 10,000 closed paths of four cubic curves whose points lie within spread
+// px of a random centre in a 1000 x 1000 drawing, each filled at
+// fill-opacity 0.6 in its own colour and stroked 0.5 to 2 px wide; the
+// drawing tools/make_bench_pages.py blobs writes, byte for byte.
+inline std::string BlobDrawing(int spread, int count = 10000) {
+  uint32_t state = 12345;
+  auto below = [&state](uint32_t bound) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 8) % bound);
+  };
+  static constexpr const char* kWidths[] = {"0.5", "1", "1.5", "2"};
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' viewBox='0 0 1000 "
+      "1000'>\n";
+  for (int i = 0; i < count; ++i) {
+    const int cx = below(1000), cy = below(1000);
+    auto point = [&] {
+      const int x = cx + below(uint32_t(2 * spread + 1)) - spread;
+      const int y = cy + below(uint32_t(2 * spread + 1)) - spread;
+      return std::to_string(x) + " " + std::to_string(y);
+    };
+    std::string d = "M" + point();
+    for (int curve = 0; curve < 4; ++curve) {
+      d += " C" + point();
+      d += " " + point();
+      d += " " + point();
+    }
+    char paint[96];
+    const int fill = below(1u << 24), stroke = below(1u << 24);
+    std::snprintf(paint, sizeof paint,
+                  "fill='#%06x' fill-opacity='0.6' stroke='#%06x' stroke-width='%s'", fill, stroke,
+                  kWidths[below(4)]);
+    svg += "<path d='" + d + " Z' " + paint + "/>\n";
+  }
+  return svg + "</svg>\n";
 }
 
 }  // namespace bench_svg

@@ -2,7 +2,8 @@
 // each element trying the rules the sheet's index offers for its tag,
 // classes and id, as style application does; and the built-in sheet's walk
 // over the 1 MiB page of the document benchmarks, as a document build runs
-// it.
+// it. Last, a whole document build of a page whose many rules all end in
+// a part every element matches.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "DocumentPage.h"
+#include "RulesPage.h"
 #include "SamplePage.h"
 #include "render/css/Stylesheet.h"
 #include "render/dom/Document.h"
@@ -108,5 +110,36 @@ void BM_MasterSheetWalk(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(elements);
 }
 BENCHMARK(BM_MasterSheetWalk)->Unit(benchmark::kMillisecond);
+
+// Parse and style (no render tree) of the page of tools/make_bench_pages.py
+// rules: 2 x rules rules over 10,000 divs, each holding a span and a p. The
+// goal is at most chromium's CPU for a headless screenshot of the 10,000-rule
+// page (4.7 s), which also lays out and paints. Shapes: plain; every rule
+// of the div's class matching; divs three deep; four classes an element.
+void BM_StyleRightmostUniversalRules(benchmark::State& state) {
+  bench_style::TRulesShape shape;
+  shape.Rules = int(state.range(0));
+  const int64_t variant = state.range(1);
+  shape.Matching = variant == 1;
+  shape.Depth = variant == 2 ? 3 : 1;
+  shape.Classes = variant == 3 ? 4 : 1;
+  const std::string page = bench_style::RulesPage(shape);
+  lumora::testing::TFakeContainer container;
+  container.Log.Recording = false;
+  int64_t elements = 0;
+  for (auto _ : state) {
+    auto document = TLumoraDocument::CreateFromString(page, &container, "", "", false);
+    elements = document->ElementCount();
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_StyleRightmostUniversalRules)
+    ->ArgsProduct({{1000, 4000, 10000}, {0}})
+    ->ArgsProduct({{2000}, {1, 2, 3}})
+    ->ArgNames({"rules", "shape"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

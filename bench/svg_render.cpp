@@ -2,7 +2,7 @@
 // (XML, style, path data are read at load and at drawing) and drawing it on
 // the Qt canvas, separately and together. Then the same drawing with every
 // path translucent, at 1,000 to 100,000 paths: the goal is at most the
-// time rsvg-convert takes for the file.
+// time rsvg-convert takes for the file. Last, blobs of growing size.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +70,29 @@ void BM_Svg2PngTranslucentPaths(benchmark::State& state) {
 BENCHMARK(BM_Svg2PngTranslucentPaths)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"paths", "stroked"})
+    ->Unit(benchmark::kMillisecond);
+
+// svg2png of 10,000 translucent stroked blobs spread 10, 40 and 160 px:
+// large fills, which the raster engine would hand to Qt's thread pool in
+// pieces. Process CPU time, the pool's threads included; the goal is at
+// most rsvg-convert's CPU for the same file
+// (tools/make_bench_pages.py blobs S).
+void BM_Svg2PngBlobs(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string drawing = bench_svg::BlobDrawing(int(state.range(0)));
+  for (auto _ : state) {
+    tintwell::tools::TSvgRaster raster;
+    std::string why;
+    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(raster.Paint());
+  }
+}
+BENCHMARK(BM_Svg2PngBlobs)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
+    ->ArgName("spread")
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

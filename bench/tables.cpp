@@ -3,7 +3,8 @@
 // container; and a nest of tables 20 deep, each cell holding the next table,
 // whose layout must not multiply with the depth; and the large table of
 // tools/make_table_page.py (50 short cells a row), built and laid out whole,
-// with the peak it holds per cell.
+// with the peak it holds per cell; and a table of divs whose table boxes
+// above the cells are all anonymous, built and laid out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +45,22 @@ std::string LargeTable(int rows, int columns) {
     html += "</tr>\n";
   }
   return html + "</table></body></html>\n";
+}
+
+// Rows and cells made of divs by their display alone, with white space
+// between them, straight in a block: every table box above the cells is
+// anonymous.
+std::string AnonymousTable(int rows, int columns) {
+  std::string html =
+      "<!DOCTYPE html><html><head><style>.r { display: table-row } .c { display: table-cell }"
+      "</style></head><body><div>\n";
+  for (int r = 0; r < rows; ++r) {
+    html += "<div class=r>";
+    for (int c = 0; c < columns; ++c)
+      html += " <div class=c>r" + std::to_string(r) + "c" + std::to_string(c) + "</div>";
+    html += "</div>\n";
+  }
+  return html + "</div></body></html>\n";
 }
 
 std::string NestedTables(int depth) {
@@ -109,6 +126,17 @@ void BM_LargeTableWhole(benchmark::State& state) {
   state.counters["peak_per_cell"] = static_cast<double>(peak) / cells;
 }
 BENCHMARK(BM_LargeTableWhole)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Boxes with the anonymous table repair, then layout, of rows x 10 cells.
+void BM_AnonymousTableBuild(benchmark::State& state) {
+  const std::string html = AnonymousTable(static_cast<int>(state.range(0)), 10);
+  testing::TFakeContainer container;
+  for (auto _ : state) {
+    auto document = Build(html, container);
+    benchmark::DoNotOptimize(document->Render(1024));
+  }
+}
+BENCHMARK(BM_AnonymousTableBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_NestedTablesLayout(benchmark::State& state) {
   testing::TFakeContainer container;

@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::string_view kDegree = "\xC2\xB0";
 
+constexpr int kOklchLightnessDecimals = 4;
+constexpr int kOklchChromaDecimals = 5;
+constexpr int kOklchHueDecimals = 2;
+
 // A hint's lines are joined by a bare CR.
 std::string HintLines(std::initializer_list<std::string> lines) {
   std::string hint;
@@ -69,9 +73,12 @@ std::string OklchText(TColor color, std::string_view separator, TNotationHints* 
   const TOklch lch = TRGB(static_cast<std::uint8_t>(b.red), static_cast<std::uint8_t>(b.green),
                           static_cast<std::uint8_t>(b.blue))
                          .ToOklch();
-  const std::string L = FormatFixed(lch.L, 3, separator);
-  const std::string C = FormatFixed(lch.C, 3, separator);
-  const std::string H = FormatFixed(lch.HueDegrees(), 2, separator);
+  // The fewest decimals with which every 8-bit colour reads back to itself
+  // (tools/notation_roundtrip checks the whole cube); three for L and C lose a
+  // step on about a fifth of the colours.
+  const std::string L = FormatFixed(lch.L, kOklchLightnessDecimals, separator);
+  const std::string C = FormatFixed(lch.C, kOklchChromaDecimals, separator);
+  const std::string H = FormatFixed(lch.HueDegrees(), kOklchHueDecimals, separator);
   if (hints) {
     hints->EdColor = HintLines(
         {"OKLCH color: ", "L = " + L, "C = " + C, "H = " + H + std::string(kDegree) + " degrees "});

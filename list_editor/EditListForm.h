@@ -118,6 +118,8 @@ class TEditListForm : public QWidget, public TListEditorLink {
   void Edit1Change();
   void Edit3Change();
   void Edit3KeyUp(int key);
+  // Shows why the value field's text gives no colour; empty clears it.
+  void MarkValueUnreadable(const QString& reason);
   void NewColorPanelClick();
   void cbShowColorValuesClick();
   void CopyAsCLEChange();

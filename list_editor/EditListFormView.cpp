@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "colour/NotationParser.h"
 #include "colour/Notations.h"
 #include "list_editor/EditListForm.h"
 #include "list_editor/EditorListModel.h"
@@ -60,6 +61,7 @@ void TEditListForm::FillFieldsFromRow(int row) {
   // A name shown cut cannot be edited without losing its end.
   Edit1->setReadOnly(parsed.Name.size() > kMaxShownNameBytes);
   Edit3->setText(ListModel->ValueText(row));
+  MarkValueUnreadable(QString());
   // What an emptied field puts back is the entry it shows, whichever way it
   // came there; another row's name or colour would land on this line.
   rememberedValue_ = TrimControls(Edit3->text());
@@ -149,15 +151,34 @@ void TEditListForm::Edit1Change() {
 }
 
 void TEditListForm::Edit3Change() {
+  MarkValueUnreadable(QString());
   if (Edit3->text().isEmpty()) Edit3->setText(rememberedValue_);
+}
+
+void TEditListForm::MarkValueUnreadable(const QString& reason) {
+  // The editor has no status line: the field itself says it, red with the
+  // reason as its hint, until it is edited or shows another entry.
+  QPalette colours;  // a palette of its own only while marked
+  if (!reason.isEmpty()) {
+    colours = Edit3->palette();
+    colours.setColor(QPalette::Text, Qt::red);
+  }
+  Edit3->setPalette(colours);
+  Edit3->setToolTip(reason);
 }
 
 void TEditListForm::Edit3KeyUp(int key) {
   if (!IsEnterKey(key)) return;
   const int index = EditorSelectedIndex;
   if (index < 0 || index >= Document.EditorWorkList.Count()) return;
+  const QString typed = TrimControls(Edit3->text());
+  const std::string text = typed.toStdString();
+  if (!NotationTextToColor(text, 0, mainForm_.CopyAs->currentIndex(), SystemDecimalSeparator())
+           .Success) {
+    MarkValueUnreadable(mainForm_.UnreadableColorReason(typed));
+    return;
+  }
   RecordLineEdit(index);
-  const std::string text = TrimControls(Edit3->text()).toStdString();
   const TColor color = mainForm_.NotationTextToColor(text, PanelColor(NewColorPanel));
   PaintSwatch(color);
   Document.ReplaceColor(index, color);

@@ -263,6 +263,10 @@ class TMainForm : public QWidget {
   void EdColorKeyUp(int key);
   // Whether Enter in EdColor would read the text as a colour.
   bool ColorTextReadable(const QString& text) const;
+  // Why `text` gives no colour, for the user.
+  QString UnreadableColorReason(const QString& text) const;
+  // True when `text` cannot be read; it is then shown as such in EdColor.
+  bool RefuseUnreadableColorText(const QString& text);
   void EdColorChange();
   void lbeHEX0Click(QLineEdit* field);
   void lbeHEX0KeyUp(QLineEdit* field, int key);
@@ -418,6 +422,8 @@ class TMainForm : public QWidget {
   void BuildTrayIcon();
   // Keeps the panels that are aligned to an edge on that edge.
   void AlignEdgePanels();
+  // The height the current-colour column needs, its top margin kept below it.
+  int CurrentColorColumnHeight() const;
 
   void ReadSettings();
 

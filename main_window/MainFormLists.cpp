@@ -16,6 +16,7 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/SettingsLocation.h"
 #include "platform/DroppedFiles.h"
+#include "platform/FileDialog.h"
 #include "platform/Prompter.h"
 #include "platform/vrlColorComboBoxEX.h"
 
@@ -86,9 +87,9 @@ bool TMainForm::LoadColorList(const std::string& FileName) {
   StringList lines;
   const TColorListRead result = ReadColorListFile(FileName, lines);
   if (result != TColorListRead::Loaded) {
+    // The title keeps naming the list that stays active.
     if (result == TColorListRead::Refused)
       ShowInformation("Cannot open this file because it is not a Color List File.");
-    setWindowTitle(QString::fromStdString(ProgramTitle()));
     return false;
   }
   try {
@@ -121,18 +122,17 @@ void TMainForm::ReloadListEditor() {
 }
 
 void TMainForm::btnOpenColorListClick() {
-  TFileDialogRequest request;
-  request.kind = TFileDialogRequest::Kind::Open;
-  request.title = "Open Color List";
-  request.initialDir = PathText(ConfigDir);
-  request.filter = QString::fromUtf8(kColorListFilter.data(), kColorListFilter.size());
-  request.filterIndex = ReadDialogFilterIndex("FI", IniFileName);
-  if (ThePrompter().RunFileDialog(request)) {
-    const std::string chosen = request.fileName.toStdString();
+  TFileDialog OpenDial(TFileDialogRequest::Kind::Open);
+  OpenDial.Title = "Open Color List";
+  OpenDial.InitialDir = PathText(ConfigDir);
+  OpenDial.Filter = QString::fromUtf8(kColorListFilter.data(), kColorListFilter.size());
+  OpenDial.FilterIndex = ReadDialogFilterIndex("FI", IniFileName);
+  if (OpenDial.Execute()) {
+    const std::string chosen = OpenDial.FileName.toStdString();
     TIniFacade ini(IniFileName);
     ini.BeginUpdate();
     WriteDialogFolder(chosen, "LOP", ini);
-    WriteDialogFilterIndex(request.filterIndex, "FI", ini);
+    WriteDialogFilterIndex(OpenDial.FilterIndex, "FI", ini);
     ini.EndUpdate();
     const bool loaded = LoadColorList(chosen);
     UpdateComboHint();

@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "colour/NotationFormatter.h"
 #include "main_window/ColorPanel.h"
@@ -14,6 +17,8 @@
 #include "main_window/MainGlobals.h"
 #include "main_window/ModuleForm.h"
 #include "main_window/WindowPlacement.h"
+#include "platform/BCPanel.h"
+#include "platform/uScreenColorPicker.h"
 
 namespace tintwell {
 
@@ -60,9 +65,20 @@ void TMainForm::LayoutModuleFlags(const std::array<bool, 6>& flags) {
       height += M + 2;
     }
   }
+  // The current-colour column beside the modules is no module: the window
+  // never cuts it, whatever few modules are shown.
+  height = std::max(height, CurrentColorColumnHeight());
   resize(width(), height);
   LayoutHeight = height;
   AlignEdgePanels();
+}
+
+int TMainForm::CurrentColorColumnHeight() const {
+  const QWidget* const parts[] = {pnNewColor, BCPanel, ScreenColorPicker1, btnUndo,
+                                  btnRedo,    pnlZoom, btnClickandDrag,    seZoom};
+  int bottom = 0;
+  for (const QWidget* part : parts) bottom = std::max(bottom, part->geometry().bottom() + 1);
+  return bottom + pnNewColor->y();
 }
 
 void TMainForm::mnShowModulesClick() {

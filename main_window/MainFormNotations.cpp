@@ -163,18 +163,30 @@ bool TMainForm::ColorTextReadable(const QString& text) const {
   return tintwell::NotationTextToColor(stripped, 0, notation, SystemDecimalSeparator()).Success;
 }
 
+QString TMainForm::UnreadableColorReason(const QString& text) const {
+  QString reason =
+      QString("Tintwell cannot read \"%1\" as a color.").arg(QString::fromStdString(Trimmed(text)));
+  // Bare numbers name no model: they are read in the notation chosen beside the field.
+  if (text.contains(',') && IsNotationIndex(CopyAs->currentIndex()))
+    reason += QString("\nValues with commas are read in the chosen notation, now \"%1\".")
+                  .arg(CopyAs->currentText());
+  return reason;
+}
+
+bool TMainForm::RefuseUnreadableColorText(const QString& text) {
+  if (ColorTextReadable(text)) return false;
+  // The window has no status line: the colour stays, and EdColor keeps the
+  // text in red for correction, the reason as its hint; no box per typo.
+  if (EdColor->text() != text) EdColor->setText(text);
+  EdColor->SetUnreadable(true);
+  EdColor->setToolTip(UnreadableColorReason(text));
+  return true;
+}
+
 void TMainForm::EdColorKeyUp(int key) {
   if (!IsEnter(key)) return;
   const QString typed = EdColor->text();
-  if (!ColorTextReadable(typed)) {
-    // The colour stays; the text stays too, marked, for the user to correct.
-    EdColor->SetUnreadable(true);
-    ThePrompter().Message(QString::fromStdString(ProgramTitle()),
-                          QString("Tintwell cannot read \"%1\" as a color.")
-                              .arg(QString::fromStdString(Trimmed(typed))),
-                          QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton, this);
-    return;
-  }
+  if (RefuseUnreadableColorText(typed)) return;
   ShowNewColor(ReadEnteredColorText(typed.toStdString(), pnNewColor->Color()));
   // The OKLCH text comes back with commas when the user wrote them or the
   // locale writes them; otherwise with the points the OKLCH field and the
@@ -203,6 +215,7 @@ void TMainForm::lbeHEX0Click(QLineEdit* field) {
 
 void TMainForm::lbeHEX0KeyUp(QLineEdit* field, int key) {
   if (!IsEnter(key)) return;
+  if (RefuseUnreadableColorText(field->text())) return;
   ShowNewColor(ReadEnteredColorText(field->text().toStdString(), pnNewColor->Color()));
   HighlightNotation();
   PushColorHistory();
@@ -225,6 +238,7 @@ void TMainForm::btnPasteClick() {
   }
   const TColor previous = pnNewColor->Color();
   EdColor->setText(SingleLine(clipboardText, EdColor->maxLength()));
+  if (RefuseUnreadableColorText(EdColor->text())) return;
   ShowNewColor(ReadEnteredColorText(Trimmed(EdColor->text()), previous));
   HighlightNotation();
   PushColorHistory();

@@ -24,13 +24,11 @@ bool TFileDialog::Execute() {
   FileName = request.fileName;
   Files = request.files;
   FilterIndex = request.filterIndex;
-  if (kind_ == TFileDialogRequest::Kind::Save) {
-    // Whatever dialog answered, a saved name carries its filter's extension.
-    QString extension = FilterExtension(Filter, FilterIndex);
-    if (extension.isEmpty()) extension = DefaultExt;
-    FileName = WithExtension(FileName, extension);
-    if (!Files.isEmpty()) Files.front() = WithExtension(Files.front(), extension);
-  }
+  // Whatever dialog answered, a typed name without extension is the file of
+  // the chosen filter's, as the dialog would have taken it.
+  FileName = DialogFileName(FileName, kind_, Filter, FilterIndex, DefaultExt);
+  if (!Files.isEmpty())
+    Files.front() = DialogFileName(Files.front(), kind_, Filter, FilterIndex, DefaultExt);
   return true;
 }
 

@@ -13,6 +13,33 @@ namespace {
 
 QWidget* scopedAsker = nullptr;
 
+// Qt's open dialog refuses a typed name without extension that names no file;
+// the file of the chosen filter's extension is looked for first, as a save
+// dialog would have written it.
+class TFilterFileDialog final : public QFileDialog {
+ public:
+  TFilterFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                    const TFileDialogRequest& request)
+      : QFileDialog(parent, caption, folder),
+        filter_(request.filter),
+        defaultExt_(request.defaultExt) {}
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (acceptMode() == AcceptOpen && chosen.size() == 1) {
+      const int filterIndex = QtFilters(filter_).indexOf(selectedNameFilter()) + 1;
+      const QString named = DialogFileName(chosen.front(), TFileDialogRequest::Kind::Open, filter_,
+                                           filterIndex, defaultExt_);
+      if (named != chosen.front()) selectFile(named);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString filter_;
+  QString defaultExt_;
+};
+
 class QtPrompter final : public Prompter {
  public:
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
@@ -45,8 +72,8 @@ class QtPrompter final : public Prompter {
     // A folder that does not exist (the dialog memory's "[none]") would be
     // taken for a file name and proposed as one.
     const bool placeExists = QFileInfo::exists(request.initialDir);
-    QFileDialog dialog(BoxParent(request.asker), request.title,
-                       placeExists ? request.initialDir : QString());
+    TFilterFileDialog dialog(BoxParent(request.asker), request.title,
+                             placeExists ? request.initialDir : QString(), request);
     OpenAboveParent(dialog);
     // Wide and tall enough for the size and date columns to read whole.
     const QScreen* screen = dialog.screen();
@@ -72,7 +99,10 @@ class QtPrompter final : public Prompter {
       const int index = request.filterIndex - 1;
       if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
     }
-    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    // Qt would add a default suffix to every name an open dialog is given,
+    // an existing file without extension included; the open dialog's own
+    // accept adds it only where no such file exists.
+    if (saving && !request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
     if (saving) followFilter(dialog.selectedNameFilter());
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
@@ -170,6 +200,14 @@ QString FilterExtension(const QString& filter, int filterIndex) {
 QString WithExtension(const QString& path, const QString& extension) {
   if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
   return path + u'.' + extension;
+}
+
+QString DialogFileName(const QString& path, TFileDialogRequest::Kind kind, const QString& filter,
+                       int filterIndex, const QString& defaultExt) {
+  if (kind == TFileDialogRequest::Kind::Open && QFileInfo::exists(path)) return path;
+  QString extension = FilterExtension(filter, filterIndex);
+  if (extension.isEmpty()) extension = defaultExt;
+  return WithExtension(path, extension);
 }
 
 }  // namespace tintwell

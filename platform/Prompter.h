@@ -101,5 +101,11 @@ QStringList QtFilters(const QString& filter);
 QString FilterExtension(const QString& filter, int filterIndex);
 // The path with "." and the extension added when its file name has none.
 QString WithExtension(const QString& path, const QString& extension);
+// The path a file dialog gives for a name the user typed: a name without an
+// extension takes the chosen filter's (else `defaultExt`). An open dialog
+// adds it only when no file of the typed name exists, so a file that has no
+// extension still opens.
+QString DialogFileName(const QString& path, TFileDialogRequest::Kind kind, const QString& filter,
+                       int filterIndex, const QString& defaultExt);
 
 }  // namespace tintwell

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "render/dom/Document.h"
+#include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasPng.h"
 #include "render/foundation/Limits.h"
@@ -127,12 +128,14 @@ class THtmlPageRenderer {
     Canvas.SetSize(picture.width(), rows, 1);
     Canvas.SetFrameTop(top);
     Canvas.SetScale(scale);
-    Canvas.BeginPaint(0);
     const float cssHeight = float(picture.height()) / scale;
     lumora::TLumoraPosition clip;
     clip.Create(0, 0, Width, cssHeight);
-    Document->Draw(0, 0, clip, repaint);
-    Canvas.EndPaint();
+    lumora::PaintInPool([&] {
+      Canvas.BeginPaint(0);
+      Document->Draw(0, 0, clip, repaint);
+      Canvas.EndPaint();
+    });
   }
   static int64_t DevicePixels(float css, float scale) {
     const double pixels = std::ceil(double(css) * scale);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgCanvasImage.h"
@@ -69,9 +70,11 @@ class TSvgRaster {
   // fills its frame before it paints again, which parts the two.
   QImage Paint() {
     Canvas.SetSize(int32_t(Width), int32_t(Height), 1);
-    Canvas.BeginPaint(0);
-    Renderer.Draw(0, 0, float(Width), float(Height));
-    Canvas.EndPaint();
+    lumora::PaintInPool([this] {
+      Canvas.BeginPaint(0);
+      Renderer.Draw(0, 0, float(Width), float(Height));
+      Canvas.EndPaint();
+    });
     return Canvas.Image();
   }
 

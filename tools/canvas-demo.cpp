@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
 #include "tools/CanvasDemoScene.h"
 #include "tools/ToolArguments.h"
@@ -27,9 +28,11 @@ int main(int argc, char** argv) {
   canvas.SetSize(int(std::ceil(lumora::demo::SceneWidth * scale)),
                  int(std::ceil(lumora::demo::SceneHeight * scale)), 1);
   canvas.SetScale(scale);
-  canvas.BeginPaint(0);
-  lumora::demo::PaintScene(canvas);
-  canvas.EndPaint();
+  lumora::PaintInPool([&canvas] {
+    canvas.BeginPaint(0);
+    lumora::demo::PaintScene(canvas);
+    canvas.EndPaint();
+  });
   if (!WritePngAtomically(canvas.Image(), args.Operands[0], why)) {
     std::fputs(ToolComplaint("canvas-demo", "write", args.Operands[0], why).c_str(), stderr);
     return 1;

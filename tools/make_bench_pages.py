@@ -6,6 +6,9 @@ bench/README.md.
     tools/make_bench_pages.py justified MIB OUT.html  short words, justified
     tools/make_bench_pages.py floats N OUT.html       N pairs of floats
     tools/make_bench_pages.py svg N OUT.html          one inline svg of N paths
+    tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
+    tools/make_bench_pages.py rules N OUT.html [--divs D] [--depth K] [--classes C] [--matching]
+                                                      N rules of each of two shapes over D divs
 
 article: sections with a heading, paragraphs with inline markup and links,
 a list and now and then a small table, as long articles have.
@@ -16,6 +19,19 @@ floats: a left and a right float with text between them, N times in a
 svg: one inline svg of N small curved paths over 1000 x 1000, in turn filled,
 stroked, and filled and stroked, each in its own colour; the same page as
 bench_svg::MixedPathPage in bench/PathDrawing.h (BM_Html2PngInlineSvgPaths).
+blobs: 10,000 closed paths of four cubic curves whose points lie within S px
+of a random centre in a 1000 x 1000 drawing, each filled at fill-opacity 0.6
+in its own colour and stroked 0.5 to 2 px wide; the same drawing as
+bench_svg::BlobDrawing in bench/PathDrawing.h (BM_Svg2PngBlobs).
+rules: N rules ".cI div:nth-last-child(odd) :is(p,span,div) *:not(:first-child)"
+and N rules "div.cI > span:nth-child(3n+1) ~ p:not(.xI)" over D (10,000)
+divs of class cI, each holding a span and a p of class xI: the right end of
+the first shape matches every element, and only the ancestor filter tells
+the rules apart. --depth K wraps each div's span and p in K - 1 more divs;
+--classes C gives every element C - 1 more classes; --matching names the ps
+yI instead, so that the second shape matches them, and adds to each div two
+nested divs around a span and a p, which the first shape matches. The same page as bench_style::RulesPage in
+bench/RulesPage.h (BM_StyleRightmostUniversalRules).
 """
 
 import sys
@@ -101,15 +117,91 @@ def svg(count):
     return "".join(parts) + "</svg>\n</body></html>\n"
 
 
+class Lcg:
+    """The pseudo-random numbers of bench_svg::BlobDrawing."""
+
+    def __init__(self):
+        self.state = 12345
+
+    def below(self, bound):
+        self.state = (self.state * 1103515245 + 12345) & 0xFFFFFFFF
+        return (self.state >> 8) % bound
+
+
+def blobs(spread, count=10000):
+    rnd = Lcg()
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' "
+             "viewBox='0 0 1000 1000'>\n"]
+    for _ in range(count):
+        cx, cy = rnd.below(1000), rnd.below(1000)
+
+        def point():
+            x = cx + rnd.below(2 * spread + 1) - spread
+            y = cy + rnd.below(2 * spread + 1) - spread
+            return "%d %d" % (x, y)
+
+        d = "M" + point()
+        for _ in range(4):
+            d += " C" + point() + " " + point() + " " + point()
+        fill, stroke = rnd.below(1 << 24), rnd.below(1 << 24)
+        width = 0.5 + 0.5 * rnd.below(4)
+        parts.append("<path d='%s Z' fill='#%06x' fill-opacity='0.6' stroke='#%06x' "
+                     "stroke-width='%g'/>\n" % (d, fill, stroke, width))
+    return "".join(parts) + "</svg>\n"
+
+
+def rules(count, divs=10000, depth=1, classes=1, matching=False):
+    parts = ["<!DOCTYPE html><html><head><style>\n"]
+    for i in range(count):
+        parts.append(".c%d div:nth-last-child(odd) :is(p,span,div) *:not(:first-child) "
+                     "{ color: #%06x }\n" % (i, (i * 2654435761) & 0xFFFFFF))
+        parts.append("div.c%d > span:nth-child(3n+1) ~ p:not(.x%d) { background: #%06x }\n" %
+                     (i, i, (i * 40503) & 0xFFFFFF))
+    parts.append("</style></head><body>\n")
+    for i in range(divs):
+        extra = "".join(" e%d" % ((i + k) % 97) for k in range(1, classes))
+        inner = "<span class='s%s'>s</span><p class='%s%d%s'>p</p>" % (
+            extra, "y" if matching else "x", i, extra)
+        for _ in range(depth - 1):
+            inner = "<div class='n%s'>%s</div>" % (extra, inner)
+        if matching:
+            inner += "<div class='n%s'><div class='m'><span>s</span><p>p</p></div></div>" % extra
+        parts.append("<div class='c%d%s'>%s</div>\n" % (i, extra, inner))
+    return "".join(parts) + "</body></html>\n"
+
+
+def rules_command(args):
+    count, out = int(args[0]), args[1]
+    options = {"--divs": 10000, "--depth": 1, "--classes": 1}
+    matching = False
+    rest = args[2:]
+    while rest:
+        if rest[0] == "--matching":
+            matching = True
+            rest = rest[1:]
+        elif rest[0] in options and len(rest) > 1:
+            options[rest[0]] = int(rest[1])
+            rest = rest[2:]
+        else:
+            sys.exit(__doc__)
+    return out, rules(count, options["--divs"], options["--depth"], options["--classes"], matching)
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg"):
+    if len(sys.argv) >= 4 and sys.argv[1] == "rules":
+        out, text = rules_command(sys.argv[2:])
+        with open(out, "w") as f:
+            f.write(text)
+        return
+    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     mib = 1024 * 1024
     text = {"article": lambda: article(amount * mib),
             "justified": lambda: justified(amount * mib),
             "floats": lambda: floats(amount),
-            "svg": lambda: svg(amount)}[kind]()
+            "svg": lambda: svg(amount),
+            "blobs": lambda: blobs(amount)}[kind]()
     with open(out, "w") as f:
         f.write(text)
 

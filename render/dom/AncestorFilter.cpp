@@ -31,6 +31,33 @@ void VisitKeys(int32_t tagId, int32_t idId, const std::vector<int32_t>& classIds
 constexpr int MaxLinksLooked = 8;
 constexpr int MaxKeysLooked = 8;
 
+// Visits the keys of the compounds that match ancestors of the subject, as
+// MayMatch looks them up, until visit answers false; false then.
+template <typename Visit>
+bool VisitAncestorKeys(const TLumoraCssSelector& selector, Visit visit) {
+  int keys = 0;
+  int links = 0;
+  // The compound left of a descendant or child combinator matches an
+  // ancestor of the subject, also when a sibling combinator stands between
+  // it and the subject (siblings share their ancestors).
+  for (const TLumoraCssSelector* link = &selector; link->Left && links < MaxLinksLooked;
+       link = link->Left.get(), ++links) {
+    if (link->Combinator != ' ' && link->Combinator != '>') continue;
+    const TLumoraCompoundSelector& compound = link->Left->Right;
+    if (compound.TagId != StarStringId) {
+      if (!visit(KeyHash(KeyTag, compound.TagId), KeyTag)) return false;
+      if (++keys >= MaxKeysLooked) return true;
+    }
+    for (const TLumoraAttrSelector& simple : compound.Attrs) {
+      if (simple.Kind != askClass && simple.Kind != askId) continue;
+      if (!visit(KeyHash(simple.Kind == askClass ? KeyClass : KeyId, simple.NameId), KeyClass))
+        return false;
+      if (++keys >= MaxKeysLooked) return true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void TLumoraAncestorFilter::Push(int32_t tagId, int32_t idId,
@@ -54,27 +81,19 @@ void TLumoraAncestorFilter::Pop() {
 }
 
 bool TLumoraAncestorFilter::MayMatch(const TLumoraCssSelector& selector) const {
-  int keys = 0;
-  int links = 0;
-  // The compound left of a descendant or child combinator matches an
-  // ancestor of the subject, also when a sibling combinator stands between
-  // it and the subject (siblings share their ancestors).
-  for (const TLumoraCssSelector* link = &selector; link->Left && links < MaxLinksLooked;
-       link = link->Left.get(), ++links) {
-    if (link->Combinator != ' ' && link->Combinator != '>') continue;
-    const TLumoraCompoundSelector& compound = link->Left->Right;
-    if (compound.TagId != StarStringId) {
-      if (!MayContain(KeyHash(KeyTag, compound.TagId))) return false;
-      if (++keys >= MaxKeysLooked) return true;
-    }
-    for (const TLumoraAttrSelector& simple : compound.Attrs) {
-      if (simple.Kind != askClass && simple.Kind != askId) continue;
-      if (!MayContain(KeyHash(simple.Kind == askClass ? KeyClass : KeyId, simple.NameId)))
-        return false;
-      if (++keys >= MaxKeysLooked) return true;
-    }
-  }
-  return true;
+  return VisitAncestorKeys(selector, [this](uint32_t hash, uint32_t) { return MayContain(hash); });
+}
+
+int TLumoraAncestorFilter::KeysOf(const TLumoraCssSelector& selector,
+                                  uint32_t (&keys)[StoredKeys]) {
+  int count = 0;
+  // Ids and classes first, then tags while room is left.
+  for (const bool named : {true, false})
+    VisitAncestorKeys(selector, [&](uint32_t hash, uint32_t kind) {
+      if ((kind != KeyTag) == named && count < StoredKeys) keys[count++] = hash;
+      return true;
+    });
+  return count;
 }
 
 void TLumoraAncestorFilter::Add(uint32_t hash) {
@@ -85,10 +104,6 @@ void TLumoraAncestorFilter::Add(uint32_t hash) {
 void TLumoraAncestorFilter::Remove(uint32_t hash) {
   for (uint32_t slot : {hash & KeyMask, (hash >> KeyBits) & KeyMask})
     if (FCounts[slot] != Saturated && FCounts[slot] != 0) --FCounts[slot];
-}
-
-bool TLumoraAncestorFilter::MayContain(uint32_t hash) const {
-  return FCounts[hash & KeyMask] != 0 && FCounts[(hash >> KeyBits) & KeyMask] != 0;
 }
 
 }  // namespace lumora

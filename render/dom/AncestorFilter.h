@@ -22,6 +22,18 @@ class TLumoraAncestorFilter {
   // the pushed ones.
   bool MayMatch(const TLumoraCssSelector& selector) const;
 
+  // Up to StoredKeys of the keys MayMatch looks up for the selector, ids
+  // and classes before tags: a rule named after one element is turned away
+  // by its rarest key at the first look-up. How many were written.
+  static constexpr int StoredKeys = 4;
+  static int KeysOf(const TLumoraCssSelector& selector, uint32_t (&keys)[StoredKeys]);
+  // False only when MayMatch is false for the selector the keys are of.
+  bool MayContainAll(const uint32_t* keys, int count) const {
+    for (int i = 0; i < count; ++i)
+      if (!MayContain(keys[i])) return false;
+    return true;
+  }
+
  private:
   static constexpr uint32_t KeyBits = 12;
   static constexpr uint32_t KeyMask = (1u << KeyBits) - 1;
@@ -31,7 +43,9 @@ class TLumoraAncestorFilter {
 
   void Add(uint32_t hash);
   void Remove(uint32_t hash);
-  bool MayContain(uint32_t hash) const;
+  bool MayContain(uint32_t hash) const {
+    return FCounts[hash & KeyMask] != 0 && FCounts[(hash >> KeyBits) & KeyMask] != 0;
+  }
 
   std::array<uint8_t, 1u << KeyBits> FCounts{};
   // The keys of each Push, each Push's followed by their count, kept so Pop

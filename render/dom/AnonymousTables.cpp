@@ -1,8 +1,16 @@
-// The repair of table render trees that leave levels out: runs of boxes
-// that do not belong where they stand go into anonymous table boxes, and
-// table boxes without the right parent get an anonymous one, sweep after
-// sweep until nothing more changes. Each repair rebuilds one child list in a
-// single walk, so a page of many misplaced boxes is repaired in linear time.
+// The repair of table render trees that leave levels out, before the render
+// tree is initialised. Every run of consecutive table parts standing where
+// no table holds them goes into one anonymous table (inline-level in an
+// inline box), the white space between the parts with it, where the table
+// ignores it. A table's misplaced children go into anonymous row groups, a
+// group's into rows and a row's into cells, a run at a time.
+//
+// The boxes to repair form a work list that grows as the repair goes: each
+// box made is appended, and so are the table parts an anonymous cell takes
+// in, whose parent then no longer holds them. A box is wrapped a bounded
+// number of times (at most into a group, a row, a cell and a table), and
+// each repair rebuilds one child list in a single walk, so the repair is
+// linear in the boxes of the page.
 
 #include <memory>
 #include <string>
@@ -30,14 +38,32 @@ bool IsRowGroup(TLumoraDisplay display) {
          display == TLumoraDisplay::TableFooterGroup;
 }
 
+bool IsTable(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Table || display == TLumoraDisplay::InlineTable;
+}
+
+// Captions, cells, columns, column groups, row groups and rows.
+bool IsTablePart(TLumoraDisplay display) {
+  return display >= TLumoraDisplay::TableCaption && display <= TLumoraDisplay::TableRowGroup;
+}
+
+// The boxes whose own repair places, or ignores, the table parts among their
+// children. Captions and cells hold flow content: a part inside one needs a
+// table of its own.
+bool HoldsTableParts(TLumoraDisplay display) {
+  return IsTable(display) || (IsTablePart(display) && display != TLumoraDisplay::TableCaption &&
+                              display != TLumoraDisplay::TableCell);
+}
+
 // A row group is wanted: any of the three groups fits.
 bool Fits(TLumoraDisplay display, TLumoraDisplay wanted) {
   return display == wanted || (wanted == TLumoraDisplay::TableRowGroup && IsRowGroup(display));
 }
 
 // Captions, columns and column groups belong straight in a table: they
-// neither join nor end a run of misplaced boxes (a column group wrapped into
-// a row would add a row and its spacing).
+// never join a run of misplaced boxes (a column group wrapped into a row
+// would add a row and its spacing), and they end one, so that the cells
+// before and after a caption stand in rows of their own.
 bool StaysInTable(TLumoraDisplay display) {
   return display == TLumoraDisplay::TableCaption || display == TLumoraDisplay::TableColumn ||
          display == TLumoraDisplay::TableColumnGroup;
@@ -72,32 +98,37 @@ class TTableFixer {
  public:
   explicit TTableFixer(TLumoraDocument& document) : Document(document) {}
 
+  // Repairs one box of the work list: its place among its siblings, then
+  // its children.
+  void Repair(TLumoraRenderItem& item) {
+    const TLumoraDisplay display = DisplayOf(item);
+    if (IsTablePart(display) && item.Parent && !HoldsTableParts(DisplayOf(*item.Parent)))
+      WrapPartsInTables(*item.Parent);
+    if (IsTable(display))
+      FixChildren(item, TLumoraDisplay::TableRowGroup, "table-row-group");
+    else if (IsRowGroup(display))
+      FixChildren(item, TLumoraDisplay::TableRow, "table-row");
+    else if (display == TLumoraDisplay::TableRow)
+      FixChildren(item, TLumoraDisplay::TableCell, "table-cell");
+  }
+
+ private:
   // Runs of children that do not have the wanted display go into anonymous
   // boxes of it. Blank children before a run stay outside; once a run has
-  // started they join it. Captions and columns of a table neither join nor
-  // end a run and follow the box made for it.
+  // started they join it.
   void FixChildren(TLumoraRenderItem& item, TLumoraDisplay wanted, const char* name) {
-    TBoxList out, run, captions;
+    TBoxList out, run;
     auto wrap = [&] {
       if (run.empty()) return;
-      std::unique_ptr<TLumoraRenderItem> box =
-          NewAnonymousBox(Document, item.Element, wanted, name);
-      for (std::unique_ptr<TLumoraRenderItem>& member : run) box->AddChild(std::move(member));
+      out.push_back(Wrap(item, run, wanted, name));
       run.clear();
-      box->Parent = &item;
-      Document.AddTabular(box.get());
-      out.push_back(std::move(box));
-      for (std::unique_ptr<TLumoraRenderItem>& caption : captions)
-        out.push_back(std::move(caption));
-      captions.clear();
     };
     for (std::unique_ptr<TLumoraRenderItem>& child : item.Children) {
       const TLumoraDisplay display = DisplayOf(*child);
-      if (Fits(display, wanted)) {
+      if (Fits(display, wanted) ||
+          (wanted == TLumoraDisplay::TableRowGroup && StaysInTable(display))) {
         wrap();
         out.push_back(std::move(child));
-      } else if (wanted == TLumoraDisplay::TableRowGroup && StaysInTable(display)) {
-        (run.empty() ? out : captions).push_back(std::move(child));
       } else if (run.empty() && IsInsignificant(*child)) {
         out.push_back(std::move(child));
       } else {
@@ -108,47 +139,54 @@ class TTableFixer {
     item.Children = std::move(out);
   }
 
-  // Gives the item's parent's runs of boxes of the item's display an
-  // anonymous parent of the wanted display, when the parent has another.
-  // Every such run of that parent is wrapped at once: its other boxes of
-  // the display would each ask the same.
-  void FixParent(TLumoraRenderItem& item, TLumoraDisplay wanted, const char* name) {
-    TLumoraRenderItem* parent = item.Parent;
-    if (!parent || Fits(DisplayOf(*parent), wanted)) return;
+  // Every run of table parts among the parent's children, with the blank
+  // boxes between them, goes into one anonymous table; blank boxes before
+  // and after a run stay where they are, so the spaces around a table in a
+  // line are kept. All runs of the parent are wrapped at once: its other
+  // parts would each ask the same.
+  void WrapPartsInTables(TLumoraRenderItem& parent) {
     // A table made inside an inline box stands in its line.
-    if (wanted == TLumoraDisplay::Table && DisplayOf(*parent) == TLumoraDisplay::Inline)
-      name = "inline-table";
-    const TLumoraDisplay own = DisplayOf(item);
-    TBoxList& children = parent->Children;
-    TBoxList out;
+    const bool inLine = DisplayOf(parent) == TLumoraDisplay::Inline;
+    TBoxList& children = parent.Children;
+    TBoxList out, run;
     out.reserve(children.size());
     size_t i = 0;
     while (i < children.size()) {
-      // A run of boxes of the item's display with the blank boxes among and
-      // around them.
-      size_t end = i;
-      bool holdsOwn = false;
-      while (end < children.size() &&
-             (IsInsignificant(*children[end]) || DisplayOf(*children[end]) == own)) {
-        if (!IsInsignificant(*children[end])) holdsOwn = true;
-        ++end;
-      }
-      if (!holdsOwn) {
-        const size_t stop = end == i ? i + 1 : end;
-        for (; i < stop; ++i) out.push_back(std::move(children[i]));
+      if (!IsTablePart(DisplayOf(*children[i]))) {
+        out.push_back(std::move(children[i++]));
         continue;
       }
-      std::unique_ptr<TLumoraRenderItem> box =
-          NewAnonymousBox(Document, parent->Element, wanted, name);
-      for (; i < end; ++i) box->AddChild(std::move(children[i]));
-      box->Parent = parent;
-      Document.AddTabular(box.get());
-      out.push_back(std::move(box));
+      size_t last = i;
+      for (size_t next = i + 1; next < children.size(); ++next) {
+        if (IsTablePart(DisplayOf(*children[next])))
+          last = next;
+        else if (!IsInsignificant(*children[next]))
+          break;
+      }
+      for (; i <= last; ++i) run.push_back(std::move(children[i]));
+      out.push_back(Wrap(parent, run, inLine ? TLumoraDisplay::InlineTable : TLumoraDisplay::Table,
+                         inLine ? "inline-table" : "table"));
+      run.clear();
     }
     children = std::move(out);
   }
 
- private:
+  // The anonymous box around the run, a child of the item, appended to the
+  // work list. Table parts that go into an anonymous cell stand in flow
+  // content there and are looked at again.
+  std::unique_ptr<TLumoraRenderItem> Wrap(TLumoraRenderItem& item, TBoxList& run,
+                                          TLumoraDisplay display, const char* name) {
+    std::unique_ptr<TLumoraRenderItem> box = NewAnonymousBox(Document, item.Element, display, name);
+    for (std::unique_ptr<TLumoraRenderItem>& member : run) {
+      if (!HoldsTableParts(display) && IsTablePart(DisplayOf(*member)))
+        Document.AddTabular(member.get());
+      box->AddChild(std::move(member));
+    }
+    box->Parent = &item;
+    Document.AddTabular(box.get());
+    return box;
+  }
+
   TLumoraDocument& Document;
 };
 
@@ -156,36 +194,9 @@ class TTableFixer {
 
 void TLumoraDocument::FixTablesLayout() {
   TTableFixer fixer(*this);
-  const std::vector<TLumoraRenderItem*>& items = Layout.TabularItems;
-  // Items added during a pass are visited from the next pass on.
-  auto eachItem = [&](auto visit) {
-    const size_t count = items.size();
-    for (size_t i = 0; i < count; ++i) visit(*items[i]);
-  };
-  for (;;) {
-    const size_t before = items.size();
-    eachItem([&](TLumoraRenderItem& item) {
-      const TLumoraDisplay display = DisplayOf(item);
-      if (display == TLumoraDisplay::Table || display == TLumoraDisplay::InlineTable)
-        fixer.FixChildren(item, TLumoraDisplay::TableRowGroup, "table-row-group");
-    });
-    eachItem([&](TLumoraRenderItem& item) {
-      if (!IsRowGroup(DisplayOf(item))) return;
-      if (item.Parent && DisplayOf(*item.Parent) != TLumoraDisplay::InlineTable)
-        fixer.FixParent(item, TLumoraDisplay::Table, "table");
-      fixer.FixChildren(item, TLumoraDisplay::TableRow, "table-row");
-    });
-    eachItem([&](TLumoraRenderItem& item) {
-      if (DisplayOf(item) != TLumoraDisplay::TableRow) return;
-      fixer.FixParent(item, TLumoraDisplay::TableRowGroup, "table-row-group");
-      fixer.FixChildren(item, TLumoraDisplay::TableCell, "table-cell");
-    });
-    eachItem([&](TLumoraRenderItem& item) {
-      if (DisplayOf(item) == TLumoraDisplay::TableCell)
-        fixer.FixParent(item, TLumoraDisplay::TableRow, "table-row");
-    });
-    if (items.size() == before) break;
-  }
+  // The list grows while it is walked: read its size at every step, and the
+  // box by value, for the list may move.
+  for (size_t i = 0; i < Layout.TabularItems.size(); ++i) fixer.Repair(*Layout.TabularItems[i]);
   // The list serves this repair alone: a large table would otherwise keep a
   // word for every cell as long as the page lives.
   std::vector<TLumoraRenderItem*>().swap(Layout.TabularItems);

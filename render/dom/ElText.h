@@ -69,6 +69,8 @@ class TLumoraElText : public TLumoraElement {
   // The untransformed text.
   void GetText(std::string& text) const override;
   std::string GetDisplayText() const override;
+  // The same text without a copy; valid until the run is styled again.
+  std::string_view GetShownText() const { return ShownText(); }
   TLumoraSize GetContentSize(float availableWidth) override;
   std::string DumpGetName() const override;
   // The selection fill, the text, and decorations unless an inline parent

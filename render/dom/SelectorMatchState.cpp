@@ -143,6 +143,11 @@ void TLumoraMatchState::FillFilter() {
   }
 }
 
+const TLumoraAncestorFilter* TLumoraMatchState::FilterFor(const TLumoraElement& element) {
+  const TLumoraElement* parent = element.GetParent();
+  return parent && parent == FWalkTop ? &Filter() : nullptr;
+}
+
 // Beside the session, which every styled element opens, so it is inlined.
 TLumoraMatchState& TLumoraDocument::GetMatchState() {
   if (!FMatchState) FMatchState = std::make_unique<TLumoraMatchState>(this);

@@ -607,8 +607,9 @@ int32_t TLumoraHtmlTag::SelectInSession(TLumoraMatchState& state,
   state.BeginRequest();
   // While the styling walk is at this element's parent, the filter holds
   // exactly this element's ancestors.
-  if (selector.Left && Parent && state.FilterTop() == Parent && !state.Filter().MayMatch(selector))
-    return 0;
+  if (selector.Left)
+    if (const TLumoraAncestorFilter* ancestors = state.FilterFor(*this))
+      if (!ancestors->MayMatch(selector)) return 0;
   return TMatcher(state).Link(*this, selector, applyPseudo);
 }
 

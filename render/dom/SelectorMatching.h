@@ -96,12 +96,14 @@ class TLumoraMatchState {
   void EnterAncestor(TLumoraHtmlTag& element);
   // Leaves the element entered last.
   void LeaveAncestor();
-  // The element whose children the walk is styling; null outside a walk.
-  const TLumoraElement* FilterTop() const { return FWalkTop; }
   const TLumoraAncestorFilter& Filter() {
     if (FFiltered < FWalk.size()) FillFilter();
     return FFilter;
   }
+  // The filter that holds exactly the element's ancestors, which matching
+  // consults for it: while the walk styles the children of its parent;
+  // else null.
+  const TLumoraAncestorFilter* FilterFor(const TLumoraElement& element);
   // The candidate lists of the walk's sheets, kept while the walk runs; null
   // outside a walk and while a list is being read.
   TLumoraCandidateCache* WalkCandidates() {

@@ -6,7 +6,6 @@
 #include "render/css/Stylesheet.h"
 #include "render/dom/HtmlTag.h"
 #include "render/dom/SelectorMatching.h"
-#include "render/dom/StyleApplication.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
 
@@ -14,8 +13,32 @@ namespace lumora {
 
 namespace {
 
-void AppendRefs(std::vector<TLumoraCssSelector*>& list, const TLumoraSelectorRefs* refs) {
-  if (refs) list.insert(list.end(), refs->begin(), refs->end());
+// Visits the element's non-empty index lists of the sheet: its tag's, each
+// of its classes', its id's and the unindexed rules.
+template <typename Visit>
+void VisitIndexLists(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
+                     const std::vector<int32_t>& classIds, Visit visit) {
+  auto one = [&visit](const TLumoraSelectorRefs* refs) {
+    if (refs && !refs->empty()) visit(*refs);
+  };
+  one(sheet.GetTagSelectors(tagId));
+  for (int32_t classId : classIds) one(sheet.GetClassSelectors(classId));
+  if (idId != -1) one(sheet.GetIdSelectors(idId));
+  one(sheet.GetUnindexedSelectors());
+}
+
+void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
+                       const std::vector<int32_t>& classIds,
+                       std::vector<TLumoraCssSelector*>& candidates, std::vector<size_t>& ends,
+                       std::vector<TLumoraCssSelector*>& scratch) {
+  candidates.clear();
+  ends.clear();
+  VisitIndexLists(sheet, tagId, idId, classIds, [&](TLumoraSelectorRefs refs) {
+    candidates.insert(candidates.end(), refs.begin(), refs.end());
+    ends.push_back(candidates.size());
+  });
+  MergeRuns(candidates, ends, scratch,
+            [](const auto* a, const auto* b) { return AppliesBefore(*a, *b); });
 }
 
 // The sheets are left out: a walk matches one sequence of them, and one
@@ -33,8 +56,9 @@ bool SetsCounter(const TLumoraStyle& style, int32_t propertyId) {
   return value.Kind == pvStringList && value.StrList;
 }
 
-TLumoraCandidate MakeCandidate(const TLumoraHtmlTag& element, TLumoraCssSelector& selector) {
-  TLumoraCandidate candidate{&selector, CandidateFlags(selector), -1, -1};
+TLumoraCandidate MakeCandidate(const TLumoraHtmlTag& element, TLumoraCssSelector& selector,
+                               uint8_t flags) {
+  TLumoraCandidate candidate{&selector, flags, -1, -1};
   candidate.Known = MatchByKeyOnly(element, selector, candidate.AttributeId);
   return candidate;
 }
@@ -52,14 +76,17 @@ uint8_t CandidateFlags(const TLumoraCssSelector& selector) {
   return flags;
 }
 
+bool AppliesBefore(const TLumoraCssSelector& a, const TLumoraCssSelector& b) {
+  const int32_t order = CompareSpecificity(a.Specificity, b.Specificity);
+  return order != 0 ? order < 0 : a.Order < b.Order;
+}
+
 void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
                        const std::vector<int32_t>& classIds,
                        std::vector<TLumoraCssSelector*>& candidates) {
-  AppendRefs(candidates, sheet.GetTagSelectors(tagId));
-  for (int32_t classId : classIds) AppendRefs(candidates, sheet.GetClassSelectors(classId));
-  if (idId != -1) AppendRefs(candidates, sheet.GetIdSelectors(idId));
-  AppendRefs(candidates, sheet.GetUnindexedSelectors());
-  SortSelectorsBySpecificity(candidates);
+  std::vector<size_t> ends;
+  std::vector<TLumoraCssSelector*> scratch;
+  CollectCandidates(sheet, tagId, idId, classIds, candidates, ends, scratch);
 }
 
 bool TLumoraCandidateCache::SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets,
@@ -93,11 +120,12 @@ TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(std::span<TLumoraStylesh
   FLongLists.clear();
   for (const TLumoraStylesheet* sheet : sheets) {
     FScratch.clear();
-    CollectCandidates(*sheet, element.GetTag(), element.GetId(), element.GetClassIds(), FScratch);
+    CollectCandidates(*sheet, element.GetTag(), element.GetId(), element.GetClassIds(), FScratch,
+                      FRunEnds, FMergeScratch);
     FLongLists.push_back(
         {static_cast<uint32_t>(FLong.size()), static_cast<uint32_t>(FScratch.size())});
     for (TLumoraCssSelector* selector : FScratch)
-      FLong.push_back(MakeCandidate(element, *selector));
+      FLong.push_back(MakeCandidate(element, *selector, CandidateFlags(*selector)));
   }
   const bool same = !idInKey && std::none_of(FLong.begin(), FLong.end(), [](const auto& candidate) {
     return (candidate.Flags & cfReadsBeyondInputs) != 0;
@@ -105,8 +133,64 @@ TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(std::span<TLumoraStylesh
   return {FLong.data(), FLongLists.data(), FLongLists.size(), same};
 }
 
+const TLumoraCandidateCache::TScanTable& TLumoraCandidateCache::ScanTableOf(
+    std::span<TLumoraCssSelector* const> list) {
+  TScanTable& table = FScanTables[list.data()];
+  if (table.Count == list.size()) return table;
+  table = {static_cast<uint32_t>(FScannedRules.size()), static_cast<uint32_t>(list.size()), false};
+  for (TLumoraCssSelector* selector : list) {
+    TScannedRule& rule = FScannedRules.emplace_back();
+    rule.Selector = selector;
+    rule.SubjectTag = selector->Right.TagId;
+    rule.Flags = CandidateFlags(*selector);
+    rule.KeyCount = static_cast<uint8_t>(TLumoraAncestorFilter::KeysOf(*selector, rule.Keys));
+    table.ReadsBeyondInputs = table.ReadsBeyondInputs || (rule.Flags & cfReadsBeyondInputs) != 0;
+  }
+  return table;
+}
+
+TLumoraCandidateLists TLumoraCandidateCache::MakeScanned(std::span<TLumoraStylesheet* const> sheets,
+                                                         const TLumoraHtmlTag& element,
+                                                         bool idInKey,
+                                                         const TLumoraAncestorFilter* ancestors) {
+  FLong.clear();
+  FLongLists.clear();
+  const int32_t tagId = element.GetTag();
+  bool readsBeyond = false;
+  for (const TLumoraStylesheet* sheet : sheets) {
+    FSheetScan.clear();
+    FRunEnds.clear();
+    VisitIndexLists(*sheet, tagId, element.GetId(), element.GetClassIds(),
+                    [&](TLumoraSelectorRefs refs) {
+                      const TScanTable& table = ScanTableOf(refs);
+                      readsBeyond = readsBeyond || table.ReadsBeyondInputs;
+                      const TScannedRule* rule = FScannedRules.data() + table.At;
+                      const TScannedRule* end = rule + table.Count;
+                      const size_t before = FSheetScan.size();
+                      // Matching answers 0 for the rules turned away here,
+                      // before it takes a step of the budget.
+                      for (; rule != end; ++rule) {
+                        if (rule->SubjectTag != StarStringId && rule->SubjectTag != tagId) continue;
+                        if (ancestors && !ancestors->MayContainAll(rule->Keys, rule->KeyCount))
+                          continue;
+                        FSheetScan.push_back(MakeCandidate(element, *rule->Selector, rule->Flags));
+                      }
+                      if (FSheetScan.size() != before) FRunEnds.push_back(FSheetScan.size());
+                    });
+    MergeRuns(FSheetScan, FRunEnds, FScanScratch,
+              [](const auto& a, const auto& b) { return AppliesBefore(*a.Selector, *b.Selector); });
+    FLongLists.push_back(
+        {static_cast<uint32_t>(FLong.size()), static_cast<uint32_t>(FSheetScan.size())});
+    FLong.insert(FLong.end(), FSheetScan.begin(), FSheetScan.end());
+  }
+  // Whether the kind of element would get the same answers rests on every
+  // rule of its lists, not only those left after the scan.
+  return {FLong.data(), FLongLists.data(), FLongLists.size(), !idInKey && !readsBeyond};
+}
+
 TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* const> sheets,
-                                                 const TLumoraHtmlTag& element) {
+                                                 const TLumoraHtmlTag& element,
+                                                 TLumoraMatchState* state) {
   const int32_t tagId = element.GetTag();
   // An id no sheet files rules under adds nothing to the lists, and the
   // answers kept with them never read ids: most ids are left out of the
@@ -123,6 +207,12 @@ TLumoraCandidateLists TLumoraCandidateCache::Get(std::span<TLumoraStylesheet* co
                 entry.SameForEqualInputs};
     }
   }
+  size_t listed = 0;
+  for (const TLumoraStylesheet* sheet : sheets)
+    VisitIndexLists(*sheet, tagId, element.GetId(), classIds,
+                    [&listed](TLumoraSelectorRefs refs) { listed += refs.size(); });
+  if (listed > ScannedPast)
+    return MakeScanned(sheets, element, idId != -1, state ? state->FilterFor(element) : nullptr);
   const TLumoraCandidateLists made = MakeUnkept(sheets, element, idId != -1);
   // Lists too long to keep are made again for each element that needs
   // them, as they were before there was a cache.
@@ -188,6 +278,12 @@ void TLumoraCandidateCache::Clear() {
   std::vector<TLumoraCandidate>().swap(FLong);
   std::vector<TLumoraCandidateListAt>().swap(FLongLists);
   std::vector<TLumoraCssSelector*>().swap(FScratch);
+  std::vector<TLumoraCssSelector*>().swap(FMergeScratch);
+  std::vector<size_t>().swap(FRunEnds);
+  std::unordered_map<TLumoraCssSelector* const*, TScanTable>().swap(FScanTables);
+  std::vector<TScannedRule>().swap(FScannedRules);
+  std::vector<TLumoraCandidate>().swap(FSheetScan);
+  std::vector<TLumoraCandidate>().swap(FScanScratch);
 }
 
 }  // namespace lumora

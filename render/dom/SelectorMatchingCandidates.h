@@ -2,17 +2,29 @@
 // index and ordered as they apply. The list depends only on the sheet and
 // the element's tag, id and classes, so a styling walk makes it once for
 // each such kind of element and reuses it for every element of that kind.
+//
+// Each list of the index is in the order rules apply already, so an
+// element's list is a merge of its few index lists, never a sort. Long
+// lists are not kept: the walk scans them for each element through a table
+// made once per index list, whose rows turn away the rules whose subject
+// names another tag or whose ancestors' names the ancestor filter lacks
+// without reading the rule itself.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
+
+#include "render/dom/AncestorFilter.h"
 
 namespace lumora {
 
 class TLumoraCssSelector;
 class TLumoraHtmlTag;
+class TLumoraMatchState;
 class TLumoraStylesheet;
 
 // What applying a rule needs to know of it besides whether it matches.
@@ -46,11 +58,39 @@ uint8_t CandidateFlags(const TLumoraCssSelector& selector);
 // nothing to an element's candidates.
 bool IdFiledIn(std::span<TLumoraStylesheet* const> sheets, int32_t idId);
 
+// Whether a applies before b: ascending by specificity, then by source
+// order (unique within a sheet and the sheets it links).
+bool AppliesBefore(const TLumoraCssSelector& a, const TLumoraCssSelector& b);
+
 // Those filed under the tag, each class, the id and none, ascending by
-// specificity, then by source order.
+// specificity, then by source order, in place of what candidates held.
 void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
                        const std::vector<int32_t>& classIds,
                        std::vector<TLumoraCssSelector*>& candidates);
+
+// Merges runs of items that each ascend by before (ends: where each run
+// ends, the last at the size) into one ascending run; of equal items the
+// earlier run's goes first, as a stable sort would place them. Each pass
+// halves the runs: a few runs of n items cost n per pass.
+template <typename T, typename Before>
+void MergeRuns(std::vector<T>& items, std::vector<size_t>& ends, std::vector<T>& scratch,
+               Before before) {
+  while (ends.size() > 1) {
+    scratch.resize(items.size());
+    size_t from = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < ends.size(); i += 2) {
+      const size_t middle = ends[i];
+      const size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
+      std::merge(items.begin() + from, items.begin() + middle, items.begin() + middle,
+                 items.begin() + end, scratch.begin() + from, before);
+      ends[kept++] = end;
+      from = end;
+    }
+    ends.resize(kept);
+    items.swap(scratch);
+  }
+}
 
 // Where one sheet's list lies in the cache's store of candidates.
 struct TLumoraCandidateListAt {
@@ -91,8 +131,13 @@ class TLumoraCandidateCache {
  public:
   // The lists of each of the sheets for the element's tag, id and classes,
   // made when missing: one look-up for all the sheets an element matches.
+  // Lists longer than ScannedPast together are not kept but scanned for
+  // the element: they hold only the rules whose subject may name its tag
+  // and, with the matching state given, that pass the ancestor filter
+  // matching consults for the element.
+  static constexpr size_t ScannedPast = 128;
   TLumoraCandidateLists Get(std::span<TLumoraStylesheet* const> sheets,
-                            const TLumoraHtmlTag& element);
+                            const TLumoraHtmlTag& element, TLumoraMatchState* state = nullptr);
   // Forgets every list and gives the memory back.
   void Clear();
 
@@ -124,11 +169,33 @@ class TLumoraCandidateCache {
     bool SameForEqualInputs;
   };
 
+  // A row of an index list's table: what turns a rule away before the rule
+  // itself is read.
+  struct TScannedRule {
+    TLumoraCssSelector* Selector;
+    int32_t SubjectTag;
+    uint8_t Flags;
+    uint8_t KeyCount;
+    uint32_t Keys[TLumoraAncestorFilter::StoredKeys];
+  };
+  struct TScanTable {
+    uint32_t At;
+    uint32_t Count;
+    bool ReadsBeyondInputs;
+  };
+
   bool SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets, int32_t tagId,
                int32_t idId, const std::vector<int32_t>& classIds) const;
   // The lists made afresh into FLong and FLongLists, kept nowhere else.
   TLumoraCandidateLists MakeUnkept(std::span<TLumoraStylesheet* const> sheets,
                                    const TLumoraHtmlTag& element, bool idInKey);
+  // The lists cut to the rules that may match, made into FLong and
+  // FLongLists.
+  TLumoraCandidateLists MakeScanned(std::span<TLumoraStylesheet* const> sheets,
+                                    const TLumoraHtmlTag& element, bool idInKey,
+                                    const TLumoraAncestorFilter* ancestors);
+  // The table of an index list, made on its first use in the walk.
+  const TScanTable& ScanTableOf(std::span<TLumoraCssSelector* const> list);
   void Rehash(size_t slotCount);
   void Place(size_t index);
   // Empties the lists, keeping their storage.
@@ -142,6 +209,14 @@ class TLumoraCandidateCache {
   std::vector<TLumoraCandidateListAt> FLists;
   std::vector<TLumoraCandidate> FCandidates;
   std::vector<TLumoraCssSelector*> FScratch;
+  std::vector<TLumoraCssSelector*> FMergeScratch;
+  std::vector<size_t> FRunEnds;
+  // The tables of the index lists scanned in this walk, by where the list
+  // starts (lists scanned are never empty, so no two share a start).
+  std::unordered_map<TLumoraCssSelector* const*, TScanTable> FScanTables;
+  std::vector<TScannedRule> FScannedRules;
+  std::vector<TLumoraCandidate> FSheetScan;
+  std::vector<TLumoraCandidate> FScanScratch;
   // The last lists too long to keep.
   std::vector<TLumoraCandidate> FLong;
   std::vector<TLumoraCandidateListAt> FLongLists;

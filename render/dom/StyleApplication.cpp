@@ -108,26 +108,6 @@ const TLumoraCssProperties* InheritSource(const TLumoraPropertyValue& value, boo
 
 }  // namespace
 
-void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors) {
-  auto before = [](const TLumoraCssSelector* a, const TLumoraCssSelector* b) {
-    int32_t order = CompareSpecificity(a->Specificity, b->Specificity);
-    return order != 0 ? order < 0 : a->Order < b->Order;
-  };
-  // An element's few candidates are sorted in place: the library's stable
-  // sort takes a buffer from the heap on every call.
-  constexpr size_t InsertionSortUpTo = 32;
-  if (selectors.size() > InsertionSortUpTo) {
-    std::stable_sort(selectors.begin(), selectors.end(), before);
-    return;
-  }
-  for (size_t i = 1; i < selectors.size(); ++i) {
-    TLumoraCssSelector* moving = selectors[i];
-    size_t at = i;
-    for (; at > 0 && before(moving, selectors[at - 1]); --at) selectors[at] = selectors[at - 1];
-    selectors[at] = moving;
-  }
-}
-
 // --- Application ---
 
 void TLumoraHtmlTag::ApplyStylesheet(TLumoraStylesheet& sheet) {
@@ -250,7 +230,7 @@ bool TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
                                        std::span<TLumoraStylesheet* const> sheets,
                                        const TLumoraStylesheet* hintsFollow) {
   // One look-up gives the lists of all the sheets.
-  const TLumoraCandidateLists lists = cache.Get(sheets, *this);
+  const TLumoraCandidateLists lists = cache.Get(sheets, *this, &state);
   TLumoraCandidateCache::TUse use(cache);
   TUsedBatch batch(*this, state.HeldUsedSelectors());
   const bool anonymous = Anonymous;

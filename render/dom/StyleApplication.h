@@ -13,9 +13,6 @@ namespace lumora {
 
 class TLumoraHtmlTag;
 
-// Stable, ascending by specificity, then by source order.
-void SortSelectorsBySpecificity(std::vector<TLumoraCssSelector*>& selectors);
-
 // Whether the element, about to compute its style, would compute the style
 // of its previous sibling: both plain leaves of an inline svg, equal in
 // every input but attributes other than the style text (StyleSharing.cpp).

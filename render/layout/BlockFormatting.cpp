@@ -45,6 +45,10 @@ bool IsEmptyBox(const TLumoraRenderItem& box) {
   return box.Pos.Height == 0 && box.Padding().Height() == 0 && box.Borders().Height() == 0;
 }
 
+float BorderTop(const TLumoraRenderItem& box) {
+  return box.Pos.Y - box.Padding().Top - box.Borders().Top;
+}
+
 float BorderBottom(const TLumoraRenderItem& box) {
   return box.Pos.Bottom() + box.Padding().Bottom + box.Borders().Bottom;
 }
@@ -82,9 +86,14 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   // Margins above the first child that take no space join this box's own.
   TMarginSet topMargins;
   topMargins.Add(Margins().Top);
-  TMarginSet pending;     // margins waiting above the next child
-  float curY = 0;         // border-box bottom of the last child that took space
-  bool atTop = true;      // no child has taken space yet
+  TMarginSet pending;  // margins waiting above the next child
+  // Where the pending margins start: the border-box bottom of the last child
+  // that took space, or the top margin edge of an empty box with clearance.
+  float curY = 0;
+  bool atTop = true;  // no child has taken space yet
+  // The pending margins hold the top margin of a box with clearance: they
+  // stay inside this box rather than join its bottom margin.
+  bool pendingCleared = false;
   float contentWidth = 0;
   TLumoraRenderItem* lastChild = nullptr;
 
@@ -175,9 +184,18 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (shift != 0) child.Pos.X += shift;
     contentWidth = std::max(contentWidth, width);
 
-    // A cleared box sits below the floats even when empty (the usual
-    // clearfix), so the content reaches down to it.
-    if (IsEmptyBox(child) && !cleared) {
+    if (IsEmptyBox(child) && cleared) {
+      // A cleared box sits below the floats even when empty (the usual
+      // clearfix), so the content reaches down to it. Its own margins
+      // collapse with each other and with those that follow, counted from
+      // its top margin edge, and no longer with this box's.
+      curY = BorderTop(child) - child.Margins().Top;
+      pending = TMarginSet();
+      pending.Add(child.Margins().Top);
+      pending.Add(child.Margins().Bottom);
+      pendingCleared = true;
+      atTop = false;
+    } else if (IsEmptyBox(child)) {
       pending.Add(child.Margins().Top);
       pending.Add(child.Margins().Bottom);
       if (withParent) topMargins.Merge(pending);
@@ -185,6 +203,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
       curY = BorderBottom(child);
       pending = TMarginSet();
       pending.Add(child.Margins().Bottom);
+      pendingCleared = false;
       atTop = false;
       lastChild = &child;
     }
@@ -195,11 +214,11 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0 &&
       Element->GetCss().Display != TLumoraDisplay::TableCell) {
     Pos.Height = cb.Height.Value;
-  } else if (CanCollapseBottomMargin() && HeightLimitChanges(cb, curY)) {
+  } else if (CanCollapseBottomMargin() && !pendingCleared && HeightLimitChanges(cb, curY)) {
     // A min- or max-height that sets the box's height cuts the last child's
     // bottom margin off: it neither leaves the box nor adds to it.
     Pos.Height = curY;
-  } else if (CanCollapseBottomMargin()) {
+  } else if (CanCollapseBottomMargin() && !pendingCleared) {
     Pos.Height = curY;
     TMarginSet bottom = pending;
     bottom.Add(Margins().Bottom);

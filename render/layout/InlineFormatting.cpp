@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "render/dom/Document.h"
+#include "render/dom/ElText.h"
 #include "render/dom/Element.h"
+#include "render/foundation/LineBreaks.h"
+#include "render/foundation/Utf8.h"
 
 namespace lumora {
 
@@ -33,6 +36,38 @@ bool IsInlineLeaf(const TLumoraRenderItem& item) {
     default:
       return css.Float != TLumoraElementFloat::None;
   }
+}
+
+// The text of a word run; empty for white space, line breaks and boxes.
+std::string_view WordText(const TLumoraElement& element) {
+  if (!element.IsText() || element.IsSpace()) return {};
+  return static_cast<const TLumoraElText&>(element).GetShownText();
+}
+
+// The white-space a leaf sits in is its parent's: a text run copies it, and
+// an atomic box's own governs only its content.
+bool KeepsLinesWhole(const TLumoraElement& element) {
+  const TLumoraElement* parent = element.GetParent();
+  const TLumoraWhiteSpace whiteSpace = (parent ? *parent : element).GetCss().WhiteSpace;
+  return whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre;
+}
+
+// Whether no line break may come between two leaves that follow each other
+// in the content: text that may not wrap, where the break after a space
+// follows the space's own white-space and any other needs both sides to
+// allow it; and two words whose touching characters hold together, as within
+// one word, whichever inline elements start or end between them.
+bool JoinsPrevious(const TLumoraElement* previous, const TLumoraElement& element) {
+  if (!previous || previous->IsBreak() || element.IsBreak()) return false;
+  if (KeepsLinesWhole(*previous) && (previous->IsSpace() || KeepsLinesWhole(element))) return true;
+  const std::string_view before = WordText(*previous);
+  const std::string_view after = WordText(element);
+  if (before.empty() || after.empty()) return false;
+  size_t lastStart = before.size();
+  Utf8PrevCodePoint(before, lastStart);
+  size_t firstStart = 0;
+  return !LineMayBreakBetween(Utf8NextCodePoint(before, lastStart),
+                              Utf8NextCodePoint(after, firstStart));
 }
 
 bool IsTableCell(const TLumoraElement* element) {
@@ -105,6 +140,8 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   bool CollapseSpaces = false;
   // The last leaf was collapsible white space or a line break.
   bool PrevWasSpace = false;
+  // The element of the last leaf the walk met, floats left out.
+  const TLumoraElement* PrevLeaf = nullptr;
   bool QuirksCell = false;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
@@ -178,7 +215,10 @@ void TLumoraRenderInlineContext::WalkInlineItems(TLayoutRun& run) {
 void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item,
                                                TWalkStep step) {
   switch (step) {
-    case TWalkStep::Leaf:
+    case TWalkStep::Leaf: {
+      const TLumoraElement* previous = run.PrevLeaf;
+      // A float sits beside the line: the leaves around it still touch.
+      if (CssOf(item).Float == TLumoraElementFloat::None) run.PrevLeaf = item.Element;
       if (run.CollapseSpaces) {
         if (item.Element->IsWhiteSpace()) {
           if (run.PrevWasSpace) {
@@ -190,8 +230,11 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
           run.PrevWasSpace = item.Element->IsBreak();
         }
       }
-      PlaceItem(run, std::make_unique<TLumoraLineBoxItem>(&item));
+      auto lineItem = std::make_unique<TLumoraLineBoxItem>(&item);
+      lineItem->JoinsPrevious = JoinsPrevious(previous, *item.Element);
+      PlaceItem(run, std::move(lineItem));
       break;
+    }
     case TWalkStep::Enter:
       item.ClearInlineBoxes();
       PlaceItem(run, std::make_unique<TLumoraLbiStart>(&item));
@@ -253,16 +296,27 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     }
   }
 
-  const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
-  const bool needsLine =
+  TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+  bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
       (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
-  if (needsLine) NewLine(run, *item, top, edges);
-  run.LineBoxes.back()->AddItem(std::move(item));
+  // An item joined to the one before takes the items since the line's last
+  // break to the new line, or overflows the line when it has no break.
+  TLumoraLineItemList joined;
+  float joinedWidth = 0;
+  if (needsLine && last && item->JoinsPrevious) {
+    joined = last->TakeAfterLastBreak();
+    if (joined.empty()) needsLine = false;
+    for (const auto& moved : joined) joinedWidth += moved->GetWidth();
+  }
+  if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
+  TLumoraLineBox& line = *run.LineBoxes.back();
+  for (auto& moved : joined) line.AddItem(std::move(moved));
+  line.AddItem(std::move(item));
 }
 
-void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float& top,
-                                         TLumoraLineEdges& edges) {
+void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth,
+                                         float& top, TLumoraLineEdges& edges) {
   TLumoraLineItemList carried = FinishLastLine(run, false);
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
@@ -270,7 +324,7 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   // A line that starts with an item clearing floats starts below them.
   top = run.FormattingContext->GetClearedTop(css.Clear, css.Float, y);
   edges = EdgesAt(run, top);
-  const float need = std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
+  const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
   if (edges.Right - edges.Left < need) {
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value);
     edges = EdgesAt(run, top);

@@ -54,9 +54,10 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void WalkInlineItems(TLayoutRun& run);
   void AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item, TWalkStep step);
   void PlaceItem(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> item);
-  // Closes the last line and opens one where the item fits; top and edges
-  // become the new line's.
-  void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float& top, TLumoraLineEdges& edges);
+  // Closes the last line and opens one where the item fits after leadWidth
+  // of items that go before it; top and edges become the new line's.
+  void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth, float& top,
+               TLumoraLineEdges& edges);
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // List-marker and text indents of the first line.

@@ -40,6 +40,10 @@ void TLumoraLineBox::AddItem(std::unique_ptr<TLumoraLineBoxItem> item) {
     renderItem.Skip = true;
     return;
   }
+  if (item->IsPlain()) {
+    if (HasContent && !item->JoinsPrevious) LastBreak = Items.size();
+    HasContent = HasContent || !IsLineBreak(*item);
+  }
   item->PlaceAt(Left + Width, Top);
   Width += item->GetWidth();
   Height = std::max(Height, renderItem.GetOuterHeight());
@@ -130,6 +134,8 @@ TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
   }
   for (size_t i = cut; i < Items.size(); ++i) removed.push_back(std::move(Items[i]));
   Items.resize(cut);
+  if (LastBreak >= cut) LastBreak = 0;
+  HasContent = !IsEmpty();
   return removed;
 }
 
@@ -137,7 +143,24 @@ TLumoraLineItemList TLumoraLineBox::TakeItems() {
   TLumoraLineItemList items = std::move(Items);
   Items.clear();
   Width = 0;
+  LastBreak = 0;
+  HasContent = false;
   return items;
+}
+
+TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
+  TLumoraLineItemList tail;
+  if (LastBreak == 0 || LastBreak >= Items.size()) return tail;
+  for (size_t i = LastBreak; i < Items.size(); ++i) {
+    TLumoraLineBoxItem& item = *Items[i];
+    Width -= item.GetWidth();
+    // The item is placed afresh on its new line, never aligned with this one.
+    item.AlignShift = 0;
+    tail.push_back(std::move(Items[i]));
+  }
+  Items.resize(LastBreak);
+  LastBreak = 0;
+  return tail;
 }
 
 }  // namespace lumora

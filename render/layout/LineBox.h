@@ -52,6 +52,9 @@ class TLumoraLineBox {
   TLumoraLineItemList Refit(float newLeft, float newRight);
   // Empties the line, handing every item to the caller.
   TLumoraLineItemList TakeItems();
+  // Hands over the items after the line's last break, for them to start the
+  // next line; nothing when no break lies after content on the line.
+  TLumoraLineItemList TakeAfterLastBreak();
   // Closes the line (LineFinishing.cpp): trims its end, aligns and places
   // the items, sets Height and Baseline and records the rectangles of inline
   // elements. Returns the markers that open the next line. A line may be
@@ -88,6 +91,12 @@ class TLumoraLineBox {
   void RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box);
 
   TLumoraLineItemList Items;
+  // Index of the first item after the line's last break: the plain item a
+  // break may come before, once the line holds content. 0 for none.
+  size_t LastBreak = 0;
+  // A plain item that is neither collapsed white space nor a line break
+  // has been added since the line was last emptied.
+  bool HasContent = false;
   // Inline elements that received a rectangle from the last finish, in the
   // order received.
   std::vector<TLumoraRenderItem*> HandedBoxes;

@@ -205,6 +205,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   TLumoraLineItemList carried;
   UndoPreviousFinish();
   TrimEnd(isLastLine, carried);
+  if (LastBreak >= Items.size()) LastBreak = 0;
   if (IsEmpty()) {
     FinishEmpty();
     return carried;

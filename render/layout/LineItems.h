@@ -64,6 +64,10 @@ class TLumoraLineBoxItem {
   // finish takes it back first, so a line is aligned once however often it
   // is finished.
   float AlignShift = 0;
+  // A plain item no line break may part from the plain item before it: text
+  // runs that touch, with at most inline element edges between them, where
+  // their characters allow no break.
+  bool JoinsPrevious = false;
 
  protected:
   TLumoraRenderItem* const RenderItem;  // not owned

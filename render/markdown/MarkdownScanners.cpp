@@ -355,11 +355,16 @@ template <class NextLine>
 size_t CountFrontMatterLines(NextLine nextLine) {
   std::string_view line;
   if (!nextLine(line) || TrimSpaces(line) != "---") return 0;
-  size_t count = 1;
-  do {
+  // A rule followed by a blank line is a thematic break that starts the text,
+  // not a metadata block (the rule YAML-reading Markdown tools share); without
+  // this a document opening with a rule lost everything up to the next rule.
+  if (!nextLine(line) || IsBlank(line)) return 0;
+  size_t count = 2;
+  // YAML closes a block with "---" or with its end-of-document marker "...".
+  while (TrimSpaces(line) != "---" && TrimSpaces(line) != "...") {
     if (!nextLine(line)) return 0;  // never closed: no front matter
     ++count;
-  } while (TrimSpaces(line) != "---");
+  }
   if (nextLine(line) && IsBlank(line)) ++count;
   return count;
 }

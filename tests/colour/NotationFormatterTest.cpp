@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "colour/NotationFormatter.h"
 #include "colour/NotationParser.h"
@@ -25,7 +26,7 @@ constexpr WorkedExample kWorkedExamples[] = {
     {ntDecimal, "$000080FF", "$00FF8000"},
     {ntRGB, "255,128,0", "0,128,255"},
     {ntRGBPercent, "100.0,50.2,0.0", "0.0,50.2,100.0"},
-    {ntOKLCH, "0.732 0.186 52.98", "0.615 0.211 256.10"},
+    {ntOKLCH, "0.7319 0.18580 52.98", "0.6152 0.21082 256.10"},
     {ntHSV, "30,255,255", "210,255,255"},
     {ntHSVPercent, "30,100,100", "210,100,100"},
     {ntHSLPercent, "30,100,50", "210,100,50"},
@@ -70,11 +71,11 @@ TEST(NotationFormatter, PercentSignsMarkOnlyThePercentNotations) {
   };
   const Flagged examples[] = {
       {kOrange,
-       {"#FF8000", "FF8000", "$000080FF", "255,128,0", "100.0%,50.2%,0.0%", "0,732 0,186 52,98",
+       {"#FF8000", "FF8000", "$000080FF", "255,128,0", "100.0%,50.2%,0.0%", "0,7319 0,18580 52,98",
         "30,255,255", "30,100%,100%", "30,100%,50%", "0,127,255,0", "0%,50%,100%,0%", "0x000080FF",
         "&h0080FF", "$000080FF", "33023"}},
       {kAzure,
-       {"#0080FF", "0080FF", "$00FF8000", "0,128,255", "0.0%,50.2%,100.0%", "0,615 0,211 256,10",
+       {"#0080FF", "0080FF", "$00FF8000", "0,128,255", "0.0%,50.2%,100.0%", "0,6152 0,21082 256,10",
         "210,255,255", "210,100%,100%", "210,100%,50%", "255,127,0,0", "100%,50%,0%,0%",
         "0x00FF8000", "&hFF8000", "$00FF8000", "16744448"}},
   };
@@ -95,7 +96,7 @@ TEST(NotationFormatter, EdgeColours) {
   EXPECT_EQ(ColorToNotationText(clWhite, ntCppHex, false, "."), "0x00FFFFFF");
   EXPECT_EQ(ColorToNotationText(clWhite, ntInteger, false, "."), "16777215");
   EXPECT_EQ(ColorToNotationText(PackRGB(128, 0, 0), ntRGBPercent, false, ","), "50.2,0.0,0.0");
-  EXPECT_EQ(ColorToNotationText(clBlack, ntOKLCH, false, "."), "0.000 0.000 0.00");
+  EXPECT_EQ(ColorToNotationText(clBlack, ntOKLCH, false, "."), "0.0000 0.00000 0.00");
   EXPECT_EQ(ColorToNotationText(clBlack, ntCMYK, false, "."), "0,0,0,255");
 
   // A value with a top byte is whole only in "Integer", written signed; the
@@ -121,7 +122,7 @@ TEST(NotationFormatter, DecimalAndDelphiHexAgreeAndGreysHaveNoChroma) {
   }
   for (int level = 0; level < 256; ++level) {
     const std::string text = ColorToNotationText(PackRGB(level, level, level), ntOKLCH, false, ",");
-    ASSERT_EQ(text.substr(6, 6), "0,000 ") << text;
+    ASSERT_EQ(text.substr(7, 8), "0,00000 ") << text;
   }
 }
 
@@ -142,7 +143,7 @@ TEST(NotationFormatter, Hints) {
   EXPECT_EQ(hints.EdColor, "R = 100% \rG = 50% \rB = 0%");
 
   ColorToNotationText(kOrange, ntOKLCH, false, ",", &hints);
-  EXPECT_EQ(hints.EdColor, "OKLCH color: \rL = 0,732\rC = 0,186\rH = 52,98\xC2\xB0 degrees ");
+  EXPECT_EQ(hints.EdColor, "OKLCH color: \rL = 0,7319\rC = 0,18580\rH = 52,98\xC2\xB0 degrees ");
   EXPECT_EQ(hints.RedColorPicker, "") << "a new notation clears the pickers' hints";
 
   ColorToNotationText(kOrange, ntHSVPercent, false, ".", &hints);
@@ -167,6 +168,32 @@ TEST(NotationFormatter, DecimalSeparatorOfTheLocale) {
     EXPECT_EQ(separator, ".");
     const std::string text = ColorToNotationText(kAzure, ntOKLCH, false, separator);
     EXPECT_EQ(NotationTextToColor(text, clBlack, ntOKLCH, separator).Color, kAzure) << text;
+  }
+}
+
+// Colours written in a notation that keeps every bit read back to themselves,
+// in either locale, with that notation current. The whole cube is covered by
+// tools/notation_roundtrip, run by hand; this walks a stride of it and the
+// colours that once came back a step off.
+TEST(NotationFormatter, FullPrecisionNotationsReadBackEveryColour) {
+  constexpr int kFullPrecision[] = {ntHashHex, ntDecimal, ntRGB,       ntRGBPercent, ntOKLCH,
+                                    ntCppHex,  ntVBHex,   ntDelphiHex, ntInteger};
+  std::vector<TColor> colours = {PackRGB(0, 255, 127),
+                                 PackRGB(0, 228, 245),
+                                 PackRGB(0, 0, 90),
+                                 PackRGB(11, 234, 0),
+                                 clWhite,
+                                 clBlack};
+  for (TColor color = 0; color <= 0xFFFFFF; color += 997) colours.push_back(color);
+  for (const int notation : kFullPrecision) {
+    SCOPED_TRACE(kNotationItems[notation]);
+    for (const char* separator : {".", ","}) {
+      for (const TColor color : colours) {
+        const std::string text = ColorToNotationText(color, notation, false, separator);
+        const TNotationParseResult back = NotationTextToColor(text, ~color, notation, separator);
+        ASSERT_TRUE(back.Success && back.Color == color) << text;
+      }
+    }
   }
 }
 

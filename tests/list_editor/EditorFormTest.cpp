@@ -121,6 +121,34 @@ TEST_F(EditorFormTest, RenameInPlaceQuotesANameWithACommaAndAValueEditKeepsTheQu
   EXPECT_FALSE(editor.Document.Changed());
 }
 
+// A value that gives no colour changes neither the entry nor the swatch and
+// records nothing; the field keeps it in red with the reason as its hint.
+TEST_F(EditorFormTest, AnUnreadableValueIsShownWithItsReasonAndChangesNothing) {
+  TEditListForm& editor = StartAll();
+  ActiveList(kEightColors);
+  OpenEditor();
+  ClickRow(3);
+  const QColor swatch = editor.NewColorPanel->palette().color(QPalette::Window);
+  const int steps = editor.Document.slUndoRedoVM.UndoCount();
+  for (const char* typed : {"steelblue", "10,20,30"}) {
+    editor.Edit3->setText(typed);
+    KeyUp(editor.Edit3, Qt::Key_Return);
+    EXPECT_EQ(editor.Document.EditorWorkList[3], "Teal,0 128 128") << typed;
+    EXPECT_EQ(editor.NewColorPanel->palette().color(QPalette::Window), swatch) << typed;
+    EXPECT_EQ(editor.Edit3->text(), typed);
+    EXPECT_EQ(editor.Edit3->palette().color(QPalette::Text), QColor(Qt::red)) << typed;
+    EXPECT_TRUE(editor.Edit3->toolTip().startsWith(
+        QString("Tintwell cannot read \"%1\" as a color.").arg(typed)))
+        << editor.Edit3->toolTip().toStdString();
+  }
+  EXPECT_EQ(editor.Document.slUndoRedoVM.UndoCount(), steps);
+  EXPECT_FALSE(editor.Document.Changed());
+  // Showing another entry clears the mark.
+  ClickRow(2);
+  EXPECT_NE(editor.Edit3->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_TRUE(editor.Edit3->toolTip().isEmpty());
+}
+
 TEST_F(EditorFormTest, KeysOfTheListView) {
   TEditListForm& editor = StartAll();
   ActiveList(kEightColors);

@@ -35,7 +35,8 @@ TEST_F(CurrentColorTest, EnterInEdColorSetsEveryControl) {
 }
 
 // Red means "cannot read this", never just "has the focus"; Enter on such a
-// text says so and leaves both the colour and the text for correction.
+// text says so in the field's hint, without a box, and leaves both the colour
+// and the text for correction.
 TEST_F(CurrentColorTest, UnreadableTextIsMarkedKeptAndReportedOnEnter) {
   Enter("#ff8000");
   TActiveEdit& field = *Form().EdColor;
@@ -56,12 +57,18 @@ TEST_F(CurrentColorTest, UnreadableTextIsMarkedKeptAndReportedOnEnter) {
   EXPECT_EQ(Form().pnNewColor->Color(), kOrange);
   EXPECT_EQ(field.text(), "tomato");
   EXPECT_EQ(textColour(), QColor(Qt::red));
-  ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].text, "Tintwell cannot read \"tomato\" as a color.");
+  EXPECT_EQ(field.toolTip(), "Tintwell cannot read \"tomato\" as a color.");
+  EXPECT_TRUE(prompter.messages.empty());
 
-  // A colour the program shows is never marked.
   Enter("10,20");
-  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(field.text(), "10,20");
+  EXPECT_TRUE(field.Unreadable());
+  EXPECT_EQ(field.toolTip(),
+            "Tintwell cannot read \"10,20\" as a color.\nValues with commas are read in the "
+            "chosen notation, now \"# hex\".");
+  EXPECT_EQ(Form().pnNewColor->Color(), kOrange);
+  EXPECT_TRUE(prompter.messages.empty());
+  // A colour the program shows is never marked.
   Enter("#00ff00");
   EXPECT_FALSE(field.Unreadable());
   EXPECT_EQ(field.text(), "#00FF00");

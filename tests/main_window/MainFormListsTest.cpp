@@ -190,12 +190,23 @@ TEST_F(MainFormListsTest, RefusedFilesKeepThePreviousListAndMissingOnesSayNothin
     EXPECT_EQ(CurrentListFile, Builtin("twl_colors"));
     EXPECT_EQ(form.ActiveLines(), before);
     EXPECT_EQ(form.VRLColorComboBoxEX->count(), 191);
-    EXPECT_EQ(form.windowTitle(), "Tintwell 5.0");
+    // The title goes on naming the list that stays active.
+    EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - twl_colors.kll - 191");
   }
   prompter.messages.clear();
   EXPECT_FALSE(form.LoadColorList(Root() + "gone.kll"));
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(CurrentListFile, Builtin("twl_colors"));
+  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - twl_colors.kll - 191");
+}
+
+TEST_F(MainFormListsTest, OpenFindsAListByItsNameWithoutExtension) {
+  TMainForm& form = StartRecorded();
+  const std::string saved = UserFile("mylist.kll", "Snow,255 250 250\r\n");
+  Open(form, Root() + "mylist");
+  EXPECT_TRUE(prompter.messages.empty());
+  EXPECT_EQ(CurrentListFile, saved);
+  EXPECT_EQ(form.windowTitle(), "Tintwell 5.0 - mylist.kll - 1");
 }
 
 TEST_F(MainFormListsTest, AddPutsTheTidiedNameOnTopAndQuotesACommaName) {

@@ -160,7 +160,9 @@ TEST_F(MainFormTest, ChangedValuesSurviveASecondStart) {
   EXPECT_EQ(second.ToolBar1->toolTip(), "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_FALSE(Module01);
   EXPECT_TRUE(Module03 && Module05);
-  EXPECT_EQ(second.height(), 250);
+  // RGB and Stacks alone: Stacks directly under RGB, under the tool bar.
+  EXPECT_FALSE(second.pnBasic->isVisibleTo(&second));
+  EXPECT_EQ(second.pnStack->y(), 145);
 }
 
 // A kill can land after any save of the exit: each state the settings file
@@ -189,8 +191,8 @@ TEST_F(MainFormTest, ExitSavesTheSettingsFileOnce) {
 TEST_F(MainFormTest, AStartRemovesLeftoversOfOurKilledSaves) {
   const std::string folder = Root() + "config/tintwell/";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-  for (const char* name :
-       {"tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "notes.txt.EAyWad", "tintwell.ini.backup"}) {
+  for (const char* name : {"tintwell.ini.VqgaaF", "twl_colors.kll.yyIXSU", "notes.txt.EAyWad",
+                           "tintwell.ini.backup"}) {
     WriteFile(folder + name, "x");
     // Left by a killed save an hour ago, not by a copy of the program saving now.
     QFile file(QString::fromStdString(folder + name));

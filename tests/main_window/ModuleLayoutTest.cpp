@@ -1,46 +1,35 @@
 // The module layout, the modules window's live preview, and the show-all and
 // plus/minus buttons.
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
+#include <string>
 
+#include "main_window/ColorPanel.h"
 #include "main_window/MainGlobals.h"
+#include "platform/uScreenColorPicker.h"
 #include "tests/main_window/MainFormTestFixture.h"
 
 namespace tintwell::testing {
 namespace {
 
-struct LayoutCase {
-  const char* name;
-  std::array<bool, 6> flags;
-  int height;
-};
+using Flags = std::array<bool, 6>;
 
-TEST_F(MainFormTest, ModuleHeightsFollowTheShownModules) {
+TEST_F(MainFormTest, ModulesStandInOrderUnderTheToolBar) {
   TMainForm& form = Start();
-  const LayoutCase cases[] = {
-      {"all", {true, false, false, false, false, false}, 405},
-      {"basic alone", {false, true, false, false, false, false}, 63},
-      {"none", {false, false, false, false, false, false}, 30},
-      {"rgb and stacks", {false, false, true, false, true, false}, 250},
-      {"hsv alone", {false, false, false, true, false, false}, 120},
-      {"basic, hsv, bottom", {false, true, false, true, false, true}, 185},
-      // "All" already shows every module; single flags add nothing to it.
-      {"all with basic", {true, true, false, false, false, false}, 405},
-  };
-  for (const LayoutCase& c : cases) {
-    form.LayoutModuleFlags(c.flags);
-    EXPECT_EQ(form.height(), c.height) << c.name;
-    EXPECT_EQ(LayoutHeight, c.height) << c.name;
-  }
   form.LayoutModuleFlags({false, false, true, false, true, false});
   EXPECT_EQ(form.pnRGB->y(), 30);
   EXPECT_EQ(form.pnStack->y(), 145);
@@ -48,7 +37,74 @@ TEST_F(MainFormTest, ModuleHeightsFollowTheShownModules) {
   form.LayoutModuleFlags({false, true, false, true, false, true});
   EXPECT_EQ(form.pnHSV->y(), 63);
   // The bottom module sits on the window's bottom edge.
-  EXPECT_EQ(form.pnBottomPanel->y() + form.pnBottomPanel->height(), 185);
+  EXPECT_EQ(form.pnBottomPanel->y() + form.pnBottomPanel->height(), form.height());
+  // "All" shows every module, single flags beside it add nothing.
+  for (const Flags& all : {Flags{true, false, false, false, false, false},
+                           Flags{true, true, false, false, false, false}}) {
+    form.LayoutModuleFlags(all);
+    EXPECT_EQ(form.height(), 405);
+    EXPECT_EQ(LayoutHeight, 405);
+    EXPECT_EQ(form.pnBottomPanel->y(), 375);
+  }
+}
+
+// A control can be reached when it lies inside the window and the widget at
+// its centre is the control or one of its parts.
+void ExpectReachable(TMainForm& form, QWidget* control, const std::string& layout) {
+  const QRect place(control->mapTo(&form, QPoint(0, 0)), control->size());
+  const std::string name = layout + ": " + control->objectName().toStdString();
+  EXPECT_TRUE(form.rect().contains(place)) << name;
+  const QWidget* found = form.childAt(place.center());
+  EXPECT_TRUE(found == control || control->isAncestorOf(found))
+      << name << " covered by " << (found ? found->objectName().toStdString() : "-");
+}
+
+TEST_F(MainFormTest, EveryModuleChoiceKeepsTheCurrentColourColumnWhole) {
+  const struct {
+    const char* name;
+    Flags flags;
+  } layouts[] = {
+      {"none", {false, false, false, false, false, false}},
+      {"basic", {false, true, false, false, false, false}},
+      {"rgb", {false, false, true, false, false, false}},
+      {"hsv", {false, false, false, true, false, false}},
+      {"stacks", {false, false, false, false, true, false}},
+      {"bottom", {false, false, false, false, false, true}},
+      {"all", {true, false, false, false, false, false}},
+  };
+  TMainForm& form = Start();
+  form.show();
+  form.btnShowAllClick();
+  const QRect column = form.pnNewColor->geometry() | form.seZoom->geometry();
+  for (const auto& layout : layouts) {
+    form.LayoutModuleFlags(layout.flags);
+    EXPECT_GE(form.height(), column.bottom() + 1 + column.top()) << layout.name;
+    EXPECT_EQ(LayoutHeight, form.height()) << layout.name;
+    for (QWidget* part :
+         {static_cast<QWidget*>(form.pnNewColor), static_cast<QWidget*>(form.BCPanel),
+          static_cast<QWidget*>(form.ScreenColorPicker1), static_cast<QWidget*>(form.btnUndo),
+          static_cast<QWidget*>(form.btnRedo), static_cast<QWidget*>(form.pnlZoom),
+          static_cast<QWidget*>(form.btnClickandDrag), static_cast<QWidget*>(form.seZoom)})
+      ExpectReachable(form, part, layout.name);
+    // So is every control of the shown modules and of the all-values panel.
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+      const bool input = qobject_cast<QAbstractButton*>(control) ||
+                         qobject_cast<QAbstractSpinBox*>(control) ||
+                         qobject_cast<QComboBox*>(control) || qobject_cast<QLineEdit*>(control);
+      if (input && control->isVisibleTo(&form) && !control->objectName().isEmpty() &&
+          qobject_cast<QWidget*>(control->parent()) != nullptr &&
+          !qobject_cast<QAbstractSpinBox*>(control->parentWidget()) &&
+          !qobject_cast<QComboBox*>(control->parentWidget()))
+        ExpectReachable(form, control, layout.name);
+    }
+  }
+  // Shrinking to the tool bar and back returns to the same height.
+  form.LayoutModuleFlags(layouts[1].flags);
+  const int height = form.height();
+  form.btnPlusMinClick();
+  EXPECT_EQ(form.height(), form.ToolBar1->height());
+  form.btnPlusMinClick();
+  EXPECT_EQ(form.height(), height);
 }
 
 TEST_F(MainFormTest, ModulesWindowPreviewsLiveAndCancelRestores) {
@@ -60,15 +116,18 @@ TEST_F(MainFormTest, ModulesWindowPreviewsLiveAndCancelRestores) {
 
   modules.Boxes[1]->setChecked(true);  // "Basic" unchecks "All"
   EXPECT_FALSE(modules.Boxes[0]->isChecked());
-  EXPECT_EQ(form.height(), 63);
+  EXPECT_FALSE(form.pnRGB->isVisibleTo(&form));
   modules.Boxes[2]->setChecked(true);
-  EXPECT_EQ(form.height(), 178);
+  EXPECT_TRUE(form.pnRGB->isVisibleTo(&form));
+  EXPECT_EQ(form.pnRGB->y(), 63);
+  EXPECT_FALSE(form.pnStack->isVisibleTo(&form));
   EXPECT_TRUE(Module01);  // the flags change only when the window closes
 
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(&modules, &escape);
   EXPECT_FALSE(modules.isVisible());
-  EXPECT_EQ(form.height(), 405);
+  EXPECT_TRUE(form.pnStack->isVisibleTo(&form));
+  EXPECT_EQ(form.pnRGB->y(), 63);
   EXPECT_TRUE(modules.Boxes[0]->isChecked());
   EXPECT_FALSE(modules.Boxes[1]->isChecked());
   EXPECT_EQ(ReadFile(IniFileName).find("Module"), std::string::npos);  // nothing saved
@@ -79,7 +138,8 @@ TEST_F(MainFormTest, ClosingTheModulesWindowSavesTheChoice) {
   form.mnShowModulesClick();
   TModuleForm& modules = Modules();
   modules.Boxes[0]->setChecked(false);
-  EXPECT_EQ(form.height(), 30);
+  EXPECT_FALSE(form.pnBasic->isVisibleTo(&form));
+  EXPECT_EQ(form.height(), 405);
   modules.btnOKModuleUnit->click();
   EXPECT_FALSE(modules.isVisible());
   EXPECT_FALSE(Module01);

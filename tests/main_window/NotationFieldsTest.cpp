@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "colour/Notations.h"
+#include "platform/ActiveCtrls.h"
 #include "tests/main_window/CurrentColorFixture.h"
 
 namespace tintwell::testing {
@@ -176,31 +177,55 @@ TEST_F(NotationFieldsTest, TypedTextIsReadAsPastedTextIs) {
       EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation);
       EXPECT_EQ(Form().spAlpha->value(), c.alpha);
       const QString shown =
-          typed && c.unreadable ? QString(c.text) : Form().NotationFields[c.notation]->text();
+          c.unreadable ? QString(c.text) : Form().NotationFields[c.notation]->text();
       EXPECT_EQ(Form().EdColor->text(), shown);
     }
   }
 }
 
-TEST_F(NotationFieldsTest, UnreadablePasteKeepsTheColourButNotTheAlpha) {
+// Text that gives no colour, pasted or entered in a field, changes nothing
+// and is shown in EdColor, red, with the reason as its hint; no box opens.
+TEST_F(NotationFieldsTest, UnreadableTextIsShownWithItsReasonAndChangesNothing) {
   struct Case {
-    const char* clipboard;
-    int notation;  // CopyAs afterwards: a function's name selects its model
+    const char* text;
+    int current;  // CopyAs before and after
   };
-  const Case cases[] = {{"OKLCH(0.6 0.2 30)", 0},
-                        {"rgb(10,20)", 0},
-                        {"rgb(300, 20, 30)", 3},
-                        {"hsla(400, 50%, 40%, 0.25)", 8}};
+  const Case cases[] = {{"OKLCH(0.6 0.2 30)", ntHashHex},
+                        {"rgb(10,20)", ntHashHex},
+                        {"rgb(300, 20, 30)", ntRGB},
+                        {"hsla(400, 50%, 40%, 0.25)", ntHSLPercent},
+                        {"steelblue", ntRGB},
+                        // An "HSL %" copy read with another notation current.
+                        {"210,65,20", ntHashHex},
+                        {"210,65,20", ntCMYK}};
+  const auto expectRefused = [&](const Case& c, const std::string& how) {
+    const std::string name = how + " " + c.text;
+    EXPECT_EQ(Form().pnNewColor->Color(), kOrange) << name;
+    EXPECT_EQ(Form().spAlpha->value(), 100) << name;
+    EXPECT_EQ(Form().CopyAs->currentIndex(), c.current) << name;
+    EXPECT_EQ(Form().EdColor->text(), c.text) << name;
+    EXPECT_TRUE(Form().EdColor->Unreadable()) << name;
+    EXPECT_TRUE(Form().EdColor->toolTip().startsWith(
+        QString("Tintwell cannot read \"%1\" as a color.").arg(c.text)))
+        << name << ": " << Form().EdColor->toolTip().toStdString();
+  };
+  QLineEdit* field = Form().lbeINT;
   for (const Case& c : cases) {
     Form().spAlpha->setValue(100);
-    Current(0);
-    Paste(c.clipboard);
-    EXPECT_EQ(Form().pnNewColor->Color(), kOrange) << c.clipboard;
-    EXPECT_EQ(Form().CopyAs->currentIndex(), c.notation) << c.clipboard;
-    EXPECT_EQ(Form().EdColor->text(), Form().NotationFields[c.notation]->text()) << c.clipboard;
+    Current(c.current);
+    Paste(c.text);
+    expectRefused(c, "paste");
+    field->setText(c.text);
+    ReleaseKey(field, Qt::Key_Return);
+    expectRefused(c, "enter in a field");
+    EXPECT_EQ(field->text(), c.text);
   }
-  EXPECT_EQ(Form().spAlpha->value(), 25) << "the alpha was taken before the parse failed";
+  EXPECT_EQ(HistoryColor(), kOrange);
   EXPECT_TRUE(prompter.messages.empty());
+  // The next colour shown clears the mark and the hint.
+  Paste("#00FF00");
+  EXPECT_FALSE(Form().EdColor->Unreadable());
+  EXPECT_EQ(Form().EdColor->toolTip(), "#00FF00");
 }
 
 TEST_F(NotationFieldsTest, DropDownWidensToTheWidestItem) {

@@ -160,7 +160,7 @@ TEST_F(ScenarioColourFlowTest, PickedColourCopiedAndPastedBackInEveryNotation) {
       {"lbeRGB0", 3, 0, 0, 0, "rgba(200,100,77,0.40)", 3, 0, 40},
       {"lbeRGB1", 1, 0, 0, 0, "rgb(78.4%,39.2%,30.2%)", 4, 0, 100},
       {"lbeRGB1", 3, 0, 0, 0, "rgba(78.4%,39.2%,30.2%,0.40)", 4, 0, 40},
-      {"lbeOKLCH", 0, 0, 0, 0, "oklch(0.617 0.133 34.17)", 5, 1, 100},
+      {"lbeOKLCH", 0, 0, 0, 0, "oklch(0.6174 0.13271 34.17)", 5, 0, 100},
       {"lbeHSV0", 0, 1, 0, 0, "hsv(11,157,200)", 6, 2, 70},
       {"lbeHSV1", 0, 1, 0, 0, "hsv(11,62%,78%)", 7, 2, 70},
       {"lbeHSL", 0, 0, 1, 0, "hsl(11,53%,54%)", 8, 2, 100},
@@ -510,8 +510,7 @@ TEST_F(ScenarioColourFlowTest, AutomaticCopyFollowsEveryKindOfChange) {
   Enter("no colour");
   EXPECT_EQ(ClipboardText(), copied);
   EXPECT_EQ(Main().EdColor->text(), "no colour");
-  ASSERT_EQ(prompter.messages.size(), 1u);
-  prompter.messages.clear();
+  EXPECT_TRUE(prompter.messages.empty());
   Main().mniUndoClick();
   expectCopied("undo");
   Main().mniRedoClick();

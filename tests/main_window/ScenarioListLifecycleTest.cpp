@@ -188,7 +188,9 @@ TEST_F(ScenarioListTest, ADayWithAListComesBackAfterARestart) {
   Modules().Boxes[2]->setChecked(true);
   Modules().Boxes[4]->setChecked(true);
   Modules().btnOKModuleUnit->click();
-  EXPECT_EQ(first.height(), 250);
+  // RGB and Stacks alone: Stacks directly under RGB, under the tool bar.
+  EXPECT_FALSE(first.pnBasic->isVisibleTo(&first));
+  EXPECT_EQ(first.pnStack->y(), 145);
   RunOptions([](TOptionForm& dialog) {
     dialog.cbShowCNames->setChecked(false);
     dialog.EscapeItems[1]->setChecked(true);
@@ -210,7 +212,9 @@ TEST_F(ScenarioListTest, ADayWithAListComesBackAfterARestart) {
   EXPECT_EQ(StackPanels[5]->Color(), PackRGB(128, 128, 0));
   EXPECT_EQ(StackPanels[3]->Color(), PackRGB(173, 216, 230));
   EXPECT_EQ(StackLines[4], "color 5,128 128 0");
-  EXPECT_EQ(second.height(), 250);
+  // RGB and Stacks alone: Stacks directly under RGB, under the tool bar.
+  EXPECT_FALSE(second.pnBasic->isVisibleTo(&second));
+  EXPECT_EQ(second.pnStack->y(), 145);
   EXPECT_FALSE(ShowColorNames);
   EXPECT_FALSE(second.VRLColorComboBoxEX->ShowNames());
   EXPECT_EQ(iEscapeButton, 1);
@@ -356,8 +360,8 @@ TEST_F(ScenarioListTest, ABuiltInListDeletedOrEmptiedIsWrittenAgainOnlyWhenMissi
   ExpectActiveList(colors, "Tintwell 5.0 - twl_colors.kll - 191");
   Open(common);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAList});
-  // The refused file leaves the list active; only the caption says no name.
-  ExpectActiveList(colors, "Tintwell 5.0");
+  // The refused file leaves the list active, and the caption names it still.
+  ExpectActiveList(colors, "Tintwell 5.0 - twl_colors.kll - 191");
   EXPECT_EQ(second.VRLColorComboBoxEX->currentIndex(), 0);
 }
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -141,7 +143,7 @@ TEST(Prompter, ASavedNameWithoutExtensionTakesTheChosenFilters) {
   EXPECT_EQ(WithExtension("/home/u/brand", ""), "/home/u/brand");
   EXPECT_EQ(WithExtension("", "kll"), "");
 
-  // Whatever answered the dialog, and only for a save.
+  // Whatever answered the dialog.
   TRecordingPrompter prompter;
   const TScopedPrompter scope(prompter);
   TFileDialog save(TFileDialogRequest::Kind::Save);
@@ -154,11 +156,84 @@ TEST(Prompter, ASavedNameWithoutExtensionTakesTheChosenFilters) {
   save.FilterIndex = 2;
   ASSERT_TRUE(save.Execute());
   EXPECT_EQ(save.FileName, "/tmp/export.txt");
+}
+
+// An open dialog takes the chosen filter's extension for a typed name only
+// when no file of that name exists.
+TEST(Prompter, AnOpenedNameWithoutExtensionFindsTheFileOfTheChosenFilter) {
+  const QTemporaryDir folder;
+  for (const char* name : {"mylist.kll", "bare"}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TRecordingPrompter prompter;
+  const TScopedPrompter scope(prompter);
   TFileDialog open(TFileDialogRequest::Kind::Open);
-  open.Filter = save.Filter;
-  prompter.fileReplies = {QStringLiteral("/tmp/export")};
-  ASSERT_TRUE(open.Execute());
-  EXPECT_EQ(open.FileName, "/tmp/export");
+  open.Filter = "Color List|*.kll|All Files|*.*";
+  const struct {
+    const char* typed;
+    int filterIndex;
+    const char* opened;
+  } cases[] = {
+      {"mylist", 1, "mylist.kll"},     {"bare", 1, "bare"},
+      {"gone", 1, "gone.kll"},         {"mylist", 2, "mylist"},
+      {"mylist.txt", 1, "mylist.txt"},
+  };
+  for (const auto& c : cases) {
+    open.FilterIndex = c.filterIndex;
+    prompter.fileReplies = {folder.filePath(c.typed)};
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, folder.filePath(c.opened)) << c.typed;
+    EXPECT_EQ(open.Files, QStringList{folder.filePath(c.opened)}) << c.typed;
+  }
+}
+
+// Runs a real dialog, typing `typed` into its name field and accepting;
+// a refusal box it shows is closed and the dialog cancelled.
+bool TypeIntoRealDialog(TFileDialog& dialog, const QString& typed, bool& refused) {
+  refused = false;
+  QTimer::singleShot(0, [&typed, &refused] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (auto* name = box->findChild<QLineEdit*>("fileNameEdit")) name->setText(typed);
+    // Runs only while the dialog lives, that is when accepting left it open.
+    QTimer::singleShot(0, box, [box, &refused] {
+      if (!box->isVisible()) return;
+      if (auto* warning = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refused = true;
+        warning->reject();
+      }
+      QTimer::singleShot(0, box, [box] {
+        if (box->isVisible()) box->reject();
+      });
+    });
+    box->accept();
+  });
+  return dialog.Execute();
+}
+
+TEST(Prompter, TheRealOpenDialogOpensATypedNameWithoutExtension) {
+  const QTemporaryDir folder;
+  for (const char* name : {"mylist.kll", "bare"}) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  // Each run in a dialog of its own: a proposed name would be selected in
+  // the file list once the folder is read, whatever was typed meanwhile.
+  const auto open = [&folder](const QString& typed, bool& refused) {
+    TFileDialog dialog(TFileDialogRequest::Kind::Open);
+    dialog.InitialDir = folder.path();
+    dialog.Filter = "Color List|*.kll|All Files|*.*";
+    dialog.DefaultExt = "kll";
+    return TypeIntoRealDialog(dialog, typed, refused) ? dialog.FileName : QString();
+  };
+  bool refused = false;
+  EXPECT_EQ(open("mylist", refused), folder.filePath("mylist.kll"));
+  // A file without extension is opened as it is named.
+  EXPECT_EQ(open("bare", refused), folder.filePath("bare"));
+  // A name of no file is still refused by the dialog.
+  EXPECT_EQ(open("gone", refused), QString());
+  EXPECT_TRUE(refused);
 }
 
 TEST(Prompter, TheRealSaveDialogAddsTheFiltersExtensionAndShowsItsColumns) {

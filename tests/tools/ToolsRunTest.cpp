@@ -80,9 +80,9 @@ class ToolsRun : public ::testing::Test {
   const fs::path& Folder = Scratch.Path;
 };
 
-const char* const kTools[] = {"html-tree",   "html-style",  "md2html",         "page-resources",
-                              "canvas-demo", "grab_screen", "oklch_roundtrip", "svg2png",
-                              "html2png",    "mdview",      "htmlview"};
+const char* const kTools[] = {
+    "html-tree",          "html-style", "md2html",  "page-resources", "canvas-demo", "grab_screen",
+    "notation_roundtrip", "svg2png",    "html2png", "mdview",         "htmlview"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
   for (const std::string tool : kTools) {

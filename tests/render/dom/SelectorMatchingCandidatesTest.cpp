@@ -124,5 +124,34 @@ TEST_F(CandidateCacheTest, ListsStayExactPastTheBoundOnKinds) {
   ExpectListsOfEachSheet(cache);
 }
 
+// Lists past the length kept are scanned for each element: without an
+// ancestor filter they hold, in the same merged order, the rules of the
+// collected list whose subject may name the element's tag.
+TEST_F(CandidateCacheTest, ScannedListsAreTheCollectedOnesForTheTag) {
+  std::string first, second;
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    first += ".k" + n + " * { width: 1px } p.a:nth-child(" + n + ") { width: 2px } ";
+    second += "[title] { width: 1px } .a { width: 2px } span.a { width: " + n + "px } ";
+  }
+  Build("<p id=p class=a></p><span id=s class='a b' title=t></span>", first, second);
+  TLumoraCandidateCache cache;
+  TLumoraStylesheet* const sheets[] = {&First, &Second};
+  for (const char* id : {"p", "s", "p"}) {
+    const auto& element = *static_cast<TLumoraHtmlTag*>(testing::ById(Document, id));
+    const TLumoraCandidateLists lists = cache.Get(sheets, element);
+    ASSERT_EQ(lists.size(), 2u);
+    const TLumoraStylesheet* each[] = {&First, &Second};
+    for (size_t sheet = 0; sheet < 2; ++sheet) {
+      std::vector<const TLumoraCssSelector*> wanted;
+      for (const TLumoraCssSelector* selector : Collected(*each[sheet], element))
+        if (selector->Right.TagId == StarStringId || selector->Right.TagId == element.GetTag())
+          wanted.push_back(selector);
+      EXPECT_GT(Collected(*each[sheet], element).size(), TLumoraCandidateCache::ScannedPast) << id;
+      EXPECT_EQ(SelectorsOf(lists[sheet]), wanted) << id << " sheet " << sheet;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumora

@@ -113,6 +113,58 @@ TEST(StyleApplicationTest, WalkMatchesPastItsBoundOnKindsOfElement) {
   EXPECT_EQ(Describe(page.Css("p" + std::to_string(kinds - 1)).Width), "1px");
 }
 
+// Rules of equal specificity filed under the tag, a class and no key apply
+// in source order, whether the element's lists are short enough to keep or
+// so long (fillers that every element's lists hold) that the walk scans
+// them for each element.
+TEST(StyleApplicationTest, EqualSpecificityAppliesInSourceOrderAcrossLists) {
+  for (const int fillers : {0, 300}) {
+    std::string css;
+    for (int i = 0; i < fillers; ++i) css += ".f" + std::to_string(i) + " * { color: red } ";
+    css +=
+        ".b { width: 1px } [title] { width: 2px } .a { width: 3px } "
+        ".a { height: 1px } [title] { height: 2px } "
+        "p.a { max-width: 1px } div > [title] { max-width: 2px } p[title] { max-width: 3px } "
+        "p[title] { min-width: 3px } p.a { min-width: 2px } div > [title] { min-width: 1px }";
+    TStyledPage page("<div><p id=t class='b a' title=x></p></div>", css);
+    const std::string at = std::to_string(fillers) + " fillers";
+    EXPECT_EQ(Describe(page.Css("t").Width), "3px") << at;
+    EXPECT_EQ(Describe(page.Css("t").Height), "2px") << at;
+    EXPECT_EQ(Describe(page.Css("t").MaxWidth), "3px") << at;
+    EXPECT_EQ(Describe(page.Css("t").MinWidth), "1px") << at;
+  }
+}
+
+// Long lists scanned for each element keep every rule whose ancestors the
+// element has: each span and p takes the rules of its own div's classes,
+// and a rule naming more ancestors than the scan looks up is still matched
+// in full (deep lacks only the outermost).
+TEST(StyleApplicationTest, ScannedRulesFollowTheAncestorsTheyName) {
+  std::string css;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    css += ".c" + n + " span { width: " + n + "px } ";
+    css += "div.c" + n + " > span:nth-child(3n+1) ~ p:not(.x" + n + ") { height: " + n + "px } ";
+  }
+  css += ".a .b .c .d .e p { min-width: 5px }";
+  TStyledPage page(
+      "<div class=c5><span id=s5></span><p id=p5 class=x5></p><p id=q5></p></div>"
+      "<div class='c3 c9'><span id=s9></span><p id=q9></p></div>"
+      "<div class=c7><p id=q7></p><span id=s7></span></div><span id=s0></span>"
+      "<div class=b><div class=c><div class=d><div class=e><p id=deep></p></div></div></div>"
+      "</div><div class=a><div class=b><div class=c><div class=d><div class=e><p id=deeper>"
+      "</p></div></div></div></div></div>",
+      css);
+  const std::pair<const char*, const char*> widths[] = {
+      {"s5", "5px"}, {"s9", "9px"}, {"s7", "7px"}, {"s0", "kw0"}};
+  for (const auto& [id, width] : widths) EXPECT_EQ(Describe(page.Css(id).Width), width) << id;
+  const std::pair<const char*, const char*> heights[] = {
+      {"p5", "kw0"}, {"q5", "5px"}, {"q9", "9px"}, {"q7", "kw0"}};
+  for (const auto& [id, height] : heights) EXPECT_EQ(Describe(page.Css(id).Height), height) << id;
+  EXPECT_NE(Describe(page.Css("deep").MinWidth), "5px");
+  EXPECT_EQ(Describe(page.Css("deeper").MinWidth), "5px");
+}
+
 TEST(StyleApplicationTest, InheritanceThroughTheGetters) {
   TStyledPage page(
       "<div id=g style='color: rgb(1, 2, 3); --gap: 4px; background-position: 5px 6px'>"

@@ -39,18 +39,18 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
     const char* Shape;
   };
   const TCase cases[] = {
-      // Rows straight in a table share one group where the first stood; a
-      // caption among them neither joins nor ends the run and follows it.
+      // Rows straight in a table share one group; a caption stays where it
+      // stands and ends the group's run.
       {"<div id=t style='display:table'><div id=r1 style='display:table-row'></div>"
-       "<div id=c style='display:table-caption'></div><div id=r2 style='display:table-row'>"
-       "</div></div>",
+       "<div id=r2 style='display:table-row'></div><div id=c style='display:table-caption'>"
+       "</div><div id=r3 style='display:table-row'></div></div>",
        "RenderTable(t RenderTablePart(~ RenderTableRow(r1) RenderTableRow(r2)) "
-       "RenderInlineContext(c))"},
+       "RenderInlineContext(c) RenderTablePart(~ RenderTableRow(r3)))"},
       // Blanks before a run stay outside; blanks inside a run go in.
       {"<div id=t style='display:table'> <div id=r1 style='display:table-row'></div> "
        "<div id=g style='display:table-row-group'></div></div>",
        "RenderTable(t _ RenderTablePart(~ RenderTableRow(r1) _) RenderTablePart(g))"},
-      // A cell in a block gets a row, a group and a table, sweep by sweep.
+      // A cell in a block gets a table, and that table a group and a row.
       {"<div id=t><span id=c style='display:table-cell'>x</span></div>",
        "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
        "RenderInlineContext(c 'x')))))"},
@@ -68,6 +68,50 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
       // a row and its spacing.
       {"<table id=t><colgroup><col></colgroup><tbody id=b></tbody></table>",
        "RenderTable(t RenderTablePart(colgroup RenderTablePart(col)) RenderTablePart(b))"},
+      // A run of parts in a block, white space between them, is one table:
+      // the bare cells share a row between the groups.
+      {"<div id=t> <b id=g style='display:table-row-group'></b> <i id=a style='display:table-cell'>"
+       "</i> <i id=b style='display:table-cell'></i> <b id=h style='display:table-row-group'></b> "
+       "</div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(g) _ RenderTablePart(~ "
+       "RenderTableRow(~ RenderInlineContext(a) _ RenderInlineContext(b) _)) RenderTablePart(h)))"},
+      // Text between parts ends the run: each side has a table of its own.
+      {"<div id=t><i id=a style='display:table-cell'></i> x <i id=b style='display:table-cell'>"
+       "</i></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(a)))) RenderInlineContext(~ _ 'x' _) RenderTable(~ RenderTablePart(~ "
+       "RenderTableRow(~ "
+       "RenderInlineContext(b)))))"},
+      // A row in a block gets a table, whose repair gives it a group.
+      {"<div id=t><i id=r style='display:table-row'></i></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(r))))"},
+      // Cells, then a row, then a cell: one table of three rows.
+      {"<div id=t><i id=a style='display:table-cell'></i><i id=b style='display:table-cell'></i>"
+       "<i id=r style='display:table-row'></i><i id=c style='display:table-cell'></i></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(a) RenderInlineContext(b)) RenderTableRow(r) RenderTableRow(~ "
+       "RenderInlineContext(c)))))"},
+      // A caption and a column in a block join the table of the cells
+      // around them; the caption ends the run of cells.
+      {"<div id=t><i id=k style='display:table-column'></i><i id=a style='display:table-cell'></i>"
+       "<i id=c style='display:table-caption'></i><i id=b style='display:table-cell'></i></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(k) RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(a))) RenderInlineContext(c) RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(b)))))"},
+      // Parts inside a cell make a table inside it.
+      {"<div id=t style='display:table-cell'><i id=a style='display:table-cell'></i> "
+       "<i id=r style='display:table-row'></i></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(~ "
+       "RenderInlineContext(a) _) RenderTableRow(r))))"},
+      // In an inline box the table is inline-level and the spaces around it
+      // stay in the line.
+      {"<div id=t><span>x <i id=a style='display:table-cell'></i> y</span></div>",
+       "RenderInlineContext(t RenderInline(span 'x' _ RenderTable(~ RenderTablePart(~ "
+       "RenderTableRow(~ RenderInlineContext(a)))) _ 'y'))"},
+      // A row inside a row goes into a cell, and there into a table.
+      {"<div id=t><p style='display:table-row'><i id=r style='display:table-row'></i></p></div>",
+       "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(p RenderBlockContext("
+       "table_cell RenderTable(~ RenderTablePart(~ RenderTableRow(r))))))))"},
       // Cells in an inline box make an inline table that stands in the line.
       {"<div id=t>a<span id=s><span id=b style='display:table-cell'>b</span>"
        "<span id=c style='display:table-cell'>c</span></span> d</div>",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "render/foundation/Limits.h"
@@ -30,8 +31,8 @@ TEST(BlockLayoutTest, BoxModelSizesAndPlaces) {
        15, 15, 270, 70},
       {"<div style='width:600px'><div id=t style='max-width:200px'></div></div>", 0, 0, 200, 0},
       {"<div id=t style='width:100px; min-width:300px'></div>", 0, 0, 300, 0},
-      {"<div style='width:500px'><div id=t style='width:300px; margin:0 auto'></div></div>", 100,
-       0, 300, 0},
+      {"<div style='width:500px'><div id=t style='width:300px; margin:0 auto'></div></div>", 100, 0,
+       300, 0},
       {"<div style='width:500px; text-align:-webkit-right'><div id=t style='width:300px'></div>"
        "</div>",
        200, 0, 300, 0},
@@ -143,6 +144,90 @@ TEST(BlockLayoutTest, FloatsStackSideBySideAndMoveDownWhenNarrow) {
   EXPECT_FLOAT_EQ(page->Content("after").Y, 0);
   EXPECT_FLOAT_EQ(page->Content("after").Width, 300);
   EXPECT_FLOAT_EQ(page->Content("clear").Y, 50);
+}
+
+// A float, then #c with clear, then #e, inside #p; #y follows #p. The
+// numbers are chromium's.
+TEST(BlockLayoutTest, MarginsBesideABoxWithClearance) {
+  struct TCase {
+    const char* Html;
+    float ClearedY, NextY, AfterY;
+  } cases[] = {
+      // An empty cleared box: the margins after it stay inside the parent.
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left'></div><div id=e style='margin-bottom:25px'></div></div>",
+       30, 30, 55},
+      // Its own margins collapse with each other and those after it, from its
+      // top margin edge (30 - 40), however tall the float.
+      {"<div id=p><div style='float:left; width:20px; height:200px'></div>"
+       "<div id=c style='clear:left; margin:40px 0 80px'></div>"
+       "<div id=e style='margin-bottom:140px'></div></div>",
+       200, 240, 300},
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left; margin:-20px 0 40px'></div>"
+       "<div id=e style='margin-bottom:10px'></div></div>",
+       30, 70, 70},
+      {"<div id=p><div style='float:right; width:20px; height:40px'></div>"
+       "<div id=c style='clear:both; margin:10px 0'></div><div id=e style='margin-top:30px'></div>"
+       "</div>",
+       40, 60, 60},
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left; margin-bottom:20px'></div>"
+       "<div id=e style='height:10px; margin-top:5px'></div></div>",
+       30, 50, 60},
+      // A cleared box that is not empty: the margin after it leaves the parent.
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left; height:10px; margin-bottom:5px'></div>"
+       "<div id=e style='margin-top:25px'></div></div>",
+       30, 65, 65},
+      // The 50 px margin alone would pass the float, but it would join the
+      // parent's, so the box still gets clearance.
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left; margin:50px 0 10px'></div>"
+       "<div id=e style='margin-bottom:20px'></div></div>",
+       30, 30, 30},
+      // Padding or a border below stops the parent's margin anyway.
+      {"<div id=p style='padding-bottom:2px'><div style='float:left; width:20px; height:30px'>"
+       "</div><div id=c style='clear:left; margin-bottom:5px'></div>"
+       "<div id=e style='margin-top:25px'></div></div>",
+       30, 55, 57},
+      {"<div id=p style='border-bottom:3px solid'><div style='float:left; width:20px; "
+       "height:30px'></div><div id=c style='clear:left; margin-top:10px'></div>"
+       "<div id=e style='margin-top:25px'></div></div>",
+       30, 45, 48},
+      // The parent's top margin does not collapse with a cleared child's.
+      {"<div id=p style='margin-top:10px'><div style='float:left; width:20px; height:30px'>"
+       "</div><div id=c style='clear:left; margin-top:20px'></div>"
+       "<div id=e style='height:5px'></div></div>",
+       40, 40, 45},
+      // The float sits in an earlier sibling.
+      {"<div id=p><div><div style='float:left; width:20px; height:50px'></div></div>"
+       "<div id=c style='clear:left; margin:20px 0 30px'></div>"
+       "<div id=e style='margin-bottom:60px'></div></div>",
+       50, 60, 90},
+      // Nested: the cleared box ends a wrapper, which then has a height of
+      // its own, so a later margin leaves the parent again.
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div><div>"
+       "<div id=c style='clear:left'></div></div><div id=e style='margin-top:40px'></div></div>",
+       30, 70, 70},
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div><div>"
+       "<div id=c style='clear:left; margin-bottom:10px'></div>"
+       "<div id=e style='margin-top:50px'></div></div></div>",
+       30, 80, 80},
+      // A second cleared box below a float placed after the first.
+      {"<div id=p><div style='float:left; width:20px; height:30px'></div>"
+       "<div id=c style='clear:left; margin-bottom:20px'></div>"
+       "<div style='float:left; width:20px; height:60px'></div>"
+       "<div id=e style='clear:left; margin-top:5px'></div><div style='margin-top:15px'></div>"
+       "</div>",
+       30, 110, 120},
+  };
+  for (const TCase& c : cases) {
+    auto page = LayOut(std::string(c.Html) + "<div id=y style='height:10px'></div>");
+    EXPECT_FLOAT_EQ(page->Content("c").Y, c.ClearedY) << c.Html;
+    EXPECT_FLOAT_EQ(page->Content("e").Y, c.NextY) << c.Html;
+    EXPECT_FLOAT_EQ(page->Content("y").Y, c.AfterY) << c.Html;
+  }
 }
 
 TEST(BlockLayoutTest, FormattingContextBoxesAvoidFloats) {

@@ -65,6 +65,8 @@ const HtmlCase kHtmlCases[] = {
     {"BareUrlAsLinkText", "[https://x.com](https://x.com)", kAll,
      "<p><a href=\"https://x.com\">https://x.com</a></p>\r\n"},
     {"FrontMatter", "---\ntitle: x\n---\n# H", mdoFrontMatter, "<h1>H</h1>\r\n"},
+    {"LeadingRuleIsNoFrontMatter", "---\n\nOne.\n\n---\nLast.", mdoFrontMatter,
+     "<hr>\r\n<p>One.</p>\r\n<hr>\r\n<p>Last.</p>\r\n"},
     {"Quote", "> a", kAll, "<blockquote>\r\n<p>a</p>\r\n</blockquote>\r\n"},
     {"HtmlBlock", "<div>\n*x*\n\n*y*", kAll, "<div>\n*x*\n\r\n<p><em>y</em></p>\r\n"},
     {"Strikethrough", "~~a~~", kAll, "<p><del>a</del></p>\r\n"},
@@ -137,7 +139,8 @@ TEST(MarkdownHtmlWriterTest, HtmlHandedToASinkInBlocksIsTheSame) {
   for (int line = 0; line < 4000; ++line)
     longParagraph += "plain <&> text \\* &amp; `c` a  \nb\t\n   c \n";
   std::string items;
-  for (int item = 0; item < 3000; ++item) items += "- item *" + std::to_string(item) + "*\n\n  > q\n";
+  for (int item = 0; item < 3000; ++item)
+    items += "- item *" + std::to_string(item) + "*\n\n  > q\n";
   const std::string documents[] = {
       deepQuotes,
       deepList,

@@ -178,6 +178,25 @@ TEST(MarkdownScannersTest, FrontMatterLineCountOnRawText) {
   EXPECT_EQ(FrontMatterLineCount(TMdLineReader("# H\n---\n---\n")), 0u);
 }
 
+// A leading rule followed by a blank line is a thematic break, however far
+// the next rule is; YAML's "..." closes a block as "---" does.
+TEST(MarkdownScannersTest, FrontMatterNeedsContentAndClosesAtEitherMarker) {
+  const struct {
+    const char* text;
+    size_t lines;
+  } cases[] = {
+      {"---\n\nOne.\n\nTwo.\n---\nLast part.", 0},
+      {"---\n \t\ntitle: x\n---\n", 0},
+      {"---\ntitle: x\n...\nText", 3},
+      {"---\ntitle: x\n ... \n\nText", 4},
+      {"---\n---\nText", 2},
+      {"---\ntitle: x\n....\nText", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FrontMatterLineCount(TMdLineReader(c.text)), c.lines) << c.text;
+  }
+}
+
 TEST(MarkdownScannersTest, NormalizeLabelFoldsCaseAndWhitespace) {
   EXPECT_EQ(NormalizeLabel("  Foo\n  BAR "), NormalizeLabel("foo bar"));
   EXPECT_EQ(NormalizeLabel("  Foo\n  BAR "), "foo bar");
