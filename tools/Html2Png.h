@@ -167,7 +167,8 @@ inline const TToolCommandLine& Html2PngCommandLine() {
       "pixels high, or as high as the document (the viewport is then 600 high,\n"
       "and so is the picture when nothing lies below the page's top);\n"
       "S (1) multiplies both into device pixels. Pictures are cut at 16384 device\n"
-      "pixels a side and 64 Mpx, which the run then says on standard error.\n",
+      "pixels a side and 64 Mpx, which the run then says on standard error, as it\n"
+      "says each image, style sheet or font the page names that cannot be read.\n",
       {{"width", true, TToolRange{0, 16384, false, false, "800"}},
        {"height", true, TToolRange{0, 16384, false, false, "the document's"}},
        {"scale", true, TToolRange{0, 8, false, false, "1"}}},
@@ -236,6 +237,8 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
       err = ToolComplaint("html2png", "write", parsed.Operands[1], why);
       return 1;
     }
+    for (const lumora::TLumoraLoadFailure& failure : page.Container.LoadFailures)
+      err += ToolLoadFailureComplaint("html2png", failure);
     err += Html2PngCutNotice(width, wanted, scale, size.width(), size.height());
   } catch (const std::exception& failure) {
     err = ToolComplaint("html2png", "render", path, failure.what());

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "render/foundation/Types.h"
+#include "render/paint/NativeContainer.h"
 #include "tools/ToolFiles.h"
 
 namespace tintwell::tools {
@@ -50,6 +51,13 @@ bool ReadToolText(const TToolInput& input, const std::string& operand, TBytes& t
     return false;
   }
   return true;
+}
+
+// The line a tool says a resource of the page in that could not be read:
+// "TOOL: cannot read image URL: no such file".
+inline std::string ToolLoadFailureComplaint(std::string_view tool,
+                                            const lumora::TLumoraLoadFailure& failure) {
+  return ToolComplaint(tool, "read", failure.Kind + " " + failure.Url, failure.Reason);
 }
 
 }  // namespace tintwell::tools

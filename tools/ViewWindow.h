@@ -29,7 +29,8 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
       " [--width W] [--height H] [--grab OUT.png] FILE\n"
       "Shows FILE in a window W by H pixels (800 by 600), of at most 64 Mpx. With\n"
       "--grab it paints the window once into OUT.png, W by H pixels, and quits; no\n"
-      "screen is needed.\n";
+      "screen is needed. Each image, style sheet or font the page names that cannot\n"
+      "be read is said on standard error.\n";
   const double side = double(lumora::kMaxImageSide);
   const TToolCommandLine line{tool,
                               usage,
@@ -66,6 +67,12 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   const std::string folder =
       QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
   view.GetCore().GetContainer().SetPageLocation(folder);
+  // Each resource the page names that cannot be read is said once, when it
+  // is first looked for.
+  view.GetCore().GetContainer().OnLoadFailure = [tool](lumora::TLumoraNativeContainer*,
+                                                       const lumora::TLumoraLoadFailure& failure) {
+    std::fputs(ToolLoadFailureComplaint(tool, failure).c_str(), stderr);
+  };
   view.GetCore().OnAnchorClick = [&](void*, const std::string& url) {
     std::printf("link: %s\n", url.c_str());
     std::fflush(stdout);

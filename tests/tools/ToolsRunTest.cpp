@@ -311,13 +311,55 @@ TEST_F(ToolsRun, PageResourcesReachLocalFilesAnywhereButSystemOnes) {
       << "<link rel=stylesheet href='css/site.css'><link rel=stylesheet href='../outside.css'>"
          "<link rel=stylesheet href='environ.css'><link rel=stylesheet href='/proc/self/status'>";
   const std::string page = (Folder / "page").string();
+  const std::string system = ": refused: a file of the system\n";
   const TRun anywhere = Run("page-resources", {"page/index.html"});
-  EXPECT_EQ(anywhere.Status, 0) << anywhere.Err;
-  EXPECT_EQ(anywhere.Out,
-            "style sheet " + page + "/../outside.css\nstyle sheet " + page + "/css/site.css\n");
+  EXPECT_EQ(anywhere.Status, 1) << anywhere.Err;
+  EXPECT_EQ(anywhere.Out, "style sheet /proc/self/status" + system + "style sheet " + page +
+                              "/../outside.css: read\nstyle sheet " + page +
+                              "/css/site.css: read\nstyle sheet " + page + "/environ.css" + system);
   const TRun narrowed = Run("page-resources", {"--page-folder-only", "page/index.html"});
-  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
-  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
+  EXPECT_EQ(narrowed.Status, 1) << narrowed.Err;
+  EXPECT_EQ(narrowed.Out, "style sheet /proc/self/status" + system + "style sheet " + page +
+                              "/../outside.css: outside the page's folder\nstyle sheet " + page +
+                              "/css/site.css: read\nstyle sheet " + page + "/environ.css" + system);
+}
+
+// Each resource a page names that cannot be had is said in one line, once,
+// by the tools that show pages; page-resources lists it with the others.
+TEST_F(ToolsRun, ResourcesThatCannotBeReadAreSaidOnceEach) {
+  fs::create_directories(Folder / "site/pages");
+  fs::create_directories(Folder / "site/img");
+  std::ofstream(Folder / "site/img/blue.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'/>";
+  std::ofstream(Folder / "site/img/text.png") << "no picture";
+  std::ofstream(Folder / "site/pages/index.html")
+      << "<link rel=stylesheet href='../css/missing.css'>"
+         "<style>@font-face { font-family: Gone; src: url(gone.ttf) } p { font-family: Gone }"
+         "</style><p>text</p><img src='../img/missing.png'><img src='../img/missing.png'>"
+         "<img src='../img/text.png'><img src='../img/blue.svg'>";
+  const std::string pages = (Folder / "site/pages").string();
+  const std::string failures[] = {
+      "style sheet " + pages + "/../css/missing.css: no such file\n",
+      "image " + pages + "/../img/missing.png: no such file\n",
+      "image " + pages + "/../img/text.png: not an image that can be decoded\n",
+      "font " + pages + "/gone.ttf: no such file\n",
+  };
+  const TRun png = Run("html2png", {"--width", "40", "site/pages/index.html", "out.png"});
+  const TRun view = Run("htmlview", {"--grab", "view.png", "site/pages/index.html"});
+  for (const auto& [tool, run] : {std::pair{"html2png", png}, std::pair{"htmlview", view}}) {
+    EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
+    for (const std::string& failure : failures) {
+      const std::string line = std::string(tool) + ": cannot read " + failure;
+      const size_t at = run.Err.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << run.Err;
+      EXPECT_EQ(run.Err.find(line, at + 1), std::string::npos) << line;  // said once
+    }
+    EXPECT_EQ(run.Err.find("blue.svg"), std::string::npos) << run.Err;
+  }
+  const TRun listed = Run("page-resources", {"site/pages/index.html"});
+  EXPECT_EQ(listed.Status, 1);
+  EXPECT_EQ(listed.Out, failures[3] + "image " + pages + "/../img/blue.svg: 20x10\n" + failures[1] +
+                            failures[2] + failures[0]);
 }
 
 // A generated site: pages in one folder, their shared sheet and pictures in
