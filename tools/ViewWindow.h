@@ -19,6 +19,7 @@
 #include "tools/ToolFiles.h"
 #include "tools/ToolPage.h"
 #include "tools/ToolPng.h"
+#include "tools/ToolQtMessages.h"
 
 namespace tintwell::tools {
 
@@ -58,6 +59,7 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
       qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuietToolkitRemarks();
   QApplication app(argc, argv);
 
   lumora::TLumoraMarkdownView view;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolQtMessages.h"
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<QGuiApplication> app;
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   // that was read, so a refusal says nothing but why.
   auto startApplication = [&] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tintwell::tools::QuietToolkitRemarks();
     app = std::make_unique<QGuiApplication>(argc, argv);
   };
   std::string out, err;

@@ -21,6 +21,7 @@
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolPage.h"
+#include "tools/ToolQtMessages.h"
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   }
   // Fonts need an application, never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuietToolkitRemarks();
   QGuiApplication app(argc, argv);
 
   lumora::TLumoraQtCanvas canvas;

@@ -11,6 +11,7 @@
 #include "tools/ToolFiles.h"
 #include "tools/ToolPage.h"
 #include "tools/ToolPng.h"
+#include "tools/ToolQtMessages.h"
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   }
   // Fonts need an application, never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuietToolkitRemarks();
   QGuiApplication app(argc, argv);
   const QImage image = raster.Paint();
   if (!WritePngAtomically(image, out, why)) {

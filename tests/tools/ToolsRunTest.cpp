@@ -362,6 +362,30 @@ TEST_F(ToolsRun, ResourcesThatCannotBeReadAreSaidOnceEach) {
                             failures[2] + failures[0]);
 }
 
+// Letters of scripts that no installed font shapes are drawn as boxes, as
+// browsers draw them, without a word from the toolkit about every font.
+TEST_F(ToolsRun, PagesInScriptsNoFontShapesRenderQuietly) {
+  const std::string letters = "\xe0\xb4\x85 \xe0\xb2\x85";  // Malayalam and Kannada
+  std::ofstream(Folder / "scripts.html") << "<p>" << letters << "</p><pre>" << letters << "</pre>";
+  std::ofstream(Folder / "scripts.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><text y='15'>" << letters
+      << "</text></svg>";
+  const struct {
+    std::string Tool;
+    std::vector<std::string> Args;
+  } runs[] = {
+      {"html2png", {"--width", "100", "scripts.html", "out.png"}},
+      {"htmlview", {"--grab", "out.png", "scripts.html"}},
+      {"svg2png", {"scripts.svg", "out.png"}},
+      {"page-resources", {"scripts.html"}},
+  };
+  for (const auto& run : runs) {
+    const TRun done = Run(run.Tool, run.Args);
+    EXPECT_EQ(done.Status, 0) << run.Tool;
+    EXPECT_EQ(done.Err, "") << run.Tool;
+  }
+}
+
 // A generated site: pages in one folder, their shared sheet and pictures in
 // folders beside it, and no <style> element in the page.
 TEST_F(ToolsRun, PagesDrawWithTheSheetsTheyLinkFromFoldersBesideThem) {
