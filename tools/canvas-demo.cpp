@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const TToolRange scaleRange{0, 8, false, false, "1"};
   const std::string usage =
       "usage: canvas-demo OUT.png [SCALE]\n"
-      "Paints the canvas's demo scene into OUT.png; SCALE is " +
+      "Paints the canvas's demo scene into OUT.png. SCALE multiplies its size; it is\n" +
       ToolRangeText(scaleRange) + ", 1 when not given.\n";
   const TToolCommandLine line{"canvas-demo", usage, {}, 1, 2};
   TToolArguments args;

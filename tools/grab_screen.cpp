@@ -11,7 +11,13 @@
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
-  const TToolCommandLine line{"grab_screen", "usage: grab_screen OUTPUT.png\n", {}, 1, 1};
+  const TToolCommandLine line{"grab_screen",
+                              "usage: grab_screen OUTPUT.png\n"
+                              "Saves the whole screen of the display as a PNG. It has no options\n"
+                              "but --help.\n",
+                              {},
+                              1,
+                              1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   QGuiApplication app(argc, argv);
