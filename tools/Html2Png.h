@@ -33,6 +33,7 @@
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
 #include "tools/ToolPage.h"
+#include "tools/ToolPng.h"
 
 namespace tintwell::tools {
 
@@ -157,8 +158,7 @@ inline std::string Html2PngCutNotice(float width, float height, float scale, int
   auto whole = [](double pixels) { return std::to_string(int64_t(std::min(pixels, 1e15))); };
   return "html2png: the picture is cut to " + std::to_string(shownWidth) + " x " +
          std::to_string(shownHeight) + " device pixels of the " + whole(wantedWidth) + " x " +
-         whole(wantedHeight) + " asked for: pictures have at most 16384 pixels a side and " +
-         "64 Mpx\n";
+         whole(wantedHeight) + " asked for: " + ToolImageBounds() + "\n";
 }
 
 inline const TToolCommandLine& Html2PngCommandLine() {
@@ -169,8 +169,11 @@ inline const TToolCommandLine& Html2PngCommandLine() {
       "pixels high, or as high as the document (the viewport is then 600 high,\n"
       "and so is the picture when nothing lies below the page's top);\n"
       "S (1) multiplies both into device pixels. Pictures are cut at 16384 device\n"
-      "pixels a side and 64 Mpx, which the run then says on standard error.\n",
-      {{"width", true}, {"height", true}, {"scale", true}},
+      "pixels a side and 64 Mpx, which the run then says on standard error, as it\n"
+      "says each image, style sheet or font the page names that cannot be read.\n",
+      {{"width", true, TToolRange{0, 16384, false, false, "800"}},
+       {"height", true, TToolRange{0, 16384, false, false, "the document's"}},
+       {"scale", true, TToolRange{0, 8, false, false, "1"}}},
       2,
       2};
   return line;
@@ -185,31 +188,18 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
   const TToolCommandLine& line = Html2PngCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
-  auto number = [](const std::string* text, float& value, float limit) {
-    if (!text) return true;
-    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && at == text->data() + text->size() && value > 0 && value <= limit;
-  };
   float width = 800, height = 0, scale = 1;
-  if (!number(parsed.Value("width"), width, 16384) ||
-      !number(parsed.Value("height"), height, 16384) || !number(parsed.Value("scale"), scale, 8)) {
-    err =
-        "html2png: the width and height must be numbers above 0 and at most 16384, the scale "
-        "above 0 and at most 8\n" +
-        std::string(line.Usage);
+  std::string why;
+  if (!ReadToolNumber(line, parsed, "width", width, why) ||
+      !ReadToolNumber(line, parsed, "height", height, why) ||
+      !ReadToolNumber(line, parsed, "scale", scale, why)) {
+    err = ToolMisuseText(line, why);
     return 2;
   }
   const std::string& path = parsed.Operands[0];
-  std::string html, why;
-  if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtml2PngInputBytes)) {
-    if (path == "-") why = "is not a regular file";
-    err = "html2png: cannot read " + path + ": " + why + "\n";
+  std::string html;
+  if (!ReadToolText({"html2png", "render", false, kMaxHtml2PngInputBytes}, path, html, err))
     return 1;
-  }
-  if (why = PageRefusal(html); !why.empty()) {
-    err = "html2png: cannot render " + path + ": " + why + "\n";
-    return 1;
-  }
   if (startApplication) startApplication();
   try {
     const std::string folder = std::filesystem::absolute(path).parent_path().string();
@@ -223,7 +213,7 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     const QSize size = page.PictureSize(wanted, scale);
     TAtomicFileWriter file;
     if (!file.Open(parsed.Operands[1], why)) {
-      err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
+      err = ToolComplaint("html2png", "write", parsed.Operands[1], why);
       return 1;
     }
     // A file that cannot take the bytes (a full disk) stops the encoding.
@@ -250,12 +240,14 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
     const bool saved = encoded || !written ? file.Commit(why) : false;
     if (written && !encoded) why = "the image cannot be encoded";
     if (!saved) {
-      err = "html2png: cannot write " + parsed.Operands[1] + ": " + why + "\n";
+      err = ToolComplaint("html2png", "write", parsed.Operands[1], why);
       return 1;
     }
+    for (const lumora::TLumoraLoadFailure& failure : page.Container.LoadFailures)
+      err += ToolLoadFailureComplaint("html2png", failure);
     err += Html2PngCutNotice(width, wanted, scale, size.width(), size.height());
   } catch (const std::exception& failure) {
-    err = "html2png: cannot render " + path + ": " + failure.what() + "\n";
+    err = ToolComplaint("html2png", "render", path, failure.what());
     return 1;
   }
   return 0;

@@ -142,7 +142,9 @@ inline const TToolCommandLine& HtmlLayoutCommandLine() {
       "usage: html-layout [--width W] [--height H] [--font-size S] FILE\n"
       "Lays FILE out at a viewport of W x H pixels (800 x 600) with fixed font metrics\n"
       "(default font size S = 16) and prints its render tree, one box a line.\n",
-      {{"width", true}, {"height", true}, {"font-size", true}},
+      {{"width", true, TToolRange{0, 1e6, false, false, "800"}},
+       {"height", true, TToolRange{0, 1e6, false, false, "600"}},
+       {"font-size", true, TToolRange{0, 1e6, false, false, "16"}}},
       1,
       1};
   return line;
@@ -154,29 +156,18 @@ inline int RunHtmlLayout(const std::vector<std::string>& args, std::string& out,
   const TToolCommandLine& line = HtmlLayoutCommandLine();
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
-  auto number = [](const std::string* text, float& value) {
-    if (!text) return true;
-    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && at == text->data() + text->size() && value > 0 && value < 1e6f;
-  };
   float width = 800, height = 600, fontSize = 16;
-  if (!number(parsed.Value("width"), width) || !number(parsed.Value("height"), height) ||
-      !number(parsed.Value("font-size"), fontSize)) {
-    err = "html-layout: the width, height and font size must be numbers above 0\n" +
-          std::string(line.Usage);
+  std::string why;
+  if (!ReadToolNumber(line, parsed, "width", width, why) ||
+      !ReadToolNumber(line, parsed, "height", height, why) ||
+      !ReadToolNumber(line, parsed, "font-size", fontSize, why)) {
+    err = ToolMisuseText(line, why);
     return 2;
   }
-  const std::string& path = parsed.Operands[0];
-  std::string html, why;
-  if (path == "-" || !ReadFileCapped(path, html, why, kMaxHtmlLayoutInputBytes)) {
-    if (path == "-") why = "is not a regular file";
-    err = "html-layout: cannot read " + path + ": " + why + "\n";
+  std::string html;
+  if (!ReadToolText({"html-layout", "lay out", false, kMaxHtmlLayoutInputBytes}, parsed.Operands[0],
+                    html, err))
     return 1;
-  }
-  if (why = PageRefusal(html); !why.empty()) {
-    err = "html-layout: cannot lay out " + path + ": " + why + "\n";
-    return 1;
-  }
   lumora::testing::TFakeContainer container(width, height);
   container.DefaultFontSize = fontSize;
   container.Log.Recording = false;

@@ -247,7 +247,9 @@ inline const TToolCommandLine& HtmlStyleCommandLine() {
       "Prints every element of FILE with the computed properties named (by default\n"
       "display,font-size,font-weight,margin-top,margin-bottom), laid out for a\n"
       "viewport W by H pixels (800 by 600).\n",
-      {{"props", true}, {"width", true}, {"height", true}},
+      {{"props", true},
+       {"width", true, TToolRange{0, 1e6, false, false, "800"}},
+       {"height", true, TToolRange{0, 1e6, false, false, "600"}}},
       1,
       1};
   return line;
@@ -264,17 +266,14 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
   TToolArguments parsed;
   if (const auto stop = ParseToolArguments(line, args, parsed, out, err)) return *stop;
   auto misuse = [&](const std::string& complaint) {
-    err = "html-style: " + complaint + "\n" + std::string(line.Usage);
+    err = ToolMisuseText(line, complaint);
     return 2;
   };
-  auto number = [](const std::string* text, float& value) {
-    if (!text) return true;
-    auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && at == text->data() + text->size() && value > 0 && value < 1e6f;
-  };
   float width = 800, height = 600;
-  if (!number(parsed.Value("width"), width) || !number(parsed.Value("height"), height))
-    return misuse("the width and height must be numbers of pixels above 0");
+  std::string why;
+  if (!ReadToolNumber(line, parsed, "width", width, why) ||
+      !ReadToolNumber(line, parsed, "height", height, why))
+    return misuse(why);
   const std::string* given = parsed.Value("props");
   std::vector<std::string> names;
   SplitString(given ? *given : std::string(HtmlStyleDefaultProps), names, ",", "", "");
@@ -283,16 +282,10 @@ inline int RunHtmlStyle(const std::vector<std::string>& args, std::string& out, 
     for (const auto& property : StyleToolProperties()) known = known || property.first == name;
     if (!known) return misuse("unknown property " + name);
   }
-  const std::string& path = parsed.Operands[0];
-  std::string html, why;
-  if (!ReadFileCapped(path, html, why, kMaxHtmlStyleInputBytes)) {
-    err = "html-style: cannot read " + path + ": " + why + "\n";
+  std::string html;
+  if (!ReadToolText({"html-style", "style", false, kMaxHtmlStyleInputBytes}, parsed.Operands[0],
+                    html, err))
     return 1;
-  }
-  if (why = PageRefusal(html); !why.empty()) {
-    err = "html-style: cannot style " + path + ": " + why + "\n";
-    return 1;
-  }
   lumora::testing::TFakeContainer container(width, height);
   container.Log.Recording = false;
   // The output reads computed styles only: no render tree.

@@ -17,6 +17,7 @@
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgCanvasImage.h"
 #include "render/svg/SvgCanvasRenderer.h"
+#include "tools/ToolPng.h"
 
 namespace tintwell::tools {
 
@@ -57,8 +58,8 @@ class TSvgRaster {
     Width = std::max<int64_t>(width, 1);
     Height = std::max<int64_t>(height, 1);
     if (!lumora::ImageSizeAllowed(Width, Height)) {
-      why = "the image would be " + std::to_string(Width) + "x" + std::to_string(Height) +
-            " pixels, more than allowed";
+      why = "the picture would be " + std::to_string(Width) + " x " + std::to_string(Height) +
+            " pixels: " + ToolImageBounds();
       return false;
     }
     return true;

@@ -5,8 +5,11 @@
 // not understand with a complaint and the usage on standard error and status 2.
 // Options are "--name", or "--name=value" and "--name value" for those that
 // take a value; "--" ends the options and "-" alone is an operand (standard
-// input).
+// input). A number option names its range, which --help and every complaint
+// about it give in the same words.
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -17,9 +20,18 @@
 
 namespace tintwell::tools {
 
+// The values a number option takes.
+struct TToolRange {
+  double Low = 0, High = 0;
+  bool Whole = true;         // whole numbers only
+  bool LowIncluded = true;   // false: above Low
+  std::string_view Default;  // what the tool takes when the option is not given
+};
+
 struct TToolOption {
   std::string_view Name;  // without the dashes
   bool TakesValue = false;
+  std::optional<TToolRange> Range = std::nullopt;  // for a number
 };
 
 struct TToolCommandLine {
@@ -43,6 +55,38 @@ struct TToolArguments {
   }
 };
 
+// The complaint line and the usage, as a tool stopped by a bad command line
+// writes them to standard error.
+inline std::string ToolMisuseText(const TToolCommandLine& line, std::string_view complaint) {
+  return std::string(line.Tool) + ": " + std::string(complaint) + "\n" + std::string(line.Usage);
+}
+
+// "a whole number from 1 to 16384", "a number above 0 and at most 8".
+inline std::string ToolRangeText(const TToolRange& range) {
+  auto number = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return std::string(text);
+  };
+  std::string text = range.Whole ? "a whole number " : "a number ";
+  if (range.LowIncluded) return text + "from " + number(range.Low) + " to " + number(range.High);
+  return text + "above " + number(range.Low) + " and at most " + number(range.High);
+}
+
+// What --help prints: the usage, then the range and default of every number
+// option.
+inline std::string ToolHelp(const TToolCommandLine& line) {
+  std::string help(line.Usage);
+  for (const TToolOption& option : line.Options) {
+    if (!option.Range) continue;
+    help += "  --" + std::string(option.Name) + ": " + ToolRangeText(*option.Range);
+    if (!option.Range->Default.empty())
+      help += ", " + std::string(option.Range->Default) + " when not given";
+    help += "\n";
+  }
+  return help;
+}
+
 // Parses args (without the program name). Returns the status to exit with when
 // the tool should stop, having put the usage in out (--help) or a complaint
 // and the usage in err; nothing when it should run.
@@ -52,7 +96,7 @@ inline std::optional<int> ParseToolArguments(const TToolCommandLine& line,
                                              std::string& err) {
   parsed = TToolArguments();
   auto misuse = [&](const std::string& complaint) {
-    err = std::string(line.Tool) + ": " + complaint + "\n" + std::string(line.Usage);
+    err = ToolMisuseText(line, complaint);
     return 2;
   };
   bool optionsEnded = false;
@@ -67,7 +111,7 @@ inline std::optional<int> ParseToolArguments(const TToolCommandLine& line,
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      out = line.Usage;
+      out = ToolHelp(line);
       return 0;
     }
     const size_t equals = arg.find('=');
@@ -95,6 +139,41 @@ inline std::optional<int> ParseToolArguments(const TToolCommandLine& line,
   return std::nullopt;
 }
 
+// Reads text as a number in range into value. False, with the complaint
+// that names the range, for text that is no such number; value is then left
+// as it was. name is what the number is, as the complaint says it.
+template <class TNumber>
+bool ReadToolNumber(std::string_view name, const std::string& text, const TToolRange& range,
+                    TNumber& value, std::string& complaint) {
+  double number = 0;
+  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  // Written so that NaN fails every test.
+  const bool fits = error == std::errc() && at == text.data() + text.size() &&
+                    (range.LowIncluded ? number >= range.Low : number > range.Low) &&
+                    number <= range.High && (!range.Whole || std::floor(number) == number);
+  if (!fits) {
+    complaint = "the " + std::string(name) + " must be " + ToolRangeText(range) + ", not " + text;
+    return false;
+  }
+  value = static_cast<TNumber>(number);
+  return true;
+}
+
+// The same for the number option name, when it was given.
+template <class TNumber>
+bool ReadToolNumber(const TToolCommandLine& line, const TToolArguments& args, std::string_view name,
+                    TNumber& value, std::string& complaint) {
+  const std::string* text = args.Value(name);
+  if (!text) return true;
+  TToolRange range;
+  for (const TToolOption& known : line.Options)
+    if (known.Name == name && known.Range) range = *known.Range;
+  std::string spoken(name);
+  for (char& c : spoken)
+    if (c == '-') c = ' ';
+  return ReadToolNumber(spoken, *text, range, value, complaint);
+}
+
 // The same for a main: writes what the tool has to say before it stops.
 inline std::optional<int> ParseToolArguments(const TToolCommandLine& line, int argc, char** argv,
                                              TToolArguments& parsed) {
@@ -110,8 +189,8 @@ inline std::optional<int> ParseToolArguments(const TToolCommandLine& line, int a
 // standard error, and the status for a command line the tool does not
 // understand.
 inline int ToolMisuse(const TToolCommandLine& line, std::string_view complaint) {
-  std::fprintf(stderr, "%.*s: %.*s\n%.*s", int(line.Tool.size()), line.Tool.data(),
-               int(complaint.size()), complaint.data(), int(line.Usage.size()), line.Usage.data());
+  const std::string text = ToolMisuseText(line, complaint);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   return 2;
 }
 

@@ -60,8 +60,8 @@ class TToolInputBytes {
     // Huge pages need a start on a 2 MiB boundary: more is mapped, and the
     // ends past the boundaries given back.
     const size_t extra = huge ? kHugePage : 0;
-    void* mapped = mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     auto* start = static_cast<char*>(mapped);
     if (huge) {
@@ -163,6 +163,21 @@ bool ReadFileCapped(const std::string& path, TBytes& text, std::string& why,
   std::fclose(file);
   if (!ok) text.clear();
   return ok;
+}
+
+// The line every tool says a failure in: "TOOL: cannot VERB PATH: WHY".
+inline std::string ToolComplaint(std::string_view tool, std::string_view verb,
+                                 std::string_view path, std::string_view why) {
+  std::string line(tool);
+  line += ": cannot ";
+  line += verb;
+  line += ' ';
+  line += path;
+  if (!why.empty()) {
+    line += ": ";
+    line += why;
+  }
+  return line + '\n';
 }
 
 namespace detail {

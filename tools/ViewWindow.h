@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,6 +17,9 @@
 #include "render/view/MarkdownView.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
+#include "tools/ToolPng.h"
+#include "tools/ToolQtMessages.h"
 
 namespace tintwell::tools {
 
@@ -26,35 +28,38 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   const std::string usage =
       "usage: " + std::string(tool) +
       " [--width W] [--height H] [--grab OUT.png] FILE\n"
-      "Shows FILE in a window W by H pixels (800 by 600). With --grab it paints the\n"
-      "window once into OUT.png, W by H pixels, and quits; no screen is needed.\n";
-  const TToolCommandLine line{
-      tool, usage, {{"width", true}, {"height", true}, {"grab", true}}, 1, 1};
+      "Shows FILE in a window W by H pixels (800 by 600), of at most 64 Mpx. With\n"
+      "--grab it paints the window once into OUT.png, W by H pixels, and quits; no\n"
+      "screen is needed. Each image, style sheet or font the page names that cannot\n"
+      "be read is said on standard error.\n";
+  const double side = double(lumora::kMaxImageSide);
+  const TToolCommandLine line{tool,
+                              usage,
+                              {{"width", true, TToolRange{1, side, true, true, "800"}},
+                               {"height", true, TToolRange{1, side, true, true, "600"}},
+                               {"grab", true}},
+                              1,
+                              1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   int size[2] = {800, 600};
-  const char* const sizeNames[2] = {"width", "height"};
-  for (int i = 0; i < 2; ++i) {
-    const std::string* text = args.Value(sizeNames[i]);
-    if (!text) continue;
-    const auto [at, error] = std::from_chars(text->data(), text->data() + text->size(), size[i]);
-    if (error != std::errc() || at != text->data() + text->size() || size[i] < 1 ||
-        size[i] > lumora::kMaxImageSide)
-      return ToolMisuse(line, "the width and height must be whole numbers from 1 to 16384");
-  }
+  std::string why;
+  if (!ReadToolNumber(line, args, "width", size[0], why) ||
+      !ReadToolNumber(line, args, "height", size[1], why))
+    return ToolMisuse(line, why);
   if (int64_t{size[0]} * size[1] > lumora::kMaxImagePixels)
     return ToolMisuse(line, "the window may have at most 64 Mpx");
   const std::string& path = args.Operands[0];
-  std::string text, why;
-  if (!ReadFileCapped(path, text, why)) {
-    std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(tool.size()), tool.data(), path.c_str(),
-                 why.c_str());
+  std::string text;
+  if (!ReadToolText({tool, "show"}, path, text, why)) {
+    std::fwrite(why.data(), 1, why.size(), stderr);
     return 1;
   }
   const std::string* grab = args.Value("grab");
   if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
       qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuietToolkitRemarks();
   QApplication app(argc, argv);
 
   lumora::TLumoraMarkdownView view;
@@ -64,6 +69,12 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
   const std::string folder =
       QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
   view.GetCore().GetContainer().SetPageLocation(folder);
+  // Each resource the page names that cannot be read is said once, when it
+  // is first looked for.
+  view.GetCore().GetContainer().OnLoadFailure = [tool](lumora::TLumoraNativeContainer*,
+                                                       const lumora::TLumoraLoadFailure& failure) {
+    std::fputs(ToolLoadFailureComplaint(tool, failure).c_str(), stderr);
+  };
   view.GetCore().OnAnchorClick = [&](void*, const std::string& url) {
     std::printf("link: %s\n", url.c_str());
     std::fflush(stdout);
@@ -74,13 +85,12 @@ inline int RunViewWindow(int argc, char** argv, std::string_view tool, bool mark
     else
       view.LoadHtml(text, folder);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%.*s: cannot show %s: %s\n", int(tool.size()), tool.data(), path.c_str(),
-                 error.what());
+    std::fputs(ToolComplaint(tool, "show", path, error.what()).c_str(), stderr);
     return 1;
   }
   if (grab) {
-    if (!view.grab().toImage().save(QString::fromStdString(*grab), "PNG")) {
-      std::fprintf(stderr, "%.*s: cannot write %s\n", int(tool.size()), tool.data(), grab->c_str());
+    if (!WritePngAtomically(view.grab().toImage(), *grab, why)) {
+      std::fputs(ToolComplaint(tool, "write", *grab, why).c_str(), stderr);
       return 1;
     }
     return 0;

@@ -1,6 +1,5 @@
 // canvas-demo OUT.png [SCALE]: renders the Qt canvas's demo scene, every
 // shape, border style and gradient in one image, to compare by eye.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,17 +11,19 @@
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
-  const TToolCommandLine line{"canvas-demo", "usage: canvas-demo OUT.png [SCALE]\n", {}, 1, 2};
+  const TToolRange scaleRange{0, 8, false, false, "1"};
+  const std::string usage =
+      "usage: canvas-demo OUT.png [SCALE]\n"
+      "Paints the canvas's demo scene into OUT.png. SCALE multiplies its size; it is\n" +
+      ToolRangeText(scaleRange) + ", 1 when not given.\n";
+  const TToolCommandLine line{"canvas-demo", usage, {}, 1, 2};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   float scale = 1.0f;
-  if (args.Operands.size() == 2) {
-    const std::string& text = args.Operands[1];
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    if (error != std::errc() || end != text.data() + text.size()) scale = 0;
-  }
-  if (!(scale > 0) || scale > 8)
-    return ToolMisuse(line, "the scale must lie above 0 and at most 8");
+  std::string why;
+  if (args.Operands.size() == 2 &&
+      !ReadToolNumber("scale", args.Operands[1], scaleRange, scale, why))
+    return ToolMisuse(line, why);
   lumora::TLumoraQtCanvas canvas;
   canvas.SetSize(int(std::ceil(lumora::demo::SceneWidth * scale)),
                  int(std::ceil(lumora::demo::SceneHeight * scale)), 1);
@@ -32,10 +33,8 @@ int main(int argc, char** argv) {
     lumora::demo::PaintScene(canvas);
     canvas.EndPaint();
   });
-  std::string why;
   if (!WritePngAtomically(canvas.Image(), args.Operands[0], why)) {
-    std::fprintf(stderr, "canvas-demo: cannot write %s: %s\n", args.Operands[0].c_str(),
-                 why.c_str());
+    std::fputs(ToolComplaint("canvas-demo", "write", args.Operands[0], why).c_str(), stderr);
     return 1;
   }
   return 0;

@@ -11,7 +11,13 @@
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
-  const TToolCommandLine line{"grab_screen", "usage: grab_screen OUTPUT.png\n", {}, 1, 1};
+  const TToolCommandLine line{"grab_screen",
+                              "usage: grab_screen OUTPUT.png\n"
+                              "Saves the whole screen of the display as a PNG. It has no options\n"
+                              "but --help.\n",
+                              {},
+                              1,
+                              1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   QGuiApplication app(argc, argv);
@@ -23,8 +29,7 @@ int main(int argc, char** argv) {
   const QPixmap shot = screen->grabWindow(0);
   std::string why = "nothing was grabbed";
   if (shot.isNull() || !WritePngAtomically(shot.toImage(), args.Operands[0], why)) {
-    std::fprintf(stderr, "grab_screen: cannot write %s: %s\n", args.Operands[0].c_str(),
-                 why.c_str());
+    std::fputs(ToolComplaint("grab_screen", "write", args.Operands[0], why).c_str(), stderr);
     return 1;
   }
   return 0;

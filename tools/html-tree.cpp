@@ -11,6 +11,7 @@
 #include "render/html/HtmlTreeDump.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 
 namespace {
 
@@ -29,18 +30,21 @@ const char* QuirksName(lumora::TLumoraQuirksMode mode) {
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
-  const TToolCommandLine line{"html-tree", "usage: html-tree [file.html]\n", {}, 0, 1};
+  const TToolCommandLine line{
+      "html-tree",
+      "usage: html-tree [FILE]\n"
+      "Parses the HTML in FILE (standard input when none or -) and prints its tree as\n"
+      "the html5lib tree-construction tests write it, after a line with the\n"
+      "document's quirks mode. It has no options but --help.\n",
+      {},
+      0,
+      1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
-  std::string html, why;
-  if (!args.Operands.empty() && args.Operands[0] != "-") {
-    if (!ReadFileCapped(args.Operands[0], html, why)) {
-      std::fprintf(stderr, "html-tree: cannot read %s: %s\n", args.Operands[0].c_str(),
-                   why.c_str());
-      return 1;
-    }
-  } else if (!ReadStreamCapped(stdin, html)) {
-    std::fprintf(stderr, "html-tree: cannot read standard input\n");
+  std::string html, err;
+  if (!ReadToolText({"html-tree", "parse", true}, args.Operands.empty() ? "" : args.Operands[0],
+                    html, err)) {
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return 1;
   }
   auto document = lumora::ParseHtml(html);

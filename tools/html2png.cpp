@@ -3,13 +3,15 @@
 //
 //   html2png [--width W] [--height H] [--scale S] FILE OUT.png
 
+#include "tools/Html2Png.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/Html2Png.h"
+#include "tools/ToolQtMessages.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   // that was read, so a refusal says nothing but why.
   auto startApplication = [&] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tintwell::tools::QuietToolkitRemarks();
     app = std::make_unique<QGuiApplication>(argc, argv);
   };
   std::string out, err;

@@ -2,7 +2,6 @@
 // Reads standard input when no file is named; the default options (127) are
 // those of the Markdown view.
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +10,7 @@
 #include "render/markdown/MarkdownHtmlWriter.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
@@ -24,28 +24,19 @@ int main(int argc, char** argv) {
       "  4 ids on headings              8 tables\n"
       "  16 strikethrough               32 task lists\n"
       "  64 bare URLs made links\n",
-      {{"options", true}},
+      {{"options", true, TToolRange{0, lumora::MarkdownAllOptions, true, true, "127"}}},
       0,
       1};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   int options = lumora::MarkdownAllOptions;
-  if (const std::string* value = args.Value("options")) {
-    auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), options);
-    if (error != std::errc() || end != value->data() + value->size() || options < 0 ||
-        options > 255)
-      return ToolMisuse(line, "the options must be a number from 0 to 255");
-  }
+  std::string err;
+  if (!ReadToolNumber(line, args, "options", options, err)) return ToolMisuse(line, err);
 
   TToolInputBytes text;
-  std::string why;
-  if (args.Operands.empty() || args.Operands[0] == "-") {
-    if (!ReadStreamCapped(stdin, text)) {
-      std::fprintf(stderr, "md2html: cannot read standard input\n");
-      return 1;
-    }
-  } else if (!ReadFileCapped(args.Operands[0], text, why)) {
-    std::fprintf(stderr, "md2html: cannot read %s: %s\n", args.Operands[0].c_str(), why.c_str());
+  if (!ReadToolText({"md2html", "convert", true}, args.Operands.empty() ? "" : args.Operands[0],
+                    text, err)) {
+    std::fwrite(err.data(), 1, err.size(), stderr);
     return 1;
   }
   // The HTML is written as it is made, never held whole: deep or escaped

@@ -3,60 +3,56 @@
 // on a transparent background. With one of the two sizes the other follows
 // the document's aspect ratio.
 #include <QGuiApplication>
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "tools/SvgRaster.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolFiles.h"
+#include "tools/ToolPage.h"
 #include "tools/ToolPng.h"
-
-namespace {
-
-// A whole number of pixels above 0, or 0.
-int64_t ReadSize(const std::string& text) {
-  int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
-}
-
-}  // namespace
+#include "tools/ToolQtMessages.h"
 
 int main(int argc, char** argv) {
   using namespace tintwell::tools;
-  const TToolCommandLine line{"svg2png",
-                              "usage: svg2png [--width W] [--height H] IN.svg OUT.png\n",
-                              {{"width", true}, {"height", true}},
-                              2,
-                              2};
+  const TToolRange side{1, double(lumora::kMaxImageSide), true, true, ""};
+  const TToolCommandLine line{
+      "svg2png",
+      "usage: svg2png [--width W] [--height H] IN.svg OUT.png\n"
+      "Renders the SVG document IN.svg on a transparent background into OUT.png, W by\n"
+      "H pixels. Without sizes the picture takes the document's own (300 by 150 when\n"
+      "it gives none); with one of them the other follows the document's aspect\n"
+      "ratio. Pictures have at most 16384 pixels a side and 64 Mpx.\n",
+      {{"width", true, side}, {"height", true, side}},
+      2,
+      2};
   TToolArguments args;
   if (const auto stop = ParseToolArguments(line, argc, argv, args)) return *stop;
   int64_t sizes[2] = {0, 0};
-  const char* names[2] = {"width", "height"};
-  for (int i = 0; i < 2; ++i)
-    if (const std::string* value = args.Value(names[i]))
-      if ((sizes[i] = ReadSize(*value)) == 0)
-        return ToolMisuse(line, std::string("the ") + names[i] + " must be a whole number above 0");
+  std::string why;
+  if (!ReadToolNumber(line, args, "width", sizes[0], why) ||
+      !ReadToolNumber(line, args, "height", sizes[1], why))
+    return ToolMisuse(line, why);
 
   const std::string& in = args.Operands[0];
   const std::string& out = args.Operands[1];
-  std::string text, why;
-  if (!ReadFileCapped(in, text, why)) {
-    std::fprintf(stderr, "svg2png: cannot read %s: %s\n", in.c_str(), why.c_str());
+  std::string text;
+  if (!ReadToolText({"svg2png", "render"}, in, text, why)) {
+    std::fwrite(why.data(), 1, why.size(), stderr);
     return 1;
   }
   TSvgRaster raster;
   if (!raster.Load(text, sizes[0], sizes[1], why, in)) {
-    std::fprintf(stderr, "svg2png: cannot render %s: %s\n", in.c_str(), why.c_str());
+    std::fputs(ToolComplaint("svg2png", "render", in, why).c_str(), stderr);
     return 1;
   }
   // Fonts need an application, never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QuietToolkitRemarks();
   QGuiApplication app(argc, argv);
   const QImage image = raster.Paint();
   if (!WritePngAtomically(image, out, why)) {
-    std::fprintf(stderr, "svg2png: cannot write %s: %s\n", out.c_str(), why.c_str());
+    std::fputs(ToolComplaint("svg2png", "write", out, why).c_str(), stderr);
     return 1;
   }
   return 0;

@@ -120,6 +120,18 @@ void TLumoraNativeContainer::ClearCssCache() {
   CssCache.clear();
   ParsedSheets.clear();
   FailedImages.clear();
+  LoadFailures.clear();
+  FailureKeys.clear();
+}
+
+void TLumoraNativeContainer::NoteLoadFailure(std::string_view kind, const std::string& url,
+                                             std::string why) {
+  std::string key(kind);
+  key += '\0';
+  key += url;
+  if (!FailureKeys.insert(std::move(key)).second) return;
+  LoadFailures.push_back({std::string(kind), url, std::move(why)});
+  if (OnLoadFailure) OnLoadFailure(this, LoadFailures.back());
 }
 
 void TLumoraNativeContainer::SetPageLocation(const std::string& location) {
@@ -139,13 +151,20 @@ std::string TLumoraNativeContainer::LocalReadFolder() const {
                                                        : ResolveLocalPath(PageFolder);
 }
 
-bool TLumoraNativeContainer::MayReadLocalFile(const std::string& path,
-                                              std::string& resolved) const {
+bool TLumoraNativeContainer::MayReadLocalFile(const std::string& path, std::string& resolved,
+                                              std::string& why) const {
   resolved.clear();
-  if (PageFolder.empty()) return false;
-  resolved = ResolveLocalPath(path);
-  if (resolved.empty() || IsSystemPath(resolved)) return false;
-  return !LocalReadsInPageFolder || IsInsideFolder(resolved, ResolveLocalPath(PageFolder));
+  if (PageFolder.empty())
+    why = "the page reads no local files";
+  else if ((resolved = ResolveLocalPath(path)).empty())
+    why = "no such file";
+  else if (IsSystemPath(resolved))
+    why = "refused: a file of the system";
+  else if (LocalReadsInPageFolder && !IsInsideFolder(resolved, ResolveLocalPath(PageFolder)))
+    why = "outside the page's folder";
+  else
+    return true;
+  return false;
 }
 
 std::string TLumoraNativeContainer::GetAbsoluteUrl(const std::string& url,
@@ -186,9 +205,13 @@ TLumoraImageHandle TLumoraNativeContainer::LoadImageCore(const std::string& src,
   TLumoraImageHandle image = 0;
   if (FindCachedImage(resolved, image)) return image;
   if (FailedImages.count(resolved)) return 0;
-  image = LoadUncachedImage(src, resolved);
+  std::string why;
+  image = LoadUncachedImage(src, resolved, why);
   if (image == 0) {
     FailedImages.insert(resolved);
+    // A data: URI is shown by its start only.
+    NoteLoadFailure("image", IsDataUri(resolved) ? resolved.substr(0, 40) : resolved,
+                    why.empty() ? "not an image that can be decoded" : why);
     return 0;
   }
   if (!AnimationCache.count(resolved)) {
@@ -199,30 +222,46 @@ TLumoraImageHandle TLumoraNativeContainer::LoadImageCore(const std::string& src,
   return image;
 }
 
+// why is left empty when the bytes were had but gave no image.
 TLumoraImageHandle TLumoraNativeContainer::LoadUncachedImage(const std::string& src,
-                                                             const std::string& resolved) {
-  if (IsNamedImage(src)) return LoadNamedImage(src);
-  if (IsResourceImage(src)) return LoadResourceImage(src.substr(1));
+                                                             const std::string& resolved,
+                                                             std::string& why) {
+  if (IsNamedImage(src) || IsResourceImage(src)) {
+    const bool known =
+        IsNamedImage(src) ? NamedImages.count(src) > 0 : Resources.count(src.substr(1)) > 0;
+    if (!known) why = "no such named image";
+    return IsNamedImage(src) ? LoadNamedImage(src) : LoadResourceImage(src.substr(1));
+  }
   if (IsDataUri(src)) {
     std::unique_ptr<TMemoryStream> stream;
-    if (!DecodeDataUri(src, stream) || !stream) return 0;
+    if (!DecodeDataUri(src, stream) || !stream) {
+      why = "a malformed data: URI";
+      return 0;
+    }
     return DecodeImageStream(*stream, resolved);
   }
   if (IsHttpUrl(resolved)) {
     TMemoryStream stream;
-    if (!Fetch(resolved, stream)) return 0;
+    if (!Fetch(resolved, stream)) {
+      why = OnFetchUrl ? "not fetched" : "the page fetches nothing from the network";
+      return 0;
+    }
     return DecodeImageStream(stream, resolved);
   }
-  return LoadLocalImage(resolved);
+  return LoadLocalImage(resolved, why);
 }
 
-TLumoraImageHandle TLumoraNativeContainer::LoadLocalImage(const std::string& path) {
+TLumoraImageHandle TLumoraNativeContainer::LoadLocalImage(const std::string& path,
+                                                          std::string& why) {
   std::string resolved;
-  if (!MayReadLocalFile(path, resolved)) return 0;
+  if (!MayReadLocalFile(path, resolved, why)) return 0;
   TLumoraLocalFile file;
   // Whatever is not a readable regular file is not handed to the canvas
   // either, so a page naming a FIFO or a device cannot make it block.
-  if (!file.Open(resolved)) return 0;
+  if (!file.Open(resolved)) {
+    why = "refused: not a readable regular file within the size cap";
+    return 0;
+  }
   uint8_t head[8];
   const size_t got = file.ReadPrefix(head, sizeof head);
   if (MayBeAnimated(head, got)) {
@@ -365,10 +404,13 @@ void TLumoraNativeContainer::LoadWebFont(TLumoraFontFaceEntry& entry) {
     // WOFF and WOFF2 need decompressing, which the platform's font
     // registration cannot do.
     if (!source.Format.empty() && source.Format != "truetype") continue;
-    std::string bytes;
-    if (!ReadFontSource(GetAbsoluteUrl(source.Url, entry.BaseUrl), bytes) || bytes.empty() ||
-        bytes.size() > std::numeric_limits<uint32_t>::max())
+    std::string bytes, why;
+    const std::string url = GetAbsoluteUrl(source.Url, entry.BaseUrl);
+    if (!ReadFontSource(url, bytes, why) || bytes.empty() ||
+        bytes.size() > std::numeric_limits<uint32_t>::max()) {
+      NoteLoadFailure("font", url, why.empty() ? "empty or too large" : why);
       continue;
+    }
     uint64_t handle = 0;
     if (Canvas->LoadFontData(bytes.data(), uint32_t(bytes.size()), handle)) {
       entry.Loaded = true;
@@ -377,19 +419,29 @@ void TLumoraNativeContainer::LoadWebFont(TLumoraFontFaceEntry& entry) {
           ReadFontFamilyName(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
       return;
     }
+    NoteLoadFailure("font", url, "not a font that can be loaded");
   }
   entry.LoadFailed = true;
 }
 
-bool TLumoraNativeContainer::ReadFontSource(const std::string& url, std::string& bytes) {
+bool TLumoraNativeContainer::ReadFontSource(const std::string& url, std::string& bytes,
+                                            std::string& why) {
   if (IsHttpUrl(url) && OnFetchUrl) {
     TMemoryStream stream;
-    if (!Fetch(url, stream)) return false;
+    if (!Fetch(url, stream)) {
+      why = "not fetched";
+      return false;
+    }
     bytes.assign(stream.View());
     return true;
   }
   std::string resolved;
-  return MayReadLocalFile(url, resolved) && ReadLocalFile(resolved, bytes);
+  if (!MayReadLocalFile(url, resolved, why)) return false;
+  if (!ReadLocalFile(resolved, bytes)) {
+    why = "refused: not a readable regular file within the size cap";
+    return false;
+  }
+  return true;
 }
 
 void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url,
@@ -405,21 +457,30 @@ void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url
     TMemoryStream stream;
     if (Fetch(key, stream) && stream.Size() <= kMaxStyleSheetBytes)
       text = LinesToText(std::string(stream.View()));
-    if (text.empty()) return;
+    if (text.empty()) {
+      NoteLoadFailure("style sheet", key, "not fetched");
+      return;
+    }
     const TLumoraUrl parsed = TLumoraUrl::Parse(key);
     baseUrl =
         TLumoraUrl::Build(parsed.Scheme, parsed.Authority, UrlDirectory(parsed.Path), "", "").Url;
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
     return;
   }
-  std::string bytes, resolved;
+  std::string bytes, resolved, why;
+  if (IsHttpUrl(key))
+    why = "the page fetches nothing from the network";
   // A sheet past the cap is refused by its size, before any of it is read.
-  if (MayReadLocalFile(key, resolved) && ReadLocalFile(resolved, bytes, kMaxStyleSheetBytes)) {
+  else if (MayReadLocalFile(key, resolved, why) &&
+           !ReadLocalFile(resolved, bytes, kMaxStyleSheetBytes))
+    why = "refused: not a readable regular file within the size cap";
+  if (why.empty()) {
     text = LinesToText(std::move(bytes));
     baseUrl = LocalFolder(key);
     CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
     return;
   }
+  NoteLoadFailure("style sheet", key, std::move(why));
   text.clear();
 }
 

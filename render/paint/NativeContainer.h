@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "render/css/FontFace.h"
 #include "render/foundation/DataUri.h"
@@ -44,6 +45,13 @@ struct TLumoraCssCacheEntry {
   std::string BaseUrl;  // URLs inside the sheet resolve against it
 };
 
+// A resource the page named that could not be had, and why.
+struct TLumoraLoadFailure {
+  std::string Kind;    // "image", "style sheet" or "font"
+  std::string Url;     // resolved
+  std::string Reason;  // "no such file", "outside the page's folder", ...
+};
+
 using TLumoraAnchorClickEvent =
     std::function<void(TLumoraNativeContainer* sender, const std::string& url)>;
 using TLumoraElementClickEvent =
@@ -56,6 +64,8 @@ using TLumoraImageAnimatedEvent = std::function<void(
     TLumoraNativeContainer* sender, const std::string& url, TLumoraAnimatedImage* animation)>;
 using TLumoraStartAnimationEvent = std::function<TLumoraAnimationCursor*(
     TLumoraNativeContainer* sender, TLumoraElement* element, TLumoraAnimatedImage* animation)>;
+using TLumoraLoadFailureEvent =
+    std::function<void(TLumoraNativeContainer* sender, const TLumoraLoadFailure& failure)>;
 using TLumoraStopAnimationEvent =
     std::function<void(TLumoraNativeContainer* sender, TLumoraAnimationCursor* cursor)>;
 using TLumoraNotifyEvent = std::function<void(TLumoraNativeContainer* sender)>;
@@ -145,9 +155,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // Bytes of the program a page can name as "@name" (name given without
   // the "@").
   void AddResource(const std::string& name, std::string bytes);
-  // Forgets the imported style sheets, parsed or not, and the images that
-  // failed to load;
-  // the view calls it whenever new HTML is set.
+  // Forgets the imported style sheets, parsed or not, and the resources that
+  // failed to load; the view calls it whenever new HTML is set.
   void ClearCssCache();
   // The reference resolved against base, or against BaseUrl when base is
   // empty. A local base names a folder.
@@ -184,6 +193,11 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // Resolved image URLs that gave no image, so a page's missing image is not
   // looked for again on every paint.
   std::unordered_set<std::string> FailedImages;
+  // Every resource that could not be had since the cache was last cleared,
+  // in the order met, each kind and URL once; OnLoadFailure hears of each as
+  // it is added. A page names finitely many URLs, so the list stays bounded.
+  std::vector<TLumoraLoadFailure> LoadFailures;
+  TLumoraLoadFailureEvent OnLoadFailure;
   std::string BaseUrl;
   // Narrows a local page's reads to its own folder and the folders below it.
   bool LocalReadsInPageFolder = false;
@@ -214,12 +228,17 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // Compared, never followed.
   const TLumoraDocument* SheetsDocument = nullptr;
 
+  // Kind and URL of each entry of LoadFailures.
+  std::unordered_set<std::string> FailureKeys;
+
   // Whether the page may read the local file at path, and the resolved path
-  // to read it at.
-  bool MayReadLocalFile(const std::string& path, std::string& resolved) const;
+  // to read it at; why says why not.
+  bool MayReadLocalFile(const std::string& path, std::string& resolved, std::string& why) const;
+  void NoteLoadFailure(std::string_view kind, const std::string& url, std::string why);
   bool FindCachedImage(const std::string& url, TLumoraImageHandle& image) const;
-  TLumoraImageHandle LoadUncachedImage(const std::string& src, const std::string& resolved);
-  TLumoraImageHandle LoadLocalImage(const std::string& path);
+  TLumoraImageHandle LoadUncachedImage(const std::string& src, const std::string& resolved,
+                                       std::string& why);
+  TLumoraImageHandle LoadLocalImage(const std::string& path, std::string& why);
   bool Fetch(const std::string& url, TMemoryStream& stream);
   TLumoraImageHandle DecodeImageStream(TLumoraStream& stream, const std::string& url);
   // True when an animation was kept; image is its first frame, or the still
@@ -230,7 +249,7 @@ class TLumoraNativeContainer : public TLumoraContainer {
   TLumoraImageHandle LoadNamedImage(const std::string& name);
   void SubstituteWebFont(TLumoraFontDescription& description, TLumoraFontFaceRegistry& faces);
   void LoadWebFont(TLumoraFontFaceEntry& entry);
-  bool ReadFontSource(const std::string& url, std::string& bytes);
+  bool ReadFontSource(const std::string& url, std::string& bytes, std::string& why);
 };
 
 }  // namespace lumora

@@ -63,5 +63,47 @@ TEST(ToolArguments, OptionsAndOperandsInEveryForm) {
   EXPECT_FALSE(parsed.Has("flag"));
 }
 
+TEST(ToolArguments, NumbersAreReadInTheirRangeAndRefusedInItsWords) {
+  const TToolRange whole{1, 16384, true, true, "800"};
+  const TToolRange above{0, 8, false, false, ""};
+  const struct {
+    TToolRange Range;
+    std::string Text;
+    bool Fits;
+    double Value;
+  } cases[] = {
+      {whole, "1", true, 1},      {whole, "16384", true, 16384}, {whole, "0", false, 0},
+      {whole, "16385", false, 0}, {whole, "1.5", false, 0},      {whole, "12px", false, 0},
+      {whole, "", false, 0},      {whole, "nan", false, 0},      {above, "0.25", true, 0.25},
+      {above, "8", true, 8},      {above, "0", false, 0},        {above, "-1", false, 0},
+      {above, "inf", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -7;
+    std::string complaint;
+    EXPECT_EQ(ReadToolNumber("size", c.Text, c.Range, value, complaint), c.Fits) << c.Text;
+    EXPECT_EQ(value, c.Fits ? c.Value : -7) << c.Text;
+    EXPECT_EQ(complaint,
+              c.Fits ? "" : "the size must be " + ToolRangeText(c.Range) + ", not " + c.Text);
+  }
+  EXPECT_EQ(ToolRangeText(whole), "a whole number from 1 to 16384");
+  EXPECT_EQ(ToolRangeText(above), "a number above 0 and at most 8");
+
+  // The help gives every number option's range and default in the same words.
+  const TToolCommandLine line{
+      "demo", "usage: demo [--font-size N] IN\n", {{"font-size", true, whole}}, 1, 1};
+  TToolArguments parsed;
+  std::string out, err;
+  EXPECT_EQ(ParseToolArguments(line, {"--help"}, parsed, out, err), std::optional<int>(0));
+  EXPECT_EQ(out, std::string(line.Usage) +
+                     "  --font-size: a whole number from 1 to 16384, 800 when not given\n");
+  ASSERT_EQ(ParseToolArguments(line, {"--font-size=0", "in"}, parsed, out, err), std::nullopt);
+  int size = 800;
+  std::string complaint;
+  EXPECT_FALSE(ReadToolNumber(line, parsed, "font-size", size, complaint));
+  EXPECT_EQ(complaint, "the font size must be a whole number from 1 to 16384, not 0");
+  EXPECT_EQ(size, 800);
+}
+
 }  // namespace
 }  // namespace tintwell::tools

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -189,7 +190,7 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
       {{"folder", "x.png"}, 1, "html2png: cannot read folder: is a folder\n"},
       {{"page.html", "folder"}, 1, "html2png: cannot write folder: is a folder\n"},
       {{"--width", "0", "page.html", "x.png"}, 2, "html2png: the width"},
-      {{"--scale", "9", "page.html", "x.png"}, 2, "html2png: the width"},
+      {{"--scale", "9", "page.html", "x.png"}, 2, "html2png: the scale"},
       {{"page.html"}, 2, "html2png: too few arguments"},
   };
   for (const auto& refusal : refusals) {
@@ -201,9 +202,9 @@ TEST_F(ToolsRun, Html2PngRendersPagesAndSaysWhyItCannot) {
   EXPECT_FALSE(fs::exists(Folder / "x.png"));
 }
 
-// Bytes the view would not show are refused before any parsing or font
-// look-up, in one line, with nothing written.
-TEST_F(ToolsRun, HtmlToolsRefuseBinaryContentInOneLine) {
+// Bytes the view would not show are refused by every tool that reads text,
+// before any parsing or font look-up, in one line, with nothing written.
+TEST_F(ToolsRun, ToolsRefuseBinaryContentInOneLine) {
   std::ofstream(Folder / "program", std::ios::binary) << std::string(
       "\x7F"
       "ELF\x02\x01\x01\0\0\0<p>text</p>",
@@ -213,17 +214,63 @@ TEST_F(ToolsRun, HtmlToolsRefuseBinaryContentInOneLine) {
     std::vector<std::string> Args;
   } tools[] = {
       {"html2png", "render", {"program", "out.png"}},
+      {"svg2png", "render", {"program", "out.png"}},
       {"html-layout", "lay out", {"program"}},
       {"html-style", "style", {"program"}},
+      {"html-tree", "parse", {"program"}},
+      {"md2html", "convert", {"program"}},
+      {"page-resources", "load", {"program"}},
+      {"htmlview", "show", {"--grab", "out.png", "program"}},
+      {"mdview", "show", {"--grab", "out.png", "program"}},
   };
   for (const auto& tool : tools) {
     const TRun run = Run(tool.Tool, tool.Args);
     EXPECT_EQ(run.Status, 1) << tool.Tool;
     EXPECT_EQ(run.Err,
-              tool.Tool + ": cannot " + tool.Verb + " program: binary content, not a page\n");
+              tool.Tool + ": cannot " + tool.Verb + " program: binary content, not text\n");
     EXPECT_EQ(run.Out, "");
   }
   EXPECT_FALSE(fs::exists(Folder / "out.png"));
+}
+
+// Every number option is checked against the range its tool's --help gives,
+// and a bad one is refused in the same words.
+TEST_F(ToolsRun, NumberOptionsAreRefusedInTheWordsOfTheirHelp) {
+  std::ofstream(Folder / "page.html") << "<p>hi";
+  std::ofstream(Folder / "drawing.svg") << "<svg viewBox='0 0 30 20'/>";
+  const struct {
+    std::string Tool, Option, Value, Range;
+    std::vector<std::string> Operands;
+  } cases[] = {
+      {"md2html", "options", "200", "a whole number from 0 to 127", {"page.html"}},
+      {"svg2png", "width", "100000", "a whole number from 1 to 16384", {"drawing.svg", "o.png"}},
+      {"svg2png", "height", "wide", "a whole number from 1 to 16384", {"drawing.svg", "o.png"}},
+      {"html2png", "width", "0", "a number above 0 and at most 16384", {"page.html", "o.png"}},
+      {"html2png", "scale", "9", "a number above 0 and at most 8", {"page.html", "o.png"}},
+      {"htmlview", "width", "16385", "a whole number from 1 to 16384", {"page.html"}},
+      {"mdview", "height", "0", "a whole number from 1 to 16384", {"page.html"}},
+      {"html-layout", "font-size", "-1", "a number above 0 and at most 1000000", {"page.html"}},
+      {"html-style", "width", "x", "a number above 0 and at most 1000000", {"page.html"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--" + c.Option, c.Value};
+    args.insert(args.end(), c.Operands.begin(), c.Operands.end());
+    const TRun run = Run(c.Tool, args);
+    EXPECT_EQ(run.Status, 2) << c.Tool << " " << c.Option;
+    std::string spoken = c.Option;
+    std::replace(spoken.begin(), spoken.end(), '-', ' ');
+    EXPECT_TRUE(run.Err.starts_with(c.Tool + ": the " + spoken + " must be " + c.Range + ", not " +
+                                    c.Value + "\nusage: "))
+        << run.Err;
+    const TRun help = Run(c.Tool, {"--help"});
+    EXPECT_NE(help.Out.find("  --" + c.Option + ": " + c.Range), std::string::npos) << help.Out;
+  }
+  const TRun demo = Run("canvas-demo", {"demo.png", "9"});
+  EXPECT_EQ(demo.Status, 2);
+  EXPECT_TRUE(demo.Err.starts_with(
+      "canvas-demo: the scale must be a number above 0 and at most 8, not 9\n"))
+      << demo.Err;
+  EXPECT_FALSE(fs::exists(Folder / "o.png"));
 }
 
 TEST_F(ToolsRun, Html2PngDrawsInlineSvgAndSvgImages) {
@@ -272,13 +319,79 @@ TEST_F(ToolsRun, PageResourcesReachLocalFilesAnywhereButSystemOnes) {
       << "<link rel=stylesheet href='css/site.css'><link rel=stylesheet href='../outside.css'>"
          "<link rel=stylesheet href='environ.css'><link rel=stylesheet href='/proc/self/status'>";
   const std::string page = (Folder / "page").string();
+  const std::string system = ": refused: a file of the system\n";
   const TRun anywhere = Run("page-resources", {"page/index.html"});
-  EXPECT_EQ(anywhere.Status, 0) << anywhere.Err;
-  EXPECT_EQ(anywhere.Out,
-            "style sheet " + page + "/../outside.css\nstyle sheet " + page + "/css/site.css\n");
+  EXPECT_EQ(anywhere.Status, 1) << anywhere.Err;
+  EXPECT_EQ(anywhere.Out, "style sheet /proc/self/status" + system + "style sheet " + page +
+                              "/../outside.css: read\nstyle sheet " + page +
+                              "/css/site.css: read\nstyle sheet " + page + "/environ.css" + system);
   const TRun narrowed = Run("page-resources", {"--page-folder-only", "page/index.html"});
-  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
-  EXPECT_EQ(narrowed.Out, "style sheet " + page + "/css/site.css\n");
+  EXPECT_EQ(narrowed.Status, 1) << narrowed.Err;
+  EXPECT_EQ(narrowed.Out, "style sheet /proc/self/status" + system + "style sheet " + page +
+                              "/../outside.css: outside the page's folder\nstyle sheet " + page +
+                              "/css/site.css: read\nstyle sheet " + page + "/environ.css" + system);
+}
+
+// Each resource a page names that cannot be had is said in one line, once,
+// by the tools that show pages; page-resources lists it with the others.
+TEST_F(ToolsRun, ResourcesThatCannotBeReadAreSaidOnceEach) {
+  fs::create_directories(Folder / "site/pages");
+  fs::create_directories(Folder / "site/img");
+  std::ofstream(Folder / "site/img/blue.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'/>";
+  std::ofstream(Folder / "site/img/text.png") << "no picture";
+  std::ofstream(Folder / "site/pages/index.html")
+      << "<link rel=stylesheet href='../css/missing.css'>"
+         "<style>@font-face { font-family: Gone; src: url(gone.ttf) } p { font-family: Gone }"
+         "</style><p>text</p><img src='../img/missing.png'><img src='../img/missing.png'>"
+         "<img src='../img/text.png'><img src='../img/blue.svg'>";
+  const std::string pages = (Folder / "site/pages").string();
+  const std::string failures[] = {
+      "style sheet " + pages + "/../css/missing.css: no such file\n",
+      "image " + pages + "/../img/missing.png: no such file\n",
+      "image " + pages + "/../img/text.png: not an image that can be decoded\n",
+      "font " + pages + "/gone.ttf: no such file\n",
+  };
+  const TRun png = Run("html2png", {"--width", "40", "site/pages/index.html", "out.png"});
+  const TRun view = Run("htmlview", {"--grab", "view.png", "site/pages/index.html"});
+  for (const auto& [tool, run] : {std::pair{"html2png", png}, std::pair{"htmlview", view}}) {
+    EXPECT_EQ(run.Status, 0) << tool << ": " << run.Err;
+    for (const std::string& failure : failures) {
+      const std::string line = std::string(tool) + ": cannot read " + failure;
+      const size_t at = run.Err.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << run.Err;
+      EXPECT_EQ(run.Err.find(line, at + 1), std::string::npos) << line;  // said once
+    }
+    EXPECT_EQ(run.Err.find("blue.svg"), std::string::npos) << run.Err;
+  }
+  const TRun listed = Run("page-resources", {"site/pages/index.html"});
+  EXPECT_EQ(listed.Status, 1);
+  EXPECT_EQ(listed.Out, failures[3] + "image " + pages + "/../img/blue.svg: 20x10\n" + failures[1] +
+                            failures[2] + failures[0]);
+}
+
+// Letters of scripts that no installed font shapes are drawn as boxes, as
+// browsers draw them, without a word from the toolkit about every font.
+TEST_F(ToolsRun, PagesInScriptsNoFontShapesRenderQuietly) {
+  const std::string letters = "\xe0\xb4\x85 \xe0\xb2\x85";  // Malayalam and Kannada
+  std::ofstream(Folder / "scripts.html") << "<p>" << letters << "</p><pre>" << letters << "</pre>";
+  std::ofstream(Folder / "scripts.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><text y='15'>" << letters
+      << "</text></svg>";
+  const struct {
+    std::string Tool;
+    std::vector<std::string> Args;
+  } runs[] = {
+      {"html2png", {"--width", "100", "scripts.html", "out.png"}},
+      {"htmlview", {"--grab", "out.png", "scripts.html"}},
+      {"svg2png", {"scripts.svg", "out.png"}},
+      {"page-resources", {"scripts.html"}},
+  };
+  for (const auto& run : runs) {
+    const TRun done = Run(run.Tool, run.Args);
+    EXPECT_EQ(done.Status, 0) << run.Tool;
+    EXPECT_EQ(done.Err, "") << run.Tool;
+  }
 }
 
 // A generated site: pages in one folder, their shared sheet and pictures in
@@ -330,9 +443,6 @@ TEST_F(ToolsRun, CanvasDemoWritesOnlyRegularFilesAndWholly) {
     EXPECT_EQ(run.Status, 1) << output.Name;
     EXPECT_EQ(run.Err, "canvas-demo: cannot write " + output.Name + ": " + output.Why + "\n");
   }
-  const TRun scale = Run("canvas-demo", {"demo.png", "9"});
-  EXPECT_EQ(scale.Status, 2);
-  EXPECT_TRUE(scale.Err.starts_with("canvas-demo: the scale must lie above 0 and at most 8\n"));
   // Only the first picture and the two refused names are there: no temporary file stayed.
   EXPECT_EQ(Scratch.EntryCount(), 3u);
 }
@@ -363,6 +473,9 @@ TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
       {{"missing.svg", "out.png"}, "svg2png: cannot read missing.svg: no such file\n"},
       {{"drawing.svg", "gone/out.png"},
        "svg2png: cannot write gone/out.png: its folder does not exist\n"},
+      {{"--width", "16384", "drawing.svg", "out.png"},
+       "svg2png: cannot render drawing.svg: the picture would be 16384 x 10923 pixels: "
+       "pictures have at most 16384 pixels a side and 64 Mpx\n"},
   };
   for (const auto& c : refused) {
     const TRun run = Run("svg2png", c.Args);
@@ -370,9 +483,6 @@ TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
     EXPECT_TRUE(run.Err.ends_with(c.Err)) << run.Err;
   }
   EXPECT_FALSE(fs::exists(Folder / "out.png"));
-  const TRun badWidth = Run("svg2png", {"--width", "wide", "drawing.svg", "out.png"});
-  EXPECT_EQ(badWidth.Status, 2);
-  EXPECT_TRUE(badWidth.Err.starts_with("svg2png: the width must be a whole number above 0\n"));
 }
 
 // A file that cannot take the picture (a full disk, a device, a folder that
@@ -429,18 +539,16 @@ TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
     EXPECT_EQ(PngSize(FileContents(Folder / "view.png")),
               (std::pair<uint32_t, uint32_t>{320, 200}));
     fs::remove(Folder / "view.png");
-    for (const char* refused : {"0", "16385", "wide"}) {
-      const TRun bad = Run(tool, {"--width", refused, "--grab", "view.png", file});
-      EXPECT_EQ(bad.Status, 2) << tool << " " << refused;
-      EXPECT_TRUE(bad.Err.starts_with(std::string(tool) + ": the width and height must be"))
-          << bad.Err;
-    }
+    // An unwritable picture is refused with the reason.
+    const TRun unwritable = Run(tool, {"--grab", "gone/view.png", file});
+    EXPECT_EQ(unwritable.Status, 1) << tool;
+    EXPECT_TRUE(unwritable.Err.ends_with(
+        std::string(tool) + ": cannot write gone/view.png: its folder does not exist\n"))
+        << unwritable.Err;
   }
   const TRun binary = Run("htmlview", {"--grab", "view.png", "binary.html"});
   EXPECT_EQ(binary.Status, 1);
-  // Qt may warn before the complaint.
-  EXPECT_TRUE(binary.Err.ends_with("htmlview: cannot show binary.html: Binary content\n"))
-      << binary.Err;
+  EXPECT_EQ(binary.Err, "htmlview: cannot show binary.html: binary content, not text\n");
   EXPECT_FALSE(fs::exists(Folder / "view.png"));
 }
 

@@ -2,6 +2,7 @@
 // the host loaded from a local folder reads any, never under /proc, /sys or
 // /dev, and with the host's narrowing only inside its own folder tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -117,6 +118,48 @@ TEST_F(ContainerLocalReads, PagesFromStringsAndTheWebReadNoLocalFile) {
   Container.AddResource("icon", TRecordingCanvas::FakeRasterBytes(5, 5));
   EXPECT_NE(Image("@icon", ""), 0u);
   EXPECT_NE(Image("data:,IMG%202x2", ""), 0u);
+}
+
+TEST_F(ContainerLocalReads, EachResourceThatCannotBeHadIsNotedOnceWithWhy) {
+  ASSERT_EQ(mkfifo((Page.Path + "/pipe.png").c_str(), 0600), 0);
+  Page.Write("text.png", "no picture");
+  Container.SetPageLocation(Page.Path);
+  Container.LocalReadsInPageFolder = true;
+  std::vector<std::string> heard;
+  Container.OnLoadFailure = [&](TLumoraNativeContainer*, const TLumoraLoadFailure& failure) {
+    heard.push_back(failure.Kind + " " + failure.Url + ": " + failure.Reason);
+  };
+  std::string text, base;
+  for (int twice = 0; twice < 2; ++twice) {
+    for (const char* sheet : {"missing.css", "environ.css", "css/site.css"}) {
+      base.clear();
+      Container.ImportCss(text, sheet, base);
+    }
+    for (const std::string& image :
+         {std::string("pipe.png"), std::string("text.png"), OutsidePicture, std::string("#absent"),
+          std::string("https://site.example/a.png")})
+      Container.LoadImageCore(image, "");
+  }
+  const std::string page = Page.Path + "/";
+  const std::vector<std::string> expected{
+      "style sheet " + page + "missing.css: no such file",
+      "style sheet " + page + "environ.css: refused: a file of the system",
+      "image " + page + "pipe.png: refused: not a readable regular file within the size cap",
+      "image " + page + "text.png: not an image that can be decoded",
+      "image " + OutsidePicture + ": outside the page's folder",
+      "image #absent: no such named image",
+      "image https://site.example/a.png: the page fetches nothing from the network",
+  };
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(Container.LoadFailures.size(), expected.size());
+
+  // New HTML starts the list afresh; a page from a string reads no file.
+  Container.ClearCssCache();
+  EXPECT_TRUE(Container.LoadFailures.empty());
+  Container.SetPageLocation("");
+  Container.LoadImageCore("text.png", "");
+  ASSERT_EQ(Container.LoadFailures.size(), 1u);
+  EXPECT_EQ(Container.LoadFailures[0].Reason, "the page reads no local files");
 }
 
 }  // namespace
