@@ -4,7 +4,8 @@
 // under 0.6 s. Sections add coloured, bordered,
 // positioned, translucent and clipping boxes to the text of the document
 // benchmarks' page. Apart, the painting of deeply nested rounded clips and
-// of one very long word.
+// of one very long word. Painting runs on a thread of the toolkit's pool,
+// so every figure counts the whole process's CPU.
 #include "tools/Html2Png.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ void BM_Html2PngParseAndStyle(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Page().size()));
 }
-BENCHMARK(BM_Html2PngParseAndStyle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngParseAndStyle)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Html2PngLayout(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
@@ -60,7 +61,7 @@ void BM_Html2PngLayout(benchmark::State& state) {
   for (auto _ : state) page.Layout();
   state.counters["document_height"] = page.DocumentHeight();
 }
-BENCHMARK(BM_Html2PngLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngLayout)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Html2PngPaint(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
@@ -69,7 +70,7 @@ void BM_Html2PngPaint(benchmark::State& state) {
   page.Layout();
   for (auto _ : state) benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
 }
-BENCHMARK(BM_Html2PngPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngPaint)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A long page of plain paragraphs painted in the tool's bands (1024 rows at
 // this width): every band asks each line whether its ink reaches it. The
@@ -101,7 +102,12 @@ void BM_Html2PngPaintInBands(benchmark::State& state) {
     state.counters["rows"] = double(rows);
   }
 }
-BENCHMARK(BM_Html2PngPaintInBands)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngPaintInBands)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The PNG of the painted page, encoded in memory as the tool writes it.
 void BM_Html2PngEncode(benchmark::State& state) {
@@ -114,7 +120,7 @@ void BM_Html2PngEncode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lumora::EncodePng(image, bytes));
   state.counters["png_MB"] = double(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_Html2PngEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngEncode)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Html2PngWhole(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
@@ -125,7 +131,7 @@ void BM_Html2PngWhole(benchmark::State& state) {
     benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
   }
 }
-BENCHMARK(BM_Html2PngWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngWhole)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Boxes nested as deep as the argument, each clipping its content to a
 // rounded outline. Goal: depth 1,000 painted in under a second, the time
@@ -155,6 +161,7 @@ BENCHMARK(BM_Html2PngNestedRoundedClips)
     ->Arg(1000)
     ->Arg(2000)
     ->Complexity()
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 // One word of 5 MB: the picture shows its first 1024 px, and painting it
@@ -169,7 +176,7 @@ void BM_Html2PngLongWord(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.Paint(renderer.DocumentHeight(), 1).bits());
   }
 }
-BENCHMARK(BM_Html2PngLongWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngLongWord)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A page holding one inline svg of 100,000 paths, filled, stroked or both:
 // parse, style, the svg handed to the SVG renderer at layout, and its
@@ -184,6 +191,9 @@ void BM_Html2PngInlineSvgPaths(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.Paint(renderer.DocumentHeight(), 1).bits());
   }
 }
-BENCHMARK(BM_Html2PngInlineSvgPaths)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html2PngInlineSvgPaths)
+    ->Arg(100000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
