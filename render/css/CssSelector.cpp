@@ -725,4 +725,29 @@ bool HoldsOnlyPooledMemory(const TLumoraCssSelector& selector) {
   return true;
 }
 
+int SelectorAncestorKeys(const TLumoraCssSelector& selector, uint32_t* keys, int room) {
+  int count = 0;
+  // Ids and classes first, then tags while room is left.
+  for (const bool named : {true, false})
+    VisitSelectorAncestorKeys(selector, [&](uint32_t hash, uint32_t kind) {
+      if ((kind != ancestorKeyTag) == named && count < room) keys[count++] = hash;
+      return true;
+    });
+  return count;
+}
+
+bool SelectorMayReadBeyondMatchInputs(const TLumoraCssSelector& selector) {
+  if (selector.Specificity.B > 0) return true;
+  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
+    if (link->Left && (link->Combinator == '+' || link->Combinator == '~')) return true;
+    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
+      if (simple.Nested || simple.Kind == askId) return true;
+      if (simple.Kind == askPseudoClass && simple.NameId != psid_link && simple.NameId != psid_lang)
+        return true;
+      if (simple.Kind == askAttribute && simple.Op != 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace lumora

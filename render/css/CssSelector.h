@@ -14,6 +14,7 @@
 #include "render/css/CssObjectPool.h"
 #include "render/css/CssToken.h"
 #include "render/foundation/CompactVector.h"
+#include "render/foundation/StringId.h"
 
 namespace lumora {
 
@@ -236,7 +237,63 @@ bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelec
 // while an arena scope was open, from the arena).
 bool HoldsOnlyPooledMemory(const TLumoraCssSelector& selector);
 
+// The keys of an ancestor filter: a hash of a tag, id or class name's id.
+// String ids fold ASCII case, as matching compares them, so one key serves
+// every spelling a selector may use.
+enum : uint32_t { ancestorKeyTag = 1, ancestorKeyId = 2, ancestorKeyClass = 3 };
+inline uint32_t AncestorKeyHash(uint32_t kind, int32_t id) {
+  uint32_t h = (static_cast<uint32_t>(id) << 2 | kind) * 0x9E3779B1u;
+  h ^= h >> 15;
+  h *= 0x85EBCA77u;
+  h ^= h >> 13;
+  return h;
+}
+
+// Visits the keys of the compounds that must match ancestors of the
+// subject, nearest first, until visit(hash, kind) answers false; false
+// then. Only the compounds nearest the subject are looked at: they reject
+// as well as the rest, and a long selector costs no more than a short one.
+template <typename Visit>
+bool VisitSelectorAncestorKeys(const TLumoraCssSelector& selector, Visit visit);
+
+// Up to room of those keys, ids and classes before tags: a rule named after
+// one element is turned away by its rarest key at the first look-up. How
+// many were written.
+int SelectorAncestorKeys(const TLumoraCssSelector& selector, uint32_t* keys, int room);
+
+// False only when the selector's outcome depends on nothing but an
+// element's tag, classes, attributes read whole and ancestors: it names no
+// id, state, sibling or nested list, and compares no attribute value.
+bool SelectorMayReadBeyondMatchInputs(const TLumoraCssSelector& selector);
+
 // The HTML attributes whose values selectors compare ASCII case-insensitively.
 extern const std::string_view CaseInsensitiveAttributes;
+
+template <typename Visit>
+bool VisitSelectorAncestorKeys(const TLumoraCssSelector& selector, Visit visit) {
+  constexpr int maxLinksLooked = 8;
+  constexpr int maxKeysLooked = 8;
+  int keys = 0;
+  int links = 0;
+  // The compound left of a descendant or child combinator matches an
+  // ancestor of the subject, also when a sibling combinator stands between
+  // it and the subject (siblings share their ancestors).
+  for (const TLumoraCssSelector* link = &selector; link->Left && links < maxLinksLooked;
+       link = link->Left.get(), ++links) {
+    if (link->Combinator != ' ' && link->Combinator != '>') continue;
+    const TLumoraCompoundSelector& compound = link->Left->Right;
+    if (compound.TagId != StarStringId) {
+      if (!visit(AncestorKeyHash(ancestorKeyTag, compound.TagId), ancestorKeyTag)) return false;
+      if (++keys >= maxKeysLooked) return true;
+    }
+    for (const TLumoraAttrSelector& simple : compound.Attrs) {
+      if (simple.Kind != askClass && simple.Kind != askId) continue;
+      const uint32_t kind = simple.Kind == askClass ? ancestorKeyClass : ancestorKeyId;
+      if (!visit(AncestorKeyHash(kind, simple.NameId), kind)) return false;
+      if (++keys >= maxKeysLooked) return true;
+    }
+  }
+  return true;
+}
 
 }  // namespace lumora

@@ -330,11 +330,7 @@ void TLumoraStyle::ParseDeclarations(TLumoraCssTokenSpan tokens, const std::stri
   }
 }
 
-namespace {
-
-// Whether a block's top-level words name a counter property; a value word
-// that merely looks like one only costs the block its early answer.
-bool NamesCounterProperty(TLumoraCssTokenSpan contents) {
+bool BlockNamesCounterProperty(TLumoraCssTokenSpan contents) {
   constexpr std::string_view word = "counter";
   for (const TLumoraCssToken* token : contents) {
     if (token->Kind != cssTokenIdent) continue;
@@ -344,6 +340,8 @@ bool NamesCounterProperty(TLumoraCssTokenSpan contents) {
   }
   return false;
 }
+
+namespace {
 
 // A block read while a style is computed must read as it would have when
 // its sheet was parsed, outside any calc() context.
@@ -363,12 +361,17 @@ class TNoCalcContext {
 void TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
                                      const TLumoraCssBlockExtent& extent,
                                      TLumoraCssTokenSpan contents) {
+  DeferDeclarations(source, extent, BlockNamesCounterProperty(contents));
+}
+
+void TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
+                                     const TLumoraCssBlockExtent& extent, bool namesCounters) {
   Clear();
   FDeferred = &source;
   FDeferredStart = extent.Start;
   FDeferredEnd = extent.End;
   FDeferredLevel = static_cast<uint8_t>(extent.Level);
-  FDeferredNamesCounters = NamesCounterProperty(contents);
+  FDeferredNamesCounters = namesCounters;
 }
 
 void TLumoraStyle::ReadDeferred() const {

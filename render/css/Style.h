@@ -109,6 +109,10 @@ bool IsBackgroundImageToken(const TLumoraCssToken* token);
 class TLumoraCssArena;
 struct TLumoraCssBlockExtent;
 
+// Whether a block's top-level words name a counter property; a value word
+// that merely looks like one only costs the block its early answer.
+bool BlockNamesCounterProperty(TLumoraCssTokenSpan contents);
+
 // What a style sheet's rule blocks need to be read when first asked for:
 // the text their declarations stand in, the base their URLs resolve
 // against and the arena their values go to. The sheet owns it and outlives
@@ -212,6 +216,10 @@ class TLumoraStyle {
   // the block.
   void DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
                          TLumoraCssTokenSpan contents);
+  // The same for a block whose contents were read and let go: namesCounters
+  // is what BlockNamesCounterProperty answered for them.
+  void DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
+                         bool namesCounters);
   bool IsDeferred() const { return FDeferred != nullptr; }
   void AddProperty(int32_t id, std::string_view text, const std::string& baseUrl, bool important);
 

@@ -18,29 +18,36 @@ TLumoraStylesheet::~TLumoraStylesheet() {
   ClearIndex();
   MediaListLists.clear();
   MediaLists.clear();
+  ReleaseSelectors(Selectors, FSelectorsOutsideArena != 0);
+  ReleaseSelectors(FMadeSelectors, FSelectorsOutsideArena != 0);
+  // Blocks are immutable once read, so what they hold is as it was; a
+  // block still waiting holds nothing.
+  size_t stylesOutsideArena = FStylesOutsideArena;
+  for (const auto& source : FDeferredSources) stylesOutsideArena += source->ReadOutsideArena;
+  for (auto* styles : {&Styles, &FMadeStyles}) {
+    for (auto& style : *styles)
+      if (stylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
+        static_cast<void>(style.release());
+    styles->clear();
+  }
+}
+
+void TLumoraStylesheet::ReleaseSelectors(TLumoraCssSelectorList& selectors, bool outsideArena) {
   // What the arena wholly holds goes with it, unread when nothing else is
   // there; the rest is freed in the order of its memory rather than in that
   // of the selectors' specificity, which would jump about a large sheet at
   // every step (sorting the pointers themselves reads no selector).
   size_t kept = 0;
-  for (auto& selector : Selectors) {
-    if (FSelectorsOutsideArena == 0 || selector->WholeInArena)
+  for (auto& selector : selectors) {
+    if (!outsideArena || selector->WholeInArena)
       static_cast<void>(selector.release());
     else
-      Selectors[kept++] = std::move(selector);
+      selectors[kept++] = std::move(selector);
   }
-  Selectors.resize(kept);
-  std::sort(Selectors.begin(), Selectors.end(),
+  selectors.resize(kept);
+  std::sort(selectors.begin(), selectors.end(),
             [](const auto& a, const auto& b) { return std::less<>()(a.get(), b.get()); });
-  Selectors.clear();
-  // Blocks are immutable once read, so what they hold is as it was; a
-  // block still waiting holds nothing.
-  size_t stylesOutsideArena = FStylesOutsideArena;
-  for (const auto& source : FDeferredSources) stylesOutsideArena += source->ReadOutsideArena;
-  for (auto& style : Styles)
-    if (stylesOutsideArena == 0 || style->HoldsOnlyPooledMemory())
-      static_cast<void>(style.release());
-  Styles.clear();
+  selectors.clear();
 }
 
 void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
@@ -71,6 +78,10 @@ void TLumoraStylesheet::ParseFrom(TLumoraCssRuleReader& reader, const std::strin
         TLumoraDeferredDeclarations{reader.TextRef(), baseUrl, &FArena, 0}));
     FDeferredSource = FDeferredSources.back().get();
     FDeferredInSource = 0;
+    if (!FWaits && !HasSelectors() && reader.TextRef()->Source().size() >= WaitingSelectorsFrom) {
+      FWaits = true;
+      FWaitingQuirks = quirks;
+    }
   }
   TLumoraCssRuleView rule;
   while (reader.NextRuleInPlace(rule))
@@ -264,6 +275,7 @@ bool TLumoraStylesheet::ParseQualifiedRule(const TLumoraCssRawRule& rule,
 bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* mediaListList) {
+  if (FWaits) return AddWaitingRule(prelude, block, baseUrl, quirks, mediaListList);
   const size_t first = Selectors.size();
   // What the rule leaves is immutable and lives exactly as long as the
   // sheet, so it is built in the sheet's arena.
@@ -289,6 +301,224 @@ bool TLumoraStylesheet::AddStyleRule(TLumoraCssTokenSpan prelude, const TLumoraC
   return true;
 }
 
+namespace {
+
+// Where a rule's prelude starts in the text its values view: at its first
+// value that is not white space, reached through the first value inside a
+// bracket or parenthesis block, which keeps no source of its own; -1 when
+// that cannot be told, and the rule is then made at once.
+int32_t PreludeStartOf(TLumoraCssTokenSpan prelude, std::string_view text) {
+  constexpr int32_t deepestOpener = 64;
+  const TLumoraCssToken* token = nullptr;
+  for (const TLumoraCssToken* value : prelude)
+    if (value->Kind != cssTokenWhitespace) {
+      token = value;
+      break;
+    }
+  int32_t openers = 0;
+  while (token && token->Source.empty()) {
+    if (!token->Children || token->Children->Count() == 0 || openers >= deepestOpener) return -1;
+    token = TLumoraCssTokenSpan(*token->Children)[0];
+    ++openers;
+  }
+  if (!token || token->Source.data() < text.data() ||
+      token->Source.data() >= text.data() + text.size())
+    return -1;
+  const auto offset = static_cast<int32_t>(token->Source.data() - text.data()) - openers;
+  if (offset < 0) return -1;
+  // Each opener passed through stands right before the value found.
+  for (int32_t i = 0; i < openers; ++i) {
+    const char opener = text[static_cast<size_t>(offset + i)];
+    if (opener != '[' && opener != '(') return -1;
+  }
+  return offset;
+}
+
+// Counters past 16 bits are held at the top, in the sheet's order and in
+// the selector alike, so that both rank them the same.
+uint64_t ClampedCounters(TLumoraSpecificity& specificity) {
+  uint64_t counters = 0;
+  for (int32_t* counter : {&specificity.A, &specificity.B, &specificity.C, &specificity.D}) {
+    *counter = std::clamp(*counter, 0, 0xFFFF);
+    counters = (counters << 16) | static_cast<uint64_t>(*counter);
+  }
+  return counters;
+}
+
+}  // namespace
+
+uint32_t TLumoraStylesheet::MediaListNumber(const TLumoraMediaQueryListList* mediaListList) {
+  if (!mediaListList) return 0;
+  // Rules follow the list of the block they stand in, most often the one
+  // added last.
+  if (!MediaListLists.empty() && MediaListLists.back().get() == mediaListList)
+    return static_cast<uint32_t>(MediaListLists.size());
+  if (auto found = FMediaListNumbers.find(mediaListList); found != FMediaListNumbers.end())
+    return found->second;
+  for (size_t i = MediaListLists.size(); i-- > 0;)
+    if (MediaListLists[i].get() == mediaListList) {
+      FMediaListNumbers.emplace(mediaListList, static_cast<uint32_t>(i + 1));
+      return static_cast<uint32_t>(i + 1);
+    }
+  return 0;
+}
+
+void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule,
+                                           uint16_t number) {
+  TLumoraWaitingSelector waiting{};
+  const uint64_t counters = ClampedCounters(selector.Specificity);
+  waiting.CountersHigh = static_cast<uint32_t>(counters >> 32);
+  waiting.CountersLow = static_cast<uint32_t>(counters);
+  waiting.SubjectAttribute = -1;
+  for (const TLumoraAttrSelector& simple : selector.Right.Attrs)
+    if (simple.Kind == askAttribute) {
+      waiting.SubjectAttribute = simple.NameId;
+      break;
+    }
+  waiting.Order = NextOrder++;
+  waiting.Rule = rule;
+  waiting.SubjectTag = selector.Right.TagId;
+  const TIndexPlace place = IndexPlaceOf(selector);
+  waiting.PlaceId = place.Id;
+  waiting.PlaceKind = place.Kind;
+  waiting.KeyCount = static_cast<uint8_t>(
+      SelectorAncestorKeys(selector, waiting.Keys, TLumoraWaitingSelector::StoredKeys) & 3);
+  waiting.MayReadBeyondInputs = SelectorMayReadBeyondMatchInputs(selector);
+  waiting.Number = number;
+  FWaitingSelectors.push_back(waiting);
+}
+
+bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                                       const std::string& baseUrl, uint8_t quirks,
+                                       TLumoraMediaQueryListList* mediaListList) {
+  // Deeper blocks are rare; their rules are made at once.
+  constexpr int32_t deepestWaiting = 64;
+  const TLumoraCssBlockExtent* extent =
+      block && FReader ? FReader->FindBlockExtent(*block) : nullptr;
+  const int32_t preludeStart = extent && extent->Level <= deepestWaiting && quirks == FWaitingQuirks
+                                   ? PreludeStartOf(prelude, FReader->TextRef()->Source())
+                                   : -1;
+  if (preludeStart < 0 || preludeStart >= extent->Start || FWaitingSources.size() >= NoSource - 1)
+    return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
+  // Parsed outside the arena, so that what is only read here is let go.
+  TLumoraCssSelectorList parsed;
+  if (AppendSelectorList(prelude, 0, quirks, parsed) == 0) return false;
+  if (parsed.size() > UINT16_MAX)
+    return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
+  if (FWaitingSources.empty() || FWaitingSources.back() != FDeferredSource)
+    FWaitingSources.push_back(FDeferredSource);
+  const auto rule = static_cast<uint32_t>(FWaitingRules.size());
+  FWaitingRules.push_back(
+      {static_cast<uint32_t>(FWaitingSelectors.size()), preludeStart, extent->Start, extent->End,
+       MediaListNumber(mediaListList), static_cast<uint16_t>(parsed.size()),
+       static_cast<uint16_t>(FWaitingSources.size() - 1), static_cast<uint8_t>(extent->Level),
+       BlockNamesCounterProperty(*block->Children)});
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    parsed[i]->CalcSpecificity();
+    AddWaitingSelector(*parsed[i], rule, static_cast<uint16_t>(i));
+  }
+  // The text stays while a rule may be read from it.
+  ++FDeferredInSource;
+  return true;
+}
+
+bool TLumoraStylesheet::AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                                    const TLumoraCssBlockExtent* extent, const std::string& baseUrl,
+                                    uint8_t quirks, TLumoraMediaQueryListList* mediaListList) {
+  TLumoraCssArenaScope inArena(&FArena);
+  TLumoraCssSelectorList made;
+  if (AppendSelectorList(prelude, 0, quirks, made) == 0 || made.size() > UINT16_MAX) return false;
+  FMadeStyles.push_back(std::make_unique<TLumoraStyle>());
+  TLumoraStyle* style = FMadeStyles.back().get();
+  if (block && extent && FDeferredSource) {
+    style->DeferDeclarations(*FDeferredSource, *extent, *block->Children);
+    ++FDeferredInSource;
+  } else if (block) {
+    style->ParseDeclarations(*block->Children, baseUrl);
+  }
+  style->MarkShared();
+  if (!style->HoldsOnlyPooledMemory()) ++FStylesOutsideArena;
+  const auto rule = static_cast<uint32_t>(FWaitingRules.size());
+  FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0,
+                           MediaListNumber(mediaListList), static_cast<uint16_t>(made.size()),
+                           NoSource, 0, false});
+  for (size_t i = 0; i < made.size(); ++i) {
+    made[i]->CalcSpecificity();
+    AddWaitingSelector(*made[i], rule, static_cast<uint16_t>(i));
+  }
+  FMadeRules.emplace(rule, KeepMadeSelectors(rule, made, style));
+  return true;
+}
+
+uint32_t TLumoraStylesheet::KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,
+                                              TLumoraStyle* style) const {
+  const TWaitingRule& record = FWaitingRules[rule];
+  const auto at = static_cast<uint32_t>(FMadeSlots.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    TLumoraCssSelector& selector = *made[i];
+    selector.Style = style;
+    selector.MediaList = MediaListOfNumber(record.MediaList);
+    selector.Order = FWaitingSelectors[record.FirstSelector + i].Order;
+    selector.WholeInArena = HoldsOnlyPooledMemory(selector);
+    if (!selector.WholeInArena) ++FSelectorsOutsideArena;
+    FMadeSlots.push_back(&selector);
+    FMadeSelectors.push_back(std::move(made[i]));
+  }
+  return at;
+}
+
+uint32_t TLumoraStylesheet::MakeRule(uint32_t rule) const {
+  if (auto found = FMadeRules.find(rule); found != FMadeRules.end()) return found->second;
+  const TWaitingRule& record = FWaitingRules[rule];
+  TLumoraDeferredDeclarations& source = *FWaitingSources[record.Source];
+  // The prelude is read again as it was in place: from its first value to
+  // its block's brace, at the depth it stood.
+  const std::string_view text = source.Text->Source().substr(
+      static_cast<size_t>(record.PreludeStart),
+      static_cast<size_t>(record.BlockStart - 1 - record.PreludeStart));
+  TLumoraCssTokenizer tokenizer(text);
+  tokenizer.NestingBase = record.Level - 1;
+  const TLumoraCssTokenList tokens = tokenizer.TokenizeFolded();
+  // What a made rule keeps lives as long as the sheet, as its rules' do.
+  TLumoraCssArenaScope inArena(source.Arena);
+  TLumoraCssSelectorList made;
+  AppendSelectorList(tokens, 0, FWaitingQuirks, made);
+  if (made.size() != record.SelectorCount) {
+    // Never expected: the text reads as it did. Should it not, the rule's
+    // selectors match nothing rather than other rules' places.
+    made.clear();
+    for (size_t i = 0; i < record.SelectorCount; ++i) {
+      made.push_back(std::make_unique<TLumoraCssSelector>());
+      made.back()->TooLong = true;
+    }
+  }
+  for (const auto& selector : made) {
+    selector->CalcSpecificity();
+    ClampedCounters(selector->Specificity);
+  }
+  FMadeStyles.push_back(std::make_unique<TLumoraStyle>());
+  TLumoraStyle* style = FMadeStyles.back().get();
+  style->DeferDeclarations(source, {nullptr, record.BlockStart, record.BlockEnd, record.Level},
+                           record.NamesCounters);
+  style->MarkShared();
+  const uint32_t at = KeepMadeSelectors(rule, made, style);
+  FMadeRules.emplace(rule, at);
+  return at;
+}
+
+TLumoraCssSelector* TLumoraStylesheet::MakeWaiting(uint32_t at) const {
+  const TLumoraWaitingSelector& waiting = FWaitingSelectors[at];
+  return FMadeSlots[MakeRule(waiting.Rule) + waiting.Number];
+}
+
+TLumoraCssSelector* TLumoraSelectorRefs::operator[](size_t i) const {
+  return FSheet ? FSheet->MakeWaiting(FWaiting[i]) : FSelectors[i];
+}
+
+const TLumoraWaitingSelector& TLumoraSelectorRefs::WaitingAt(size_t i) const {
+  return FSheet->Waiting(FWaiting[i]);
+}
+
 void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>& linked) {
   if (!linked) return;
   TLumoraStylesheet& sheet = linked->Sheet;
@@ -298,8 +528,14 @@ void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>
   if (count > INT32_MAX - NextOrder) return;
   if (const int32_t shift = NextOrder - linked->OrderBase; shift != 0) {
     for (const auto& selector : sheet.Selectors) selector->Order += shift;
+    for (size_t i = 0; i < sheet.FWaitingSelectors.size(); ++i)
+      sheet.FWaitingSelectors[i].Order += shift;
+    for (const auto& selector : sheet.FMadeSelectors) selector->Order += shift;
     linked->OrderBase = NextOrder;
   }
+  if ((sheet.FWaits || FWaits) &&
+      std::find(FBesideIndex.begin(), FBesideIndex.end(), &sheet) == FBesideIndex.end())
+    FBesideIndex.push_back(&sheet);
   NextOrder += count;
   auto [place, added] = FLinkedPlaces.try_emplace(linked.get(), FLinked.size());
   if (!added) {
@@ -313,14 +549,15 @@ void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>
 }
 
 bool TLumoraStylesheet::HasSelectors() const {
-  if (!Selectors.empty()) return true;
+  if (!Selectors.empty() || !FWaitingSelectors.empty()) return true;
   for (const auto& linked : FLinked)
-    if (linked && !linked->Sheet.Selectors.empty()) return true;
+    if (linked && linked->Sheet.HasSelectors()) return true;
   return false;
 }
 
 std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std::string& baseUrl,
-                                                     std::string_view media, uint8_t quirks) {
+                                                     std::string_view media, uint8_t quirks,
+                                                     size_t waitingFrom) {
   auto linked = std::make_shared<TLumoraLinkedSheet>();
   linked->BaseUrl = baseUrl;
   TLumoraMediaQueryListListRef condition;
@@ -330,6 +567,7 @@ std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std
   }
   TLumoraStylesheet& sheet = linked->Sheet;
   sheet.FontFaceTarget = &linked->FontFaces;
+  sheet.WaitingSelectorsFrom = waitingFrom;
   sheet.Parse(std::move(text), TakeText, baseUrl, quirks, condition, true);
   sheet.FontFaceTarget = nullptr;
   sheet.SortSelectors();
@@ -340,6 +578,17 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
   // Built elsewhere: destroyed as usual.
   selector->WholeInArena = false;
   ++FSelectorsOutsideArena;
+  if (FWaits) {
+    const auto rule = static_cast<uint32_t>(FWaitingRules.size());
+    FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0,
+                             MediaListNumber(selector->MediaList), 1, NoSource, 0, false});
+    AddWaitingSelector(*selector, rule, 0);
+    selector->Order = FWaitingSelectors[FWaitingSelectors.size() - 1].Order;
+    FMadeRules.emplace(rule, static_cast<uint32_t>(FMadeSlots.size()));
+    FMadeSlots.push_back(selector.get());
+    FMadeSelectors.push_back(std::move(selector));
+    return;
+  }
   selector->Order = NextOrder++;
   Selectors.push_back(std::move(selector));
   NoteSortEntry(Selectors.size() - 1);
@@ -419,6 +668,10 @@ bool TLumoraStylesheet::PlacesByFewCounters(const std::vector<TKey>& keys,
 }
 
 void TLumoraStylesheet::SortSelectors() {
+  if (FWaits) {
+    SortWaiting();
+    return;
+  }
   // Ascending specificity, then order number, then place, so the order is
   // that of a stable sort. The keys are sorted apart from the selectors:
   // comparing through the pointers would reach all over a large sheet's
@@ -545,19 +798,19 @@ size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
   }
 }
 
-void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
-                                  const std::vector<TLumoraCssSelector*>* ordered) {
+template <typename Put>
+std::vector<uint32_t> TLumoraStylesheet::GroupByPlace(const std::vector<TIndexPlace>& places,
+                                                      size_t count, size_t& unindexed,
+                                                      std::vector<size_t>& starts, Put put) {
   ClearIndex();
-  const size_t count = ordered ? ordered->size() : Selectors.size();
-  // At most one list per selector, in a table at most half full.
-  size_t slots = 16;
-  while (slots < 2 * count) slots *= 2;
-  FIndexSlots.assign(slots, -1);
+  // A table at most half full, grown with the lists: a sheet of many
+  // selectors may have few.
+  FIndexSlots.assign(16, -1);
   // Each selector's list, numbered as first seen, and each list's size;
   // the unindexed selectors count as one more list, kept apart.
   std::vector<int32_t> listOf(count);
   std::vector<uint32_t> sizes;
-  size_t unindexed = 0;
+  unindexed = 0;
   for (size_t i = 0; i < count; ++i) {
     if (places[i].Kind == ikNone) {
       listOf[i] = -1;
@@ -565,38 +818,85 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
       continue;
     }
     const uint64_t key = IndexKey(places[i].Kind, places[i].Id);
-    const size_t slot = IndexSlotOf(key);
+    size_t slot = IndexSlotOf(key);
     if (FIndexSlots[slot] < 0) {
       FIndexSlots[slot] = static_cast<int32_t>(FIndexLists.size());
       FIndexLists.push_back({key, {}});
       sizes.push_back(0);
+      if (2 * FIndexLists.size() > FIndexSlots.size()) {
+        FIndexSlots.assign(2 * FIndexSlots.size(), -1);
+        for (size_t list = 0; list < FIndexLists.size(); ++list)
+          FIndexSlots[IndexSlotOf(FIndexLists[list].Key)] = static_cast<int32_t>(list);
+        slot = IndexSlotOf(key);
+      }
     }
     listOf[i] = FIndexSlots[slot];
     ++sizes[static_cast<size_t>(listOf[i])];
   }
   // The unindexed selectors first, then each list in turn.
-  FIndexed.resize(count);
-  std::vector<size_t> next(sizes.size());
+  starts.resize(sizes.size());
   size_t start = unindexed;
   for (size_t list = 0; list < sizes.size(); ++list) {
-    next[list] = start;
+    starts[list] = start;
     start += sizes[list];
   }
+  std::vector<size_t> next = starts;
   size_t nextUnindexed = 0;
   for (size_t i = 0; i < count; ++i) {
     const int32_t list = listOf[i];
     size_t& at = list < 0 ? nextUnindexed : next[static_cast<size_t>(list)];
-    FIndexed[at++] = ordered ? (*ordered)[i] : Selectors[i].get();
+    put(i, at++);
   }
+  return sizes;
+}
+
+void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
+                                  const std::vector<TLumoraCssSelector*>* ordered) {
+  const size_t count = ordered ? ordered->size() : Selectors.size();
+  FIndexed.resize(count);
+  size_t unindexed = 0;
+  std::vector<size_t> starts;
+  const std::vector<uint32_t> sizes = GroupByPlace(
+      places, count, unindexed, starts,
+      [&](size_t i, size_t at) { FIndexed[at] = ordered ? (*ordered)[i] : Selectors[i].get(); });
   TLumoraCssSelector* const* base = FIndexed.data();
   FUnindexed = TLumoraSelectorRefs(base, unindexed);
   for (size_t list = 0; list < sizes.size(); ++list)
-    FIndexLists[list].Refs = TLumoraSelectorRefs(base + next[list] - sizes[list], sizes[list]);
+    FIndexLists[list].Refs = TLumoraSelectorRefs(base + starts[list], sizes[list]);
+  IndexBuilt = true;
+}
+
+// Waiting selectors stand in the order they were added, which is that of
+// their order numbers, so a stable sort by their counters is the order
+// rules apply in; the index lists hold their numbers.
+void TLumoraStylesheet::SortWaiting() {
+  const size_t count = FWaitingSelectors.size();
+  std::vector<uint32_t> sorted(count);
+  for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
+  std::stable_sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
+    return FWaitingSelectors[a].Counters() < FWaitingSelectors[b].Counters();
+  });
+  std::vector<TIndexPlace> places(count);
+  for (size_t i = 0; i < count; ++i) {
+    const TLumoraWaitingSelector& waiting = FWaitingSelectors[sorted[i]];
+    places[i] = {static_cast<TIndexKind>(waiting.PlaceKind), waiting.PlaceId};
+  }
+  FIndexedWaiting.assign(count, 0);
+  size_t unindexed = 0;
+  std::vector<size_t> starts;
+  const std::vector<uint32_t> sizes =
+      GroupByPlace(places, count, unindexed, starts,
+                   [&](size_t i, size_t at) { FIndexedWaiting[at] = sorted[i]; });
+  const uint32_t* base = FIndexedWaiting.data();
+  FUnindexed = TLumoraSelectorRefs(this, base, unindexed);
+  for (size_t list = 0; list < sizes.size(); ++list)
+    FIndexLists[list].Refs = TLumoraSelectorRefs(this, base + starts[list], sizes[list]);
   IndexBuilt = true;
 }
 
 void TLumoraStylesheet::ClearIndex() {
   FIndexed.clear();
+  FIndexedWaiting.clear();
   FIndexLists.clear();
   FIndexSlots.clear();
   FUnindexed = {};

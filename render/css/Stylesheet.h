@@ -3,8 +3,10 @@
 // it, and after sorting an index by the id, class or tag of the subject.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,8 +24,89 @@
 
 namespace lumora {
 
-// The selectors filed under one key of the index, in sorted order.
-using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
+class TLumoraStylesheet;
+
+// A selector of a large sheet kept as the few numbers that place it among
+// the rules and let matching turn it away; its rule is parsed again, once,
+// when a selector of it may match (TLumoraStylesheet::MakeWaiting).
+struct TLumoraWaitingSelector {
+  static constexpr int StoredKeys = 2;
+  // The specificity's counters of 16 bits each, A and B high, C and D low.
+  uint32_t CountersHigh;
+  uint32_t CountersLow;
+  int32_t Order;
+  uint32_t Rule;
+  int32_t SubjectTag;
+  // An attribute the subject must have, or -1.
+  int32_t SubjectAttribute;
+  // The index list it is filed under (TIndexKind, id).
+  int32_t PlaceId;
+  // Ancestor filter keys (SelectorAncestorKeys).
+  uint32_t Keys[StoredKeys];
+  // Which of its rule's selectors it is.
+  uint16_t Number;
+  uint8_t PlaceKind;
+  uint8_t KeyCount : 2;
+  uint8_t MayReadBeyondInputs : 1;
+
+  uint64_t Counters() const { return uint64_t{CountersHigh} << 32 | CountersLow; }
+};
+static_assert(sizeof(TLumoraWaitingSelector) == 40);
+
+// The selectors filed under one key of the index, in sorted order: the
+// selectors themselves, or the waiting selectors of a large sheet, which
+// reading one by index makes.
+class TLumoraSelectorRefs {
+ public:
+  TLumoraSelectorRefs() = default;
+  TLumoraSelectorRefs(TLumoraCssSelector* const* selectors, size_t count)
+      : FSelectors(selectors), FCount(count) {}
+  TLumoraSelectorRefs(const TLumoraStylesheet* sheet, const uint32_t* waiting, size_t count)
+      : FSheet(sheet), FWaiting(waiting), FCount(count) {}
+
+  size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  // The selector, made first when it waits.
+  TLumoraCssSelector* operator[](size_t i) const;
+  // Whether the list holds waiting selectors, and the one at i.
+  bool Waits() const { return FSheet != nullptr; }
+  const TLumoraWaitingSelector& WaitingAt(size_t i) const;
+  const TLumoraStylesheet* Sheet() const { return FSheet; }
+  // The sheet's number of the waiting selector at i (MakeWaiting).
+  uint32_t WaitingNumber(size_t i) const { return FWaiting[i]; }
+  // Tells lists apart: no two non-empty lists share it.
+  const void* Identity() const {
+    return FSheet ? static_cast<const void*>(FWaiting) : static_cast<const void*>(FSelectors);
+  }
+
+  class TIterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TLumoraCssSelector*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TLumoraCssSelector*;
+    TIterator(const TLumoraSelectorRefs* refs, size_t at) : FRefs(refs), FAt(at) {}
+    TLumoraCssSelector* operator*() const { return (*FRefs)[FAt]; }
+    TIterator& operator++() {
+      ++FAt;
+      return *this;
+    }
+    bool operator==(const TIterator& other) const { return FAt == other.FAt; }
+
+   private:
+    const TLumoraSelectorRefs* FRefs;
+    size_t FAt;
+  };
+  TIterator begin() const { return {this, 0}; }
+  TIterator end() const { return {this, FCount}; }
+
+ private:
+  TLumoraCssSelector* const* FSelectors = nullptr;
+  const TLumoraStylesheet* FSheet = nullptr;
+  const uint32_t* FWaiting = nullptr;
+  size_t FCount = 0;
+};
 
 // Each nested @media rule's list-list repeats the lists of every enclosing
 // one, so siblings deep inside nested rules cost their depth each. Past this
@@ -31,6 +114,28 @@ using TLumoraSelectorRefs = std::span<TLumoraCssSelector* const>;
 // dropped with their blocks, which keeps a hostile sheet's memory and
 // evaluation time in proportion to its size.
 using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
+
+// Items in blocks that never move: a list of millions grows without a
+// copy of itself, and without twice its size at the moment it grows.
+template <typename T>
+class TLumoraChunkedList {
+ public:
+  static constexpr size_t ChunkSize = 4096;
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  T& operator[](size_t i) { return FChunks[i / ChunkSize][i % ChunkSize]; }
+  const T& operator[](size_t i) const { return FChunks[i / ChunkSize][i % ChunkSize]; }
+  T& push_back(const T& item) {
+    if (FSize % ChunkSize == 0) FChunks.push_back(std::make_unique<T[]>(ChunkSize));
+    T& slot = (*this)[FSize++];
+    slot = item;
+    return slot;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> FChunks;
+  size_t FSize = 0;
+};
 
 struct TLumoraLinkedSheet;
 
@@ -105,6 +210,25 @@ class TLumoraStylesheet {
   bool DeferBlocks = true;
   // Owned elsewhere; while set, @font-face rules append their entries.
   TLumoraFontFaceEntryList* FontFaceTarget = nullptr;
+  // A text of at least this many bytes parsed into a sheet that holds no
+  // selector yet leaves its rules' selectors waiting (TLumoraWaitingSelector):
+  // a huge sheet then keeps a few bytes per byte of text, and only the rules
+  // that may match an element are ever parsed whole. Needs DeferBlocks.
+  size_t WaitingSelectorsFrom = SIZE_MAX;
+  // Whether the sheet's selectors wait; its index lists then hold waiting
+  // selectors, and Selectors stays empty.
+  bool Waits() const { return FWaits; }
+  size_t WaitingCount() const { return FWaitingSelectors.size(); }
+  const TLumoraWaitingSelector& Waiting(uint32_t at) const { return FWaitingSelectors[at]; }
+  // The waiting selector as a selector: its rule's selectors are parsed on
+  // the first call for any of them and kept with the sheet.
+  TLumoraCssSelector* MakeWaiting(uint32_t at) const;
+  // How many waiting rules have been made so far.
+  size_t MadeRuleCount() const { return FMadeRules.size(); }
+  // Placed linked sheets that stand in no index of this sheet (those whose
+  // selectors wait, and any a waiting sheet links): matching visits their
+  // lists besides its own.
+  const std::vector<const TLumoraStylesheet*>& SheetsBesideIndex() const { return FBesideIndex; }
 
  private:
   void AdoptMediaListList(const TLumoraMediaQueryListListRef& mediaListList);
@@ -164,6 +288,12 @@ class TLumoraStylesheet {
   // the selectors are ordered's when given, else Selectors.
   void FillIndex(const std::vector<TIndexPlace>& places,
                  const std::vector<TLumoraCssSelector*>* ordered = nullptr);
+  // Groups count entries by their places (the unindexed first, then each
+  // list), calling put(entry, position) for each; the sizes of the
+  // unindexed run and of each list of FIndexLists, in order.
+  template <typename Put>
+  std::vector<uint32_t> GroupByPlace(const std::vector<TIndexPlace>& places, size_t count,
+                                     size_t& unindexed, std::vector<size_t>& starts, Put put);
   const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
 
   // The index: every selector with a place, grouped by place in sorted
@@ -190,7 +320,7 @@ class TLumoraStylesheet {
 
   // Selectors and blocks that hold memory outside the arena, and so are
   // destroyed one by one; when there are none, nothing of them is read.
-  size_t FSelectorsOutsideArena = 0;
+  mutable size_t FSelectorsOutsideArena = 0;
   size_t FStylesOutsideArena = 0;
 
   // While Parse reads a text whose blocks may wait: its reader, which knows
@@ -201,6 +331,61 @@ class TLumoraStylesheet {
   std::vector<std::unique_ptr<TLumoraDeferredDeclarations>> FDeferredSources;
   // Whether the block was left to be read when first read.
   bool DeferBlock(TLumoraStyle& style, const TLumoraCssToken& block);
+
+  // A rule of a waiting sheet: where its prelude and block stand in its
+  // source's text, how many selectors it has and what applies around it.
+  struct TWaitingRule {
+    // Its selectors stand in FWaitingSelectors from here, in order.
+    uint32_t FirstSelector;
+    int32_t PreludeStart;
+    // Where the declarations stand, between the braces.
+    int32_t BlockStart;
+    int32_t BlockEnd;
+    // MediaListLists[MediaList - 1], or none for 0.
+    uint32_t MediaList;
+    uint16_t SelectorCount;
+    // FWaitingSources[Source]; NoSource for a rule made when added.
+    uint16_t Source;
+    uint8_t Level;
+    bool NamesCounters;
+  };
+  static constexpr uint16_t NoSource = UINT16_MAX;
+  bool FWaits = false;
+  TLumoraChunkedList<TLumoraWaitingSelector> FWaitingSelectors;
+  mutable TLumoraChunkedList<TWaitingRule> FWaitingRules;
+  std::vector<TLumoraDeferredDeclarations*> FWaitingSources;
+  uint8_t FWaitingQuirks = 0;
+  // Where the selectors of each rule made so far stand in FMadeSlots, by
+  // rule, and what owns them.
+  mutable std::unordered_map<uint32_t, uint32_t> FMadeRules;
+  mutable std::vector<TLumoraCssSelector*> FMadeSlots;
+  mutable TLumoraCssSelectorList FMadeSelectors;
+  mutable std::vector<std::unique_ptr<TLumoraStyle>> FMadeStyles;
+  std::vector<uint32_t> FIndexedWaiting;
+  std::vector<const TLumoraStylesheet*> FBesideIndex;
+  bool AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                      const std::string& baseUrl, uint8_t quirks,
+                      TLumoraMediaQueryListList* mediaListList);
+  // Adds the rule's selectors, parsed in the arena, as waiting selectors
+  // that are made already: what cannot wait does not.
+  bool AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
+                   const TLumoraCssBlockExtent* extent, const std::string& baseUrl, uint8_t quirks,
+                   TLumoraMediaQueryListList* mediaListList);
+  void AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule, uint16_t number);
+  // Keeps a rule's made selectors, giving them its block, media list and
+  // order numbers; where they stand in FMadeSlots.
+  uint32_t KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,
+                             TLumoraStyle* style) const;
+  // Where the rule's selectors stand in FMadeSlots, made first if need be.
+  uint32_t MakeRule(uint32_t rule) const;
+  uint32_t MediaListNumber(const TLumoraMediaQueryListList* mediaListList);
+  TLumoraMediaQueryListList* MediaListOfNumber(uint32_t number) const {
+    return number == 0 ? nullptr : MediaListLists[number - 1].get();
+  }
+  std::unordered_map<const TLumoraMediaQueryListList*, uint32_t> FMediaListNumbers;
+  void SortWaiting();
+  // Frees the selectors a list holds outside the arena.
+  void ReleaseSelectors(TLumoraCssSelectorList& selectors, bool outsideArena);
 
   // Enclosing lists repeated so far by nested @media rules.
   size_t FRepeatedMediaLists = 0;
@@ -232,9 +417,15 @@ struct TLumoraLinkedSheet {
   int32_t OrderBase = 0;
 };
 
+// A linked sheet this large leaves its selectors waiting: most of a large
+// sheet's rules never match, and a waiting selector keeps a few bytes.
+inline constexpr size_t kWaitingSelectorsFromBytes = size_t{256} << 10;
+
 // Parses and sorts a linked sheet's text under the link's media attribute
-// (empty for all media); the sheet may keep the text.
-std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std::string& baseUrl,
-                                                     std::string_view media, uint8_t quirks);
+// (empty for all media); the sheet may keep the text. Its selectors wait
+// when the text has at least waitingFrom bytes.
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(
+    std::string text, const std::string& baseUrl, std::string_view media, uint8_t quirks,
+    size_t waitingFrom = kWaitingSelectorsFromBytes);
 
 }  // namespace lumora

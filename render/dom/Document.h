@@ -331,6 +331,7 @@ class TLumoraDocument : public TLumoraFontSource {
   void SetRootElement(TLumoraElement* root) { Root = root; }
   TLumoraRenderItem* GetRootRenderItem() const { return Layout.RootItem.get(); }
   const TLumoraStylesheet& GetMasterSheet() const { return *Style.Master; }
+  const TLumoraStylesheet& GetAuthorSheet() const { return *Style.Author; }
   bool IsRestyling() const { return Style.Restyling; }
   const std::vector<TLumoraRenderItem*>& GetTabularItems() const { return Layout.TabularItems; }
   // The media environment that viewport units and media queries read: the

@@ -1,6 +1,7 @@
 #include "render/dom/SelectorMatchingCandidates.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "render/css/Style.h"
 #include "render/css/Stylesheet.h"
@@ -21,21 +22,62 @@ void VisitIndexLists(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId
   auto one = [&visit](const TLumoraSelectorRefs* refs) {
     if (refs && !refs->empty()) visit(*refs);
   };
-  one(sheet.GetTagSelectors(tagId));
-  for (int32_t classId : classIds) one(sheet.GetClassSelectors(classId));
-  if (idId != -1) one(sheet.GetIdSelectors(idId));
-  one(sheet.GetUnindexedSelectors());
+  auto lists = [&](const TLumoraStylesheet& from) {
+    one(from.GetTagSelectors(tagId));
+    for (int32_t classId : classIds) one(from.GetClassSelectors(classId));
+    if (idId != -1) one(from.GetIdSelectors(idId));
+    one(from.GetUnindexedSelectors());
+  };
+  lists(sheet);
+  // Linked sheets outside the sheet's index are merged in as more lists.
+  for (const TLumoraStylesheet* beside : sheet.SheetsBesideIndex()) lists(*beside);
 }
 
+// Whether the element may match the waiting selector, as far as what the
+// sheet keeps of it tells: its subject's tag and attribute, and whether the
+// element's ancestors (none for an orphan; those the filter holds, when
+// known) have the names its ancestor compounds ask for.
+bool WaitingMayMatch(const TLumoraWaitingSelector& waiting, const TLumoraHtmlTag& element,
+                     bool orphan, const TLumoraAncestorFilter* ancestors) {
+  if (waiting.SubjectTag != StarStringId && waiting.SubjectTag != element.GetTag()) return false;
+  if (waiting.SubjectAttribute != -1 && !element.FindAttribute(waiting.SubjectAttribute))
+    return false;
+  return waiting.KeyCount == 0 ||
+         !(orphan || (ancestors && !ancestors->MayContainAll(waiting.Keys, waiting.KeyCount)));
+}
+
+// The filter of the element's ancestors, for an element matched outside a
+// walk, which keeps none.
+void PushAncestors(const TLumoraHtmlTag& element, TLumoraAncestorFilter& filter) {
+  for (TLumoraElement* up = element.GetParent(); up; up = up->GetParent())
+    if (const TLumoraHtmlTag* tag = up->AsHtmlTag())
+      filter.Push(tag->GetTag(), tag->GetId(), tag->GetClassIds());
+}
+
+// With the element given, waiting selectors it cannot match are left out
+// unmade.
 void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
                        const std::vector<int32_t>& classIds,
                        std::vector<TLumoraCssSelector*>& candidates, std::vector<size_t>& ends,
-                       std::vector<TLumoraCssSelector*>& scratch) {
+                       std::vector<TLumoraCssSelector*>& scratch,
+                       const TLumoraHtmlTag* element = nullptr) {
   candidates.clear();
   ends.clear();
+  std::unique_ptr<TLumoraAncestorFilter> ancestors;
   VisitIndexLists(sheet, tagId, idId, classIds, [&](TLumoraSelectorRefs refs) {
-    candidates.insert(candidates.end(), refs.begin(), refs.end());
-    ends.push_back(candidates.size());
+    if (refs.Waits() && element) {
+      if (!ancestors) {
+        ancestors = std::make_unique<TLumoraAncestorFilter>();
+        PushAncestors(*element, *ancestors);
+      }
+      const bool orphan = element->GetParent() == nullptr;
+      for (size_t i = 0; i < refs.size(); ++i)
+        if (WaitingMayMatch(refs.WaitingAt(i), *element, orphan, ancestors.get()))
+          candidates.push_back(refs[i]);
+    } else {
+      candidates.insert(candidates.end(), refs.begin(), refs.end());
+    }
+    if (candidates.size() > (ends.empty() ? 0 : ends.back())) ends.push_back(candidates.size());
   });
   MergeRuns(candidates, ends, scratch,
             [](const auto* a, const auto* b) { return AppliesBefore(*a, *b); });
@@ -89,6 +131,14 @@ void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t id
   CollectCandidates(sheet, tagId, idId, classIds, candidates, ends, scratch);
 }
 
+void CollectCandidatesFor(const TLumoraStylesheet& sheet, const TLumoraHtmlTag& element,
+                          std::vector<TLumoraCssSelector*>& candidates) {
+  std::vector<size_t> ends;
+  std::vector<TLumoraCssSelector*> scratch;
+  CollectCandidates(sheet, element.GetTag(), element.GetId(), element.GetClassIds(), candidates,
+                    ends, scratch, &element);
+}
+
 bool TLumoraCandidateCache::SameKey(const TEntry& entry, std::span<TLumoraStylesheet* const> sheets,
                                     int32_t tagId, int32_t idId,
                                     const std::vector<int32_t>& classIds) const {
@@ -107,9 +157,14 @@ bool TLumoraCandidateCache::SameKey(const TEntry& entry, std::span<TLumoraStyles
 }
 
 bool IdFiledIn(std::span<TLumoraStylesheet* const> sheets, int32_t idId) {
-  return idId != -1 && std::any_of(sheets.begin(), sheets.end(), [idId](const auto* sheet) {
-           const TLumoraSelectorRefs* filed = sheet->GetIdSelectors(idId);
-           return filed && !filed->empty();
+  auto files = [idId](const TLumoraStylesheet& sheet) {
+    const TLumoraSelectorRefs* filed = sheet.GetIdSelectors(idId);
+    return filed && !filed->empty();
+  };
+  return idId != -1 && std::any_of(sheets.begin(), sheets.end(), [&](const auto* sheet) {
+           return files(*sheet) ||
+                  std::any_of(sheet->SheetsBesideIndex().begin(), sheet->SheetsBesideIndex().end(),
+                              [&](const auto* beside) { return files(*beside); });
          });
 }
 
@@ -134,10 +189,16 @@ TLumoraCandidateLists TLumoraCandidateCache::MakeUnkept(std::span<TLumoraStylesh
 }
 
 const TLumoraCandidateCache::TScanTable& TLumoraCandidateCache::ScanTableOf(
-    std::span<TLumoraCssSelector* const> list) {
-  TScanTable& table = FScanTables[list.data()];
+    const TLumoraSelectorRefs& list) {
+  TScanTable& table = FScanTables[list.Identity()];
   if (table.Count == list.size()) return table;
   table = {static_cast<uint32_t>(FScannedRules.size()), static_cast<uint32_t>(list.size()), false};
+  if (list.Waits()) {
+    // Scanned from what the sheet keeps of each selector: no rows of its own.
+    for (size_t i = 0; i < list.size() && !table.ReadsBeyondInputs; ++i)
+      table.ReadsBeyondInputs = list.WaitingAt(i).MayReadBeyondInputs;
+    return table;
+  }
   for (TLumoraCssSelector* selector : list) {
     TScannedRule& rule = FScannedRules.emplace_back();
     rule.Selector = selector;
@@ -147,6 +208,18 @@ const TLumoraCandidateCache::TScanTable& TLumoraCandidateCache::ScanTableOf(
     table.ReadsBeyondInputs = table.ReadsBeyondInputs || (rule.Flags & cfReadsBeyondInputs) != 0;
   }
   return table;
+}
+
+void TLumoraCandidateCache::ScanWaiting(const TLumoraSelectorRefs& list,
+                                        const TLumoraHtmlTag& element,
+                                        const TLumoraAncestorFilter* ancestors) {
+  const bool orphan = element.GetParent() == nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!WaitingMayMatch(list.WaitingAt(i), element, orphan, ancestors)) continue;
+    // Only a rule that may match is made, once for the sheet's life.
+    TLumoraCssSelector& selector = *list[i];
+    FSheetScan.push_back(MakeCandidate(element, selector, CandidateFlags(selector)));
+  }
 }
 
 TLumoraCandidateLists TLumoraCandidateCache::MakeScanned(std::span<TLumoraStylesheet* const> sheets,
@@ -164,9 +237,14 @@ TLumoraCandidateLists TLumoraCandidateCache::MakeScanned(std::span<TLumoraStyles
                     [&](TLumoraSelectorRefs refs) {
                       const TScanTable& table = ScanTableOf(refs);
                       readsBeyond = readsBeyond || table.ReadsBeyondInputs;
+                      const size_t before = FSheetScan.size();
+                      if (refs.Waits()) {
+                        ScanWaiting(refs, element, ancestors);
+                        if (FSheetScan.size() != before) FRunEnds.push_back(FSheetScan.size());
+                        return;
+                      }
                       const TScannedRule* rule = FScannedRules.data() + table.At;
                       const TScannedRule* end = rule + table.Count;
-                      const size_t before = FSheetScan.size();
                       // Matching answers 0 for the rules turned away here,
                       // before it takes a step of the budget.
                       for (; rule != end; ++rule) {
@@ -280,7 +358,7 @@ void TLumoraCandidateCache::Clear() {
   std::vector<TLumoraCssSelector*>().swap(FScratch);
   std::vector<TLumoraCssSelector*>().swap(FMergeScratch);
   std::vector<size_t>().swap(FRunEnds);
-  std::unordered_map<TLumoraCssSelector* const*, TScanTable>().swap(FScanTables);
+  std::unordered_map<const void*, TScanTable>().swap(FScanTables);
   std::vector<TScannedRule>().swap(FScannedRules);
   std::vector<TLumoraCandidate>().swap(FSheetScan);
   std::vector<TLumoraCandidate>().swap(FScanScratch);

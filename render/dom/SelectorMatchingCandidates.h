@@ -25,6 +25,7 @@ namespace lumora {
 class TLumoraCssSelector;
 class TLumoraHtmlTag;
 class TLumoraMatchState;
+class TLumoraSelectorRefs;
 class TLumoraStylesheet;
 
 // What applying a rule needs to know of it besides whether it matches.
@@ -67,6 +68,10 @@ bool AppliesBefore(const TLumoraCssSelector& a, const TLumoraCssSelector& b);
 void CollectCandidates(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
                        const std::vector<int32_t>& classIds,
                        std::vector<TLumoraCssSelector*>& candidates);
+// The same for an element matched outside a styling walk: waiting selectors
+// of large sheets that it cannot match are left out, unmade.
+void CollectCandidatesFor(const TLumoraStylesheet& sheet, const TLumoraHtmlTag& element,
+                          std::vector<TLumoraCssSelector*>& candidates);
 
 // Merges runs of items that each ascend by before (ends: where each run
 // ends, the last at the size) into one ascending run; of equal items the
@@ -194,8 +199,13 @@ class TLumoraCandidateCache {
   TLumoraCandidateLists MakeScanned(std::span<TLumoraStylesheet* const> sheets,
                                     const TLumoraHtmlTag& element, bool idInKey,
                                     const TLumoraAncestorFilter* ancestors);
-  // The table of an index list, made on its first use in the walk.
-  const TScanTable& ScanTableOf(std::span<TLumoraCssSelector* const> list);
+  // Adds to FSheetScan the waiting selectors of the list that the element
+  // may match, turned away by what the sheet keeps of them.
+  void ScanWaiting(const TLumoraSelectorRefs& list, const TLumoraHtmlTag& element,
+                   const TLumoraAncestorFilter* ancestors);
+  // The table of an index list, made on its first use in the walk; a list
+  // of waiting selectors gets none of its rows, only its summary.
+  const TScanTable& ScanTableOf(const TLumoraSelectorRefs& list);
   void Rehash(size_t slotCount);
   void Place(size_t index);
   // Empties the lists, keeping their storage.
@@ -213,7 +223,7 @@ class TLumoraCandidateCache {
   std::vector<size_t> FRunEnds;
   // The tables of the index lists scanned in this walk, by where the list
   // starts (lists scanned are never empty, so no two share a start).
-  std::unordered_map<TLumoraCssSelector* const*, TScanTable> FScanTables;
+  std::unordered_map<const void*, TScanTable> FScanTables;
   std::vector<TScannedRule> FScannedRules;
   std::vector<TLumoraCandidate> FSheetScan;
   std::vector<TLumoraCandidate> FScanScratch;

@@ -27,6 +27,15 @@ namespace {
 
 constexpr std::string_view HtmlSpaces = " \n\r\t\f";
 
+// Every selector of a sheet without an index, in source order: its own,
+// or its waiting ones, each made as it is reached.
+template <typename Visit>
+void ForEachSelectorOf(const TLumoraStylesheet& sheet, Visit visit) {
+  for (const auto& selector : sheet.Selectors) visit(*selector);
+  for (size_t i = 0; i < sheet.WaitingCount(); ++i)
+    visit(*sheet.MakeWaiting(static_cast<uint32_t>(i)));
+}
+
 // Nesting of the subtree walks; past the parser's bound a hand-built tree
 // is left unstyled instead of exhausting the stack.
 thread_local int StyleDepth = 0;
@@ -244,10 +253,11 @@ bool TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
     if (&sheet == hintsFollow) SetStatePseudoClasses();
     if (!sheet.IndexBuilt) {
       alike = false;
-      for (const auto& selector : sheet.Selectors)
-        if (MayMatch(*selector, TagId, GetClassIds()))
-          if (const int32_t matched = SelectInSession(state, *selector, false))
-            batch.Add(ApplyMatchedRule(state, *selector, CandidateFlags(*selector), matched));
+      ForEachSelectorOf(sheet, [&](TLumoraCssSelector& selector) {
+        if (MayMatch(selector, TagId, GetClassIds()))
+          if (const int32_t matched = SelectInSession(state, selector, false))
+            batch.Add(ApplyMatchedRule(state, selector, CandidateFlags(selector), matched));
+      });
     }
     // The attribute the last known answer read, looked up once for the
     // rules after it that read it too.
@@ -287,8 +297,9 @@ bool TLumoraHtmlTag::MatchListedSheets(TLumoraMatchState& state, TLumoraCandidat
 
 void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStylesheet& sheet) {
   if (!sheet.IndexBuilt) {
-    for (const auto& selector : sheet.Selectors)
-      if (MayMatch(*selector, TagId, GetClassIds())) ApplyRule(state, *selector);
+    ForEachSelectorOf(sheet, [&](TLumoraCssSelector& selector) {
+      if (MayMatch(selector, TagId, GetClassIds())) ApplyRule(state, selector);
+    });
     return;
   }
   if (TLumoraCandidateCache* cache = state.WalkCandidates()) {
@@ -298,7 +309,7 @@ void TLumoraHtmlTag::MatchSheetInSession(TLumoraMatchState& state, TLumoraStyles
   }
   // Outside a styling walk (one element matched on its own): a list of its own.
   std::vector<TLumoraCssSelector*> candidates;
-  CollectCandidates(sheet, TagId, IdId, GetClassIds(), candidates);
+  CollectCandidatesFor(sheet, *this, candidates);
   for (TLumoraCssSelector* selector : candidates) ApplyRule(state, *selector);
 }
 

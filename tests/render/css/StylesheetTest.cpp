@@ -41,7 +41,7 @@ class StylesheetTest : public ::testing::Test {
   static std::string AllNames(const TLumoraStylesheet& sheet) {
     std::vector<TLumoraCssSelector*> all;
     for (const auto& selector : sheet.Selectors) all.push_back(selector.get());
-    const TLumoraSelectorRefs refs(all);
+    const TLumoraSelectorRefs refs(all.data(), all.size());
     return Names(&refs);
   }
 

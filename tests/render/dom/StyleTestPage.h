@@ -20,16 +20,26 @@ std::unique_ptr<TLumoraHtmlTag> MakeTestTag(TLumoraDocument* document, std::stri
   return std::make_unique<Tag>(document);
 }
 
+// How the page's sheet holds its rules: parsed whole, waiting to be made
+// when they may match, or waiting in a sheet linked from the page's.
+enum class TSheetForm { Parsed, Waiting, LinkedWaiting };
+
 class TStyledPage {
  public:
   explicit TStyledPage(const std::string& html, const std::string& css = "",
-                       TTestTagFactory factory = nullptr) {
+                       TTestTagFactory factory = nullptr, TSheetForm form = TSheetForm::Parsed) {
     Root = BuildPage(Document, html, factory);
     Document.SetRootElement(Root);
     TLumoraMediaFeatures media;
     Container.GetMediaFeatures(media);
     Document.SetMedia(media);
-    Sheet.Parse(css, "", 0, nullptr, true);
+    if (form == TSheetForm::LinkedWaiting) {
+      Linked = ParseLinkedSheet(css, "", "", 0, 0);
+      Sheet.AddLinkedSheet(Linked);
+    } else {
+      if (form == TSheetForm::Waiting) Sheet.WaitingSelectorsFrom = 0;
+      Sheet.Parse(css, "", 0, nullptr, true);
+    }
     Sheet.SortSelectors();
     Root->ApplyStylesheet(Sheet);
     Root->ParseAttributes();
@@ -42,6 +52,7 @@ class TStyledPage {
 
   TFakeContainer Container;
   TLumoraDocument Document{&Container};
+  std::shared_ptr<TLumoraLinkedSheet> Linked;
   TLumoraStylesheet Sheet;
   TLumoraHtmlTag* Root = nullptr;
 };
