@@ -99,7 +99,9 @@ TEST(StringIdTable, WordsFreedAndReusedAcrossScopesStayTrue) {
     std::map<int32_t, std::string> owners;
     for (const std::string& word : pool) {
       const int32_t id = Find(table, word);
-      if (permanent.count(Lowered(word))) ASSERT_GE(id, 0) << word;
+      if (permanent.count(Lowered(word))) {
+        ASSERT_GE(id, 0) << word;
+      }
       if (id < 0) continue;
       ASSERT_EQ(table.Word(id), Lowered(word));
       const auto [at, added] = owners.emplace(id, Lowered(word));
