@@ -85,6 +85,7 @@ class TLumoraStringIdTable {
   struct Entry {
     // The newest scope alive at its last lookup, Permanent, or Free.
     uint32_t Stamp;
+    // Every input is capped below 2 GiB (Limits.h), and so is a word.
     uint32_t Length;
     union {
       char Inline[InlineLength];
