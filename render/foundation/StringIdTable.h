@@ -53,8 +53,8 @@ class TLumoraWordBytes {
 // Memory, per word of up to eight bytes: a 16-byte entry and a 4-byte slot
 // in a table at most three quarters full. Entries sit in blocks that never
 // move, so a word's bytes stay where they are for as long as its id lives,
-// and growing copies nothing but the slots; the slots are rebuilt from the
-// entries, so the old slots are freed before the new ones are taken.
+// and growing moves no entry; the slots are rebuilt from the entries, so
+// the old slots are freed before the new ones are taken.
 class TLumoraStringIdTable {
  public:
   // stampLimit bounds the scope stamps before they are numbered afresh;
@@ -64,7 +64,8 @@ class TLumoraStringIdTable {
   TLumoraStringIdTable& operator=(const TLumoraStringIdTable&) = delete;
   ~TLumoraStringIdTable();
 
-  // The id of the word, or -1. hash is HashLoweredWord(word).
+  // The id of the word, or -1; a word found is held by the newest live
+  // scope too. hash is HashLoweredWord(word).
   int32_t Find(std::string_view word, uint64_t hash);
   // Interns a word Find does not know.
   int32_t Add(std::string_view word, uint64_t hash);
