@@ -208,7 +208,7 @@ bool IsValidVarArguments(TLumoraCssTokenSpan arguments) {
 }
 
 bool IsCustomPropertyId(int32_t id) {
-  const std::string& name = StringIdToStr(id);
+  const std::string_view name = StringIdToStr(id);
   return name.size() >= 3 && name[0] == '-' && name[1] == '-';
 }
 

@@ -23,7 +23,7 @@ constexpr std::string_view SafeAlignmentTargets =
 constexpr std::string_view DecorationLineKeywords = "none;underline;overline;line-through";
 constexpr int32_t BaselineIndex = 3;
 
-bool StartsWithDashes(const std::string& name, size_t minimumLength) {
+bool StartsWithDashes(std::string_view name, size_t minimumLength) {
   return name.size() >= minimumLength && name[0] == '-' && name[1] == '-';
 }
 
@@ -285,7 +285,7 @@ void TLumoraStyle::AddParsedProperty(int32_t id, TLumoraCssTokenSpan tokens,
     AddParsedProperty(id, copy, baseUrl, important);
     return;
   }
-  const std::string& name = StringIdToStr(id);
+  const std::string_view name = StringIdToStr(id);
   if (tokens.Empty() && !StartsWithDashes(name, 2)) return;
   if (HasVarRef(tokens)) {
     StoreValue(id, TLumoraPropertyValue::MakeTokens(CloneTokens(tokens), important, true));

@@ -269,7 +269,7 @@ void TLumoraHtmlTag::ClearChildren() {
 }
 
 std::string TLumoraHtmlTag::GetTagName() const {
-  return TagId < 0 ? std::string() : StringIdToStr(TagId);
+  return TagId < 0 ? std::string() : std::string(StringIdToStr(TagId));
 }
 
 void TLumoraHtmlTag::SetTagName(std::string_view name) { SetTagId(StrToStringId(name)); }

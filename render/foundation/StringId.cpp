@@ -1,12 +1,8 @@
 #include "render/foundation/StringId.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
-#include <deque>
-#include <set>
-#include <vector>
+
+#include "render/foundation/StringIdTable.h"
 
 namespace lumora {
 
@@ -389,219 +385,16 @@ constexpr std::array<std::string_view, StringIdMemberCount> MemberWords = {
     "monochrome",
 };
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-// Eight bytes at once with ASCII letters lowered; other bytes, those past
-// 0x7F too, are left as they are.
-uint64_t LowerEight(uint64_t bytes) {
-  constexpr uint64_t ones = 0x0101010101010101ull;
-  const uint64_t low = bytes & (0x7F * ones);
-  const uint64_t fromA = low + (0x80 - 'A') * ones;
-  const uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
-  const uint64_t upper = fromA & ~pastZ & ~bytes & (0x80 * ones);
-  return bytes | (upper >> 2);
-}
-
-// Up to eight bytes from at, zero-padded. A short tail is gathered in
-// registers by whole loads (overlapping where they must) rather than copied
-// byte by byte into memory and read back, which stalls the read.
-uint64_t LoadEight(const char* at, size_t count) {
-  if (count >= 8) {
-    uint64_t bytes;
-    std::memcpy(&bytes, at, 8);
-    return bytes;
-  }
-  if (count >= 4) {
-    uint32_t low;
-    uint32_t high;
-    std::memcpy(&low, at, 4);
-    std::memcpy(&high, at + count - 4, 4);
-    return low | (static_cast<uint64_t>(high) << ((count - 4) * 8));
-  }
-  if (count == 0) return 0;
-  auto byteAt = [at](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(at[i])); };
-  const size_t middle = count / 2;
-  return byteAt(0) | (byteAt(middle) << (middle * 8)) | (byteAt(count - 1) << ((count - 1) * 8));
-}
-
-// The hash of the ASCII-lowered word, taken eight bytes at a time, so a
-// word is hashed and lowered in one pass and a lookup never builds a
-// lowered copy.
-uint64_t HashLowered(std::string_view word) {
-  uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
-  for (size_t at = 0; at < word.size(); at += 8) {
-    hash ^= LowerEight(LoadEight(word.data() + at, word.size() - at));
-    hash *= 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 29;
-  }
-  hash *= 0xC4CEB9FE1A85EC53ull;
-  return hash ^ (hash >> 32);
-}
-
-// The lowered word holds at least word.size() bytes.
-bool EqualsLowered(std::string_view word, const char* lowerWord) {
-  for (size_t at = 0; at < word.size(); at += 8) {
-    const size_t count = word.size() - at;
-    if (LowerEight(LoadEight(word.data() + at, count)) != LoadEight(lowerWord + at, count))
-      return false;
-  }
-  return true;
-}
-
-bool EqualsLowered(std::string_view word, const std::string& lowerWord) {
-  return word.size() == lowerWord.size() && EqualsLowered(word, lowerWord.data());
-}
-
-// Open addressing over a power-of-two array of slots, each holding an id
-// and the low bits of its word's hash, at most half full. Words live in a
-// deque so that the references handed out by StringIdToStr never move.
-//
-// Words a page brings (class, counter and custom-property names) are not
-// kept for the life of the process: each id past the built-in words records
-// the newest scope alive when it was last looked up, and when the last scope
-// that may hold it ends, the id goes to a free list for the next new word.
-// Words met while no scope lives stay for good.
-class StringIdTable {
- public:
-  StringIdTable() {
-    FSlots.assign(1024, Slot{});
-    for (std::string_view word : MemberWords) Add(word, HashLowered(word));
-    Add(std::string_view(), HashLowered({}));
-    Add("*", HashLowered("*"));
-  }
-
-  // The id of the word with ASCII case ignored, or -1.
-  int32_t Find(std::string_view word, uint64_t hash) {
-    const size_t mask = FSlots.size() - 1;
-    const auto check = static_cast<uint32_t>(hash >> 32);
-    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
-      const Slot& slot = FSlots[i];
-      if (slot.Id < 0) return -1;
-      if (slot.Check != check || slot.Length != word.size()) continue;
-      if (word.size() <= InlineLength ? EqualsLowered(word, slot.Text)
-                                      : EqualsLowered(word, FWords[static_cast<size_t>(slot.Id)])) {
-        Touch(slot.Id);
-        return slot.Id;
-      }
-    }
-  }
-
-  void Prefetch(uint64_t hash) const {
-    __builtin_prefetch(&FSlots[static_cast<size_t>(hash) & (FSlots.size() - 1)]);
-  }
-
-  int32_t Add(std::string_view word, uint64_t hash) {
-    int32_t id;
-    if (FFree.empty()) {
-      id = static_cast<int32_t>(FWords.size());
-      FWords.emplace_back();
-      FHashes.push_back(0);
-      FTouched.push_back(0);
-    } else {
-      id = FFree.back();
-      FFree.pop_back();
-    }
-    const auto index = static_cast<size_t>(id);
-    std::string& lower = FWords[index];
-    lower.assign(word);
-    for (char& c : lower) c = LowerAscii(c);
-    FHashes[index] = hash;
-    FTouched[index] = 0;
-    Touch(id);
-    if (static_cast<size_t>(LiveCount()) * 2 > FSlots.size())
-      Rebuild(FSlots.size() * 2);
-    else
-      Place(id, hash);
-    return id;
-  }
-
-  const std::string& Word(int32_t id) const {
-    static const std::string empty;
-    if (id < 0 || id >= Count()) return empty;
-    return FWords[static_cast<size_t>(id)];
-  }
-
-  int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
-  int32_t LiveCount() const { return Count() - static_cast<int32_t>(FFree.size()); }
-
-  uint64_t OpenScope() {
-    const uint64_t epoch = FNextEpoch++;
-    FLiveScopes.insert(epoch);
-    FTouchEpoch = epoch;
-    return epoch;
-  }
-
-  void CloseScope(uint64_t epoch) {
-    FLiveScopes.erase(epoch);
-    FTouchEpoch = FLiveScopes.empty() ? Permanent : *FLiveScopes.rbegin();
-    const uint64_t oldestLive = FLiveScopes.empty() ? Permanent : *FLiveScopes.begin();
-    bool freed = false;
-    for (size_t id = FirstPageId; id < FWords.size(); ++id) {
-      if (FTouched[id] == Free || FTouched[id] >= oldestLive) continue;
-      FTouched[id] = Free;
-      std::string().swap(FWords[id]);
-      FFree.push_back(static_cast<int32_t>(id));
-      freed = true;
-    }
-    if (freed) Rebuild(FSlots.size());
-  }
-
- private:
-  // A short word is kept lowered in its slot as well, so that a lookup
-  // compares it there: a large table's words are far from their slots, and
-  // reaching both would cost two cache misses per lookup rather than one.
-  static constexpr size_t InlineLength = 20;
-  // Aligned to its size, so that no slot straddles two cache lines.
-  struct alignas(32) Slot {
-    int32_t Id = -1;
-    uint32_t Check = 0;
-    uint32_t Length = 0;
-    char Text[InlineLength] = {};
-  };
-  static_assert(sizeof(Slot) == 32);
-
-  static constexpr size_t FirstPageId = StarStringId + 1;
-  static constexpr uint64_t Free = 0;
-  static constexpr uint64_t Permanent = UINT64_MAX;
-
-  void Touch(int32_t id) {
-    uint64_t& touched = FTouched[static_cast<size_t>(id)];
-    if (touched < FTouchEpoch) touched = FTouchEpoch;
-  }
-
-  void Place(int32_t id, uint64_t hash) {
-    const size_t mask = FSlots.size() - 1;
-    size_t i = static_cast<size_t>(hash) & mask;
-    while (FSlots[i].Id >= 0) i = (i + 1) & mask;
-    Slot& slot = FSlots[i];
-    const std::string& word = FWords[static_cast<size_t>(id)];
-    slot.Id = id;
-    slot.Check = static_cast<uint32_t>(hash >> 32);
-    slot.Length = static_cast<uint32_t>(word.size());
-    if (word.size() <= InlineLength) std::copy(word.begin(), word.end(), slot.Text);
-  }
-
-  void Rebuild(size_t slotCount) {
-    FSlots.assign(slotCount, Slot{});
-    for (size_t id = 0; id < FWords.size(); ++id)
-      if (FTouched[id] != Free) Place(static_cast<int32_t>(id), FHashes[id]);
-  }
-
-  std::deque<std::string> FWords;
-  std::vector<uint64_t> FHashes;
-  // Per id: the newest scope alive at its last lookup, Permanent, or Free.
-  std::vector<uint64_t> FTouched;
-  std::vector<int32_t> FFree;
-  std::vector<Slot> FSlots;
-  std::set<uint64_t> FLiveScopes;
-  uint64_t FNextEpoch = 1;
-  uint64_t FTouchEpoch = Permanent;
-};
-
 // Built on first use and never destroyed, so neither the order of static
 // initialisation nor that of static destruction can reach a missing table.
-StringIdTable& Table() {
-  static StringIdTable* table = new StringIdTable;
+TLumoraStringIdTable& Table() {
+  static TLumoraStringIdTable* table = [] {
+    auto* built = new TLumoraStringIdTable;
+    for (std::string_view word : MemberWords) built->Add(word, HashLoweredWord(word));
+    built->Add(std::string_view(), HashLoweredWord({}));
+    built->Add("*", HashLoweredWord("*"));
+    return built;
+  }();
   return *table;
 }
 
@@ -609,23 +402,23 @@ StringIdTable& Table() {
 
 int32_t StrToStringId(std::string_view word) {
   if (word.empty()) return EmptyStringId;
-  return StrToStringId(word, HashLowered(word));
+  return StrToStringId(word, HashLoweredWord(word));
 }
 
-uint64_t StringIdHash(std::string_view word) { return HashLowered(word); }
+uint64_t StringIdHash(std::string_view word) { return HashLoweredWord(word); }
 
 int32_t StrToStringId(std::string_view word, uint64_t hash) {
   if (word.empty()) return EmptyStringId;
-  StringIdTable& table = Table();
+  TLumoraStringIdTable& table = Table();
   const int32_t id = table.Find(word, hash);
   return id >= 0 ? id : table.Add(word, hash);
 }
 
-int32_t FindStringId(std::string_view word) { return Table().Find(word, HashLowered(word)); }
+int32_t FindStringId(std::string_view word) { return Table().Find(word, HashLoweredWord(word)); }
 
 void PrefetchStringId(uint64_t hash) { Table().Prefetch(hash); }
 
-const std::string& StringIdToStr(int32_t id) { return Table().Word(id); }
+std::string_view StringIdToStr(int32_t id) { return Table().Word(id); }
 
 std::string StringIdWord(TLumoraStringId member) {
   if (member < 0 || member >= StringIdMemberCount) return std::string();

@@ -409,9 +409,9 @@ int32_t StrToStringId(std::string_view word, uint64_t hash);
 // has been read, finds it in cache. Changes nothing.
 void PrefetchStringId(uint64_t hash);
 
-// Word of an id; the empty string for an id that was never handed out or
-// has been freed. The reference stays valid for the life of the process.
-const std::string& StringIdToStr(int32_t id);
+// Word of an id, lowered; empty for an id that was never handed out or has
+// been freed. The bytes stay in place for as long as the id lives.
+std::string_view StringIdToStr(int32_t id);
 
 // Word of an enumeration member ("-" where the member name has "_").
 std::string StringIdWord(TLumoraStringId member);

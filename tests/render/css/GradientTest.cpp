@@ -30,7 +30,7 @@ std::string DescribeStop(const TLumoraGradientColorStop& stop) {
 // "linear-gradient angle=180 flags=0 space=8 method=1 stops=#FF0000FF,#0000FFFF",
 // with shape, extent and radii for radial and the from angle for conic ones.
 std::string DescribeGradient(const TLumoraGradient& gradient) {
-  std::string out = StringIdToStr(gradient.FunctionId);
+  std::string out(StringIdToStr(gradient.FunctionId));
   if (gradient.IsLinear()) out += " angle=" + Number(gradient.Angle);
   out += " flags=" + std::to_string(gradient.PositionFlags);
   if (gradient.PositionFlags & gpLengthX) out += " x=" + DescribeLength(gradient.PositionX);

@@ -23,10 +23,10 @@ std::string Describe(const TLumoraCssSelectorList& list);
 // "*"), then the simple selectors, links joined by their combinator.
 std::string DescribeCompound(const TLumoraCompoundSelector& compound) {
   std::string s;
-  if (compound.NamespaceId != EmptyStringId) s += StringIdToStr(compound.NamespaceId) + "|";
+  if (compound.NamespaceId != EmptyStringId) s += std::string(StringIdToStr(compound.NamespaceId)) + "|";
   s += StringIdToStr(compound.TagId);
   for (const auto& simple : compound.Attrs) {
-    const std::string& name = StringIdToStr(simple.NameId);
+    const std::string name(StringIdToStr(simple.NameId));
     switch (simple.Kind) {
       case askClass:
         s += "." + simple.Value;
@@ -36,7 +36,7 @@ std::string DescribeCompound(const TLumoraCompoundSelector& compound) {
         break;
       case askAttribute:
         s += "[";
-        if (simple.NamespaceId != EmptyStringId) s += StringIdToStr(simple.NamespaceId) + "|";
+        if (simple.NamespaceId != EmptyStringId) s += std::string(StringIdToStr(simple.NamespaceId)) + "|";
         s += name;
         if (simple.Op != 0) {
           if (simple.Op != '=') s += static_cast<char>(simple.Op);

@@ -102,7 +102,7 @@ std::string DescribeBlock(const TLumoraStyle& block) {
   std::string out;
   for (const TLumoraStyle::TEntry& entry : block.Entries()) {
     if (!out.empty()) out += "; ";
-    out += StringIdToStr(entry.Id) + "=" + DescribeValue(entry.Value());
+    out += std::string(StringIdToStr(entry.Id)) + "=" + DescribeValue(entry.Value());
   }
   return out;
 }

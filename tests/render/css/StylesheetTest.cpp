@@ -27,10 +27,11 @@ class StylesheetTest : public ::testing::Test {
     if (!refs) return "null";
     std::string s;
     for (const TLumoraCssSelector* selector : *refs) {
-      std::string name = StringIdToStr(selector->Right.TagId);
+      std::string name(StringIdToStr(selector->Right.TagId));
       for (const auto& simple : selector->Right.Attrs) {
         const char* mark = simple.Kind == askId ? "#" : simple.Kind == askClass ? "." : ":";
-        name += mark + StringIdToStr(simple.NameId);
+        name += mark;
+        name += StringIdToStr(simple.NameId);
       }
       s += (s.empty() ? "" : " ") + name;
     }
