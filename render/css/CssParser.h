@@ -173,9 +173,9 @@ class TLumoraCssRuleReader {
  public:
   TLumoraCssRuleReader(std::string_view text, bool topLevel)
       : FTokenizer(text), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
-  // The same taking over a text the caller is done with.
-  TLumoraCssRuleReader(std::string&& text, TLumoraTakeText take, bool topLevel)
-      : FTokenizer(std::move(text), take), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
+  // The same reading a text made ready before, perhaps shared.
+  TLumoraCssRuleReader(TLumoraCssSourceRef text, bool topLevel)
+      : FTokenizer(std::move(text)), FText(FTokenizer.TextRef()), FTopLevel(topLevel) {}
 
   // The next rule; none at the end.
   std::unique_ptr<TLumoraCssRawRule> NextRule();

@@ -23,6 +23,13 @@ bool Within(std::string_view inner, std::string_view outer) {
 
 }  // namespace
 
+TLumoraCssTextStore::TLumoraCssTextStore(TLumoraCssSourceRef shared) : FShared(std::move(shared)) {}
+
+std::string_view TLumoraCssTextStore::Source() const {
+  if (FShared) return FShared->Padded();
+  return {FSource.data(), FSource.size()};
+}
+
 std::string_view TLumoraCssTextStore::Keep(std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > FBlockSize - FBlockUsed) {

@@ -48,28 +48,29 @@ inline constexpr TLumoraCssTokenKind cssTokenWhitespace = 32;
 using TLumoraCssPooledString =
     std::basic_string<char, std::char_traits<char>, TLumoraCssPoolAllocator<char>>;
 
+// A sheet's text shared by its readers (CssTokenizer.h).
+class TLumoraCssSource;
+using TLumoraCssSourceRef = std::shared_ptr<const TLumoraCssSource>;
+
 // The text tokens view: the preprocessed source of one tokenizer run and
 // the decoded texts of its tokens. It never moves once tokens view it, and
 // lists share it, so a token list outlives the tokenizer and its input.
 class TLumoraCssTextStore {
  public:
   explicit TLumoraCssTextStore(TLumoraCssPooledString source) : FSource(std::move(source)) {}
-  // Takes over a text whose owner is done with it, so a large sheet's text
-  // is not copied once more.
-  explicit TLumoraCssTextStore(std::string&& taken) : FTaken(std::move(taken)) {}
+  // Reads a source others may read too; the decoded texts stay this
+  // store's own, so readers of one source never add to each other.
+  explicit TLumoraCssTextStore(TLumoraCssSourceRef shared);
   TLumoraCssTextStore(const TLumoraCssTextStore&) = delete;
   TLumoraCssTextStore& operator=(const TLumoraCssTextStore&) = delete;
 
-  std::string_view Source() const {
-    if (!FTaken.empty()) return FTaken;
-    return {FSource.data(), FSource.size()};
-  }
+  std::string_view Source() const;
   // Keeps a decoded text for as long as the store lives.
   std::string_view Keep(std::string_view text);
 
  private:
   TLumoraCssPooledString FSource;
-  std::string FTaken;
+  TLumoraCssSourceRef FShared;
   // Decoded texts in blocks that are never reallocated once written.
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockUsed = 0;

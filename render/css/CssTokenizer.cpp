@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -130,26 +131,63 @@ bool NeedsPreprocessing(std::string_view text) {
          text.find('\r') != std::string_view::npos;
 }
 
+// Line ends and form feeds first, which only shrink the text; then each
+// NUL grows into U+FFFD's three bytes, filled in from the end: the write
+// position stays twice the NULs before the read position ahead of it, so no
+// byte is overwritten before it is read. spare is capacity wanted beyond
+// the result.
+void PreprocessInPlace(std::string& text, size_t spare) {
+  if (!NeedsPreprocessing(text)) return;
+  const size_t size = text.size();
+  size_t to = 0;
+  size_t nuls = 0;
+  for (size_t from = 0; from < size; ++from) {
+    char c = text[from];
+    if (c == '\r') {
+      if (from + 1 < size && text[from + 1] == '\n') ++from;
+      c = '\n';
+    } else if (c == '\f') {
+      c = '\n';
+    } else if (c == '\0') {
+      ++nuls;
+    }
+    text[to++] = c;
+  }
+  text.resize(to);
+  if (nuls == 0) return;
+  text.reserve(to + 2 * nuls + spare);
+  text.resize(to + 2 * nuls);
+  size_t out = text.size();
+  for (size_t in = to; in-- > 0;) {
+    if (text[in] == '\0') {
+      out -= 3;
+      std::memcpy(&text[out], "\xEF\xBF\xBD", 3);
+    } else {
+      text[--out] = text[in];
+    }
+  }
+}
+
 }  // namespace
 
 std::string PreprocessCssText(std::string_view text) {
-  if (!NeedsPreprocessing(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\0') {
-      out += "\xEF\xBF\xBD";
-    } else if (c == '\f') {
-      out += '\n';
-    } else if (c == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
-  }
+  std::string out(text);
+  PreprocessInPlace(out, 0);
   return out;
+}
+
+TLumoraCssSource::TLumoraCssSource(std::string text) : FPadded(std::move(text)) {
+  if (FPadded.size() > kMaxCssTextLength) FPadded.resize(kMaxCssTextLength);
+  PreprocessInPlace(FPadded, Padding);
+  if (FPadded.size() > kMaxCssTextLength) FPadded.resize(kMaxCssTextLength);
+  // Exactly what the padding needs: appended without room, the text would
+  // move into storage twice its size.
+  FPadded.reserve(FPadded.size() + Padding);
+  FPadded.append(Padding, '\0');
+}
+
+TLumoraCssSourceRef MakeCssSource(std::string text) {
+  return std::make_shared<const TLumoraCssSource>(std::move(text));
 }
 
 double ParseCssNumberText(std::string_view s) {
@@ -217,14 +255,10 @@ bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3) {
   return IsAsciiDigit(c1);
 }
 
-TLumoraCssTokenizer::TLumoraCssTokenizer(std::string&& text, TLumoraTakeText) {
-  if (text.size() > MaxLength || NeedsPreprocessing(text)) {
-    CopyText(text);
-    return;
-  }
-  const size_t length = text.size();
-  text.append(3, '\0');
-  UseStore(std::make_shared<TLumoraCssTextStore>(std::move(text)), length);
+TLumoraCssTokenizer::TLumoraCssTokenizer(TLumoraCssSourceRef source) {
+  if (!source) source = MakeCssSource(std::string());
+  const size_t length = source->Text().size();
+  UseStore(std::make_shared<TLumoraCssTextStore>(std::move(source)), length);
 }
 
 void TLumoraCssTokenizer::UseStore(std::shared_ptr<TLumoraCssTextStore> store, size_t length) {
@@ -236,7 +270,7 @@ void TLumoraCssTokenizer::UseStore(std::shared_ptr<TLumoraCssTextStore> store, s
 TLumoraCssTokenizer::TLumoraCssTokenizer(std::string_view text) { CopyText(text); }
 
 void TLumoraCssTokenizer::CopyText(std::string_view text) {
-  constexpr size_t maxLength = MaxLength;
+  constexpr size_t maxLength = kMaxCssTextLength;
   if (text.size() > maxLength) text = text.substr(0, maxLength);
   // Most texts need no preprocessing, and are copied once, straight into
   // storage sized for them and the padding.
@@ -247,9 +281,9 @@ void TLumoraCssTokenizer::CopyText(std::string_view text) {
     if (text.size() > maxLength) text = text.substr(0, maxLength);
   }
   TLumoraCssPooledString source;
-  source.reserve(text.size() + 3);
+  source.reserve(text.size() + TLumoraCssSource::Padding);
   source.append(text.data(), text.size());
-  source.append(3, '\0');
+  source.append(TLumoraCssSource::Padding, '\0');
   UseStore(std::make_shared<TLumoraCssTextStore>(std::move(source)), text.size());
 }
 

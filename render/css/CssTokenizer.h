@@ -34,16 +34,39 @@ struct TLumoraCssBlockExtent {
 };
 bool StartsCssNumber(char32_t c1, char32_t c2, char32_t c3);
 
-// Marks the constructors that take over the text they are given.
-struct TLumoraTakeText {};
-inline constexpr TLumoraTakeText TakeText{};
+// Positions are 32-bit; a text beyond this is cut rather than overflowing.
+inline constexpr size_t kMaxCssTextLength = std::numeric_limits<int32_t>::max() - 16;
+
+// A style sheet's text made ready for the tokenizer once and shared by
+// every reader of it, so that a container's cache of the texts it read and
+// each sheet parsed from one (whose blocks read it later) hold one copy.
+class TLumoraCssSource {
+ public:
+  // NUL bytes the tokenizer reads past the end instead of testing bounds.
+  static constexpr size_t Padding = 3;
+  // Takes over the text's storage: it is preprocessed and cut at
+  // kMaxCssTextLength in place and padded there. It moves only when NUL
+  // bytes grow it (each becomes U+FFFD's three bytes) or it lacks Padding
+  // bytes of spare capacity.
+  explicit TLumoraCssSource(std::string text);
+  TLumoraCssSource(const TLumoraCssSource&) = delete;
+  TLumoraCssSource& operator=(const TLumoraCssSource&) = delete;
+
+  std::string_view Text() const { return {FPadded.data(), FPadded.size() - Padding}; }
+  // Text() followed by the padding.
+  std::string_view Padded() const { return FPadded; }
+
+ private:
+  std::string FPadded;
+};
+
+TLumoraCssSourceRef MakeCssSource(std::string text);
 
 class TLumoraCssTokenizer {
  public:
   explicit TLumoraCssTokenizer(std::string_view text);
-  // The same for a text the caller is done with: its storage becomes the
-  // tokenizer's when it needs no preprocessing.
-  TLumoraCssTokenizer(std::string&& text, TLumoraTakeText);
+  // Reads a text made ready before, perhaps shared: nothing of it is copied.
+  explicit TLumoraCssTokenizer(TLumoraCssSourceRef source);
   TLumoraCssTokenizer(const TLumoraCssTokenizer&) = delete;
   TLumoraCssTokenizer& operator=(const TLumoraCssTokenizer&) = delete;
 
@@ -119,8 +142,6 @@ class TLumoraCssTokenizer {
   void ConsumeUrl(TLumoraCssToken& token);
   void ConsumeBadUrlRemnants();
   void ConsumeTokenBody(TLumoraCssToken& token);
-  // Positions are 32-bit; a text beyond this is cut rather than overflowing.
-  static constexpr size_t MaxLength = std::numeric_limits<int32_t>::max() - 16;
   void UseStore(std::shared_ptr<TLumoraCssTextStore> store, size_t length);
   // The store from a preprocessed copy of the text.
   void CopyText(std::string_view text);

@@ -60,10 +60,9 @@ void TLumoraStylesheet::Parse(std::string_view text, const std::string& baseUrl,
   ParseFrom(reader, baseUrl, quirks, mediaListList);
 }
 
-void TLumoraStylesheet::Parse(std::string&& text, TLumoraTakeText take, const std::string& baseUrl,
-                              uint8_t quirks, const TLumoraMediaQueryListListRef& mediaListList,
-                              bool topLevel) {
-  TLumoraCssRuleReader reader(std::move(text), take, topLevel);
+void TLumoraStylesheet::Parse(TLumoraCssSourceRef text, const std::string& baseUrl, uint8_t quirks,
+                              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel) {
+  TLumoraCssRuleReader reader(std::move(text), topLevel);
   ParseFrom(reader, baseUrl, quirks, mediaListList);
 }
 
@@ -555,7 +554,8 @@ bool TLumoraStylesheet::HasSelectors() const {
   return false;
 }
 
-std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std::string& baseUrl,
+std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(TLumoraCssSourceRef text,
+                                                     const std::string& baseUrl,
                                                      std::string_view media, uint8_t quirks,
                                                      size_t waitingFrom) {
   auto linked = std::make_shared<TLumoraLinkedSheet>();
@@ -568,7 +568,7 @@ std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(std::string text, const std
   TLumoraStylesheet& sheet = linked->Sheet;
   sheet.FontFaceTarget = &linked->FontFaces;
   sheet.WaitingSelectorsFrom = waitingFrom;
-  sheet.Parse(std::move(text), TakeText, baseUrl, quirks, condition, true);
+  sheet.Parse(std::move(text), baseUrl, quirks, condition, true);
   sheet.FontFaceTarget = nullptr;
   sheet.SortSelectors();
   return linked;

@@ -156,9 +156,9 @@ class TLumoraStylesheet {
   // SortSelectors after the last Parse.
   void Parse(std::string_view text, const std::string& baseUrl, uint8_t quirks,
              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
-  // The same taking over a text the caller is done with, which a large
-  // sheet's blocks may then read from without a copy of it.
-  void Parse(std::string&& text, TLumoraTakeText, const std::string& baseUrl, uint8_t quirks,
+  // The same for a text made ready before and perhaps shared, which a large
+  // sheet's blocks then read from without a copy of it.
+  void Parse(TLumoraCssSourceRef text, const std::string& baseUrl, uint8_t quirks,
              const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
   void ParseRules(TLumoraCssTokenSpan tokens, const std::string& baseUrl, uint8_t quirks,
                   const TLumoraMediaQueryListListRef& mediaListList, bool topLevel);
@@ -422,10 +422,10 @@ struct TLumoraLinkedSheet {
 inline constexpr size_t kWaitingSelectorsFromBytes = size_t{256} << 10;
 
 // Parses and sorts a linked sheet's text under the link's media attribute
-// (empty for all media); the sheet may keep the text. Its selectors wait
-// when the text has at least waitingFrom bytes.
+// (empty for all media); the sheet may keep the text, shared. Its selectors
+// wait when the text has at least waitingFrom bytes.
 std::shared_ptr<TLumoraLinkedSheet> ParseLinkedSheet(
-    std::string text, const std::string& baseUrl, std::string_view media, uint8_t quirks,
+    TLumoraCssSourceRef text, const std::string& baseUrl, std::string_view media, uint8_t quirks,
     size_t waitingFrom = kWaitingSelectorsFromBytes);
 
 }  // namespace lumora

@@ -93,13 +93,14 @@ size_t TLumoraLocalFile::ReadPrefix(void* buffer, size_t count) {
   return got < 0 ? 0 : size_t(got);
 }
 
-bool TLumoraLocalFile::ReadAll(std::string& bytes) {
+bool TLumoraLocalFile::ReadAll(std::string& bytes, size_t spare) {
   bytes.clear();
   if (FHandle < 0) return false;
   // One byte past the size shows a file that grew since Open; it is read up
   // to the cap and refused beyond it.
   for (uint64_t want = FSize + 1;; want = want * 2) {
     if (want > FMaxBytes + 1) want = FMaxBytes + 1;
+    bytes.reserve(size_t(want) + spare);
     bytes.resize(size_t(want));
     const int64_t got = ReadAt(FHandle, 0, bytes.data(), bytes.size());
     if (got < 0) return bytes.clear(), false;
@@ -111,10 +112,10 @@ bool TLumoraLocalFile::ReadAll(std::string& bytes) {
   }
 }
 
-bool ReadLocalFile(const std::string& path, std::string& bytes, uint64_t maxBytes) {
+bool ReadLocalFile(const std::string& path, std::string& bytes, uint64_t maxBytes, size_t spare) {
   TLumoraLocalFile file;
   bytes.clear();
-  return file.Open(path, maxBytes) && file.ReadAll(bytes);
+  return file.Open(path, maxBytes) && file.ReadAll(bytes, spare);
 }
 
 }  // namespace lumora

@@ -27,8 +27,10 @@ class TLumoraLocalFile {
   uint64_t Size() const { return FSize; }
   // Up to count bytes from the start; the number read.
   size_t ReadPrefix(void* buffer, size_t count);
-  // The whole file from the start, never more than the cap given to Open.
-  bool ReadAll(std::string& bytes);
+  // The whole file from the start, never more than the cap given to Open,
+  // in storage with room for spare more bytes, so a caller that appends as
+  // much moves nothing.
+  bool ReadAll(std::string& bytes, size_t spare = 0);
 
  private:
   int FHandle = -1;
@@ -44,8 +46,8 @@ bool IsSystemPath(std::string_view resolvedPath);
 // Whether a resolved path is the resolved folder or lies below it.
 bool IsInsideFolder(std::string_view resolvedPath, std::string_view resolvedFolder);
 
-// The whole regular file, or false.
+// The whole regular file, or false; spare as for ReadAll.
 bool ReadLocalFile(const std::string& path, std::string& bytes,
-                   uint64_t maxBytes = kMaxLocalFileBytes);
+                   uint64_t maxBytes = kMaxLocalFileBytes, size_t spare = 0);
 
 }  // namespace lumora

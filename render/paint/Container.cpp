@@ -61,10 +61,18 @@ std::shared_ptr<TLumoraLinkedSheet> TLumoraContainer::ImportStylesheet(const TLu
                                                                        const std::string& url,
                                                                        std::string_view media,
                                                                        uint8_t quirks) {
-  std::string text, baseUrl;
+  std::string baseUrl;
+  TLumoraCssSourceRef text = ImportCssSource(url, baseUrl);
+  if (!text) return nullptr;
+  return ParseLinkedSheet(std::move(text), baseUrl, media, quirks);
+}
+
+TLumoraCssSourceRef TLumoraContainer::ImportCssSource(const std::string& url,
+                                                      std::string& baseUrl) {
+  std::string text;
   ImportCss(text, url, baseUrl);
   if (text.empty()) return nullptr;
-  return ParseLinkedSheet(std::move(text), baseUrl, media, quirks);
+  return MakeCssSource(std::move(text));
 }
 
 void TLumoraContainer::SplitText(std::string_view text, TLumoraSplitTextCallback callback,

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "render/css/ComputedStyle.h"
+#include "render/css/CssTokenizer.h"
 #include "render/css/Stylesheet.h"
 #include "render/css/UsedBorders.h"
 #include "render/foundation/FontDescription.h"
@@ -140,10 +141,14 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // The text of a linked style sheet, with baseUrl replaced by the sheet's
   // own base; empty text when it cannot be read.
   virtual void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) = 0;
+  // The same text made ready to parse, null when it is empty. This one
+  // takes over ImportCss's text; a container that keeps the texts it read
+  // hands out the one it keeps, which the sheets parsed from it share.
+  virtual TLumoraCssSourceRef ImportCssSource(const std::string& url, std::string& baseUrl);
   // A linked style sheet read and parsed for the document under the link's
   // media attribute and the quirks mode; null when it cannot be read. This
-  // one parses ImportCss's text at every call; a container may keep one
-  // parsed sheet per URL for its document.
+  // one parses ImportCssSource's text at every call; a container may keep
+  // one parsed sheet per URL for its document.
   virtual std::shared_ptr<TLumoraLinkedSheet> ImportStylesheet(const TLumoraDocument* document,
                                                                const std::string& url,
                                                                std::string_view media,

@@ -446,42 +446,58 @@ bool TLumoraNativeContainer::ReadFontSource(const std::string& url, std::string&
 
 void TLumoraNativeContainer::ImportCss(std::string& text, const std::string& url,
                                        std::string& baseUrl) {
+  const TLumoraCssSourceRef source = ImportCssSource(url, baseUrl);
+  text = source ? std::string(source->Text()) : std::string();
+}
+
+TLumoraCssSourceRef TLumoraNativeContainer::ImportCssSource(const std::string& url,
+                                                            std::string& baseUrl) {
   const std::string key = GetAbsoluteUrl(url, baseUrl);
   if (auto found = CssCache.find(key); found != CssCache.end()) {
-    text = found->second.Text;
     baseUrl = found->second.BaseUrl;
-    return;
+    return found->second.Text;
   }
+  // The bytes are read into storage with room for what LinesToText and the
+  // source add, so they become the kept text where they stand.
+  constexpr size_t spare = 1 + TLumoraCssSource::Padding;
   if (IsHttpUrl(key) && OnFetchUrl) {
-    text.clear();
+    std::string text;
     TMemoryStream stream;
-    if (Fetch(key, stream) && stream.Size() <= kMaxStyleSheetBytes)
-      text = LinesToText(std::string(stream.View()));
+    if (Fetch(key, stream) && stream.Size() <= kMaxStyleSheetBytes) {
+      text.reserve(stream.View().size() + spare);
+      text.assign(stream.View());
+      text = LinesToText(std::move(text));
+    }
     if (text.empty()) {
       NoteLoadFailure("style sheet", key, "not fetched");
-      return;
+      return nullptr;
     }
     const TLumoraUrl parsed = TLumoraUrl::Parse(key);
     baseUrl =
         TLumoraUrl::Build(parsed.Scheme, parsed.Authority, UrlDirectory(parsed.Path), "", "").Url;
-    CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
-    return;
+    return KeepCss(key, std::move(text), baseUrl);
   }
   std::string bytes, resolved, why;
-  if (IsHttpUrl(key))
+  if (IsHttpUrl(key)) {
     why = "the page fetches nothing from the network";
-  // A sheet past the cap is refused by its size, before any of it is read.
-  else if (MayReadLocalFile(key, resolved, why) &&
-           !ReadLocalFile(resolved, bytes, kMaxStyleSheetBytes))
+  } else if (MayReadLocalFile(key, resolved, why) &&
+             !ReadLocalFile(resolved, bytes, kMaxStyleSheetBytes, spare)) {
+    // A sheet past the cap is refused by its size, before any of it is read.
     why = "refused: not a readable regular file within the size cap";
+  }
   if (why.empty()) {
-    text = LinesToText(std::move(bytes));
     baseUrl = LocalFolder(key);
-    CssCache[key] = TLumoraCssCacheEntry{text, baseUrl};
-    return;
+    return KeepCss(key, LinesToText(std::move(bytes)), baseUrl);
   }
   NoteLoadFailure("style sheet", key, std::move(why));
-  text.clear();
+  return nullptr;
+}
+
+TLumoraCssSourceRef TLumoraNativeContainer::KeepCss(const std::string& key, std::string text,
+                                                    const std::string& baseUrl) {
+  TLumoraCssSourceRef source = text.empty() ? nullptr : MakeCssSource(std::move(text));
+  CssCache[key] = TLumoraCssCacheEntry{source, baseUrl};
+  return source;
 }
 
 std::shared_ptr<TLumoraLinkedSheet> TLumoraNativeContainer::ImportStylesheet(

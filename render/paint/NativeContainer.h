@@ -41,7 +41,8 @@ struct TLumoraPendingImage {
 
 // One imported style sheet.
 struct TLumoraCssCacheEntry {
-  std::string Text;
+  // Shared with the sheets parsed from it; null for an empty sheet.
+  TLumoraCssSourceRef Text;
   std::string BaseUrl;  // URLs inside the sheet resolve against it
 };
 
@@ -122,7 +123,11 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void OnMouseEvent(TLumoraElement* element, uint8_t event) override;
   void SetCursor(const std::string& cursor) override;
   void TransformText(std::string& text, TLumoraTextTransform transform) override;
+  // A copy of the text ImportCssSource keeps.
   void ImportCss(std::string& text, const std::string& url, std::string& baseUrl) override;
+  // Read once per resolved URL, then kept in CssCache until the cache is
+  // cleared.
+  TLumoraCssSourceRef ImportCssSource(const std::string& url, std::string& baseUrl) override;
   // Kept per resolved URL, media attribute and quirks mode until the cache
   // is cleared, the page location changes or another document asks.
   std::shared_ptr<TLumoraLinkedSheet> ImportStylesheet(const TLumoraDocument* document,
@@ -250,6 +255,8 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void SubstituteWebFont(TLumoraFontDescription& description, TLumoraFontFaceRegistry& faces);
   void LoadWebFont(TLumoraFontFaceEntry& entry);
   bool ReadFontSource(const std::string& url, std::string& bytes, std::string& why);
+  // Caches a style sheet's text read for key, made ready to parse.
+  TLumoraCssSourceRef KeepCss(const std::string& key, std::string text, const std::string& baseUrl);
 };
 
 }  // namespace lumora

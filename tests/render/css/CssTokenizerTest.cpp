@@ -163,6 +163,36 @@ TEST(CssTokenizer, PreprocessingRules) {
   EXPECT_EQ(PreprocessCssText("a\r\nb\rc\fd"), "a\nb\nc\nd");
   EXPECT_EQ(PreprocessCssText(std::string("x\0y", 3)), "x\xEF\xBF\xBDy");
   EXPECT_EQ(PreprocessCssText("\r\r\n"), "\n\n");
+  // NULs grow the text while line ends shrink it, at its ends and side by side.
+  EXPECT_EQ(PreprocessCssText(std::string("\0\r\na\0\0\f\0", 8)),
+            "\xEF\xBF\xBD\na\xEF\xBF\xBD\xEF\xBF\xBD\n\xEF\xBF\xBD");
+}
+
+TEST(CssSource, IsTheTokenizersTextPadded) {
+  for (const std::string& text :
+       {std::string(), std::string("a{}"), std::string("a\r\nb\fc"), std::string("\0x\0", 3)}) {
+    const TLumoraCssSourceRef source = MakeCssSource(text);
+    EXPECT_EQ(source->Text(), PreprocessCssText(text));
+    EXPECT_EQ(source->Padded().substr(source->Text().size()),
+              std::string(TLumoraCssSource::Padding, '\0'));
+  }
+}
+
+// A sheet's text is large: made ready where it stands, and read by every
+// tokenizer in place.
+TEST(CssSource, TakesOverItsTextAndIsSharedByItsReaders) {
+  for (const std::string& sample : {std::string(100000, 'a'), "a\r\n" + std::string(100000, 'b')}) {
+    std::string text;
+    text.reserve(sample.size() + TLumoraCssSource::Padding);
+    text = sample;
+    const char* storage = text.data();
+    const TLumoraCssSourceRef source = MakeCssSource(std::move(text));
+    EXPECT_EQ(source->Text().data(), storage);
+    TLumoraCssTokenizer first(source), second(source);
+    EXPECT_EQ(first.Text.data(), storage);
+    EXPECT_EQ(second.Text.data(), storage);
+    EXPECT_EQ(first.ConsumeToken().Text.data(), storage);
+  }
 }
 
 TEST(CssWriteBack, UnfoldedListsReproduceTheInput) {

@@ -279,10 +279,9 @@ TEST_F(StylesheetTest, LaterParsesContinueOrder) {
 }
 
 TEST_F(StylesheetTest, ALinkedSheetStandsOnceInItsLastPlace) {
-  auto linked = ParseLinkedSheet(
-      "p {} .c {} @media (min-width: 600px) { div {} }"
-      "@font-face { font-family: F; src: url(f.woff) }",
-      "http://example.org/css/", "screen", 0);
+  auto linked = ParseLinkedSheet(MakeCssSource("p {} .c {} @media (min-width: 600px) { div {} }"
+                                               "@font-face { font-family: F; src: url(f.woff) }"),
+                                 "http://example.org/css/", "screen", 0);
   ASSERT_EQ(linked->Sheet.Selectors.size(), 3u);
   EXPECT_TRUE(linked->Sheet.IndexBuilt);
   TLumoraFontFaceRegistry faces;
@@ -473,7 +472,8 @@ TEST_F(StylesheetTest, AHugeSheetKeepsAFewBytesPerByteOfText) {
   }
   ResetPooledPeak();
   const TLumoraPoolUsage before = PoolUsage();
-  const std::shared_ptr<TLumoraLinkedSheet> linked = ParseLinkedSheet(text, "", "", 0);
+  const std::shared_ptr<TLumoraLinkedSheet> linked =
+      ParseLinkedSheet(MakeCssSource(text), "", "", 0);
   const TLumoraPoolUsage after = PoolUsage();
   const double bytes = static_cast<double>(text.size());
   const double kept = static_cast<double>(after.CellBytes - before.CellBytes) / bytes;

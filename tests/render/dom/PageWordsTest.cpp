@@ -1,29 +1,16 @@
 // The words a page brings leave the string-id table with the page.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <string>
 
 #include "render/dom/Document.h"
 #include "render/foundation/StringId.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime, whose header not every compiler ships.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "render/support/HeapBytes.h"
 
 namespace lumora {
 namespace {
 
-// Bytes the process has allocated and not freed.
-size_t AllocatedBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+using testing::AllocatedBytes;
 
 TEST(PageWordsTest, AWordGoesWithTheLastScopeThatMayHoldIt) {
   const int32_t kept = StrToStringId("page-words-kept-for-good");

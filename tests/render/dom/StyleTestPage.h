@@ -34,7 +34,7 @@ class TStyledPage {
     Container.GetMediaFeatures(media);
     Document.SetMedia(media);
     if (form == TSheetForm::LinkedWaiting) {
-      Linked = ParseLinkedSheet(css, "", "", 0, 0);
+      Linked = ParseLinkedSheet(MakeCssSource(css), "", "", 0, 0);
       Sheet.AddLinkedSheet(Linked);
     } else {
       if (form == TSheetForm::Waiting) Sheet.WaitingSelectorsFrom = 0;

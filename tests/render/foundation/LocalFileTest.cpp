@@ -24,6 +24,16 @@ TEST(LocalFile, ReadsRegularFilesUpToTheCap) {
   std::string bytes = "stale";
   EXPECT_TRUE(ReadLocalFile(file, bytes, 10));
   EXPECT_EQ(bytes, "0123456789");
+  // Room asked for past the bytes is there, so appending as much moves nothing.
+  const std::string large = (folder / "large.bin").string();
+  out = std::fopen(large.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  const std::string ones(100000, '1');
+  std::fwrite(ones.data(), 1, ones.size(), out);
+  std::fclose(out);
+  EXPECT_TRUE(ReadLocalFile(large, bytes, ones.size(), 4));
+  EXPECT_EQ(bytes, ones);
+  EXPECT_GE(bytes.capacity(), ones.size() + 4);
   struct Case {
     std::string Name;
     size_t Cap;

@@ -13,6 +13,7 @@
 #include "render/foundation/LocalFile.h"
 #include "render/paint/ContainerResources.h"
 #include "render/paint/NativeContainer.h"
+#include "render/support/HeapBytes.h"
 #include "render/support/RecordingCanvas.h"
 #include "render/support/ResourceFixtures.h"
 
@@ -20,6 +21,7 @@ namespace lumora {
 namespace {
 
 using testing::GifBytes;
+using testing::HeldBytes;
 using testing::TRecordingCanvas;
 using testing::TrueTypeBytes;
 using testing::TTempFolder;
@@ -548,6 +550,35 @@ TEST_F(ContainerResources, RefusesStyleSheetsPastTheCapUnread) {
   EXPECT_EQ(text, "");
   EXPECT_EQ(base, folder.Path);
   EXPECT_EQ(Container.ImportStylesheet(nullptr, "huge.css", "", 0), nullptr);
+}
+
+// A large sheet's text stands in memory once however many parsed sheets
+// read from it: the cache that spares reading it again and the sheets whose
+// blocks wait to be read share it, for the local and the fetched path.
+TEST_F(ContainerResources, HoldsALinkedSheetsTextOnce) {
+  TTempFolder folder;
+  Container.SetPageLocation(folder.Path);
+  // One block that waits to be read keeps the text, which is mostly a
+  // comment inside it, so the rules add next to nothing.
+  const size_t textBytes = size_t{4} << 20;
+  const std::string sheet = "p { color: red; /*" + std::string(textBytes, 'x') + "*/ }";
+  folder.Write("big.css", sheet);
+  Served["https://example.com/big.css"] = sheet;
+  for (const char* url : {"big.css", "https://example.com/big.css"}) {
+    SCOPED_TRACE(url);
+    Container.ClearCssCache();
+    const size_t before = HeldBytes();
+    std::vector<std::shared_ptr<TLumoraLinkedSheet>> parsed;
+    // Each media attribute and quirks mode is a sheet of its own.
+    for (const char* media : {"", "screen", "print"})
+      parsed.push_back(Container.ImportStylesheet(nullptr, url, media, 0));
+    parsed.push_back(Container.ImportStylesheet(nullptr, url, "", 1));
+    for (const auto& linked : parsed) {
+      ASSERT_NE(linked, nullptr);
+      ASSERT_EQ(linked->Sheet.Selectors.size(), 1u);
+    }
+    EXPECT_LT(HeldBytes() - before, textBytes + textBytes / 4);
+  }
 }
 
 TEST(ContainerLifetime, FreesEveryImageItLoaded) {
