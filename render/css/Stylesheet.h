@@ -120,7 +120,7 @@ using TLumoraMediaQueryListListRef = std::shared_ptr<TLumoraMediaQueryListList>;
 template <typename T>
 class TLumoraChunkedList {
  public:
-  static constexpr size_t ChunkSize = 4096;
+  static constexpr size_t ChunkSize = 512;
   size_t size() const { return FSize; }
   bool empty() const { return FSize == 0; }
   T& operator[](size_t i) { return FChunks[i / ChunkSize][i % ChunkSize]; }

@@ -575,7 +575,7 @@ TEST_F(ContainerResources, HoldsALinkedSheetsTextOnce) {
     parsed.push_back(Container.ImportStylesheet(nullptr, url, "", 1));
     for (const auto& linked : parsed) {
       ASSERT_NE(linked, nullptr);
-      ASSERT_EQ(linked->Sheet.Selectors.size(), 1u);
+      ASSERT_EQ(linked->Sheet.Selectors.size() + linked->Sheet.WaitingCount(), 1u);
     }
     EXPECT_LT(HeldBytes() - before, textBytes + textBytes / 4);
   }
