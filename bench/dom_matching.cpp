@@ -32,8 +32,8 @@ std::string MakeSheetText() {
 
 using bench_sample::TPage;
 
-void AddCandidates(const TLumoraSelectorRefs* refs, std::vector<TLumoraCssSelector*>& list) {
-  if (refs) list.insert(list.end(), refs->begin(), refs->end());
+void AddCandidates(const TLumoraSelectorRefs& refs, std::vector<TLumoraCssSelector*>& list) {
+  list.insert(list.end(), refs.begin(), refs.end());
 }
 
 void BM_MatchSheetAgainstPage(benchmark::State& state) {

@@ -247,6 +247,14 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
                                      const std::string& baseUrl, uint8_t quirks,
                                      TLumoraMediaQueryListList* enclosing, int depth) {
   if (!block || depth >= kMaxCssNesting) return;
+  TLumoraMediaQueryListRef list = MediaListOf(prelude);
+  // Blocks of one condition in one place share what their rules apply under.
+  const auto pair =
+      std::make_pair(static_cast<const void*>(enclosing), static_cast<const void*>(list.get()));
+  if (auto found = FListListsByPlace.find(pair); found != FListListsByPlace.end()) {
+    ParseBlockRules(*block, baseUrl, quirks, found->second, depth + 1);
+    return;
+  }
   size_t repeated = enclosing ? enclosing->Lists.size() : 0;
   if (repeated > kMaxRepeatedMediaLists - FRepeatedMediaLists) return;
   FRepeatedMediaLists += repeated;
@@ -257,9 +265,12 @@ void TLumoraStylesheet::AddMediaRule(TLumoraCssTokenSpan prelude, const TLumoraC
     listList->Lists.reserve(enclosing->Lists.size() + 1);
     listList->Lists.assign(enclosing->Lists.begin(), enclosing->Lists.end());
   }
-  listList->Add(MediaListOf(prelude));
+  listList->Add(list);
   TLumoraMediaQueryListList* inner = listList.get();
   MediaListLists.push_back(std::move(listList));
+  // Only a list kept by its prelude (whose key MediaListOf has just built)
+  // comes again; any other is new each time.
+  if (FMediaKey.size() <= kMaxMediaKeyBytes) FListListsByPlace.emplace(pair, inner);
   ParseBlockRules(*block, baseUrl, quirks, inner, depth + 1);
 }
 
@@ -627,8 +638,9 @@ TLumoraStylesheet::TIndexPlace TLumoraStylesheet::IndexPlaceOf(const TLumoraCssS
 // A sheet has few distinct specificities, so a counting sort by them keeps
 // the order of equal ones in two passes, writing the places straight out;
 // false, with nothing written, when there are too many for its table.
-bool TLumoraStylesheet::PlacesByFewCounters(const std::vector<TKey>& keys,
-                                            std::vector<size_t>& places) {
+template <typename HighOf, typename Place>
+bool TLumoraStylesheet::PlacesByFewCounters(size_t count, HighOf highOf,
+                                            std::vector<Place>& places) {
   constexpr size_t kSlots = 128;
   constexpr size_t kMaxDistinct = kSlots / 2;
   std::array<uint64_t, kSlots> values{};
@@ -640,12 +652,13 @@ bool TLumoraStylesheet::PlacesByFewCounters(const std::vector<TKey>& keys,
     while (used[slot] && values[slot] != value) slot = (slot + 1) % kSlots;
     return slot;
   };
-  for (const TKey& key : keys) {
-    const size_t slot = slotOf(key.High);
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t high = highOf(i);
+    const size_t slot = slotOf(high);
     if (!used[slot]) {
       if (++distinct > kMaxDistinct) return false;
       used[slot] = true;
-      values[slot] = key.High;
+      values[slot] = high;
     }
     ++counts[slot];
   }
@@ -662,8 +675,8 @@ bool TLumoraStylesheet::PlacesByFewCounters(const std::vector<TKey>& keys,
     next[ascending[i]] = at;
     at += counts[ascending[i]];
   }
-  places.resize(keys.size());
-  for (const TKey& key : keys) places[next[slotOf(key.High)]++] = key.Low & 0xFFFFFFFFu;
+  places.resize(count);
+  for (size_t i = 0; i < count; ++i) places[next[slotOf(highOf(i))]++] = static_cast<Place>(i);
   return true;
 }
 
@@ -702,7 +715,9 @@ void TLumoraStylesheet::SortSelectors() {
     // keeping the order of equal counters is enough, and cheaper.
     bool inOrder = true;
     for (size_t i = 1; i < keys.size() && inOrder; ++i) inOrder = keys[i - 1].Low < keys[i].Low;
-    if (!inOrder || !PlacesByFewCounters(keys, sortedPlaces)) {
+    // The places are the keys' own, in the order they stand.
+    if (!inOrder || !PlacesByFewCounters(
+                        keys.size(), [&keys](size_t i) { return keys[i].High; }, sortedPlaces)) {
       if (inOrder)
         std::stable_sort(keys.begin(), keys.end(),
                          [](const TKey& a, const TKey& b) { return a.High < b.High; });
@@ -798,31 +813,25 @@ size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
   }
 }
 
-template <typename Put>
-std::vector<uint32_t> TLumoraStylesheet::GroupByPlace(const std::vector<TIndexPlace>& places,
-                                                      size_t count, size_t& unindexed,
-                                                      std::vector<size_t>& starts, Put put) {
+template <typename PlaceOf, typename Put>
+void TLumoraStylesheet::GroupByPlace(size_t count, PlaceOf placeOf, Put put) {
   ClearIndex();
   // A table at most half full, grown with the lists: a sheet of many
   // selectors may have few.
   FIndexSlots.assign(16, -1);
-  // Each selector's list, numbered as first seen, and each list's size;
-  // the unindexed selectors count as one more list, kept apart.
-  std::vector<int32_t> listOf(count);
-  std::vector<uint32_t> sizes;
-  unindexed = 0;
+  // Each list's size, then its start; the unindexed selectors count as one
+  // more list, kept apart.
   for (size_t i = 0; i < count; ++i) {
-    if (places[i].Kind == ikNone) {
-      listOf[i] = -1;
-      ++unindexed;
+    const TIndexPlace place = placeOf(i);
+    if (place.Kind == ikNone) {
+      ++FUnindexedCount;
       continue;
     }
-    const uint64_t key = IndexKey(places[i].Kind, places[i].Id);
+    const uint64_t key = IndexKey(place.Kind, place.Id);
     size_t slot = IndexSlotOf(key);
     if (FIndexSlots[slot] < 0) {
       FIndexSlots[slot] = static_cast<int32_t>(FIndexLists.size());
-      FIndexLists.push_back({key, {}});
-      sizes.push_back(0);
+      FIndexLists.push_back({key, 0, 0});
       if (2 * FIndexLists.size() > FIndexSlots.size()) {
         FIndexSlots.assign(2 * FIndexSlots.size(), -1);
         for (size_t list = 0; list < FIndexLists.size(); ++list)
@@ -830,39 +839,35 @@ std::vector<uint32_t> TLumoraStylesheet::GroupByPlace(const std::vector<TIndexPl
         slot = IndexSlotOf(key);
       }
     }
-    listOf[i] = FIndexSlots[slot];
-    ++sizes[static_cast<size_t>(listOf[i])];
+    ++FIndexLists[static_cast<size_t>(FIndexSlots[slot])].Count;
   }
-  // The unindexed selectors first, then each list in turn.
-  starts.resize(sizes.size());
-  size_t start = unindexed;
-  for (size_t list = 0; list < sizes.size(); ++list) {
-    starts[list] = start;
-    start += sizes[list];
+  size_t start = FUnindexedCount;
+  for (TIndexList& list : FIndexLists) {
+    list.Start = static_cast<uint32_t>(start);
+    start += list.Count;
+    list.Count = 0;
   }
-  std::vector<size_t> next = starts;
+  // Counted again as each list fills from its start.
   size_t nextUnindexed = 0;
   for (size_t i = 0; i < count; ++i) {
-    const int32_t list = listOf[i];
-    size_t& at = list < 0 ? nextUnindexed : next[static_cast<size_t>(list)];
-    put(i, at++);
+    const TIndexPlace place = placeOf(i);
+    if (place.Kind == ikNone) {
+      put(i, nextUnindexed++);
+      continue;
+    }
+    TIndexList& list =
+        FIndexLists[static_cast<size_t>(FIndexSlots[IndexSlotOf(IndexKey(place.Kind, place.Id))])];
+    put(i, list.Start + list.Count++);
   }
-  return sizes;
 }
 
 void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
                                   const std::vector<TLumoraCssSelector*>* ordered) {
   const size_t count = ordered ? ordered->size() : Selectors.size();
   FIndexed.resize(count);
-  size_t unindexed = 0;
-  std::vector<size_t> starts;
-  const std::vector<uint32_t> sizes = GroupByPlace(
-      places, count, unindexed, starts,
+  GroupByPlace(
+      count, [&places](size_t i) { return places[i]; },
       [&](size_t i, size_t at) { FIndexed[at] = ordered ? (*ordered)[i] : Selectors[i].get(); });
-  TLumoraCssSelector* const* base = FIndexed.data();
-  FUnindexed = TLumoraSelectorRefs(base, unindexed);
-  for (size_t list = 0; list < sizes.size(); ++list)
-    FIndexLists[list].Refs = TLumoraSelectorRefs(base + starts[list], sizes[list]);
   IndexBuilt = true;
 }
 
@@ -871,27 +876,29 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
 // rules apply in; the index lists hold their numbers.
 void TLumoraStylesheet::SortWaiting() {
   const size_t count = FWaitingSelectors.size();
-  std::vector<uint32_t> sorted(count);
-  for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
-  std::stable_sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
-    return FWaitingSelectors[a].Counters() < FWaitingSelectors[b].Counters();
-  });
-  std::vector<TIndexPlace> places(count);
-  for (size_t i = 0; i < count; ++i) {
-    const TLumoraWaitingSelector& waiting = FWaitingSelectors[sorted[i]];
-    places[i] = {static_cast<TIndexKind>(waiting.PlaceKind), waiting.PlaceId};
+  auto highOf = [this](size_t i) { return FWaitingSelectors[i].Counters(); };
+  std::vector<uint32_t> sorted;
+  if (!PlacesByFewCounters(count, highOf, sorted)) {
+    sorted.resize(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&highOf](uint32_t a, uint32_t b) { return highOf(a) < highOf(b); });
   }
   FIndexedWaiting.assign(count, 0);
-  size_t unindexed = 0;
-  std::vector<size_t> starts;
-  const std::vector<uint32_t> sizes =
-      GroupByPlace(places, count, unindexed, starts,
-                   [&](size_t i, size_t at) { FIndexedWaiting[at] = sorted[i]; });
-  const uint32_t* base = FIndexedWaiting.data();
-  FUnindexed = TLumoraSelectorRefs(this, base, unindexed);
-  for (size_t list = 0; list < sizes.size(); ++list)
-    FIndexLists[list].Refs = TLumoraSelectorRefs(this, base + starts[list], sizes[list]);
+  GroupByPlace(
+      count,
+      [&](size_t i) {
+        const TLumoraWaitingSelector& waiting = FWaitingSelectors[sorted[i]];
+        return TIndexPlace{static_cast<TIndexKind>(waiting.PlaceKind), waiting.PlaceId};
+      },
+      [&](size_t i, size_t at) { FIndexedWaiting[at] = sorted[i]; });
+  FIndexLists.shrink_to_fit();
   IndexBuilt = true;
+}
+
+TLumoraSelectorRefs TLumoraStylesheet::RefsAt(size_t start, size_t count) const {
+  if (FWaits) return {this, FIndexedWaiting.data() + start, count};
+  return {FIndexed.data() + start, count};
 }
 
 void TLumoraStylesheet::ClearIndex() {
@@ -899,14 +906,16 @@ void TLumoraStylesheet::ClearIndex() {
   FIndexedWaiting.clear();
   FIndexLists.clear();
   FIndexSlots.clear();
-  FUnindexed = {};
+  FUnindexedCount = 0;
   IndexBuilt = false;
 }
 
-const TLumoraSelectorRefs* TLumoraStylesheet::FindIndexList(TIndexKind kind, int32_t id) const {
-  if (!IndexBuilt) return nullptr;
+TLumoraSelectorRefs TLumoraStylesheet::FindIndexList(TIndexKind kind, int32_t id) const {
+  if (!IndexBuilt) return {};
   const int32_t list = FIndexSlots[IndexSlotOf(IndexKey(kind, id))];
-  return list < 0 ? nullptr : &FIndexLists[static_cast<size_t>(list)].Refs;
+  if (list < 0) return {};
+  const TIndexList& found = FIndexLists[static_cast<size_t>(list)];
+  return RefsAt(found.Start, found.Count);
 }
 
 namespace {
@@ -920,15 +929,15 @@ bool AllListsMatch(const TLumoraMediaQueryListList& listList,
 
 }  // namespace
 
-const TLumoraSelectorRefs* TLumoraStylesheet::GetTagSelectors(int32_t id) const {
+TLumoraSelectorRefs TLumoraStylesheet::GetTagSelectors(int32_t id) const {
   return FindIndexList(ikTag, id);
 }
 
-const TLumoraSelectorRefs* TLumoraStylesheet::GetClassSelectors(int32_t id) const {
+TLumoraSelectorRefs TLumoraStylesheet::GetClassSelectors(int32_t id) const {
   return FindIndexList(ikClass, id);
 }
 
-const TLumoraSelectorRefs* TLumoraStylesheet::GetIdSelectors(int32_t id) const {
+TLumoraSelectorRefs TLumoraStylesheet::GetIdSelectors(int32_t id) const {
   return FindIndexList(ikId, id);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -184,12 +185,12 @@ class TLumoraStylesheet {
   bool HasSelectors() const;
   void BuildIndex();
   void ClearIndex();
-  // Null without an index or without a list for the id.
-  const TLumoraSelectorRefs* GetTagSelectors(int32_t id) const;
-  const TLumoraSelectorRefs* GetClassSelectors(int32_t id) const;
-  const TLumoraSelectorRefs* GetIdSelectors(int32_t id) const;
-  const TLumoraSelectorRefs* GetUnindexedSelectors() const {
-    return IndexBuilt ? &FUnindexed : nullptr;
+  // Empty without an index or without a list for the id.
+  TLumoraSelectorRefs GetTagSelectors(int32_t id) const;
+  TLumoraSelectorRefs GetClassSelectors(int32_t id) const;
+  TLumoraSelectorRefs GetIdSelectors(int32_t id) const;
+  TLumoraSelectorRefs GetUnindexedSelectors() const {
+    return IndexBuilt ? RefsAt(0, FUnindexedCount) : TLumoraSelectorRefs();
   }
 
   void UpdateMedia(const TLumoraMediaFeatures& features);
@@ -279,7 +280,10 @@ class TLumoraStylesheet {
   };
   // The places of keys whose Low words already ascend, in the order of
   // their High words.
-  static bool PlacesByFewCounters(const std::vector<TKey>& keys, std::vector<size_t>& places);
+  // The same for count entries whose counters highOf gives, which ascend
+  // in order number as they stand.
+  template <typename HighOf, typename Place>
+  static bool PlacesByFewCounters(size_t count, HighOf highOf, std::vector<Place>& places);
   // Kept while the selector at its place is still the one it was taken
   // from; cleared by sorting.
   void NoteSortEntry(size_t at);
@@ -288,21 +292,24 @@ class TLumoraStylesheet {
   // the selectors are ordered's when given, else Selectors.
   void FillIndex(const std::vector<TIndexPlace>& places,
                  const std::vector<TLumoraCssSelector*>* ordered = nullptr);
-  // Groups count entries by their places (the unindexed first, then each
-  // list), calling put(entry, position) for each; the sizes of the
-  // unindexed run and of each list of FIndexLists, in order.
-  template <typename Put>
-  std::vector<uint32_t> GroupByPlace(const std::vector<TIndexPlace>& places, size_t count,
-                                     size_t& unindexed, std::vector<size_t>& starts, Put put);
-  const TLumoraSelectorRefs* FindIndexList(TIndexKind kind, int32_t id) const;
+  // Groups count entries by their places (placeOf(entry)): the unindexed
+  // first, then each list, calling put(entry, position) for each, in two
+  // passes that keep nothing per entry.
+  template <typename PlaceOf, typename Put>
+  void GroupByPlace(size_t count, PlaceOf placeOf, Put put);
+  TLumoraSelectorRefs FindIndexList(TIndexKind kind, int32_t id) const;
+  // The run of the index from start: selectors, or waiting selectors.
+  TLumoraSelectorRefs RefsAt(size_t start, size_t count) const;
 
   // The index: every selector with a place, grouped by place in sorted
   // order, so that each list is a part of one array; a table of lists;
   // and an open-addressed table of their positions, -1 where none is.
   struct TIndexList {
     uint64_t Key;
-    TLumoraSelectorRefs Refs;
+    uint32_t Start;
+    uint32_t Count;
   };
+  size_t FUnindexedCount = 0;
   static uint64_t IndexKey(TIndexKind kind, int32_t id) {
     return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(id);
   }
@@ -310,7 +317,6 @@ class TLumoraStylesheet {
   std::vector<TLumoraCssSelector*> FIndexed;
   std::vector<TIndexList> FIndexLists;
   std::vector<int32_t> FIndexSlots;
-  TLumoraSelectorRefs FUnindexed;
 
   // The linked sheets in their places; one moved to a later place leaves a
   // null entry behind.
@@ -398,6 +404,8 @@ class TLumoraStylesheet {
   };
   std::unordered_map<std::string, TLumoraMediaQueryListRef, TMediaKeyHash, std::equal_to<>>
       FMediaListsByPrelude;
+  // The list-list of each enclosing list-list and list met so far.
+  std::map<std::pair<const void*, const void*>, TLumoraMediaQueryListList*> FListListsByPlace;
   std::string FMediaKey;
 };
 

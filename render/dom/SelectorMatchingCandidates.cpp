@@ -19,8 +19,8 @@ namespace {
 template <typename Visit>
 void VisitIndexLists(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId,
                      const std::vector<int32_t>& classIds, Visit visit) {
-  auto one = [&visit](const TLumoraSelectorRefs* refs) {
-    if (refs && !refs->empty()) visit(*refs);
+  auto one = [&visit](const TLumoraSelectorRefs& refs) {
+    if (!refs.empty()) visit(refs);
   };
   auto lists = [&](const TLumoraStylesheet& from) {
     one(from.GetTagSelectors(tagId));
@@ -158,8 +158,7 @@ bool TLumoraCandidateCache::SameKey(const TEntry& entry, std::span<TLumoraStyles
 
 bool IdFiledIn(std::span<TLumoraStylesheet* const> sheets, int32_t idId) {
   auto files = [idId](const TLumoraStylesheet& sheet) {
-    const TLumoraSelectorRefs* filed = sheet.GetIdSelectors(idId);
-    return filed && !filed->empty();
+    return !sheet.GetIdSelectors(idId).empty();
   };
   return idId != -1 && std::any_of(sheets.begin(), sheets.end(), [&](const auto* sheet) {
            return files(*sheet) ||

@@ -1,5 +1,3 @@
-#include "render/css/CssArena.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "render/css/CssArena.h"
 #include "render/css/CssObjectPool.h"
-#include "render/css/CssSelector.h"
 #include "render/css/CssParser.h"
+#include "render/css/CssSelector.h"
 #include "render/css/Style.h"
 #include "render/css/Stylesheet.h"
 #include "render/foundation/StringId.h"
@@ -168,8 +167,7 @@ TEST(CssArena, SelectorsHoldingTextOutsideTheirCellsAreTold) {
       {"[title=\"" + longName + "\"]", false},
   };
   for (const TCase& c : cases) {
-    const TLumoraCssTokenList tokens =
-        ParseCssText(c.Selector, cssProcessFold);
+    const TLumoraCssTokenList tokens = ParseCssText(c.Selector, cssProcessFold);
     TLumoraCssSelectorList list = ParseSelectorList(tokens, 0, 0);
     ASSERT_EQ(list.size(), 1u) << c.Selector;
     EXPECT_EQ(HoldsOnlyPooledMemory(*list[0]), c.OnlyPooled) << c.Selector;
@@ -214,11 +212,10 @@ TEST(CssArena, SheetsKeepTheirRulesInTheArenaAndGiveItBack) {
     ASSERT_EQ(sheet.Styles.size(), 3u);
     EXPECT_TRUE(IsCssArenaCell(sheet.Selectors[0].get()));
     EXPECT_TRUE(IsCssArenaCell(sheet.Styles[1].get()));
-    const TLumoraSelectorRefs* classes = sheet.GetClassSelectors(StrToStringId(longClass));
-    ASSERT_NE(classes, nullptr);
-    ASSERT_EQ(classes->size(), 1u);
-    EXPECT_EQ(std::string_view((*classes)[0]->Right.Attrs[0].Value), longClass);
-    EXPECT_EQ((*classes)[0]->Style->GetProperty(psid_width).Kind, pvTokens);
+    const TLumoraSelectorRefs classes = sheet.GetClassSelectors(StrToStringId(longClass));
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(std::string_view(classes[0]->Right.Attrs[0].Value), longClass);
+    EXPECT_EQ(classes[0]->Style->GetProperty(psid_width).Kind, pvTokens);
     // A selector built elsewhere is destroyed as usual.
     auto added = std::make_unique<TLumoraCssSelector>();
     added->Right.Attrs.emplace_back(askClass, longClass).Value = longClass + longClass;

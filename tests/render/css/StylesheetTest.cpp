@@ -23,10 +23,9 @@ class StylesheetTest : public ::testing::Test {
 
   // The subjects' tags and first simple selectors, in list order: "p",
   // "*.c", "#a"; enough to tell the selectors of these tests apart.
-  static std::string Names(const TLumoraSelectorRefs* refs) {
-    if (!refs) return "null";
+  static std::string Names(const TLumoraSelectorRefs& refs) {
     std::string s;
-    for (const TLumoraCssSelector* selector : *refs) {
+    for (const TLumoraCssSelector* selector : refs) {
       std::string name(StringIdToStr(selector->Right.TagId));
       for (const auto& simple : selector->Right.Attrs) {
         const char* mark = simple.Kind == askId ? "#" : simple.Kind == askClass ? "." : ":";
@@ -43,7 +42,7 @@ class StylesheetTest : public ::testing::Test {
     std::vector<TLumoraCssSelector*> all;
     for (const auto& selector : sheet.Selectors) all.push_back(selector.get());
     const TLumoraSelectorRefs refs(all.data(), all.size());
-    return Names(&refs);
+    return Names(refs);
   }
 
   static TLumoraMediaFeatures Screen(float width) {
@@ -114,16 +113,19 @@ TEST_F(StylesheetTest, RepeatedMediaConditionsShareOneList) {
       "@media (min-width: 500px) { a {} } @media (MIN-WIDTH: 500px) { b {} }"
       "@media (min-width:500px) { c {} } @media (min-width: 500.5px) { d {} }"
       "@media (min-width: 500px) { e {} }");
-  ASSERT_EQ(Sheet.MediaListLists.size(), 5u);
+  // Only the same tokens share: case and whitespace make other tokens. The
+  // blocks of one condition at one place share what their rules apply under.
+  ASSERT_EQ(Sheet.MediaListLists.size(), 4u);
   const auto& lists = Sheet.MediaListLists;
-  // Only the same tokens share: case and whitespace make other tokens.
-  EXPECT_EQ(lists[0]->Lists[0], lists[4]->Lists[0]);
+  ASSERT_EQ(Sheet.Selectors.size(), 5u);
+  EXPECT_EQ(Sheet.Selectors[0]->MediaList, lists[0].get());
+  EXPECT_EQ(Sheet.Selectors[4]->MediaList, lists[0].get());
   EXPECT_NE(lists[0]->Lists[0], lists[1]->Lists[0]);
   EXPECT_NE(lists[0]->Lists[0], lists[2]->Lists[0]);
   EXPECT_NE(lists[0]->Lists[0], lists[3]->Lists[0]);
   EXPECT_EQ(Sheet.MediaLists.size(), 4u);
   Sheet.UpdateMedia(Screen(500));
-  const std::vector<bool> expected = {true, true, true, false, true};
+  const std::vector<bool> expected = {true, true, true, false};
   for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(lists[i]->Matches(), expected[i]) << i;
 
   // A long condition is parsed each time rather than kept as a key.
@@ -191,8 +193,8 @@ TEST_F(StylesheetTest, AdoptsTheMediaOfTheWholeText) {
 TEST_F(StylesheetTest, SortAndIndex) {
   Parse("#a {} p {} .c {} div {}");
   EXPECT_FALSE(Sheet.IndexBuilt);
-  EXPECT_EQ(Sheet.GetTagSelectors(psid_p), nullptr);
-  EXPECT_EQ(Sheet.GetUnindexedSelectors(), nullptr);
+  EXPECT_TRUE(Sheet.GetTagSelectors(psid_p).empty());
+  EXPECT_TRUE(Sheet.GetUnindexedSelectors().empty());
   Sheet.SortSelectors();
   EXPECT_EQ(AllNames(), "p div *.c *#a");
   EXPECT_EQ(Sheet.Selectors[0]->Order, 1);
@@ -203,10 +205,10 @@ TEST_F(StylesheetTest, SortAndIndex) {
   EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("c"))), "*.c");
   EXPECT_EQ(Names(Sheet.GetIdSelectors(StrToStringId("a"))), "*#a");
   EXPECT_EQ(Names(Sheet.GetUnindexedSelectors()), "");
-  EXPECT_EQ(Sheet.GetTagSelectors(psid_span), nullptr);
+  EXPECT_TRUE(Sheet.GetTagSelectors(psid_span).empty());
   Sheet.ClearIndex();
   EXPECT_FALSE(Sheet.IndexBuilt);
-  EXPECT_EQ(Sheet.GetIdSelectors(StrToStringId("a")), nullptr);
+  EXPECT_TRUE(Sheet.GetIdSelectors(StrToStringId("a")).empty());
 }
 
 // Ascending specificity and, among equal ones, source order, whether a
@@ -245,9 +247,9 @@ TEST_F(StylesheetTest, IndexFilesBySubjectOnly) {
       "::before {} span {}");
   Sheet.SortSelectors();
   EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_li)), "li");
-  EXPECT_EQ(Sheet.GetTagSelectors(psid_ul), nullptr);
+  EXPECT_TRUE(Sheet.GetTagSelectors(psid_ul).empty());
   EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("x"))), "*.x *.x.y");
-  EXPECT_EQ(Sheet.GetClassSelectors(StrToStringId("y")), nullptr);
+  EXPECT_TRUE(Sheet.GetClassSelectors(StrToStringId("y")).empty());
   EXPECT_EQ(Names(Sheet.GetIdSelectors(StrToStringId("y"))), "p.x#y");
   EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_p)), "p:before");
   EXPECT_EQ(Names(Sheet.GetUnindexedSelectors()), "* *:href *:hover *:is *:before");
@@ -273,7 +275,7 @@ TEST_F(StylesheetTest, LaterParsesContinueOrder) {
   Parse("c {}");
   ASSERT_EQ(Sheet.Selectors.size(), 3u);
   EXPECT_EQ(Sheet.Selectors[2]->Order, 2);
-  EXPECT_EQ(Sheet.GetTagSelectors(StrToStringId("c")), nullptr);
+  EXPECT_TRUE(Sheet.GetTagSelectors(StrToStringId("c")).empty());
   Sheet.SortSelectors();
   EXPECT_EQ(Names(Sheet.GetTagSelectors(StrToStringId("c"))), "c");
 }
@@ -295,14 +297,13 @@ TEST_F(StylesheetTest, ALinkedSheetStandsOnceInItsLastPlace) {
   Sheet.SortSelectors();
 
   EXPECT_EQ(Sheet.Selectors.size(), 3u);  // the sheet's own, none copied
-  const TLumoraSelectorRefs* paragraphs = Sheet.GetTagSelectors(psid_p);
-  ASSERT_NE(paragraphs, nullptr);
-  ASSERT_EQ(paragraphs->size(), 3u);
-  const TLumoraCssSelector* linkedParagraph = (*paragraphs)[2];
+  const TLumoraSelectorRefs paragraphs = Sheet.GetTagSelectors(psid_p);
+  ASSERT_EQ(paragraphs.size(), 3u);
+  const TLumoraCssSelector* linkedParagraph = paragraphs[2];
   EXPECT_EQ(linkedParagraph->Style, linked->Sheet.Styles[0].get());
-  EXPECT_LT((*paragraphs)[0]->Order, (*paragraphs)[1]->Order);
-  EXPECT_LT((*paragraphs)[1]->Order, linkedParagraph->Order);
-  EXPECT_LT(linkedParagraph->Order, (*Sheet.GetTagSelectors(psid_span))[0]->Order);
+  EXPECT_LT(paragraphs[0]->Order, paragraphs[1]->Order);
+  EXPECT_LT(paragraphs[1]->Order, linkedParagraph->Order);
+  EXPECT_LT(linkedParagraph->Order, Sheet.GetTagSelectors(psid_span)[0]->Order);
   EXPECT_EQ(Names(Sheet.GetClassSelectors(StrToStringId("c"))), "*.c");
   EXPECT_EQ(Names(Sheet.GetTagSelectors(psid_div)), "div");
   ASSERT_EQ(faces.Entries.size(), 1u);
@@ -322,7 +323,7 @@ TEST_F(StylesheetTest, ALinkedSheetStandsOnceInItsLastPlace) {
   next.Parse("a {} b {}", "", 0, nullptr, true);
   next.AddLinkedSheet(linked);
   next.SortSelectors();
-  EXPECT_EQ((*next.GetTagSelectors(psid_p))[0]->Order, 2);
+  EXPECT_EQ(next.GetTagSelectors(psid_p)[0]->Order, 2);
   EXPECT_EQ(next.NextOrder, 5);
 }
 
@@ -363,7 +364,8 @@ TEST_F(StylesheetTest, DeepSiblingMediaRulesStayInProportionToTheText) {
     closers += "}";
   }
   const size_t siblings = kMaxRepeatedMediaLists / 255 + 100;
-  for (size_t i = 0; i < siblings; ++i) text += "@media all { a {} }";
+  for (size_t i = 0; i < siblings; ++i)
+    text += "@media (min-width: " + std::to_string(i) + "px) { a {} }";
   Parse(text + closers + " @media print { b {} }");
   size_t repeated = 0;
   for (const auto& listList : Sheet.MediaListLists) repeated += listList->Lists.size() - 1;

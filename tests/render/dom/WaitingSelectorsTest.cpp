@@ -120,24 +120,23 @@ TEST(WaitingSelectors, WaitingSelectorsKeepTheirPlaceAndOrder) {
   EXPECT_TRUE(sheet.HasSelectors());
   ASSERT_EQ(sheet.WaitingCount(), 4u);
   EXPECT_EQ(sheet.MadeRuleCount(), 0u);
-  const TLumoraSelectorRefs* paragraphs = sheet.GetTagSelectors(psid_p);
-  ASSERT_NE(paragraphs, nullptr);
-  ASSERT_EQ(paragraphs->size(), 1u);
+  const TLumoraSelectorRefs paragraphs = sheet.GetTagSelectors(psid_p);
+  ASSERT_EQ(paragraphs.size(), 1u);
   EXPECT_EQ(sheet.MadeRuleCount(), 0u);
   // Reading one makes its rule: every selector of the rule, none of another.
-  const TLumoraCssSelector* p = (*paragraphs)[0];
+  const TLumoraCssSelector* p = paragraphs[0];
   EXPECT_EQ(p->Order, 1);
   EXPECT_EQ(sheet.MadeRuleCount(), 1u);
-  const TLumoraCssSelector* b = (*sheet.GetIdSelectors(StrToStringId("b")))[0];
+  const TLumoraCssSelector* b = sheet.GetIdSelectors(StrToStringId("b"))[0];
   EXPECT_EQ(b->Order, 2);
   EXPECT_EQ(b->Style, p->Style);
   EXPECT_EQ(sheet.MadeRuleCount(), 1u);
   EXPECT_EQ(p->Specificity.D, 1);
   EXPECT_EQ(b->Specificity.B, 1);
-  const TLumoraCssSelector* a = (*sheet.GetClassSelectors(StrToStringId("a")))[0];
+  const TLumoraCssSelector* a = sheet.GetClassSelectors(StrToStringId("a"))[0];
   EXPECT_EQ(a->Order, 0);
   EXPECT_EQ(a->Style->GetProperty(psid_color).Color.Red, 255);
-  EXPECT_EQ(sheet.GetUnindexedSelectors()->size(), 1u);
+  EXPECT_EQ(sheet.GetUnindexedSelectors().size(), 1u);
   EXPECT_EQ(sheet.MadeRuleCount(), 2u);
 }
 
