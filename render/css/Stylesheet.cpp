@@ -80,6 +80,7 @@ void TLumoraStylesheet::ParseFrom(TLumoraCssRuleReader& reader, const std::strin
     if (!FWaits && !HasSelectors() && reader.TextRef()->Source().size() >= WaitingSelectorsFrom) {
       FWaits = true;
       FWaitingQuirks = quirks;
+      FWaitingOrderBase = NextOrder;
     }
   }
   TLumoraCssRuleView rule;
@@ -373,20 +374,19 @@ uint32_t TLumoraStylesheet::MediaListNumber(const TLumoraMediaQueryListList* med
   return 0;
 }
 
-void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule,
-                                           uint16_t number) {
+void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector) {
   TLumoraWaitingSelector waiting{};
-  const uint64_t counters = ClampedCounters(selector.Specificity);
-  waiting.CountersHigh = static_cast<uint32_t>(counters >> 32);
-  waiting.CountersLow = static_cast<uint32_t>(counters);
+  ClampedCounters(selector.Specificity);
+  waiting.Counters[0] = static_cast<uint16_t>(selector.Specificity.B);
+  waiting.Counters[1] = static_cast<uint16_t>(selector.Specificity.C);
+  waiting.Counters[2] = static_cast<uint16_t>(selector.Specificity.D);
   waiting.SubjectAttribute = -1;
   for (const TLumoraAttrSelector& simple : selector.Right.Attrs)
     if (simple.Kind == askAttribute) {
       waiting.SubjectAttribute = simple.NameId;
       break;
     }
-  waiting.Order = NextOrder++;
-  waiting.Rule = rule;
+  ++NextOrder;
   waiting.SubjectTag = selector.Right.TagId;
   const TIndexPlace place = IndexPlaceOf(selector);
   waiting.PlaceId = place.Id;
@@ -394,7 +394,6 @@ void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector, uint32_
   waiting.KeyCount = static_cast<uint8_t>(
       SelectorAncestorKeys(selector, waiting.Keys, TLumoraWaitingSelector::StoredKeys) & 3);
   waiting.MayReadBeyondInputs = SelectorMayReadBeyondMatchInputs(selector);
-  waiting.Number = number;
   FWaitingSelectors.push_back(waiting);
 }
 
@@ -417,7 +416,6 @@ bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumor
     return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
   if (FWaitingSources.empty() || FWaitingSources.back() != FDeferredSource)
     FWaitingSources.push_back(FDeferredSource);
-  const auto rule = static_cast<uint32_t>(FWaitingRules.size());
   FWaitingRules.push_back(
       {static_cast<uint32_t>(FWaitingSelectors.size()), preludeStart, extent->Start, extent->End,
        MediaListNumber(mediaListList), static_cast<uint16_t>(parsed.size()),
@@ -425,7 +423,7 @@ bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumor
        BlockNamesCounterProperty(*block->Children)});
   for (size_t i = 0; i < parsed.size(); ++i) {
     parsed[i]->CalcSpecificity();
-    AddWaitingSelector(*parsed[i], rule, static_cast<uint16_t>(i));
+    AddWaitingSelector(*parsed[i]);
   }
   // The text stays while a rule may be read from it.
   ++FDeferredInSource;
@@ -454,7 +452,7 @@ bool TLumoraStylesheet::AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCs
                            NoSource, 0, false});
   for (size_t i = 0; i < made.size(); ++i) {
     made[i]->CalcSpecificity();
-    AddWaitingSelector(*made[i], rule, static_cast<uint16_t>(i));
+    AddWaitingSelector(*made[i]);
   }
   FMadeRules.emplace(rule, KeepMadeSelectors(rule, made, style));
   return true;
@@ -468,7 +466,7 @@ uint32_t TLumoraStylesheet::KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorL
     TLumoraCssSelector& selector = *made[i];
     selector.Style = style;
     selector.MediaList = MediaListOfNumber(record.MediaList);
-    selector.Order = FWaitingSelectors[record.FirstSelector + i].Order;
+    selector.Order = FWaitingOrderBase + static_cast<int32_t>(record.FirstSelector + i);
     selector.WholeInArena = HoldsOnlyPooledMemory(selector);
     if (!selector.WholeInArena) ++FSelectorsOutsideArena;
     FMadeSlots.push_back(&selector);
@@ -516,9 +514,24 @@ uint32_t TLumoraStylesheet::MakeRule(uint32_t rule) const {
   return at;
 }
 
+uint32_t TLumoraStylesheet::RuleOf(uint32_t waiting) const {
+  // Rules stand in the order of their first selectors, and every rule has
+  // at least one: the last rule starting at or before it.
+  size_t low = 0;
+  size_t high = FWaitingRules.size();
+  while (high - low > 1) {
+    const size_t middle = low + (high - low) / 2;
+    if (FWaitingRules[middle].FirstSelector <= waiting)
+      low = middle;
+    else
+      high = middle;
+  }
+  return static_cast<uint32_t>(low);
+}
+
 TLumoraCssSelector* TLumoraStylesheet::MakeWaiting(uint32_t at) const {
-  const TLumoraWaitingSelector& waiting = FWaitingSelectors[at];
-  return FMadeSlots[MakeRule(waiting.Rule) + waiting.Number];
+  const uint32_t rule = RuleOf(at);
+  return FMadeSlots[MakeRule(rule) + (at - FWaitingRules[rule].FirstSelector)];
 }
 
 TLumoraCssSelector* TLumoraSelectorRefs::operator[](size_t i) const {
@@ -538,8 +551,7 @@ void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>
   if (count > INT32_MAX - NextOrder) return;
   if (const int32_t shift = NextOrder - linked->OrderBase; shift != 0) {
     for (const auto& selector : sheet.Selectors) selector->Order += shift;
-    for (size_t i = 0; i < sheet.FWaitingSelectors.size(); ++i)
-      sheet.FWaitingSelectors[i].Order += shift;
+    sheet.FWaitingOrderBase += shift;
     for (const auto& selector : sheet.FMadeSelectors) selector->Order += shift;
     linked->OrderBase = NextOrder;
   }
@@ -593,8 +605,8 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
     const auto rule = static_cast<uint32_t>(FWaitingRules.size());
     FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0,
                              MediaListNumber(selector->MediaList), 1, NoSource, 0, false});
-    AddWaitingSelector(*selector, rule, 0);
-    selector->Order = FWaitingSelectors[FWaitingSelectors.size() - 1].Order;
+    AddWaitingSelector(*selector);
+    selector->Order = NextOrder - 1;
     FMadeRules.emplace(rule, static_cast<uint32_t>(FMadeSlots.size()));
     FMadeSlots.push_back(selector.get());
     FMadeSelectors.push_back(std::move(selector));
@@ -876,7 +888,7 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
 // rules apply in; the index lists hold their numbers.
 void TLumoraStylesheet::SortWaiting() {
   const size_t count = FWaitingSelectors.size();
-  auto highOf = [this](size_t i) { return FWaitingSelectors[i].Counters(); };
+  auto highOf = [this](size_t i) { return FWaitingSelectors[i].Key(); };
   std::vector<uint32_t> sorted;
   if (!PlacesByFewCounters(count, highOf, sorted)) {
     sorted.resize(count);

@@ -30,13 +30,10 @@ class TLumoraStylesheet;
 // A selector of a large sheet kept as the few numbers that place it among
 // the rules and let matching turn it away; its rule is parsed again, once,
 // when a selector of it may match (TLumoraStylesheet::MakeWaiting).
+// Its order number is its place among the sheet's waiting selectors, from
+// the sheet's base, and its rule is the last that starts at or before it.
 struct TLumoraWaitingSelector {
   static constexpr int StoredKeys = 2;
-  // The specificity's counters of 16 bits each, A and B high, C and D low.
-  uint32_t CountersHigh;
-  uint32_t CountersLow;
-  int32_t Order;
-  uint32_t Rule;
   int32_t SubjectTag;
   // An attribute the subject must have, or -1.
   int32_t SubjectAttribute;
@@ -44,15 +41,18 @@ struct TLumoraWaitingSelector {
   int32_t PlaceId;
   // Ancestor filter keys (SelectorAncestorKeys).
   uint32_t Keys[StoredKeys];
-  // Which of its rule's selectors it is.
-  uint16_t Number;
+  // The specificity's counters B, C and D (A is never set by selectors),
+  // each held at the top of 16 bits.
+  uint16_t Counters[3];
   uint8_t PlaceKind;
   uint8_t KeyCount : 2;
   uint8_t MayReadBeyondInputs : 1;
 
-  uint64_t Counters() const { return uint64_t{CountersHigh} << 32 | CountersLow; }
+  uint64_t Key() const {
+    return uint64_t{Counters[0]} << 32 | uint64_t{Counters[1]} << 16 | Counters[2];
+  }
 };
-static_assert(sizeof(TLumoraWaitingSelector) == 40);
+static_assert(sizeof(TLumoraWaitingSelector) == 28);
 
 // The selectors filed under one key of the index, in sorted order: the
 // selectors themselves, or the waiting selectors of a large sheet, which
@@ -357,6 +357,10 @@ class TLumoraStylesheet {
   };
   static constexpr uint16_t NoSource = UINT16_MAX;
   bool FWaits = false;
+  // The order number of the first waiting selector.
+  int32_t FWaitingOrderBase = 0;
+  // The rule the waiting selector belongs to.
+  uint32_t RuleOf(uint32_t waiting) const;
   TLumoraChunkedList<TLumoraWaitingSelector> FWaitingSelectors;
   mutable TLumoraChunkedList<TWaitingRule> FWaitingRules;
   std::vector<TLumoraDeferredDeclarations*> FWaitingSources;
@@ -377,7 +381,7 @@ class TLumoraStylesheet {
   bool AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                    const TLumoraCssBlockExtent* extent, const std::string& baseUrl, uint8_t quirks,
                    TLumoraMediaQueryListList* mediaListList);
-  void AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule, uint16_t number);
+  void AddWaitingSelector(TLumoraCssSelector& selector);
   // Keeps a rule's made selectors, giving them its block, media list and
   // order numbers; where they stand in FMadeSlots.
   uint32_t KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,

@@ -11,6 +11,7 @@
 #include "render/css/Stylesheet.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/StringId.h"
+#include "render/support/HeapBytes.h"
 
 namespace lumora {
 namespace {
@@ -472,19 +473,23 @@ TEST_F(StylesheetTest, AHugeSheetKeepsAFewBytesPerByteOfText) {
             std::to_string(100000 + i % 900000) + "; margin: " + std::to_string(i % 9) + "px " +
             std::to_string(i % 7) + "px }\n";
   }
+  const double bytes = static_cast<double>(text.size());
+  TLumoraCssSourceRef source = MakeCssSource(std::move(text));
   ResetPooledPeak();
   const TLumoraPoolUsage before = PoolUsage();
-  const std::shared_ptr<TLumoraLinkedSheet> linked =
-      ParseLinkedSheet(MakeCssSource(text), "", "", 0);
+  const size_t heldBefore = testing::HeldBytes();
+  const std::shared_ptr<TLumoraLinkedSheet> linked = ParseLinkedSheet(std::move(source), "", "", 0);
   const TLumoraPoolUsage after = PoolUsage();
-  const double bytes = static_cast<double>(text.size());
-  const double kept = static_cast<double>(after.CellBytes - before.CellBytes) / bytes;
-  const double peak = static_cast<double>(after.PeakCellBytes - before.CellBytes) / bytes;
-  // Read at once, with room for two simple selectors in every link, the
-  // rules kept more than twice as much.
-  EXPECT_LT(kept, 13.0);
-  EXPECT_LT(peak, 14.0);
-  EXPECT_EQ(linked->Sheet.Selectors.size(), 2 * linked->Sheet.Styles.size());
+  // Besides the text it keeps, the sheet holds the few numbers of each
+  // waiting selector and rule, the index and the words; parsed whole, each
+  // rule took more than ten times its text.
+  const double kept = static_cast<double>(testing::HeldBytes() - heldBefore) / bytes;
+  const double pooledPeak = static_cast<double>(after.PeakCellBytes - before.CellBytes) / bytes;
+  EXPECT_LT(kept, 3.0);
+  EXPECT_LT(pooledPeak, 1.0);
+  EXPECT_TRUE(linked->Sheet.Waits());
+  EXPECT_EQ(linked->Sheet.WaitingCount(), static_cast<size_t>(linked->Sheet.NextOrder));
+  EXPECT_EQ(linked->Sheet.MadeRuleCount(), 0u);
 }
 
 }  // namespace
