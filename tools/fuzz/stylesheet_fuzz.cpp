@@ -46,6 +46,33 @@ std::vector<bool> MatchesOf(const TLumoraStylesheet& sheet) {
   return matches;
 }
 
+// The same text with its selectors left waiting: every waiting selector,
+// made, is the selector of the same order number read at once, with the
+// same subject and specificity.
+void CheckWaitingSheet(std::string_view text, const TLumoraStylesheet& parsed) {
+  TLumoraStylesheet waiting;
+  waiting.WaitingSelectorsFrom = 0;
+  waiting.Parse(text, "http://example.org/dir/", 0, nullptr, true);
+  waiting.SortSelectors();
+  if (!waiting.Selectors.empty() || waiting.WaitingCount() != parsed.Selectors.size()) {
+    fprintf(stderr, "%zu selectors wait, %zu were read at once\n", waiting.WaitingCount(),
+            parsed.Selectors.size());
+    abort();
+  }
+  for (const auto& selector : parsed.Selectors) {
+    const TLumoraCssSelector& made = *waiting.MakeWaiting(static_cast<uint32_t>(selector->Order));
+    const TLumoraSpecificity& p = selector->Specificity;
+    const TLumoraSpecificity& w = made.Specificity;
+    if (made.Order != selector->Order || !made.Style || made.Right.TagId != selector->Right.TagId ||
+        made.Right.Attrs.size() != selector->Right.Attrs.size() || made.TooLong != selector->TooLong ||
+        ((p.B | p.C | p.D) <= 0xFFFF && (p.B != w.B || p.C != w.C || p.D != w.D))) {
+      fprintf(stderr, "the waiting selector of order %d reads otherwise when made\n",
+              selector->Order);
+      abort();
+    }
+  }
+}
+
 void CheckSheet(std::string_view text, const TLumoraMediaFeatures& a,
                 const TLumoraMediaFeatures& b) {
   TLumoraFontFaceEntryList fonts;
@@ -80,6 +107,8 @@ void CheckSheet(std::string_view text, const TLumoraMediaFeatures& a,
     fprintf(stderr, "evaluating again under the first features gives other matches\n");
     abort();
   }
+
+  CheckWaitingSheet(text, sheet);
 
   // A sheet under a media attribute, in quirks mode, parsed as a nested list.
   TLumoraStylesheet scoped;
