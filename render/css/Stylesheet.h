@@ -278,10 +278,9 @@ class TLumoraStylesheet {
     uint64_t High;
     uint64_t Low;
   };
-  // The places of keys whose Low words already ascend, in the order of
-  // their High words.
-  // The same for count entries whose counters highOf gives, which ascend
-  // in order number as they stand.
+  // The places of count entries, which already ascend in order number as
+  // they stand, in the order of their counters (highOf); false, with
+  // nothing written, when they hold too many distinct counters.
   template <typename HighOf, typename Place>
   static bool PlacesByFewCounters(size_t count, HighOf highOf, std::vector<Place>& places);
   // Kept while the selector at its place is still the one it was taken
