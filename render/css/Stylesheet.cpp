@@ -374,8 +374,11 @@ uint32_t TLumoraStylesheet::MediaListNumber(const TLumoraMediaQueryListList* med
   return 0;
 }
 
-void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector) {
+void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule,
+                                           uint16_t number) {
   TLumoraWaitingSelector waiting{};
+  waiting.Rule = rule;
+  waiting.Number = number;
   ClampedCounters(selector.Specificity);
   waiting.Counters[0] = static_cast<uint16_t>(selector.Specificity.B);
   waiting.Counters[1] = static_cast<uint16_t>(selector.Specificity.C);
@@ -416,6 +419,7 @@ bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumor
     return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
   if (FWaitingSources.empty() || FWaitingSources.back() != FDeferredSource)
     FWaitingSources.push_back(FDeferredSource);
+  const auto rule = static_cast<uint32_t>(FWaitingRules.size());
   FWaitingRules.push_back(
       {static_cast<uint32_t>(FWaitingSelectors.size()), preludeStart, extent->Start, extent->End,
        MediaListNumber(mediaListList), static_cast<uint16_t>(parsed.size()),
@@ -423,7 +427,7 @@ bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumor
        BlockNamesCounterProperty(*block->Children)});
   for (size_t i = 0; i < parsed.size(); ++i) {
     parsed[i]->CalcSpecificity();
-    AddWaitingSelector(*parsed[i]);
+    AddWaitingSelector(*parsed[i], rule, static_cast<uint16_t>(i));
   }
   // The text stays while a rule may be read from it.
   ++FDeferredInSource;
@@ -452,7 +456,7 @@ bool TLumoraStylesheet::AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCs
                            NoSource, 0, false});
   for (size_t i = 0; i < made.size(); ++i) {
     made[i]->CalcSpecificity();
-    AddWaitingSelector(*made[i]);
+    AddWaitingSelector(*made[i], rule, static_cast<uint16_t>(i));
   }
   FMadeRules.emplace(rule, KeepMadeSelectors(rule, made, style));
   return true;
@@ -514,32 +518,13 @@ uint32_t TLumoraStylesheet::MakeRule(uint32_t rule) const {
   return at;
 }
 
-uint32_t TLumoraStylesheet::RuleOf(uint32_t waiting) const {
-  // Rules stand in the order of their first selectors, and every rule has
-  // at least one: the last rule starting at or before it.
-  size_t low = 0;
-  size_t high = FWaitingRules.size();
-  while (high - low > 1) {
-    const size_t middle = low + (high - low) / 2;
-    if (FWaitingRules[middle].FirstSelector <= waiting)
-      low = middle;
-    else
-      high = middle;
-  }
-  return static_cast<uint32_t>(low);
-}
-
 TLumoraCssSelector* TLumoraStylesheet::MakeWaiting(uint32_t at) const {
-  const uint32_t rule = RuleOf(at);
-  return FMadeSlots[MakeRule(rule) + (at - FWaitingRules[rule].FirstSelector)];
+  const TLumoraWaitingSelector& waiting = FWaitingSelectors[at];
+  return FMadeSlots[MakeRule(waiting.Rule) + waiting.Number];
 }
 
 TLumoraCssSelector* TLumoraSelectorRefs::operator[](size_t i) const {
-  return FSheet ? FSheet->MakeWaiting(FWaiting[i]) : FSelectors[i];
-}
-
-const TLumoraWaitingSelector& TLumoraSelectorRefs::WaitingAt(size_t i) const {
-  return FSheet->Waiting(FWaiting[i]);
+  return FSheet ? FSheet->MakeWaiting(static_cast<uint32_t>(FStart + i)) : FSelectors[i];
 }
 
 void TLumoraStylesheet::AddLinkedSheet(const std::shared_ptr<TLumoraLinkedSheet>& linked) {
@@ -605,7 +590,7 @@ void TLumoraStylesheet::AddSelector(std::unique_ptr<TLumoraCssSelector> selector
     const auto rule = static_cast<uint32_t>(FWaitingRules.size());
     FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0,
                              MediaListNumber(selector->MediaList), 1, NoSource, 0, false});
-    AddWaitingSelector(*selector);
+    AddWaitingSelector(*selector, rule, 0);
     selector->Order = NextOrder - 1;
     FMadeRules.emplace(rule, static_cast<uint32_t>(FMadeSlots.size()));
     FMadeSlots.push_back(selector.get());
@@ -883,39 +868,58 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
   IndexBuilt = true;
 }
 
-// Waiting selectors stand in the order they were added, which is that of
-// their order numbers, so a stable sort by their counters is the order
-// rules apply in; the index lists hold their numbers.
+// The order rules apply in is that of the counters, then of the order in
+// which the selectors were added. Until the first sort they stand in that
+// order, so a counting sort by their counters keeps it; after, they stand
+// as the index placed them, and both keys are compared.
 void TLumoraStylesheet::SortWaiting() {
   const size_t count = FWaitingSelectors.size();
   auto highOf = [this](size_t i) { return FWaitingSelectors[i].Key(); };
+  auto addedAt = [this](size_t i) {
+    const TLumoraWaitingSelector& waiting = FWaitingSelectors[i];
+    return FWaitingRules[waiting.Rule].FirstSelector + waiting.Number;
+  };
   std::vector<uint32_t> sorted;
-  if (!PlacesByFewCounters(count, highOf, sorted)) {
+  if (FWaitingPlaced || !PlacesByFewCounters(count, highOf, sorted)) {
     sorted.resize(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&highOf](uint32_t a, uint32_t b) { return highOf(a) < highOf(b); });
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+      const uint64_t x = highOf(a);
+      const uint64_t y = highOf(b);
+      return x != y ? x < y : addedAt(a) < addedAt(b);
+    });
   }
-  FIndexedWaiting.assign(count, 0);
+  FWaitingPlaced = true;
+  // Where each waiting selector goes, by where it stands now.
+  std::vector<uint32_t> target(count);
   GroupByPlace(
       count,
       [&](size_t i) {
         const TLumoraWaitingSelector& waiting = FWaitingSelectors[sorted[i]];
         return TIndexPlace{static_cast<TIndexKind>(waiting.PlaceKind), waiting.PlaceId};
       },
-      [&](size_t i, size_t at) { FIndexedWaiting[at] = sorted[i]; });
+      [&](size_t i, size_t at) { target[sorted[i]] = static_cast<uint32_t>(at); });
+  std::vector<uint32_t>().swap(sorted);
+  // Moved along each cycle of the permutation in place: a moved selector's
+  // target becomes its own place, so each is moved once.
+  for (size_t start = 0; start < count; ++start) {
+    while (target[start] != start) {
+      const uint32_t to = target[start];
+      std::swap(FWaitingSelectors[start], FWaitingSelectors[to]);
+      std::swap(target[start], target[to]);
+    }
+  }
   FIndexLists.shrink_to_fit();
   IndexBuilt = true;
 }
 
 TLumoraSelectorRefs TLumoraStylesheet::RefsAt(size_t start, size_t count) const {
-  if (FWaits) return {this, FIndexedWaiting.data() + start, count};
+  if (FWaits) return {this, start, count};
   return {FIndexed.data() + start, count};
 }
 
 void TLumoraStylesheet::ClearIndex() {
   FIndexed.clear();
-  FIndexedWaiting.clear();
   FIndexLists.clear();
   FIndexSlots.clear();
   FUnindexedCount = 0;

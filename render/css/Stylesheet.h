@@ -3,6 +3,7 @@
 // it, and after sorting an index by the id, class or tag of the subject.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,8 +31,8 @@ class TLumoraStylesheet;
 // A selector of a large sheet kept as the few numbers that place it among
 // the rules and let matching turn it away; its rule is parsed again, once,
 // when a selector of it may match (TLumoraStylesheet::MakeWaiting).
-// Its order number is its place among the sheet's waiting selectors, from
-// the sheet's base, and its rule is the last that starts at or before it.
+// Sorted, the sheet keeps them in the order of its index, so that scanning a
+// list reads them one after another.
 struct TLumoraWaitingSelector {
   static constexpr int StoredKeys = 2;
   int32_t SubjectTag;
@@ -44,6 +45,9 @@ struct TLumoraWaitingSelector {
   // The specificity's counters B, C and D (A is never set by selectors),
   // each held at the top of 16 bits.
   uint16_t Counters[3];
+  // Its rule, and which of the rule's selectors it is.
+  uint32_t Rule;
+  uint16_t Number;
   uint8_t PlaceKind;
   uint8_t KeyCount : 2;
   uint8_t MayReadBeyondInputs : 1;
@@ -52,7 +56,7 @@ struct TLumoraWaitingSelector {
     return uint64_t{Counters[0]} << 32 | uint64_t{Counters[1]} << 16 | Counters[2];
   }
 };
-static_assert(sizeof(TLumoraWaitingSelector) == 28);
+static_assert(sizeof(TLumoraWaitingSelector) == 36);
 
 // The selectors filed under one key of the index, in sorted order: the
 // selectors themselves, or the waiting selectors of a large sheet, which
@@ -62,8 +66,9 @@ class TLumoraSelectorRefs {
   TLumoraSelectorRefs() = default;
   TLumoraSelectorRefs(TLumoraCssSelector* const* selectors, size_t count)
       : FSelectors(selectors), FCount(count) {}
-  TLumoraSelectorRefs(const TLumoraStylesheet* sheet, const uint32_t* waiting, size_t count)
-      : FSheet(sheet), FWaiting(waiting), FCount(count) {}
+  // The waiting selectors of the sheet from start on.
+  TLumoraSelectorRefs(const TLumoraStylesheet* sheet, size_t start, size_t count)
+      : FSheet(sheet), FStart(start), FCount(count) {}
 
   size_t size() const { return FCount; }
   bool empty() const { return FCount == 0; }
@@ -71,13 +76,17 @@ class TLumoraSelectorRefs {
   TLumoraCssSelector* operator[](size_t i) const;
   // Whether the list holds waiting selectors, and the one at i.
   bool Waits() const { return FSheet != nullptr; }
-  const TLumoraWaitingSelector& WaitingAt(size_t i) const;
+  inline const TLumoraWaitingSelector& WaitingAt(size_t i) const;
+  // Visits each waiting selector with its place in the list, a block of
+  // them at a time.
+  template <typename Visit>
+  void ForEachWaiting(Visit visit) const;
   const TLumoraStylesheet* Sheet() const { return FSheet; }
   // The sheet's number of the waiting selector at i (MakeWaiting).
-  uint32_t WaitingNumber(size_t i) const { return FWaiting[i]; }
+  uint32_t WaitingNumber(size_t i) const { return static_cast<uint32_t>(FStart + i); }
   // Tells lists apart: no two non-empty lists share it.
   const void* Identity() const {
-    return FSheet ? static_cast<const void*>(FWaiting) : static_cast<const void*>(FSelectors);
+    return FSheet ? static_cast<const void*>(&WaitingAt(0)) : static_cast<const void*>(FSelectors);
   }
 
   class TIterator {
@@ -105,7 +114,7 @@ class TLumoraSelectorRefs {
  private:
   TLumoraCssSelector* const* FSelectors = nullptr;
   const TLumoraStylesheet* FSheet = nullptr;
-  const uint32_t* FWaiting = nullptr;
+  size_t FStart = 0;
   size_t FCount = 0;
 };
 
@@ -126,6 +135,11 @@ class TLumoraChunkedList {
   bool empty() const { return FSize == 0; }
   T& operator[](size_t i) { return FChunks[i / ChunkSize][i % ChunkSize]; }
   const T& operator[](size_t i) const { return FChunks[i / ChunkSize][i % ChunkSize]; }
+  // The items from i on that stand one after another: up to count of them,
+  // at most to the end of i's block.
+  std::span<const T> Run(size_t i, size_t count) const {
+    return {&(*this)[i], std::min(count, ChunkSize - i % ChunkSize)};
+  }
   T& push_back(const T& item) {
     if (FSize % ChunkSize == 0) FChunks.push_back(std::make_unique<T[]>(ChunkSize));
     T& slot = (*this)[FSize++];
@@ -221,6 +235,10 @@ class TLumoraStylesheet {
   bool Waits() const { return FWaits; }
   size_t WaitingCount() const { return FWaitingSelectors.size(); }
   const TLumoraWaitingSelector& Waiting(uint32_t at) const { return FWaitingSelectors[at]; }
+  // Waiting selectors from at on that stand one after another in memory.
+  std::span<const TLumoraWaitingSelector> WaitingRun(size_t at, size_t count) const {
+    return FWaitingSelectors.Run(at, count);
+  }
   // The waiting selector as a selector: its rule's selectors are parsed on
   // the first call for any of them and kept with the sheet.
   TLumoraCssSelector* MakeWaiting(uint32_t at) const;
@@ -356,11 +374,12 @@ class TLumoraStylesheet {
   };
   static constexpr uint16_t NoSource = UINT16_MAX;
   bool FWaits = false;
-  // The order number of the first waiting selector.
+  // The order number of the first waiting selector added: the rest follow
+  // in the order they were added.
   int32_t FWaitingOrderBase = 0;
-  // The rule the waiting selector belongs to.
-  uint32_t RuleOf(uint32_t waiting) const;
-  TLumoraChunkedList<TLumoraWaitingSelector> FWaitingSelectors;
+  // Whether a sort has placed the waiting selectors in the index's order.
+  bool FWaitingPlaced = false;
+  mutable TLumoraChunkedList<TLumoraWaitingSelector> FWaitingSelectors;
   mutable TLumoraChunkedList<TWaitingRule> FWaitingRules;
   std::vector<TLumoraDeferredDeclarations*> FWaitingSources;
   uint8_t FWaitingQuirks = 0;
@@ -370,7 +389,6 @@ class TLumoraStylesheet {
   mutable std::vector<TLumoraCssSelector*> FMadeSlots;
   mutable TLumoraCssSelectorList FMadeSelectors;
   mutable std::vector<std::unique_ptr<TLumoraStyle>> FMadeStyles;
-  std::vector<uint32_t> FIndexedWaiting;
   std::vector<const TLumoraStylesheet*> FBesideIndex;
   bool AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                       const std::string& baseUrl, uint8_t quirks,
@@ -380,7 +398,7 @@ class TLumoraStylesheet {
   bool AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                    const TLumoraCssBlockExtent* extent, const std::string& baseUrl, uint8_t quirks,
                    TLumoraMediaQueryListList* mediaListList);
-  void AddWaitingSelector(TLumoraCssSelector& selector);
+  void AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule, uint16_t number);
   // Keeps a rule's made selectors, giving them its block, media list and
   // order numbers; where they stand in FMadeSlots.
   uint32_t KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,
@@ -427,6 +445,19 @@ struct TLumoraLinkedSheet {
   // What the selectors' order numbers count from in their current place.
   int32_t OrderBase = 0;
 };
+
+template <typename Visit>
+void TLumoraSelectorRefs::ForEachWaiting(Visit visit) const {
+  for (size_t i = 0; i < FCount;) {
+    const std::span<const TLumoraWaitingSelector> run = FSheet->WaitingRun(FStart + i, FCount - i);
+    for (const TLumoraWaitingSelector& waiting : run) visit(waiting, i++);
+  }
+}
+
+// Read for every row of a scanned list: inline.
+inline const TLumoraWaitingSelector& TLumoraSelectorRefs::WaitingAt(size_t i) const {
+  return FSheet->Waiting(static_cast<uint32_t>(FStart + i));
+}
 
 // A linked sheet this large leaves its selectors waiting: most of a large
 // sheet's rules never match, and a waiting selector keeps a few bytes.

@@ -37,8 +37,8 @@ void VisitIndexLists(const TLumoraStylesheet& sheet, int32_t tagId, int32_t idId
 // sheet keeps of it tells: its subject's tag and attribute, and whether the
 // element's ancestors (none for an orphan; those the filter holds, when
 // known) have the names its ancestor compounds ask for.
-bool WaitingMayMatch(const TLumoraWaitingSelector& waiting, const TLumoraHtmlTag& element,
-                     bool orphan, const TLumoraAncestorFilter* ancestors) {
+inline bool WaitingMayMatch(const TLumoraWaitingSelector& waiting, const TLumoraHtmlTag& element,
+                            bool orphan, const TLumoraAncestorFilter* ancestors) {
   if (waiting.SubjectTag != StarStringId && waiting.SubjectTag != element.GetTag()) return false;
   if (waiting.SubjectAttribute != -1 && !element.FindAttribute(waiting.SubjectAttribute))
     return false;
@@ -213,12 +213,12 @@ void TLumoraCandidateCache::ScanWaiting(const TLumoraSelectorRefs& list,
                                         const TLumoraHtmlTag& element,
                                         const TLumoraAncestorFilter* ancestors) {
   const bool orphan = element.GetParent() == nullptr;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (!WaitingMayMatch(list.WaitingAt(i), element, orphan, ancestors)) continue;
+  list.ForEachWaiting([&](const TLumoraWaitingSelector& waiting, size_t i) {
+    if (!WaitingMayMatch(waiting, element, orphan, ancestors)) return;
     // Only a rule that may match is made, once for the sheet's life.
     TLumoraCssSelector& selector = *list[i];
     FSheetScan.push_back(MakeCandidate(element, selector, CandidateFlags(selector)));
-  }
+  });
 }
 
 TLumoraCandidateLists TLumoraCandidateCache::MakeScanned(std::span<TLumoraStylesheet* const> sheets,

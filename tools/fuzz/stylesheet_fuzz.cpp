@@ -59,12 +59,24 @@ void CheckWaitingSheet(std::string_view text, const TLumoraStylesheet& parsed) {
             parsed.Selectors.size());
     abort();
   }
+  // Made in the index's order, each found by its order number.
+  std::vector<const TLumoraCssSelector*> byOrder(waiting.WaitingCount(), nullptr);
+  for (uint32_t i = 0; i < waiting.WaitingCount(); ++i) {
+    const TLumoraCssSelector* made = waiting.MakeWaiting(i);
+    const auto order = static_cast<size_t>(made->Order);
+    if (made->Order < 0 || order >= byOrder.size() || byOrder[order]) {
+      fprintf(stderr, "a made selector has order %d, out of place or twice\n", made->Order);
+      abort();
+    }
+    byOrder[order] = made;
+  }
   for (const auto& selector : parsed.Selectors) {
-    const TLumoraCssSelector& made = *waiting.MakeWaiting(static_cast<uint32_t>(selector->Order));
+    const TLumoraCssSelector& made = *byOrder[static_cast<size_t>(selector->Order)];
     const TLumoraSpecificity& p = selector->Specificity;
     const TLumoraSpecificity& w = made.Specificity;
     if (made.Order != selector->Order || !made.Style || made.Right.TagId != selector->Right.TagId ||
-        made.Right.Attrs.size() != selector->Right.Attrs.size() || made.TooLong != selector->TooLong ||
+        made.Right.Attrs.size() != selector->Right.Attrs.size() ||
+        made.TooLong != selector->TooLong ||
         ((p.B | p.C | p.D) <= 0xFFFF && (p.B != w.B || p.C != w.C || p.D != w.D))) {
       fprintf(stderr, "the waiting selector of order %d reads otherwise when made\n",
               selector->Order);

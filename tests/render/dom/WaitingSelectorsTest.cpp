@@ -138,6 +138,19 @@ TEST(WaitingSelectors, WaitingSelectorsKeepTheirPlaceAndOrder) {
   EXPECT_EQ(a->Style->GetProperty(psid_color).Color.Red, 255);
   EXPECT_EQ(sheet.GetUnindexedSelectors().size(), 1u);
   EXPECT_EQ(sheet.MadeRuleCount(), 2u);
+
+  // A later text joins the waiting rules, and sorting again keeps equal
+  // specificities in the order they were added.
+  sheet.Parse("[y] { color: navy } p { color: navy }", "", 0, nullptr, true);
+  sheet.SortSelectors();
+  const TLumoraSelectorRefs later = sheet.GetTagSelectors(psid_p);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[0]->Order, 1);
+  EXPECT_EQ(later[1]->Order, 5);
+  const TLumoraSelectorRefs unindexed = sheet.GetUnindexedSelectors();
+  ASSERT_EQ(unindexed.size(), 2u);
+  EXPECT_EQ(unindexed[0]->Order, 3);
+  EXPECT_EQ(unindexed[1]->Order, 4);
 }
 
 }  // namespace
