@@ -81,9 +81,6 @@ class TLumoraSelectorRefs {
   // them at a time.
   template <typename Visit>
   void ForEachWaiting(Visit visit) const;
-  const TLumoraStylesheet* Sheet() const { return FSheet; }
-  // The sheet's number of the waiting selector at i (MakeWaiting).
-  uint32_t WaitingNumber(size_t i) const { return static_cast<uint32_t>(FStart + i); }
   // Tells lists apart: no two non-empty lists share it.
   const void* Identity() const {
     return FSheet ? static_cast<const void*>(&WaitingAt(0)) : static_cast<const void*>(FSelectors);
