@@ -121,7 +121,7 @@ bool IsNoBorder(TLumoraBorderStyle style) {
 TLumoraDisplay Blockified(TLumoraDisplay display) {
   if (display == TLumoraDisplay::InlineTable) return TLumoraDisplay::Table;
   if (display == TLumoraDisplay::Inline || display == TLumoraDisplay::InlineBlock ||
-      (display >= TLumoraDisplay::TableCaption && display <= TLumoraDisplay::TableRowGroup))
+      IsTablePartDisplay(display))
     return TLumoraDisplay::Block;
   return display;
 }

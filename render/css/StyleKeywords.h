@@ -36,6 +36,38 @@ enum class TLumoraDisplay : uint8_t {
   FlowRoot,
 };
 
+// Captions, cells, columns, column groups, row groups and rows. Every value
+// is named, without a default, so a display added later fails -Wswitch here
+// until it is sorted in or out; the enumeration's order plays no part.
+constexpr bool IsTablePartDisplay(TLumoraDisplay display) {
+  switch (display) {
+    case TLumoraDisplay::TableCaption:
+    case TLumoraDisplay::TableCell:
+    case TLumoraDisplay::TableColumn:
+    case TLumoraDisplay::TableColumnGroup:
+    case TLumoraDisplay::TableFooterGroup:
+    case TLumoraDisplay::TableHeaderGroup:
+    case TLumoraDisplay::TableRow:
+    case TLumoraDisplay::TableRowGroup:
+      return true;
+    case TLumoraDisplay::None:
+    case TLumoraDisplay::Block:
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineBlock:
+    case TLumoraDisplay::InlineTable:
+    case TLumoraDisplay::ListItem:
+    case TLumoraDisplay::Table:
+    case TLumoraDisplay::InlineText:
+    case TLumoraDisplay::Flex:
+    case TLumoraDisplay::InlineFlex:
+    case TLumoraDisplay::Grid:
+    case TLumoraDisplay::InlineGrid:
+    case TLumoraDisplay::FlowRoot:
+      return false;
+  }
+  return false;  // a value outside the enumeration
+}
+
 // "static;relative;absolute;fixed"
 enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
 

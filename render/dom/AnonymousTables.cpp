@@ -42,17 +42,13 @@ bool IsTable(TLumoraDisplay display) {
   return display == TLumoraDisplay::Table || display == TLumoraDisplay::InlineTable;
 }
 
-// Captions, cells, columns, column groups, row groups and rows.
-bool IsTablePart(TLumoraDisplay display) {
-  return display >= TLumoraDisplay::TableCaption && display <= TLumoraDisplay::TableRowGroup;
-}
-
 // The boxes whose own repair places, or ignores, the table parts among their
 // children. Captions and cells hold flow content: a part inside one needs a
 // table of its own.
 bool HoldsTableParts(TLumoraDisplay display) {
-  return IsTable(display) || (IsTablePart(display) && display != TLumoraDisplay::TableCaption &&
-                              display != TLumoraDisplay::TableCell);
+  return IsTable(display) ||
+         (IsTablePartDisplay(display) && display != TLumoraDisplay::TableCaption &&
+          display != TLumoraDisplay::TableCell);
 }
 
 // A row group is wanted: any of the three groups fits.
@@ -102,7 +98,7 @@ class TTableFixer {
   // its children.
   void Repair(TLumoraRenderItem& item) {
     const TLumoraDisplay display = DisplayOf(item);
-    if (IsTablePart(display) && item.Parent && !HoldsTableParts(DisplayOf(*item.Parent)))
+    if (IsTablePartDisplay(display) && item.Parent && !HoldsTableParts(DisplayOf(*item.Parent)))
       WrapPartsInTables(*item.Parent);
     if (IsTable(display))
       FixChildren(item, TLumoraDisplay::TableRowGroup, "table-row-group");
@@ -152,13 +148,13 @@ class TTableFixer {
     out.reserve(children.size());
     size_t i = 0;
     while (i < children.size()) {
-      if (!IsTablePart(DisplayOf(*children[i]))) {
+      if (!IsTablePartDisplay(DisplayOf(*children[i]))) {
         out.push_back(std::move(children[i++]));
         continue;
       }
       size_t last = i;
       for (size_t next = i + 1; next < children.size(); ++next) {
-        if (IsTablePart(DisplayOf(*children[next])))
+        if (IsTablePartDisplay(DisplayOf(*children[next])))
           last = next;
         else if (!IsInsignificant(*children[next]))
           break;
@@ -178,7 +174,7 @@ class TTableFixer {
                                           TLumoraDisplay display, const char* name) {
     std::unique_ptr<TLumoraRenderItem> box = NewAnonymousBox(Document, item.Element, display, name);
     for (std::unique_ptr<TLumoraRenderItem>& member : run) {
-      if (!HoldsTableParts(display) && IsTablePart(DisplayOf(*member)))
+      if (!HoldsTableParts(display) && IsTablePartDisplay(DisplayOf(*member)))
         Document.AddTabular(member.get());
       box->AddChild(std::move(member));
     }

@@ -27,8 +27,8 @@ struct TBoxDepthGuard {
 };
 
 bool IsTabularDisplay(TLumoraDisplay display) {
-  return display == TLumoraDisplay::InlineTable ||
-         (display >= TLumoraDisplay::Table && display <= TLumoraDisplay::TableRowGroup);
+  return display == TLumoraDisplay::Table || display == TLumoraDisplay::InlineTable ||
+         IsTablePartDisplay(display);
 }
 
 bool IsFlexOrGrid(TLumoraDisplay display) {

@@ -13,7 +13,7 @@ namespace lumora {
 namespace {
 
 bool IsTableInternal(TLumoraDisplay display) {
-  return display >= TLumoraDisplay::TableCell && display <= TLumoraDisplay::TableRowGroup;
+  return IsTablePartDisplay(display) && display != TLumoraDisplay::TableCaption;
 }
 
 bool IsRowDirection(TLumoraFlexDirection direction) {

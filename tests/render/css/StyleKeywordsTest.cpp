@@ -122,5 +122,16 @@ TEST(StyleKeywordsTest, EachFamilyMatchesItsKeywordList) {
   }
 }
 
+// The table parts are the displays named "table-..." (table itself is none),
+// whatever order the family lists them in.
+TEST(StyleKeywordsTest, TablePartsAreTheTableDashDisplays) {
+  std::vector<std::string> words;
+  SplitString(PropertyKeywordList(psid_display), words, ";", "", "");
+  for (size_t i = 0; i < words.size(); ++i) {
+    const auto display = static_cast<TLumoraDisplay>(i);
+    EXPECT_EQ(IsTablePartDisplay(display), words[i].rfind("table-", 0) == 0) << words[i];
+  }
+}
+
 }  // namespace
 }  // namespace lumora
