@@ -74,32 +74,57 @@ struct TTrackFields {
   float Track::*End;
 };
 
-// An edge on the nearest whole pixel, halves upwards. Unlike ties to even,
-// this commutes with whole shifts: round(x + n) = round(x) + n, so a track of
-// size s >= n spans at least n pixels wherever it starts, and content widths
-// counted in whole pixels are never cut.
-float EdgePixel(float at) { return std::floor(at + 0.5f); }
+// The nearest table unit, halves upwards. Unlike ties to even, this
+// commutes with shifts by whole units: snap(x + n) = snap(x) + n, so a track
+// of n units spans exactly n wherever it starts.
+double NearestTableUnit(double at) {
+  return std::floor(at * kTableUnitsPerPixel + 0.5) / kTableUnitsPerPixel;
+}
 
-// Edges rounded to whole pixels, each from its exact place so that
-// fractional sizes do not add up their rounding. Separate borders leave the
-// spacing before every track; collapsed ones let neighbours overlap by the
-// narrower shared border and the first track reach into the table's border.
+// Sizes in whole table units, as browsers hand out shares of a width: each
+// truncated, and what that took from the whole given to the last track, so
+// the tracks still add up to what they added up to. Sizes measured from
+// content are whole units already and keep them.
+template <typename Track>
+void TruncateSizes(std::vector<Track>& tracks, float Track::*size) {
+  double exact = 0, kept = 0;
+  for (Track& track : tracks) {
+    exact += track.*size;
+    track.*size = TruncateToTableUnits(track.*size);
+    kept += track.*size;
+  }
+  // Sizes past a float's range keep what truncation left of them.
+  if (!tracks.empty() && std::isfinite(exact))
+    tracks.back().*size += static_cast<float>(NearestTableUnit(exact) - kept);
+}
+
+// Edges on table units: sizes truncated to them, and each edge from its
+// place, which spacing or borders between 64ths may leave off them.
+// Separate borders leave the spacing before every track; collapsed ones let
+// neighbours overlap by the narrower shared border and the first track reach
+// into the table's border.
 template <typename Track>
 void PlaceTracks(std::vector<Track>& tracks, const TTrackFields<Track>& f, float tableBorder,
                  bool collapse, float spacing) {
+  TruncateSizes(tracks, f.Size);
   float at = collapse ? 0 : spacing;
   if (collapse && !tracks.empty()) at = -std::min(tableBorder, tracks[0].*f.BorderBefore);
   for (size_t i = 0; i < tracks.size(); ++i) {
     Track& track = tracks[i];
     if (collapse && i > 0) at -= std::min(tracks[i - 1].*f.BorderAfter, track.*f.BorderBefore);
-    track.*f.Start = EdgePixel(at);
+    track.*f.Start = static_cast<float>(NearestTableUnit(at));
     at += track.*f.Size;
-    track.*f.End = EdgePixel(at);
+    track.*f.End = static_cast<float>(NearestTableUnit(at));
     if (!collapse) at += spacing;
   }
 }
 
 }  // namespace
+
+float TruncateToTableUnits(float width) {
+  const double units = std::trunc(double{width} * kTableUnitsPerPixel);
+  return static_cast<float>(units / kTableUnitsPerPixel);
+}
 
 // --- Spanning cells ---
 

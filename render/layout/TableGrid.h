@@ -61,6 +61,16 @@ struct TLumoraTableRow {
   TLumoraCssLength CssHeight = TLumoraCssLength::CreatePredef(0);
 };
 
+// Tables lay out in 64ths of a pixel, as browsers do: sums and differences
+// of such widths below 2^18 px are exact in a float, so a cell laid out at
+// its column's width gets exactly the width its content was measured at.
+inline constexpr float kTableUnitsPerPixel = 64;
+
+// A measured width in table units, truncated as a browser turns a length
+// into its layout units. Text advances are whole 64ths already and keep
+// their width.
+float TruncateToTableUnits(float width);
+
 using TLumoraTableCellList = std::vector<TLumoraTableCell>;
 using TLumoraTableColumnList = std::vector<TLumoraTableColumn>;
 using TLumoraTableRowList = std::vector<TLumoraTableRow>;

@@ -121,10 +121,14 @@ struct TCellWidths {
   float Min = 0, Max = 0, Floor = 0;
 };
 
-// The whole pixels a content width covers. Column edges fall on whole
-// pixels, and a track of at least a whole size always spans that many, so
-// columns sized from these never cut the content they were sized for.
-float CoveringPixels(float width) { return std::ceil(width); }
+// A cell's horizontal margins, padding and borders, each side cut to table
+// units.
+float OutlineInTableUnits(const TLumoraRenderItem& cell) {
+  float outline = 0;
+  for (const TLumoraMargins* sides : {&cell.Margins(), &cell.Padding(), &cell.Borders()})
+    outline += TruncateToTableUnits(sides->Left) + TruncateToTableUnits(sides->Right);
+  return outline;
+}
 
 // A spanning cell's position and widths, held only while the columns are
 // measured.
@@ -349,8 +353,10 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   const bool fixedLayout = css.TableLayout == TLumoraTableLayout::Fixed && cb.Width.Kind != cbAuto;
   if (fixedLayout) MeasureDeclaredOutlines();
   float tableMin = 0, tableMax = 0;
-  float tableWidth = grid.CalcTableWidth(cb.RenderWidth.Value - hSpace, cb.Width.Kind == cbAuto,
-                                         fixedLayout, tableMin, tableMax);
+  // The room in table units, as a browser resolves a table's width.
+  const float room = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
+  float tableWidth =
+      grid.CalcTableWidth(room, cb.Width.Kind == cbAuto, fixedLayout, tableMin, tableMax);
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
@@ -410,8 +416,14 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     cb.WithWidth(given, width, mode);
     return box.Layout(0, 0, given, fc, false);
   };
+  // Columns take these widths in table units and lay their cells out at
+  // exactly them. The content and each side's padding and border are cut to
+  // 64ths apart, as a browser converts each length; what is not whole 64ths
+  // (fractional padding, a font size between pixels) loses less than a 64th
+  // apiece, within the half pixel a line lets its last word pass its end.
   auto measure = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
-    return CoveringPixels(layOut(box, width, mode));
+    const float content = layOut(box, width, mode) - box.OutlineWidth();
+    return TruncateToTableUnits(content) + OutlineInTableUnits(box);
   };
   for (TLumoraTableColumn& column : grid.Columns)
     column.MinWidth = column.MaxWidth = column.FloorWidth = 0;

@@ -334,10 +334,21 @@ TEST(TableGridTest, PlacesColumnsWithSpacingOrCollapsedBorders) {
     std::vector<float> Widths, Edges;
   };
   const TCase separateCases[] = {
-      {"edges round from their exact places", 2, {10.4f, 20}, {2, 12, 14, 34}},
-      // Halves round upwards, so whole widths keep their size whatever
-      // fraction the spacing leaves the edges at.
-      {"whole widths at halfway edges keep their size", 1.5f, {1, 3}, {2, 3, 4, 7}},
+      // Edges fall on 64ths of a pixel: 10.3 is 659.2 of them.
+      {"edges keep fractions, rounded to 64ths from their exact places",
+       2,
+       {10.3f, 20},
+       {2, 12.296875f, 14.296875f, 34.296875f}},
+      {"widths of whole 64ths keep them exactly",
+       2,
+       {10.296875f, 0.015625f},
+       {2, 12.296875f, 14.296875f, 14.3125f}},
+      // Halves round upwards, so widths of whole 64ths keep their size
+      // whatever fraction of a 64th the spacing leaves the edges at.
+      {"whole 64ths at halfway edges keep their size",
+       1.5f / 64,
+       {1.0f / 64, 3.0f / 64},
+       {2.0f / 64, 3.0f / 64, 4.0f / 64, 7.0f / 64}},
   };
   for (const TCase& c : separateCases) {
     TLumoraTableGrid grid = Columns({Column(0, 0), Column(0, 0)});

@@ -61,8 +61,9 @@ TEST(TableLayoutTest, ColumnWidths) {
        Bare + "<table id=t style='width:100%; border-spacing:2px'><tr><td id=a>aaaaa</td>"
               "<td id=b>bbbbbbbb</td></tr></table>",
        // 794 available: the 690 beyond the maximums 40 and 64 goes 40:64, to
-       // 305.38 and 488.62, with edges rounded to 2..307 and 309..798.
-       {{"t", {0, 0, 800, 24}}, {"a", {2, 2, 305, 20}}, {"b", {309, 2, 489, 20}}}},
+       // 305.38 and 488.62, cut to 64ths, the last column taking what the
+       // cutting left: 305.375 and 488.625.
+       {{"t", {0, 0, 800, 24}}, {"a", {2, 2, 305.375f, 20}}, {"b", {309.375f, 2, 488.625f, 20}}}},
       {"a spanning cell widens both columns by half its excess",
        Bare + "<table id=t style='border-spacing:0'><tr><td id=a>aaaaaa</td><td id=b>bbbbbb</td>"
               "</tr><tr><td colspan=2 id=c>cccccccccc cccccccccc ccc</td></tr></table>",
@@ -77,8 +78,8 @@ TEST(TableLayoutTest, ColumnWidths) {
               "<tr><td colspan=2>cccccccccc</td><td id=c>x</td></tr></table>",
        // The lower cell over columns 0-1 first: 8 and 8 grow by 32 each. Then
        // the upper one over 1-2: 40 and 8 share its 32 beyond them 40:8, to
-       // 66.67 and 13.33, with edges rounded to 40..107..120.
-       {{"t", {0, 0, 120, 60}}, {"a", {0, 0, 40, 20}}, {"c", {107, 40, 13, 20}}}},
+       // 66.67 and 13.33, cut to 64ths: 66.656 and 13.344.
+       {{"t", {0, 0, 120, 60}}, {"a", {0, 0, 40, 20}}, {"c", {106.65625f, 40, 13.34375f, 20}}}},
       {"fixed layout ignores the cells' content",
        Bare + "<table id=t style='table-layout:fixed; width:400px; border-spacing:0'><tr>"
               "<td id=a style='width:100px'>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa</td>"
@@ -124,41 +125,49 @@ TEST(TableLayoutTest, ColumnWidths) {
 }
 
 // At 13 px a character is 6.5 px wide, so content widths fall between
-// pixels: columns on whole pixels must cover them rather than cut them.
-TEST(TableLayoutTest, ColumnsCoverContentOfFractionalWidth) {
+// pixels: columns keep them, in 64ths of a pixel, and their text stays on
+// one line (20 px high).
+TEST(TableLayoutTest, ColumnsKeepTheFractionalWidthsOfTheirContent) {
   const std::string page13 = Bare + "<style>body{font-size:13px; line-height:20px}</style>";
   const TTableCase cases[] = {
-      {"two columns of 19.5 and 32.5 take 20 and 33 and keep their text on one line",
+      {"two columns of 19.5 and 32.5 side by side",
        page13 + "<table id=t style='border-spacing:0'><tr><td id=a>aaa</td>"
                 "<td id=b>bbb b</td></tr></table>",
-       {{"t", {0, 0, 53, 20}}, {"a", {0, 0, 20, 20}}, {"b", {20, 0, 33, 20}}}},
+       {{"t", {0, 0, 52, 20}}, {"a", {0, 0, 19.5f, 20}}, {"b", {19.5f, 0, 32.5f, 20}}}},
       {"so do cells of display table-cell",
        page13 + "<span id=t style='display:table'><span style='display:table-row'>"
                 "<span id=a style='display:table-cell'>aaa</span>"
                 "<span id=b style='display:table-cell'>bbb b</span></span></span>",
-       {{"t", {0, 0, 53, 20}}, {"a", {0, 0, 20, 20}}, {"b", {20, 0, 33, 20}}}},
+       {{"t", {0, 0, 52, 20}}, {"a", {0, 0, 19.5f, 20}}, {"b", {19.5f, 0, 32.5f, 20}}}},
       {"three columns with spacing 2",
        page13 + "<table id=t style='border-spacing:2px'><tr><td id=a>a</td>"
                 "<td id=b>bbb b</td><td id=c>c c</td></tr></table>",
-       // 6.5, 32.5 and 19.5 cover 7, 33 and 20 pixels.
-       {{"t", {0, 0, 68, 24}},
-        {"a", {2, 2, 7, 20}},
-        {"b", {11, 2, 33, 20}},
-        {"c", {46, 2, 20, 20}}}},
-      {"a spanning cell of fractional width widens its columns to cover it",
+       {{"t", {0, 0, 66.5f, 24}},
+        {"a", {2, 2, 6.5f, 20}},
+        {"b", {10.5f, 2, 32.5f, 20}},
+        {"c", {45, 2, 19.5f, 20}}}},
+      {"a spanning cell of fractional width widens its columns to hold it",
        page13 + "<table id=t style='border-spacing:0'><tr><td id=a>aa</td><td id=b>aa</td></tr>"
                 "<tr><td id=c colspan=2>ccccc ccc</td></tr></table>",
-       // 58.5 covers 59 pixels, 33 beyond the columns' 13 and 13: they take
-       // 29.5 each, with edges rounded to 0..30..59.
-       {{"t", {0, 0, 59, 40}},
-        {"a", {0, 0, 30, 20}},
-        {"b", {30, 0, 29, 20}},
-        {"c", {0, 20, 59, 20}}}},
-      {"a 100 px table shares its extra width and its columns still add up to it",
+       // 58.5 is 32.5 beyond the columns' 13 and 13: they take 29.25 each.
+       {{"t", {0, 0, 58.5f, 40}},
+        {"a", {0, 0, 29.25f, 20}},
+        {"b", {29.25f, 0, 29.25f, 20}},
+        {"c", {0, 20, 58.5f, 20}}}},
+      {"a 100 px table shares its extra width and its columns add up to it",
        page13 + "<table id=t style='width:100px; border-spacing:0'><tr><td id=a>aaa</td>"
                 "<td id=b>bbb b</td></tr></table>",
-       // 47 beyond 20 and 33 goes 20:33, to 37.74 and 62.26.
-       {{"t", {0, 0, 100, 20}}, {"a", {0, 0, 38, 20}}, {"b", {38, 0, 62, 20}}}},
+       // 48 beyond 19.5 and 32.5 goes 19.5 : 32.5.
+       {{"t", {0, 0, 100, 20}}, {"a", {0, 0, 37.5f, 20}}, {"b", {37.5f, 0, 62.5f, 20}}}},
+      // "aa a" and 0.3 px of padding each side make 26.6, 1702.4 64ths: the
+      // column takes 1702, leaving the text 25.99 of its 26, and the text
+      // keeps its line.
+      {"text between 64ths keeps its line in a column of whole 64ths",
+       page13 + "<table id=t style='border-spacing:0'><tr>"
+                "<td id=a style='padding:0 0.3px'>aa a</td><td id=b>b</td></tr></table>",
+       {{"t", {0, 0, 33.09375f, 20}},
+        {"a", {0.3f, 0, 25.99375f, 20}},
+        {"b", {26.59375f, 0, 6.5f, 20}}}},
   };
   for (const TTableCase& c : cases) ExpectBoxes(c);
 }
