@@ -234,6 +234,12 @@ TLumoraSize TLumoraElText::GetContentSize(float) { return TLumoraSize::Create(Ge
 
 std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Text) + "\""; }
 
+bool IsKeptTab(const TLumoraElement& element) {
+  if (!element.IsSpace()) return false;
+  const auto& run = static_cast<const TLumoraElText&>(element);
+  return run.GetRunText() == "\t" && !SpacesCollapse(run.GetCss().WhiteSpace);
+}
+
 bool TLumoraElSpace::IsWhiteSpace() const { return SpacesCollapse(Css->WhiteSpace); }
 
 bool TLumoraElSpace::IsBreak() const {

@@ -110,6 +110,10 @@ class TLumoraElText : public TLumoraElement {
   void DropTransformedCopy();
 };
 
+// A tab run that white-space keeps (pre, pre-wrap): layout gives it the room
+// to the next tab stop, whatever its text measures.
+bool IsKeptTab(const TLumoraElement& element);
+
 class TLumoraElSpace : public TLumoraElText {
  public:
   TLumoraElSpace(std::string_view text, TLumoraDocument* document);

@@ -133,10 +133,8 @@ void SplitInlinesAroundBlocks(TLumoraRenderItem& block) {
 bool IsInlineLevel(const TLumoraRenderItem& box) { return box.Element && box.Element->IsInline(); }
 
 bool HasBlockLevelChild(const TLumoraRenderItem& block) {
-  for (const std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
-    const TLumoraElement* e = child->Element;
-    if (e && !e->IsFloated() && e->IsBlockBox()) return true;
-  }
+  for (const std::unique_ptr<TLumoraRenderItem>& child : block.Children)
+    if (IsSplitPoint(*child)) return true;
   return false;
 }
 
@@ -165,15 +163,17 @@ void CloseRun(TLumoraElement* owner, TBoxList& run, bool significant, TBoxList& 
 }
 
 // Runs of inline-level children go into anonymous blocks; the other
-// children stay in order. A float right after inline content joins its run,
-// so that it goes up to the line it follows, as in browsers.
+// children stay in order. A float or an absolutely positioned box right
+// after inline content joins its run, so that it goes up to the line it
+// follows and the text around it stays one, as in browsers.
 TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
   TBoxList out, run;
   bool significant = false;
   for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
-    const bool floated = child->Element && child->Element->IsFloated();
-    if ((IsInlineLevel(*child) && !floated) || (floated && significant)) {
-      if (!floated && !child->Element->IsWhiteSpace()) significant = true;
+    const TLumoraElement* e = child->Element;
+    const bool outOfFlow = e && (e->IsFloated() || IsOutOfFlowPosition(*e));
+    if ((IsInlineLevel(*child) && !outOfFlow) || (outOfFlow && significant)) {
+      if (!outOfFlow && !child->Element->IsWhiteSpace()) significant = true;
       run.push_back(std::move(child));
       continue;
     }

@@ -7,7 +7,9 @@
 #include "render/dom/ElText.h"
 #include "render/dom/Element.h"
 #include "render/foundation/LineBreaks.h"
+#include "render/foundation/StringId.h"
 #include "render/foundation/Utf8.h"
+#include "render/paint/Container.h"
 
 namespace lumora {
 
@@ -22,6 +24,11 @@ const TLumoraCssProperties& CssOf(const TLumoraRenderItem& item) { return item.E
 bool IsInlineFlowBox(const TLumoraRenderItem& item) {
   const TLumoraCssProperties& css = CssOf(item);
   return css.Display == TLumoraDisplay::Inline && css.Float == TLumoraElementFloat::None;
+}
+
+bool IsOutOfFlow(const TLumoraRenderItem& item) {
+  const TLumoraCssPosition position = CssOf(item).Position;
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
 }
 
 bool IsInlineLeaf(const TLumoraRenderItem& item) {
@@ -140,9 +147,16 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   bool CollapseSpaces = false;
   // The last leaf was collapsible white space or a line break.
   bool PrevWasSpace = false;
-  // The element of the last leaf the walk met, floats left out.
+  // The element of the last leaf the walk met, floats left out; null after
+  // a <wbr>, which no leaf joins across.
   const TLumoraElement* PrevLeaf = nullptr;
+  // A <wbr> came after the last leaf: the next may start a line whatever
+  // the white-space.
+  bool WordBreakPending = false;
   bool QuirksCell = false;
+  // The lines' distance between tab stops, measured when the first kept tab
+  // is placed: content without one never asks for it. -1 until then.
+  float TabInterval = -1;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -208,6 +222,8 @@ void TLumoraRenderInlineContext::WalkInlineItems(TLayoutRun& run) {
       frames.push_back({&child, 0});
     } else if (IsInlineLeaf(child)) {
       AddInlineItem(run, child, TWalkStep::Leaf);
+    } else if (IsOutOfFlow(child) && CssOf(child).Display != TLumoraDisplay::None) {
+      PlaceOutOfFlow(run, child);
     }
   }
 }
@@ -217,8 +233,12 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
   switch (step) {
     case TWalkStep::Leaf: {
       const TLumoraElement* previous = run.PrevLeaf;
+      const bool afterWordBreak = run.WordBreakPending;
       // A float sits beside the line: the leaves around it still touch.
-      if (CssOf(item).Float == TLumoraElementFloat::None) run.PrevLeaf = item.Element;
+      if (CssOf(item).Float == TLumoraElementFloat::None) {
+        run.PrevLeaf = item.Element;
+        run.WordBreakPending = false;
+      }
       if (run.CollapseSpaces) {
         if (item.Element->IsWhiteSpace()) {
           if (run.PrevWasSpace) {
@@ -232,16 +252,33 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
       }
       auto lineItem = std::make_unique<TLumoraLineBoxItem>(&item);
       lineItem->JoinsPrevious = JoinsPrevious(previous, *item.Element);
+      lineItem->BreaksBefore = afterWordBreak;
       PlaceItem(run, std::move(lineItem));
       break;
     }
     case TWalkStep::Enter:
+      if (item.Element->GetTag() == psid_wbr) {
+        run.PrevLeaf = nullptr;
+        run.WordBreakPending = true;
+      }
       item.ClearInlineBoxes();
       PlaceItem(run, std::make_unique<TLumoraLbiStart>(&item));
       break;
     case TWalkStep::Leave:
       PlaceItem(run, std::make_unique<TLumoraLbiEnd>(&item));
       break;
+  }
+}
+
+void TLumoraRenderInlineContext::PlaceOutOfFlow(const TLayoutRun& run, TLumoraRenderItem& box) {
+  const TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+  const float x = line ? line->Left + line->Width : EdgesAt(run, 0).Left;
+  const float y = line ? line->GetTop() : 0.0f;
+  const float width = box.Layout(x, y, run.ContainingBlock, run.FormattingContext, false);
+  if (box.GetOuterWidth() > width && CssOf(box).Width.IsPredefined()) {
+    TLumoraContainingBlock narrowed;
+    run.ContainingBlock.WithWidth(narrowed, width, 0);
+    box.Layout(x, y, narrowed, run.FormattingContext, false);
   }
 }
 
@@ -311,6 +348,8 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   }
   if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
   TLumoraLineBox& line = *run.LineBoxes.back();
+  if (run.TabInterval < 0 && IsKeptTab(element)) run.TabInterval = TabInterval();
+  line.TabInterval = std::max(run.TabInterval, 0.0f);
   for (auto& moved : joined) line.AddItem(std::move(moved));
   line.AddItem(std::move(item));
 }
@@ -342,6 +381,13 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   const TLumoraDocument* document = Element->GetDocument();
   run.LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
   for (auto& carriedItem : carried) run.LineBoxes.back()->AddItem(std::move(carriedItem));
+}
+
+float TLumoraRenderInlineContext::TabInterval() const {
+  const TLumoraCssProperties& css = Element->GetCss();
+  const TLumoraDocument* document = Element->GetDocument();
+  TLumoraContainer* container = document ? document->GetContainer() : nullptr;
+  return container && css.FontHandle != 0 ? 8 * container->TextWidth(" ", css.FontHandle) : 0;
 }
 
 TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, bool isLastLine) {

@@ -54,6 +54,9 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void WalkInlineItems(TLayoutRun& run);
   void AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item, TWalkStep step);
   void PlaceItem(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> item);
+  // Lays an absolutely or fixed positioned box out where the line has come
+  // to, its static position; it takes no room on the line.
+  static void PlaceOutOfFlow(const TLayoutRun& run, TLumoraRenderItem& box);
   // Closes the last line and opens one where the item fits after leadWidth
   // of items that go before it; top and edges become the new line's.
   void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth, float& top,
@@ -62,6 +65,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // List-marker and text indents of the first line.
   float FirstLineIndent(const TLayoutRun& run) const;
+  // Eight spaces of the context's own font, whatever font a tab is in.
+  float TabInterval() const;
   TLumoraLaidLines::TOwnedBoxes OwnedBoxes() const { return Children; }
 
   TLumoraLaidLines Lines;

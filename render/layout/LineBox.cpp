@@ -1,8 +1,10 @@
 #include "render/layout/LineBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "render/dom/ElText.h"
 #include "render/dom/Element.h"
 #include "render/layout/RenderItem.h"
 
@@ -14,6 +16,15 @@ bool IsLineBreak(const TLumoraLineBoxItem& item) { return item.GetElement()->IsB
 
 bool IsCollapsibleSpace(const TLumoraLineBoxItem& item) {
   return item.GetElement()->IsWhiteSpace();
+}
+
+// The advance from x to the next tab stop that lies at least half a space
+// (a sixteenth of the interval) further on, as browsers keep a tab visible.
+float TabAdvance(float x, float interval) {
+  float advance = interval - std::fmod(x, interval);
+  if (advance < 0) advance += interval;
+  if (advance < interval / 16) advance += interval;
+  return advance;
 }
 
 }  // namespace
@@ -43,6 +54,8 @@ void TLumoraLineBox::AddItem(std::unique_ptr<TLumoraLineBoxItem> item) {
   if (item->IsPlain()) {
     if (HasContent && !item->JoinsPrevious) LastBreak = Items.size();
     HasContent = HasContent || !IsLineBreak(*item);
+    if (TabInterval > 0 && IsKeptTab(*item->GetElement()))
+      renderItem.Pos.Width = TabAdvance(Left + Width, TabInterval);
   }
   item->PlaceAt(Left + Width, Top);
   Width += item->GetWidth();
@@ -62,7 +75,9 @@ bool TLumoraLineBox::CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace w
   if (last->Element->IsBreak() && last->Element->GetCss().Clear == TLumoraElementClear::None)
     return false;
   if (isBreak) return true;
-  if (whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) return true;
+  if ((whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) &&
+      !item.BreaksBefore)
+    return true;
   if (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()) return true;
   return Left + Width + item.GetWidth() <= Right + 0.5f;
 }

@@ -76,6 +76,9 @@ class TLumoraLineBox {
   // A table cell in a quirks-mode document: empty lines and lines of
   // atomic boxes only take less height.
   bool QuirksCell;
+  // Distance between tab stops: eight spaces of the inline context's font,
+  // from its content edge. 0 leaves tabs as wide as their text.
+  float TabInterval = 0;
   // A document in no-quirks mode: every line is as tall as the line-height
   // boxes of its strut and inline elements and its atomic boxes reach. Lines
   // of other documents take less height where text is missing or smaller.

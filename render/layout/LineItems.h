@@ -68,6 +68,9 @@ class TLumoraLineBoxItem {
   // runs that touch, with at most inline element edges between them, where
   // their characters allow no break.
   bool JoinsPrevious = false;
+  // A <wbr> stands before the item: the line may break there even where
+  // white-space keeps lines whole.
+  bool BreaksBefore = false;
 
  protected:
   TLumoraRenderItem* const RenderItem;  // not owned
