@@ -84,6 +84,9 @@ class StringList {
   // and a save leave the file's bytes as they were.
   void SetFileText(std::string_view bytes);
   bool HasByteOrderMark() const { return byteOrderMark_; }
+  // A list made from the lines of another (sorted, thinned) is saved to the
+  // same file, so it takes that file's mark.
+  void KeepByteOrderMarkOf(const StringList& source) { byteOrderMark_ = source.byteOrderMark_; }
 
   // Reads a regular file of at most maxBytes as SetFileText does; false (list
   // unchanged) otherwise.

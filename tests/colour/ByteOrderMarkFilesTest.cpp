@@ -9,8 +9,10 @@
 
 #include "colour/ColorListFiles.h"
 #include "colour/CssRootBlocks.h"
+#include "colour/DuplicateSearch.h"
 #include "colour/GimpPalette.h"
 #include "colour/HexListImport.h"
+#include "colour/ListSorting.h"
 
 namespace tintwell {
 namespace {
@@ -49,6 +51,24 @@ TEST(ByteOrderMarkFiles, ColourListsLoseTheMarkFromTheirFirstNameAndKeepItOnSave
   EXPECT_EQ(plain.Items(), (Lines{"A,1 2 3",
                                   "\xEF\xBB\xBF"
                                   "B,4 5 6"}));
+}
+
+// The editor saves a sorted or thinned list to the file it came from.
+TEST(ByteOrderMarkFiles, ListsMadeFromAListKeepItsMark) {
+  StringList lines;
+  ASSERT_EQ(ReadColorListFile(Fixture("list.kll"), lines), TColorListRead::Loaded);
+  ASSERT_TRUE(lines.HasByteOrderMark());
+  bool ascending = true;
+  StringList byName, byRed, byBrightness;
+  SortByName(lines, byName, ascending);
+  SortByColorKey(lines, byRed, skRed, ascending);
+  SortByColorKey(lines, byBrightness, skBrightness, ascending);
+  const TDuplicateDeletion thinned = DeleteDuplicateLines(lines, {});
+  const StringList* const made[] = {&byName, &byRed, &byBrightness, &thinned.Lines};
+  for (const StringList* list : made) {
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_TRUE(list->HasByteOrderMark());
+  }
 }
 
 TEST(ByteOrderMarkFiles, ImportsReadTheFirstLineWithoutTheMark) {
