@@ -49,6 +49,7 @@ StringList SortLinesByKeys(const StringList& lines, const std::vector<std::strin
     return ascending ? order < 0 : order > 0;
   });
   StringList sorted;
+  sorted.KeepByteOrderMarkOf(lines);
   for (const auto& entry : keyed) sorted.Add(lines[entry.second]);
   return sorted;
 }

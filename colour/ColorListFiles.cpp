@@ -70,7 +70,7 @@ TColorListRead ReadColorListFile(const std::string& fileName, StringList& lines)
   if (bytes.find('\0') != std::string::npos) return TColorListRead::Refused;
   if (LineCount(bytes) > kMaxColorListLines) return TColorListRead::Refused;
   StringList scratch;
-  scratch.SetText(bytes);
+  scratch.SetFileText(bytes);
   if (scratch.Empty() || !IsColorListLine(scratch[0])) return TColorListRead::Refused;
   lines = std::move(scratch);
   return TColorListRead::Loaded;

@@ -82,6 +82,7 @@ TDuplicateSearch SearchDuplicates(const StringList& work, int searchBy) {
 TDuplicateDeletion DeleteDuplicateLines(const StringList& work, const TDuplicateList& duplicates) {
   std::vector<bool> doomed(static_cast<std::size_t>(work.Count()), false);
   TDuplicateDeletion deletion;
+  deletion.Lines.KeepByteOrderMarkOf(work);
   for (const TDuplicateEntry& entry : duplicates.Entries()) {
     const bool inPlace = entry.Position >= 0 && entry.Position < work.Count() &&
                          work[entry.Position] == entry.WorkLine;

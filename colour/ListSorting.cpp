@@ -73,6 +73,7 @@ TListSortResult SortByName(const StringList& source, StringList& dest, bool& nam
     return ascending ? order < 0 : order > 0;
   });
   StringList sorted;
+  sorted.KeepByteOrderMarkOf(source);
   for (const TNameSortItem& item : items) sorted.Add(source[item.Line]);
   dest = std::move(sorted);
   return {};

@@ -86,15 +86,6 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     // by a save of the empty list.
     unreadable_ = QFileInfo::exists(QString::fromUtf8(fileName_));
   }
-  DropByteOrderMark();
-}
-
-// Text editors may put a UTF-8 byte order mark before the first section header;
-// left in place it would hide that header and every key under it.
-void TIniFile::DropByteOrderMark() {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (lines_.Count() == 0 || !lines_[0].starts_with(kMark)) return;
-  lines_.Put(0, lines_[0].substr(kMark.size()));
 }
 
 std::string TIniFile::GetValue(std::string_view section, std::string_view key,

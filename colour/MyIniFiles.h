@@ -61,7 +61,6 @@ class TIniFile {
  private:
   friend class TIniFacade;
   bool SaveUnlessUpdating();
-  void DropByteOrderMark();
   std::string fileName_;
   StringList lines_;
   bool unreadable_ = false;

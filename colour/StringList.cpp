@@ -12,6 +12,8 @@ namespace tintwell {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 const QCollator& CaseInsensitiveCollator() {
   // Building a collator is costly; one per thread keeps comparisons cheap. One
   // fixed locale, so a sorted list comes out the same for every user.
@@ -255,15 +257,21 @@ void StringList::SetText(std::string_view text) {
   for (std::string& line : lines) Add(std::move(line));
 }
 
+void StringList::SetFileText(std::string_view bytes) {
+  byteOrderMark_ = bytes.starts_with(kByteOrderMark);
+  if (byteOrderMark_) bytes.remove_prefix(kByteOrderMark.size());
+  SetText(bytes);
+}
+
 bool StringList::LoadFromFile(const std::string& fileName, std::int64_t maxBytes) {
   std::string bytes;
   if (!ReadFileBytes(fileName, maxBytes, bytes)) return false;
-  SetText(bytes);
+  SetFileText(bytes);
   return true;
 }
 
 bool StringList::SaveToFile(const std::string& fileName) const {
-  return WriteFileAtomic(fileName, Text());
+  return WriteFileAtomic(fileName, byteOrderMark_ ? std::string(kByteOrderMark) + Text() : Text());
 }
 
 }  // namespace tintwell

@@ -78,9 +78,21 @@ class StringList {
   // mode each line is added as by Add, so duplicates are left out.
   void SetText(std::string_view text);
 
-  // Reads a regular file of at most maxBytes; false (list unchanged) otherwise.
+  // SetText for the bytes of a file. A leading UTF-8 byte-order mark (which
+  // editors write) is no part of the first line: it is set aside and written
+  // back by SaveToFile, so a list's first name never carries it and a load
+  // and a save leave the file's bytes as they were.
+  void SetFileText(std::string_view bytes);
+  bool HasByteOrderMark() const { return byteOrderMark_; }
+  // A list made from the lines of another (sorted, thinned) is saved to the
+  // same file, so it takes that file's mark.
+  void KeepByteOrderMarkOf(const StringList& source) { byteOrderMark_ = source.byteOrderMark_; }
+
+  // Reads a regular file of at most maxBytes as SetFileText does; false (list
+  // unchanged) otherwise.
   bool LoadFromFile(const std::string& fileName, std::int64_t maxBytes = kDefaultLoadLimit);
-  // Atomic write of Text(); false when the file could not be replaced.
+  // Atomic write of Text(), after the byte-order mark the file was read with;
+  // false when the file could not be replaced.
   bool SaveToFile(const std::string& fileName) const;
 
   const std::vector<std::string>& Items() const { return items_; }
@@ -96,6 +108,7 @@ class StringList {
 
   std::vector<std::string> items_;
   bool sorted_ = false;
+  bool byteOrderMark_ = false;
 };
 
 // Reads a whole regular file of at most maxBytes into bytes.

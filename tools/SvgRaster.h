@@ -36,14 +36,21 @@ class TSvgRaster {
 
   // Width or height 0 takes the document's own (one size given scales the
   // other by the document's aspect ratio). False with why set for text that
-  // is no SVG document or a size past the image bounds.
-  // Relative image references resolve against location (the file's path).
+  // is no SVG document, a file cut off inside an element (drawn, it would be
+  // what came before the cut, as often as not nothing) or a size past the
+  // image bounds. Relative image references resolve against location (the
+  // file's path).
   bool Load(std::string_view text, int64_t width, int64_t height, std::string& why,
             std::string location = {}) {
     Renderer.SetDocumentLocation(std::move(location));
     float ownWidth = 0, ownHeight = 0;
-    if (!Renderer.Load(text, ownWidth, ownHeight) || Renderer.Root->TagName != "svg") {
+    std::string cutInside;
+    if (!Renderer.Load(text, ownWidth, ownHeight, &cutInside) || Renderer.Root->TagName != "svg") {
       why = "not an SVG document";
+      return false;
+    }
+    if (!cutInside.empty()) {
+      why = "the file ends inside the <" + cutInside + "> element";
       return false;
     }
     const float ratio = Renderer.GetAspectRatio();

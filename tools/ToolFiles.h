@@ -180,6 +180,20 @@ inline std::string ToolComplaint(std::string_view tool, std::string_view verb,
   return line + '\n';
 }
 
+// The status a tool ends with once its standard output is flushed: status,
+// or 1 with one line on standard error when the output could not all be
+// written (a full disk, a file past its size limit).
+inline int FinishStandardOutput(std::string_view tool, int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return status;
+  // A stream that failed before keeps its error; a flush tries again and
+  // says why, unless nothing was left to write.
+  const std::string why = errno != 0 ? SystemReason(errno) : "a write failed";
+  std::fputs(ToolComplaint(tool, "write", "standard output", why).c_str(), stderr);
+  return 1;
+}
+
 namespace detail {
 
 inline bool WriteWhole(int handle, std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/HtmlLayout.h"
+#include "tools/ToolFiles.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
   const int status = tintwell::tools::RunHtmlLayout(args, out, err);
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? status : 1;
+  return tintwell::tools::FinishStandardOutput("html-layout", status);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/HtmlStyle.h"
+#include "tools/ToolFiles.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
   });
   std::fwrite(err.data(), 1, err.size(), stderr);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? status : 1;
+  return tintwell::tools::FinishStandardOutput("html-style", status);
 }

@@ -52,5 +52,5 @@ int main(int argc, char** argv) {
   std::printf("#document (%s)\n", QuirksName(document->QuirksMode));
   lumora::WriteHtmlTree(
       *document, [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stdout); });
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return FinishStandardOutput("html-tree", 0);
 }

@@ -44,5 +44,5 @@ int main(int argc, char** argv) {
   lumora::MarkdownToHtml(text.view(), static_cast<uint8_t>(options), [](std::string_view block) {
     std::fwrite(block.data(), 1, block.size(), stdout);
   });
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return FinishStandardOutput("md2html", 0);
 }

@@ -75,6 +75,5 @@ int main(int argc, char** argv) {
     lines.push_back(failure.Kind + " " + failure.Url + ": " + failure.Reason);
   std::sort(lines.begin(), lines.end());
   for (const std::string& text : lines) std::printf("%s\n", text.c_str());
-  if (std::fflush(stdout) != 0) return 1;
-  return container.LoadFailures.empty() ? 0 : 1;
+  return FinishStandardOutput("page-resources", container.LoadFailures.empty() ? 0 : 1);
 }

@@ -11,7 +11,6 @@ namespace lumora {
 namespace {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -51,8 +50,13 @@ class TXmlParser {
     SkipProlog();
     if (AtEnd() || Text[Pos] != '<') return nullptr;
     if (ParseStartTag()) ParseContent();
+    if (CutInside.empty() && !Builder.Done()) NoteCutInside(Builder.Innermost());
     return Builder.TakeRoot();
   }
+
+  // The element the text ends inside: its start or end tag cut short, or
+  // still open at the end; empty when the root was closed.
+  std::string CutInside;
 
  private:
   bool AtEnd() const { return Pos >= Text.size(); }
@@ -97,6 +101,11 @@ class TXmlParser {
     do {
       SkipBlanks();
     } while (!AtEnd() && SkipMarkup());
+  }
+
+  void NoteCutInside(std::string_view name) {
+    CutInside.clear();
+    Utf8AppendValid(CutInside, name);
   }
 
   std::string_view ReadName() {
@@ -165,6 +174,7 @@ class TXmlParser {
     }
     const bool empty = !AtEnd() && Text[Pos] == '/';
     if (empty) ++Pos;
+    if (AtEnd()) NoteCutInside(StripPrefix(name));
     if (!AtEnd() && Text[Pos] == '>') ++Pos;
     Builder.FinishStartTag(empty);
     return true;
@@ -178,6 +188,7 @@ class TXmlParser {
         Pos += 2;
         ReadName();  // any end tag closes the innermost element
         SkipPast(">");
+        if (AtEnd() && Text.back() != '>') NoteCutInside(Builder.Innermost());
         Builder.EndElement();
       } else if (StartsWith("<![CDATA[")) {
         Pos += 9;
@@ -325,12 +336,16 @@ std::string DecodeXmlEntity(std::string_view name) {
   return out;
 }
 
-void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text) {
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text,
+                     std::string* cutInside) {
   document.reset();
-  if (text.size() > 2 && text.substr(0, 3) == ByteOrderMark) text.remove_prefix(3);
+  if (cutInside) cutInside->clear();
+  text = WithoutByteOrderMark(text);
   if (text.empty()) return;
-  std::unique_ptr<TDOMElement> root = TXmlParser(text).ParseDocument();
+  TXmlParser parser(text);
+  std::unique_ptr<TDOMElement> root = parser.ParseDocument();
   if (!root) return;
+  if (cutInside) *cutInside = std::move(parser.CutInside);
   document = std::make_unique<TXMLDocument>();
   document->DocumentElement = std::move(root);
 }

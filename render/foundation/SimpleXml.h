@@ -1,5 +1,7 @@
 // A small, forgiving XML reader for SVG documents: elements, attributes and
-// text in one pass, with nothing ever reported. What it cannot use it skips.
+// text in one pass. What it cannot use it skips; the one fault it reports is
+// a text that ends inside an element (a cut-off file), for callers that
+// refuse one rather than draw what came before the cut.
 // Names and texts are UTF-8; ill-formed bytes in texts become U+FFFD.
 #pragma once
 
@@ -92,6 +94,10 @@ class TXmlTreeBuilder {
   TDOMElement* Started() const { return Current; }
   // The root was closed (or never opened).
   bool Done() const { return Root != nullptr && Open.empty(); }
+  // The name of the innermost open element that was built; empty for none.
+  std::string_view Innermost() const {
+    return Open.empty() ? std::string_view() : std::string_view(Open.back()->TagName);
+  }
   // The root, null when no start tag came.
   std::unique_ptr<TDOMElement> TakeRoot() { return std::move(Root); }
 
@@ -111,7 +117,11 @@ class TXmlTreeBuilder {
 // Reads from the stream's position to its end. The document stays null for
 // no stream, no bytes, or text without a root element after the prolog.
 void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, TLumoraStream* source);
-void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text);
+// cutInside, when given, receives the name of the element the text ends
+// inside (a start or end tag cut short, or an element never closed), empty
+// when the root element was closed or none was read.
+void ReadXmlDocument(std::unique_ptr<TXMLDocument>& document, std::string_view text,
+                     std::string* cutInside = nullptr);
 
 // The text a reference "&name;" stands for (UTF-8). Unknown names and the
 // value 0 give the reference back as written; surrogates and values past

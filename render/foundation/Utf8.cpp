@@ -116,4 +116,10 @@ void Utf8AppendValid(std::string& text, std::string_view bytes) {
   }
 }
 
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kMark)) bytes.remove_prefix(kMark.size());
+  return bytes;
+}
+
 }  // namespace lumora

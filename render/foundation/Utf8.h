@@ -37,4 +37,10 @@ void Utf8AppendCodePoint(std::string& text, char32_t codePoint);
 // so the result is always valid UTF-8.
 void Utf8AppendValid(std::string& text, std::string_view bytes);
 
+// The bytes after a leading UTF-8 byte-order mark, or all of them. The mark
+// only says how a file or a fetched resource is encoded: every reader of one
+// as text (pages, Markdown, sheets, XML) drops it here before parsing, as a
+// browser's decoder does; a U+FEFF handed on anywhere else is a character.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+
 }  // namespace lumora

@@ -11,7 +11,8 @@
 
 namespace lumora {
 
-// The text is read where it stands; the tree keeps no reference to it.
+// The text is read where it stands, after a leading byte-order mark; the tree
+// keeps no reference to it.
 std::unique_ptr<TLumoraHtmlNode> ParseHtml(std::string_view html);
 
 }  // namespace lumora

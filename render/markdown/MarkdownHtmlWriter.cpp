@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/foundation/Utf8.h"
 #include "render/markdown/MarkdownInlineParser.h"
 #include "render/markdown/MarkdownParser.h"
 #include "render/markdown/MarkdownScanners.h"
@@ -595,6 +596,7 @@ namespace {
 
 // The conversion into state's output, which goes to its sink when it has one.
 void ConvertMarkdown(std::string_view text, uint8_t options, TLumoraMdWriterState& state) {
+  text = WithoutByteOrderMark(text);
   // A definition applies to links before it too, so the inline text of a
   // block can be read only once every definition is known. A definition
   // needs "]:" in the text; when there is one, a first parse, that keeps no

@@ -11,6 +11,7 @@
 #include "render/foundation/LocalFile.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Url.h"
+#include "render/foundation/Utf8.h"
 #include "render/image/ApngDecode.h"
 #include "render/image/GifDecode.h"
 #include "render/image/WebPDecode.h"
@@ -89,7 +90,7 @@ TLumoraSniffedImage SniffImageFormat(TLumoraStream& stream) {
 std::string LinesToText(std::string bytes) {
   // In place: the text is never longer than the bytes, bar the last LF.
   const size_t size = bytes.size();
-  size_t from = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+  size_t from = bytes.size() - WithoutByteOrderMark(bytes).size();
   size_t to = 0;
   for (; from < size; ++from) {
     if (bytes[from] == '\r') {

@@ -9,6 +9,7 @@
 #include "render/foundation/SimpleXml.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Url.h"
+#include "render/foundation/Utf8.h"
 #include "render/paint/ContainerResources.h"
 #include "render/svg/SvgDoctype.h"
 #include "render/svg/SvgElementWalk.h"
@@ -40,8 +41,7 @@ TLumoraSvgImageRef LocalImageRef(const std::string& path) {
 // Markup after an optional byte-order mark and blanks: what an SVG text
 // starts with, and no raster format does.
 bool LooksLikeMarkup(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const std::string_view text = TrimSvgBlanks(bytes);
+  const std::string_view text = TrimSvgBlanks(WithoutByteOrderMark(bytes));
   return !text.empty() && text.front() == '<';
 }
 

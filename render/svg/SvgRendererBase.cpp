@@ -35,14 +35,16 @@ bool TLumoraSvgRendererBase::Load(const char* text, int32_t len, float& width, f
   return Load(std::string_view(text, static_cast<size_t>(len)), width, height);
 }
 
-bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& height) {
+bool TLumoraSvgRendererBase::Load(std::string_view text, float& width, float& height,
+                                  std::string* cutInside) {
   width = 0;
   height = 0;
+  if (cutInside) cutInside->clear();
   if (text.empty()) return false;
   std::string source(text);
   ExpandDoctypeEntities(source);
   std::unique_ptr<TXMLDocument> document;
-  ReadXmlDocument(document, source);
+  ReadXmlDocument(document, source, cutInside);
   return Load(std::move(document), source.size(), width, height);
 }
 

@@ -71,9 +71,10 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // Replaces the loaded document; width and height receive its intrinsic
   // size in user units. No text (or len <= 0) returns false and keeps the
   // loaded document; text without a root element returns false and leaves
-  // the renderer empty.
+  // the renderer empty. cutInside, when given, receives the element a text
+  // cut short ends inside, as ReadXmlDocument says it; such a text still loads.
   bool Load(const char* text, int32_t len, float& width, float& height);
-  bool Load(std::string_view text, float& width, float& height);
+  bool Load(std::string_view text, float& width, float& height, std::string* cutInside = nullptr);
   // Takes a document already read (or built as reading its text would
   // build it); textBytes is the length of that text, which bounds the work
   // of a render as the text's own length does. A document without a root

@@ -5,6 +5,7 @@
 
 #include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
+#include "render/foundation/Utf8.h"
 #include "render/layout/RenderItem.h"
 #include "render/view/TextLines.h"
 
@@ -157,8 +158,10 @@ void TLumoraHtmlViewCore::Reload() {
   Invalidate();
 }
 
-void TLumoraHtmlViewCore::LoadText(const std::string& text) {
-  if (IsBinaryContent(text)) throw ELumoraBinaryContent("Binary content");
+void TLumoraHtmlViewCore::LoadText(const std::string& source) {
+  if (IsBinaryContent(source)) throw ELumoraBinaryContent("Binary content");
+  // Dropped here too, so that an SVG file with the mark is still told from a page.
+  const std::string_view text = WithoutByteOrderMark(source);
   if (IsSvgText(text)) {
     SvgRenderer = std::make_unique<TLumoraSvgCanvasRenderer>(Canvas);
     float width = 0, height = 0;
@@ -170,7 +173,7 @@ void TLumoraHtmlViewCore::LoadText(const std::string& text) {
   Container->SetBaseUrl(BaseUrl);
   Container->ViewportWidth = RoundHalfEven(ClientWidth() / s);
   Container->ViewportHeight = RoundHalfEven(ClientHeight() / s);
-  Document = TLumoraDocument::CreateFromString(text, Container.get(), {}, UserCss);
+  Document = TLumoraDocument::CreateFromString(std::string(text), Container.get(), {}, UserCss);
   Document->SetOnRestyled([this](TLumoraDocument*) {
     NeedsLayout = true;
     Invalidate();

@@ -43,8 +43,8 @@ TEST_F(IniFileTest, WritesGiveTheseExactBytes) {
       {"[A]\r\nx=1\r\n", " B ", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
       {"[A]\r\nk=1\r\nk=2\r\n", "A", "K", "9", "[A]\r\nk=9\r\nk=2\r\n"},
       {"k=0\r\n[A]\r\n", "A", "k", "1", "k=0\r\n[A]\r\nk=1\r\n"},
-      // An editor's byte order mark does not hide the first section.
-      {"\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", "2", "[A]\r\nx=2\r\n"},
+      // An editor's byte order mark does not hide the first section, and stays.
+      {"\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", "2", "\xEF\xBB\xBF[A]\r\nx=2\r\n"},
       // A file name holding line breaks cannot add lines or sections.
       {nullptr, "Files", "Last", "a\r\n[Evil]\nb", "[Files]\r\nLast=a[Evil]b\r\n"},
   };

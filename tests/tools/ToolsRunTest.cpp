@@ -38,16 +38,18 @@ class ToolsRun : public ::testing::Test {
   // Runs the tool in Folder with standard input empty; a tool still running
   // after the time limit is killed, so a tool that blocks fails instead of
   // hanging the test. Files it writes may grow to fileBytes, past which a
-  // write fails as on a full disk.
+  // write fails as on a full disk. Standard output goes to standardOutput
+  // when one is named (its bytes are then not kept).
   TRun Run(const std::string& tool, const std::vector<std::string>& args,
-           rlim_t fileBytes = RLIM_INFINITY) const {
+           rlim_t fileBytes = RLIM_INFINITY, const char* standardOutput = nullptr) const {
     const std::string program = std::string(TINTWELL_TOOLS_DIR) + "/" + tool;
     const fs::path out = Folder / ".out", err = Folder / ".err";
     const pid_t child = fork();
     if (child == 0) {
       if (chdir(Folder.c_str()) != 0) _exit(127);
       const int input = open("/dev/null", O_RDONLY);
-      const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int output =
+          open(standardOutput ? standardOutput : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(input, 0);
       dup2(output, 1);
@@ -550,6 +552,91 @@ TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {
   EXPECT_EQ(binary.Status, 1);
   EXPECT_EQ(binary.Err, "htmlview: cannot show binary.html: binary content, not text\n");
   EXPECT_FALSE(fs::exists(Folder / "view.png"));
+}
+
+// Output that cannot be written (a full disk) is said in one line, status 1,
+// whatever else the tool had to say.
+TEST_F(ToolsRun, TextToolsSayWhenStandardOutputCannotBeWritten) {
+  std::ofstream(Folder / "page.md") << "# Title\n\nText.\n";
+  // page-resources has a line to write only for what the page names.
+  std::ofstream(Folder / "page.html")
+      << "<!DOCTYPE html><link rel=stylesheet href=sheet.css><p>A page of its own words.";
+  std::ofstream(Folder / "sheet.css") << "p { color: teal }";
+  const struct {
+    const char* Tool;
+    const char* Input;
+  } cases[] = {{"md2html", "page.md"},
+               {"html-tree", "page.html"},
+               {"html-layout", "page.html"},
+               {"html-style", "page.html"},
+               {"page-resources", "page.html"}};
+  for (const auto& c : cases) {
+    const TRun run = Run(c.Tool, {c.Input}, RLIM_INFINITY, "/dev/full");
+    EXPECT_EQ(run.Status, 1) << c.Tool;
+    const std::string line =
+        std::string(c.Tool) + ": cannot write standard output: no space left on device\n";
+    EXPECT_TRUE(run.Err.ends_with(line)) << run.Err;
+    EXPECT_EQ(run.Err.find(c.Tool), run.Err.size() - line.size()) << run.Err;
+  }
+}
+
+// Files saved with a UTF-8 byte-order mark read as they do without it: the
+// page leaves quirks mode and draws the same picture, the Markdown's first
+// heading stays one.
+TEST_F(ToolsRun, FilesWithAByteOrderMarkReadAsWithout) {
+  const fs::path fixtures = fs::path(TINTWELL_SOURCE_DIR) / "tests/byte-order-mark";
+  const std::string page = FileContents(fixtures / "page.html");
+  ASSERT_TRUE(page.starts_with("\xEF\xBB\xBF"));
+  std::ofstream(Folder / "marked.html", std::ios::binary) << page;
+  std::ofstream(Folder / "plain.html", std::ios::binary) << page.substr(3);
+
+  const TRun tree = Run("html-tree", {"marked.html"});
+  EXPECT_EQ(tree.Status, 0) << tree.Err;
+  EXPECT_TRUE(tree.Out.starts_with("#document (no-quirks)\n")) << tree.Out;
+  EXPECT_EQ(tree.Out, Run("html-tree", {"plain.html"}).Out);
+
+  ASSERT_EQ(
+      Run("html2png", {"--width", "200", "--height", "60", "marked.html", "marked.png"}).Status, 0);
+  ASSERT_EQ(Run("html2png", {"--width", "200", "--height", "60", "plain.html", "plain.png"}).Status,
+            0);
+  const QImage marked(QString::fromStdString((Folder / "marked.png").string()));
+  ASSERT_FALSE(marked.isNull());
+  EXPECT_EQ(marked, QImage(QString::fromStdString((Folder / "plain.png").string())));
+
+  const TRun markdown = Run("md2html", {(fixtures / "title.md").string()});
+  EXPECT_EQ(markdown.Status, 0) << markdown.Err;
+  EXPECT_EQ(markdown.Out, "<h1 id=\"title\">Title</h1>\r\n<p>Text.</p>\r\n");
+}
+
+// A file cut off inside an element is refused in one line that names the
+// element, rather than drawn as what came before the cut.
+TEST_F(ToolsRun, Svg2PngRefusesAFileCutOffInsideAnElement) {
+  const std::string icon =
+      "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+      "height=\"16\">\n  <g fill=\"teal\">\n    <rect width=\"8\" height=\"8\"/>\n  </g>\n</svg>\n";
+  const struct {
+    std::string Cut;
+    const char* Element;
+  } cuts[] = {
+      {icon.substr(0, icon.find("height=\"8\"")), "rect"},
+      {icon.substr(0, icon.find("  </g>")), "g"},
+      {icon.substr(0, icon.find("</g>") + 3), "g"},
+      {icon.substr(0, icon.find("</svg>")), "svg"},
+      {icon.substr(0, icon.find("height=\"16\"")), "svg"},
+  };
+  for (const auto& c : cuts) {
+    std::ofstream(Folder / "cut.svg", std::ios::binary) << c.Cut;
+    const TRun run = Run("svg2png", {"cut.svg", "out.png"});
+    EXPECT_EQ(run.Status, 1) << c.Cut;
+    EXPECT_EQ(run.Err, "svg2png: cannot render cut.svg: the file ends inside the <" +
+                           std::string(c.Element) + "> element\n")
+        << c.Cut;
+    EXPECT_FALSE(fs::exists(Folder / "out.png"));
+  }
+  std::ofstream(Folder / "whole.svg", std::ios::binary) << icon;
+  const TRun whole = Run("svg2png", {"whole.svg", "out.png"});
+  EXPECT_EQ(whole.Status, 0) << whole.Err;
+  EXPECT_EQ(PngSize(FileContents(Folder / "out.png")), (std::pair<uint32_t, uint32_t>{16, 16}));
 }
 
 }  // namespace

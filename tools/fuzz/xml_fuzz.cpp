@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,8 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<lumora::TXMLDocument> document;
-  lumora::ReadXmlDocument(document, text);
+  std::string cutInside;
+  lumora::ReadXmlDocument(document, text, &cutInside);
   if (document && document->DocumentElement) CheckTree(*document->DocumentElement);
+  fuzzcheck::Require(fuzzcheck::IsValidUtf8(cutInside), "cut element's name not UTF-8");
+  fuzzcheck::Require(document || cutInside.empty(), "a cut reported without a document");
 
   lumora::TReadOnlyStream stream(data, size);
   std::unique_ptr<lumora::TXMLDocument> fromStream;

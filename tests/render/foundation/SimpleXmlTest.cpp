@@ -155,5 +155,45 @@ TEST(SimpleXml, NestingPastTheBoundIsDroppedAndTheRestRead) {
   EXPECT_EQ(AsElement(children[1])->TagName, "after");
 }
 
+// A cut-off file still reads as far as it goes, and says which element it
+// ends inside; a whole one, or anything after the root's end, says nothing.
+TEST(SimpleXml, SaysTheElementATextEndsInside) {
+  const struct {
+    const char* text;
+    const char* cutInside;
+  } cases[] = {
+      {"<svg><rect width='5'/></svg>", ""},
+      {"<svg/>", ""},
+      {"<svg></svg><g", ""},
+      {"\xEF\xBB\xBF<svg></svg>\n", ""},
+      {"<svg><g><rect width='5", "rect"},
+      {"<svg><g><svg:rect", "rect"},
+      {"<svg><g><rect/>", "g"},
+      {"<svg><g><rect/></g", "g"},
+      {"<svg><g></g>text", "svg"},
+      {"<svg><g><!-- a comment", "g"},
+      {"<svg><![CDATA[ x", "svg"},
+      {"<svg width=\"10", "svg"},
+      {"<svg><g></svg>", "svg"},  // any end tag closes the innermost element
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TXMLDocument> document;
+    std::string cutInside = "stale";
+    ReadXmlDocument(document, c.text, &cutInside);
+    EXPECT_NE(document, nullptr) << c.text;
+    EXPECT_EQ(cutInside, c.cutInside) << c.text;
+  }
+  std::string cutInside = "stale";
+  std::unique_ptr<TXMLDocument> document;
+  ReadXmlDocument(document, "<?xml version='1.0'?><!-- no root", &cutInside);
+  EXPECT_EQ(document, nullptr);
+  EXPECT_EQ(cutInside, "");
+  // Past the nesting bound the innermost element kept is named.
+  std::string deep = "<svg>";
+  for (int i = 0; i < kMaxXmlDepth + 5; ++i) deep += "<g>";
+  ReadXmlDocument(document, deep, &cutInside);
+  EXPECT_EQ(cutInside, "g");
+}
+
 }  // namespace
 }  // namespace lumora

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "render/html/HtmlParser.h"
 #include "render/html/HtmlTreeBuilder.h"
 #include "render/html/HtmlTreeDump.h"
@@ -39,6 +43,27 @@ TEST(HtmlTreeBuilder, DocumentSkeletonAndQuirks) {
 |     <p>
 |       "x"
 )"));
+}
+
+// A leading byte-order mark, as editors save pages, is dropped before the
+// tokenizer: the page and the fragment parse as without it. Only the leading
+// one: a second, or one after blanks, is text as the tokenizer hands it on.
+TEST(HtmlTreeBuilder, LeadingByteOrderMarkIsNoText) {
+  for (const char* name : {"page.html", "fragment.html"}) {
+    std::ifstream file(std::string(TINTWELL_SOURCE_DIR) + "/tests/byte-order-mark/" + name,
+                       std::ios::binary);
+    const std::string html{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_TRUE(html.starts_with("\xEF\xBB\xBF")) << name;
+    const auto marked = ParseHtml(html), plain = ParseHtml(html.substr(3));
+    EXPECT_EQ(marked->QuirksMode, plain->QuirksMode) << name;
+    EXPECT_EQ(DumpHtmlTree(*marked), DumpHtmlTree(*plain)) << name;
+  }
+  EXPECT_EQ(ParseHtml("\xEF\xBB\xBF<!DOCTYPE html>")->QuirksMode, qmNoQuirks);
+  for (const char* html : {"\xEF\xBB\xBF\xEF\xBB\xBF<p>x", " \xEF\xBB\xBF<p>x"})
+    EXPECT_EQ(Tree(html),
+              "| <html>\n|   <head>\n|   <body>\n|     \"\xEF\xBB\xBF\"\n|     <p>\n"
+              "|       \"x\"\n")
+        << html;
 }
 
 TEST(HtmlTreeBuilder, QuirksDecision) {

@@ -67,6 +67,12 @@ const HtmlCase kHtmlCases[] = {
     {"FrontMatter", "---\ntitle: x\n---\n# H", mdoFrontMatter, "<h1>H</h1>\r\n"},
     {"LeadingRuleIsNoFrontMatter", "---\n\nOne.\n\n---\nLast.", mdoFrontMatter,
      "<hr>\r\n<p>One.</p>\r\n<hr>\r\n<p>Last.</p>\r\n"},
+    // An editor's byte-order mark before the first line is no text; later, U+FEFF is.
+    {"ByteOrderMark", "\xEF\xBB\xBF# Title\n\nText.", kAll,
+     "<h1 id=\"title\">Title</h1>\r\n<p>Text.</p>\r\n"},
+    {"ByteOrderMarkBeforeFrontMatter", "\xEF\xBB\xBF---\ntitle: x\n---\n# H", mdoFrontMatter,
+     "<h1>H</h1>\r\n"},
+    {"SecondLineMarkIsText", "a\n\xEF\xBB\xBF# b", 0, "<p>a\r\n\xEF\xBB\xBF# b</p>\r\n"},
     {"Quote", "> a", kAll, "<blockquote>\r\n<p>a</p>\r\n</blockquote>\r\n"},
     {"HtmlBlock", "<div>\n*x*\n\n*y*", kAll, "<div>\n*x*\n\r\n<p><em>y</em></p>\r\n"},
     {"Strikethrough", "~~a~~", kAll, "<p><del>a</del></p>\r\n"},

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "render/markdown/MarkdownHtmlWriter.h"
 #include "render/view/MarkdownView.h"
@@ -74,6 +77,34 @@ TEST(HtmlView, PaintsThePage) {
   view.LoadHtml("<body style='margin:0;background:#0000ff'></body>", "");
   const QImage image = view.grab().toImage();
   EXPECT_EQ(image.pixelColor(200, 150), QColor(0, 0, 255));
+}
+
+std::string Fixture(const char* name) {
+  std::ifstream file(std::string(TINTWELL_SOURCE_DIR) + "/tests/byte-order-mark/" + name,
+                     std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Files saved with a byte-order mark, as editors save them, show as they do
+// without it: a page in no-quirks mode with no stray line on top, an SVG drawn
+// as a picture.
+TEST(HtmlView, FilesWithAByteOrderMarkShowAsWithout) {
+  const std::string svg =
+      "\xEF\xBB\xBF<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+      "<rect width='40' height='40' fill='#0000ff'/></svg>";
+  for (const std::string& text : {Fixture("page.html"), Fixture("fragment.html"), svg}) {
+    ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF"));
+    TLumoraHtmlViewBase marked, plain;
+    marked.LoadHtml(text, "");
+    plain.LoadHtml(text.substr(3), "");
+    EXPECT_EQ(marked.grab().toImage(), plain.grab().toImage()) << text;
+    const TLumoraDocument* document = marked.GetCore().GetDocument();
+    if (document)
+      EXPECT_EQ(document->GetQuirksMode(), plain.GetCore().GetDocument()->GetQuirksMode());
+  }
+  TLumoraHtmlViewBase page;
+  page.LoadHtml(Fixture("page.html"), "");
+  EXPECT_EQ(page.GetCore().GetDocument()->GetQuirksMode(), qmNoQuirks);
 }
 
 TEST(HtmlView, PropertiesGoThroughTheCore) {
@@ -231,6 +262,14 @@ TEST(MarkdownView, DefaultStylesComeFirstAndRenderOncePerChange) {
   view.Markdown().Add("a");
   view.Markdown().Add("b");
   EXPECT_EQ(renders, 6);
+}
+
+// The first heading of a Markdown file saved with a byte-order mark stays a heading.
+TEST(MarkdownView, AByteOrderMarkIsNoText) {
+  TLumoraMarkdownView view;
+  view.SetUseDefaultStyles(false);
+  view.Markdown().SetText(Fixture("title.md"));
+  EXPECT_EQ(view.GetCore().GetHtmlText().front(), "<h1 id=\"title\">Title</h1>");
 }
 
 TEST(MarkdownView, ControlBytesAreBinaryContent) {
