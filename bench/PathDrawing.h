@@ -99,10 +99,9 @@ inline std::string CrossingPathDrawing(int count, std::string_view paint = "fill
     d += " L" + std::to_string(below(2000));
     d += " " + std::to_string(below(2000));
   }
-  const std::string_view paints = paint == "both" ? "fill='olive' stroke='navy' stroke-width='1.5'"
-                                  : paint == "stroke"
-                                      ? "fill='none' stroke='navy' stroke-width='1.5'"
-                                      : "fill='olive' stroke='none'";
+  const std::string_view paints = paint == "both" ? "fill='olive' stroke='navy' stroke-width='1'"
+                                  : paint == "stroke" ? "fill='none' stroke='navy' stroke-width='1'"
+                                                      : "fill='olive' stroke='none'";
   return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
          "viewBox='0 0 2000 2000'>\n<path d='" +
          d + " Z' fill-rule='" + (nonzero ? "nonzero" : "evenodd") + "' " + std::string(paints) +

@@ -20,6 +20,16 @@ const std::string& Drawing() {
   return text;
 }
 
+// svg2png but for reading the file and writing the PNG, once an iteration.
+void LoadAndPaintEach(benchmark::State& state, const std::string& drawing) {
+  for (auto _ : state) {
+    tintwell::tools::TSvgRaster raster;
+    std::string why;
+    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(raster.Paint());
+  }
+}
+
 void BM_LoadPathDrawing(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   for (auto _ : state) {
@@ -43,12 +53,7 @@ BENCHMARK(BM_DrawPathDrawing)->Unit(benchmark::kMillisecond);
 // The whole of svg2png but for reading the file and writing the PNG.
 void BM_Svg2PngPathDrawing(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(Drawing(), 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, Drawing());
 }
 BENCHMARK(BM_Svg2PngPathDrawing)->Unit(benchmark::kMillisecond);
 
@@ -60,12 +65,7 @@ void BM_Svg2PngTranslucentPaths(benchmark::State& state) {
   const bool stroked = state.range(1) != 0;
   const std::string drawing = bench_svg::PathDrawing(
       int(state.range(0)), "opacity='0.5'", stroked ? "stroke='#203040' stroke-width='0.5'" : "");
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, drawing);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Svg2PngTranslucentPaths)
@@ -81,12 +81,7 @@ BENCHMARK(BM_Svg2PngTranslucentPaths)
 void BM_Svg2PngBlobs(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   const std::string drawing = bench_svg::BlobDrawing(int(state.range(0)));
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, drawing);
 }
 BENCHMARK(BM_Svg2PngBlobs)
     ->Arg(10)
@@ -103,12 +98,7 @@ BENCHMARK(BM_Svg2PngBlobs)
 void BM_Svg2PngCrossingPath(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   const std::string drawing = bench_svg::CrossingPathDrawing(int(state.range(0)));
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, drawing);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Svg2PngCrossingPath)

@@ -27,7 +27,7 @@ in its own colour and stroked 0.5 to 2 px wide; the same drawing as
 bench_svg::BlobDrawing in bench/PathDrawing.h (BM_Svg2PngBlobs).
 crossing: one closed path of N straight segments between random points of a
 2000 x 2000 drawing, so that it crosses itself about N * N / 10 times;
-filled even-odd in olive (--nonzero: nonzero), stroked 1.5 px in navy, or
+filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
 both (the default paint is fill). The same drawing as
 bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
 rules: N rules ".cI div:nth-last-child(odd) :is(p,span,div) *:not(:first-child)"
@@ -158,8 +158,8 @@ def blobs(spread, count=10000):
 
 
 CROSSING_PAINTS = {"fill": "fill='olive' stroke='none'",
-                   "both": "fill='olive' stroke='navy' stroke-width='1.5'",
-                   "stroke": "fill='none' stroke='navy' stroke-width='1.5'"}
+                   "both": "fill='olive' stroke='navy' stroke-width='1'",
+                   "stroke": "fill='none' stroke='navy' stroke-width='1'"}
 
 
 def crossing(count, paint="fill", nonzero=False):
