@@ -82,4 +82,30 @@ inline std::string BlobDrawing(int spread, int count = 10000) {
   return svg + "</svg>\n";
 }
 
+// One closed path of `count` straight segments between random points of a
+// 2000 x 2000 drawing, crossing itself about count * count / 10 times,
+// filled even-odd (or nonzero) and/or stroked; the drawing
+// tools/make_bench_pages.py crossing writes, byte for byte.
+inline std::string CrossingPathDrawing(int count, std::string_view paint = "fill",
+                                       bool nonzero = false) {
+  uint32_t state = 12345;
+  auto below = [&state](uint32_t bound) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 8) % bound);
+  };
+  std::string d = "M" + std::to_string(below(2000));
+  d += " " + std::to_string(below(2000));
+  for (int i = 1; i < count; ++i) {
+    d += " L" + std::to_string(below(2000));
+    d += " " + std::to_string(below(2000));
+  }
+  const std::string_view paints = paint == "both" ? "fill='olive' stroke='navy' stroke-width='1'"
+                                  : paint == "stroke" ? "fill='none' stroke='navy' stroke-width='1'"
+                                                      : "fill='olive' stroke='none'";
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
+         "viewBox='0 0 2000 2000'>\n<path d='" +
+         d + " Z' fill-rule='" + (nonzero ? "nonzero" : "evenodd") + "' " + std::string(paints) +
+         "/>\n</svg>\n";
+}
+
 }  // namespace bench_svg

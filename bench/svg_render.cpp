@@ -2,7 +2,8 @@
 // (XML, style, path data are read at load and at drawing) and drawing it on
 // the Qt canvas, separately and together. Then the same drawing with every
 // path translucent, at 1,000 to 100,000 paths: the goal is at most the
-// time rsvg-convert takes for the file. Last, blobs of growing size.
+// time rsvg-convert takes for the file. Then blobs of growing size, and
+// one path crossing itself many times.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,16 @@ namespace {
 const std::string& Drawing() {
   static const std::string text = bench_svg::PathDrawing(10000);
   return text;
+}
+
+// svg2png but for reading the file and writing the PNG, once an iteration.
+void LoadAndPaintEach(benchmark::State& state, const std::string& drawing) {
+  for (auto _ : state) {
+    tintwell::tools::TSvgRaster raster;
+    std::string why;
+    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(raster.Paint());
+  }
 }
 
 void BM_LoadPathDrawing(benchmark::State& state) {
@@ -42,12 +53,7 @@ BENCHMARK(BM_DrawPathDrawing)->Unit(benchmark::kMillisecond);
 // The whole of svg2png but for reading the file and writing the PNG.
 void BM_Svg2PngPathDrawing(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(Drawing(), 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, Drawing());
 }
 BENCHMARK(BM_Svg2PngPathDrawing)->Unit(benchmark::kMillisecond);
 
@@ -59,12 +65,7 @@ void BM_Svg2PngTranslucentPaths(benchmark::State& state) {
   const bool stroked = state.range(1) != 0;
   const std::string drawing = bench_svg::PathDrawing(
       int(state.range(0)), "opacity='0.5'", stroked ? "stroke='#203040' stroke-width='0.5'" : "");
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, drawing);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Svg2PngTranslucentPaths)
@@ -80,18 +81,31 @@ BENCHMARK(BM_Svg2PngTranslucentPaths)
 void BM_Svg2PngBlobs(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   const std::string drawing = bench_svg::BlobDrawing(int(state.range(0)));
-  for (auto _ : state) {
-    tintwell::tools::TSvgRaster raster;
-    std::string why;
-    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
-  }
+  LoadAndPaintEach(state, drawing);
 }
 BENCHMARK(BM_Svg2PngBlobs)
     ->Arg(10)
     ->Arg(40)
     ->Arg(160)
     ->ArgName("spread")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// svg2png of one path of 500, 5,000 and 50,000 long segments over
+// 2000 x 2000, filled even-odd: each row crosses a third of the segments,
+// so the cost should grow with the segments times the rows they cross
+// (tools/make_bench_pages.py crossing N).
+void BM_Svg2PngCrossingPath(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string drawing = bench_svg::CrossingPathDrawing(int(state.range(0)));
+  LoadAndPaintEach(state, drawing);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Svg2PngCrossingPath)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->ArgName("segments")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

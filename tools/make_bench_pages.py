@@ -7,6 +7,8 @@ bench/README.md.
     tools/make_bench_pages.py floats N OUT.html       N pairs of floats
     tools/make_bench_pages.py svg N OUT.html          one inline svg of N paths
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
+    tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero]
+                                                      one path of N long segments
     tools/make_bench_pages.py rules N OUT.html [--divs D] [--depth K] [--classes C] [--matching]
                                                       N rules of each of two shapes over D divs
 
@@ -23,6 +25,11 @@ blobs: 10,000 closed paths of four cubic curves whose points lie within S px
 of a random centre in a 1000 x 1000 drawing, each filled at fill-opacity 0.6
 in its own colour and stroked 0.5 to 2 px wide; the same drawing as
 bench_svg::BlobDrawing in bench/PathDrawing.h (BM_Svg2PngBlobs).
+crossing: one closed path of N straight segments between random points of a
+2000 x 2000 drawing, so that it crosses itself about N * N / 10 times;
+filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
+both (the default paint is fill). The same drawing as
+bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
 rules: N rules ".cI div:nth-last-child(odd) :is(p,span,div) *:not(:first-child)"
 and N rules "div.cI > span:nth-child(3n+1) ~ p:not(.xI)" over D (10,000)
 divs of class cI, each holding a span and a p of class xI: the right end of
@@ -150,6 +157,37 @@ def blobs(spread, count=10000):
     return "".join(parts) + "</svg>\n"
 
 
+CROSSING_PAINTS = {"fill": "fill='olive' stroke='none'",
+                   "both": "fill='olive' stroke='navy' stroke-width='1'",
+                   "stroke": "fill='none' stroke='navy' stroke-width='1'"}
+
+
+def crossing(count, paint="fill", nonzero=False):
+    rnd = Lcg()
+    d = ["M%d %d" % (rnd.below(2000), rnd.below(2000))]
+    for _ in range(count - 1):
+        d.append("L%d %d" % (rnd.below(2000), rnd.below(2000)))
+    return ("<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
+            "viewBox='0 0 2000 2000'>\n<path d='%s Z' fill-rule='%s' %s/>\n</svg>\n" %
+            (" ".join(d), "nonzero" if nonzero else "evenodd", CROSSING_PAINTS[paint]))
+
+
+def crossing_command(args):
+    count, out = int(args[0]), args[1]
+    paint, nonzero = "fill", False
+    rest = args[2:]
+    while rest:
+        if rest[0] == "--nonzero":
+            nonzero = True
+            rest = rest[1:]
+        elif rest[0] == "--paint" and len(rest) > 1 and rest[1] in CROSSING_PAINTS:
+            paint = rest[1]
+            rest = rest[2:]
+        else:
+            sys.exit(__doc__)
+    return out, crossing(count, paint, nonzero)
+
+
 def rules(count, divs=10000, depth=1, classes=1, matching=False):
     parts = ["<!DOCTYPE html><html><head><style>\n"]
     for i in range(count):
@@ -188,8 +226,9 @@ def rules_command(args):
 
 
 def main():
-    if len(sys.argv) >= 4 and sys.argv[1] == "rules":
-        out, text = rules_command(sys.argv[2:])
+    commands = {"rules": rules_command, "crossing": crossing_command}
+    if len(sys.argv) >= 4 and sys.argv[1] in commands:
+        out, text = commands[sys.argv[1]](sys.argv[2:])
         with open(out, "w") as f:
             f.write(text)
         return

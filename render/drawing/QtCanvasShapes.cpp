@@ -6,6 +6,7 @@
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
+#include "render/drawing/QtCrossingFill.h"
 
 namespace lumora {
 
@@ -101,7 +102,10 @@ QPainterPath RoundRectPath(float x, float y, float width, float height,
 }
 
 void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
-  if (QPainter* painter = Ready()) painter->fillPath(path, brush);
+  QPainter* painter = Ready();
+  if (!painter) return;
+  if (brush.style() == Qt::SolidPattern && FillCrossingPath(*painter, path, brush.color())) return;
+  painter->fillPath(path, brush);
 }
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
