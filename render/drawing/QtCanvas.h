@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTransform>
 #include <array>
 #include <memory>
@@ -25,8 +26,6 @@
 #include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
 #include "render/paint/SvgImage.h"
-
-class QTextLayout;
 
 namespace lumora {
 
@@ -310,6 +309,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraImageHandle DecodeImageBytes(const QByteArray& bytes);
   TLumoraImageHandle LoadSvgFile(const std::string& fileName);
   const TLumoraQtFont* FindFont(TLumoraFontHandle font) const;
+  // The text laid out in the font by LayOutText; the last one is kept, so
+  // a text measured and then painted, or painted and then measured (as SVG
+  // text places the next run), is shaped once.
+  const QTextLayout& LaidOut(std::string_view text, const TLumoraQtFont& font);
   // The text with the top of its first line at (x, y).
   void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
                  float x, float y);
@@ -343,6 +346,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
   size_t FontsWithWordWidths = 0;
+  // What LaidOut gave last; cleared when its font is freed.
+  struct TLastLayout {
+    const TLumoraQtFont* Font = nullptr;
+    std::string Text;
+    std::unique_ptr<QTextLayout> Layout;
+  };
+  TLastLayout LastLayout;
   // The faces whose layout tables the word widths have read.
   TLumoraPairwiseGlyphCache PairwiseFaces;
 };
