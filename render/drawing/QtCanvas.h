@@ -44,8 +44,9 @@ struct TLumoraQtImage {
 // text is laid out in a font of a whole pixel size near the one asked for and
 // scaled to it.
 struct TLumoraQtFont {
-  QFont Font;       // sized in pixels
-  qreal Scale = 1;  // the size asked for over the font's pixel size
+  QFont Font;                    // sized in pixels
+  qreal Scale = 1;               // the size asked for over the font's pixel size
+  TLumoraFontHandle Handle = 0;  // never given to another font
   TLumoraFontMetrics Metrics;
   bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
   // Made when a word is first measured.
@@ -346,9 +347,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
   size_t FontsWithWordWidths = 0;
-  // What LaidOut gave last; cleared when its font is freed.
+  // What LaidOut gave last, by the font's handle; let go with its font.
   struct TLastLayout {
-    const TLumoraQtFont* Font = nullptr;
+    TLumoraFontHandle Font = 0;
     std::string Text;
     std::unique_ptr<QTextLayout> Layout;
   };

@@ -272,6 +272,7 @@ TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& desc
   FillMetrics(*font, size, font->Metrics);
   metrics = font->Metrics;
   const TLumoraFontHandle handle = NextFont++;
+  font->Handle = handle;
   Fonts.emplace(handle, std::move(font));
   return handle;
 }
@@ -289,7 +290,7 @@ QFont TLumoraQtCanvas::FontOf(TLumoraFontHandle font) const {
 void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) {
   const auto found = Fonts.find(font);
   if (found == Fonts.end()) return;
-  if (LastLayout.Font == found->second.get()) LastLayout = {};
+  if (LastLayout.Font == font) LastLayout = {};
   if (found->second->WordWidths) --FontsWithWordWidths;
   Fonts.erase(found);
 }
@@ -313,9 +314,9 @@ void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
 }
 
 const QTextLayout& TLumoraQtCanvas::LaidOut(std::string_view text, const TLumoraQtFont& font) {
-  if (LastLayout.Font == &font && LastLayout.Layout && LastLayout.Text == text)
+  if (LastLayout.Font == font.Handle && LastLayout.Layout && LastLayout.Text == text)
     return *LastLayout.Layout;
-  LastLayout.Font = &font;
+  LastLayout.Font = font.Handle;
   LastLayout.Text.assign(text);
   LastLayout.Layout = std::make_unique<QTextLayout>();
   LayOutText(*LastLayout.Layout, text, font);

@@ -55,15 +55,18 @@ float SvgDominantBaselineShift(TLumoraSvgDominantBaseline baseline,
 
 void TLumoraSvgCanvasRenderer::EnsureFont(const TLumoraSvgState& state) {
   if (!Canvas) return;
-  auto matches = [&](const TSvgFont& font) {
-    return std::fabs(font.Size - state.FontSize) <= kSameFontSize &&
-           font.Weight == state.FontWeight && font.Italic == state.Italic &&
+  auto sameFace = [&](const TSvgFont& font) {
+    return font.Weight == state.FontWeight && font.Italic == state.Italic &&
            font.Family == state.FontFamily;
   };
-  // Texts in a row mostly share the last font: it is the newest.
-  if (Font != 0 && matches(Fonts.back())) return;
+  // The last font serves sizes close to its own; any other text gets a font
+  // of its own size, kept or made, so a picture does not depend on which of
+  // the kept fonts a text found.
+  if (Font != 0 && std::fabs(Fonts.back().Size - state.FontSize) <= kSameFontSize &&
+      sameFace(Fonts.back()))
+    return;
   for (auto font = Fonts.begin(); font != Fonts.end(); ++font) {
-    if (!matches(*font)) continue;
+    if (font->Size != state.FontSize || !sameFace(*font)) continue;
     // Moved to the back, so the oldest is the least recently used.
     std::rotate(font, font + 1, Fonts.end());
     Font = Fonts.back().Handle;
