@@ -9,6 +9,8 @@ bench/README.md.
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
     tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero]
                                                       one path of N long segments
+    tools/make_bench_pages.py svgtext N OUT.svg [--long]
+                                                      N texts of one or two words
     tools/make_bench_pages.py rules N OUT.html [--divs D] [--depth K] [--classes C] [--matching]
                                                       N rules of each of two shapes over D divs
 
@@ -30,6 +32,9 @@ crossing: one closed path of N straight segments between random points of a
 filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
 both (the default paint is fill). The same drawing as
 bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
+svgtext: N text elements over 1000 x 1000, each one or two words in one of
+four sizes (10, 14, 20 and 28 px) and its own colour, at a random place;
+--long draws the words of 9 to 13 letters instead of 3 to 5.
 rules: N rules ".cI div:nth-last-child(odd) :is(p,span,div) *:not(:first-child)"
 and N rules "div.cI > span:nth-child(3n+1) ~ p:not(.xI)" over D (10,000)
 divs of class cI, each holding a span and a p of class xI: the right end of
@@ -188,6 +193,25 @@ def crossing_command(args):
     return out, crossing(count, paint, nonzero)
 
 
+LONG_WORDS = ("translucent saturation complementary luminosity desaturated "
+              "chromaticity transparency monochromatic iridescence pigmentation "
+              "highlighting background foreground gradients").split()
+
+
+def svgtext(count, long_words=False):
+    rnd = Lcg()
+    vocabulary = LONG_WORDS if long_words else WORDS
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' "
+             "viewBox='0 0 1000 1000'>\n"]
+    for _ in range(count):
+        x, y = rnd.below(950), 10 + rnd.below(990)
+        size = (10, 14, 20, 28)[rnd.below(4)]
+        text = " ".join(vocabulary[rnd.below(len(vocabulary))] for _ in range(1 + rnd.below(2)))
+        parts.append("<text x='%d' y='%d' font-size='%d' fill='#%06x'>%s</text>\n" %
+                     (x, y, size, rnd.below(1 << 24), text))
+    return "".join(parts) + "</svg>\n"
+
+
 def rules(count, divs=10000, depth=1, classes=1, matching=False):
     parts = ["<!DOCTYPE html><html><head><style>\n"]
     for i in range(count):
@@ -231,6 +255,12 @@ def main():
         out, text = commands[sys.argv[1]](sys.argv[2:])
         with open(out, "w") as f:
             f.write(text)
+        return
+    if len(sys.argv) in (4, 5) and sys.argv[1] == "svgtext":
+        if len(sys.argv) == 5 and sys.argv[4] != "--long":
+            sys.exit(__doc__)
+        with open(sys.argv[3], "w") as f:
+            f.write(svgtext(int(sys.argv[2]), len(sys.argv) == 5))
         return
     if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs"):
         sys.exit(__doc__)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTransform>
 #include <array>
 #include <memory>
@@ -25,8 +26,6 @@
 #include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
 #include "render/paint/SvgImage.h"
-
-class QTextLayout;
 
 namespace lumora {
 
@@ -45,8 +44,9 @@ struct TLumoraQtImage {
 // text is laid out in a font of a whole pixel size near the one asked for and
 // scaled to it.
 struct TLumoraQtFont {
-  QFont Font;       // sized in pixels
-  qreal Scale = 1;  // the size asked for over the font's pixel size
+  QFont Font;                    // sized in pixels
+  qreal Scale = 1;               // the size asked for over the font's pixel size
+  TLumoraFontHandle Handle = 0;  // never given to another font
   TLumoraFontMetrics Metrics;
   bool UpperCase = false;  // small capitals: lower case set as capitals at 80 %
   // Made when a word is first measured.
@@ -310,6 +310,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraImageHandle DecodeImageBytes(const QByteArray& bytes);
   TLumoraImageHandle LoadSvgFile(const std::string& fileName);
   const TLumoraQtFont* FindFont(TLumoraFontHandle font) const;
+  // The text laid out in the font by LayOutText; the last one is kept, so
+  // a text measured and then painted, or painted and then measured (as SVG
+  // text places the next run), is shaped once.
+  const QTextLayout& LaidOut(std::string_view text, const TLumoraQtFont& font);
   // The text with the top of its first line at (x, y).
   void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
                  float x, float y);
@@ -343,6 +347,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
   size_t FontsWithWordWidths = 0;
+  // What LaidOut gave last, by the font's handle; let go with its font.
+  struct TLastLayout {
+    TLumoraFontHandle Font = 0;
+    std::string Text;
+    std::unique_ptr<QTextLayout> Layout;
+  };
+  TLastLayout LastLayout;
   // The faces whose layout tables the word widths have read.
   TLumoraPairwiseGlyphCache PairwiseFaces;
 };

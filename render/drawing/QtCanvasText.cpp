@@ -212,13 +212,21 @@ size_t TextPieceEnd(std::string_view text, size_t start) {
 
 }  // namespace
 
-qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font) {
-  QTextLayout layout;
-  LayOutText(layout, text, font);
+namespace {
+
+qreal NaturalWidth(const QTextLayout& layout) {
   qreal width = 0;
   for (int i = 0; i < layout.lineCount(); ++i)
     width = std::max(width, layout.lineAt(i).naturalTextWidth());
   return width;
+}
+
+}  // namespace
+
+qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font) {
+  QTextLayout layout;
+  LayOutText(layout, text, font);
+  return NaturalWidth(layout);
 }
 
 TLumoraFontMetrics EstimatedFontMetrics(float size) {
@@ -264,6 +272,7 @@ TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& desc
   FillMetrics(*font, size, font->Metrics);
   metrics = font->Metrics;
   const TLumoraFontHandle handle = NextFont++;
+  font->Handle = handle;
   Fonts.emplace(handle, std::move(font));
   return handle;
 }
@@ -281,6 +290,7 @@ QFont TLumoraQtCanvas::FontOf(TLumoraFontHandle font) const {
 void TLumoraQtCanvas::FreeFont(TLumoraFontHandle font) {
   const auto found = Fonts.find(font);
   if (found == Fonts.end()) return;
+  if (LastLayout.Font == font) LastLayout = {};
   if (found->second->WordWidths) --FontsWithWordWidths;
   Fonts.erase(found);
 }
@@ -303,10 +313,20 @@ void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
   QFontDatabase::removeApplicationFont(int(handle - 1));
 }
 
+const QTextLayout& TLumoraQtCanvas::LaidOut(std::string_view text, const TLumoraQtFont& font) {
+  if (LastLayout.Font == font.Handle && LastLayout.Layout && LastLayout.Text == text)
+    return *LastLayout.Layout;
+  LastLayout.Font = font.Handle;
+  LastLayout.Text.assign(text);
+  LastLayout.Layout = std::make_unique<QTextLayout>();
+  LayOutText(*LastLayout.Layout, text, font);
+  return *LastLayout.Layout;
+}
+
 float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font) {
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return 0;
-  if (!IsLongLine(text)) return float(NaturalTextWidth(text, *record) * record->Scale);
+  if (!IsLongLine(text)) return float(NaturalWidth(LaidOut(text, *record)) * record->Scale);
   // Measured as painted: piece by piece.
   qreal width = 0;
   for (size_t start = 0, end; start < text.size(); start = end) {
@@ -344,9 +364,7 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   painter->setWorldTransform(toText * saved);
   painter->setPen(ToQColor(color));
   if (!IsLongLine(text)) {
-    QTextLayout layout;
-    LayOutText(layout, text, font);
-    layout.draw(painter, QPointF());
+    LaidOut(text, font).draw(painter, QPointF());
   } else {
     PaintLongLine(*painter, text, font, toText * Target->Matrix);
   }
@@ -411,11 +429,9 @@ void TLumoraQtCanvas::StrokeText(std::string_view text, TLumoraFontHandle font,
   if (!record || text.empty() || !(strokeWidth > 0) || color.Alpha == 0 ||
       !AllFinite({strokeWidth, x, baselineY}))
     return;
-  QTextLayout layout;
-  LayOutText(layout, text, *record);
   // The glyphs' own outlines, shaped as drawn text is.
   QPainterPath outline;
-  for (const QGlyphRun& run : layout.glyphRuns()) {
+  for (const QGlyphRun& run : LaidOut(text, *record).glyphRuns()) {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();

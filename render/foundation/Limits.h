@@ -91,6 +91,10 @@ inline constexpr int32_t kMaxSvgTemplateChain = 10;
 inline constexpr int32_t kMaxSvgImageSearchDepth = 10;
 inline constexpr int64_t kMaxSvgImageSearchSteps =
     ProductOrFuzzBound(int64_t{1} << 18, int64_t{1} << 12);
+// A renderer keeps this many fonts of different descriptions for its texts;
+// past them the oldest is let go, so a drawing of ever new sizes holds a few
+// fonts, not one per text.
+inline constexpr size_t kMaxSvgFonts = 64;
 // Path data keeps at most this many commands, and number lists and path data
 // at most this many numbers; the rest of the text is dropped, so a few bytes
 // per item cannot grow into records many times their size.

@@ -42,7 +42,7 @@ TLumoraLineJoin CanvasJoin(TLumoraSvgLineJoin join) {
 TLumoraSvgCanvasRenderer::TLumoraSvgCanvasRenderer(TLumoraCanvas* canvas) : Canvas(canvas) {}
 
 TLumoraSvgCanvasRenderer::~TLumoraSvgCanvasRenderer() {
-  if (Font != 0 && Canvas != nullptr) Canvas->DeleteFont(Font);
+  DeleteFonts();
   // The base destructor cannot reach this class's Clear, which frees the
   // images on the canvas.
   Clear();

@@ -114,19 +114,28 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void RenderPatternContent(const TDOMElement* pattern);
 
   // Text (SvgCanvasText.cpp).
+  // A canvas font made for texts of one description, kept for the next.
+  struct TSvgFont {
+    std::string Family;
+    float Size = 0;
+    int32_t Weight = 0;
+    bool Italic = false;
+    TLumoraFontHandle Handle = 0;
+    TLumoraFontMetrics Metrics;
+  };
   // Makes Font match the state's family, size, weight and style.
   void EnsureFont(const TLumoraSvgState& state);
+  void DeleteFonts();
   // The first stop's colour of the gradient, or transparent.
   TLumoraWebColor TextFillFromGradient(const std::string& url);
 
   TLumoraCanvas* Canvas = nullptr;
 
+  // The fonts made so far, oldest first, at most kMaxSvgFonts; Font is the
+  // one the last text used (0 for none), FontMetrics its metrics.
+  std::vector<TSvgFont> Fonts;
   TLumoraFontHandle Font = 0;
   TLumoraFontMetrics FontMetrics;
-  std::string FontFamily;
-  float FontSize = 0;
-  int32_t FontWeight = 0;
-  bool FontItalic = false;
 
   // Keyed by the whole reference text: two data: URIs share an image only
   // when they are the same text.

@@ -1,13 +1,15 @@
-// Text runs of the canvas renderer: one canvas font kept at a time, letter
+// Text runs of the canvas renderer: a canvas font kept per description, letter
 // spacing drawn code point by code point, and decorations as lines. Text
 // never paints with a gradient or pattern: a gradient gives its first stop's
 // colour.
 #include "render/svg/SvgCanvasText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "render/foundation/FontDescription.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/Utf8.h"
 #include "render/svg/SvgCanvasRenderer.h"
 #include "render/svg/SvgColors.h"
@@ -53,11 +55,24 @@ float SvgDominantBaselineShift(TLumoraSvgDominantBaseline baseline,
 
 void TLumoraSvgCanvasRenderer::EnsureFont(const TLumoraSvgState& state) {
   if (!Canvas) return;
-  if (Font != 0 && FontFamily == state.FontFamily &&
-      std::fabs(FontSize - state.FontSize) <= kSameFontSize && FontWeight == state.FontWeight &&
-      FontItalic == state.Italic)
+  auto sameFace = [&](const TSvgFont& font) {
+    return font.Weight == state.FontWeight && font.Italic == state.Italic &&
+           font.Family == state.FontFamily;
+  };
+  // The last font serves sizes close to its own; any other text gets a font
+  // of its own size, kept or made, so a picture does not depend on which of
+  // the kept fonts a text found.
+  if (Font != 0 && std::fabs(Fonts.back().Size - state.FontSize) <= kSameFontSize &&
+      sameFace(Fonts.back()))
     return;
-  if (Font != 0) Canvas->DeleteFont(Font);
+  for (auto font = Fonts.begin(); font != Fonts.end(); ++font) {
+    if (font->Size != state.FontSize || !sameFace(*font)) continue;
+    // Moved to the back, so the oldest is the least recently used.
+    std::rotate(font, font + 1, Fonts.end());
+    Font = Fonts.back().Handle;
+    FontMetrics = Fonts.back().Metrics;
+    return;
+  }
   TLumoraFontDescription description;
   description.Init();
   description.Family = state.FontFamily;
@@ -66,10 +81,20 @@ void TLumoraSvgCanvasRenderer::EnsureFont(const TLumoraSvgState& state) {
   if (state.Italic) description.Style = 1;
   Font = Canvas->CreateFont(description, FontMetrics);
   // A font that could not be made is asked for again at the next run.
-  FontFamily = state.FontFamily;
-  FontSize = state.FontSize;
-  FontWeight = state.FontWeight;
-  FontItalic = state.Italic;
+  if (Font == 0) return;
+  if (Fonts.size() == kMaxSvgFonts) {
+    Canvas->DeleteFont(Fonts.front().Handle);
+    Fonts.erase(Fonts.begin());
+  }
+  Fonts.push_back(
+      {state.FontFamily, state.FontSize, state.FontWeight, state.Italic, Font, FontMetrics});
+}
+
+void TLumoraSvgCanvasRenderer::DeleteFonts() {
+  if (Canvas)
+    for (const TSvgFont& font : Fonts) Canvas->DeleteFont(font.Handle);
+  Fonts.clear();
+  Font = 0;
 }
 
 TLumoraWebColor TLumoraSvgCanvasRenderer::TextFillFromGradient(const std::string& url) {
@@ -120,7 +145,7 @@ void TLumoraSvgCanvasRenderer::DrawTextRun(const std::string& text, float x, flo
     if (doStroke) paintStroke();
   };
 
-  float runWidth = 0;
+  float runWidth = 0;  // wanted for decorations only
   if (state.LetterSpacing != 0) {
     const std::string_view all(text);
     float advance = 0;
@@ -134,7 +159,7 @@ void TLumoraSvgCanvasRenderer::DrawTextRun(const std::string& text, float x, flo
     runWidth = advance > 0 ? advance - state.LetterSpacing : 0;
   } else {
     drawGlyphs(text, x);
-    runWidth = Canvas->TextWidth(text, Font);
+    if (state.TextDecoration != 0) runWidth = Canvas->TextWidth(text, Font);
   }
 
   if (state.TextDecoration == 0) return;

@@ -128,6 +128,30 @@ TEST(QtCanvasText, MeasuredWidthsIncludeTrailingSpaces) {
   EXPECT_NEAR(font.Width("word\nword word"), font.Width("word word"), 0.01);
 }
 
+// The canvas keeps the last text it laid out: only the same text in the
+// same font finds it, a freed font's layout is gone even when the next
+// font's record takes its place, and a kept layout paints as a new one.
+TEST(QtCanvasText, TheLastLayoutServesItsOwnTextAndFontOnly) {
+  TLumoraQtCanvas fresh;
+  TFontOnCanvas fresh30(fresh, Font("DejaVu Sans", 30));
+  TLumoraQtCanvas canvas;
+  {
+    TFontOnCanvas font20(canvas, Font("DejaVu Sans", 20));
+    EXPECT_NEAR(font20.Width("word word"), fresh30.Width("word word") * 2 / 3, 0.01);
+  }
+  TFontOnCanvas font30(canvas, Font("DejaVu Sans", 30));
+  EXPECT_EQ(font30.Width("word word"), fresh30.Width("word word"));
+  EXPECT_EQ(font30.Width("word wordy"), fresh30.Width("word wordy"));
+
+  TPixelFrame measuredFirst(300, 60), paintedOnly(300, 60);
+  TFontOnCanvas one(measuredFirst.Canvas, Font("DejaVu Sans", 30));
+  TFontOnCanvas other(paintedOnly.Canvas, Font("DejaVu Sans", 30));
+  one.Width("Tint well");
+  measuredFirst.Canvas.DrawTextAtBaseline("Tint well", one.Handle, one.Metrics, Red, 5, 40);
+  paintedOnly.Canvas.DrawTextAtBaseline("Tint well", other.Handle, other.Metrics, Red, 5, 40);
+  EXPECT_EQ(measuredFirst.Finish(), paintedOnly.Finish());
+}
+
 TEST(QtCanvasText, SmallCapitalsSetLowerCaseAsCapitalsAtFourFifths) {
   TLumoraQtCanvas canvas;
   for (float size : {20.0f, 13.0f}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/foundation/Limits.h"
 #include "render/svg/SvgCanvasRenderer.h"
 #include "render/svg/SvgCanvasText.h"
 #include "tests/render/support/RecordingCanvas.h"
@@ -409,9 +410,16 @@ TEST_F(SvgCanvasGradientTest, UnusableServersDiscardThePathButKeepTheStroke) {
   const TCase cases[] = {
       // One stop paints its colour, a flat box included.
       {"one stop", "one", "", 10, {"FillPath #FF0000FF nonzero", "StrokePath #000000FF 1"}},
-      {"one stop on a flat box", "one", "", 0,
+      {"one stop on a flat box",
+       "one",
+       "",
+       0,
        {"FillPath #FF0000FF nonzero", "StrokePath #000000FF 1"}},
-      {"one stop as a stroke", "", "one", 10, {"FillPath #000000FF nonzero", "StrokePath #FF0000FF 1"}},
+      {"one stop as a stroke",
+       "",
+       "one",
+       10,
+       {"FillPath #000000FF nonzero", "StrokePath #FF0000FF 1"}},
       {"missing id", "nothing", "", 10, {"DiscardPath", "StrokePath #000000FF 1"}},
       {"flat box", "lin", "", 0, {"DiscardPath", "StrokePath #000000FF 1"}},
       {"flat box for a pattern", "pat", "", 0, {"DiscardPath", "StrokePath #000000FF 1"}},
@@ -569,19 +577,32 @@ TEST_F(SvgCanvasTextTest, PaintsAreSolidColoursInPaintOrder) {
   }
 }
 
-TEST_F(SvgCanvasTextTest, OneFontIsKeptUntilItsKeyChanges) {
+TEST_F(SvgCanvasTextTest, FontsAreKeptPerDescription) {
   TLumoraSvgState state = Text();
-  Renderer.MeasureText("a", state);
-  state.FontSize = 10.005f;
-  Renderer.MeasureText("a", state);
-  EXPECT_EQ(Canvas.Log.Named({"CreateFont", "FreeFont"}), Calls{"CreateFont sans-serif 10"});
-  state.FontSize = 10.02f;
-  Renderer.MeasureText("a", state);
-  state.FontWeight = 700;
-  Renderer.MeasureText("a", state);
+  auto measureAt = [&](float size, int32_t weight = 400) {
+    state.FontSize = size;
+    state.FontWeight = weight;
+    Renderer.MeasureText("a", state);
+  };
+  // A size close to the last font's shares it; any other size gets a font
+  // of exactly its own, made once.
+  for (const float size : {10.f, 10.005f, 20.f, 10.f, 10.005f, 20.f, 10.005f}) measureAt(size);
+  measureAt(20, 700);
   EXPECT_EQ(Canvas.Log.Named({"CreateFont", "FreeFont"}),
-            (Calls{"CreateFont sans-serif 10", "FreeFont #1", "CreateFont sans-serif 10.02",
-                   "FreeFont #2", "CreateFont sans-serif 10.02"}));
+            (Calls{"CreateFont sans-serif 10", "CreateFont sans-serif 20",
+                   "CreateFont sans-serif 10.005", "CreateFont sans-serif 20"}));
+
+  // Past the bound the least recently used font goes: the two sizes of 10
+  // were used before the bold 20 and the plain 20.
+  measureAt(20);
+  Canvas.Log.Clear();
+  for (size_t i = 0; i < kMaxSvgFonts - 2; ++i) measureAt(100 + float(i));
+  EXPECT_EQ(Canvas.Log.Named({"FreeFont"}), (Calls{"FreeFont #1", "FreeFont #3"}));
+  EXPECT_EQ(Canvas.LiveFontCount(), kMaxSvgFonts);
+  Canvas.Log.Clear();
+  measureAt(20);
+  measureAt(20, 700);
+  EXPECT_TRUE(Canvas.Log.Named({"CreateFont"}).empty());
 
   // A font that cannot be made measures 0 and is asked for again.
   state.FontSize = 0;
@@ -589,6 +610,14 @@ TEST_F(SvgCanvasTextTest, OneFontIsKeptUntilItsKeyChanges) {
   EXPECT_EQ(Renderer.MeasureText("a", state), 0);
   EXPECT_EQ(Renderer.MeasureText("a", state), 0);
   EXPECT_EQ(Canvas.Log.Named({"CreateFont"}).size(), 2u);
+
+  // A renderer frees its fonts when it goes.
+  {
+    TLumoraSvgCanvasRenderer other(&Canvas);
+    other.MeasureText("a", Text());
+    EXPECT_EQ(Canvas.LiveFontCount(), kMaxSvgFonts + 1);
+  }
+  EXPECT_EQ(Canvas.LiveFontCount(), kMaxSvgFonts);
 }
 
 TEST(SvgDominantBaselineShift, MovesTheAlphabeticBaseline) {
