@@ -212,7 +212,6 @@ class TLumoraQtCanvas : public TLumoraCanvas {
                                 std::vector<uint8_t> pixels) override;
   void FreeImage(TLumoraImageHandle image) override;
   void GetImageSize(TLumoraImageHandle image, float& width, float& height) override;
-  bool GetImageRatio(TLumoraImageHandle image, float& ratio) override;
   void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) override;
   void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) override;
   // A bitmap fills the clip with one brush of the image repeated from the

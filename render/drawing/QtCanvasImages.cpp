@@ -214,13 +214,6 @@ void TLumoraQtCanvas::GetImageSize(TLumoraImageHandle image, float& width, float
   height = record ? float(record->Height) : 0;
 }
 
-bool TLumoraQtCanvas::GetImageRatio(TLumoraImageHandle image, float& ratio) {
-  const TLumoraQtImage* record = FindImage(image);
-  const bool ratioOnly = record && !record->HasWidth && !record->HasHeight && record->Ratio > 0;
-  ratio = ratioOnly ? record->Ratio : 0;
-  return ratioOnly;
-}
-
 void TLumoraQtCanvas::GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) {
   extent = TLumoraImageExtent();
   const TLumoraQtImage* record = FindImage(image);

@@ -33,29 +33,25 @@ void FitRatio(bool cover, float ratio, float W, float H, float& w, float& h) {
   }
 }
 
-// The layer size of an image in an origin box of W x H. A side that neither
+// The layer size of an image in an origin box of W x H. Cover and contain
+// read the image's ratio alone. Otherwise a side that neither
 // background-size nor the image fixes follows from the image's ratio, or
-// else takes the box's; an image with a side of 0 gets no area, and one
-// that fixes nothing (as one that is not loaded) the whole box.
+// else takes the box's, and an image with a side of 0 gets no area.
 void SizeImage(const TLumoraCssSize& size, const TLumoraImageExtent& image, float W, float H,
                float& w, float& h) {
   w = W;
   h = H;
-  if (!image.HasWidth && !image.HasHeight && !(image.Ratio > 0)) return;
-  if ((image.HasWidth && !(image.Width > 0)) || (image.HasHeight && !(image.Height > 0))) {
-    w = h = 0;
-    return;
-  }
   const TLumoraCssLength& width = size.Width;
   const TLumoraCssLength& height = size.Height;
   const float ratio = image.Ratio > 0 ? image.Ratio : 0;
   const bool widthAuto = width.IsPredefined() && !IsPredefinedAs(width, bgSizeCover) &&
                          !IsPredefinedAs(width, bgSizeContain);
   if (!widthAuto && width.IsPredefined()) {
-    if (ratio > 0)
-      FitRatio(IsPredefinedAs(width, bgSizeCover), ratio, W, H, w, h);
-    else
-      w = W, h = H;
+    if (ratio > 0) FitRatio(IsPredefinedAs(width, bgSizeCover), ratio, W, H, w, h);
+    return;
+  }
+  if ((image.HasWidth && !(image.Width > 0)) || (image.HasHeight && !(image.Height > 0))) {
+    w = h = 0;
     return;
   }
   const bool heightAuto = height.IsPredefined();

@@ -105,30 +105,13 @@ void TLumoraCanvas::DrawTextAtBaseline(std::string_view text, TLumoraFontHandle 
 void TLumoraCanvas::StrokeText(std::string_view, TLumoraFontHandle, const TLumoraFontMetrics&,
                                const TLumoraWebColor&, float, float, float) {}
 
-bool TLumoraCanvas::GetImageRatio(TLumoraImageHandle, float& ratio) {
-  ratio = 0;
-  return false;
-}
-
-TLumoraImageExtent ImageExtentOf(const TLumoraSize& size, bool ratioOnly, float ratio) {
-  TLumoraImageExtent extent;
-  if (ratioOnly && ratio > 0) {
-    extent.Ratio = ratio;
-  } else if (size.Width != 0 || size.Height != 0) {
-    extent.Width = size.Width;
-    extent.Height = size.Height;
-    extent.HasWidth = extent.HasHeight = true;
-    if (size.Width > 0 && size.Height > 0) extent.Ratio = size.Width / size.Height;
-  }
-  return extent;
-}
-
 void TLumoraCanvas::GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) {
-  TLumoraSize size;
-  GetImageSize(image, size.Width, size.Height);
-  float ratio = 0;
-  const bool ratioOnly = GetImageRatio(image, ratio);
-  extent = ImageExtentOf(size, ratioOnly, ratio);
+  extent = TLumoraImageExtent();
+  GetImageSize(image, extent.Width, extent.Height);
+  // 0 x 0 is no image, which fixes nothing.
+  if (extent.Width == 0 && extent.Height == 0) return;
+  extent.HasWidth = extent.HasHeight = true;
+  if (extent.Width > 0 && extent.Height > 0) extent.Ratio = extent.Width / extent.Height;
 }
 
 bool TLumoraCanvas::ImageTileGrid(float x, float y, float tileWidth, float tileHeight, float clipX,

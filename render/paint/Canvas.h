@@ -56,10 +56,6 @@ struct TLumoraImageExtent {
   float Ratio = 0;  // width over height; 0 for none
 };
 
-// The extent of an image that reports a size, or only a ratio; 0 x 0
-// without a ratio is no image, which fixes nothing.
-TLumoraImageExtent ImageExtentOf(const TLumoraSize& size, bool ratioOnly, float ratio);
-
 class TLumoraCanvas {
  public:
   TLumoraCanvas() = default;
@@ -193,11 +189,9 @@ class TLumoraCanvas {
   virtual void FreeImage(TLumoraImageHandle image) = 0;
   // Intrinsic size in CSS pixels; 0 x 0 for no image.
   virtual void GetImageSize(TLumoraImageHandle image, float& width, float& height) = 0;
-  // True only for a vector image without an intrinsic size; ratio is then
-  // its width over its height.
-  virtual bool GetImageRatio(TLumoraImageHandle image, float& ratio);
-  // The sides and ratio the image fixes; the default takes them from
-  // GetImageSize and GetImageRatio.
+  // The sides and ratio the image fixes, as TLumoraContainer::GetImageExtent
+  // tells them, with Width and Height those GetImageSize gives; the default
+  // fixes both sides, as a raster image does.
   virtual void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent);
   virtual void DrawImage(TLumoraImageHandle image, float x, float y, float width, float height) = 0;
   // Repeats the image in tiles anchored at (x, y), drawing only the tiles

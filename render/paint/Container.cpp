@@ -28,21 +28,11 @@ bool IsIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FCC; }
 
 void TLumoraContainer::UnloadFontFace(uint64_t) {}
 
-void TLumoraContainer::GetImageSizeEx(const std::string& src, const std::string& baseUrl,
-                                      TLumoraSize& size, bool& hasRatio, float& ratio) {
-  size = TLumoraSize();
-  hasRatio = false;
-  ratio = 0;
-  GetImageSize(src, baseUrl, size);
-}
-
-void TLumoraContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
-                                      TLumoraImageExtent& extent) {
-  TLumoraSize size;
-  bool hasRatio = false;
-  float ratio = 0;
-  GetImageSizeEx(src, baseUrl, size, hasRatio, ratio);
-  extent = ImageExtentOf(size, hasRatio, ratio);
+void TLumoraContainer::GetImageSize(const std::string& src, const std::string& baseUrl,
+                                    TLumoraSize& size) {
+  TLumoraImageExtent extent;
+  GetImageExtent(src, baseUrl, extent);
+  size = TLumoraSize::Create(extent.Width, extent.Height);
 }
 
 TLumoraAnimatedImage* TLumoraContainer::GetAnimatedImage(const std::string&, const std::string&) {

@@ -87,17 +87,17 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // Starts loading so that later size and draw requests find the image.
   void LoadImage(const std::string& src, const std::string& baseUrl,
                  bool redrawOnReady) override = 0;
-  // 0 x 0 when the image cannot be loaded.
-  virtual void GetImageSize(const std::string& src, const std::string& baseUrl,
-                            TLumoraSize& size) = 0;
-  // As GetImageSize, plus the aspect ratio of a vector image without an
-  // intrinsic size.
-  virtual void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
-                              bool& hasRatio, float& ratio);
-  // The sides and ratio the image fixes (TLumoraImageExtent); the default
-  // takes them from GetImageSizeEx.
+  // The one question of an image's size: the sides and ratio it fixes. A
+  // side it does not fix (HasWidth or HasHeight false) is open: a box it is
+  // drawn in sizes it, from the ratio where there is one; its Width or
+  // Height then holds the side the image takes when nothing sizes it (as
+  // an img element without width or height). All zero, fixing nothing,
+  // when the image cannot be loaded.
   virtual void GetImageExtent(const std::string& src, const std::string& baseUrl,
-                              TLumoraImageExtent& extent);
+                              TLumoraImageExtent& extent) = 0;
+  // The extent's Width and Height: the size the image takes when nothing
+  // sizes it, 0 x 0 when it cannot be loaded.
+  void GetImageSize(const std::string& src, const std::string& baseUrl, TLumoraSize& size);
   // Paints an image layer: the given image, or when it is 0 the one url names.
   virtual void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,
                          const std::string& baseUrl, TLumoraImageHandle image) = 0;

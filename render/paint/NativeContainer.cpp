@@ -178,24 +178,6 @@ void TLumoraNativeContainer::LoadImage(const std::string& src, const std::string
   LoadImageCore(src, baseUrl);
 }
 
-void TLumoraNativeContainer::GetImageSize(const std::string& src, const std::string& baseUrl,
-                                          TLumoraSize& size) {
-  size = TLumoraSize();
-  if (const TLumoraImageHandle image = LoadImageCore(src, baseUrl))
-    Canvas->GetImageSize(image, size.Width, size.Height);
-}
-
-void TLumoraNativeContainer::GetImageSizeEx(const std::string& src, const std::string& baseUrl,
-                                            TLumoraSize& size, bool& hasRatio, float& ratio) {
-  size = TLumoraSize();
-  hasRatio = false;
-  ratio = 0;
-  if (const TLumoraImageHandle image = LoadImageCore(src, baseUrl)) {
-    Canvas->GetImageSize(image, size.Width, size.Height);
-    hasRatio = Canvas->GetImageRatio(image, ratio);
-  }
-}
-
 void TLumoraNativeContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
                                             TLumoraImageExtent& extent) {
   extent = TLumoraImageExtent();

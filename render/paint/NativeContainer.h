@@ -93,9 +93,6 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void DrawListMarker(uint64_t hdc, const TLumoraListMarker& marker) override;
   // Loads at once; there is no later redraw to ask for.
   void LoadImage(const std::string& src, const std::string& baseUrl, bool redrawOnReady) override;
-  void GetImageSize(const std::string& src, const std::string& baseUrl, TLumoraSize& size) override;
-  void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
-                      bool& hasRatio, float& ratio) override;
   void GetImageExtent(const std::string& src, const std::string& baseUrl,
                       TLumoraImageExtent& extent) override;
   void DrawImage(uint64_t hdc, const TLumoraBackgroundLayer& layer, const std::string& url,

@@ -288,6 +288,7 @@ void TLumoraSvgCanvasRenderer::Clear() {
 // --- The viewport ---
 
 void TLumoraSvgCanvasRenderer::DrawAsImage(float x, float y, float width, float height) {
+  if (ViewBoxDisablesRendering) return;
   const TNaturalSize natural = NaturalSize();
   if (ViewBoxGiven || (natural.HasWidth && natural.HasHeight) || !(width > 0) || !(height > 0))
     return Draw(x, y, width, height);

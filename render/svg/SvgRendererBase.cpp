@@ -5,6 +5,7 @@
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/svg/SvgDoctype.h"
+#include "render/svg/SvgTransform.h"
 #include "render/svg/SvgValues.h"
 
 namespace lumora {
@@ -74,8 +75,9 @@ void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
   RootWidthGiven = ReadRootSize(Root, "width", RootWidth);
   RootHeightGiven = ReadRootSize(Root, "height", RootHeight);
   ViewBoxGiven = ViewBoxWidth > 0 && ViewBoxHeight > 0;
+  ViewBoxDisablesRendering = !ViewBoxGiven && ViewBoxWidth >= 0 && ViewBoxHeight >= 0 &&
+                             ParseNumberList(Root->GetAttribute("viewBox")).size() == 4;
   float w = RootWidth, h = RootHeight;
-  IntrinsicSizeGiven = w > 0 && h > 0;
   OverflowVisible = LowerCaseAscii(TrimSvgBlanks(Root->GetAttribute("overflow"))) != "hidden";
 
   // A size that is not positive is missing; the defaults apply in this order.
@@ -100,10 +102,15 @@ void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
 
 TLumoraSvgRendererBase::TNaturalSize TLumoraSvgRendererBase::NaturalSize() const {
   TNaturalSize size;
-  if (ViewBoxGiven)
-    size.Ratio = ViewBoxWidth / ViewBoxHeight;
-  else if (RootWidthGiven && RootHeightGiven && RootWidth > 0 && RootHeight > 0)
+  const bool bothSides = RootWidthGiven && RootHeightGiven;
+  // A picture stretched over any area (preserveAspectRatio="none") fixes
+  // nothing of its size unless it gives both sides, as browsers take it.
+  if (!bothSides && ParseAspectRatio(Root->GetAttribute("preserveAspectRatio")).None) return size;
+  // Two sides fix the ratio whatever the viewBox.
+  if (bothSides && RootWidth > 0 && RootHeight > 0)
     size.Ratio = RootWidth / RootHeight;
+  else if (ViewBoxGiven)
+    size.Ratio = ViewBoxWidth / ViewBoxHeight;
   const bool ratio = size.Ratio > 0 && std::isfinite(size.Ratio);
   size.HasWidth = RootWidthGiven || (RootHeightGiven && ratio);
   size.HasHeight = RootHeightGiven || (RootWidthGiven && ratio);

@@ -2,7 +2,7 @@
 // its own virtual render hooks. It knows no drawing surface; an
 // implementation maps the hooks onto one.
 //
-// Owners call Load, optionally HasIntrinsicSize, GetAspectRatio and
+// Owners call Load, optionally NaturalSize, GetAspectRatio and
 // SetCurrentColor, then the implementation's drawing entry, which sets up
 // the viewport from the viewBox fields and calls RenderDocument.
 //
@@ -81,10 +81,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // element returns false and leaves the renderer empty.
   bool Load(std::unique_ptr<TXMLDocument> document, size_t textBytes, float& width, float& height);
 
-  bool HasIntrinsicSize() const { return IntrinsicSizeGiven; }
   // What the document fixes of its size when it is an image: a width or
-  // height given as a length that is no percentage, a side missing beside
-  // one given from the viewBox's ratio (or the two sides' ratio).
+  // height given as a length that is no percentage, and a side missing
+  // beside one given from the ratio (the two sides', else the viewBox's).
   struct TNaturalSize {
     float Width = 0, Height = 0;
     bool HasWidth = false, HasHeight = false;
@@ -188,8 +187,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   TLumoraSvgState State;
   // The root's viewBox after the size defaults.
   float ViewBoxX = 0, ViewBoxY = 0, ViewBoxWidth = 0, ViewBoxHeight = 0;
-  // Width and height were both given as positive non-percentage lengths.
-  bool IntrinsicSizeGiven = false;
+  // The viewBox is four numbers with a width or height of 0, which leaves
+  // the document nothing to draw as an image.
+  bool ViewBoxDisablesRendering = false;
   // The root's width and height as written, when they are lengths of at
   // least 0 that are no percentages, and whether its viewBox has area.
   float RootWidth = 0, RootHeight = 0;

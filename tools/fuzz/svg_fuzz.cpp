@@ -1,6 +1,7 @@
 // The SVG renderer base on arbitrary bytes: loading (DOCTYPE entities, size
 // and viewBox), the element walk with shapes, markers, clips, masks and text,
 // and the paint servers, with the hook calls' pairing checked.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcheck::TPairCheckingSvgRenderer renderer;
   float width = 0, height = 0;
   if (!renderer.Load(text, width, height)) return 0;
-  (void)renderer.HasIntrinsicSize();
+  const auto natural = renderer.NaturalSize();
+  fuzzcheck::Require(std::isfinite(natural.Ratio) && natural.Ratio >= 0, "natural ratio");
+  fuzzcheck::Require(!natural.HasWidth || natural.Width >= 0, "natural width below 0");
+  fuzzcheck::Require(!natural.HasHeight || natural.Height >= 0, "natural height below 0");
   (void)renderer.GetAspectRatio();
 
   renderer.RenderDocument();

@@ -12,21 +12,23 @@ TLumoraFontHandle TFakeContainer::CreateFont(const TLumoraFontDescription& descr
   return LastFont;
 }
 
-void TFakeContainer::GetImageSizeEx(const std::string& src, const std::string& baseUrl,
-                                    TLumoraSize& size, bool& hasRatio, float& ratio) {
-  TLumoraContainer::GetImageSizeEx(src, baseUrl, size, hasRatio, ratio);
-  auto found = Images.find(src);
-  if (found != Images.end() && found->second.Ratio > 0) {
-    hasRatio = true;
-    ratio = found->second.Ratio;
-  }
-}
-
-void TFakeContainer::GetImageExtent(const std::string& src, const std::string& baseUrl,
+void TFakeContainer::GetImageExtent(const std::string& src, const std::string&,
                                     TLumoraImageExtent& extent) {
-  const auto found = Extents.find(src);
-  if (found == Extents.end()) return TLumoraContainer::GetImageExtent(src, baseUrl, extent);
-  extent = found->second;
+  extent = TLumoraImageExtent();
+  if (const auto found = Extents.find(src); found != Extents.end()) {
+    extent = found->second;
+    return;
+  }
+  const auto found = Images.find(src);
+  if (found == Images.end()) return;
+  const TImage& image = found->second;
+  extent.Width = image.Width;
+  extent.Height = image.Height;
+  // A ratio alone is a vector image that fixes no side.
+  extent.Ratio = image.Ratio;
+  if (image.Ratio > 0) return;
+  extent.HasWidth = extent.HasHeight = true;
+  if (image.Width > 0 && image.Height > 0) extent.Ratio = image.Width / image.Height;
 }
 
 void TFakeContainer::TransformText(std::string& text, TLumoraTextTransform transform) {

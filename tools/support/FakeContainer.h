@@ -62,13 +62,6 @@ class TFakeContainer : public TLumoraContainer {
   void LoadImage(const std::string& src, const std::string& baseUrl, bool) override {
     Log.Add({"LoadImage", src, baseUrl});
   }
-  void GetImageSize(const std::string& src, const std::string&, TLumoraSize& size) override {
-    auto found = Images.find(src);
-    size = found == Images.end() ? TLumoraSize()
-                                 : TLumoraSize::Create(found->second.Width, found->second.Height);
-  }
-  void GetImageSizeEx(const std::string& src, const std::string& baseUrl, TLumoraSize& size,
-                      bool& hasRatio, float& ratio) override;
   void GetImageExtent(const std::string& src, const std::string& baseUrl,
                       TLumoraImageExtent& extent) override;
   void DrawImage(uint64_t, const TLumoraBackgroundLayer& layer, const std::string& url,

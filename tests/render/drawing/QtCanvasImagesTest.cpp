@@ -392,17 +392,19 @@ TEST_F(QtCanvasSvgImages, SvgFilesGoToTheRendererByTheirExtensionInAnyCase) {
   EXPECT_EQ(SvgLog.Text, "<svg/>");
   // The file is where the document's relative references point.
   EXPECT_EQ(SvgLog.Location, file);
-  float width = 0, height = 0, ratio = 0;
+  float width = 0, height = 0;
   Canvas.GetImageSize(image, width, height);
   EXPECT_EQ(width, 10);  // 10.5 and 11.5 round to even
   EXPECT_EQ(height, 12);
-  EXPECT_FALSE(Canvas.GetImageRatio(image, ratio));
-  EXPECT_EQ(ratio, 0);
+  TLumoraImageExtent extent;
+  Canvas.GetImageExtent(image, extent);
+  EXPECT_TRUE(extent.HasWidth && extent.HasHeight);
 
   const TLumoraImageHandle ratioOnly = Canvas.LoadSvgImage("<svg ratio/>");
   EXPECT_EQ(SvgLog.Location, "");
-  EXPECT_TRUE(Canvas.GetImageRatio(ratioOnly, ratio));
-  EXPECT_EQ(ratio, 2);
+  Canvas.GetImageExtent(ratioOnly, extent);
+  EXPECT_FALSE(extent.HasWidth || extent.HasHeight);
+  EXPECT_EQ(extent.Ratio, 2);
   EXPECT_EQ(SvgLog.Alive, 2);
   Canvas.FreeImage(ratioOnly);
   EXPECT_EQ(SvgLog.Alive, 1);

@@ -300,14 +300,18 @@ TEST_F(SvgCanvasPixels, SvgImagesDrawThroughTheLoader) {
   const TLumoraImageHandle image = Frame.Canvas.LoadSvgImage(
       "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 2 1'/>");
   ASSERT_NE(image, 0u);
-  float width = 0, height = 0, ratio = 0;
+  float width = 0, height = 0;
   Frame.Canvas.GetImageSize(image, width, height);
   EXPECT_EQ(width, 20);
   EXPECT_EQ(height, 10);
-  EXPECT_FALSE(Frame.Canvas.GetImageRatio(image, ratio));
+  TLumoraImageExtent extent;
+  Frame.Canvas.GetImageExtent(image, extent);
+  EXPECT_TRUE(extent.HasWidth && extent.HasHeight);
+  EXPECT_FLOAT_EQ(extent.Ratio, 2);
   const TLumoraImageHandle ratioOnly = Frame.Canvas.LoadSvgImage("<svg viewBox='0 0 3 1'/>");
-  EXPECT_TRUE(Frame.Canvas.GetImageRatio(ratioOnly, ratio));
-  EXPECT_FLOAT_EQ(ratio, 3);
+  Frame.Canvas.GetImageExtent(ratioOnly, extent);
+  EXPECT_FALSE(extent.HasWidth || extent.HasHeight);
+  EXPECT_FLOAT_EQ(extent.Ratio, 3);
   EXPECT_EQ(Frame.Canvas.LoadSvgImage("<html><svg/></html>"), 0u);
   EXPECT_EQ(Frame.Canvas.LoadSvgImage("no markup"), 0u);
 }

@@ -171,7 +171,7 @@ TEST(Background, ImageSizes) {
       {"both given", {Pct(10), Px(7)}, "photo", "0,0,30,7"},
       {"ratio only", {Keyword(bgSizeAuto), Keyword(bgSizeAuto)}, "vector", "0,0,300,150"},
       {"missing image", {Keyword(bgSizeAuto), Keyword(bgSizeAuto)}, "missing", "0,0,300,300"},
-      {"missing image with size", {Px(20), Px(20)}, "missing", "0,0,300,300"},
+      {"missing image with size", {Px(20), Px(20)}, "missing", "0,0,20,20"},
   };
   for (const Case& c : cases) {
     LayerFixture f;
@@ -184,9 +184,9 @@ TEST(Background, ImageSizes) {
   }
 }
 
-// A vector image may fix one side only, or a side of 0: the open side
-// follows the ratio, or else takes the origin box's, and a side of 0 leaves
-// the layer no area.
+// A vector image may fix one side only, or a side of 0, or nothing: an open
+// side follows the ratio, or else takes the origin box's; a side of 0 leaves
+// the layer no area unless cover or contain sizes it by its ratio alone.
 TEST(Background, ImagesThatFixPartOfTheirSize) {
   TLumoraImageExtent heightOnly;
   heightOnly.HasHeight = true;
@@ -195,6 +195,16 @@ TEST(Background, ImagesThatFixPartOfTheirSize) {
   flat.HasWidth = flat.HasHeight = true;
   flat.Width = 8;
   flat.Ratio = 2147483647.0f;
+  TLumoraImageExtent tall;
+  tall.HasWidth = tall.HasHeight = true;
+  tall.Height = 8;
+  tall.Ratio = 1 / 2147483647.0f;
+  const TLumoraImageExtent nothing;
+  TLumoraImageExtent twoToOne;
+  twoToOne.HasWidth = twoToOne.HasHeight = true;
+  twoToOne.Width = 40;
+  twoToOne.Height = 20;
+  twoToOne.Ratio = 2;
   const TLumoraCssSize autoAuto{Keyword(bgSizeAuto), Keyword(bgSizeAuto)};
   struct Case {
     const char* Name;
@@ -210,7 +220,21 @@ TEST(Background, ImagesThatFixPartOfTheirSize) {
        {Keyword(bgSizeContain), Keyword(bgSizeAuto)},
        "0,0,300,300"},
       {"height of 0", flat, autoAuto, "0,0,0,0"},
-      {"height of 0 contained", flat, {Keyword(bgSizeContain), Keyword(bgSizeAuto)}, "0,0,0,0"},
+      {"height of 0 contained",
+       flat,
+       {Keyword(bgSizeContain), Keyword(bgSizeAuto)},
+       "0,0,300,1.3969839e-07"},
+      {"far taller than the box, covering",
+       tall,
+       {Keyword(bgSizeCover), Keyword(bgSizeAuto)},
+       "0,0,300,644245094400"},
+      {"nothing fixed, 12 px wide", nothing, {Px(12), Keyword(bgSizeAuto)}, "0,0,12,300"},
+      {"nothing fixed, 32 px high", nothing, {Keyword(bgSizeAuto), Px(32)}, "0,0,300,32"},
+      {"nothing fixed, contained",
+       nothing,
+       {Keyword(bgSizeContain), Keyword(bgSizeAuto)},
+       "0,0,300,300"},
+      {"two to one, 32 px high", twoToOne, {Keyword(bgSizeAuto), Px(32)}, "0,0,64,32"},
   };
   for (const Case& c : cases) {
     LayerFixture f;

@@ -148,9 +148,10 @@ TEST(Canvas, OptionalOperationsAnswerNeutrally) {
   uint64_t handle = 7;
   EXPECT_FALSE(base.TLumoraCanvas::LoadFontData("x", 1, handle));
   EXPECT_EQ(handle, 0u);
-  float ratio = 3;
-  EXPECT_FALSE(base.TLumoraCanvas::GetImageRatio(1, ratio));
-  EXPECT_EQ(ratio, 0);
+  TLumoraImageExtent extent;
+  extent.Ratio = 3;
+  base.TLumoraCanvas::GetImageExtent(1, extent);
+  EXPECT_FALSE(extent.HasWidth || extent.HasHeight || extent.Ratio != 0);
   EXPECT_FALSE(base.TLumoraCanvas::BeginBlendMode(3));
   EXPECT_FALSE(base.TLumoraCanvas::BeginOffscreen(10, 10));
   EXPECT_EQ(base.TLumoraCanvas::EndOffscreen(), 0u);

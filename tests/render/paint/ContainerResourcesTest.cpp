@@ -367,20 +367,18 @@ TEST_F(ContainerResources, DevicesAndFifosAreNoImages) {
   EXPECT_EQ(CallCount("LoadImageFile"), 0u);
 }
 
-TEST_F(ContainerResources, SizeExReportsTheRatioOfVectorImages) {
+TEST_F(ContainerResources, ExtentReportsTheRatioOfVectorImages) {
   TTempFolder folder;
   Container.SetPageLocation(folder.Path);
   const std::string path = folder.Write("v.svg", "<svg/>");
   Canvas.AddImageFile(path, 0, 0, 1.5f);
-  TLumoraSize size;
-  bool hasRatio = false;
-  float ratio = 0;
-  Container.GetImageSizeEx(path, "", size, hasRatio, ratio);
-  EXPECT_TRUE(hasRatio);
-  EXPECT_EQ(ratio, 1.5f);
-  Container.GetImageSizeEx("/nothing/here.png", "", size, hasRatio, ratio);
-  EXPECT_FALSE(hasRatio);
-  EXPECT_EQ(ratio, 0);
+  TLumoraImageExtent extent;
+  Container.GetImageExtent(path, "", extent);
+  EXPECT_FALSE(extent.HasWidth || extent.HasHeight);
+  EXPECT_EQ(extent.Ratio, 1.5f);
+  Container.GetImageExtent("/nothing/here.png", "", extent);
+  EXPECT_FALSE(extent.HasWidth || extent.HasHeight);
+  EXPECT_EQ(extent.Ratio, 0);
 }
 
 // Documents are above this folder; the tests stand a font source in for one.

@@ -146,19 +146,21 @@ TEST(Container, CharIndexAtXPicksTheNearestCaretPosition) {
   EXPECT_LT(container.Measured, 32);
 }
 
-TEST(Container, BaseImageSizeExReportsNoRatio) {
+// The size asked without a box is the extent's sides, fixed or not.
+TEST(Container, ImageSizeIsTheExtentsSides) {
   TFakeContainer container;
-  container.AddImage("v.svg", 0, 0, 2);
+  TLumoraImageExtent open;
+  open.Width = 300;
+  open.Height = 150;
+  open.HasHeight = true;
+  container.AddImageExtent("v.svg", open);
   TLumoraSize size = TLumoraSize::Create(5, 5);
-  bool hasRatio = true;
-  float ratio = 9;
-  container.TLumoraContainer::GetImageSizeEx("v.svg", "", size, hasRatio, ratio);
-  EXPECT_FALSE(hasRatio);
-  EXPECT_EQ(ratio, 0);
+  container.GetImageSize("v.svg", "", size);
+  EXPECT_EQ(size.Width, 300);
+  EXPECT_EQ(size.Height, 150);
+  container.GetImageSize("missing.svg", "", size);
   EXPECT_EQ(size.Width, 0);
-  container.GetImageSizeEx("v.svg", "", size, hasRatio, ratio);
-  EXPECT_TRUE(hasRatio);
-  EXPECT_EQ(ratio, 2);
+  EXPECT_EQ(size.Height, 0);
 }
 
 TEST(Container, FakeContainerHasExactMetricsAndEnvironment) {

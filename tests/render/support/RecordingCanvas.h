@@ -213,10 +213,15 @@ class TRecordingCanvas : public TLumoraCanvas {
     width = found == Images.end() ? 0 : found->second.Width;
     height = found == Images.end() ? 0 : found->second.Height;
   }
-  bool GetImageRatio(TLumoraImageHandle image, float& ratio) override {
+  // A ratio alone is a vector image that fixes no side.
+  void GetImageExtent(TLumoraImageHandle image, TLumoraImageExtent& extent) override {
     auto found = Images.find(image);
-    ratio = found == Images.end() ? 0 : found->second.Ratio;
-    return ratio > 0;
+    if (found == Images.end() || !(found->second.Ratio > 0))
+      return TLumoraCanvas::GetImageExtent(image, extent);
+    extent = TLumoraImageExtent();
+    extent.Width = found->second.Width;
+    extent.Height = found->second.Height;
+    extent.Ratio = found->second.Ratio;
   }
   void DrawImage(TLumoraImageHandle image, float x, float y, float w, float h) override {
     Log.Add({"DrawImage", Handle(image), Box(x, y, w, h)});

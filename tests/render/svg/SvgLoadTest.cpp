@@ -12,7 +12,7 @@ using svgtest::TRecordingSvgRenderer;
 struct SizeCase {
   const char* Root;  // attributes of the root element
   float Width, Height;
-  bool Intrinsic;
+  bool Fixed;  // as an image it fixes both sides
   float VbX, VbY, VbW, VbH;
   float Aspect;
 };
@@ -21,8 +21,8 @@ TEST(SvgLoad, DocumentSizeAndViewBox) {
   const SizeCase cases[] = {
       {"width='100' height='50'", 100, 50, true, 0, 0, 100, 50, 2},
       {"viewBox='0 0 40 20'", 40, 20, false, 0, 0, 40, 20, 2},
-      {"width='100' viewBox='0 0 50 25'", 100, 50, false, 0, 0, 50, 25, 2},
-      {"height='30' viewBox='0,0 20,10'", 60, 30, false, 0, 0, 20, 10, 2},
+      {"width='100' viewBox='0 0 50 25'", 100, 50, true, 0, 0, 50, 25, 2},
+      {"height='30' viewBox='0,0 20,10'", 60, 30, true, 0, 0, 20, 10, 2},
       {"width='50%'", 300, 150, false, 0, 0, 300, 150, 2},
       {"", 300, 150, false, 0, 0, 300, 150, 2},
       {"width='80'", 80, 80, false, 0, 0, 80, 80, 1},
@@ -36,7 +36,7 @@ TEST(SvgLoad, DocumentSizeAndViewBox) {
     ASSERT_TRUE(r.LoadText(std::string("<svg ") + c.Root + "/>")) << c.Root;
     EXPECT_EQ(r.Width, c.Width) << c.Root;
     EXPECT_EQ(r.Height, c.Height) << c.Root;
-    EXPECT_EQ(r.HasIntrinsicSize(), c.Intrinsic) << c.Root;
+    EXPECT_EQ(r.NaturalSize().HasWidth && r.NaturalSize().HasHeight, c.Fixed) << c.Root;
     EXPECT_EQ(r.ViewBoxX, c.VbX) << c.Root;
     EXPECT_EQ(r.ViewBoxY, c.VbY) << c.Root;
     EXPECT_EQ(r.ViewBoxWidth, c.VbW) << c.Root;
@@ -63,7 +63,7 @@ TEST(SvgLoad, OverflowOfTheRoot) {
 
 TEST(SvgLoad, FailedLoadsAndWhatTheyLeave) {
   TRecordingSvgRenderer r;
-  EXPECT_FALSE(r.GetAspectRatio() != 0 || r.HasIntrinsicSize());
+  EXPECT_EQ(r.GetAspectRatio(), 0);
   float w = 1, h = 1;
   EXPECT_FALSE(r.Load(nullptr, 5, w, h));
   EXPECT_EQ(w, 0);
@@ -81,8 +81,41 @@ TEST(SvgLoad, FailedLoadsAndWhatTheyLeave) {
   EXPECT_FALSE(r.LoadText("<?xml version='1.0'?><!-- nothing -->"));
   EXPECT_EQ(r.Root, nullptr);
   EXPECT_EQ(r.Render(), "");
-  EXPECT_TRUE(r.HasIntrinsicSize());
   EXPECT_EQ(r.GetAspectRatio(), 0.5f);
+}
+
+// As an image: sides given as lengths, and the ratio of two sides given
+// before the viewBox's. A viewBox stretched over any area gives no ratio,
+// and such a picture fixes nothing unless it gives both sides (as browsers
+// take it); a viewBox with a side of 0 gives none either.
+TEST(SvgLoad, NaturalSizeOfAnImage) {
+  const struct {
+    const char* Root;
+    bool HasWidth, HasHeight;
+    float Width, Height, Ratio;
+  } cases[] = {
+      {"width='40' height='20' viewBox='0 0 4 1'", true, true, 40, 20, 2},
+      {"width='40' height='20' viewBox='0 0 4 1' preserveAspectRatio='none'", true, true, 40, 20,
+       2},
+      {"width='40' height='50%' viewBox='0 0 4 1'", true, true, 40, 10, 4},
+      {"height='8' viewBox='0 0 1 4'", true, true, 2, 8, 0.25f},
+      {"height='8' viewBox='0 0 1 4' preserveAspectRatio='none'", false, false, 0, 0, 0},
+      {"viewBox='0 0 1 4' preserveAspectRatio='none'", false, false, 0, 0, 0},
+      {"viewBox='0 0 1 4'", false, false, 0, 0, 0.25f},
+      {"width='25%' height='50%'", false, false, 0, 0, 0},
+      {"width='40' viewBox='0 0 0 4'", true, false, 40, 0, 0},
+      {"width='40' height='0'", true, true, 40, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TRecordingSvgRenderer r;
+    ASSERT_TRUE(r.LoadText(std::string("<svg ") + c.Root + "/>")) << c.Root;
+    const TLumoraSvgRendererBase::TNaturalSize natural = r.NaturalSize();
+    EXPECT_EQ(natural.HasWidth, c.HasWidth) << c.Root;
+    EXPECT_EQ(natural.HasHeight, c.HasHeight) << c.Root;
+    EXPECT_FLOAT_EQ(c.HasWidth ? natural.Width : 0, c.Width) << c.Root;
+    EXPECT_FLOAT_EQ(c.HasHeight ? natural.Height : 0, c.Height) << c.Root;
+    EXPECT_FLOAT_EQ(natural.Ratio, c.Ratio) << c.Root;
+  }
 }
 
 TEST(SvgLoad, DoctypeEntitiesReachTheDocument) {
