@@ -21,12 +21,12 @@ const std::string& Drawing() {
 }
 
 // svg2png but for reading the file and writing the PNG, once an iteration.
-void LoadAndPaintEach(benchmark::State& state, const std::string& drawing) {
+void LoadAndPaintEach(benchmark::State& state, const std::string& drawing, bool onPool = true) {
   for (auto _ : state) {
     tintwell::tools::TSvgRaster raster;
     std::string why;
     if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
-    benchmark::DoNotOptimize(raster.Paint());
+    benchmark::DoNotOptimize(raster.Paint(onPool));
   }
 }
 
@@ -77,17 +77,16 @@ BENCHMARK(BM_Svg2PngTranslucentPaths)
 // large fills, which the raster engine would hand to Qt's thread pool in
 // pieces. Process CPU time, the pool's threads included; the goal is at
 // most rsvg-convert's CPU for the same file
-// (tools/make_bench_pages.py blobs S).
+// (tools/make_bench_pages.py blobs S). pool:1 paints as svg2png does, on a
+// pool thread; pool:0 on the calling thread, as a view paints.
 void BM_Svg2PngBlobs(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   const std::string drawing = bench_svg::BlobDrawing(int(state.range(0)));
-  LoadAndPaintEach(state, drawing);
+  LoadAndPaintEach(state, drawing, state.range(1) != 0);
 }
 BENCHMARK(BM_Svg2PngBlobs)
-    ->Arg(10)
-    ->Arg(40)
-    ->Arg(160)
-    ->ArgName("spread")
+    ->ArgsProduct({{10, 40, 160}, {1, 0}})
+    ->ArgNames({"spread", "pool"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
@@ -75,16 +76,51 @@ class TSvgRaster {
   // The loaded document on a transparent image of the size Load chose. The
   // image shares the canvas's pixels instead of copying them: the canvas
   // fills its frame before it paints again, which parts the two.
-  QImage Paint() {
+  // A tool paints on a pool thread (see PoolPainting.h); onPool false
+  // paints on the calling thread, for measuring what that gains.
+  QImage Paint(bool onPool = true) {
     Canvas.SetSize(int32_t(Width), int32_t(Height), 1);
-    lumora::PaintInPool([this] {
+    const auto paint = [this] {
       Canvas.BeginPaint(0);
       Renderer.Draw(0, 0, float(Width), float(Height));
       Canvas.EndPaint();
-    });
+    };
+    if (onPool)
+      lumora::PaintInPool(paint);
+    else
+      paint();
     return Canvas.Image();
   }
 
+  // Whether painting may lay out text, which needs the toolkit's fonts and
+  // so an application: a text element, or an image or outside reference,
+  // which may be an SVG drawing with text. A drawing of shapes alone paints
+  // without one, and a tool spares the application's set-up.
+  bool MayDrawText() const {
+    // An explicit stack, so a deep tree costs no call stack.
+    std::vector<const lumora::TDOMNode*> pending{Renderer.Root};
+    while (!pending.empty()) {
+      const lumora::TDOMNode* node = pending.back();
+      pending.pop_back();
+      if (!node || node->NodeKind != lumora::TDOMNode::ElementNode) continue;
+      if (MayDrawText(static_cast<const lumora::TDOMElement&>(*node))) return true;
+      for (const lumora::TDOMNode* child = node->FirstChild.get(); child;
+           child = child->NextSibling.get())
+        pending.push_back(child);
+    }
+    return false;
+  }
+
+ private:
+  static bool MayDrawText(const lumora::TDOMElement& element) {
+    const std::string& tag = element.TagName;
+    if (tag == "text" || tag == "image" || tag == "foreignObject" || tag == "feImage") return true;
+    if (tag != "use") return false;
+    const std::string href = element.GetAttribute("href");
+    return !href.empty() && href.front() != '#';
+  }
+
+ public:
   int64_t Width = 0, Height = 0;
   lumora::TLumoraQtCanvas Canvas;
   lumora::TLumoraSvgCanvasRenderer Renderer{&Canvas};

@@ -11,6 +11,8 @@ bench/README.md.
                                                       one path of N long segments
     tools/make_bench_pages.py svgtext N OUT.svg [--long]
                                                       N texts of one or two words
+    tools/make_bench_pages.py shapes N OUT.svg        a 48 px icon of N rectangles
+    tools/make_bench_pages.py badge N OUT.svg         a 48 px icon with N words of text
     tools/make_bench_pages.py rules N OUT.html [--divs D] [--depth K] [--classes C] [--matching]
                                                       N rules of each of two shapes over D divs
 
@@ -35,6 +37,10 @@ bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
 svgtext: N text elements over 1000 x 1000, each one or two words in one of
 four sizes (10, 14, 20 and 28 px) and its own colour, at a random place;
 --long draws the words of 9 to 13 letters instead of 3 to 5.
+shapes: a 48 x 48 drawing of N rectangles in a row of colours (1: one
+rectangle), the start-up cost of svg2png on a drawing of shapes alone.
+badge: a 48 x 48 icon, a rounded square with N short words of 9 px text
+under it, the start-up cost of a drawing that needs fonts.
 rules: N rules ".cI div:nth-last-child(odd) :is(p,span,div) *:not(:first-child)"
 and N rules "div.cI > span:nth-child(3n+1) ~ p:not(.xI)" over D (10,000)
 divs of class cI, each holding a span and a p of class xI: the right end of
@@ -212,6 +218,21 @@ def svgtext(count, long_words=False):
     return "".join(parts) + "</svg>\n"
 
 
+def shapes(count):
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>\n"]
+    for i in range(count):
+        parts.append("<rect x='%d' y='%d' width='8' height='8' fill='#%06x'/>\n" %
+                     (i * 5 % 40, i * 11 % 40, (i * 2654435761) & 0xFFFFFF))
+    return "".join(parts) + "</svg>\n"
+
+
+def badge(count):
+    return ("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>\n"
+            "<rect x='4' y='2' width='40' height='30' rx='6' fill='#3465a4'/>\n"
+            "<text x='24' y='44' font-family='sans-serif' font-size='9' text-anchor='middle'>"
+            + " ".join(WORDS[i % len(WORDS)] for i in range(count)) + "</text>\n</svg>\n")
+
+
 def rules(count, divs=10000, depth=1, classes=1, matching=False):
     parts = ["<!DOCTYPE html><html><head><style>\n"]
     for i in range(count):
@@ -262,7 +283,8 @@ def main():
         with open(sys.argv[3], "w") as f:
             f.write(svgtext(int(sys.argv[2]), len(sys.argv) == 5))
         return
-    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs",
+                                                 "shapes", "badge"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     mib = 1024 * 1024
@@ -270,7 +292,9 @@ def main():
             "justified": lambda: justified(amount * mib),
             "floats": lambda: floats(amount),
             "svg": lambda: svg(amount),
-            "blobs": lambda: blobs(amount)}[kind]()
+            "blobs": lambda: blobs(amount),
+            "shapes": lambda: shapes(amount),
+            "badge": lambda: badge(amount)}[kind]()
     with open(out, "w") as f:
         f.write(text)
 

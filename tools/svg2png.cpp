@@ -4,6 +4,7 @@
 // the document's aspect ratio.
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "tools/SvgRaster.h"
@@ -46,10 +47,13 @@ int main(int argc, char** argv) {
     std::fputs(ToolComplaint("svg2png", "render", in, why).c_str(), stderr);
     return 1;
   }
-  // Fonts need an application, never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QuietToolkitRemarks();
-  QGuiApplication app(argc, argv);
+  // Fonts need an application, never a display; shapes alone need neither.
+  std::unique_ptr<QGuiApplication> app;
+  if (raster.MayDrawText()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietToolkitRemarks();
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
   const QImage image = raster.Paint();
   if (!WritePngAtomically(image, out, why)) {
     std::fputs(ToolComplaint("svg2png", "write", out, why).c_str(), stderr);

@@ -1,13 +1,19 @@
-// Painting on a thread of Qt's global pool.
+// Painting on a thread of Qt's global pool, for the command-line tools only.
 //
-// The raster engine splits a fill of more than about a hundred spans, a
-// smooth image scale and an image conversion into pieces for Qt's global
-// thread pool, unless the painting thread is one of the pool's own. Each
-// piece is a task started and waited for: a large translucent shape costs
-// more in wake-ups and system time than in blending, and on a busy machine
-// the pieces wait for free cores. Painted from a pool thread, every fill is
-// blended where it is asked for; the pixels are the same, as the pieces
-// never overlap.
+// It rests on how Qt 6.4's raster engine works: a fill of more than about a
+// hundred spans, a smooth image scale and an image conversion are split
+// into pieces for QThreadPool::globalInstance(), unless the painting thread
+// is one of that pool's own. Each piece is a task started and waited for: a
+// large translucent shape costs more in wake-ups and system time than in
+// blending, and on a busy machine the pieces wait for free cores. Painted
+// from a pool thread, every fill is blended where it is asked for; the
+// pixels are the same, as the pieces never overlap. Qt releases that split
+// on a pool of their own gain nothing from this and lose nothing by it.
+//
+// A tool owns its process and nothing else there uses the global pool. A
+// view must paint on its GUI thread: its host may use the pool (even with a
+// task that waits for the GUI thread), and drawing reaches image loading and
+// the host's callbacks.
 #pragma once
 
 #include <functional>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Utf8.h"
 #include "render/layout/RenderItem.h"
@@ -230,21 +229,17 @@ void TLumoraHtmlViewCore::Paint(TLumoraDeviceContext dc, const TLumoraPosition& 
     clip.Create(clipRect.X / s, clipRect.Y / s, clipRect.Width / s, clipRect.Height / s);
     TLumoraWebColor background = TLumoraWebColor::Create(255, 255, 255, 255);
     if (HostGetBackgroundColor) HostGetBackgroundColor(background);
-    // Layout stays on this thread, with the host's callbacks; what follows
-    // only paints on the canvas's own image.
-    if (!SvgRenderer) LayoutIfNeeded(vw, vh);
-    PaintInPool([&] {
-      if (SvgRenderer) {
-        Canvas->FillRect(0, 0, vw, vh, background);
-        SvgRenderer->Draw(0, 0, vw, vh);
-        return;
-      }
+    if (SvgRenderer) {
+      Canvas->FillRect(0, 0, vw, vh, background);
+      SvgRenderer->Draw(0, 0, vw, vh);
+    } else {
+      LayoutIfNeeded(vw, vh);
       Canvas->FillRect(clip.X, clip.Y, clip.Width, clip.Height, background);
       if (Document) {
         Document->Draw(0, -ScrollY, clip);
         DrawScrollbar(vw, vh, clip);
       }
-    });
+    }
   } catch (...) {
     Canvas->EndPaint();
     throw;

@@ -2,6 +2,10 @@
 // links, animations and the memory of a long-running view.
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+
 #include "render/foundation/Streams.h"
 #include "tests/render/view/ViewCoreFixture.h"
 
@@ -115,6 +119,27 @@ TEST_F(ViewCoreTest, AnEmptyViewPaintsOnlyItsBackground) {
   Paint();
   EXPECT_EQ(CallsNamed("FillRect"), std::vector<std::string>{"FillRect 0 0 400 500 #010203FF"});
   EXPECT_EQ(Core.GetDocument(), nullptr);
+}
+
+// A host may keep the toolkit's global pool busy, even with a task that
+// waits for the GUI thread; painting must never wait for a pool thread.
+TEST_F(ViewCoreTest, PaintingDoesNotWaitForABusyThreadPool) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int threads = pool->maxThreadCount();
+  pool->setMaxThreadCount(1);
+  QSemaphore paintDone;
+  std::atomic<bool> taskGaveUp{false};
+  pool->start([&] { taskGaveUp = !paintDone.tryAcquire(1, 20000); });
+  Load(TallPage(1000));
+  Core.GetScrollbarSettings().TrackColor = TLumoraWebColor::Create(0, 0, 255, 100);
+  Paint();
+  const bool paintedWhileBusy = !taskGaveUp;
+  paintDone.release();
+  pool->waitForDone();
+  pool->setMaxThreadCount(threads);
+  EXPECT_TRUE(paintedWhileBusy);
+  EXPECT_FALSE(taskGaveUp);
+  EXPECT_EQ(CallsNamed("FillRect 394").size(), 1u);
 }
 
 TEST_F(ViewCoreTest, BinaryContentIsRefusedAndLeavesTheViewEmpty) {
