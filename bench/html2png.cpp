@@ -3,9 +3,9 @@
 // pixels, where the tool cuts the picture); the PNG. The paint's goal is
 // under 0.6 s. Sections add coloured, bordered,
 // positioned, translucent and clipping boxes to the text of the document
-// benchmarks' page. Apart, the painting of deeply nested rounded clips and
-// of one very long word. Painting runs on a thread of the toolkit's pool,
-// so every figure counts the whole process's CPU.
+// benchmarks' page. Apart, the painting of deeply nested rounded clips, of
+// one very long word and of tiny gradient tiles. Painting runs on a thread
+// of the toolkit's pool, so every figure counts the whole process's CPU.
 #include "tools/Html2Png.h"
 
 #include <benchmark/benchmark.h>
@@ -193,6 +193,26 @@ void BM_Html2PngInlineSvgPaths(benchmark::State& state) {
 }
 BENCHMARK(BM_Html2PngInlineSvgPaths)
     ->Arg(100000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A 1,000 x 4,000 box whose gradient repeats in tiles as wide as the
+// argument: the gradient is painted once into a pattern, so 1 px tiles
+// cost about what 40 px tiles do.
+void BM_Html2PngGradientTiles(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string tile = std::to_string(state.range(0)) + "px";
+  THtmlPageRenderer page(kWidth, kViewportHeight, "");
+  page.Load(
+      "<!DOCTYPE html><body style='margin:0'><div style='width:1000px; height:4000px;"
+      " background:radial-gradient(#c00, #00c) 0 0 / " +
+      tile + " " + tile + "'></div>");
+  page.Layout();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Paint(page.DocumentHeight(), 1).bits());
+}
+BENCHMARK(BM_Html2PngGradientTiles)
+    ->Arg(1)
+    ->Arg(40)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

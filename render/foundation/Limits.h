@@ -289,8 +289,15 @@ inline constexpr size_t kMaxGradientColorPoints = 4096;
 // states while it paints; past this saves are only counted, so restores stay
 // paired.
 inline constexpr int32_t kMaxCanvasStateDepth = 4096;
+// A box beside floats is laid out again at most this many times while the
+// room narrows down its height; past it the box goes below every float.
+inline constexpr int32_t kMaxFloatAvoidingLayouts = 64;
 // Larger tile grids of a repeated background image are not drawn.
 inline constexpr int64_t kMaxImageTiles = int64_t{1} << 20;
+// A repeated gradient's tile painted into an image has at most this many
+// device pixels a side (a larger one is stretched), so a huge tile cannot
+// allocate an image out of proportion to the page.
+inline constexpr int32_t kMaxGradientTileSide = 4096;
 // Canvas groups (opacity, masks) nested deeper than this paint into the group
 // below, so nesting cannot allocate an image per level.
 inline constexpr int32_t kMaxCanvasGroupDepth = 32;

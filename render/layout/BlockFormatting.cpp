@@ -1,8 +1,11 @@
 #include "render/layout/BlockFormatting.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "render/dom/Element.h"
+#include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
 
 namespace lumora {
@@ -58,6 +61,69 @@ void MoveBox(TLumoraRenderItem& box, float dx, float dy, TLumoraFormattingContex
   box.Pos.X += dx;
   box.Pos.Y += dy;
   if (dy != 0) fc.ShiftFloats(dy, &box);
+}
+
+// Where a box that avoids floats stands in the room beside them: its
+// border box starts at a float's edge (its margin may lie over the float)
+// and may reach the next float's edge; an auto width takes all of it.
+struct TRoom {
+  float X = 0;      // the margin-box left
+  float Right = 0;  // the margin-box right it may reach
+  float Avail = 0;  // the width an auto width is laid out in
+};
+
+TRoom RoomBeside(const TLumoraRenderItem& box, const TLumoraLineEdges& edges, float renderWidth) {
+  TRoom room{0, edges.Right, renderWidth};
+  if (edges.Left != 0) room.X = edges.Left - box.Margins().Left;
+  if (room.Right != renderWidth) room.Right += box.Margins().Right;
+  if (box.Element->GetCss().Width.IsPredefined()) room.Avail = room.Right - edges.Left;
+  return room;
+}
+
+float BorderHeight(const TLumoraRenderItem& box) { return BorderBottom(box) - BorderTop(box); }
+
+// Moves a box that avoids floats, laid out in avail at the room at its
+// top, to the first place where no float meets any part of its border box:
+// its top or a float edge below. At each top the room is taken over the
+// box's height; where that is narrower an auto width is laid out again in
+// it (updating avail), which may make the box taller, until the room over
+// its whole height is the room it was laid out in. Whether it moved down.
+bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb, float renderWidth,
+                       TLumoraFormattingContext& fc, float& avail) {
+  const bool autoWidth = box.Element->GetCss().Width.IsPredefined();
+  const float start = BorderTop(box);
+  const std::vector<float> edges = fc.FloatEdgesFrom(start);
+  int32_t layouts = 0;
+  // force: below every float, where the box stays even when too wide.
+  auto placeAt = [&](float top, bool force) {
+    float height = 0;
+    for (;;) {
+      const TRoom room = RoomBeside(box, fc.GetBandEdges(top, height, renderWidth), renderWidth);
+      if (autoWidth && room.Avail != avail) {
+        TLumoraContainingBlock boxCb;
+        cb.WithWidth(boxCb, room.Avail, 0);
+        box.Layout(room.X, top - box.Margins().Top, boxCb, &fc, false);
+        avail = room.Avail;
+        ++layouts;
+      }
+      if (!force && room.X + box.GetOuterWidth() > room.Right) return false;
+      // Below every float the room no longer changes, so this ends there.
+      if (!(BorderHeight(box) > height)) {
+        MoveBox(box, room.X - (box.Pos.X - box.ContentOffsetX()), top - BorderTop(box), fc);
+        return true;
+      }
+      height = BorderHeight(box);
+      if (!force && layouts >= kMaxFloatAvoidingLayouts) return false;
+    }
+  };
+  size_t next = 0;
+  float top = start;
+  for (;;) {
+    while (next < edges.size() && edges[next] <= top) ++next;
+    const bool lowest = next == edges.size();
+    if (placeAt(top, lowest)) return top != start;
+    top = layouts >= kMaxFloatAvoidingLayouts ? edges.back() : edges[next];
+  }
 }
 
 // Whether the box's min-height or max-height would move a content height.
@@ -139,14 +205,13 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
       }
     }
 
-    float childX = 0, avail = renderWidth, right = renderWidth;
+    float childX = 0, avail = renderWidth;
     const bool avoidsFloats = AvoidsFloats(child);
     if (avoidsFloats) {
-      const TLumoraLineEdges edges = fc.GetLineLeftRight(borderTop, right);
-      right = edges.Right;
-      if (edges.Left != 0) childX = edges.Left - child.Margins().Left;
-      if (right != renderWidth) right += child.Margins().Right;
-      if (css.Width.IsPredefined()) avail = right - edges.Left;
+      const TRoom room =
+          RoomBeside(child, fc.GetLineLeftRight(borderTop, renderWidth), renderWidth);
+      childX = room.X;
+      avail = room.Avail;
     }
 
     TLumoraContainingBlock childCb;
@@ -166,18 +231,9 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
       topMargins.Add(topAfter);
     }
 
-    if (avoidsFloats) {
-      const float marginLeft = child.Pos.X - child.ContentOffsetX();
-      if (marginLeft + child.GetOuterWidth() > right) {
-        const float marginBoxTop = child.Pos.Y - child.ContentOffsetY();
-        const float nextTop = fc.FindNextLineTop(marginBoxTop, child.GetOuterWidth(), renderWidth);
-        if (nextTop != marginBoxTop) {
-          const float left = fc.GetLineLeft(nextTop);
-          MoveBox(child, left - marginLeft, nextTop - marginBoxTop, fc);
-          topMargins = topBeforeChild;
-          withParent = false;
-        }
-      }
+    if (avoidsFloats && PlaceBesideFloats(child, cb, renderWidth, fc, avail)) {
+      topMargins = topBeforeChild;
+      withParent = false;
     }
 
     const float shift = child.CalcAutoMargins(avail);

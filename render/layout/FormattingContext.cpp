@@ -16,6 +16,11 @@ constexpr float Lowest = -std::numeric_limits<float>::infinity();
 
 bool Spans(const TLumoraFloatedBox& box, float y) { return box.Pos.Y <= y && y < box.Pos.Bottom(); }
 
+bool Meets(const TLumoraFloatedBox& box, float y, float height) {
+  if (!(height > 0)) return Spans(box, y);
+  return box.Pos.Y < y + height && y < box.Pos.Bottom();
+}
+
 // How far down a float reaches: its bottom, or its top when a negative
 // height puts the bottom above it (or leaves none).
 float Reach(const TLumoraFloatedBox& box) {
@@ -111,6 +116,25 @@ void TLumoraFloatSide::ForEachSpanningAt(float y, Visit&& visit) const {
 template <typename Visit>
 void TLumoraFloatSide::ForEachSpanning(float y, Visit&& visit) const {
   ForEachSpanningAt(y, [&](uint32_t at) { visit(Boxes[at]); });
+}
+
+template <typename Visit>
+void TLumoraFloatSide::ForEachMeeting(float y, float height, Visit&& visit) const {
+  if (!(height > 0)) return ForEachSpanning(y, visit);
+  EnsureIndex();
+  // Floats before `first` end at or above y; from `end` on they start at or
+  // below the band's bottom.
+  const float bottom = y + height;
+  const size_t first =
+      static_cast<size_t>(std::partition_point(PrefixReach.begin(), PrefixReach.end(),
+                                               [y](float reach) { return reach <= y; }) -
+                          PrefixReach.begin());
+  const size_t end = static_cast<size_t>(
+      std::partition_point(ByTop.begin(), ByTop.end(),
+                           [&](uint32_t at) { return Boxes[at].Pos.Y < bottom; }) -
+      ByTop.begin());
+  for (size_t k = first; k < end; ++k)
+    if (Meets(Boxes[ByTop[k]], y, height)) visit(Boxes[ByTop[k]]);
 }
 
 void TLumoraFloatSide::CollectEdgesFrom(float y, std::vector<float>& edges) const {
@@ -254,23 +278,43 @@ TLumoraLineEdges TLumoraFormattingContext::GetLineLeftRight(float y, float defau
   return {GetLineLeft(y), GetLineRight(y, defaultRight)};
 }
 
-float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defaultRight) {
+TLumoraLineEdges TLumoraFormattingContext::GetBandEdges(float y, float height,
+                                                        float defaultRight) const {
   const float rootY = y + OffsetY;
-  std::vector<float> candidates;
-  LeftFloats.CollectEdgesFrom(rootY, candidates);
-  RightFloats.CollectEdgesFrom(rootY, candidates);
+  float left = 0;
+  float right = defaultRight + OffsetX;
+  LeftFloats.ForEachMeeting(
+      rootY, height, [&](const TLumoraFloatedBox& f) { left = std::max(left, f.Pos.Right()); });
+  RightFloats.ForEachMeeting(rootY, height,
+                             [&](const TLumoraFloatedBox& f) { right = std::min(right, f.Pos.X); });
+  return {std::max(0.0f, left - OffsetX), std::max(0.0f, right - OffsetX)};
+}
+
+std::vector<float> TLumoraFormattingContext::FloatEdgesFrom(float y) const {
+  const float rootY = y + OffsetY;
+  std::vector<float> edges;
+  LeftFloats.CollectEdgesFrom(rootY, edges);
+  RightFloats.CollectEdgesFrom(rootY, edges);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (float& edge : edges) edge -= OffsetY;
+  return edges;
+}
+
+float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defaultRight,
+                                                float height) {
+  const std::vector<float> candidates = FloatEdgesFrom(y);
   if (candidates.empty()) return y;
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  float result = candidates.back();
-  for (float candidate : candidates) {
-    const TLumoraLineEdges edges = GetLineLeftRight(candidate - OffsetY, defaultRight);
-    if (edges.Right - edges.Left >= width) {
-      result = candidate;
-      break;
-    }
-  }
-  return result - OffsetY;
+  // Below the lowest edge no float is left, so a box fits there if anywhere.
+  auto fits = [&](float top) {
+    const TLumoraLineEdges edges =
+        height > 0 ? GetBandEdges(top, height, defaultRight) : GetLineLeftRight(top, defaultRight);
+    return edges.Right - edges.Left >= width;
+  };
+  if (height > 0 && fits(y)) return y;
+  for (float candidate : candidates)
+    if (fits(candidate)) return candidate;
+  return candidates.back();
 }
 
 float TLumoraFormattingContext::GetClearedTop(TLumoraElementClear clear, TLumoraElementFloat side,

@@ -34,6 +34,10 @@ class TLumoraFloatSide {
   // particular order. Defined where used.
   template <typename Visit>
   void ForEachSpanning(float y, Visit&& visit) const;
+  // Calls visit(box) for each float that meets the band from y down by
+  // height (root coordinates); a band of no height is the line at y.
+  template <typename Visit>
+  void ForEachMeeting(float y, float height, Visit&& visit) const;
   // Appends each float top and bottom at or below y.
   void CollectEdgesFrom(float y, std::vector<float>& edges) const;
   // The floats of that depth spanning y, their widths summed in side order.
@@ -104,9 +108,15 @@ class TLumoraFormattingContext {
   float GetLineLeft(float y);
   float GetLineRight(float y, float defaultRight);
   TLumoraLineEdges GetLineLeftRight(float y, float defaultRight);
-  // The first y at or below the given one where a line of that width fits
-  // beside the floats.
-  float FindNextLineTop(float y, float width, float defaultRight);
+  // The room beside every float that meets the band from y down by height:
+  // what a box of that height may take without overlapping a float.
+  TLumoraLineEdges GetBandEdges(float y, float height, float defaultRight) const;
+  // The first y at or below the given one where a box of that width and
+  // height fits beside the floats along its whole height.
+  float FindNextLineTop(float y, float width, float defaultRight, float height = 0);
+  // The float tops and bottoms at or below y, in increasing order without
+  // repeats: the only places where the room beside the floats changes.
+  std::vector<float> FloatEdgesFrom(float y) const;
   // A box with that clear value (or a float of that side) starts no higher
   // than the result.
   float GetClearedTop(TLumoraElementClear clear, TLumoraElementFloat side, float y) const;

@@ -1,6 +1,7 @@
 #include "render/layout/InlineFormatting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "render/dom/Document.h"
@@ -286,6 +287,11 @@ TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(const TLayoutRun& run, floa
   return run.FormattingContext->GetLineLeftRight(y, run.ContainingBlock.RenderWidth.Value);
 }
 
+TLumoraLineEdges TLumoraRenderInlineContext::BandEdgesAt(const TLayoutRun& run, float y,
+                                                         float height) {
+  return run.FormattingContext->GetBandEdges(y, height, run.ContainingBlock.RenderWidth.Value);
+}
+
 float TLumoraRenderInlineContext::FirstLineIndent(const TLayoutRun& run) const {
   const TLumoraCssProperties& css = Element->GetCss();
   float indent = 0;
@@ -362,11 +368,18 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
   // A line that starts with an item clearing floats starts below them.
   top = run.FormattingContext->GetClearedTop(css.Clear, css.Float, y);
-  edges = EdgesAt(run, top);
+  // The line keeps clear of floats along the height it takes at least: its
+  // strut's, or the item's that starts it when that is a box.
+  const TLumoraCssProperties& own = Element->GetCss();
+  float height = std::isfinite(own.LineHeightPx) ? std::max(0.0f, own.LineHeightPx) : 0.0f;
+  if (renderItem.Element->IsInlineBox() || renderItem.Element->IsReplaced())
+    height = std::max(height, renderItem.GetOuterHeight());
+  edges = BandEdgesAt(run, top, height);
   const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
   if (edges.Right - edges.Left < need) {
-    top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value);
-    edges = EdgesAt(run, top);
+    top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
+                                                 height);
+    edges = BandEdgesAt(run, top, height);
     if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
       run.ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
@@ -374,7 +387,6 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     }
   }
   const float left = run.LineBoxes.empty() ? edges.Left + FirstLineIndent(run) : edges.Left;
-  const TLumoraCssProperties& own = Element->GetCss();
   run.LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
                                                            own.LineHeightPx, own.FontMetrics,
                                                            own.TextAlign, run.QuirksCell));

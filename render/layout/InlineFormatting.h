@@ -63,6 +63,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
                TLumoraLineEdges& edges);
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
+  // The room beside every float that meets the band from y down by height.
+  static TLumoraLineEdges BandEdgesAt(const TLayoutRun& run, float y, float height);
   // List-marker and text indents of the first line.
   float FirstLineIndent(const TLayoutRun& run) const;
   // Eight spaces of the context's own font, whatever font a tab is in.

@@ -9,6 +9,7 @@
 #include "render/css/ComputeStyle.h"
 #include "render/foundation/StrUtils.h"
 #include "render/foundation/Utf8.h"
+#include "render/paint/GradientTiles.h"
 
 namespace lumora {
 
@@ -61,13 +62,44 @@ template <class TLayer>
 using TGradientFill = void (TLumoraCanvas::*)(float, float, float, float, const TLumoraBorderRadii&,
                                               const TLayer*);
 
+// The area a repeated layer's tiles cover: the clip box along each axis the
+// layer repeats on, the origin box along the other; false for no-repeat.
+bool RepeatArea(const TLumoraBackgroundLayer& layer, TLumoraPosition& area) {
+  const bool repeatX = layer.Repeat == bgRepeat || layer.Repeat == bgRepeatX;
+  const bool repeatY = layer.Repeat == bgRepeat || layer.Repeat == bgRepeatY;
+  const TLumoraPosition& origin = layer.OriginBox;
+  area = layer.ClipBox;
+  if (!repeatX) {
+    area.X = origin.X;
+    area.Width = origin.Width;
+  }
+  if (!repeatY) {
+    area.Y = origin.Y;
+    area.Height = origin.Height;
+  }
+  return repeatX || repeatY;
+}
+
+bool Contains(const TLumoraPosition& outer, const TLumoraPosition& inner) {
+  return outer.X <= inner.X && outer.Y <= inner.Y && inner.Right() <= outer.Right() &&
+         inner.Bottom() <= outer.Bottom();
+}
+
+// A gradient layer fills its origin box, the first tile, and repeats it as
+// an image layer does.
 template <class TLayer>
 void DrawGradientLayer(TLumoraCanvas& canvas, const TLumoraBackgroundLayer& layer,
                        const TLayer* gradient, TGradientFill<TLayer> fill) {
   TStateGuard state(canvas);
   canvas.ClipRect(layer.ClipBox, layer.BorderRadius);
   const TLumoraPosition& box = layer.OriginBox;
-  (canvas.*fill)(box.X, box.Y, box.Width, box.Height, layer.BorderRadius, gradient);
+  TLumoraPosition area;
+  if (!RepeatArea(layer, area) || Contains(box, area))
+    return (canvas.*fill)(box.X, box.Y, box.Width, box.Height, layer.BorderRadius, gradient);
+  if (HasRoundCorner(layer.BorderRadius)) ClipRoundedBox(canvas, layer.ClipBox, layer.BorderRadius);
+  const TLumoraBorderRadii square;
+  DrawGradientTiles(canvas, box, area,
+                    [&] { (canvas.*fill)(box.X, box.Y, box.Width, box.Height, square, gradient); });
 }
 
 // Unicode simple case mapping of the C library; ASCII only where the
@@ -191,22 +223,12 @@ void TLumoraNativeContainer::DrawImage(uint64_t, const TLumoraBackgroundLayer& l
   if (image == 0) image = LoadImageCore(url, baseUrl);
   const TLumoraPosition& origin = layer.OriginBox;
   if (image == 0 || !(origin.Width > 0) || !(origin.Height > 0)) return;
-  const bool repeatX = layer.Repeat == bgRepeat || layer.Repeat == bgRepeatX;
-  const bool repeatY = layer.Repeat == bgRepeat || layer.Repeat == bgRepeatY;
   TStateGuard state(*Canvas);
   Canvas->ClipRect(layer.ClipBox, layer.BorderRadius);
   if (HasRoundCorner(layer.BorderRadius))
     ClipRoundedBox(*Canvas, layer.ClipBox, layer.BorderRadius);
-  if (repeatX || repeatY) {
-    TLumoraPosition area = layer.ClipBox;
-    if (!repeatX) {
-      area.X = origin.X;
-      area.Width = origin.Width;
-    }
-    if (!repeatY) {
-      area.Y = origin.Y;
-      area.Height = origin.Height;
-    }
+  TLumoraPosition area;
+  if (RepeatArea(layer, area)) {
     Canvas->DrawImageTiled(image, origin.X, origin.Y, origin.Width, origin.Height, area.X, area.Y,
                            area.Width, area.Height);
   } else {

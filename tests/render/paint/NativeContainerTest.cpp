@@ -100,6 +100,8 @@ TEST_F(NativeContainer, BackgroundLayersClipAndRestore) {
   Container.DrawSolidFill(0, layer, TLumoraWebColor::Create(255, 0, 0, 0));
   EXPECT_EQ(Calls(), std::vector<std::string>{});
 
+  // A gradient that does not repeat fills its origin box once.
+  layer.Repeat = bgNoRepeat;
   TLumoraLinearGradientLayer gradient;
   Container.DrawLinearGradient(0, layer, &gradient);
   const std::vector<std::string> calls = Calls();
@@ -157,6 +159,62 @@ TEST_F(NativeContainer, ImageLayersTileAlongTheirRepeatDirection) {
     EXPECT_EQ(calls.front(), "SaveState");
     EXPECT_EQ(calls.back(), "RestoreState");
   }
+}
+
+TEST_F(NativeContainer, GradientLayersTileAlongTheirRepeatDirection) {
+  TLumoraBackgroundLayer layer;
+  layer.ClipBox = Box(0, 0, 20, 10);
+  layer.OriginBox = Box(4, 2, 8, 6);
+  TLumoraLinearGradientLayer gradient;
+  const struct {
+    int32_t Repeat;
+    std::vector<std::string> Moves;  // the tiles, as moves from the origin box
+  } cases[] = {
+      // Columns -1..1 from x 4 meet 0..20; rows -1..1 from y 2 meet 0..10.
+      {bgRepeatX, {"Transform 1 0 0 1 -8 0", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 8 0"}},
+      {bgRepeatY, {"Transform 1 0 0 1 0 -6", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 0 6"}},
+      {bgNoRepeat, {}},
+  };
+  for (const auto& c : cases) {
+    layer.Repeat = uint8_t(c.Repeat);
+    Container.DrawLinearGradient(0, layer, &gradient);
+    EXPECT_EQ(Canvas.Log.Named({"Transform"}), c.Moves) << c.Repeat;
+    const std::vector<std::string> fills = Canvas.Log.Named({"FillLinearGradient"});
+    EXPECT_EQ(fills.size(), std::max<size_t>(1, c.Moves.size())) << c.Repeat;
+    for (const std::string& fill : fills)
+      EXPECT_EQ(fill.rfind("FillLinearGradient 4 2 8 6", 0), 0u);
+    Canvas.Log.Clear();
+  }
+  // A tile that holds the whole clip box is painted once, as it is.
+  layer.Repeat = bgRepeat;
+  layer.OriginBox = Box(-1, -1, 30, 30);
+  Container.DrawLinearGradient(0, layer, &gradient);
+  EXPECT_EQ(Canvas.Log.Named({"FillLinearGradient", "Transform", "BeginOffscreen"}).size(), 1u);
+}
+
+// Counts the tiles an image pattern draws instead of recording each.
+class TTileCountingCanvas : public TRecordingCanvas {
+ public:
+  void DrawImage(TLumoraImageHandle, float, float, float, float) override { ++Draws; }
+  int64_t Draws = 0;
+};
+
+TEST(NativeContainerGradientTiles, TinyTilesPaintTheGradientOnceIntoAPattern) {
+  TTileCountingCanvas canvas;
+  TLumoraNativeContainer container(canvas);
+  TLumoraBackgroundLayer layer;
+  layer.ClipBox = Box(0, 0, 4000, 4000);
+  layer.OriginBox = Box(0, 0, 1, 1);
+  layer.Repeat = bgRepeat;
+  TLumoraRadialGradientLayer gradient;
+  container.DrawRadialGradient(0, layer, &gradient);
+  // One gradient into a 1 px image, 4 x 4 of it into a pattern image, and
+  // 1000 x 1000 of that over the box.
+  EXPECT_EQ(canvas.Log.Named({"FillRadialGradient"}).size(), 1u);
+  EXPECT_EQ(canvas.Log.Named({"BeginOffscreen"}),
+            (std::vector<std::string>{"BeginOffscreen 1 1", "BeginOffscreen 4 4"}));
+  EXPECT_EQ(canvas.Log.Named({"DrawImageTiled"}).back(), "DrawImageTiled #2 0 0 4 4 0 0 4000 4000");
+  EXPECT_EQ(canvas.Draws, 16 + 1000 * 1000);
 }
 
 TEST_F(NativeContainer, RoundedImageLayersClipToARoundedPath) {
