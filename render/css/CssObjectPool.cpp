@@ -40,6 +40,7 @@ constexpr size_t StepsPerDoubling = 4;
 constexpr size_t Doublings = 6;
 constexpr size_t ClassCount = SmallClasses + StepsPerDoubling * Doublings;
 constexpr size_t LargestCell = SmallestStepped << Doublings;
+static_assert(LargestCell == kLargestCssCell);
 constexpr size_t SlabSize = 64 * 1024;
 // Slabs are cut from regions of one huge page each: a large document's
 // elements and styles then fault in 2 MiB at a time instead of 4 KiB, which
@@ -115,7 +116,7 @@ struct TSharedPool {
 
   std::byte* NewRegion(TRegionKind kind) {
     auto* region =
-        static_cast<std::byte*>(::operator new(RegionSize, std::align_val_t{RegionSize}));
+        static_cast<std::byte*>(::operator new (RegionSize, std::align_val_t{RegionSize}));
 #ifdef MADV_HUGEPAGE
     madvise(region, RegionSize, MADV_HUGEPAGE);
 #endif

@@ -10,11 +10,15 @@
 
 namespace lumora {
 
-// A cell of at least size bytes, aligned for any object. Sizes past the
-// pool's largest cell (32 KiB) go to the general allocator, and a few of
-// them are kept per thread when freed, for the next of a similar size.
-// While the thread has a current arena (TLumoraCssArenaScope), the smaller
-// cells come from it.
+// The pool's largest cell: larger sizes come from the general allocator,
+// even while an arena scope is open.
+inline constexpr size_t kLargestCssCell = 32 * 1024;
+
+// A cell of at least size bytes, aligned for any object. Sizes past
+// kLargestCssCell go to the general allocator, and a few of them are kept
+// per thread when freed, for the next of a similar size. While the thread
+// has a current arena (TLumoraCssArenaScope), the smaller cells come from
+// it.
 void* AllocateCssObject(size_t size);
 // Gives back a cell from AllocateCssObject of the same size; null is ignored,
 // and so is an arena's cell, which goes with its arena.

@@ -715,11 +715,14 @@ bool ContainsSimpleSelector(const TLumoraCssSelector& selector, TLumoraAttrSelec
 bool HoldsOnlyPooledMemory(const TLumoraCssSelector& selector) {
   // Recursion into nested lists is as deep as the parser let them nest.
   for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
+    if (!link->Right.Attrs.InPooledCell()) return false;
     for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
       if (!TextIsInline(simple.Value)) return false;
-      if (simple.Nested)
-        for (const auto& nested : *simple.Nested)
-          if (!HoldsOnlyPooledMemory(*nested)) return false;
+      if (!simple.Nested) continue;
+      if (simple.Nested->capacity() * sizeof(TLumoraCssSelectorList::value_type) > kLargestCssCell)
+        return false;
+      for (const auto& nested : *simple.Nested)
+        if (!HoldsOnlyPooledMemory(*nested)) return false;
     }
   }
   return true;
@@ -736,18 +739,47 @@ int SelectorAncestorKeys(const TLumoraCssSelector& selector, uint32_t* keys, int
   return count;
 }
 
-bool SelectorMayReadBeyondMatchInputs(const TLumoraCssSelector& selector) {
-  if (selector.Specificity.B > 0) return true;
+TLumoraAttributeRead HowStylingReadsAttribute(std::string_view name) {
+  if (name == "id" || name.starts_with("data-")) return TLumoraAttributeRead::Nothing;
+  if (name == "href") return TLumoraAttributeRead::Emptiness;
+  return TLumoraAttributeRead::Whole;
+}
+
+namespace {
+
+// Parents share a style only when their matching inputs are equal, and so
+// on up the tree, so what a selector may read apart is what those inputs
+// leave out. Nested lists deeper than a few count as reading anything.
+bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
+  if (depth >= 4 || selector.Specificity.B > 0) return true;
   for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
     if (link->Left && (link->Combinator == '+' || link->Combinator == '~')) return true;
     for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
-      if (simple.Nested || simple.Kind == askId) return true;
+      if (simple.Kind == askId) return true;
+      if (simple.Nested) {
+        // :is() and :not() read what their lists read; "of" counts siblings.
+        if (simple.Kind != askPseudoClass ||
+            (simple.NameId != psid_is && simple.NameId != psid_not))
+          return true;
+        for (const auto& nested : *simple.Nested)
+          if (!nested || ReadsBeyondMatchInputs(*nested, depth + 1)) return true;
+        continue;
+      }
       if (simple.Kind == askPseudoClass && simple.NameId != psid_link && simple.NameId != psid_lang)
         return true;
-      if (simple.Kind == askAttribute && simple.Op != 0) return true;
+      if (simple.Kind == askAttribute && simple.Op != 0 &&
+          HowStylingReadsAttribute(LowerCaseAscii(StringIdToStr(simple.NameId))) !=
+              TLumoraAttributeRead::Whole)
+        return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector) {
+  return ReadsBeyondMatchInputs(selector, 0);
 }
 
 }  // namespace lumora

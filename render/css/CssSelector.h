@@ -117,6 +117,9 @@ class TLumoraSimpleSelectors {
   }
   void push_back(TLumoraAttrSelector&& simple) { emplace_back(std::move(simple)); }
   void clear();
+  // Whether the run is held inline or in a pooled cell: a long run's cell
+  // comes from the general allocator, arena or not.
+  bool InPooledCell() const { return FCapacity * sizeof(TLumoraAttrSelector) <= kLargestCssCell; }
 
  private:
   TLumoraAttrSelector* Inline() { return reinterpret_cast<TLumoraAttrSelector*>(FInline); }
@@ -261,10 +264,21 @@ bool VisitSelectorAncestorKeys(const TLumoraCssSelector& selector, Visit visit);
 // many were written.
 int SelectorAncestorKeys(const TLumoraCssSelector& selector, uint32_t* keys, int room);
 
-// False only when the selector's outcome depends on nothing but an
-// element's tag, classes, attributes read whole and ancestors: it names no
-// id, state, sibling or nested list, and compares no attribute value.
-bool SelectorMayReadBeyondMatchInputs(const TLumoraCssSelector& selector);
+// How styling reads an attribute of an element besides through selectors:
+// ids and data attributes not at all (only selectors and generated content
+// read them), link targets only for being empty or not (:link), the rest
+// whole.
+enum class TLumoraAttributeRead { Whole, Nothing, Emptiness };
+TLumoraAttributeRead HowStylingReadsAttribute(std::string_view name);
+
+// Whether an outcome of the selector may tell apart two elements whose
+// matching inputs are equal: the tag, element class, classes,
+// pseudo-classes and the attributes as styling reads them, under parents of
+// one computed style. It does when it reads an id, an attribute value that
+// styling does not read whole, a sibling, a position among siblings, the
+// element's descendants or any state. Style sharing and the lists of
+// candidate rules, waiting or made, all ask this one function.
+bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector);
 
 // The HTML attributes whose values selectors compare ASCII case-insensitively.
 extern const std::string_view CaseInsensitiveAttributes;

@@ -358,20 +358,23 @@ class TNoCalcContext {
 
 }  // namespace
 
-void TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
+bool TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
                                      const TLumoraCssBlockExtent& extent,
                                      TLumoraCssTokenSpan contents) {
-  DeferDeclarations(source, extent, BlockNamesCounterProperty(contents));
+  return extent.Level <= kDeepestDeferredBlock &&
+         DeferDeclarations(source, extent, BlockNamesCounterProperty(contents));
 }
 
-void TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
+bool TLumoraStyle::DeferDeclarations(TLumoraDeferredDeclarations& source,
                                      const TLumoraCssBlockExtent& extent, bool namesCounters) {
+  if (extent.Level > kDeepestDeferredBlock) return false;
   Clear();
   FDeferred = &source;
   FDeferredStart = extent.Start;
   FDeferredEnd = extent.End;
   FDeferredLevel = static_cast<uint8_t>(extent.Level);
   FDeferredNamesCounters = namesCounters;
+  return true;
 }
 
 void TLumoraStyle::ReadDeferred() const {

@@ -109,6 +109,10 @@ bool IsBackgroundImageToken(const TLumoraCssToken* token);
 class TLumoraCssArena;
 struct TLumoraCssBlockExtent;
 
+// Blocks nested deeper than this are read at once, by every sheet: deeper
+// ones are rare, and the level of one left to be read fits a byte.
+inline constexpr int32_t kDeepestDeferredBlock = 64;
+
 // Whether a block's top-level words name a counter property; a value word
 // that merely looks like one only costs the block its early answer.
 bool BlockNamesCounterProperty(TLumoraCssTokenSpan contents);
@@ -213,12 +217,13 @@ class TLumoraStyle {
   // is first read: most rules of a large sheet never match, and their
   // values would be most of what it holds. contents are the block's folded
   // tokens, whose text and place the extent gives; the source must outlive
-  // the block.
-  void DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
+  // the block. False, with the block left as it was, for a block nested
+  // deeper than kDeepestDeferredBlock.
+  bool DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
                          TLumoraCssTokenSpan contents);
   // The same for a block whose contents were read and let go: namesCounters
   // is what BlockNamesCounterProperty answered for them.
-  void DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
+  bool DeferDeclarations(TLumoraDeferredDeclarations& source, const TLumoraCssBlockExtent& extent,
                          bool namesCounters);
   bool IsDeferred() const { return FDeferred != nullptr; }
   void AddProperty(int32_t id, std::string_view text, const std::string& baseUrl, bool important);
@@ -292,6 +297,7 @@ class TLumoraStyle {
   // rule; the block then answers that question unread.
   bool FDeferredNamesCounters = false;
   uint8_t FDeferredLevel = 0;
+  static_assert(kDeepestDeferredBlock <= UINT8_MAX);
   // Set while the declarations wait; the first read of the block reads them
   // from FDeferredStart to FDeferredEnd of the source's text.
   mutable TLumoraDeferredDeclarations* FDeferred = nullptr;

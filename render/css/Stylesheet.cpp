@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -94,13 +95,9 @@ void TLumoraStylesheet::ParseFrom(TLumoraCssRuleReader& reader, const std::strin
 }
 
 bool TLumoraStylesheet::DeferBlock(TLumoraStyle& style, const TLumoraCssToken& block) {
-  // Deeper blocks are rare and are read at once, so the level fits its
-  // field with room to spare below the nesting bound.
-  constexpr int32_t deepestDeferred = 64;
   if (!FReader) return false;
   const TLumoraCssBlockExtent* extent = FReader->FindBlockExtent(block);
-  if (!extent || extent->Level > deepestDeferred) return false;
-  style.DeferDeclarations(*FDeferredSource, *extent, *block.Children);
+  if (!extent || !style.DeferDeclarations(*FDeferredSource, *extent, *block.Children)) return false;
   ++FDeferredInSource;
   return true;
 }
@@ -345,15 +342,12 @@ int32_t PreludeStartOf(TLumoraCssTokenSpan prelude, std::string_view text) {
   return offset;
 }
 
-// Counters past 16 bits are held at the top, in the sheet's order and in
-// the selector alike, so that both rank them the same.
-uint64_t ClampedCounters(TLumoraSpecificity& specificity) {
-  uint64_t counters = 0;
-  for (int32_t* counter : {&specificity.A, &specificity.B, &specificity.C, &specificity.D}) {
-    *counter = std::clamp(*counter, 0, 0xFFFF);
-    counters = (counters << 16) | static_cast<uint64_t>(*counter);
-  }
-  return counters;
+// Whether every counter a waiting selector keeps fits its 16 bits (A is
+// never set by selectors).
+bool CountersFit(const TLumoraSpecificity& specificity) {
+  for (const int32_t counter : {specificity.B, specificity.C, specificity.D})
+    if (counter < 0 || counter > 0xFFFF) return false;
+  return true;
 }
 
 }  // namespace
@@ -374,49 +368,61 @@ uint32_t TLumoraStylesheet::MediaListNumber(const TLumoraMediaQueryListList* med
   return 0;
 }
 
-void TLumoraStylesheet::AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule,
-                                           uint16_t number) {
+TLumoraWaitingSelector TLumoraStylesheet::WaitingRecordOf(const TLumoraCssSelector& selector) {
   TLumoraWaitingSelector waiting{};
-  waiting.Rule = rule;
-  waiting.Number = number;
-  ClampedCounters(selector.Specificity);
-  waiting.Counters[0] = static_cast<uint16_t>(selector.Specificity.B);
-  waiting.Counters[1] = static_cast<uint16_t>(selector.Specificity.C);
-  waiting.Counters[2] = static_cast<uint16_t>(selector.Specificity.D);
+  const TLumoraSpecificity& specificity = selector.Specificity;
+  waiting.CountersSaturated = !CountersFit(specificity);
+  int at = 0;
+  for (const int32_t counter : {specificity.B, specificity.C, specificity.D})
+    waiting.Counters[at++] = static_cast<uint16_t>(std::clamp(counter, 0, 0xFFFF));
   waiting.SubjectAttribute = -1;
   for (const TLumoraAttrSelector& simple : selector.Right.Attrs)
     if (simple.Kind == askAttribute) {
       waiting.SubjectAttribute = simple.NameId;
       break;
     }
-  ++NextOrder;
   waiting.SubjectTag = selector.Right.TagId;
   const TIndexPlace place = IndexPlaceOf(selector);
   waiting.PlaceId = place.Id;
   waiting.PlaceKind = place.Kind;
   waiting.KeyCount = static_cast<uint8_t>(
       SelectorAncestorKeys(selector, waiting.Keys, TLumoraWaitingSelector::StoredKeys) & 3);
-  waiting.MayReadBeyondInputs = SelectorMayReadBeyondMatchInputs(selector);
+  waiting.ReadsBeyondInputs = SelectorReadsBeyondMatchInputs(selector);
+  return waiting;
+}
+
+void TLumoraStylesheet::AddWaitingSelector(const TLumoraCssSelector& selector, uint32_t rule,
+                                           uint16_t number) {
+  TLumoraWaitingSelector waiting = WaitingRecordOf(selector);
+  waiting.Rule = rule;
+  waiting.Number = number;
+  FWaitingSaturated = FWaitingSaturated || waiting.CountersSaturated;
+  ++NextOrder;
   FWaitingSelectors.push_back(waiting);
 }
 
 bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
                                        const std::string& baseUrl, uint8_t quirks,
                                        TLumoraMediaQueryListList* mediaListList) {
-  // Deeper blocks are rare; their rules are made at once.
-  constexpr int32_t deepestWaiting = 64;
+  // The rules of blocks that cannot wait are made at once.
   const TLumoraCssBlockExtent* extent =
       block && FReader ? FReader->FindBlockExtent(*block) : nullptr;
-  const int32_t preludeStart = extent && extent->Level <= deepestWaiting && quirks == FWaitingQuirks
-                                   ? PreludeStartOf(prelude, FReader->TextRef()->Source())
-                                   : -1;
+  const int32_t preludeStart =
+      extent && extent->Level <= kDeepestDeferredBlock && quirks == FWaitingQuirks
+          ? PreludeStartOf(prelude, FReader->TextRef()->Source())
+          : -1;
   if (preludeStart < 0 || preludeStart >= extent->Start || FWaitingSources.size() >= NoSource - 1)
-    return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
+    return AddMadeRule(prelude, block, baseUrl, quirks, mediaListList);
   // Parsed outside the arena, so that what is only read here is let go.
   TLumoraCssSelectorList parsed;
   if (AppendSelectorList(prelude, 0, quirks, parsed) == 0) return false;
-  if (parsed.size() > UINT16_MAX)
-    return AddMadeRule(prelude, block, extent, baseUrl, quirks, mediaListList);
+  for (const auto& selector : parsed) selector->CalcSpecificity();
+  // A rule keeps its count of selectors in 16 bits, and sorting reads the
+  // counters of a made selector that do not fit theirs.
+  if (parsed.size() > UINT16_MAX ||
+      !std::all_of(parsed.begin(), parsed.end(),
+                   [](const auto& selector) { return CountersFit(selector->Specificity); }))
+    return AddMadeRule(prelude, block, baseUrl, quirks, mediaListList);
   if (FWaitingSources.empty() || FWaitingSources.back() != FDeferredSource)
     FWaitingSources.push_back(FDeferredSource);
   const auto rule = static_cast<uint32_t>(FWaitingRules.size());
@@ -425,44 +431,44 @@ bool TLumoraStylesheet::AddWaitingRule(TLumoraCssTokenSpan prelude, const TLumor
        MediaListNumber(mediaListList), static_cast<uint16_t>(parsed.size()),
        static_cast<uint16_t>(FWaitingSources.size() - 1), static_cast<uint8_t>(extent->Level),
        BlockNamesCounterProperty(*block->Children)});
-  for (size_t i = 0; i < parsed.size(); ++i) {
-    parsed[i]->CalcSpecificity();
+  for (size_t i = 0; i < parsed.size(); ++i)
     AddWaitingSelector(*parsed[i], rule, static_cast<uint16_t>(i));
-  }
   // The text stays while a rule may be read from it.
   ++FDeferredInSource;
   return true;
 }
 
 bool TLumoraStylesheet::AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
-                                    const TLumoraCssBlockExtent* extent, const std::string& baseUrl,
-                                    uint8_t quirks, TLumoraMediaQueryListList* mediaListList) {
+                                    const std::string& baseUrl, uint8_t quirks,
+                                    TLumoraMediaQueryListList* mediaListList) {
   TLumoraCssArenaScope inArena(&FArena);
   TLumoraCssSelectorList made;
-  if (AppendSelectorList(prelude, 0, quirks, made) == 0 || made.size() > UINT16_MAX) return false;
+  if (AppendSelectorList(prelude, 0, quirks, made) == 0) return false;
   FMadeStyles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = FMadeStyles.back().get();
-  if (block && extent && FDeferredSource) {
-    style->DeferDeclarations(*FDeferredSource, *extent, *block->Children);
-    ++FDeferredInSource;
-  } else if (block) {
-    style->ParseDeclarations(*block->Children, baseUrl);
-  }
+  if (block && !DeferBlock(*style, *block)) style->ParseDeclarations(*block->Children, baseUrl);
   style->MarkShared();
   if (!style->HoldsOnlyPooledMemory()) ++FStylesOutsideArena;
-  const auto rule = static_cast<uint32_t>(FWaitingRules.size());
-  FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0,
-                           MediaListNumber(mediaListList), static_cast<uint16_t>(made.size()),
-                           NoSource, 0, false});
-  for (size_t i = 0; i < made.size(); ++i) {
-    made[i]->CalcSpecificity();
-    AddWaitingSelector(*made[i], rule, static_cast<uint16_t>(i));
+  // A rule keeps its count of selectors in 16 bits: a longer one is kept as
+  // rules of one block that follow each other.
+  const uint32_t mediaList = MediaListNumber(mediaListList);
+  for (size_t first = 0; first < made.size(); first += UINT16_MAX) {
+    const size_t count = std::min<size_t>(UINT16_MAX, made.size() - first);
+    const auto rule = static_cast<uint32_t>(FWaitingRules.size());
+    FWaitingRules.push_back({static_cast<uint32_t>(FWaitingSelectors.size()), -1, 0, 0, mediaList,
+                             static_cast<uint16_t>(count), NoSource, 0, false});
+    const std::span<std::unique_ptr<TLumoraCssSelector>> part(made.data() + first, count);
+    for (size_t i = 0; i < count; ++i) {
+      part[i]->CalcSpecificity();
+      AddWaitingSelector(*part[i], rule, static_cast<uint16_t>(i));
+    }
+    FMadeRules.emplace(rule, KeepMadeSelectors(rule, part, style));
   }
-  FMadeRules.emplace(rule, KeepMadeSelectors(rule, made, style));
   return true;
 }
 
-uint32_t TLumoraStylesheet::KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,
+uint32_t TLumoraStylesheet::KeepMadeSelectors(uint32_t rule,
+                                              std::span<std::unique_ptr<TLumoraCssSelector>> made,
                                               TLumoraStyle* style) const {
   const TWaitingRule& record = FWaitingRules[rule];
   const auto at = static_cast<uint32_t>(FMadeSlots.size());
@@ -495,23 +501,23 @@ uint32_t TLumoraStylesheet::MakeRule(uint32_t rule) const {
   TLumoraCssArenaScope inArena(source.Arena);
   TLumoraCssSelectorList made;
   AppendSelectorList(tokens, 0, FWaitingQuirks, made);
+  for (const auto& selector : made) selector->CalcSpecificity();
   if (made.size() != record.SelectorCount) {
-    // Never expected: the text reads as it did. Should it not, the rule's
-    // selectors match nothing rather than other rules' places.
+    // Never expected: the text reads as it did (the fuzz harness of sheets
+    // holds it to that). Should it not, the rule's selectors match nothing
+    // rather than other rules' places, and the sheet counts the rule.
+    ++FRulesReadOtherwise;
     made.clear();
     for (size_t i = 0; i < record.SelectorCount; ++i) {
       made.push_back(std::make_unique<TLumoraCssSelector>());
       made.back()->TooLong = true;
     }
   }
-  for (const auto& selector : made) {
-    selector->CalcSpecificity();
-    ClampedCounters(selector->Specificity);
-  }
   FMadeStyles.push_back(std::make_unique<TLumoraStyle>());
   TLumoraStyle* style = FMadeStyles.back().get();
-  style->DeferDeclarations(source, {nullptr, record.BlockStart, record.BlockEnd, record.Level},
-                           record.NamesCounters);
+  // A rule waits only when its block may.
+  static_cast<void>(style->DeferDeclarations(
+      source, {nullptr, record.BlockStart, record.BlockEnd, record.Level}, record.NamesCounters));
   style->MarkShared();
   const uint32_t at = KeepMadeSelectors(rule, made, style);
   FMadeRules.emplace(rule, at);
@@ -793,13 +799,6 @@ void TLumoraStylesheet::FillMergedIndex() {
   FillIndex(places, &ordered);
 }
 
-void TLumoraStylesheet::BuildIndex() {
-  std::vector<TIndexPlace> places;
-  places.reserve(Selectors.size());
-  for (const auto& selector : Selectors) places.push_back(IndexPlaceOf(*selector));
-  FillIndex(places);
-}
-
 size_t TLumoraStylesheet::IndexSlotOf(uint64_t key) const {
   const size_t mask = FIndexSlots.size() - 1;
   size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
@@ -871,7 +870,9 @@ void TLumoraStylesheet::FillIndex(const std::vector<TIndexPlace>& places,
 // The order rules apply in is that of the counters, then of the order in
 // which the selectors were added. Until the first sort they stand in that
 // order, so a counting sort by their counters keeps it; after, they stand
-// as the index placed them, and both keys are compared.
+// as the index placed them, and both keys are compared. Counters that do
+// not fit their 16 bits are read from the made selectors, field by field,
+// as CompareSpecificity ranks them.
 void TLumoraStylesheet::SortWaiting() {
   const size_t count = FWaitingSelectors.size();
   auto highOf = [this](size_t i) { return FWaitingSelectors[i].Key(); };
@@ -880,7 +881,24 @@ void TLumoraStylesheet::SortWaiting() {
     return FWaitingRules[waiting.Rule].FirstSelector + waiting.Number;
   };
   std::vector<uint32_t> sorted;
-  if (FWaitingPlaced || !PlacesByFewCounters(count, highOf, sorted)) {
+  if (FWaitingSaturated) {
+    struct TExactKey {
+      int32_t B, C, D;
+      uint32_t AddedAt;
+      auto operator<=>(const TExactKey&) const = default;
+    };
+    std::vector<TExactKey> keys(count);
+    for (size_t i = 0; i < count; ++i) {
+      const TLumoraWaitingSelector& waiting = FWaitingSelectors[i];
+      TLumoraSpecificity exact{0, waiting.Counters[0], waiting.Counters[1], waiting.Counters[2]};
+      if (waiting.CountersSaturated) exact = MakeWaiting(static_cast<uint32_t>(i))->Specificity;
+      keys[i] = {exact.B, exact.C, exact.D, addedAt(i)};
+    }
+    sorted.resize(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
+    std::sort(sorted.begin(), sorted.end(),
+              [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  } else if (FWaitingPlaced || !PlacesByFewCounters(count, highOf, sorted)) {
     sorted.resize(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = static_cast<uint32_t>(i);
     std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {

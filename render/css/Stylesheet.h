@@ -43,14 +43,18 @@ struct TLumoraWaitingSelector {
   // Ancestor filter keys (SelectorAncestorKeys).
   uint32_t Keys[StoredKeys];
   // The specificity's counters B, C and D (A is never set by selectors),
-  // each held at the top of 16 bits.
+  // each held at the top of 16 bits; when one is held, CountersSaturated
+  // is set, and the rule is made when added so that its selectors rank
+  // exactly.
   uint16_t Counters[3];
   // Its rule, and which of the rule's selectors it is.
   uint32_t Rule;
   uint16_t Number;
   uint8_t PlaceKind;
   uint8_t KeyCount : 2;
-  uint8_t MayReadBeyondInputs : 1;
+  // SelectorReadsBeyondMatchInputs.
+  uint8_t ReadsBeyondInputs : 1;
+  uint8_t CountersSaturated : 1;
 
   uint64_t Key() const {
     return uint64_t{Counters[0]} << 32 | uint64_t{Counters[1]} << 16 | Counters[2];
@@ -194,7 +198,6 @@ class TLumoraStylesheet {
   void SortSelectors();
   // Whether any selector stands in the sheet, its own or a linked sheet's.
   bool HasSelectors() const;
-  void BuildIndex();
   void ClearIndex();
   // Empty without an index or without a list for the id.
   TLumoraSelectorRefs GetTagSelectors(int32_t id) const;
@@ -241,6 +244,12 @@ class TLumoraStylesheet {
   TLumoraCssSelector* MakeWaiting(uint32_t at) const;
   // How many waiting rules have been made so far.
   size_t MadeRuleCount() const { return FMadeRules.size(); }
+  // How many made rules read otherwise than when they were added; their
+  // selectors match nothing. Never expected: the sheet's text is the same.
+  size_t RulesReadOtherwise() const { return FRulesReadOtherwise; }
+  // What a waiting selector keeps of the selector, but for its rule and
+  // number.
+  static TLumoraWaitingSelector WaitingRecordOf(const TLumoraCssSelector& selector);
   // Placed linked sheets that stand in no index of this sheet (those whose
   // selectors wait, and any a waiting sheet links): matching visits their
   // lists besides its own.
@@ -366,6 +375,7 @@ class TLumoraStylesheet {
     uint16_t SelectorCount;
     // FWaitingSources[Source]; NoSource for a rule made when added.
     uint16_t Source;
+    // At most kDeepestDeferredBlock.
     uint8_t Level;
     bool NamesCounters;
   };
@@ -376,6 +386,9 @@ class TLumoraStylesheet {
   int32_t FWaitingOrderBase = 0;
   // Whether a sort has placed the waiting selectors in the index's order.
   bool FWaitingPlaced = false;
+  // Whether some waiting selector's counters do not fit theirs.
+  bool FWaitingSaturated = false;
+  mutable size_t FRulesReadOtherwise = 0;
   mutable TLumoraChunkedList<TLumoraWaitingSelector> FWaitingSelectors;
   mutable TLumoraChunkedList<TWaitingRule> FWaitingRules;
   std::vector<TLumoraDeferredDeclarations*> FWaitingSources;
@@ -393,12 +406,12 @@ class TLumoraStylesheet {
   // Adds the rule's selectors, parsed in the arena, as waiting selectors
   // that are made already: what cannot wait does not.
   bool AddMadeRule(TLumoraCssTokenSpan prelude, const TLumoraCssToken* block,
-                   const TLumoraCssBlockExtent* extent, const std::string& baseUrl, uint8_t quirks,
+                   const std::string& baseUrl, uint8_t quirks,
                    TLumoraMediaQueryListList* mediaListList);
-  void AddWaitingSelector(TLumoraCssSelector& selector, uint32_t rule, uint16_t number);
+  void AddWaitingSelector(const TLumoraCssSelector& selector, uint32_t rule, uint16_t number);
   // Keeps a rule's made selectors, giving them its block, media list and
   // order numbers; where they stand in FMadeSlots.
-  uint32_t KeepMadeSelectors(uint32_t rule, TLumoraCssSelectorList& made,
+  uint32_t KeepMadeSelectors(uint32_t rule, std::span<std::unique_ptr<TLumoraCssSelector>> made,
                              TLumoraStyle* style) const;
   // Where the rule's selectors stand in FMadeSlots, made first if need be.
   uint32_t MakeRule(uint32_t rule) const;

@@ -37,11 +37,6 @@ class TLumoraStylesheet;
 // anywhere along it, whose outcome can change without the matched element's
 // other inputs changing (StyleSharing.cpp).
 bool SelectorReadsStateOrId(const TLumoraCssSelector& selector);
-// Whether an outcome of the selector may differ between elements whose
-// matching inputs are equal (TLumoraHtmlTag::MatchInputsEqual): it reads an
-// id, a data or link attribute's value, siblings, positions among them,
-// descendants or a state (StyleSharing.cpp).
-bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector);
 
 bool IntListContains(const std::vector<int32_t>& list, int32_t value);
 // list must be ascending.

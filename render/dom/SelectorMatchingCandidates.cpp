@@ -195,7 +195,7 @@ const TLumoraCandidateCache::TScanTable& TLumoraCandidateCache::ScanTableOf(
   if (list.Waits()) {
     // Scanned from what the sheet keeps of each selector: no rows of its own.
     for (size_t i = 0; i < list.size() && !table.ReadsBeyondInputs; ++i)
-      table.ReadsBeyondInputs = list.WaitingAt(i).MayReadBeyondInputs;
+      table.ReadsBeyondInputs = list.WaitingAt(i).ReadsBeyondInputs;
     return table;
   }
   for (TLumoraCssSelector* selector : list) {

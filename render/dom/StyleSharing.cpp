@@ -80,31 +80,21 @@ bool ReadsStateOrId(const TLumoraCssSelector& selector, int depth) {
   return false;
 }
 
-// Attributes that nothing but selectors and generated content read: ids and
-// data attributes (their selectors' outcomes are compared, and generated
-// elements never share), and link targets, of which only presence or
-// emptiness (:link) matters.
-enum class TAttributeRead { Whole, Nothing, Emptiness };
-
-TAttributeRead HowStylingReads(std::string_view name) {
-  if (name == "id" || name.starts_with("data-")) return TAttributeRead::Nothing;
-  if (name == "href") return TAttributeRead::Emptiness;
-  return TAttributeRead::Whole;
-}
-
 bool SameStyledAttributes(const TLumoraAttributeList::TEntries& a,
                           const TLumoraAttributeList::TEntries& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].first != b[i].first) return false;
-    switch (HowStylingReads(a[i].first)) {
-      case TAttributeRead::Whole:
+    // Attributes styling does not read are left to the selectors that do,
+    // whose outcomes are compared (generated elements never share).
+    switch (HowStylingReadsAttribute(a[i].first)) {
+      case TLumoraAttributeRead::Whole:
         if (a[i].second != b[i].second) return false;
         break;
-      case TAttributeRead::Emptiness:
+      case TLumoraAttributeRead::Emptiness:
         if (a[i].second.empty() != b[i].second.empty()) return false;
         break;
-      case TAttributeRead::Nothing:
+      case TLumoraAttributeRead::Nothing:
         break;
     }
   }
@@ -112,37 +102,6 @@ bool SameStyledAttributes(const TLumoraAttributeList::TEntries& a,
 }
 
 uint64_t MixHash(uint64_t hash, uint64_t value) { return (hash ^ value) * 0x9e3779b97f4a7c15ULL; }
-
-// Whether an outcome of the selector may tell apart two elements whose
-// matching inputs are equal (MatchedLikeKey): the tag, element class,
-// classes, pseudo-classes and the attributes as styling reads them, under
-// parents of one computed style. Parents share a style only when those
-// inputs of theirs are equal, and so on up the tree, so what is left to
-// read apart is an id, a data or link attribute's value, a sibling, a
-// position among siblings, the element's descendants, and any state.
-bool ReadsBeyondMatchInputs(const TLumoraCssSelector& selector, int depth) {
-  if (depth >= 4 || selector.Specificity.B > 0) return true;
-  for (const TLumoraCssSelector* link = &selector; link; link = link->Left.get()) {
-    if (link->Left && (link->Combinator == '+' || link->Combinator == '~')) return true;
-    for (const TLumoraAttrSelector& simple : link->Right.Attrs) {
-      if (simple.Nested) {
-        // :is() and :not() read what their lists read; "of" counts siblings.
-        if (simple.Kind != askPseudoClass ||
-            (simple.NameId != psid_is && simple.NameId != psid_not))
-          return true;
-        for (const auto& nested : *simple.Nested)
-          if (!nested || ReadsBeyondMatchInputs(*nested, depth + 1)) return true;
-        continue;
-      }
-      if (simple.Kind == askPseudoClass && simple.NameId != psid_link && simple.NameId != psid_lang)
-        return true;
-      if (simple.Kind == askAttribute && simple.Op != 0 &&
-          HowStylingReads(LowerCaseAscii(StringIdToStr(simple.NameId))) != TAttributeRead::Whole)
-        return true;
-    }
-  }
-  return false;
-}
 
 // What tells the inputs MatchInputsEqual compares apart on a page, read
 // without following a pointer beyond the element's own lists: attribute
@@ -173,10 +132,6 @@ uint64_t FoldHash(uint64_t hash) { return hash ^ (hash >> 32); }
 
 bool SelectorReadsStateOrId(const TLumoraCssSelector& selector) {
   return ReadsStateOrId(selector, 0);
-}
-
-bool SelectorReadsBeyondMatchInputs(const TLumoraCssSelector& selector) {
-  return ReadsBeyondMatchInputs(selector, 0);
 }
 
 TLumoraRef<TLumoraCssProperties> TLumoraDocument::InitialStyle(bool textRun) {

@@ -4,6 +4,7 @@
 // MediaChangeMatters compared with what re-evaluating actually changes.
 // The same bytes also go to the property dispatcher as a value of every
 // property.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,9 +47,18 @@ std::vector<bool> MatchesOf(const TLumoraStylesheet& sheet) {
   return matches;
 }
 
+// Whether a waiting selector keeps what its made selector gives: rule and
+// number aside, every field matching and sorting read.
+bool SameRecord(const TLumoraWaitingSelector& a, const TLumoraWaitingSelector& b) {
+  return a.SubjectTag == b.SubjectTag && a.SubjectAttribute == b.SubjectAttribute &&
+         a.PlaceId == b.PlaceId && a.PlaceKind == b.PlaceKind && a.KeyCount == b.KeyCount &&
+         std::equal(a.Keys, a.Keys + a.KeyCount, b.Keys) && a.Key() == b.Key() &&
+         a.CountersSaturated == b.CountersSaturated && a.ReadsBeyondInputs == b.ReadsBeyondInputs;
+}
+
 // The same text with its selectors left waiting: every waiting selector,
-// made, is the selector of the same order number read at once, with the
-// same subject and specificity.
+// made, gives the record it waited as, and is the selector of the same
+// order number read at once, with the same subject, specificity and block.
 void CheckWaitingSheet(std::string_view text, const TLumoraStylesheet& parsed) {
   TLumoraStylesheet waiting;
   waiting.WaitingSelectorsFrom = 0;
@@ -69,15 +79,22 @@ void CheckWaitingSheet(std::string_view text, const TLumoraStylesheet& parsed) {
       abort();
     }
     byOrder[order] = made;
+    if (!SameRecord(waiting.Waiting(i), TLumoraStylesheet::WaitingRecordOf(*made))) {
+      fprintf(stderr, "the waiting selector of order %d waited as another\n", made->Order);
+      abort();
+    }
+  }
+  if (waiting.RulesReadOtherwise() != 0) {
+    fprintf(stderr, "%zu waiting rules read otherwise when made\n", waiting.RulesReadOtherwise());
+    abort();
   }
   for (const auto& selector : parsed.Selectors) {
     const TLumoraCssSelector& made = *byOrder[static_cast<size_t>(selector->Order)];
-    const TLumoraSpecificity& p = selector->Specificity;
-    const TLumoraSpecificity& w = made.Specificity;
     if (made.Order != selector->Order || !made.Style || made.Right.TagId != selector->Right.TagId ||
         made.Right.Attrs.size() != selector->Right.Attrs.size() ||
         made.TooLong != selector->TooLong ||
-        ((p.B | p.C | p.D) <= 0xFFFF && (p.B != w.B || p.C != w.C || p.D != w.D))) {
+        CompareSpecificity(made.Specificity, selector->Specificity) != 0 ||
+        made.Style->PropertyIds() != selector->Style->PropertyIds()) {
       fprintf(stderr, "the waiting selector of order %d reads otherwise when made\n",
               selector->Order);
       abort();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/css/CssArena.h"
@@ -151,6 +152,17 @@ TEST(CssArenaDeathTest, SanitizerSeesMisuse) {
 }
 #endif
 
+// Runs of simple selectors past the pool's largest cell: a compound's
+// parts, classes, and a nested list of many items.
+std::string Repeated(std::string_view part, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += part;
+  return text;
+}
+const std::string kManyAttributes = ".x" + Repeated("[a]", 513);
+const std::string kManyClasses = "p" + Repeated(".c", 1000);
+const std::string kManyNested = ":is(.n" + Repeated(", .n", 5000) + ")";
+
 TEST(CssArena, SelectorsHoldingTextOutsideTheirCellsAreTold) {
   const std::string longName(40, 'n');
   struct TCase {
@@ -165,6 +177,11 @@ TEST(CssArena, SelectorsHoldingTextOutsideTheirCellsAreTold) {
       {"p:not(:is(a, ." + longName + "))", false},
       {"li:nth-child(2n of ." + longName + ")", false},
       {"[title=\"" + longName + "\"]", false},
+      {".x" + Repeated("[a]", 4), true},
+      {kManyAttributes, false},
+      {kManyClasses, false},
+      {":not(" + kManyClasses + ")", false},
+      {kManyNested, false},
   };
   for (const TCase& c : cases) {
     const TLumoraCssTokenList tokens = ParseCssText(c.Selector, cssProcessFold);
@@ -222,6 +239,28 @@ TEST(CssArena, SheetsKeepTheirRulesInTheArenaAndGiveItBack) {
     sheet.AddSelector(std::move(added));
   }
   EXPECT_EQ(PoolUsage().CellBytes, before.CellBytes);
+}
+
+// Selectors whose parts fill more than the largest cell hold memory the
+// arena does not, and their sheet frees it (a leak checker sees the rest),
+// with its selectors read at once or waiting.
+TEST(CssArena, SheetsFreeSelectorsPastTheLargestCell) {
+  const std::string text = kManyAttributes + " { color: red }\n" + kManyClasses +
+                           " { color: green }\n" + kManyNested + " em { color: blue }\n";
+  for (const size_t waitingFrom : {SIZE_MAX, size_t{0}}) {
+    TLumoraStylesheet sheet;
+    sheet.WaitingSelectorsFrom = waitingFrom;
+    sheet.Parse(text, "", 0, nullptr, true);
+    sheet.SortSelectors();
+    const TLumoraSelectorRefs classed = sheet.GetClassSelectors(StrToStringId("c"));
+    ASSERT_EQ(classed.size(), 1u);
+    EXPECT_EQ(classed[0]->Right.Attrs.size(), 1000u);
+    EXPECT_EQ(classed[0]->Specificity.C, 1000);
+    EXPECT_FALSE(classed[0]->WholeInArena);
+    EXPECT_EQ(sheet.GetClassSelectors(StrToStringId("x")).size(), 1u);
+    ASSERT_EQ(sheet.GetTagSelectors(psid_em).size(), 1u);
+    EXPECT_FALSE(sheet.GetTagSelectors(psid_em)[0]->WholeInArena);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StyleTestPage.h"
@@ -75,6 +76,45 @@ TEST(WaitingSelectors, PagesComeOutAsWithRulesParsedWhole) {
       ASSERT_TRUE(sheet.Waits());
       EXPECT_EQ(StylesOf(waiting.Document), expected)
           << fillers << " fillers, " << (form == TSheetForm::Waiting ? "own" : "linked");
+      EXPECT_EQ(sheet.RulesReadOtherwise(), 0u);
+    }
+  }
+}
+
+std::string Repeated(std::string_view part, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += part;
+  return text;
+}
+
+// Rules at the limits of what a waiting selector keeps style the page as
+// when read at once: more selectors than a rule counts in 16 bits,
+// specificity counters past 16 bits that must not tie, and a block nested
+// deeper than any that waits, whose values nest past the bound.
+TEST(WaitingSelectors, RulesAtTheLimitsComeOutAsReadAtOnce) {
+  const std::string nested = Repeated("@supports (a: b) { ", 255) +
+                             ".a { color: green; background: rgb(0, 0, 255) }" +
+                             Repeated(" }", 255);
+  const std::string cases[] = {
+      ".a" + Repeated(", .a", 65535) + " { color: green }",
+      "div" + Repeated(".a", 65536) + " { color: green } div" + Repeated(".a", 65535) +
+          " { color: red }",
+      nested,
+      Repeated("@supports (a: b) { ", 100) + ".a { color: green; background: rgb(0, 0, 255) }" +
+          Repeated(" }", 100),
+  };
+  const char* const page = "<div class='a b' id=t></div>";
+  for (const std::string& css : cases) {
+    const std::string shown = css.substr(0, 40);
+    TStyledPage parsed(page, css);
+    ASSERT_EQ(parsed.Css("t").Color.Green, 128) << shown;
+    const std::string expected = StylesOf(parsed.Document);
+    for (const TSheetForm form : {TSheetForm::Waiting, TSheetForm::LinkedWaiting}) {
+      TStyledPage waiting(page, css, nullptr, form);
+      const TLumoraStylesheet& sheet =
+          form == TSheetForm::Waiting ? waiting.Sheet : waiting.Linked->Sheet;
+      ASSERT_TRUE(sheet.Waits()) << shown;
+      EXPECT_EQ(StylesOf(waiting.Document), expected) << shown;
     }
   }
 }
