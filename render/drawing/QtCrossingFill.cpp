@@ -1,4 +1,5 @@
-// A dense-row copy of Qt's smoothing scan converter, for solid fills.
+// Solid fills in dense rows whose cells are the ones Qt's smoothing scan
+// converter makes, so the pixels are Qt's.
 #include "render/drawing/QtCrossingFill.h"
 
 #include <QImage>
