@@ -236,8 +236,9 @@ std::string TLumoraElText::DumpGetName() const { return "text: \"" + Escaped(Tex
 
 bool IsKeptTab(const TLumoraElement& element) {
   if (!element.IsSpace()) return false;
-  const auto& run = static_cast<const TLumoraElText&>(element);
-  return run.GetRunText() == "\t" && !SpacesCollapse(run.GetCss().WhiteSpace);
+  // Other elements may call themselves space (a test's stand-in runs).
+  const auto* run = dynamic_cast<const TLumoraElText*>(&element);
+  return run && run->GetRunText() == "\t" && !SpacesCollapse(run->GetCss().WhiteSpace);
 }
 
 bool TLumoraElSpace::IsWhiteSpace() const { return SpacesCollapse(Css->WhiteSpace); }
