@@ -99,8 +99,9 @@ TEST(HtmlView, FilesWithAByteOrderMarkShowAsWithout) {
     plain.LoadHtml(text.substr(3), "");
     EXPECT_EQ(marked.grab().toImage(), plain.grab().toImage()) << text;
     const TLumoraDocument* document = marked.GetCore().GetDocument();
-    if (document)
+    if (document) {
       EXPECT_EQ(document->GetQuirksMode(), plain.GetCore().GetDocument()->GetQuirksMode());
+    }
   }
   TLumoraHtmlViewBase page;
   page.LoadHtml(Fixture("page.html"), "");
