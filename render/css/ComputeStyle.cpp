@@ -111,9 +111,6 @@ bool IsFlexDisplay(TLumoraDisplay display) {
 bool IsGridDisplay(TLumoraDisplay display) {
   return display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
 }
-bool IsOutOfFlow(TLumoraCssPosition position) {
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
 bool IsNoBorder(TLumoraBorderStyle style) {
   return style == TLumoraBorderStyle::None || style == TLumoraBorderStyle::Hidden;
 }
@@ -351,7 +348,8 @@ void ComputeFont(TProps& css, TLumoraStyledElement& element, TLumoraFontSource* 
   const bool propagate = css.Display != TLumoraDisplay::InlineBlock &&
                          css.Display != TLumoraDisplay::InlineTable &&
                          css.Display != TLumoraDisplay::InlineFlex &&
-                         css.Float == TLumoraElementFloat::None && !IsOutOfFlow(css.Position);
+                         css.Float == TLumoraElementFloat::None &&
+                         !IsOutOfFlowPosition(css.Position);
   TDecoration decoration;
   decoration.Line = element.GetStyleEnum(psid_text_decoration_line, propagate, 0,
                                          GroupEnumOf<&TProps::Decoration, &TDecoration::Line>);
@@ -594,7 +592,7 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
 
   if (Display == TLumoraDisplay::None) {
     Float = TLumoraElementFloat::None;
-  } else if (IsOutOfFlow(Position)) {
+  } else if (IsOutOfFlowPosition(Position)) {
     Float = TLumoraElementFloat::None;
     Display = Blockified(Display);
   } else if (Float != TLumoraElementFloat::None) {

@@ -71,6 +71,11 @@ constexpr bool IsTablePartDisplay(TLumoraDisplay display) {
 // "static;relative;absolute;fixed"
 enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
 
+// Absolutely and fixed positioned boxes leave the flow.
+constexpr bool IsOutOfFlowPosition(TLumoraCssPosition position) {
+  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
+}
+
 // "visible;hidden;scroll;auto;no-display;no-content"
 enum class TLumoraCssOverflow : uint8_t { Visible, Hidden, Scroll, Auto, NoDisplay, NoContent };
 

@@ -53,14 +53,9 @@ void NumberListItems(TLumoraElement& list) {
   }
 }
 
-bool IsOutOfFlowPosition(const TLumoraElement& element) {
-  const TLumoraCssPosition position = element.GetCss().Position;
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
 bool IsSplitPoint(const TLumoraRenderItem& box) {
   const TLumoraElement* e = box.Element;
-  return e && e->IsBlockBox() && !e->IsFloated() && !IsOutOfFlowPosition(*e);
+  return e && e->IsBlockBox() && !e->IsFloated() && !IsOutOfFlow(box);
 }
 
 bool IsInlineWithChildren(const TLumoraRenderItem& box) {
@@ -171,7 +166,7 @@ TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
   bool significant = false;
   for (std::unique_ptr<TLumoraRenderItem>& child : block.Children) {
     const TLumoraElement* e = child->Element;
-    const bool outOfFlow = e && (e->IsFloated() || IsOutOfFlowPosition(*e));
+    const bool outOfFlow = e && (e->IsFloated() || IsOutOfFlow(*child));
     if ((IsInlineLevel(*child) && !outOfFlow) || (outOfFlow && significant)) {
       if (!outOfFlow && !child->Element->IsWhiteSpace()) significant = true;
       run.push_back(std::move(child));
@@ -187,6 +182,20 @@ TBoxList WrapInlineRuns(TLumoraRenderItem& block) {
 }
 
 }  // namespace
+
+bool IsOutOfFlow(const TLumoraRenderItem& box) {
+  return box.Element && IsOutOfFlowPosition(box.Element->GetCss().Position);
+}
+
+void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
+                            const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
+  const float width = box.Layout(x, y, cb, fc, false);
+  if (box.GetOuterWidth() > width && box.Element->GetCss().Width.IsPredefined()) {
+    TLumoraContainingBlock narrowed;
+    cb.WithWidth(narrowed, width, 0);
+    box.Layout(x, y, narrowed, fc, false);
+  }
+}
 
 // --- Pool cells ---
 

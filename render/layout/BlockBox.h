@@ -11,6 +11,15 @@
 
 namespace lumora {
 
+// An absolutely or fixed positioned box: it takes no room in the flow.
+bool IsOutOfFlow(const TLumoraRenderItem& box);
+
+// Lays an out-of-flow box out at its static position (x, y), in the width
+// its content needs when that is less than the containing block's;
+// positioned layout moves it later.
+void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
+                            const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+
 class TLumoraRenderBlock : public TLumoraRenderBox {
  public:
   // Init replaces a block by the context box that lays its content out.

@@ -31,11 +31,6 @@ struct TMarginSet {
   float Value() const { return Positive + Negative; }
 };
 
-bool IsOutOfFlow(const TLumoraElement& element) {
-  const TLumoraCssPosition position = element.GetCss().Position;
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
 // Boxes that do not overlap floats: they sit beside them or below.
 bool AvoidsFloats(const TLumoraRenderItem& box) {
   const TLumoraElement& e = *box.Element;
@@ -168,20 +163,14 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (!child.Element) continue;
     const TLumoraElement& element = *child.Element;
     const TLumoraCssProperties& css = element.GetCss();
-    if (secondPass && IsOutOfFlow(element)) continue;
+    if (secondPass && IsOutOfFlow(child)) continue;
     if (element.IsFloated()) {
       contentWidth = std::max(contentWidth, PlaceFloat(child, curY + pending.Value(), cb, fc));
       continue;
     }
     if (css.Display == TLumoraDisplay::None) continue;
-    if (IsOutOfFlow(element)) {
-      // Laid out at its static position; positioned layout moves it later.
-      const float width = child.Layout(0, curY + pending.Value(), cb, &fc, false);
-      if (child.GetOuterWidth() > width && css.Width.IsPredefined()) {
-        TLumoraContainingBlock narrowed;
-        cb.WithWidth(narrowed, width, 0);
-        child.Layout(0, curY + pending.Value(), narrowed, &fc, false);
-      }
+    if (IsOutOfFlow(child)) {
+      LayoutAtStaticPosition(child, 0, curY + pending.Value(), cb, &fc);
       continue;
     }
 
@@ -307,7 +296,7 @@ namespace {
 
 bool HasBaseline(const TLumoraRenderItem& child) {
   return child.Element && child.Element->GetCss().Display != TLumoraDisplay::None &&
-         !IsOutOfFlow(*child.Element);
+         !IsOutOfFlow(child);
 }
 
 }  // namespace

@@ -17,12 +17,6 @@ bool IsTextRun(const TLumoraRenderItem& box) {
   return box.Element && box.Element->GetCss().Display == TLumoraDisplay::InlineText;
 }
 
-bool IsOutOfFlow(const TLumoraRenderItem& box) {
-  if (!box.Element) return false;
-  const TLumoraCssPosition position = box.Element->GetCss().Position;
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
 // The boxes inside a new anonymous block whose element hangs below owner;
 // without a document there is nowhere to keep the element, and the boxes
 // stay as they are.

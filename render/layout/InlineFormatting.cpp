@@ -27,11 +27,6 @@ bool IsInlineFlowBox(const TLumoraRenderItem& item) {
   return css.Display == TLumoraDisplay::Inline && css.Float == TLumoraElementFloat::None;
 }
 
-bool IsOutOfFlow(const TLumoraRenderItem& item) {
-  const TLumoraCssPosition position = CssOf(item).Position;
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
 bool IsInlineLeaf(const TLumoraRenderItem& item) {
   const TLumoraCssProperties& css = CssOf(item);
   switch (css.Display) {
@@ -275,12 +270,7 @@ void TLumoraRenderInlineContext::PlaceOutOfFlow(const TLayoutRun& run, TLumoraRe
   const TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
   const float x = line ? line->Left + line->Width : EdgesAt(run, 0).Left;
   const float y = line ? line->GetTop() : 0.0f;
-  const float width = box.Layout(x, y, run.ContainingBlock, run.FormattingContext, false);
-  if (box.GetOuterWidth() > width && CssOf(box).Width.IsPredefined()) {
-    TLumoraContainingBlock narrowed;
-    run.ContainingBlock.WithWidth(narrowed, width, 0);
-    box.Layout(x, y, narrowed, run.FormattingContext, false);
-  }
+  LayoutAtStaticPosition(box, x, y, run.ContainingBlock, run.FormattingContext);
 }
 
 TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(const TLayoutRun& run, float y) {

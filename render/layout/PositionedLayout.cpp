@@ -116,10 +116,6 @@ TLumoraCssPosition PositionOf(const TLumoraRenderItem& box) {
   return box.Element ? box.Element->GetCss().Position : TLumoraCssPosition::Static;
 }
 
-bool IsOutOfFlow(TLumoraCssPosition position) {
-  return position == TLumoraCssPosition::Absolute || position == TLumoraCssPosition::Fixed;
-}
-
 bool IsBorderBox(const TLumoraRenderItem& box) {
   return box.Element && box.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
 }
@@ -296,7 +292,7 @@ bool TLumoraRenderItem::CollectPositioned() {
         entry.Owner->PositionedBoxesToFill().push_back(&box);
       else
         AddPositioned(&box);  // this box is static: the owner lies above it
-      outOfFlow = outOfFlow || IsOutOfFlow(position);
+      outOfFlow = outOfFlow || IsOutOfFlowPosition(position);
     }
     pushChildren(&box, ownerFor(&box, entry.Owner));
   }
