@@ -7,8 +7,9 @@ bench/README.md.
     tools/make_bench_pages.py floats N OUT.html       N pairs of floats
     tools/make_bench_pages.py svg N OUT.html          one inline svg of N paths
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
-    tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero]
+    tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero] [--width W]
                                                       one path of N long segments
+    tools/make_bench_pages.py lines N OUT.svg         N short 1 px lines over 800 x 600
     tools/make_bench_pages.py svgtext N OUT.svg [--long]
                                                       N texts of one or two words
     tools/make_bench_pages.py shapes N OUT.svg        a 48 px icon of N rectangles
@@ -32,8 +33,13 @@ bench_svg::BlobDrawing in bench/PathDrawing.h (BM_Svg2PngBlobs).
 crossing: one closed path of N straight segments between random points of a
 2000 x 2000 drawing, so that it crosses itself about N * N / 10 times;
 filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
-both (the default paint is fill). The same drawing as
-bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
+both (the default paint is fill); --width W strokes W px wide instead of 1.
+The same drawing as bench_svg::CrossingPathDrawing in bench/PathDrawing.h
+(BM_Svg2PngCrossingPath, BM_Svg2PngCrossingStroke).
+lines: N paths of one straight segment each, stroked 1 px black, from a
+random point of an 800 x 600 drawing to one at most 40 px away in each
+direction, as charts and maps draw them; the same drawing as
+bench_svg::LineDrawing in bench/PathDrawing.h (BM_Svg2PngLines).
 svgtext: N text elements over 1000 x 1000, each one or two words in one of
 four sizes (10, 14, 20 and 28 px) and its own colour, at a random place;
 --long draws the words of 9 to 13 letters instead of 3 to 5.
@@ -169,23 +175,24 @@ def blobs(spread, count=10000):
 
 
 CROSSING_PAINTS = {"fill": "fill='olive' stroke='none'",
-                   "both": "fill='olive' stroke='navy' stroke-width='1'",
-                   "stroke": "fill='none' stroke='navy' stroke-width='1'"}
+                   "both": "fill='olive' stroke='navy' stroke-width='%s'",
+                   "stroke": "fill='none' stroke='navy' stroke-width='%s'"}
 
 
-def crossing(count, paint="fill", nonzero=False):
+def crossing(count, paint="fill", nonzero=False, width="1"):
     rnd = Lcg()
     d = ["M%d %d" % (rnd.below(2000), rnd.below(2000))]
     for _ in range(count - 1):
         d.append("L%d %d" % (rnd.below(2000), rnd.below(2000)))
     return ("<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
             "viewBox='0 0 2000 2000'>\n<path d='%s Z' fill-rule='%s' %s/>\n</svg>\n" %
-            (" ".join(d), "nonzero" if nonzero else "evenodd", CROSSING_PAINTS[paint]))
+            (" ".join(d), "nonzero" if nonzero else "evenodd",
+             CROSSING_PAINTS[paint].replace("%s", width)))
 
 
 def crossing_command(args):
     count, out = int(args[0]), args[1]
-    paint, nonzero = "fill", False
+    paint, nonzero, width = "fill", False, "1"
     rest = args[2:]
     while rest:
         if rest[0] == "--nonzero":
@@ -194,9 +201,23 @@ def crossing_command(args):
         elif rest[0] == "--paint" and len(rest) > 1 and rest[1] in CROSSING_PAINTS:
             paint = rest[1]
             rest = rest[2:]
+        elif rest[0] == "--width" and len(rest) > 1 and float(rest[1]) > 0:
+            width = rest[1]
+            rest = rest[2:]
         else:
             sys.exit(__doc__)
-    return out, crossing(count, paint, nonzero)
+    return out, crossing(count, paint, nonzero, width)
+
+
+def lines(count):
+    rnd = Lcg()
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='800' height='600' "
+             "viewBox='0 0 800 600'>\n"]
+    for _ in range(count):
+        x, y = rnd.below(800), rnd.below(600)
+        parts.append("<path d='M %d %d L %d %d' stroke='black'/>\n" %
+                     (x, y, x + rnd.below(81) - 40, y + rnd.below(81) - 40))
+    return "".join(parts) + "</svg>\n"
 
 
 LONG_WORDS = ("translucent saturation complementary luminosity desaturated "
@@ -284,7 +305,7 @@ def main():
             f.write(svgtext(int(sys.argv[2]), len(sys.argv) == 5))
         return
     if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs",
-                                                 "shapes", "badge"):
+                                                 "shapes", "badge", "lines"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     mib = 1024 * 1024
@@ -294,7 +315,8 @@ def main():
             "svg": lambda: svg(amount),
             "blobs": lambda: blobs(amount),
             "shapes": lambda: shapes(amount),
-            "badge": lambda: badge(amount)}[kind]()
+            "badge": lambda: badge(amount),
+            "lines": lambda: lines(amount)}[kind]()
     with open(out, "w") as f:
         f.write(text)
 

@@ -7,6 +7,7 @@
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/drawing/QtCrossingFill.h"
+#include "render/drawing/QtStrokeOutline.h"
 
 namespace lumora {
 
@@ -109,7 +110,8 @@ void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
 }
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
-  if (QPainter* painter = Ready()) painter->strokePath(path, pen);
+  QPainter* painter = Ready();
+  if (painter && !StrokeByOutline(*painter, path, pen)) painter->strokePath(path, pen);
 }
 
 // --- Rectangles and ellipses ---
