@@ -9,7 +9,8 @@ bench/README.md.
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
     tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero] [--width W]
                                                       one path of N long segments
-    tools/make_bench_pages.py lines N OUT.svg         N short 1 px lines over 800 x 600
+    tools/make_bench_pages.py lines N OUT.svg [--across]
+                                                      N 1 px lines over 800 x 600
     tools/make_bench_pages.py svgtext N OUT.svg [--long]
                                                       N texts of one or two words
     tools/make_bench_pages.py shapes N OUT.svg        a 48 px icon of N rectangles
@@ -38,7 +39,8 @@ The same drawing as bench_svg::CrossingPathDrawing in bench/PathDrawing.h
 (BM_Svg2PngCrossingPath, BM_Svg2PngCrossingStroke).
 lines: N paths of one straight segment each, stroked 1 px black, from a
 random point of an 800 x 600 drawing to one at most 40 px away in each
-direction, as charts and maps draw them; the same drawing as
+direction, as charts and maps draw them (--across: between two random
+points of the whole drawing); the same drawing as
 bench_svg::LineDrawing in bench/PathDrawing.h (BM_Svg2PngLines).
 svgtext: N text elements over 1000 x 1000, each one or two words in one of
 four sizes (10, 14, 20 and 28 px) and its own colour, at a random place;
@@ -209,15 +211,25 @@ def crossing_command(args):
     return out, crossing(count, paint, nonzero, width)
 
 
-def lines(count):
+def lines(count, across=False):
     rnd = Lcg()
     parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='800' height='600' "
              "viewBox='0 0 800 600'>\n"]
     for _ in range(count):
         x, y = rnd.below(800), rnd.below(600)
-        parts.append("<path d='M %d %d L %d %d' stroke='black'/>\n" %
-                     (x, y, x + rnd.below(81) - 40, y + rnd.below(81) - 40))
+        if across:
+            x2, y2 = rnd.below(800), rnd.below(600)
+        else:
+            x2, y2 = x + rnd.below(81) - 40, y + rnd.below(81) - 40
+        parts.append("<path d='M %d %d L %d %d' stroke='black'/>\n" % (x, y, x2, y2))
     return "".join(parts) + "</svg>\n"
+
+
+def lines_command(args):
+    count, out = int(args[0]), args[1]
+    if args[2:] not in ([], ["--across"]):
+        sys.exit(__doc__)
+    return out, lines(count, args[2:] == ["--across"])
 
 
 LONG_WORDS = ("translucent saturation complementary luminosity desaturated "
@@ -292,7 +304,7 @@ def rules_command(args):
 
 
 def main():
-    commands = {"rules": rules_command, "crossing": crossing_command}
+    commands = {"rules": rules_command, "crossing": crossing_command, "lines": lines_command}
     if len(sys.argv) >= 4 and sys.argv[1] in commands:
         out, text = commands[sys.argv[1]](sys.argv[2:])
         with open(out, "w") as f:
@@ -305,7 +317,7 @@ def main():
             f.write(svgtext(int(sys.argv[2]), len(sys.argv) == 5))
         return
     if len(sys.argv) != 4 or sys.argv[1] not in ("article", "justified", "floats", "svg", "blobs",
-                                                 "shapes", "badge", "lines"):
+                                                 "shapes", "badge"):
         sys.exit(__doc__)
     kind, amount, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     mib = 1024 * 1024
@@ -315,8 +327,7 @@ def main():
             "svg": lambda: svg(amount),
             "blobs": lambda: blobs(amount),
             "shapes": lambda: shapes(amount),
-            "badge": lambda: badge(amount),
-            "lines": lambda: lines(amount)}[kind]()
+            "badge": lambda: badge(amount)}[kind]()
     with open(out, "w") as f:
         f.write(text)
 
