@@ -41,6 +41,25 @@ QPainterPath LinePath(qreal x1, qreal y1, qreal x2, qreal y2) {
   return path;
 }
 
+// A path whose every figure is at most one straight segment (gone over
+// again when the figure is closed) encloses no area under either rule, yet
+// Qt's smoothed fill walks every row of its box to paint nothing: a line
+// drawn as a path with the default black fill costs as much as a box.
+bool EnclosesNothing(const QPainterPath& path) {
+  QPointF start;
+  int lines = 0;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      start = e;
+      lines = 0;
+    } else if (!e.isLineTo() || (++lines > 1 && QPointF(e) != start)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool StrokeWidthValid(float width) { return std::isfinite(width) && width > 0; }
 
 bool SideVisible(const TLumoraBorder& side) {
@@ -104,7 +123,7 @@ QPainterPath RoundRectPath(float x, float y, float width, float height,
 
 void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
   QPainter* painter = Ready();
-  if (!painter) return;
+  if (!painter || EnclosesNothing(path)) return;
   if (brush.style() == Qt::SolidPattern && FillCrossingPath(*painter, path, brush.color())) return;
   painter->fillPath(path, brush);
 }
