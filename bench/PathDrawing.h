@@ -84,10 +84,10 @@ inline std::string BlobDrawing(int spread, int count = 10000) {
 
 // One closed path of `count` straight segments between random points of a
 // 2000 x 2000 drawing, crossing itself about count * count / 10 times,
-// filled even-odd (or nonzero) and/or stroked; the drawing
+// filled even-odd (or nonzero) and/or stroked `width` px wide; the drawing
 // tools/make_bench_pages.py crossing writes, byte for byte.
 inline std::string CrossingPathDrawing(int count, std::string_view paint = "fill",
-                                       bool nonzero = false) {
+                                       bool nonzero = false, std::string_view width = "1") {
   uint32_t state = 12345;
   auto below = [&state](uint32_t bound) {
     state = state * 1103515245u + 12345u;
@@ -99,13 +99,36 @@ inline std::string CrossingPathDrawing(int count, std::string_view paint = "fill
     d += " L" + std::to_string(below(2000));
     d += " " + std::to_string(below(2000));
   }
-  const std::string_view paints = paint == "both" ? "fill='olive' stroke='navy' stroke-width='1'"
-                                  : paint == "stroke" ? "fill='none' stroke='navy' stroke-width='1'"
-                                                      : "fill='olive' stroke='none'";
+  const std::string stroke = "stroke='navy' stroke-width='" + std::string(width) + "'";
+  const std::string paints = paint == "both"     ? "fill='olive' " + stroke
+                             : paint == "stroke" ? "fill='none' " + stroke
+                                                 : "fill='olive' stroke='none'";
   return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
          "viewBox='0 0 2000 2000'>\n<path d='" +
-         d + " Z' fill-rule='" + (nonzero ? "nonzero" : "evenodd") + "' " + std::string(paints) +
-         "/>\n</svg>\n";
+         d + " Z' fill-rule='" + (nonzero ? "nonzero" : "evenodd") + "' " + paints + "/>\n</svg>\n";
+}
+
+// `count` paths of one straight segment each, stroked 1 px black over an
+// 800 x 600 drawing: from a random point to one at most 40 px away in each
+// direction, or with `across` to a random point of the whole drawing; the
+// drawing tools/make_bench_pages.py lines writes, byte for byte.
+inline std::string LineDrawing(int count, bool across = false) {
+  uint32_t state = 12345;
+  auto below = [&state](uint32_t bound) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 8) % bound);
+  };
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='800' height='600' viewBox='0 0 800 "
+      "600'>\n";
+  for (int i = 0; i < count; ++i) {
+    const int x = below(800), y = below(600);
+    const int x2 = across ? below(800) : x + below(81) - 40;
+    const int y2 = across ? below(600) : y + below(81) - 40;
+    svg += "<path d='M " + std::to_string(x) + " " + std::to_string(y) + " L " +
+           std::to_string(x2) + " " + std::to_string(y2) + "' stroke='black'/>\n";
+  }
+  return svg + "</svg>\n";
 }
 
 }  // namespace bench_svg

@@ -2,8 +2,9 @@
 // (XML, style, path data are read at load and at drawing) and drawing it on
 // the Qt canvas, separately and together. Then the same drawing with every
 // path translucent, at 1,000 to 100,000 paths: the goal is at most the
-// time rsvg-convert takes for the file. Then blobs of growing size, and
-// one path crossing itself many times.
+// time rsvg-convert takes for the file. Then blobs of growing size, one
+// path crossing itself many times, filled or stroked wide, and many 1 px
+// lines.
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,37 @@ BENCHMARK(BM_Svg2PngCrossingPath)
     ->Arg(5000)
     ->Arg(50000)
     ->ArgName("segments")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same path stroked 1.5, 2 and 4 px wide and not filled: the stroke's
+// outline crosses each row as often as the path does, twice over
+// (tools/make_bench_pages.py crossing N --paint stroke --width W).
+void BM_Svg2PngCrossingStroke(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  static constexpr std::string_view kWidths[] = {"1.5", "2", "4"};
+  const std::string drawing = bench_svg::CrossingPathDrawing(int(state.range(0)), "stroke", false,
+                                                             kWidths[state.range(1)]);
+  LoadAndPaintEach(state, drawing);
+}
+BENCHMARK(BM_Svg2PngCrossingStroke)
+    ->ArgsProduct({{500, 1000, 2000, 5000}, {0, 1, 2}})
+    ->ArgNames({"segments", "width"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 100,000 path elements of one 1 px segment over 800 x 600, short or
+// reaching across the drawing (tools/make_bench_pages.py lines 100000
+// [--across]).
+void BM_Svg2PngLines(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string drawing = bench_svg::LineDrawing(100000, state.range(0) != 0);
+  LoadAndPaintEach(state, drawing);
+}
+BENCHMARK(BM_Svg2PngLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("across")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,10 @@ bench/README.md.
     tools/make_bench_pages.py floats N OUT.html       N pairs of floats
     tools/make_bench_pages.py svg N OUT.html          one inline svg of N paths
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
-    tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero]
+    tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero] [--width W]
                                                       one path of N long segments
+    tools/make_bench_pages.py lines N OUT.svg [--across]
+                                                      N 1 px lines over 800 x 600
     tools/make_bench_pages.py svgtext N OUT.svg [--long]
                                                       N texts of one or two words
     tools/make_bench_pages.py shapes N OUT.svg        a 48 px icon of N rectangles
@@ -32,8 +34,14 @@ bench_svg::BlobDrawing in bench/PathDrawing.h (BM_Svg2PngBlobs).
 crossing: one closed path of N straight segments between random points of a
 2000 x 2000 drawing, so that it crosses itself about N * N / 10 times;
 filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
-both (the default paint is fill). The same drawing as
-bench_svg::CrossingPathDrawing in bench/PathDrawing.h (BM_Svg2PngCrossingPath).
+both (the default paint is fill); --width W strokes W px wide instead of 1.
+The same drawing as bench_svg::CrossingPathDrawing in bench/PathDrawing.h
+(BM_Svg2PngCrossingPath, BM_Svg2PngCrossingStroke).
+lines: N paths of one straight segment each, stroked 1 px black, from a
+random point of an 800 x 600 drawing to one at most 40 px away in each
+direction, as charts and maps draw them (--across: between two random
+points of the whole drawing); the same drawing as
+bench_svg::LineDrawing in bench/PathDrawing.h (BM_Svg2PngLines).
 svgtext: N text elements over 1000 x 1000, each one or two words in one of
 four sizes (10, 14, 20 and 28 px) and its own colour, at a random place;
 --long draws the words of 9 to 13 letters instead of 3 to 5.
@@ -169,23 +177,24 @@ def blobs(spread, count=10000):
 
 
 CROSSING_PAINTS = {"fill": "fill='olive' stroke='none'",
-                   "both": "fill='olive' stroke='navy' stroke-width='1'",
-                   "stroke": "fill='none' stroke='navy' stroke-width='1'"}
+                   "both": "fill='olive' stroke='navy' stroke-width='%s'",
+                   "stroke": "fill='none' stroke='navy' stroke-width='%s'"}
 
 
-def crossing(count, paint="fill", nonzero=False):
+def crossing(count, paint="fill", nonzero=False, width="1"):
     rnd = Lcg()
     d = ["M%d %d" % (rnd.below(2000), rnd.below(2000))]
     for _ in range(count - 1):
         d.append("L%d %d" % (rnd.below(2000), rnd.below(2000)))
     return ("<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
             "viewBox='0 0 2000 2000'>\n<path d='%s Z' fill-rule='%s' %s/>\n</svg>\n" %
-            (" ".join(d), "nonzero" if nonzero else "evenodd", CROSSING_PAINTS[paint]))
+            (" ".join(d), "nonzero" if nonzero else "evenodd",
+             CROSSING_PAINTS[paint].replace("%s", width)))
 
 
 def crossing_command(args):
     count, out = int(args[0]), args[1]
-    paint, nonzero = "fill", False
+    paint, nonzero, width = "fill", False, "1"
     rest = args[2:]
     while rest:
         if rest[0] == "--nonzero":
@@ -194,9 +203,33 @@ def crossing_command(args):
         elif rest[0] == "--paint" and len(rest) > 1 and rest[1] in CROSSING_PAINTS:
             paint = rest[1]
             rest = rest[2:]
+        elif rest[0] == "--width" and len(rest) > 1 and float(rest[1]) > 0:
+            width = rest[1]
+            rest = rest[2:]
         else:
             sys.exit(__doc__)
-    return out, crossing(count, paint, nonzero)
+    return out, crossing(count, paint, nonzero, width)
+
+
+def lines(count, across=False):
+    rnd = Lcg()
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='800' height='600' "
+             "viewBox='0 0 800 600'>\n"]
+    for _ in range(count):
+        x, y = rnd.below(800), rnd.below(600)
+        if across:
+            x2, y2 = rnd.below(800), rnd.below(600)
+        else:
+            x2, y2 = x + rnd.below(81) - 40, y + rnd.below(81) - 40
+        parts.append("<path d='M %d %d L %d %d' stroke='black'/>\n" % (x, y, x2, y2))
+    return "".join(parts) + "</svg>\n"
+
+
+def lines_command(args):
+    count, out = int(args[0]), args[1]
+    if args[2:] not in ([], ["--across"]):
+        sys.exit(__doc__)
+    return out, lines(count, args[2:] == ["--across"])
 
 
 LONG_WORDS = ("translucent saturation complementary luminosity desaturated "
@@ -271,7 +304,7 @@ def rules_command(args):
 
 
 def main():
-    commands = {"rules": rules_command, "crossing": crossing_command}
+    commands = {"rules": rules_command, "crossing": crossing_command, "lines": lines_command}
     if len(sys.argv) >= 4 and sys.argv[1] in commands:
         out, text = commands[sys.argv[1]](sys.argv[2:])
         with open(out, "w") as f:

@@ -7,6 +7,7 @@
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/drawing/QtCrossingFill.h"
+#include "render/drawing/QtStrokeOutline.h"
 
 namespace lumora {
 
@@ -38,6 +39,25 @@ QPainterPath LinePath(qreal x1, qreal y1, qreal x2, qreal y2) {
   QPainterPath path(QPointF(x1, y1));
   path.lineTo(x2, y2);
   return path;
+}
+
+// A path whose every figure is at most one straight segment (gone over
+// again when the figure is closed) encloses no area under either rule, yet
+// Qt's smoothed fill walks every row of its box to paint nothing: a line
+// drawn as a path with the default black fill costs as much as a box.
+bool EnclosesNothing(const QPainterPath& path) {
+  QPointF start;
+  int lines = 0;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      start = e;
+      lines = 0;
+    } else if (!e.isLineTo() || (++lines > 1 && QPointF(e) != start)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool StrokeWidthValid(float width) { return std::isfinite(width) && width > 0; }
@@ -103,13 +123,14 @@ QPainterPath RoundRectPath(float x, float y, float width, float height,
 
 void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
   QPainter* painter = Ready();
-  if (!painter) return;
+  if (!painter || EnclosesNothing(path)) return;
   if (brush.style() == Qt::SolidPattern && FillCrossingPath(*painter, path, brush.color())) return;
   painter->fillPath(path, brush);
 }
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
-  if (QPainter* painter = Ready()) painter->strokePath(path, pen);
+  QPainter* painter = Ready();
+  if (painter && !StrokeByOutline(*painter, path, pen)) painter->strokePath(path, pen);
 }
 
 // --- Rectangles and ellipses ---

@@ -314,6 +314,52 @@ TEST(QtCanvasPath, CapsAndJoinsOfPathStrokes) {
   EXPECT_EQ(frame.At(33, 25), Clear);
 }
 
+// Figures of one straight segment enclose nothing and are skipped; one more
+// point or a curve anywhere in the path makes it a shape to fill.
+TEST(QtCanvasPath, OnlyFiguresOfOneSegmentAreSkipped) {
+  struct TStep {
+    char Kind;  // M, L, C (to x, y through (40, 0) and (40, 40)) or Z
+    float X, Y;
+  };
+  struct TCase {
+    std::string Name;
+    std::vector<TStep> Steps;
+    int InsideX, InsideY;  // a pixel the fill covers; -1: nothing painted
+  };
+  const std::vector<TCase> cases = {
+      {"a line", {{'M', 0, 0}, {'L', 30, 20}}, -1, -1},
+      {"a closed line", {{'M', 0, 0}, {'L', 30, 20}, {'Z', 0, 0}}, -1, -1},
+      {"two lines", {{'M', 0, 0}, {'L', 30, 20}, {'M', 5, 30}, {'L', 35, 30}}, -1, -1},
+      {"an open triangle", {{'M', 0, 0}, {'L', 30, 0}, {'L', 0, 30}}, 5, 5},
+      {"a line, then a triangle",
+       {{'M', 0, 39}, {'L', 39, 39}, {'M', 0, 0}, {'L', 30, 0}, {'L', 0, 30}},
+       5,
+       5},
+      {"back to the start, then on",
+       {{'M', 0, 0}, {'L', 30, 0}, {'L', 0, 0}, {'L', 0, 30}, {'L', 30, 30}},
+       5,
+       20},
+      {"a curve", {{'M', 0, 0}, {'C', 0, 40}}, 20, 20},
+  };
+  for (const TCase& c : cases) {
+    TPixelFrame frame;
+    for (const TStep& step : c.Steps) {
+      if (step.Kind == 'M') frame.Canvas.MoveTo(step.X, step.Y);
+      if (step.Kind == 'L') frame.Canvas.LineTo(step.X, step.Y);
+      if (step.Kind == 'C') frame.Canvas.CubicTo(40, 0, 40, 40, step.X, step.Y);
+      if (step.Kind == 'Z') frame.Canvas.ClosePath();
+    }
+    frame.Canvas.FillPath(Red, false);
+    if (c.InsideX >= 0) {
+      EXPECT_EQ(frame.At(c.InsideX, c.InsideY), Opaque(Red)) << c.Name;
+      continue;
+    }
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(frame.At(x, y), Clear) << c.Name << " " << x << "," << y;
+  }
+}
+
 TEST(QtCanvasPath, NonFiniteCoordinatesDrawNothing) {
   TPixelFrame frame;
   frame.Canvas.MoveTo(0, 0);

@@ -1,0 +1,20 @@
+// Wide solid strokes of long paths. Qt strokes a wide pen by filling the
+// outline its stroker makes under the nonzero rule; where the path crosses
+// itself, that outline crosses each row as often, and Qt's fill costs the
+// square of the crossings in a row. Here the same outline goes to
+// FillCrossingPath, whose cost is the cells the edges cross.
+#pragma once
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+namespace lumora {
+
+// Strokes the path (in the painter's user space) with the pen and returns
+// true, or returns false having drawn nothing when Qt's own stroke serves as
+// well: a short path, a pen Qt draws as a hairline, a pen without a solid
+// colour, or a painter without smoothing.
+bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+}  // namespace lumora

@@ -1,0 +1,162 @@
+// Wide strokes of long paths filled from their outline: Qt's picture to
+// within 2 levels on smoothed edges, and the same wherever Qt's stroke covers
+// a pixel whole.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "render/drawing/QtStrokeOutline.h"
+#include "tests/render/drawing/RandomPaths.h"
+
+namespace lumora::testing {
+namespace {
+
+QPainterPath Star(int count, double low, double high, bool closed) {
+  return RandomPolyline(count, low, high, closed, 7);
+}
+
+QPainterPath Curves(int figures, int count) { return RandomCurves(figures, count, 0, 260, 7); }
+
+QPen Pen(QColor color, qreal width, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
+         const QList<qreal>& dashes = {}, qreal offset = 0) {
+  QPen pen(QBrush(color), width, Qt::SolidLine, cap, join);
+  pen.setMiterLimit(4);
+  if (!dashes.isEmpty()) {
+    pen.setDashPattern(dashes);
+    pen.setDashOffset(offset);
+  }
+  return pen;
+}
+
+QImage Blank() {
+  QImage image(300, 240, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+struct TCase {
+  std::string Name;
+  QPainterPath Path;
+  QPen Pen;
+  QTransform Transform;
+};
+
+QImage Stroked(const TCase& c, bool ours, bool& taken) {
+  QImage image = Blank();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Paint already on the picture, so that blending shows too.
+  for (int x = 0; x < 300; x += 40) painter.fillRect(x, 0, 20, 240, QColor(200, 180, 40, 160));
+  painter.setWorldTransform(c.Transform);
+  taken = ours && StrokeByOutline(painter, c.Path, c.Pen);
+  if (!ours) painter.strokePath(c.Path, c.Pen);
+  return image;
+}
+
+TEST(QtStrokeOutline, PaintsQtsStroke) {
+  const QTransform turned =
+      QTransform().translate(150, 120).rotate(23).scale(1.4, 0.7).translate(-150, -120);
+  const QColor navy(0, 0, 128), wine(140, 20, 60, 150);
+  const std::vector<TCase> cases = {
+      {"1.5 px, miter, closed",
+       Star(300, 0, 300, true),
+       Pen(navy, 1.5, Qt::FlatCap, Qt::SvgMiterJoin),
+       {}},
+      {"2 px, round joins and caps, open",
+       Star(200, 0, 300, false),
+       Pen(navy, 2, Qt::RoundCap, Qt::RoundJoin),
+       {}},
+      {"4 px, bevel, square caps, translucent",
+       Star(150, -20, 320, false),
+       Pen(wine, 4, Qt::SquareCap, Qt::BevelJoin),
+       {}},
+      {"7.3 px, plain miter",
+       Star(80, 10, 290, true),
+       Pen(navy, 7.3, Qt::FlatCap, Qt::MiterJoin),
+       {}},
+      {"dashes with an offset",
+       Star(120, 0, 300, false),
+       Pen(wine, 2.5, Qt::RoundCap, Qt::MiterJoin, {3, 1.5, 0.001, 2}, 1.7),
+       {}},
+      {"curves", Curves(3, 30), Pen(navy, 3, Qt::RoundCap, Qt::RoundJoin), {}},
+      {"curves, turned and squeezed", Curves(2, 40), Pen(wine, 2, Qt::FlatCap, Qt::SvgMiterJoin),
+       turned},
+      {"curves scaled up", Curves(2, 20), Pen(navy, 1.2, Qt::RoundCap, Qt::MiterJoin),
+       QTransform::fromScale(3.1, 2.6)},
+      {"thin pen scaled up", Star(100, 0, 120, true), Pen(navy, 0.8, Qt::FlatCap, Qt::MiterJoin),
+       QTransform::fromScale(2.3, 1.9)},
+  };
+  for (const TCase& c : cases) {
+    bool taken = false, unused = false;
+    const QImage ours = Stroked(c, true, taken);
+    const QImage qt = Stroked(c, false, unused);
+    EXPECT_TRUE(taken) << c.Name;
+    int worst = 0, insideMismatches = 0;
+    for (int y = 0; y < qt.height(); ++y) {
+      const auto* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+      const auto* b = reinterpret_cast<const QRgb*>(qt.constScanLine(y));
+      for (int x = 0; x < qt.width(); ++x) {
+        const int off =
+            std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                      std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+        worst = std::max(worst, off);
+        // Where Qt's opaque stroke covers the pixel whole, it shows the pen alone.
+        const bool inside = c.Pen.color().alpha() == 255 && b[x] == c.Pen.color().rgba();
+        if (inside && a[x] != b[x]) ++insideMismatches;
+      }
+    }
+    EXPECT_LE(worst, 2) << c.Name;
+    EXPECT_EQ(insideMismatches, 0) << c.Name;
+  }
+}
+
+// Short paths, hairlines, pens without one colour and painters without
+// smoothing are left to Qt, with nothing drawn.
+TEST(QtStrokeOutline, LeavesOtherStrokesToQt) {
+  const QPainterPath star = Star(200, 0, 300, true);
+  QPainterPath box;
+  box.addRect(20, 20, 100, 80);
+  QLinearGradient gradient(0, 0, 300, 0);
+  gradient.setColorAt(0, Qt::red);
+  gradient.setColorAt(1, Qt::blue);
+  QPen shaded(QBrush(gradient), 3);
+  QPen cosmetic(Qt::black, 3);
+  cosmetic.setCosmetic(true);
+  struct TRefusal {
+    std::string Name;
+    QPainterPath Path;
+    QPen Pen;
+    bool Smooth;
+    QTransform Transform;
+  };
+  const std::vector<TRefusal> refusals = {
+      {"short path", box, QPen(Qt::black, 3), true, {}},
+      {"1 px", star, QPen(Qt::black, 1), true, {}},
+      {"wide pen scaled down to a hairline", star, QPen(Qt::black, 3), true,
+       QTransform::fromScale(0.3, 0.3)},
+      {"cosmetic", star, cosmetic, true, {}},
+      {"gradient", star, shaded, true, {}},
+      {"no pen", star, QPen(Qt::NoPen), true, {}},
+      {"no smoothing", star, QPen(Qt::black, 3), false, {}},
+  };
+  for (const TRefusal& r : refusals) {
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, r.Smooth);
+    painter.setWorldTransform(r.Transform);
+    EXPECT_FALSE(StrokeByOutline(painter, r.Path, r.Pen)) << r.Name;
+    painter.end();
+    EXPECT_TRUE(image == Blank()) << r.Name;
+  }
+}
+
+}  // namespace
+}  // namespace lumora::testing
