@@ -13,7 +13,8 @@ repository root; never from CI or a test.
 """
 
 import pathlib
-import subprocess
+
+from chromium_case_pages import write_cases
 
 FOLDER = pathlib.Path("tests/render/layout/float-avoidance")
 
@@ -75,14 +76,7 @@ def page():
 
 
 def main():
-    FOLDER.mkdir(parents=True, exist_ok=True)
-    source = FOLDER / "cases.html"
-    source.write_text(page(), encoding="ascii")
-    boxes = subprocess.run(
-        ["tools/chromium-boxes.sh", str(source)], check=True, capture_output=True, text=True
-    ).stdout
-    (FOLDER / "cases.txt").write_text(boxes, encoding="ascii")
-    print(source)
+    print(write_cases(FOLDER, page()))
 
 
 if __name__ == "__main__":

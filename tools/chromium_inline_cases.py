@@ -73,6 +73,10 @@ CASES = [
     ("tab-on-second-line", "white-space:pre", "abc\nd\t<m>"),
     ("tab-with-indent", "white-space:pre;text-indent:3ch", "a\t<m>"),
     ("tab-with-indent-to-stop", "white-space:pre;text-indent:7ch", "a\t<m>"),
+    # Stops lie left of the content edge too.
+    ("tab-with-negative-indent", "white-space:pre;text-indent:-2ch", "\t<m>"),
+    ("tab-with-indent-past-a-stop", "white-space:pre;text-indent:-10ch", "\t<m>"),
+    ("tab-under-half-a-space-before-a-stop", "white-space:pre;text-indent:-8.25ch", "\t<m>"),
     ("tab-in-smaller-font", "white-space:pre", '<span style="font-size:10px">a\t</span><m>'),
     (
         "tab-under-half-a-space",

@@ -117,6 +117,8 @@ bool IsNoBorder(TLumoraBorderStyle style) {
 
 TLumoraDisplay Blockified(TLumoraDisplay display) {
   if (display == TLumoraDisplay::InlineTable) return TLumoraDisplay::Table;
+  if (display == TLumoraDisplay::InlineFlex) return TLumoraDisplay::Flex;
+  if (display == TLumoraDisplay::InlineGrid) return TLumoraDisplay::Grid;
   if (display == TLumoraDisplay::Inline || display == TLumoraDisplay::InlineBlock ||
       IsTablePartDisplay(display))
     return TLumoraDisplay::Block;
@@ -590,10 +592,12 @@ void TLumoraCssProperties::Compute(TLumoraStyledElement& element, TLumoraFontSou
   CaptionSide =
       keyword(psid_caption_side, true, TLumoraCaptionSide::Top, EnumOf<&TProps::CaptionSide>);
 
+  InlineBeforePositioned = false;
   if (Display == TLumoraDisplay::None) {
     Float = TLumoraElementFloat::None;
   } else if (IsOutOfFlowPosition(Position)) {
     Float = TLumoraElementFloat::None;
+    InlineBeforePositioned = IsInlineLevelDisplay(Display);
     Display = Blockified(Display);
   } else if (Float != TLumoraElementFloat::None) {
     Display = Blockified(Display);

@@ -201,6 +201,10 @@ class TLumoraCssProperties : public TLumoraRefCounted {
   TLumoraListStylePosition ListStylePosition = TLumoraListStylePosition::Outside;
   uint8_t FontStyle = 0;  // normal;italic
   uint8_t FontVariant = 0;
+  // An absolutely or fixed positioned box whose display was inline-level
+  // before positioning made it block-level: its static position is where
+  // the line has come to, not the start of a new line.
+  bool InlineBeforePositioned = false;
   TLumoraCssLength Width;
   TLumoraCssLength Height;
   TLumoraCssLength MinWidth;

@@ -68,6 +68,22 @@ constexpr bool IsTablePartDisplay(TLumoraDisplay display) {
   return false;  // a value outside the enumeration
 }
 
+// Displays whose box sits on a line among text: inline boxes, text runs and
+// the inline forms of blocks, tables, flex and grid containers.
+constexpr bool IsInlineLevelDisplay(TLumoraDisplay display) {
+  switch (display) {
+    case TLumoraDisplay::Inline:
+    case TLumoraDisplay::InlineBlock:
+    case TLumoraDisplay::InlineTable:
+    case TLumoraDisplay::InlineText:
+    case TLumoraDisplay::InlineFlex:
+    case TLumoraDisplay::InlineGrid:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // "static;relative;absolute;fixed"
 enum class TLumoraCssPosition : uint8_t { Static, Relative, Absolute, Fixed };
 

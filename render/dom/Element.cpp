@@ -60,19 +60,7 @@ bool TLumoraElement::InNormalFlow() const {
          Css->Position != TLumoraCssPosition::Fixed;
 }
 
-bool TLumoraElement::IsInline() const {
-  switch (Css->Display) {
-    case TLumoraDisplay::Inline:
-    case TLumoraDisplay::InlineBlock:
-    case TLumoraDisplay::InlineTable:
-    case TLumoraDisplay::InlineText:
-    case TLumoraDisplay::InlineFlex:
-    case TLumoraDisplay::InlineGrid:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TLumoraElement::IsInline() const { return IsInlineLevelDisplay(Css->Display); }
 
 bool TLumoraElement::IsInlineBox() const {
   const TLumoraDisplay d = Css->Display;

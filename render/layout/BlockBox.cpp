@@ -189,12 +189,7 @@ bool IsOutOfFlow(const TLumoraRenderItem& box) {
 
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
-  const float width = box.Layout(x, y, cb, fc, false);
-  if (box.GetOuterWidth() > width && box.Element->GetCss().Width.IsPredefined()) {
-    TLumoraContainingBlock narrowed;
-    cb.WithWidth(narrowed, width, 0);
-    box.Layout(x, y, narrowed, fc, false);
-  }
+  box.Layout(x, y, cb, fc, false);
 }
 
 // --- Pool cells ---

@@ -14,9 +14,9 @@ namespace lumora {
 // An absolutely or fixed positioned box: it takes no room in the flow.
 bool IsOutOfFlow(const TLumoraRenderItem& box);
 
-// Lays an out-of-flow box out at its static position (x, y), in the width
-// its content needs when that is less than the containing block's;
-// positioned layout moves it later.
+// Lays an out-of-flow box out at its static position (x, y), the margin
+// edge's. Positioned layout sizes and moves it later against its containing
+// block, which is not yet laid out: an auto width shrinks to fit there.
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
 

@@ -153,6 +153,13 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // The lines' distance between tab stops, measured when the first kept tab
   // is placed: content without one never asks for it. -1 until then.
   float TabInterval = -1;
+  // Positioned boxes that were block-level: each starts a new line below the
+  // first Below lines, and is laid out once the lines' heights are known.
+  struct TBlockLevelOutOfFlow {
+    TLumoraRenderItem* Box;
+    size_t Below;
+  };
+  std::vector<TBlockLevelOutOfFlow> BlockLevelOutOfFlow;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -192,6 +199,12 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
 
   WalkInlineItems(run);
   FinishLastLine(run, true);
+  for (const TLayoutRun::TBlockLevelOutOfFlow& placed : run.BlockLevelOutOfFlow) {
+    // A line a re-fit took away leaves the box below the lines still there.
+    const size_t below = std::min(placed.Below, run.LineBoxes.size());
+    const float y = below == 0 ? 0.0f : run.LineBoxes[below - 1]->GetBottom();
+    LayoutAtStaticPosition(*placed.Box, 0, y, run.ContainingBlock, run.FormattingContext);
+  }
   if (!run.LineBoxes.empty()) Pos.Height = run.LineBoxes.back()->GetBottom();
   Lines.Assign(run.LineBoxes, OwnedBoxes());
   return run.MaxLineWidth;
@@ -266,7 +279,14 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
   }
 }
 
-void TLumoraRenderInlineContext::PlaceOutOfFlow(const TLayoutRun& run, TLumoraRenderItem& box) {
+void TLumoraRenderInlineContext::PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderItem& box) {
+  // The last line holds what came before the box, a forced break at least:
+  // a line starts with the item that opens it. The box goes below that line,
+  // whatever joins the line after it.
+  if (!CssOf(box).InlineBeforePositioned) {
+    run.BlockLevelOutOfFlow.push_back({&box, run.LineBoxes.size()});
+    return;
+  }
   const TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
   const float x = line ? line->Left + line->Width : EdgesAt(run, 0).Left;
   const float y = line ? line->GetTop() : 0.0f;

@@ -54,9 +54,10 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void WalkInlineItems(TLayoutRun& run);
   void AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item, TWalkStep step);
   void PlaceItem(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> item);
-  // Lays an absolutely or fixed positioned box out where the line has come
-  // to, its static position; it takes no room on the line.
-  static void PlaceOutOfFlow(const TLayoutRun& run, TLumoraRenderItem& box);
+  // Lays an absolutely or fixed positioned box out at its static position:
+  // where the line has come to when the box was inline-level, else at the
+  // start of a line below the content before it. It takes no room.
+  static void PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderItem& box);
   // Closes the last line and opens one where the item fits after leadWidth
   // of items that go before it; top and edges become the new line's.
   void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth, float& top,

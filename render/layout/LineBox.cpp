@@ -20,9 +20,11 @@ bool IsCollapsibleSpace(const TLumoraLineBoxItem& item) {
 
 // The advance from x to the next tab stop that lies at least half a space
 // (a sixteenth of the interval) further on, as browsers keep a tab visible.
+// Stops lie at every multiple of the interval, left of the content edge too.
 float TabAdvance(float x, float interval) {
-  float advance = interval - std::fmod(x, interval);
-  if (advance < 0) advance += interval;
+  float past = std::fmod(x, interval);  // takes the sign of x
+  if (past < 0) past += interval;
+  float advance = interval - past;
   if (advance < interval / 16) advance += interval;
   return advance;
 }

@@ -159,6 +159,51 @@ void RelayoutAtSize(TLumoraRenderItem& box) {
   box.Pos = placed;
 }
 
+// An auto width shrinks to fit the room the containing block leaves beside
+// the offsets, or beside the static position where neither is given: the
+// content's preferred width, less where the room is smaller, but never less
+// than the widest line the content cannot break, and within min- and
+// max-width. Percentages of the margins and padding take the containing
+// block's width. The margin edge stays at the static position.
+void ShrinkToFit(TLumoraRenderItem& box, float cbWidth, float cbHeight, float staticOffsetX) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  if (box.Element->IsReplaced() || !css.Width.IsPredefined()) return;
+  const std::optional<float> left = Resolved(css.Left, cbWidth);
+  const std::optional<float> right = Resolved(css.Right, cbWidth);
+  if (left && right) return;  // the offsets give the width
+  const float x = box.Pos.X - box.ContentOffsetX(), y = box.Pos.Y - box.ContentOffsetY();
+  const float start = left ? *left : right ? 0.0f : x + staticOffsetX;
+  const float room = std::max(0.0f, cbWidth - start - right.value_or(0.0f));
+
+  TLumoraContainingBlock whole;
+  whole.Init();
+  whole.Width = whole.RenderWidth = {cbWidth, cbAbsolute};
+  whole.Height = {cbHeight, cbAbsolute};
+  float content = box.Layout(x, y, whole, nullptr, false) - box.OutlineWidth();
+  const float laidWidth = box.Pos.Width;
+  bool relayout = false;
+  if (content + box.OutlineWidth() > room) {
+    TLumoraContainingBlock narrow;
+    whole.WithWidth(narrow, room, 0);
+    const float widest = box.Layout(x, y, narrow, nullptr, false) - box.OutlineWidth();
+    box.CalcOutlines(cbWidth);
+    content = std::max(room - box.OutlineWidth(), widest);
+    relayout = true;
+  }
+  content = box.ClampOuterWidth(content, cbWidth) - box.OutlineWidth();
+  if (!relayout && content == laidWidth) return;
+
+  // Tables measure their border box whatever their box-sizing.
+  const bool outerBasis = IsBorderBox(box) || css.Display == TLumoraDisplay::Table;
+  TLumoraContainingBlock exact;
+  exact.Init();
+  exact.Width = {content + (outerBasis ? box.Padding().Width() + box.Borders().Width() : 0),
+                 cbAbsolute};
+  exact.Height = {cbHeight, cbAbsolute};
+  exact.SizeMode = smExactWidth;
+  box.Layout(x, y, exact, nullptr, false);
+}
+
 // The fields of one axis of a box: the css lengths and the used edges,
 // and the content box's position and size there.
 struct TAxisFields {
@@ -243,6 +288,7 @@ void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
     cbHeight = owner.Padding().Height() + owner.Pos.Height;
   }
   const TLumoraPoint offset = owner.GetPositionedOffset(box);
+  ShrinkToFit(box, cbWidth, cbHeight, offset.X);
   const bool resizedY = PlaceOnAxis(box, false, cbHeight, offset.Y);
   const bool resizedX = PlaceOnAxis(box, true, cbWidth, offset.X);
   const bool resized = resizedX || resizedY;

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes tests/render/layout/static-position/cases.html and chromium's boxes
+of it (cases.txt): absolutely positioned boxes among inline content, where
+their static position and their shrink-to-fit width come from.
+
+Each case is a relatively positioned block "cN" (400 px wide unless the case
+says otherwise) whose content is inline-blocks of fixed sizes under
+font-size 0, so that lines are exactly as tall as their boxes whatever the
+font; the boxes compared are those whose id starts with "cN-". The boxes
+come from tools/chromium-boxes.sh; the test compares every such box with
+its case's corner. Run it by hand from the repository root; never from CI
+or a test.
+"""
+
+import pathlib
+
+from chromium_case_pages import write_cases
+
+FOLDER = pathlib.Path("tests/render/layout/static-position")
+
+IB = '<span class=ib></span>'  # 50 x 20
+TALL = '<span class=tall></span>'  # 30 x 40
+WIDE = IB * 3  # 150 px of content that may wrap between its boxes
+
+
+def box(display, extra="", content="", ident="id=@-b "):
+    """A positioned box "b" of the given display; 10 x 10 unless extra sizes it.
+    A box with padding goes without an id: chromium gives its border box, the
+    layout dump its content box."""
+    size = "" if "width" in extra or content else "width:10px;height:10px;"
+    return (f'<div {ident}style="position:absolute;display:{display};{size}{extra}">'
+            f"{content}</div>")
+
+
+# name, case style, content ("@" stands for the case's id)
+CASES = [
+    # A box that was block-level starts a new line below the content before
+    # it; one that was inline-level stays where the line has come to.
+    ("block after inline", "", IB + box("block") + IB),
+    ("list-item after inline", "", IB + box("list-item") + IB),
+    ("table after inline", "", IB + box("table") + IB),
+    ("row group after inline", "", IB + box("table-row-group") + IB),
+    ("cell after inline", "", IB + box("table-cell") + IB),
+    ("flex after inline", "", IB + box("flex") + IB),
+    ("grid after inline", "", IB + box("grid") + IB),
+    ("flow-root after inline", "", IB + box("flow-root") + IB),
+    ("inline after inline", "", IB + box("inline") + IB),
+    ("inline-block after inline", "", IB + box("inline-block") + IB),
+    ("inline-table after inline", "", IB + box("inline-table") + IB),
+    ("inline-flex after inline", "", IB + box("inline-flex") + IB),
+    ("inline-grid after inline", "", IB + box("inline-grid") + IB),
+    ("block below a tall line", "", IB + TALL + box("block") + IB),
+    ("block first", "", box("block") + IB),
+    ("block after white space", "", IB + " " + box("block") + " "),
+    ("block inside a span", "", IB + "<span>" + box("block") + "</span>" + IB),
+    ("block in a centred line", "text-align:center", IB + box("block") + IB),
+    ("block after a break", "", IB + "<br>" + box("block") + IB),
+    ("block before a wrap", "width:100px", IB + IB + box("block") + IB),
+    ("block after a wrap", "width:100px", IB + IB + IB + box("block") + IB),
+    ("block beside a float", "",
+     '<span style="float:left;width:60px;height:60px"></span>' + IB + box("block") + IB),
+    # The box covers what comes before it once its offsets place it.
+    ("block at top covers the line", "",
+     '<span style="display:inline-block;width:200px;height:50px"></span>'
+     + box("block", "top:0;width:300px;height:60px")),
+    # A table part inside a table: the box is out of the table's flow.
+    ("row group in a table at the bottom", "height:300px",
+     '<div style="display:table"><div id=@-b style="position:absolute;bottom:0;'
+     'display:table-row-group"><div style="display:table-row"><div id=@-c '
+     'style="display:table-cell;width:100px;height:100px"></div></div></div></div>'),
+    # Auto widths shrink to fit the containing block, less the static
+    # position or the offsets, whatever box the positioned one sits in.
+    ("shrink in a narrow parent", "",
+     '<div style="width:30px">' + IB + box("block", "height:10px", WIDE) + "</div>"),
+    ("shrink after inline content", "width:100px", IB + box("inline", "height:10px", WIDE)),
+    ("shrink with left", "width:100px", IB + box("inline", "height:10px;left:20px", WIDE)),
+    ("shrink with right", "width:100px", IB + box("inline", "height:10px;right:20px", WIDE)),
+    ("shrink after a margin", "width:100px",
+     '<div style="margin-left:40px;width:30px">' + box("block", "height:10px", WIDE) + "</div>"),
+    ("shrink with min-width", "", IB + box("block", "height:10px;min-width:120px", IB)),
+    ("shrink with percent padding", "width:200px",
+     '<div style="width:30px">' + IB
+     + box("block", "padding-left:10%", '<div id=@-c style="height:5px"></div>' + IB, "")
+     + "</div>"),
+    ("table shrinks in a narrow parent", "",
+     '<div style="width:30px">' + IB + box("table", "", WIDE) + "</div>"),
+    ("table with borders shrinks", "",
+     '<div style="width:30px">' + IB
+     + box("table", "border:3px solid", '<div id=@-c style="height:5px"></div>' + IB + IB, "")
+     + "</div>"),
+    ("nested shrink", "",
+     '<div style="width:30px">' + IB + box("block", "", '<div id=@-c style="position:absolute;'
+                                                     'left:0">' + WIDE + "</div>") + "</div>"),
+]
+
+
+def case(index, style, content):
+    name = f"c{index}"
+    return f'<div id={name} class=case style="{style}">{content.replace("@", name)}</div>'
+
+
+def page():
+    rows = [
+        "<!DOCTYPE html>",
+        "<!-- Written by tools/chromium_static_position.py; expected boxes in cases.txt. -->",
+        "<html><head><style>body { margin: 0 } .case { position: relative; width: 400px;"
+        " font-size: 0; margin-bottom: 80px } .ib { display: inline-block; width: 50px;"
+        " height: 20px } .tall { display: inline-block; width: 30px; height: 40px }"
+        "</style></head><body>",
+    ]
+    for index, (name, style, content) in enumerate(CASES):
+        rows.append(f"<!-- {name} -->")
+        rows.append(case(index, style, content))
+    rows.append("</body></html>")
+    return "\n".join(rows) + "\n"
+
+
+def main():
+    print(write_cases(FOLDER, page()))
+
+
+if __name__ == "__main__":
+    main()
