@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "render/drawing/PoolPainting.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgCanvasImage.h"
 #include "render/svg/SvgCanvasRenderer.h"
+#include "render/svg/SvgElementWalk.h"
 #include "tools/ToolPng.h"
 
 namespace tintwell::tools {
@@ -93,34 +93,10 @@ class TSvgRaster {
   }
 
   // Whether painting may lay out text, which needs the toolkit's fonts and
-  // so an application: a text element, or an image or outside reference,
-  // which may be an SVG drawing with text. A drawing of shapes alone paints
-  // without one, and a tool spares the application's set-up.
-  bool MayDrawText() const {
-    // An explicit stack, so a deep tree costs no call stack.
-    std::vector<const lumora::TDOMNode*> pending{Renderer.Root};
-    while (!pending.empty()) {
-      const lumora::TDOMNode* node = pending.back();
-      pending.pop_back();
-      if (!node || node->NodeKind != lumora::TDOMNode::ElementNode) continue;
-      if (MayDrawText(static_cast<const lumora::TDOMElement&>(*node))) return true;
-      for (const lumora::TDOMNode* child = node->FirstChild.get(); child;
-           child = child->NextSibling.get())
-        pending.push_back(child);
-    }
-    return false;
-  }
+  // so an application. A drawing of shapes alone paints without one, and a
+  // tool spares the application's set-up.
+  bool MayDrawText() const { return lumora::SvgTreeMayDrawText(Renderer.Root); }
 
- private:
-  static bool MayDrawText(const lumora::TDOMElement& element) {
-    const std::string& tag = element.TagName;
-    if (tag == "text" || tag == "image" || tag == "foreignObject" || tag == "feImage") return true;
-    if (tag != "use") return false;
-    const std::string href = element.GetAttribute("href");
-    return !href.empty() && href.front() != '#';
-  }
-
- public:
   int64_t Width = 0, Height = 0;
   lumora::TLumoraQtCanvas Canvas;
   lumora::TLumoraSvgCanvasRenderer Renderer{&Canvas};

@@ -5,6 +5,7 @@
 #include "render/svg/SvgElementWalk.h"
 
 #include <cmath>
+#include <vector>
 
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
@@ -85,6 +86,21 @@ TLumoraSvgTag ClassifySvgTag(std::string_view tagName) {
   for (const TagName& entry : kTags)
     if (entry.Name == lower) return entry.Tag;
   return TLumoraSvgTag::Other;
+}
+
+bool SvgTreeMayDrawText(const TDOMElement* root) {
+  // An explicit stack, so a deep tree costs no call stack.
+  std::vector<const TDOMElement*> pending;
+  if (root != nullptr) pending.push_back(root);
+  while (!pending.empty()) {
+    const TDOMElement* element = pending.back();
+    pending.pop_back();
+    const TLumoraSvgTag tag = ClassifySvgTag(element->TagName);
+    if (tag == TLumoraSvgTag::Text || tag == TLumoraSvgTag::Image) return true;
+    for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())
+      if (const TDOMElement* child = AsElement(node)) pending.push_back(child);
+  }
+  return false;
 }
 
 const TDOMElement* FindHrefTarget(const TLumoraSvgIdMap& ids, std::string_view href) {

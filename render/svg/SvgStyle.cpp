@@ -172,6 +172,19 @@ void AppendStyleText(std::string& result, std::string_view text) {
   result += text;
 }
 
+// Whether a selector can state `name` unescaped: ASCII letters and digits,
+// '-', '_' and the bytes of non-ASCII characters. Rule keys join such names
+// with '@', '.' and '#', which none of them holds, so a key reads one way
+// only, and a name outside the set (an element "rect.k", a class "@circle")
+// is never looked up.
+bool IsPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name)
+    if (!IsAsciiAlnum(c) && c != '-' && c != '_' && static_cast<unsigned char>(c) < 0x80)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 void TLumoraSvgStyles::ParseStyleSheet(std::string_view text) {
@@ -218,16 +231,6 @@ void TLumoraSvgStyles::AddStyleRule(std::string_view selector, std::string_view 
   const std::string_view part = selector.substr(start);
   if (part.empty()) return;
   if (part == "*") return MergeStyleRule("*", body);
-  if (const size_t hash = part.find('#'); hash != std::string_view::npos) {
-    // An id, alone or after a tag name; ids compare exactly.
-    const std::string_view id = part.substr(hash + 1);
-    if (id.empty() || id.find_first_of(".[:#") != std::string_view::npos) return;
-    const std::string_view tag = part.substr(0, hash);
-    if (tag.empty() || tag == "*") return MergeStyleRule("#" + std::string(id), body);
-    if (IsAsciiLetter(tag.front()))
-      MergeStyleRule("@" + LowerCaseAscii(tag) + "#" + std::string(id), body);
-    return;
-  }
   if (const size_t open = part.find('['); open != std::string_view::npos) {
     if (TLumoraSvgAttributeRule rule; ReadAttributeSelector(part, open, rule)) {
       rule.Body = std::string(body);
@@ -235,11 +238,24 @@ void TLumoraSvgStyles::AddStyleRule(std::string_view selector, std::string_view 
     }
     return;
   }
-  if (part.front() == '.' && part.size() > 1) {
-    MergeStyleRule(LowerCaseAscii(part.substr(1)), body);
-  } else if (part.find('.', 1) != std::string_view::npos || IsAsciiLetter(part.front())) {
-    MergeStyleRule("@" + LowerCaseAscii(part), body);
+  // A tag name, then at most one class or id; anything more (a second class,
+  // a pseudo-class) is a selector this style system does not match.
+  const size_t mark = part.find_first_of(".#");
+  std::string_view tag = part.substr(0, mark);
+  if (tag == "*") tag = {};
+  if (!tag.empty() && !IsPlainName(tag)) return;
+  const std::string key = tag.empty() ? std::string() : "@" + LowerCaseAscii(tag);
+  if (mark == std::string_view::npos) {
+    if (!key.empty()) MergeStyleRule(key, body);
+    return;
   }
+  const std::string_view name = part.substr(mark + 1);
+  if (!IsPlainName(name)) return;
+  // Classes compare in ASCII lower case, ids exactly.
+  if (part[mark] == '.')
+    MergeStyleRule(key + "." + LowerCaseAscii(name), body);
+  else
+    MergeStyleRule(key + "#" + std::string(name), body);
 }
 
 bool TLumoraSvgStyles::ReadAttributeSelector(std::string_view part, size_t open,
@@ -316,7 +332,9 @@ std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const
   std::string result;
   if (!element) return result;
   if (!CssRules.empty() || !AttributeRules.empty()) {
-    const std::string tag = LowerCaseAscii(element->TagName);
+    const std::string lowerTag = LowerCaseAscii(element->TagName);
+    // Keys of the element's name; empty for a name no rule can state.
+    const std::string tag = IsPlainName(lowerTag) ? "@" + lowerTag : std::string();
     auto appendRule = [&](const std::string& key) {
       if (result.size() >= kMaxSvgElementStyleBytes) return;
       const auto it = CssRules.find(key);
@@ -324,68 +342,62 @@ std::string TLumoraSvgStyles::CollectStyleText(const TDOMElement* element) const
     };
     // Lowest specificity first: universal, element, attribute, class, id.
     appendRule("*");
-    if (!tag.empty()) appendRule("@" + tag);
+    if (!tag.empty()) appendRule(tag);
     for (const TLumoraSvgAttributeRule& rule : AttributeRules)
-      if (result.size() < kMaxSvgElementStyleBytes && rule.Matches(*element, tag))
+      if (result.size() < kMaxSvgElementStyleBytes && rule.Matches(*element, lowerTag))
         AppendStyleText(result, rule.Body);
     const std::string classes = element->GetAttributeAnsi("class");
     std::string_view rest = classes;
     while (!rest.empty() && result.size() < kMaxSvgElementStyleBytes) {
-      std::string_view name = rest;
-      const size_t space = rest.find(' ');
-      if (space == std::string_view::npos) {
-        rest = {};
-      } else {
-        name = rest.substr(0, space);
-        rest = TrimLeft(rest.substr(space + 1));
-      }
-      if (name.empty()) continue;
-      const std::string lowerName = LowerCaseAscii(name);
-      appendRule(lowerName);
-      if (!tag.empty()) appendRule("@" + tag + "." + lowerName);
+      rest = TrimLeft(rest);
+      size_t end = 0;
+      while (end < rest.size() && !IsSvgBlank(rest[end])) ++end;
+      const std::string_view name = rest.substr(0, end);
+      rest.remove_prefix(end);
+      if (!IsPlainName(name)) continue;
+      const std::string key = "." + LowerCaseAscii(name);
+      appendRule(key);
+      if (!tag.empty()) appendRule(tag + key);
     }
-  }
-  if (!CssRules.empty()) {
     const std::string id = element->GetAttributeAnsi("id");
-    if (!id.empty()) {
-      const auto appendRule = [&](const std::string& key) {
-        const auto it = CssRules.find(key);
-        if (it != CssRules.end() && result.size() < kMaxSvgElementStyleBytes)
-          AppendStyleText(result, it->second);
-      };
+    if (IsPlainName(id)) {
       appendRule("#" + id);
-      appendRule("@" + LowerCaseAscii(element->TagName) + "#" + id);
+      if (!tag.empty()) appendRule(tag + "#" + id);
     }
   }
+  // Marks of !important stay in the text: its readers rank them.
   const std::string style = element->GetAttributeAnsi("style");
   if (!style.empty()) AppendStyleText(result, style);
-  // Declarations marked !important outrank every unmarked one: repeated at
-  // the end, they win.
-  if (result.find('!') != std::string::npos) {
-    std::string important;
-    ForEachDeclaration(result, [&](const std::string& name, std::string_view value, bool marked) {
-      if (!marked) return;
-      AppendStyleText(important, name);
-      important += ':';
-      important += value;
-    });
-    if (!important.empty()) AppendStyleText(result, important);
-  }
   return result;
 }
 
 void TLumoraSvgStyles::ParseDeclarations(std::string_view text) {
-  ForEachDeclaration(text, [&](std::string name, std::string_view value, bool) {
-    // A later shorthand sets what earlier longhands said.
-    if (name == "marker")
-      for (const auto& longhand : kMarkerLonghands) Declarations.erase(std::string(longhand.first));
-    Declarations[std::move(name)] = std::string(value);
+  ForEachDeclaration(text, [&](std::string name, std::string_view value, bool important) {
+    const auto outranked = [&](const std::string& key) {
+      const auto it = Declarations.find(key);
+      return !important && it != Declarations.end() && it->second.Important;
+    };
+    if (outranked(name)) return;
+    // A later shorthand sets what earlier longhands said; an !important one
+    // holds its longhands as important entries without a value, so that
+    // later unmarked longhands do not set them again.
+    if (name == "marker") {
+      for (const auto& longhand : kMarkerLonghands) {
+        const std::string key(longhand.first);
+        if (outranked(key)) continue;
+        if (important)
+          Declarations[key] = {std::string(), true};
+        else
+          Declarations.erase(key);
+      }
+    }
+    Declarations[std::move(name)] = {std::string(value), important};
   });
 }
 
 std::string TLumoraSvgStyles::LookupDeclaration(const std::string& name) const {
   const auto it = Declarations.find(name);
-  return it == Declarations.end() ? std::string() : it->second;
+  return it == Declarations.end() ? std::string() : it->second.Value;
 }
 
 void TLumoraSvgStyles::ComputeState(TLumoraSvgState& state, const TDOMElement* element,
@@ -544,8 +556,11 @@ std::string GetTextContent(const TDOMElement* element) {
 std::string GetStyleProperty(std::string_view text, std::string_view name) {
   const std::string wanted = LowerCaseAscii(name);
   std::string result;
-  ForEachDeclaration(text, [&](const std::string& declared, std::string_view value, bool) {
-    if (declared == wanted) result = std::string(TrimSvgBlanks(value));
+  bool important = false;
+  ForEachDeclaration(text, [&](const std::string& declared, std::string_view value, bool marked) {
+    if (declared != wanted || (important && !marked)) return;
+    result = std::string(TrimSvgBlanks(value));
+    important = marked;
   });
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "render/foundation/Types.h"
@@ -41,9 +42,10 @@ class TLumoraSvgStyles {
   // Adds the rules of one style sheet. Braces do not nest and comments are
   // dropped only between rules.
   void ParseStyleSheet(std::string_view text);
-  // Keys by the selector's last space-separated part: ".warn" gives "warn",
-  // "rect" gives "@rect", "rect.warn" gives "@rect.warn"; id, universal and
-  // attribute selectors add nothing.
+  // Keys by the selector's last compound: "*" gives "*", "rect" gives
+  // "@rect", ".warn" gives ".warn", "rect.warn" gives "@rect.warn", "#a"
+  // gives "#a" and "rect#a" gives "@rect#a"; attribute selectors go to
+  // AttributeRules, and compounds of other shapes add nothing.
   void AddStyleRule(std::string_view selector, std::string_view body);
   // The attribute test at `open` of a selector's last part; false when it
   // is not one this style system reads.
@@ -51,12 +53,14 @@ class TLumoraSvgStyles {
                                     TLumoraSvgAttributeRule& rule);
   // Appends to an existing rule's text after ";", so later declarations win.
   void MergeStyleRule(const std::string& key, std::string_view body);
-  // The element's declaration text, lowest precedence first: its element
-  // rule, then for each class its class rule and element-qualified rule, then
-  // its style attribute. Rule texts stop being added past
-  // kMaxSvgElementStyleBytes.
+  // The element's declaration text, lowest precedence first: the universal
+  // and element rules, attribute rules, for each class its class rule and
+  // element-qualified rule, its id rules, then its style attribute, with
+  // their !important marks for the reader to rank. Rule texts stop being
+  // added past kMaxSvgElementStyleBytes.
   std::string CollectStyleText(const TDOMElement* element) const;
-  // Adds a declaration text's declarations; a later one of a name wins.
+  // Adds a declaration text's declarations; a later one of a name wins
+  // unless the earlier is !important and the later not.
   void ParseDeclarations(std::string_view text);
   // Empty when absent.
   std::string LookupDeclaration(const std::string& name) const;
@@ -82,16 +86,21 @@ class TLumoraSvgStyles {
   TLumoraStringMap CssRules;
   // Rules ending in an attribute test, in sheet order.
   std::vector<TLumoraSvgAttributeRule> AttributeRules;
-  // Lower-case property name -> value of the element being computed; valid
-  // during one ComputeState only.
-  TLumoraStringMap Declarations;
+  struct TDeclaration {
+    std::string Value;
+    bool Important = false;
+  };
+  // Lower-case property name -> declaration of the element being computed;
+  // valid during one ComputeState only.
+  std::unordered_map<std::string, TDeclaration> Declarations;
 };
 
 // The text of every text node below the element in document order, without
 // the subtrees of desc, title and metadata.
 std::string GetTextContent(const TDOMElement* element);
 // The trimmed value of the last declaration of `name` (any case) in a
-// declaration text; empty when there is none.
+// declaration text, the last !important one where there is one; empty when
+// there is none.
 std::string GetStyleProperty(std::string_view text, std::string_view name);
 // The font shorthand's style, weight, size (px, pt and em only) and family.
 void ParseFontShorthand(std::string_view value, TLumoraSvgState& state);

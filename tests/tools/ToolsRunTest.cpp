@@ -396,6 +396,31 @@ TEST_F(ToolsRun, PagesInScriptsNoFontShapesRenderQuietly) {
   }
 }
 
+// Element names are read in any case, by the test that decides whether
+// fonts are set up as by the drawing itself.
+TEST_F(ToolsRun, Svg2PngDrawsTextWhateverTheCaseOfItsElementNames) {
+  const auto drawing = [](const std::string& content) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='30'>" + content + "</svg>";
+  };
+  const std::string words = " x='2' y='24' font-size='24'>XX</";
+  std::ofstream(Folder / "lower.svg") << drawing("<text" + words + "text>");
+  std::ofstream(Folder / "upper.svg") << drawing("<TEXT" + words + "TEXT>");
+  std::ofstream(Folder / "mixed.svg") << drawing("<g><Text" + words + "Text></g>");
+  std::ofstream(Folder / "image.svg")
+      << drawing("<Image href='lower.svg' width='60' height='30'/>");
+  const auto draw = [&](const std::string& name) {
+    const TRun run = Run("svg2png", {name + ".svg", name + ".png"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return QImage(QString::fromStdString((Folder / (name + ".png")).string()));
+  };
+  const QImage lower = draw("lower");
+  int inked = 0;
+  for (int y = 0; y < lower.height(); ++y)
+    for (int x = 0; x < lower.width(); ++x) inked += qAlpha(lower.pixel(x, y)) > 0;
+  EXPECT_GT(inked, 100);
+  for (const char* name : {"upper", "mixed", "image"}) EXPECT_TRUE(draw(name) == lower) << name;
+}
+
 // A generated site: pages in one folder, their shared sheet and pictures in
 // folders beside it, and no <style> element in the page.
 TEST_F(ToolsRun, PagesDrawWithTheSheetsTheyLinkFromFoldersBesideThem) {

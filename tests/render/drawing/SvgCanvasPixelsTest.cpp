@@ -109,11 +109,12 @@ TEST(SvgReferencePictures, DocumentsMatchTheIndependentRenderer) {
 
 // Lengths against the viewport and the font, clip rules and empty clips,
 // viewports fitted by preserveAspectRatio, the root's opacity, id and
-// attribute rules, images that keep their aspect, and bounding-box clips.
+// attribute rules, class names that look like other selectors, images that
+// keep their aspect, and bounding-box clips.
 TEST(SvgReferencePictures, LengthsViewportsClipsAndStyleMatchTheIndependentRenderer) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
   ExpectReferencesMatch({"lengths", "clip-rules", "viewports", "root-opacity", "style-selectors",
-                         "image-fit", "clip-bounding-box"});
+                         "style-class-names", "image-fit", "clip-bounding-box"});
 }
 
 // Compact arc flags, markers at every vertex, gradients through templates

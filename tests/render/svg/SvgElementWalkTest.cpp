@@ -5,6 +5,7 @@
 
 #include "RecordingSvgRenderer.h"
 #include "render/foundation/Limits.h"
+#include "render/svg/SvgElementWalk.h"
 
 namespace lumora {
 namespace {
@@ -261,6 +262,36 @@ TEST(SvgElementWalk, SystemLanguageTokens) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchesSystemLanguage(c.List, c.Language), c.Matches) << c.List << " " << c.Language;
+}
+
+// The text test of a loaded tree says yes wherever the walk measures text
+// or draws an image, in whatever case the document writes the names.
+TEST(SvgElementWalk, TheTextTestReadsElementNamesAsTheWalkDoes) {
+  const std::string image = "href='data:image/png;base64,AA' width='4' height='4'/>";
+  const struct {
+    std::string Content;
+    bool MayDrawText;
+  } cases[] = {
+      {"<rect width='4' height='4'/><texts>x</texts><foreignObject/>", false},
+      {"<text>x</text>", true},
+      {"<TEXT>x</TEXT>", true},
+      {"<g><Text>x</Text></g>", true},
+      {"<defs><tExt id='t'>x</tExt></defs><use href='#t'/>", true},
+      {"<image " + image, true},
+      {"<IMAGE " + image, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Content);
+    TRecordingSvgRenderer r;
+    ASSERT_TRUE(r.LoadText("<svg xmlns='http://www.w3.org/2000/svg'>" + c.Content + "</svg>"));
+    const std::string log = r.Render();
+    const bool walkMeetsText = log.find("MeasureText") != std::string::npos ||
+                               log.find("DrawTextRun") != std::string::npos ||
+                               log.find("DrawImage") != std::string::npos;
+    EXPECT_EQ(walkMeetsText, c.MayDrawText) << log;
+    EXPECT_EQ(SvgTreeMayDrawText(r.Root), c.MayDrawText);
+  }
+  EXPECT_FALSE(SvgTreeMayDrawText(nullptr));
 }
 
 TEST(SvgElementWalk, TheRootTakesOnlyItsOpacityAndDisplay) {

@@ -106,6 +106,16 @@ TEST(SvgStyle, SelectorsAreKeyedByTheirLastPart) {
       // Braces do not nest: the at-rule's first block swallows the inner rule.
       {"@media print { rect{fill:red} }", R"(<rect/>)", false},
       {".a{fill:red", R"(<rect class="a"/>)", false},
+      // A class rule matches class names only, an element or id rule only
+      // element names or ids, whatever characters a name holds.
+      {"circle{fill:red}", R"(<rect class="@circle"/>)", false},
+      {"#x{fill:red}", R"(<rect class="#x"/>)", false},
+      {"rect#x{fill:red}", R"(<rect class="@rect#x"/>)", false},
+      {"rect.k#y{fill:red}", R"(<rect class="k#y"/>)", false},
+      {".m.n{fill:red}", R"(<rect class="m.n"/>)", false},
+      {"rect.k{fill:red}", R"(<rect.k/>)", false},
+      {"*{fill:red}", R"(<rect class="*"/>)", true},
+      {"*.c{fill:red}", R"(<rect class="c"/>)", true},
   };
   for (const Case& c : cases) {
     TLumoraSvgStyles styles;
@@ -139,8 +149,8 @@ TEST(SvgStyle, SpecificityThenImportanceDecide) {
 TEST(SvgStyle, RulesOfOneKeyMergeWithTheLaterDeclarationWinning) {
   TLumoraSvgStyles styles;
   styles.ParseStyleSheet(".a{fill:red;stroke:blue} .a{fill:green}");
-  styles.MergeStyleRule("a", "stroke-width:4");
-  EXPECT_EQ(styles.CssRules.at("a"), "fill:red;stroke:blue;fill:green;stroke-width:4");
+  styles.MergeStyleRule(".a", "stroke-width:4");
+  EXPECT_EQ(styles.CssRules.at(".a"), "fill:red;stroke:blue;fill:green;stroke-width:4");
   const Document doc(R"(<svg class="a"/>)");
   TLumoraSvgState state;
   styles.ComputeState(state, doc.Root(), TLumoraSvgState{});
@@ -153,7 +163,7 @@ TEST(SvgStyle, RulesOfOneKeyMergeWithTheLaterDeclarationWinning) {
 TEST(SvgStyle, CollectedStyleTextIsBoundedButKeepsTheStyleAttribute) {
   TLumoraSvgStyles styles;
   const std::string rule = "fill:red;" + std::string(1000, ' ');
-  styles.MergeStyleRule("a", rule);
+  styles.MergeStyleRule(".a", rule);
   std::string classes;
   for (int i = 0; i < 1000; ++i) classes += "a ";
   const Document doc(R"(<svg class=")" + classes + R"(" style="fill:blue"/>)");
@@ -171,6 +181,64 @@ TLumoraSvgState Computed(const std::string& element, const TLumoraSvgState& pare
   styles.ComputeState(state, static_cast<const TDOMElement*>(doc.Root()->FirstChild.get()), parent,
                       context);
   return state;
+}
+
+// The fuzz harness's layout: a sheet of one class rule, then the value that
+// every attribute of a rect holds, the class attribute among them. Rule
+// texts stop past the cap; the last rule taken, the style attribute and a
+// separator may pass it, nothing else. 170 classes are the harness's input
+// that tripped it; 400 reach the cap with either kind of declaration.
+TEST(SvgStyle, CollectedStyleTextKeepsItsCapWithAndWithoutImportance) {
+  for (const int classes : {170, 400}) {
+    for (const std::string declaration : {"fill:red!important;", "fill:red;"}) {
+      SCOPED_TRACE(std::to_string(classes) + " " + declaration);
+      std::string sheet = ".b{";
+      for (int i = 0; i < 20; ++i) sheet += declaration;
+      sheet += "}";
+      std::string value = "b";
+      for (int i = 1; i < classes; ++i) value += " b";
+      TLumoraSvgStyles styles;
+      styles.ParseStyleSheet(sheet);
+      TDOMElement element;
+      element.TagName = "rect";
+      for (const char* name : {"class", "style", "fill"}) {
+        element.AttrNames.emplace_back(name);
+        element.AttrValues.emplace_back(value);
+      }
+      const std::string text = styles.CollectStyleText(&element);
+      if (classes == 400) {
+        EXPECT_GE(text.size(), kMaxSvgElementStyleBytes);
+      }
+      EXPECT_LE(text.size(), kMaxSvgElementStyleBytes + sheet.size() + value.size() + 1);
+      TLumoraSvgState state;
+      styles.ComputeState(state, &element, state);
+      EXPECT_EQ(Hex(state.Fill), "FF0000FF");
+    }
+  }
+}
+
+// An !important declaration outranks every unmarked one of its name, before
+// it or after it, in collected text and among the marker properties.
+TEST(SvgStyle, ImportantDeclarationsOutrankLaterUnmarkedOnes) {
+  TLumoraSvgStyles styles;
+  styles.ParseStyleSheet(".h{display:none!important} #v{display:inline}");
+  const Document doc(R"(<svg><g id="v" class="h"/></svg>)");
+  EXPECT_EQ(GetStyleProperty(styles.CollectStyleText(doc.ById("v")), "display"), "none");
+
+  const struct {
+    std::string style;
+    std::string start, mid;
+  } markers[] = {
+      {"marker:url(#a)!important; marker-start:url(#b)", "a", "a"},
+      {"marker-start:url(#b)!important; marker:url(#a)", "b", "a"},
+      {"marker-start:url(#b)!important; marker:url(#a)!important", "a", "a"},
+      {"marker:url(#a)!important; marker-mid:url(#b)!important; marker:none", "a", "b"},
+  };
+  for (const auto& c : markers) {
+    const TLumoraSvgState state = Computed("<g style=\"" + c.style + "\"/>");
+    EXPECT_EQ(state.MarkerStart, "url(#" + c.start + ")") << c.style;
+    EXPECT_EQ(state.MarkerMid, "url(#" + c.mid + ")") << c.style;
+  }
 }
 
 TEST(SvgStyle, PaintValues) {
@@ -485,9 +553,17 @@ TEST(SvgStyle, FontShorthandWords) {
 }
 
 TEST(SvgStyle, DeclarationTextsAndFamilies) {
-  EXPECT_EQ(GetStyleProperty("fill:red; FILL : blue ;stroke:x", "Fill"), "blue");
-  EXPECT_EQ(GetStyleProperty("fill:red;nocolon;;", "stroke"), "");
-  EXPECT_EQ(GetStyleProperty("a:b:c", "a"), "b:c");
+  const struct {
+    std::string text, name, value;
+  } properties[] = {
+      {"fill:red; FILL : blue ;stroke:x", "Fill", "blue"},
+      {"fill:red;nocolon;;", "stroke", ""},
+      {"a:b:c", "a", "b:c"},
+      {"display:none !important; display:inline", "display", "none"},
+      {"display:none!important;display:block!IMPORTANT", "display", "block"},
+      {"display:inline; display:none ! important", "display", "none"},
+  };
+  for (const auto& c : properties) EXPECT_EQ(GetStyleProperty(c.text, c.name), c.value) << c.text;
 
   TLumoraSvgStyles styles;
   styles.ParseDeclarations(" Fill : red ; nothing ; stroke:blue; fill:green ");
