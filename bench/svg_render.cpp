@@ -91,21 +91,20 @@ BENCHMARK(BM_Svg2PngBlobs)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// svg2png of one path of 500, 5,000 and 50,000 long segments over
-// 2000 x 2000, filled even-odd: each row crosses a third of the segments,
-// so the cost should grow with the segments times the rows they cross
-// (tools/make_bench_pages.py crossing N).
+// svg2png of one path of 500 to 50,000 long segments over 2000 x 2000,
+// filled even-odd or nonzero: each row crosses a third of the segments, so
+// the cost should grow with the segments times the rows they cross
+// (tools/make_bench_pages.py crossing N [--nonzero]).
 void BM_Svg2PngCrossingPath(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
-  const std::string drawing = bench_svg::CrossingPathDrawing(int(state.range(0)));
+  const std::string drawing =
+      bench_svg::CrossingPathDrawing(int(state.range(0)), "fill", state.range(1) != 0);
   LoadAndPaintEach(state, drawing);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Svg2PngCrossingPath)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->ArgName("segments")
+    ->ArgsProduct({{500, 1000, 5000, 50000}, {0, 1}})
+    ->ArgNames({"segments", "nonzero"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

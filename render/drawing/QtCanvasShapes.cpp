@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "render/drawing/CrossingFill.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
-#include "render/drawing/QtCrossingFill.h"
 #include "render/drawing/QtStrokeOutline.h"
 
 namespace lumora {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/drawing/QtCrossingFill.h"
+#include "render/drawing/CrossingFill.h"
 
 namespace lumora {
 

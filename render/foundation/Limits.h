@@ -298,6 +298,10 @@ inline constexpr int64_t kMaxImageTiles = int64_t{1} << 20;
 // device pixels a side (a larger one is stretched), so a huge tile cannot
 // allocate an image out of proportion to the page.
 inline constexpr int32_t kMaxGradientTileSide = 4096;
+// Self-crossing fills take points at most this many device pixels from the
+// origin: their rows are counted in 1/64 pixel in 32 bits. A path reaching
+// further goes to Qt's fill, which clips it to the device first.
+inline constexpr double kMaxCrossingFillCoordinate = double(1 << 24);
 // Canvas groups (opacity, masks) nested deeper than this paint into the group
 // below, so nesting cannot allocate an image per level.
 inline constexpr int32_t kMaxCanvasGroupDepth = 32;
