@@ -7,9 +7,9 @@ and as img elements, into tools/chromium-comparison/pages/.
 
 Every image is a lime top half over an aqua bottom half, so the painted
 area shows the size the image got. One page per background-size, box shape
-and preserveAspectRatio (none: stretched; the default: fitted) holds one box per SVG
-root: width and height each absolute, a percentage or missing, under each
-viewBox (none, wide, tall, extremely tall or wide, a side of 0). The img
+and preserveAspectRatio (none: stretched; the default: fitted) holds one box
+per SVG root: width and height each absolute, a percentage or missing, under
+each viewBox (none, wide, tall, extremely tall or wide, a side of 0). The img
 pages hold the same images at their default size and with only a width
 given.
 
