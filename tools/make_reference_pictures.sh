@@ -4,7 +4,9 @@
 # when a page is added or changed (apt install chromium); never from CI or a
 # test. The pictures are checked in beside the pages. A page is taken at
 # 240 x 160 unless its first line reads <!-- picture: WIDTHxHEIGHT -->; the
-# test renders it at its picture's size.
+# test renders it at its picture's size. Where the browser is known to draw a
+# page wrong, a page of the same name in the stand-ins folder beside it draws
+# what the page should paint, and the browser takes that one instead.
 #
 #   tools/make_reference_pictures.sh [PAGE.html...]
 set -eu
@@ -22,6 +24,8 @@ profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 for page in "$@"; do
   out="${page%.html}.png"
+  stand_in="$(dirname "$page")/stand-ins/$(basename "$page")"
+  if [ -f "$stand_in" ]; then page=$stand_in; fi
   size=$(sed -n '1s/^<!-- picture: \([0-9]*\)x\([0-9]*\) -->.*/\1 \2/p' "$page")
   width=${size% *}
   height=${size#* }

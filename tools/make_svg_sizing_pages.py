@@ -7,12 +7,18 @@ and as img elements, into tools/chromium-comparison/pages/.
 
 Every image is a lime top half over an aqua bottom half, so the painted
 area shows the size the image got. One page per background-size, box shape
-and preserveAspectRatio (none: stretched, which browsers take as giving the
-viewBox no say in the ratio; the default: fitted) holds one box per SVG
-root: width and height each absolute, a percentage or missing, under each
-viewBox (none, wide, tall, extremely tall or wide, a side of 0). The img
+and preserveAspectRatio (none: stretched; the default: fitted) holds one box
+per SVG root: width and height each absolute, a percentage or missing, under
+each viewBox (none, wide, tall, extremely tall or wide, a side of 0). The img
 pages hold the same images at their default size and with only a width
 given.
+
+The viewBox gives an image its ratio whether or not it is stretched, but the
+browser drops that ratio for stretched backgrounds (not for img elements).
+So each stretched background page gets a stand-in (stand-ins/, which
+make_reference_pictures.sh draws in its place) where every image that does
+not give both sides is fitted instead: sized by the viewBox's ratio, it
+fills its area either way, and the browser sizes it by that ratio.
 """
 
 import os
@@ -20,6 +26,7 @@ import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGES = os.path.join(HERE, "chromium-comparison", "pages")
+STAND_INS = os.path.join(PAGES, "stand-ins")
 
 WIDTHS = [("w40", "40px"), ("w25pc", "25%"), ("wnone", None)]
 HEIGHTS = [("h20", "20px"), ("h50pc", "50%"), ("hnone", None)]
@@ -66,16 +73,22 @@ def data_uri(svg):
     return "data:image/svg+xml," + urllib.parse.quote(svg, safe=" =/:")
 
 
-def images(aspect):
-    """(name, data URI) of every SVG root, viewBox by viewBox."""
+def gives_both_sides(width, height):
+    return all(side is not None and not side.endswith("%") for side in (width, height))
+
+
+def images(aspect, stand_in=False):
+    """(name, data URI) of every SVG root, viewBox by viewBox; a stand-in
+    fits the stretched images whose ratio is the viewBox's."""
     for box_name, view_box in VIEW_BOXES:
         for width_name, width in WIDTHS:
             for height_name, height in HEIGHTS:
                 name = "%s %s %s" % (width_name, height_name, box_name)
-                yield name, data_uri(svg_root(width, height, view_box, aspect))
+                fitted = stand_in and not gives_both_sides(width, height)
+                yield name, data_uri(svg_root(width, height, view_box, None if fitted else aspect))
 
 
-def background_page(size, shape, aspect):
+def background_page(size, shape, aspect, stand_in=False):
     box_width, box_height = SHAPES[shape]
     columns = len(WIDTHS) * len(HEIGHTS) if shape == "tall" else len(VIEW_BOXES)
     rows = (len(WIDTHS) * len(HEIGHTS) * len(VIEW_BOXES)) // columns
@@ -89,7 +102,7 @@ def background_page(size, shape, aspect):
         " background-size: %s }" % (box_width, box_height, MARGIN, size),
         "</style></head><body>",
     ]
-    cells = list(images(aspect))
+    cells = list(images(aspect, stand_in))
     if shape == "wide":
         # A column per viewBox, so the page is as wide as the tall one is high.
         per_box = len(WIDTHS) * len(HEIGHTS)
@@ -121,17 +134,20 @@ def img_page(attributes, aspect):
     return "\n".join(lines) + "\n"
 
 
-def write(name, text):
-    with open(os.path.join(PAGES, name + ".html"), "w", encoding="utf-8") as out:
+def write(name, text, folder=PAGES):
+    with open(os.path.join(folder, name + ".html"), "w", encoding="utf-8") as out:
         out.write(text)
 
 
 def main():
+    os.makedirs(STAND_INS, exist_ok=True)
     for aspect_name, aspect in ASPECTS:
         for size_name, size in SIZES:
             for shape in SHAPES:
-                write("svg-sizing-bg-%s-%s-%s" % (size_name, shape, aspect_name),
-                      background_page(size, shape, aspect))
+                name = "svg-sizing-bg-%s-%s-%s" % (size_name, shape, aspect_name)
+                write(name, background_page(size, shape, aspect))
+                if aspect == "none":
+                    write(name, background_page(size, shape, aspect, stand_in=True), STAND_INS)
         write("svg-sizing-img-default-%s" % aspect_name, img_page("", aspect))
         write("svg-sizing-img-width-%s" % aspect_name, img_page(" width=\"30\"", aspect))
 

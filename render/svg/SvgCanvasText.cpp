@@ -5,7 +5,6 @@
 #include "render/svg/SvgCanvasText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "render/foundation/FontDescription.h"
@@ -18,8 +17,6 @@ namespace lumora {
 
 namespace {
 
-// Sizes closer than this share one font.
-constexpr float kSameFontSize = 0.01f;
 constexpr float kHangingAscent = 0.8f;
 constexpr float kUnderlineOffset = 0.15f;      // of the font size, below the baseline
 constexpr float kDecorationThickness = 0.05f;  // of the font size
@@ -55,18 +52,16 @@ float SvgDominantBaselineShift(TLumoraSvgDominantBaseline baseline,
 
 void TLumoraSvgCanvasRenderer::EnsureFont(const TLumoraSvgState& state) {
   if (!Canvas) return;
-  auto sameFace = [&](const TSvgFont& font) {
-    return font.Weight == state.FontWeight && font.Italic == state.Italic &&
-           font.Family == state.FontFamily;
+  // A text's font follows from its description alone, never from the texts
+  // before it: a kept font serves only the exact family, size, weight and
+  // style it was made for.
+  auto sameDescription = [&](const TSvgFont& font) {
+    return font.Size == state.FontSize && font.Weight == state.FontWeight &&
+           font.Italic == state.Italic && font.Family == state.FontFamily;
   };
-  // The last font serves sizes close to its own; any other text gets a font
-  // of its own size, kept or made, so a picture does not depend on which of
-  // the kept fonts a text found.
-  if (Font != 0 && std::fabs(Fonts.back().Size - state.FontSize) <= kSameFontSize &&
-      sameFace(Fonts.back()))
-    return;
+  if (Font != 0 && sameDescription(Fonts.back())) return;
   for (auto font = Fonts.begin(); font != Fonts.end(); ++font) {
-    if (font->Size != state.FontSize || !sameFace(*font)) continue;
+    if (!sameDescription(*font)) continue;
     // Moved to the back, so the oldest is the least recently used.
     std::rotate(font, font + 1, Fonts.end());
     Font = Fonts.back().Handle;

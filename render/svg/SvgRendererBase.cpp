@@ -5,7 +5,6 @@
 #include "render/foundation/Limits.h"
 #include "render/foundation/StrUtils.h"
 #include "render/svg/SvgDoctype.h"
-#include "render/svg/SvgTransform.h"
 #include "render/svg/SvgValues.h"
 
 namespace lumora {
@@ -102,12 +101,10 @@ void TLumoraSvgRendererBase::ApplyRootAttributes(float& width, float& height) {
 
 TLumoraSvgRendererBase::TNaturalSize TLumoraSvgRendererBase::NaturalSize() const {
   TNaturalSize size;
-  const bool bothSides = RootWidthGiven && RootHeightGiven;
-  // A picture stretched over any area (preserveAspectRatio="none") fixes
-  // nothing of its size unless it gives both sides, as browsers take it.
-  if (!bothSides && ParseAspectRatio(Root->GetAttribute("preserveAspectRatio")).None) return size;
-  // Two sides fix the ratio whatever the viewBox.
-  if (bothSides && RootWidth > 0 && RootHeight > 0)
+  // Two sides fix the ratio whatever the viewBox. Else the viewBox gives it,
+  // stretched or not: preserveAspectRatio only says how the drawing fills
+  // the area it gets.
+  if (RootWidthGiven && RootHeightGiven && RootWidth > 0 && RootHeight > 0)
     size.Ratio = RootWidth / RootHeight;
   else if (ViewBoxGiven)
     size.Ratio = ViewBoxWidth / ViewBoxHeight;

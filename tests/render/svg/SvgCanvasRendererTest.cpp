@@ -582,22 +582,25 @@ TEST_F(SvgCanvasTextTest, FontsAreKeptPerDescription) {
   auto measureAt = [&](float size, int32_t weight = 400) {
     state.FontSize = size;
     state.FontWeight = weight;
-    Renderer.MeasureText("a", state);
+    return Renderer.MeasureText("aa", state);
   };
-  // A size close to the last font's shares it; any other size gets a font
-  // of exactly its own, made once.
-  for (const float size : {10.f, 10.005f, 20.f, 10.f, 10.005f, 20.f, 10.005f}) measureAt(size);
+  // Every size gets a font of exactly its own, made once, whatever was
+  // asked before: 10.005 right after 10 measures as it does after 20.
+  std::vector<float> widths;
+  for (const float size : {10.f, 10.005f, 20.f, 10.f, 10.005f, 20.f, 10.005f})
+    widths.push_back(measureAt(size));
+  EXPECT_EQ(widths, (std::vector<float>{10, 10.005f, 20, 10, 10.005f, 20, 10.005f}));
   measureAt(20, 700);
   EXPECT_EQ(Canvas.Log.Named({"CreateFont", "FreeFont"}),
-            (Calls{"CreateFont sans-serif 10", "CreateFont sans-serif 20",
-                   "CreateFont sans-serif 10.005", "CreateFont sans-serif 20"}));
+            (Calls{"CreateFont sans-serif 10", "CreateFont sans-serif 10.005",
+                   "CreateFont sans-serif 20", "CreateFont sans-serif 20"}));
 
-  // Past the bound the least recently used font goes: the two sizes of 10
-  // were used before the bold 20 and the plain 20.
+  // Past the bound the least recently used font goes: 10 and 10.005 were
+  // used before the bold 20 and the plain 20.
   measureAt(20);
   Canvas.Log.Clear();
   for (size_t i = 0; i < kMaxSvgFonts - 2; ++i) measureAt(100 + float(i));
-  EXPECT_EQ(Canvas.Log.Named({"FreeFont"}), (Calls{"FreeFont #1", "FreeFont #3"}));
+  EXPECT_EQ(Canvas.Log.Named({"FreeFont"}), (Calls{"FreeFont #1", "FreeFont #2"}));
   EXPECT_EQ(Canvas.LiveFontCount(), kMaxSvgFonts);
   Canvas.Log.Clear();
   measureAt(20);

@@ -85,9 +85,8 @@ TEST(SvgLoad, FailedLoadsAndWhatTheyLeave) {
 }
 
 // As an image: sides given as lengths, and the ratio of two sides given
-// before the viewBox's. A viewBox stretched over any area gives no ratio,
-// and such a picture fixes nothing unless it gives both sides (as browsers
-// take it); a viewBox with a side of 0 gives none either.
+// before the viewBox's. A viewBox gives its ratio however the picture fills
+// its viewport, stretched included; a viewBox with a side of 0 gives none.
 TEST(SvgLoad, NaturalSizeOfAnImage) {
   const struct {
     const char* Root;
@@ -99,8 +98,11 @@ TEST(SvgLoad, NaturalSizeOfAnImage) {
        2},
       {"width='40' height='50%' viewBox='0 0 4 1'", true, true, 40, 10, 4},
       {"height='8' viewBox='0 0 1 4'", true, true, 2, 8, 0.25f},
-      {"height='8' viewBox='0 0 1 4' preserveAspectRatio='none'", false, false, 0, 0, 0},
-      {"viewBox='0 0 1 4' preserveAspectRatio='none'", false, false, 0, 0, 0},
+      {"height='8' viewBox='0 0 1 4' preserveAspectRatio='none'", true, true, 2, 8, 0.25f},
+      {"viewBox='0 0 1 4' preserveAspectRatio='none'", false, false, 0, 0, 0.25f},
+      {"viewBox='0 0 40 20' preserveAspectRatio='none'", false, false, 0, 0, 2},
+      {"width='8px' viewBox='0 0 2147483647 1' preserveAspectRatio='none'", true, true, 8,
+       8 / 2147483647.0f, 2147483647.0f},
       {"viewBox='0 0 1 4'", false, false, 0, 0, 0.25f},
       {"width='25%' height='50%'", false, false, 0, 0, 0},
       {"width='40' viewBox='0 0 0 4'", true, false, 40, 0, 0},
