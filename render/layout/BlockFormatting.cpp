@@ -84,9 +84,10 @@ float BorderHeight(const TLumoraRenderItem& box) { return BorderBottom(box) - Bo
 // it (updating avail), which may make the box taller, until the room over
 // its whole height is the room it was laid out in. Past the box's own bound
 // or the page's budget for such layouts the box goes below every float
-// (below: straight there, laid out in the room there already); there it is
-// laid out again only while the budget allows, else it keeps its width.
-// Whether it moved down.
+// (below: straight there, laid out in the room there already), laid out
+// again in the room there. Past the budget the boxes inside it go straight
+// below their floats, so that layout costs its subtree once. Whether it
+// moved down.
 bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb, float renderWidth,
                        TLumoraFormattingContext& fc, float& avail, bool below) {
   const bool autoWidth = box.Element->GetCss().Width.IsPredefined();
@@ -101,17 +102,16 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
     for (;;) {
       const TRoom room = RoomBeside(box, fc.GetBandEdges(top, height, renderWidth), renderWidth);
       if (autoWidth && room.Avail != avail) {
-        if (budget.Allows()) {
-          TLumoraContainingBlock boxCb;
-          cb.WithWidth(boxCb, room.Avail, 0);
-          const TLumoraRelayoutBudget::TScope again(budget);
-          box.Layout(room.X, top - box.Margins().Top, boxCb, &fc, false);
-          avail = room.Avail;
-          ++layouts;
-        } else if (!force) {
+        if (!force && !budget.Allows()) {
           spent = true;
           return false;
         }
+        TLumoraContainingBlock boxCb;
+        cb.WithWidth(boxCb, room.Avail, 0);
+        const TLumoraRelayoutBudget::TScope again(budget);
+        box.Layout(room.X, top - box.Margins().Top, boxCb, &fc, false);
+        avail = room.Avail;
+        ++layouts;
       }
       if (!force && room.X + box.GetOuterWidth() > room.Right) return false;
       // Below every float the room no longer changes, so this ends there.

@@ -22,7 +22,8 @@ class TLumoraRelayoutBudget {
   // Whether another layout again may start. One that starts under the
   // allowance runs to its end, but inside it none starts past the allowance,
   // so the layouts again of a page cost at most the ratio times what it lays
-  // out once, plus the fixed allowance and one subtree.
+  // out once, plus the fixed allowance and, for each box caught half-way,
+  // one layout of its subtree below the floats.
   bool Allows() const {
     return Again < kMaxFloatAvoidingRelayoutRatio * Once + kFloatAvoidingRelayoutAllowance;
   }
