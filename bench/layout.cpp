@@ -2,7 +2,9 @@
 // render tree built from the styled elements, and its layout. Then a nest
 // of 30 shrink-to-fit floats, which must not cost a layout per path through
 // the nest, and a run of floats, which must not cost a walk over every float
-// placed before. Text is measured with fixed metrics.
+// placed before. Then boxes beside floats nested several levels deep, whose
+// layouts again at other widths must not multiply with the depth. Text is
+// measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "render/dom/Document.h"
 #include "render/layout/RenderTree.h"
 #include "tools/support/FakeContainer.h"
+#include "tools/support/HostileShapes.h"
 
 namespace {
 
@@ -109,5 +112,31 @@ void BM_LayoutFloatRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
 }
 BENCHMARK(BM_LayoutFloatRun)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The nested shapes of tools/make_bench_pages.py nested; the goal is under
+// 1 s each, where each level used to cost up to 65 layouts of the next.
+struct TNestShape {
+  const char* Shape;
+  int Levels, Floats, Words;
+};
+
+const TNestShape NestShapes[] = {
+    {"stairs", 6, -1, -1},     // 18 KB
+    {"widths", 7, -1, -1},     // 25 KB
+    {"minwidth", 5, -1, -1},   // 19 KB
+    {"widths", 3, 490, 2350},  // 119 KB
+};
+
+void BM_LayoutNestedFloatAvoiders(benchmark::State& state) {
+  const TNestShape& shape = NestShapes[state.range(0)];
+  const std::string html =
+      testing::NestedFloatAvoidersPage(shape.Shape, shape.Levels, shape.Floats, shape.Words);
+  testing::TFakeContainer container;
+  auto document = Build(html, container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(shape.Shape) + " " + std::to_string(shape.Levels) + " levels, " +
+                 std::to_string(html.size() / 1000) + " KB");
+}
+BENCHMARK(BM_LayoutNestedFloatAvoiders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

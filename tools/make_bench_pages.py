@@ -17,6 +17,8 @@ bench/README.md.
     tools/make_bench_pages.py badge N OUT.svg         a 48 px icon with N words of text
     tools/make_bench_pages.py rules N OUT.html [--divs D] [--depth K] [--classes C] [--matching]
                                                       N rules of each of two shapes over D divs
+    tools/make_bench_pages.py nested SHAPE LEVELS OUT.html [--floats F] [--words W]
+                                                      boxes beside floats nested LEVELS deep
 
 article: sections with a heading, paragraphs with inline markup and links,
 a list and now and then a small table, as long articles have.
@@ -58,6 +60,17 @@ the rules apart. --depth K wraps each div's span and p in K - 1 more divs;
 yI instead, so that the second shape matches them, and adds to each div two
 nested divs around a span and a p, which the first shape matches. The same page as bench_style::RulesPage in
 bench/RulesPage.h (BM_StyleRightmostUniversalRules).
+nested: LEVELS boxes that avoid floats (overflow:hidden, auto width), each
+inside the one before, each after F floats of its own, in a 600 px body:
+stairs (F 48, W 8), a staircase of 2 px high floats each 13 px wider than
+the one above, past the body's width, so the room beside them ends before
+any box does and every box tries each float edge before it goes below them;
+widths (F 70, W 20), floats of 5 to 64 px and 3 to 11 px high, one in three
+on the right, beside a paragraph of W words; minwidth (F 60, W 8), a
+staircase 3 px narrower each 2 px down beside a box of min-width 590px,
+which fits only at the bottom. Each box holds W words before the next box.
+The same pages as lumora::testing::NestedFloatAvoidersPage in
+tools/support/HostileShapes.h (BM_LayoutNestedFloatAvoiders).
 """
 
 import sys
@@ -286,6 +299,53 @@ def rules(count, divs=10000, depth=1, classes=1, matching=False):
     return "".join(parts) + "</body></html>\n"
 
 
+NESTED_HEAD = ("<!DOCTYPE html><html><head><style>body{margin:0;width:600px} .l{float:left} "
+               ".r{float:right} .b{overflow:hidden}</style></head><body>\n")
+
+NESTED_SHAPES = {
+    # name: (floats, words, one float, the box's start tag, its text)
+    "stairs": (48, 8,
+               lambda i, d, f: '<div class=l style="clear:left;width:%dpx;height:2px"></div>' %
+               (13 * (i + 1)),
+               "<div class=b>", lambda text: text + "\n"),
+    "widths": (70, 20,
+               lambda i, d, f: '<div class=%s style="width:%dpx;height:%dpx"></div>' %
+               ("r" if i % 3 == 0 else "l", (i * 37 + d * 11) % 60 + 5, (i * 13) % 9 + 3),
+               "<div class=b>", lambda text: "<p>" + text + "</p>\n"),
+    "minwidth": (60, 8,
+                 lambda i, d, f: '<div class=l style="clear:left;width:%dpx;height:2px"></div>' %
+                 (3 * (f - i)),
+                 '<div class=b style="min-width:590px">', lambda text: text + "\n"),
+}
+
+
+def nested(shape, levels, floats=None, count=None):
+    default_floats, default_words, one_float, box, text = NESTED_SHAPES[shape]
+    floats = default_floats if floats is None else floats
+    count = default_words if count is None else count
+    parts = [NESTED_HEAD]
+    for d in range(levels):
+        parts.extend(one_float(i, d, floats) for i in range(floats))
+        parts.append(box + text(words(d, count)))
+    parts.append(text(words(levels, count)))
+    return "".join(parts) + "</div>" * levels + "\n</body></html>\n"
+
+
+def nested_command(args):
+    if len(args) < 3 or args[0] not in NESTED_SHAPES:
+        sys.exit(__doc__)
+    shape, levels, out = args[0], int(args[1]), args[2]
+    options = {"--floats": None, "--words": None}
+    rest = args[3:]
+    while rest:
+        if rest[0] in options and len(rest) > 1:
+            options[rest[0]] = int(rest[1])
+            rest = rest[2:]
+        else:
+            sys.exit(__doc__)
+    return out, nested(shape, levels, options["--floats"], options["--words"])
+
+
 def rules_command(args):
     count, out = int(args[0]), args[1]
     options = {"--divs": 10000, "--depth": 1, "--classes": 1}
@@ -304,7 +364,8 @@ def rules_command(args):
 
 
 def main():
-    commands = {"rules": rules_command, "crossing": crossing_command, "lines": lines_command}
+    commands = {"rules": rules_command, "crossing": crossing_command, "lines": lines_command,
+                "nested": nested_command}
     if len(sys.argv) >= 4 and sys.argv[1] in commands:
         out, text = commands[sys.argv[1]](sys.argv[2:])
         with open(out, "w") as f:

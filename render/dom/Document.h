@@ -28,6 +28,7 @@
 #include "render/foundation/PointerIndex.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
+#include "render/layout/RelayoutBudget.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
@@ -238,6 +239,8 @@ class TLumoraDocument : public TLumoraFontSource {
   void AddTabular(TLumoraRenderItem* item) { Layout.TabularItems.push_back(item); }
   // Boxes keep measures for one pass; each layout from the root starts one.
   uint64_t NewLayoutPass() { return ++Layout.Pass; }
+  // Shared by every layout pass of one Render, the positioned boxes' too.
+  TLumoraRelayoutBudget& GetRelayoutBudget() { return Layout.RelayoutBudget; }
 
   // --- Fonts and lengths (DocumentServices.cpp) ---
 
@@ -403,6 +406,7 @@ class TLumoraDocument : public TLumoraFontSource {
     std::vector<TLumoraPosition> FixedBoxes;
     std::vector<TLumoraRenderItem*> TabularItems;  // not owning
     uint64_t Pass = 0;
+    TLumoraRelayoutBudget RelayoutBudget;
 
     void Clear();
   };

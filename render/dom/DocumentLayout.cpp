@@ -11,6 +11,7 @@ float TLumoraDocument::Render(float maxWidth) {
   TLumoraPosition viewport;
   if (Container) Container->GetViewport(viewport);
   TLumoraRenderItem& root = *Layout.RootItem;
+  Layout.RelayoutBudget = TLumoraRelayoutBudget();
   const float width = LayoutRenderTree(root, maxWidth, viewport.Height);
   // Only absolute and fixed boxes need the second pass; relative ones were
   // shifted where the normal flow placed them.

@@ -292,6 +292,14 @@ inline constexpr int32_t kMaxCanvasStateDepth = 4096;
 // A box beside floats is laid out again at most this many times while the
 // room narrows down its height; past it the box goes below every float.
 inline constexpr int32_t kMaxFloatAvoidingLayouts = 64;
+// All the boxes beside floats of one page, nested ones included, lay out
+// again at most this many items for each item the page lays out once, plus
+// the fixed allowance below (room for every small page); past it a box beside
+// floats goes below every float. A layout again lays out the box's subtree
+// again, so without a budget for the page the work multiplies with each level
+// of nesting.
+inline constexpr int64_t kMaxFloatAvoidingRelayoutRatio = 8;
+inline constexpr int64_t kFloatAvoidingRelayoutAllowance = int64_t{1} << 16;
 // Larger tile grids of a repeated background image are not drawn.
 inline constexpr int64_t kMaxImageTiles = int64_t{1} << 20;
 // A repeated gradient's tile painted into an image has at most this many

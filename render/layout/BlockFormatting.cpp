@@ -82,21 +82,33 @@ float BorderHeight(const TLumoraRenderItem& box) { return BorderBottom(box) - Bo
 // its top or a float edge below. At each top the room is taken over the
 // box's height; where that is narrower an auto width is laid out again in
 // it (updating avail), which may make the box taller, until the room over
-// its whole height is the room it was laid out in. Whether it moved down.
+// its whole height is the room it was laid out in. Past the box's own bound
+// or the page's budget for such layouts the box goes below every float
+// (below: straight there, laid out in the room there already), laid out
+// again in the room there. Past the budget the boxes inside it go straight
+// below their floats, so that layout costs its subtree once. Whether it
+// moved down.
 bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb, float renderWidth,
-                       TLumoraFormattingContext& fc, float& avail) {
+                       TLumoraFormattingContext& fc, float& avail, bool below) {
   const bool autoWidth = box.Element->GetCss().Width.IsPredefined();
   const float start = BorderTop(box);
   const std::vector<float> edges = fc.FloatEdgesFrom(start);
+  TLumoraRelayoutBudget& budget = fc.GetRelayoutBudget();
   int32_t layouts = 0;
+  bool spent = below;  // no more tops: the next goes below every float
   // force: below every float, where the box stays even when too wide.
   auto placeAt = [&](float top, bool force) {
     float height = 0;
     for (;;) {
       const TRoom room = RoomBeside(box, fc.GetBandEdges(top, height, renderWidth), renderWidth);
       if (autoWidth && room.Avail != avail) {
+        if (!force && !budget.Allows()) {
+          spent = true;
+          return false;
+        }
         TLumoraContainingBlock boxCb;
         cb.WithWidth(boxCb, room.Avail, 0);
+        const TLumoraRelayoutBudget::TScope again(budget);
         box.Layout(room.X, top - box.Margins().Top, boxCb, &fc, false);
         avail = room.Avail;
         ++layouts;
@@ -112,12 +124,12 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
     }
   };
   size_t next = 0;
-  float top = start;
+  float top = spent && !edges.empty() ? edges.back() : start;
   for (;;) {
     while (next < edges.size() && edges[next] <= top) ++next;
     const bool lowest = next == edges.size();
     if (placeAt(top, lowest)) return top != start;
-    top = layouts >= kMaxFloatAvoidingLayouts ? edges.back() : edges[next];
+    top = spent || layouts >= kMaxFloatAvoidingLayouts ? edges.back() : edges[next];
   }
 }
 
@@ -196,9 +208,17 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
 
     float childX = 0, avail = renderWidth;
     const bool avoidsFloats = AvoidsFloats(child);
+    // Past the page's budget a box that a float may meet is laid out once,
+    // in the room below every float, where it goes.
+    bool below = false;
     if (avoidsFloats) {
-      const TRoom room =
-          RoomBeside(child, fc.GetLineLeftRight(borderTop, renderWidth), renderWidth);
+      float roomTop = borderTop;
+      if (!fc.GetRelayoutBudget().Allows()) {
+        const std::vector<float> edges = fc.FloatEdgesFrom(borderTop);
+        below = !edges.empty();
+        if (below) roomTop = edges.back();
+      }
+      const TRoom room = RoomBeside(child, fc.GetLineLeftRight(roomTop, renderWidth), renderWidth);
       childX = room.X;
       avail = room.Avail;
     }
@@ -220,7 +240,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
       topMargins.Add(topAfter);
     }
 
-    if (avoidsFloats && PlaceBesideFloats(child, cb, renderWidth, fc, avail)) {
+    if (avoidsFloats && PlaceBesideFloats(child, cb, renderWidth, fc, avail, below)) {
       topMargins = topBeforeChild;
       withParent = false;
     }

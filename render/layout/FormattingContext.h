@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/foundation/Types.h"
+#include "render/layout/RelayoutBudget.h"
 
 namespace lumora {
 
@@ -84,8 +85,12 @@ struct TLumoraLineEdges {
 class TLumoraFormattingContext {
  public:
   // pass: the layout pass the context belongs to, for the measures boxes
-  // keep (0 keeps none).
-  explicit TLumoraFormattingContext(uint64_t pass = 0) : LayoutPass(pass) {}
+  // keep (0 keeps none); budget: the page's, shared by every context of its
+  // layout (null: the context keeps its own).
+  explicit TLumoraFormattingContext(uint64_t pass = 0, TLumoraRelayoutBudget* budget = nullptr)
+      : LayoutPass(pass), Budget(budget ? budget : &OwnBudget) {}
+  TLumoraFormattingContext(const TLumoraFormattingContext&) = delete;
+  TLumoraFormattingContext& operator=(const TLumoraFormattingContext&) = delete;
 
   void PushPosition(float dx, float dy) {
     OffsetX += dx;
@@ -127,6 +132,7 @@ class TLumoraFormattingContext {
   void FinishLayout(const TLumoraContainingBlock&) {}
 
   uint64_t GetLayoutPass() const { return LayoutPass; }
+  TLumoraRelayoutBudget& GetRelayoutBudget() { return *Budget; }
   float GetOffsetX() const { return OffsetX; }
   float GetOffsetY() const { return OffsetY; }
 
@@ -138,6 +144,8 @@ class TLumoraFormattingContext {
   float OffsetY = 0;
   float OffsetX = 0;
   uint64_t LayoutPass = 0;
+  TLumoraRelayoutBudget OwnBudget;
+  TLumoraRelayoutBudget* Budget;
 };
 
 }  // namespace lumora

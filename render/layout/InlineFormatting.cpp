@@ -320,6 +320,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   const TLumoraCssProperties& css = element.GetCss();
   const TLumoraContainingBlock& cb = run.ContainingBlock;
   if (css.Display == TLumoraDisplay::None) return;
+  run.FormattingContext->GetRelayoutBudget().CountItem();
   if (css.Float != TLumoraElementFloat::None) {
     const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetTop();
     run.MaxLineWidth =

@@ -17,4 +17,9 @@ uint64_t NewLayoutPass(const TLumoraElement* element) {
   return document ? document->NewLayoutPass() : 0;
 }
 
+TLumoraRelayoutBudget* RelayoutBudgetOf(const TLumoraElement* element) {
+  TLumoraDocument* document = element ? element->GetDocument() : nullptr;
+  return document ? &document->GetRelayoutBudget() : nullptr;
+}
+
 }  // namespace lumora

@@ -125,10 +125,13 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
   Pos.Y += ContentOffsetY();
   float result = 0;
   if (!Element || Element->IsBlockFormattingContext() || !fc) {
-    TLumoraFormattingContext own(fc ? fc->GetLayoutPass() : NewLayoutPass(Element));
+    TLumoraFormattingContext own(fc ? fc->GetLayoutPass() : NewLayoutPass(Element),
+                                 fc ? &fc->GetRelayoutBudget() : RelayoutBudgetOf(Element));
+    own.GetRelayoutBudget().CountItem();
     result = DoLayout(x, y, cb, &own, secondPass);
     own.FinishLayout(cb);
   } else {
+    fc->GetRelayoutBudget().CountItem();
     fc->PushPosition(dx, dy);
     result = DoLayout(x, y, cb, fc, secondPass);
     fc->PopPosition(dx, dy);
