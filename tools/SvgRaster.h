@@ -92,6 +92,11 @@ class TSvgRaster {
     return Canvas.Image();
   }
 
+  // The images the drawing names that could not be read, once each.
+  const std::vector<lumora::TLumoraSvgCanvasRenderer::TImageFailure>& ImageFailures() const {
+    return Renderer.ImageFailures();
+  }
+
   // Whether painting may lay out text, which needs the toolkit's fonts and
   // so an application. A drawing of shapes alone paints without one, and a
   // tool spares the application's set-up.

@@ -5,12 +5,14 @@
 // every installed font that lacks shaping tables for a script met in the text
 // (a hundred lines for one page with a Malayalam and a Kannada letter, which
 // are then drawn as boxes, as browsers draw them, silently), and that the
-// runtime folder is not set in a bare environment. Every other message goes
-// on to the handler that was there before.
+// runtime folder is not set in a bare environment. An image reader's
+// remarks go too: the tool says itself which image it could not read. Every
+// other message goes on to the handler that was there before.
 
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <string_view>
 
 namespace tintwell::tools {
 
@@ -21,15 +23,16 @@ inline QtMessageHandler& EarlierMessageHandler() {
   return handler;
 }
 
-inline bool IsToolkitRemark(QtMsgType type, const QString& message) {
+inline bool IsToolkitRemark(QtMsgType type, const char* category, const QString& message) {
   if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg) return false;
+  if (category && std::string_view(category).starts_with("qt.gui.imageio")) return true;
   return message.contains(QLatin1String("OpenType support missing for")) ||
          message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
 }
 
 inline void FilterToolkitRemarks(QtMsgType type, const QMessageLogContext& context,
                                  const QString& message) {
-  if (IsToolkitRemark(type, message)) return;
+  if (IsToolkitRemark(type, context.category, message)) return;
   // Qt hands back its default handler when none was installed before.
   if (QtMessageHandler earlier = EarlierMessageHandler())
     earlier(type, context, message);

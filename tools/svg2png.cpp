@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
   const QImage image = raster.Paint();
+  for (const auto& failure : raster.ImageFailures())
+    std::fputs(ToolComplaint("svg2png", "read", "image " + failure.Href, failure.Reason).c_str(),
+               stderr);
   if (!WritePngAtomically(image, out, why)) {
     std::fputs(ToolComplaint("svg2png", "write", out, why).c_str(), stderr);
     return 1;

@@ -1,7 +1,8 @@
-// Images on the Qt canvas: raster files through QImageReader, WebP through
-// libwebp, SVG documents through the SVG renderer's hook, and pixels handed
-// over by the caller. Every decoder's declared size is checked against the
-// image bounds before a pixel buffer is made.
+// Images on the Qt canvas: PNG files through libpng, other raster files
+// through QImageReader, WebP through libwebp, SVG documents through the SVG
+// renderer's hook, and pixels handed over by the caller. Every decoder's
+// declared size is checked against the image bounds before a pixel buffer
+// is made.
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "render/drawing/QtCanvas.h"
+#include "render/drawing/QtCanvasPng.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
@@ -44,7 +46,10 @@ QImage DecodeWebPImage(const QByteArray& bytes) {
   return QImage(pixels, width, height, width * 4, QImage::Format_ARGB32_Premultiplied).copy();
 }
 
+bool IsPngData(const QByteArray& bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
+
 QImage DecodeRasterImage(const QByteArray& bytes) {
+  if (IsPngData(bytes)) return DecodePng(bytes);
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return {};

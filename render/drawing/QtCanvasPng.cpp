@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -66,6 +70,54 @@ TLumoraPngSink AppendingTo(std::string& bytes) {
 // The caller tells of failure; libpng itself prints nothing.
 [[noreturn]] void StopPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnorePngWarning(png_structp, png_const_charp) {}
+
+struct TPngSource {
+  const uchar* Bytes = nullptr;
+  size_t Size = 0, At = 0;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+  if (length > source->Size - source->At) png_error(png, "the file ends early");
+  std::memcpy(out, source->Bytes + source->At, length);
+  source->At += length;
+}
+
+// The header's size, and the reader set to give rows of four samples in
+// Qt's order: BGRA bytes (ARGB32 words) for 8-bit files, RGBA halfwords in
+// the machine's order (RGBA64) for 16-bit ones.
+bool StartPngRead(png_structp png, png_infop info, TPngSource* source, int& width, int& height,
+                  bool& wide) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, source, ReadPngBytes);
+  png_read_info(png, info);
+  const png_uint_32 columns = png_get_image_width(png, info),
+                    rows = png_get_image_height(png, info);
+  if (!ImageSizeAllowed(int64_t(columns), int64_t(rows))) return false;
+  wide = png_get_bit_depth(png, info) == 16;
+  // Eight bytes a pixel: held to the bytes of the largest 8-bit image.
+  if (wide && int64_t(columns) * rows > kMaxImagePixels / 2) return false;
+  width = int(columns);
+  height = int(rows);
+  png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  if (wide) {
+    png_set_swap(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+  } else {
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == size_t(width) * (wide ? 8 : 4);
+}
+
+bool ReadPngRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
 
 bool IsDirectFormat(QImage::Format format) {
   return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
@@ -157,6 +209,24 @@ bool TLumoraPngRowWriter::Finish() {
   png_destroy_write_struct(&state.Png, &state.Info);
   state.Done = true;
   return true;
+}
+
+QImage DecodePng(const QByteArray& bytes) {
+  TPngSource source{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()), 0};
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPng, IgnorePngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  QImage image;
+  int width = 0, height = 0;
+  bool wide = false;
+  if (info && StartPngRead(png, info, &source, width, height, wide)) {
+    image = QImage(width, height, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    std::vector<png_bytep> rows(image.isNull() ? 0 : size_t(height));
+    for (int y = 0; y < int(rows.size()); ++y) rows[size_t(y)] = image.scanLine(y);
+    if (rows.empty() || !ReadPngRows(png, rows.data())) image = QImage();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 bool EncodePng(const QImage& image, std::string& bytes) {

@@ -1,4 +1,4 @@
-// PNG files of canvas pictures for the tools and benchmarks, encoded with
+// PNG files: pictures of the canvas for the tools and benchmarks, encoded with
 // libpng rather than through QImageWriter: band by band from the canvas's
 // premultiplied pixels (no second whole image for the straight alpha), with a
 // zlib level and a row filter chosen for speed. These pictures are read once
@@ -17,6 +17,14 @@ namespace lumora {
 // The image as PNG bytes, 8-bit RGBA with straight alpha, the pixels
 // QImageWriter writes; false when encoding fails.
 bool EncodePng(const QImage& image, std::string& bytes);
+
+// The pixels of PNG bytes, premultiplied, as Qt's reader gives them: 8-bit
+// files as straight ARGB32 and 16-bit ones as RGBA64 first, then converted.
+// libpng is asked directly so that a file it cannot decode puts nothing on
+// standard error (Qt's reader leaves libpng's own lines there). A null
+// image for bytes that are not a whole PNG image or an image past the
+// bounds; the chunks after the pixel data are not read.
+QImage DecodePng(const QByteArray& bytes);
 
 // Where the encoded bytes go, a piece at a time as they are made; false
 // (a full disk) stops the encoding, which then fails.

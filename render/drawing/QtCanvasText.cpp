@@ -54,12 +54,41 @@ const TFamilyAlias* FindAlias(const QString& family) {
   return nullptr;
 }
 
+// Faces drawn with the advance widths of the Windows families pages name,
+// so that lines break where they break on that platform.
+struct TMetricTwin {
+  const char* Name;
+  const char* Face;
+};
+
+constexpr TMetricTwin MetricTwins[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+};
+
+// The installed face with the metrics of family that fontconfig puts in its
+// place, or an empty name when it puts none there.
+QString MetricTwinFace(const QString& family) {
+  for (const TMetricTwin& twin : MetricTwins) {
+    if (family.compare(QLatin1String(twin.Name), Qt::CaseInsensitive) != 0) continue;
+    const QString face = QString::fromLatin1(twin.Face);
+    if (!QFontDatabase::hasFamily(face) || QFontInfo(QFont(family)).family() != face) return {};
+    return face;
+  }
+  return {};
+}
+
 bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-// The family Qt draws a resolved name with: itself when installed, else what
-// its generic family matches.
+// The family Qt draws a resolved name with: itself when installed, else its
+// metric twin, else what its generic family matches.
 QString InstalledFamily(const QString& family) {
   if (QFontDatabase::hasFamily(family)) return family;
+  if (QString twin = MetricTwinFace(family); !twin.isEmpty()) return twin;
   const TFamilyAlias* alias = FindAlias(family);
   if (!alias) return family;
   QFont generic(QString::fromLatin1(alias->Generic));
@@ -245,7 +274,7 @@ TLumoraFontMetrics EstimatedFontMetrics(float size) {
 bool TLumoraQtCanvas::FontExists(const std::string& family) const {
   if (!HasGuiApplication()) return false;
   const QString name = QString::fromStdString(family);
-  return FindAlias(name) || QFontDatabase::hasFamily(name);
+  return FindAlias(name) || QFontDatabase::hasFamily(name) || !MetricTwinFace(name).isEmpty();
 }
 
 TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& description,

@@ -11,8 +11,6 @@ namespace lumora {
 
 namespace {
 
-// Up to this many tiles are painted one by one, each exact.
-constexpr double kFewestImageTiles = 16;
 // The pattern image holds enough tiles that at most this many of it cover
 // the area along a side (its square is kMaxImageTiles).
 constexpr double kPatternTilesPerSide = 1024;
@@ -68,7 +66,6 @@ void DrawGradientTiles(TLumoraCanvas& canvas, const TLumoraPosition& tile,
   const double columns = TileCount(tile.X, tile.Width, area.X, area.Width);
   const double rows = TileCount(tile.Y, tile.Height, area.Y, area.Height);
   if (!(columns >= 1) || !(rows >= 1) || !std::isfinite(columns * rows)) return;
-  if (columns * rows <= kFewestImageTiles) return PaintOneByOne(canvas, tile, area, paintTile);
 
   float scaleX = 1, scaleY = 1;
   canvas.GetScale(scaleX, scaleY);

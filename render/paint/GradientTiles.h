@@ -11,10 +11,12 @@ class TLumoraCanvas;
 
 // Paints the tile at every place of its grid that meets the area, where
 // paintTile fills the gradient in the tile's own rectangle under the
-// canvas's current transform. A few tiles are painted one by one; more are
-// painted once into an image that then fills the area as a pattern, so the
-// cost follows the area's pixels and not the number of tiles. That image
-// holds as many tiles as keep the pattern's count within kMaxImageTiles.
+// canvas's current transform. The tile is painted once into an image that
+// then fills the area as a pattern, whatever the number of tiles, so a tile
+// looks the same however many there are, and the cost follows the area's
+// pixels. That image holds as many tiles as keep the pattern's count within
+// kMaxImageTiles. Only a canvas without offscreen drawing gets the tiles
+// painted one by one, and then only a grid within kMaxImageTiles.
 void DrawGradientTiles(TLumoraCanvas& canvas, const TLumoraPosition& tile,
                        const TLumoraPosition& area, const std::function<void()>& paintTile);
 

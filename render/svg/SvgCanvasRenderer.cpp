@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/foundation/DataUri.h"
+#include "render/foundation/LocalFile.h"
 #include "render/svg/SvgColors.h"
 #include "render/svg/SvgTransform.h"
 
@@ -262,9 +263,17 @@ bool TLumoraSvgCanvasRenderer::ImageSize(const std::string& href, float& w, floa
 TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
   if (!Canvas || href.empty()) return 0;
   if (const auto found = ImageCache.find(href); found != ImageCache.end()) return found->second;
-  const TLumoraImageHandle image =
-      href.starts_with("data:") ? DecodeDataImage(href) : Canvas->LoadImageFile(href);
-  if (image != 0) ImageCache.emplace(href, image);
+  const bool data = href.starts_with("data:");
+  const TLumoraImageHandle image = data ? DecodeDataImage(href) : Canvas->LoadImageFile(href);
+  ImageCache.emplace(href, image);
+  if (image == 0) {
+    TLumoraLocalFile file;
+    // A data: URI is told by its start only.
+    Failures.push_back({data ? href.substr(0, 40) : href,
+                        data || file.Open(href, kMaxImageFileBytes)
+                            ? "not an image that can be decoded"
+                            : "not a readable regular file within the size cap"});
+  }
   return image;
 }
 
@@ -276,8 +285,10 @@ TLumoraImageHandle TLumoraSvgCanvasRenderer::DecodeDataImage(const std::string& 
 
 void TLumoraSvgCanvasRenderer::ClearImageCache() {
   if (Canvas)
-    for (const auto& [href, image] : ImageCache) Canvas->FreeImage(image);
+    for (const auto& [href, image] : ImageCache)
+      if (image != 0) Canvas->FreeImage(image);
   ImageCache.clear();
+  Failures.clear();
 }
 
 void TLumoraSvgCanvasRenderer::Clear() {

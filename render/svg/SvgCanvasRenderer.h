@@ -74,6 +74,13 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
   size_t CachedImageCount() const { return ImageCache.size(); }
 
+  // An image reference that gave no image, once each since the last Clear,
+  // for an owner to tell in its own words.
+  struct TImageFailure {
+    std::string Href, Reason;
+  };
+  const std::vector<TImageFailure>& ImageFailures() const { return Failures; }
+
  private:
   // Restores the canvas state on every way out of a scope.
   struct TCanvasStateGuard {
@@ -90,8 +97,8 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   void StrokeAfterReplay(const TLumoraSvgState& state);
   void GradientStrokeAfterReplay(const TLumoraSvgState& state);
   // A canvas image for the resolved reference (ResolveImageHref), decoded
-  // once per document; 0 when it cannot be loaded (and then tried again at
-  // the next use) or is empty.
+  // once per document; 0 when it cannot be loaded, which is noted once and
+  // not tried again, or is empty.
   TLumoraImageHandle GetImage(const std::string& href);
   TLumoraImageHandle DecodeDataImage(const std::string& href);
 
@@ -140,6 +147,7 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   // Keyed by the whole reference text: two data: URIs share an image only
   // when they are the same text.
   std::unordered_map<std::string, TLumoraImageHandle> ImageCache;
+  std::vector<TImageFailure> Failures;
   // One flag per open mask: whether its BeginMask pushed one.
   std::vector<bool> MaskPushed;
   int32_t PatternDepth = 0;

@@ -372,6 +372,43 @@ TEST_F(ToolsRun, ResourcesThatCannotBeReadAreSaidOnceEach) {
                             failures[2] + failures[0]);
 }
 
+// A PNG whose chunk is longer than the format allows and a JPEG without
+// an image: each tool says once, in its own words, which image it could not
+// read, and nothing else reaches standard error from the decoders; the
+// picture is drawn without them.
+TEST_F(ToolsRun, ImagesThatCannotBeDecodedAreSaidOnceInTheToolsWords) {
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06\0\0\0"
+      "\xa9\xf1\x9e\x7e\xff\xff\xff\xffIDAT",
+      41);
+  std::ofstream(Folder / "bad.png", std::ios::binary) << png;
+  std::ofstream(Folder / "bad.jpg", std::ios::binary)
+      << std::string("\xff\xd8\xff\xdb\0\x43\0", 7) << std::string(20, '\x10');
+  std::ofstream(Folder / "page.html") << "<p>x<img src=bad.png><img src=bad.jpg><img src=bad.png>";
+  std::ofstream(Folder / "drawing.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+         "<rect width='20' height='20' fill='green'/><image href='bad.png' width='10' height='10'/>"
+         "<image href='bad.jpg' width='10' height='10'/><image href='bad.png' width='5' "
+         "height='5'/></svg>";
+  const std::string folder = Folder.string();
+  const auto lines = [&](const std::string& tool) {
+    return tool + ": cannot read image " + folder + "/bad.png: not an image that can be decoded\n" +
+           tool + ": cannot read image " + folder + "/bad.jpg: not an image that can be decoded\n";
+  };
+  const TRun page = Run("html2png", {"--width", "40", "page.html", "page.png"});
+  EXPECT_EQ(page.Status, 0);
+  EXPECT_EQ(page.Err, lines("html2png"));
+  const TRun view = Run("htmlview", {"--grab", "view.png", "page.html"});
+  EXPECT_EQ(view.Status, 0);
+  EXPECT_EQ(view.Err, lines("htmlview"));
+  const TRun drawing = Run("svg2png", {"drawing.svg", "drawing.png"});
+  EXPECT_EQ(drawing.Status, 0);
+  EXPECT_EQ(drawing.Err, lines("svg2png"));
+  const QImage picture(QString::fromStdString((Folder / "drawing.png").string()));
+  ASSERT_EQ(picture.size(), QSize(20, 20));
+  EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 128, 0));
+}
+
 // Letters of scripts that no installed font shapes are drawn as boxes, as
 // browsers draw them, without a word from the toolkit about every font.
 TEST_F(ToolsRun, PagesInScriptsNoFontShapesRenderQuietly) {

@@ -206,5 +206,29 @@ TEST(PagePainting, BandsKeepStackedMarksReachingPastTheLine) {
   ExpectBandsGiveTheWholePicture(page);
 }
 
+// A repeated gradient's tile looks the same however many tiles its box
+// holds: 4 x 4 and 5 x 4 tiles of 10 px at 1.25 (12.5 device pixels) share
+// their first four columns pixel for pixel, seams included, at each scale.
+TEST(PagePainting, GradientTilesLookTheSameAtEveryCount) {
+  const char* const page =
+      "<!DOCTYPE html><html><body style=\"margin:0\">"
+      "<style>div { height: 40px; margin-bottom: 40px; background: linear-gradient(45deg, #f00, "
+      "#00f 60%, #0f0) 0 0 / 10px 10px }</style>"
+      "<div style=\"width:40px\"></div><div style=\"width:50px\"></div></body></html>";
+  for (float scale : {1.0f, 1.25f, 1.5f}) {
+    SCOPED_TRACE(scale);
+    tintwell::tools::THtmlPageRenderer renderer(100, 160, "");
+    renderer.Load(page);
+    renderer.Layout();
+    const QImage picture = renderer.Paint(160, scale);
+    const int side = int(40 * scale), second = int(80 * scale);
+    int differing = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if (picture.pixel(x, y) != picture.pixel(x, second + y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace
 }  // namespace lumora

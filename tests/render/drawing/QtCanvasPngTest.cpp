@@ -1,11 +1,17 @@
 // PNG files of canvas pictures: what a decoder reads back is what Qt's own
 // conversion to straight alpha gives, in every image format the tools hand
-// over.
+// over. PNG files read: the pixels Qt's reader gives, and silence on the
+// ones that cannot be decoded.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/drawing/QtCanvasPng.h"
 
@@ -112,6 +118,147 @@ TEST(QtCanvasPng, ASinkThatRefusesStopsTheEncoding) {
   });
   ASSERT_TRUE(writer.AddRows(source, source.height()) && writer.Finish());
   EXPECT_EQ(pieces, whole);
+}
+
+// A PNG file of the given colour type and depth, 13 x 11 pixels of
+// samples that run over every value, optionally Adam7-interlaced and with a
+// transparent colour (or translucent palette entries).
+struct TPngCase {
+  int ColourType, Depth;
+  bool Interlaced, Transparency;
+};
+
+void AddChunk(std::string& file, const char* type, const std::string& data) {
+  const auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) file += char(v >> shift);
+  };
+  be32(uint32_t(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  file += body;
+  be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+std::string MakePng(const TPngCase& c, int width = 13, int height = 11) {
+  const int channels = c.ColourType == 2 ? 3 : c.ColourType == 4 ? 2 : c.ColourType == 6 ? 4 : 1;
+  const uint32_t top = (1u << c.Depth) - 1;
+  const auto sample = [&](int x, int y, int channel) {
+    return uint32_t(x * 37 + y * 101 + channel * 59 + x * y * 13) * 2654435761u % (top + 1);
+  };
+  // Adam7's passes: first column and row, then the steps between them.
+  const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  const int whole[1][4] = {{0, 0, 1, 1}};
+  std::string raw;
+  for (const auto& pass : c.Interlaced
+                              ? std::vector<const int*>(std::begin(passes), std::end(passes))
+                              : std::vector<const int*>{whole[0]}) {
+    if (pass[0] >= width || pass[1] >= height) continue;
+    for (int y = pass[1]; y < height; y += pass[3]) {
+      raw += '\0';
+      uint32_t bits = 0;
+      int held = 0;
+      for (int x = pass[0]; x < width; x += pass[2])
+        for (int channel = 0; channel < channels; ++channel) {
+          const uint32_t value = sample(x, y, channel);
+          if (c.Depth == 16) {
+            raw += char(value >> 8);
+            raw += char(value);
+            continue;
+          }
+          bits = bits << c.Depth | value;
+          held += c.Depth;
+          if (held == 8) raw += char(bits), bits = 0, held = 0;
+        }
+      if (held > 0) raw += char(bits << (8 - held));
+    }
+  }
+  std::string packed(compressBound(uLong(raw.size())), '\0');
+  uLongf size = uLongf(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+  packed.resize(size);
+
+  std::string file = "\x89PNG\r\n\x1a\n", header;
+  for (uint32_t v : {uint32_t(width), uint32_t(height)})
+    for (int shift = 24; shift >= 0; shift -= 8) header += char(v >> shift);
+  header += {char(c.Depth), char(c.ColourType), 0, 0, char(c.Interlaced)};
+  AddChunk(file, "IHDR", header);
+  if (c.ColourType == 3) {
+    std::string palette, alpha;
+    for (uint32_t i = 0; i <= top; ++i) {
+      palette += {char(i * 71), char(i * 23 + 5), char(255 - i * 3)};
+      alpha += char(i * 97);
+    }
+    AddChunk(file, "PLTE", palette);
+    if (c.Transparency) AddChunk(file, "tRNS", alpha);
+  } else if (c.Transparency) {
+    // The colour of the first pixel, two bytes a sample.
+    std::string key;
+    for (int channel = 0; channel < (c.ColourType == 2 ? 3 : 1); ++channel)
+      key += {char(sample(0, 0, channel) >> 8), char(sample(0, 0, channel))};
+    AddChunk(file, "tRNS", key);
+  }
+  AddChunk(file, "IDAT", packed);
+  AddChunk(file, "IEND", "");
+  return file;
+}
+
+QImage QtReads(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return QImageReader(&buffer, "png").read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(QtCanvasPngRead, GivesThePixelsQtsReaderGives) {
+  const TPngCase cases[] = {
+      {0, 1, false, false}, {0, 2, true, false},   {0, 4, false, false},  {0, 8, false, true},
+      {0, 16, true, true},  {0, 16, false, false}, {2, 8, true, true},    {2, 8, false, false},
+      {2, 16, false, true}, {2, 16, true, false},  {3, 1, false, true},   {3, 2, true, false},
+      {3, 4, false, true},  {3, 8, true, true},    {4, 8, false, false},  {4, 16, true, false},
+      {6, 8, true, false},  {6, 8, false, false},  {6, 16, false, false}, {6, 16, true, false},
+  };
+  for (const TPngCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ColourType) + "/" + std::to_string(c.Depth) +
+                 (c.Interlaced ? " interlaced" : "") + (c.Transparency ? " tRNS" : ""));
+    const QByteArray bytes = QByteArray::fromStdString(MakePng(c));
+    QImage expected = QtReads(bytes);
+    ASSERT_FALSE(expected.isNull());
+    // Qt's reader takes 16-bit RGB with a transparent colour for samples of
+    // another layout (its alpha comes out of the colour); the opaque file
+    // with the pixel of that colour cleared is what the file shows.
+    if (c.ColourType == 2 && c.Depth == 16 && c.Transparency) {
+      expected = QtReads(QByteArray::fromStdString(MakePng({2, 16, c.Interlaced, false})));
+      expected.setPixel(0, 0, 0);
+    }
+    const QImage image = DecodePng(bytes);
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(image, expected);
+  }
+}
+
+// Damage anywhere up to the pixel data: a null image, and not a line on
+// standard error from the library.
+TEST(QtCanvasPngRead, FilesItCannotDecodeGiveNothingAndSayNothing) {
+  const std::string good = MakePng({6, 8, false, false});
+  const size_t data = good.find("IDAT") - 4;
+  std::string longChunk = good, badCrc = good, badData = good, wideHeader = good;
+  longChunk.replace(data, 4, "\xff\xff\xff\xff");
+  badCrc[good.size() - 12 - 1] ^= 1;  // the last byte of IDAT's check
+  badData[data + 10] ^= 0x55;
+  wideHeader.replace(16, 4, std::string("\0\x01\0\0", 4));  // 65536 columns
+  const std::string files[] = {
+      "",      good.substr(0, 8), good.substr(0, good.size() - 40),      longChunk, badCrc,
+      badData, wideHeader,        "\x89PNG\r\n\x1a\nnot a chunk at all",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.size());
+    ::testing::internal::CaptureStderr();
+    const QImage image = DecodePng(QByteArray::fromStdString(file));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(image.isNull());
+  }
+  EXPECT_FALSE(DecodePng(QByteArray::fromStdString(good)).isNull());
 }
 
 }  // namespace

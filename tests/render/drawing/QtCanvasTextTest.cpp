@@ -104,16 +104,44 @@ TEST(QtCanvasFonts, GenericAndWindowsFamiliesResolveToInstalledFonts) {
   // Every character of a monospace font has one advance.
   TFontOnCanvas mono(canvas, Font("No Such Family, monospace", 20));
   EXPECT_FLOAT_EQ(mono.Width("iiii"), mono.Width("MMMM"));
-  // Arial and an unknown list end on the sans-serif font.
+  // An unknown list ends on the sans-serif font.
   TFontOnCanvas sans(canvas, Font("sans-serif", 20));
-  TFontOnCanvas arial(canvas, Font("Arial", 20));
   TFontOnCanvas unknown(canvas, Font("'No Such Family'", 20));
   TFontOnCanvas serif(canvas, Font("serif", 20));
   const std::string text = "Resolved families";
-  EXPECT_FLOAT_EQ(arial.Width(text), sans.Width(text));
   EXPECT_FLOAT_EQ(unknown.Width(text), sans.Width(text));
   EXPECT_NE(serif.Width(text), sans.Width(text));
   EXPECT_NE(mono.Width(text), sans.Width(text));
+}
+
+// Windows families that fontconfig replaces with a face of the same
+// advances are drawn in that face, in any case of their name, and the
+// default serif family with them; families without such a face keep to
+// the generic fallback.
+TEST(QtCanvasFonts, WindowsFamiliesAreDrawnInTheirMetricTwins) {
+  TLumoraQtCanvas canvas;
+  const struct {
+    const char* Family;
+    const char* Face;
+  } cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"helvetica", "Liberation Sans"},
+      {"'Times New Roman'", "Liberation Serif"},
+      {"Times", "Liberation Serif"},
+      {"serif", "Liberation Serif"},
+      {"'Courier New'", "Liberation Mono"},
+      {"COURIER", "Liberation Mono"},
+      {"sans-serif", "DejaVu Sans"},
+      {"Segoe UI", "DejaVu Sans"},
+      {"monospace", "DejaVu Sans Mono"},
+  };
+  EXPECT_TRUE(canvas.FontExists("Helvetica"));
+  const std::string text = "Resolved families";
+  for (const auto& c : cases) {
+    TFontOnCanvas asked(canvas, Font(c.Family, 20));
+    TFontOnCanvas face(canvas, Font(std::string("'") + c.Face + "'", 20));
+    EXPECT_FLOAT_EQ(asked.Width(text), face.Width(text)) << c.Family;
+  }
 }
 
 TEST(QtCanvasText, MeasuredWidthsIncludeTrailingSpaces) {

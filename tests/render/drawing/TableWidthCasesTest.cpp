@@ -11,42 +11,14 @@
 #include <vector>
 
 #include "render/dom/Document.h"
+#include "render/drawing/ChromiumBoxes.h"
 #include "render/layout/RenderItem.h"
 #include "tools/Html2Png.h"
 
 namespace lumora {
 namespace {
 
-const std::string Folder = std::string(TINTWELL_SOURCE_DIR) + "/tools/chromium-comparison/";
-
-struct TBox {
-  std::string Id;
-  float X = 0, Y = 0, Width = 0, Height = 0;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Lines of "id x=.. y=.. w=.. h=..", as tools/chromium-boxes.sh prints them.
-std::vector<TBox> ReadBoxes(const std::string& path) {
-  std::vector<TBox> boxes;
-  std::istringstream lines(ReadFile(path));
-  std::string line;
-  while (std::getline(lines, line)) {
-    TBox box;
-    char id[128] = {};
-    if (std::sscanf(line.c_str(), "%127s x=%f y=%f w=%f h=%f", id, &box.X, &box.Y, &box.Width,
-                    &box.Height) != 5)
-      continue;
-    box.Id = id;
-    boxes.push_back(box);
-  }
-  return boxes;
-}
+using namespace chromium_boxes;
 
 // The border box of an element's box in document coordinates.
 TBox BorderBoxOf(const TLumoraElement& element) {
@@ -66,9 +38,9 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 class TableWidthCases : public ::testing::Test {
  protected:
   void SetUp() override {
-    Chromium = ReadBoxes(Folder + "table-width-cases.boxes");
+    Chromium = ReadBoxes(ComparisonFolder + "table-width-cases.boxes");
     ASSERT_FALSE(Chromium.empty());
-    Renderer.Load(ReadFile(Folder + "pages/table-width-cases.html"));
+    Renderer.Load(ReadFile(ComparisonFolder + "pages/table-width-cases.html"));
     Renderer.Layout();
   }
 
@@ -109,18 +81,6 @@ TEST_F(TableWidthCases, BoxCellsMatchChromium) {
           "#" + expected.Id + " ours " + Numbers(box) + ", chromium " + Numbers(expected) + "\n";
   }
   EXPECT_EQ(apart, "");
-}
-
-// Where an inline element's text ends along its line.
-float RightOfRuns(const TLumoraElement& element) {
-  float right = 0;
-  for (const TLumoraRenderItem* item : element.GetRenderItems()) {
-    const TLumoraPosition at = item->GetAbsolutePosition();
-    right = std::max(right, at.X + at.Width);
-  }
-  for (const TLumoraElement* child : element.GetChildren())
-    right = std::max(right, RightOfRuns(*child));
-  return right;
 }
 
 // Cells of one line of text each, in DejaVu at sizes between pixels too:

@@ -161,30 +161,68 @@ TEST_F(NativeContainer, ImageLayersTileAlongTheirRepeatDirection) {
   }
 }
 
-TEST_F(NativeContainer, GradientLayersTileAlongTheirRepeatDirection) {
+// A canvas that cannot draw offscreen.
+class TOnscreenCanvas : public TRecordingCanvas {
+ public:
+  bool BeginOffscreen(int32_t, int32_t) override { return false; }
+};
+
+// The tile is painted once into an image that repeats over the area, even
+// for a few tiles, so that it looks the same at every count; a canvas
+// without offscreen drawing gets the tiles one by one.
+TEST(NativeContainerGradientTiles, TileAlongTheirRepeatDirection) {
   TLumoraBackgroundLayer layer;
   layer.ClipBox = Box(0, 0, 20, 10);
   layer.OriginBox = Box(4, 2, 8, 6);
   TLumoraLinearGradientLayer gradient;
   const struct {
     int32_t Repeat;
+    std::string Pattern;             // the image's draw over the area
     std::vector<std::string> Moves;  // the tiles, as moves from the origin box
   } cases[] = {
       // Columns -1..1 from x 4 meet 0..20; rows -1..1 from y 2 meet 0..10.
-      {bgRepeatX, {"Transform 1 0 0 1 -8 0", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 8 0"}},
-      {bgRepeatY, {"Transform 1 0 0 1 0 -6", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 0 6"}},
-      {bgNoRepeat, {}},
+      {bgRepeatX,
+       "DrawImageTiled #1 4 2 8 6 0 2 20 6",
+       {"Transform 1 0 0 1 -8 0", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 8 0"}},
+      {bgRepeatY,
+       "DrawImageTiled #1 4 2 8 6 4 0 8 10",
+       {"Transform 1 0 0 1 0 -6", "Transform 1 0 0 1 0 0", "Transform 1 0 0 1 0 6"}},
   };
-  for (const auto& c : cases) {
-    layer.Repeat = uint8_t(c.Repeat);
-    Container.DrawLinearGradient(0, layer, &gradient);
-    EXPECT_EQ(Canvas.Log.Named({"Transform"}), c.Moves) << c.Repeat;
-    const std::vector<std::string> fills = Canvas.Log.Named({"FillLinearGradient"});
-    EXPECT_EQ(fills.size(), std::max<size_t>(1, c.Moves.size())) << c.Repeat;
-    for (const std::string& fill : fills)
-      EXPECT_EQ(fill.rfind("FillLinearGradient 4 2 8 6", 0), 0u);
-    Canvas.Log.Clear();
+  for (bool offscreen : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.Repeat) + (offscreen ? " offscreen" : " onscreen"));
+      TRecordingCanvas drawing;
+      TOnscreenCanvas onscreen;
+      TRecordingCanvas& canvas = offscreen ? drawing : onscreen;
+      TLumoraNativeContainer container(canvas);
+      layer.Repeat = uint8_t(c.Repeat);
+      container.DrawLinearGradient(0, layer, &gradient);
+      const std::vector<std::string> fills = canvas.Log.Named({"FillLinearGradient"});
+      for (const std::string& fill : fills)
+        EXPECT_EQ(fill.rfind("FillLinearGradient 4 2 8 6", 0), 0u);
+      if (offscreen) {
+        EXPECT_EQ(fills.size(), 1u);
+        EXPECT_EQ(canvas.Log.Named({"BeginOffscreen"}),
+                  std::vector<std::string>{"BeginOffscreen 8 6"});
+        EXPECT_EQ(canvas.Log.Named({"DrawImageTiled"}), std::vector<std::string>{c.Pattern});
+      } else {
+        EXPECT_EQ(fills.size(), c.Moves.size());
+        EXPECT_EQ(canvas.Log.Named({"Transform"}), c.Moves);
+      }
+    }
   }
+}
+
+TEST_F(NativeContainer, GradientLayersThatDoNotRepeatOrHoldTheClipPaintOnce) {
+  TLumoraBackgroundLayer layer;
+  layer.ClipBox = Box(0, 0, 20, 10);
+  layer.OriginBox = Box(4, 2, 8, 6);
+  layer.Repeat = bgNoRepeat;
+  TLumoraLinearGradientLayer gradient;
+  Container.DrawLinearGradient(0, layer, &gradient);
+  EXPECT_EQ(Canvas.Log.Named({"FillLinearGradient", "Transform", "BeginOffscreen"}),
+            std::vector<std::string>{"FillLinearGradient 4 2 8 6 r0 linear 0,0>0,0 []"});
+  Canvas.Log.Clear();
   // A tile that holds the whole clip box is painted once, as it is.
   layer.Repeat = bgRepeat;
   layer.OriginBox = Box(-1, -1, 30, 30);

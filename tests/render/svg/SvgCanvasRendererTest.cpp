@@ -222,12 +222,18 @@ TEST_F(SvgCanvasRendererTest, ImagesAreDecodedOncePerReferenceText) {
   Canvas.AddImageFile("a.png", 4, 4);
   Renderer.DrawImage("a.png", 1, 2, 3, 4);
   Renderer.DrawImage("a.png", 5, 6, 7, 8);
-  // A failure is not kept: the next use tries again.
+  // A failure is kept too, and noted once, with its size asked and the
+  // image drawn: an owner tells it once.
   Renderer.DrawImage("missing.png", 0, 0, 1, 1);
+  float width = 0, height = 0;
+  EXPECT_FALSE(Renderer.ImageSize("missing.png", width, height));
   Renderer.DrawImage("missing.png", 0, 0, 1, 1);
   EXPECT_EQ(Canvas.Log.Named({"LoadImageFile", "DrawImage"}),
             (Calls{"LoadImageFile a.png", "DrawImage #1 1 2 3 4", "DrawImage #1 5 6 7 8",
-                   "LoadImageFile missing.png", "LoadImageFile missing.png"}));
+                   "LoadImageFile missing.png"}));
+  ASSERT_EQ(Renderer.ImageFailures().size(), 1u);
+  EXPECT_EQ(Renderer.ImageFailures()[0].Href, "missing.png");
+  EXPECT_EQ(Renderer.ImageFailures()[0].Reason, "not a readable regular file within the size cap");
 
   // Long data: URIs with the same length and the same tail are still two
   // images.
@@ -241,11 +247,13 @@ TEST_F(SvgCanvasRendererTest, ImagesAreDecodedOncePerReferenceText) {
   EXPECT_EQ(Canvas.Log.Named({"LoadImageStream", "DrawImage"}),
             (Calls{"LoadImageStream", "DrawImage #2 0 0 5 5", "LoadImageStream",
                    "DrawImage #3 0 0 6 6", "DrawImage #2 0 0 5 5"}));
-  EXPECT_EQ(Renderer.CachedImageCount(), 3u);
+  EXPECT_EQ(Renderer.CachedImageCount(), 4u);
 
-  // A new document frees every image of the old one.
+  // A new document frees every image of the old one and forgets its
+  // failures.
   Load("<svg/>");
   EXPECT_EQ(Renderer.CachedImageCount(), 0u);
+  EXPECT_TRUE(Renderer.ImageFailures().empty());
   EXPECT_EQ(Canvas.LiveImageCount(), 0u);
 }
 
