@@ -18,6 +18,7 @@
 #include "render/foundation/Limits.h"
 #include "render/svg/SvgCanvasImage.h"
 #include "render/svg/SvgCanvasRenderer.h"
+#include "render/svg/SvgValues.h"
 #include "tools/ToolPng.h"
 
 namespace tintwell::tools {
@@ -114,10 +115,20 @@ class TSvgRaster {
  private:
   static bool MayDrawText(const lumora::TDOMElement& element) {
     const std::string& tag = element.TagName;
-    if (tag == "text" || tag == "image" || tag == "foreignObject" || tag == "feImage") return true;
+    if (tag == "image") return !IsPixelData(lumora::GetHref(&element));
+    if (tag == "text" || tag == "foreignObject" || tag == "feImage") return true;
     if (tag != "use") return false;
     const std::string href = element.GetAttribute("href");
     return !href.empty() && href.front() != '#';
+  }
+
+  // The renderer decodes a data: URI of any media type but SVG into pixels,
+  // which draw no text.
+  static bool IsPixelData(std::string_view href) {
+    std::string type(href.substr(0, href.find_first_of(";,")));
+    for (char& c : type)
+      if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+    return href.starts_with("data:") && type.find("svg") == std::string::npos;
   }
 
  public:
