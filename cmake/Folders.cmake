@@ -179,14 +179,24 @@ function(tintwell_benchmarks)
   endforeach()
 endfunction()
 
-# tools/<name>.cpp -> <name>.
+# tools/<name>.cpp -> <name>. The tools in TINTWELL_STATIC_TOOLS run once per
+# small file, where loading the C and C++ runtimes cost more than the work: they
+# link as static position-independent executables, with no dynamic loader and
+# still at a random address. The sanitizers need the shared runtimes.
+set(TINTWELL_STATIC_TOOLS md2html)
 function(tintwell_tools)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -static-pie TINTWELL_HAVE_STATIC_PIE)
   file(GLOB tool_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
   foreach(f IN LISTS tool_files)
     get_filename_component(stem ${f} NAME_WE)
     add_executable(${stem} ${f})
     tintwell_libraries_used_by(${f} libs)
     target_link_libraries(${stem} PRIVATE ${libs})
+    if(stem IN_LIST TINTWELL_STATIC_TOOLS AND TINTWELL_HAVE_STATIC_PIE AND NOT TINTWELL_SANITIZE)
+      set_target_properties(${stem} PROPERTIES TINTWELL_STATIC ON)
+      target_link_options(${stem} PRIVATE -static-pie)
+    endif()
     target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY TINTWELL_TOOL_TARGETS ${stem})
   endforeach()

@@ -17,6 +17,7 @@
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
+#include "render/image/JpegDecode.h"
 #include "render/image/WebPDecode.h"
 
 namespace lumora {
@@ -126,6 +127,16 @@ const QImage* TLumoraQtCanvas::ImagePixels(TLumoraImageHandle image) const {
 }
 
 TLumoraImageHandle TLumoraQtCanvas::DecodeImageBytes(const QByteArray& bytes) {
+  // JPEG is decoded here rather than by Qt's plugin, which costs a process
+  // more to load than a small image costs to decode.
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  if (IsJpegData(data, size_t(bytes.size()))) {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> decoded;
+    const TJpegDecodeResult result = DecodeJpeg(data, size_t(bytes.size()), width, height, decoded);
+    if (result == TJpegDecodeResult::Decoded) return AdoptImage(width, height, std::move(decoded));
+    if (result == TJpegDecodeResult::Refused) return 0;
+  }
   QImage pixels = IsWebPData(bytes) ? DecodeWebPImage(bytes) : DecodeRasterImage(bytes);
   if (pixels.isNull()) return 0;
   auto image = std::make_unique<TLumoraQtImage>();

@@ -8,7 +8,7 @@ namespace lumora {
 
 static_assert(kLongestEntityName == 31);
 
-const TLumoraEntityEntry kNamedEntities[kNamedEntityCount] = {
+constinit const TLumoraEntityEntry kNamedEntities[kNamedEntityCount] = {
     {"AElig", 0xC6, 0x0}, {"AMP", 0x26, 0x0}, {"Aacute", 0xC1, 0x0},
     {"Abreve", 0x102, 0x0}, {"Acirc", 0xC2, 0x0}, {"Acy", 0x410, 0x0},
     {"Afr", 0x1D504, 0x0}, {"Agrave", 0xC0, 0x0}, {"Alpha", 0x391, 0x0},
@@ -720,7 +720,7 @@ const TLumoraEntityEntry kNamedEntities[kNamedEntityCount] = {
     {"zwnj", 0x200C, 0x0},
 };
 
-const std::string_view kLegacyEntityNames[kLegacyEntityCount] = {
+constinit const std::string_view kLegacyEntityNames[kLegacyEntityCount] = {
     "AElig", "AMP", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml",
     "COPY", "Ccedil", "ETH", "Eacute", "Ecirc", "Egrave", "Euml", "GT",
     "Iacute", "Icirc", "Igrave", "Iuml", "LT", "Ntilde", "Oacute", "Ocirc",

@@ -340,6 +340,9 @@ inline constexpr size_t kMaxAnimationFrames = 4096;
 inline constexpr uint64_t kMaxAnimationBytes = uint64_t{512} * 1024 * 1024;
 // Largest image file or stream a canvas reads in order to decode it.
 inline constexpr size_t kMaxImageFileBytes = size_t{256} * 1024 * 1024;
+// A progressive JPEG may repeat its scans without end, each a pass over the
+// whole image; real files have at most a few dozen.
+inline constexpr int kMaxJpegScans = 500;
 
 // True for a positive size within the side and area bounds.
 constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {

@@ -88,6 +88,20 @@ TLumoraSvgTag ClassifySvgTag(std::string_view tagName) {
   return TLumoraSvgTag::Other;
 }
 
+namespace {
+
+// The renderer decodes a data: URI of any media type but SVG into pixels,
+// which draw no text.
+bool IsPixelData(std::string_view href) {
+  if (!href.starts_with("data:")) return false;
+  std::string type(href.substr(0, href.find_first_of(";,")));
+  for (char& c : type)
+    if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+  return type.find("svg") == std::string::npos;
+}
+
+}  // namespace
+
 bool SvgTreeMayDrawText(const TDOMElement* root) {
   // An explicit stack, so a deep tree costs no call stack.
   std::vector<const TDOMElement*> pending;
@@ -96,7 +110,8 @@ bool SvgTreeMayDrawText(const TDOMElement* root) {
     const TDOMElement* element = pending.back();
     pending.pop_back();
     const TLumoraSvgTag tag = ClassifySvgTag(element->TagName);
-    if (tag == TLumoraSvgTag::Text || tag == TLumoraSvgTag::Image) return true;
+    if (tag == TLumoraSvgTag::Text) return true;
+    if (tag == TLumoraSvgTag::Image && !IsPixelData(GetHref(element))) return true;
     for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())
       if (const TDOMElement* child = AsElement(node)) pending.push_back(child);
   }

@@ -51,8 +51,9 @@ inline TLumoraSvgTag ClassifySvgTag(const std::string& tagName) {
 }
 
 // Whether drawing the tree below `root` may lay out text: it holds a text
-// element, or an image, which may be a drawing with text. Elements are kinds
-// as ClassifySvgTag reads them, so this test and the walk never disagree.
+// element, or an image that is not pixel data, which may be a drawing with
+// text. Elements are kinds as ClassifySvgTag reads them, so this test and
+// the walk never disagree.
 bool SvgTreeMayDrawText(const TDOMElement* root);
 
 // The element `href` names with a leading '#' in `ids`, or null.

@@ -121,6 +121,28 @@ TEST_F(QtCanvasImages, RasterFilesDecodeAtTheirSize) {
   }
 }
 
+// The canvas decodes JPEG itself; its pixels are the ones Qt's reader gives,
+// so pictures do not move. Grey files and odd sizes take other paths through
+// the decoder (colour conversion, the edges' partial blocks).
+TEST_F(QtCanvasImages, JpegPixelsAreQtsOwn) {
+  QImage photo(37, 21, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixel(x, y, qRgb(x * 7, y * 12, (x * y) % 256));
+  for (const QImage& image : {photo, photo.convertToFormat(QImage::Format_Grayscale8)}) {
+    SCOPED_TRACE(image.format());
+    const std::string file = Save("photo.jpg", image, "jpg");
+    const TLumoraImageHandle handle = Canvas.LoadImageFile(file);
+    ASSERT_NE(handle, 0u);
+    const QImage* decoded = Canvas.ImagePixels(handle);
+    ASSERT_NE(decoded, nullptr);
+    const QImage qt =
+        QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied), qt);
+    Canvas.FreeImage(handle);
+  }
+}
+
 TEST_F(QtCanvasImages, TranslucentPixelsKeepTheirColour) {
   QImage translucent(2, 1, QImage::Format_ARGB32);
   translucent.setPixel(0, 0, qRgba(200, 100, 50, 128));

@@ -229,6 +229,36 @@ TEST(SvgRaster, SizesComeFromTheDocumentOrTheCaller) {
   EXPECT_FALSE(raster.Load("<svg width='100000' height='10'/>", 0, 0, why));
 }
 
+// svg2png makes an application, for fonts, only for what may draw text; a
+// data: image other than SVG is pixels.
+TEST(SvgRaster, OnlyWhatMayHoldTextAsksForFonts) {
+  struct TCase {
+    const char* Svg;
+    bool MayDrawText;
+  };
+  const TCase cases[] = {
+      {"<svg><rect width='4' height='4'/><g><circle r='2'/></g></svg>", false},
+      {"<svg><g><text>a</text></g></svg>", true},
+      {"<svg><image href='data:image/jpeg;base64,/9j/'/></svg>", false},
+      {"<svg><image xlink:href='data:image/png,x'/></svg>", false},
+      {"<svg><image href='data:image/SVG+xml,<svg/>'/></svg>", true},
+      {"<svg><image href='data:,plain'/></svg>", false},
+      {"<svg><image href='picture.png'/></svg>", true},
+      {"<svg><image/></svg>", true},
+      {"<svg><use href='#a'/></svg>", false},
+      // The renderer draws no outside reference.
+      {"<svg><use href='other.svg#a'/></svg>", false},
+      {"<svg><IMAGE href='data:image/png,x'/><Text>a</Text></svg>", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Svg);
+    TSvgRaster raster;
+    std::string why;
+    ASSERT_TRUE(raster.Load(c.Svg, 0, 0, why)) << why;
+    EXPECT_EQ(raster.MayDrawText(), c.MayDrawText);
+  }
+}
+
 // --- Through the hooks, on real pixels ---
 
 class SvgCanvasPixels : public ::testing::Test {
