@@ -265,30 +265,34 @@ TEST(SvgElementWalk, SystemLanguageTokens) {
 }
 
 // The text test of a loaded tree says yes wherever the walk measures text
-// or draws an image, in whatever case the document writes the names.
+// or draws an image that may be a drawing, in whatever case the document
+// writes the names; an image of pixel data draws no text.
 TEST(SvgElementWalk, TheTextTestReadsElementNamesAsTheWalkDoes) {
-  const std::string image = "href='data:image/png;base64,AA' width='4' height='4'/>";
+  const std::string drawing = "href='data:image/svg+xml,<svg/>' width='4' height='4'/>";
+  const std::string pixels = "href='data:image/png;base64,AA' width='4' height='4'/>";
   const struct {
     std::string Content;
     bool MayDrawText;
+    bool WalkDraws;
   } cases[] = {
-      {"<rect width='4' height='4'/><texts>x</texts><foreignObject/>", false},
-      {"<text>x</text>", true},
-      {"<TEXT>x</TEXT>", true},
-      {"<g><Text>x</Text></g>", true},
-      {"<defs><tExt id='t'>x</tExt></defs><use href='#t'/>", true},
-      {"<image " + image, true},
-      {"<IMAGE " + image, true},
+      {"<rect width='4' height='4'/><texts>x</texts><foreignObject/>", false, false},
+      {"<text>x</text>", true, true},
+      {"<TEXT>x</TEXT>", true, true},
+      {"<g><Text>x</Text></g>", true, true},
+      {"<defs><tExt id='t'>x</tExt></defs><use href='#t'/>", true, true},
+      {"<image " + drawing, true, true},
+      {"<IMAGE " + drawing, true, true},
+      {"<Image " + pixels, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Content);
     TRecordingSvgRenderer r;
     ASSERT_TRUE(r.LoadText("<svg xmlns='http://www.w3.org/2000/svg'>" + c.Content + "</svg>"));
     const std::string log = r.Render();
-    const bool walkMeetsText = log.find("MeasureText") != std::string::npos ||
-                               log.find("DrawTextRun") != std::string::npos ||
-                               log.find("DrawImage") != std::string::npos;
-    EXPECT_EQ(walkMeetsText, c.MayDrawText) << log;
+    const bool walkDraws = log.find("MeasureText") != std::string::npos ||
+                           log.find("DrawTextRun") != std::string::npos ||
+                           log.find("DrawImage") != std::string::npos;
+    EXPECT_EQ(walkDraws, c.WalkDraws) << log;
     EXPECT_EQ(SvgTreeMayDrawText(r.Root), c.MayDrawText);
   }
   EXPECT_FALSE(SvgTreeMayDrawText(nullptr));
