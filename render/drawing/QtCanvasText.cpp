@@ -178,9 +178,9 @@ bool IsLineBreakCharacter(char32_t c) {
 // The font to lay the text out in: the font itself, or without Qt's
 // fallback when some character of the text is neither in it nor in any
 // installed font and none is only in another font. The fallback would match
-// every fallback family in turn to end on the font's own missing glyph, which
-// the font alone draws all the same. A mark may have the shaper set a dotted
-// circle under it, which counts as a character of the text.
+// every fallback family in turn to find none that has them; the font alone
+// draws its own missing glyph for them. A mark may have the shaper set a
+// dotted circle under it, which counts as a character of the text.
 const QFont& FontForText(const QString& text, const TLumoraQtFont& font) {
   if (!font.Coverage ||
       std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))

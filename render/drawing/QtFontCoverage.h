@@ -1,8 +1,8 @@
 // Which characters some installed font has, as fontconfig knows the fonts
 // Qt falls back on. A text holding characters that neither its font nor any
-// other font has is laid out without Qt's fallback: Qt would look through
-// every fallback family in turn, each a fontconfig match, to end on its own
-// font's missing glyph all the same.
+// other font has is laid out without Qt's fallback, in its font's own missing
+// glyph: Qt would look through every fallback family in turn, each a
+// fontconfig match, to find none that has them.
 #pragma once
 
 #include <memory>
