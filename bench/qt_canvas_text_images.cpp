@@ -1,7 +1,7 @@
 // Text and images on the Qt canvas: measuring (laid out, and as layout
 // measures) and drawing 10,000 words in a full-HD frame, the width cache,
-// caret positions in a long word, and decoding a 4-megapixel PNG and WebP
-// from memory.
+// caret positions in a long word, a label no installed font has, and decoding a 4-megapixel PNG and
+// WebP from memory.
 
 #include <benchmark/benchmark.h>
 #include <webp/encode.h>
@@ -58,13 +58,17 @@ void MeasureWords(benchmark::State& state,
 }
 
 // Uncached: every call lays the word out.
-void BM_MeasureWords(benchmark::State& state) { MeasureWords(state, &TLumoraQtCanvas::MeasureText); }
+void BM_MeasureWords(benchmark::State& state) {
+  MeasureWords(state, &TLumoraQtCanvas::MeasureText);
+}
 BENCHMARK(BM_MeasureWords)->Unit(benchmark::kMillisecond);
 
 // The same words through TextWidth, as layout measures them: words of
 // letters and digits are summed from their character pairs, which are
 // measured in the first iteration only.
-void BM_TextWidthWords(benchmark::State& state) { MeasureWords(state, &TLumoraQtCanvas::TextWidth); }
+void BM_TextWidthWords(benchmark::State& state) {
+  MeasureWords(state, &TLumoraQtCanvas::TextWidth);
+}
 BENCHMARK(BM_TextWidthWords)->Unit(benchmark::kMillisecond);
 
 void BM_DrawWords(benchmark::State& state) {
@@ -92,6 +96,27 @@ void BM_DrawWords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWords);
 }
 BENCHMARK(BM_DrawWords)->Unit(benchmark::kMillisecond);
+
+// A label in a script no installed font has (Devanagari here) measured in a
+// font of a new size each iteration: Qt keeps what its fallback found per
+// font engine, so only a new size shows what the first label of a drawing
+// costs. Sizes run from 8 px up, one per iteration.
+void BM_MeasureLabelNoFontHas(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraFontDescription description;
+  description.Family = "sans-serif";
+  description.Size = 8;
+  for (auto _ : state) {
+    TLumoraFontMetrics metrics;
+    const TLumoraFontHandle font = canvas.CreateFont(description, metrics);
+    benchmark::DoNotOptimize(
+        canvas.MeasureText("\u0930\u0902\u0917 \u091a\u0941\u0928\u0947\u0902", font));
+    canvas.DeleteFont(font);
+    description.Size += 1;
+  }
+}
+BENCHMARK(BM_MeasureLabelNoFontHas)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // Cached widths of words met again: the cost of a cache hit.
 void BM_TextWidthCacheHits(benchmark::State& state) {

@@ -13,15 +13,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "render/drawing/PairwiseGlyphs.h"
+#include "render/drawing/QtFontCoverage.h"
 #include "render/drawing/QtInkRows.h"
 #include "render/drawing/QtWordWidths.h"
 #include "render/paint/Canvas.h"
@@ -53,6 +56,13 @@ struct TLumoraQtFont {
   mutable std::unique_ptr<TLumoraQtWordWidths> WordWidths;
   // Made when a line is first asked whether it reaches a band.
   mutable std::unique_ptr<TLumoraQtInkRows> InkRows;
+  // What the canvas knows of every installed font's characters; null lays
+  // every text out with Qt's fallback.
+  TLumoraQtFontCoverage* Coverage = nullptr;
+  // Made when a text first holds a character outside ASCII: the font's own
+  // face, and the font without Qt's fallback.
+  mutable std::optional<QRawFont> OwnFace;
+  mutable std::optional<QFont> Unmerged;
 };
 
 // Lays the text out in the font's own pixels, capitalised for small
@@ -343,6 +353,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   std::unique_ptr<TLumoraSvgLoader> SvgLoader;
   std::unordered_map<TLumoraImageHandle, std::unique_ptr<TLumoraQtImage>> Images;
   TLumoraImageHandle NextImage = 1;
+  // Before the fonts, which point at it.
+  TLumoraQtFontCoverage FontCoverage;
   std::unordered_map<TLumoraFontHandle, std::unique_ptr<TLumoraQtFont>> Fonts;
   TLumoraFontHandle NextFont = 1;
   size_t FontsWithWordWidths = 0;

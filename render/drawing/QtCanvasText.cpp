@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
@@ -55,29 +56,38 @@ const TFamilyAlias* FindAlias(const QString& family) {
 }
 
 // Faces drawn with the advance widths of the Windows families pages name,
-// so that lines break where they break on that platform.
-struct TMetricTwin {
+// so that lines break where they break on that platform: the families
+// fontconfig's own aliases put in their place, by the family they stand for.
+constexpr const char* SansTwins[] = {"Liberation Sans", "Arimo", "Nimbus Sans", "Nimbus Sans L",
+                                     "TeX Gyre Heros"};
+constexpr const char* SerifTwins[] = {"Liberation Serif", "Tinos", "Nimbus Roman",
+                                      "Nimbus Roman No9 L", "TeX Gyre Termes"};
+constexpr const char* MonoTwins[] = {"Liberation Mono", "Cousine", "Nimbus Mono PS",
+                                     "Nimbus Mono L", "TeX Gyre Cursor"};
+
+struct TMetricTwins {
   const char* Name;
-  const char* Face;
+  std::span<const char* const> Faces;
 };
 
-constexpr TMetricTwin MetricTwins[] = {
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+constexpr TMetricTwins MetricTwins[] = {
+    {"Arial", SansTwins},  {"Helvetica", SansTwins},   {"Times New Roman", SerifTwins},
+    {"Times", SerifTwins}, {"Courier New", MonoTwins}, {"Courier", MonoTwins},
 };
 
 // The installed face with the metrics of family that fontconfig puts in its
-// place, or an empty name when it puts none there.
+// place, or an empty name when it puts none there. Qt names a family that
+// several foundries make with the foundry's in brackets ("Nimbus Sans [urw]"),
+// and draws the very face fontconfig chose by that name.
 QString MetricTwinFace(const QString& family) {
-  for (const TMetricTwin& twin : MetricTwins) {
-    if (family.compare(QLatin1String(twin.Name), Qt::CaseInsensitive) != 0) continue;
-    const QString face = QString::fromLatin1(twin.Face);
-    if (!QFontDatabase::hasFamily(face) || QFontInfo(QFont(family)).family() != face) return {};
-    return face;
+  for (const TMetricTwins& twins : MetricTwins) {
+    if (family.compare(QLatin1String(twins.Name), Qt::CaseInsensitive) != 0) continue;
+    const QString face = QFontInfo(QFont(family)).family();
+    const QStringView name = QStringView(face).left(face.indexOf(QLatin1String(" [")));
+    const bool twin = std::any_of(twins.Faces.begin(), twins.Faces.end(), [&](const char* known) {
+      return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+    });
+    return twin && QFontDatabase::hasFamily(face) ? face : QString();
   }
   return {};
 }
@@ -158,6 +168,48 @@ void FillMetrics(const TLumoraQtFont& font, float size, TLumoraFontMetrics& metr
   metrics.DeriveScriptShifts();
 }
 
+// --- Fallback ---
+
+// Characters Qt never looks for in another font.
+bool IsLineBreakCharacter(char32_t c) {
+  return c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The font to lay the text out in: the font itself, or without Qt's
+// fallback when some character of the text is neither in it nor in any
+// installed font and none is only in another font. The fallback would match
+// every fallback family in turn to find none that has them; the font alone
+// draws its own missing glyph for them. A mark may have the shaper set a
+// dotted circle under it, which counts as a character of the text.
+const QFont& FontForText(const QString& text, const TLumoraQtFont& font) {
+  if (!font.Coverage ||
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    return font.Font;
+  if (!font.OwnFace) font.OwnFace = QRawFont::fromFont(font.Font);
+  auto elsewhere = [&](char32_t c) {
+    return !font.OwnFace->supportsCharacter(c) && font.Coverage->AnyFontHas(c);
+  };
+  bool unmatched = false, marks = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    marks = marks || QChar::isMark(c);
+    if (IsLineBreakCharacter(c) || font.OwnFace->supportsCharacter(c)) continue;
+    if (font.Coverage->AnyFontHas(c)) return font.Font;
+    unmatched = true;
+  }
+  constexpr char32_t DottedCircle = 0x25CC;
+  if (!unmatched || (marks && elsewhere(DottedCircle))) return font.Font;
+  if (!font.Unmerged) {
+    font.Unmerged = font.Font;
+    font.Unmerged->setStyleStrategy(QFont::NoFontMerging);
+  }
+  return *font.Unmerged;
+}
+
 }  // namespace
 
 // --- Layout ---
@@ -169,10 +221,6 @@ void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont&
   if (font.UpperCase) {
     // Unit by unit, as the capitals keep the text's length: a unit whose
     // capital differs was lower case and is set smaller.
-    QFont reduced = font.Font;
-    reduced.setPixelSize(font.Font.pixelSize() * SmallCapsNumerator / SmallCapsDenominator);
-    QTextCharFormat format;
-    format.setFont(reduced);
     for (qsizetype i = 0; i < shown.size();) {
       if (shown[i].toUpper() == shown[i]) {
         ++i;
@@ -180,11 +228,17 @@ void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont&
       }
       const qsizetype start = i;
       for (; i < shown.size() && shown[i].toUpper() != shown[i]; ++i) shown[i] = shown[i].toUpper();
-      smaller.append({int(start), int(i - start), format});
+      smaller.append({int(start), int(i - start), {}});
     }
   }
+  const QFont& face = FontForText(shown, font);
+  if (!smaller.isEmpty()) {
+    QFont reduced = face;
+    reduced.setPixelSize(face.pixelSize() * SmallCapsNumerator / SmallCapsDenominator);
+    for (QTextLayout::FormatRange& range : smaller) range.format.setFont(reduced);
+  }
   layout.setText(shown);
-  layout.setFont(font.Font);
+  layout.setFont(face);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -298,6 +352,7 @@ TLumoraFontHandle TLumoraQtCanvas::CreateFont(const TLumoraFontDescription& desc
   // Unhinted outlines keep advances proportional to the size, as layout
   // expects at every zoom.
   font->Font.setHintingPreference(QFont::PreferNoHinting);
+  font->Coverage = &FontCoverage;
   FillMetrics(*font, size, font->Metrics);
   metrics = font->Metrics;
   const TLumoraFontHandle handle = NextFont++;
@@ -332,6 +387,7 @@ bool TLumoraQtCanvas::LoadFontData(const void* data, uint32_t size, uint64_t& ha
   const int id = QFontDatabase::addApplicationFontFromData(
       QByteArray(static_cast<const char*>(data), qsizetype(size)));
   if (id < 0) return false;
+  FontCoverage.Forget();
   handle = uint64_t(id) + 1;
   return true;
 }
@@ -339,7 +395,7 @@ bool TLumoraQtCanvas::LoadFontData(const void* data, uint32_t size, uint64_t& ha
 void TLumoraQtCanvas::UnloadFontData(uint64_t handle) {
   if (handle == 0 || handle > uint64_t(std::numeric_limits<int>::max()) || !HasGuiApplication())
     return;
-  QFontDatabase::removeApplicationFont(int(handle - 1));
+  if (QFontDatabase::removeApplicationFont(int(handle - 1))) FontCoverage.Forget();
 }
 
 const QTextLayout& TLumoraQtCanvas::LaidOut(std::string_view text, const TLumoraQtFont& font) {

@@ -1,12 +1,17 @@
 // Fonts and text on the Qt canvas: font records and their metrics, family
 // resolution, memory fonts, measuring, and where drawn text lands.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/render/drawing/PixelTestSupport.h"
 
@@ -114,33 +119,93 @@ TEST(QtCanvasFonts, GenericAndWindowsFamiliesResolveToInstalledFonts) {
   EXPECT_NE(mono.Width(text), sans.Width(text));
 }
 
-// Windows families that fontconfig replaces with a face of the same
-// advances are drawn in that face, in any case of their name, and the
-// default serif family with them; families without such a face keep to
-// the generic fallback.
+// The family fontconfig puts first for a name, as a page's fallback meets it.
+std::string FontconfigFamily(const std::string& name) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string family;
+  FcChar8* value = nullptr;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
+    family = reinterpret_cast<const char*>(value);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return family;
+}
+
+// A family Qt names without the foundry it adds where several make one
+// ("Nimbus Sans [urw]").
+std::string FamilyOf(const QFont& font) {
+  const QString family = QFontInfo(font).family();
+  return family.left(family.indexOf(QLatin1String(" ["))).toStdString();
+}
+
+// Families that fontconfig's aliases give the advances of the Windows ones.
+bool IsMetricTwin(const std::string& face, const std::vector<std::string>& twins) {
+  return std::find(twins.begin(), twins.end(), face) != twins.end();
+}
+
+const std::vector<std::string> SansTwins = {"Liberation Sans", "Arimo", "Nimbus Sans",
+                                            "Nimbus Sans L", "TeX Gyre Heros"};
+const std::vector<std::string> SerifTwins = {"Liberation Serif", "Tinos", "Nimbus Roman",
+                                             "Nimbus Roman No9 L", "TeX Gyre Termes"};
+const std::vector<std::string> MonoTwins = {"Liberation Mono", "Cousine", "Nimbus Mono PS",
+                                            "Nimbus Mono L", "TeX Gyre Cursor"};
+
+// Windows families, in any case of their name and the default serif family
+// with them, are drawn in the face fontconfig puts in their place when that
+// face has their advances (Liberation here, Nimbus where the PostScript
+// fonts are installed); the generic families in what fontconfig matches.
 TEST(QtCanvasFonts, WindowsFamiliesAreDrawnInTheirMetricTwins) {
   TLumoraQtCanvas canvas;
   const struct {
     const char* Family;
-    const char* Face;
+    const char* AskedOf;                    // the name fontconfig is asked about
+    const std::vector<std::string>* Twins;  // null for a generic family
   } cases[] = {
-      {"Arial", "Liberation Sans"},
-      {"helvetica", "Liberation Sans"},
-      {"'Times New Roman'", "Liberation Serif"},
-      {"Times", "Liberation Serif"},
-      {"serif", "Liberation Serif"},
-      {"'Courier New'", "Liberation Mono"},
-      {"COURIER", "Liberation Mono"},
-      {"sans-serif", "DejaVu Sans"},
-      {"Segoe UI", "DejaVu Sans"},
-      {"monospace", "DejaVu Sans Mono"},
+      {"Arial", "Arial", &SansTwins},
+      {"helvetica", "Helvetica", &SansTwins},
+      {"'Times New Roman'", "Times New Roman", &SerifTwins},
+      {"Times", "Times", &SerifTwins},
+      {"serif", "Times New Roman", &SerifTwins},
+      {"'Courier New'", "Courier New", &MonoTwins},
+      {"COURIER", "Courier", &MonoTwins},
+      {"sans-serif", "sans-serif", nullptr},
+      {"Segoe UI", "sans-serif", nullptr},
+      {"monospace", "monospace", nullptr},
   };
-  EXPECT_TRUE(canvas.FontExists("Helvetica"));
   const std::string text = "Resolved families";
   for (const auto& c : cases) {
+    const std::string face = FontconfigFamily(c.AskedOf);
+    if (c.Twins && !IsMetricTwin(face, *c.Twins)) continue;  // the generic fallback draws it
+    if (c.Twins) {
+      EXPECT_TRUE(canvas.FontExists(c.AskedOf)) << c.Family;
+    }
     TFontOnCanvas asked(canvas, Font(c.Family, 20));
-    TFontOnCanvas face(canvas, Font(std::string("'") + c.Face + "'", 20));
-    EXPECT_FLOAT_EQ(asked.Width(text), face.Width(text)) << c.Family;
+    TFontOnCanvas own(canvas, Font("'" + face + "'", 20));
+    EXPECT_EQ(FamilyOf(canvas.FontOf(asked.Handle)), face) << c.Family;
+    EXPECT_FLOAT_EQ(asked.Width(text), own.Width(text)) << c.Family;
+  }
+}
+
+// Whatever twin draws them, lines in these families take the widths
+// chromium gives them.
+TEST(QtCanvasFonts, WindowsFamiliesTakeChromiumsWidths) {
+  TLumoraQtCanvas canvas;
+  const struct {
+    const char* Family;
+    float Width;  // chromium's, at 16 px
+  } cases[] = {
+      {"Arial", 317}, {"Helvetica", 317},   {"Times New Roman", 290},
+      {"Times", 290}, {"Courier New", 413}, {"Courier", 413},
+  };
+  for (const auto& c : cases) {
+    TFontOnCanvas font(canvas, Font(c.Family, 16));
+    EXPECT_NEAR(font.Width("The quick brown fox jumps over the lazy dog"), c.Width, 0.02 * c.Width)
+        << c.Family;
   }
 }
 
@@ -193,6 +258,60 @@ TEST(QtCanvasText, SmallCapitalsSetLowerCaseAsCapitalsAtFourFifths) {
     EXPECT_NEAR(caps.Width("a1b"), reduced.Width("A") + full.Width("1") + reduced.Width("B"), 0.05);
     EXPECT_FLOAT_EQ(caps.Metrics.Ascent, full.Metrics.Ascent);
   }
+}
+
+// A text with a character that only another installed font has (Arabic and
+// an emoji, in DejaVu) is drawn and measured as Qt's fallback draws it,
+// whatever else it holds.
+TEST(QtCanvasText, CharactersOfOtherFontsComeThroughQtsFallback) {
+  for (const char* text : {"abc", "\u0628\u0378", "\u0378\U0001F600 x"}) {
+    SCOPED_TRACE(text);
+    TPixelFrame frame(160, 40);
+    TFontOnCanvas font(frame.Canvas, Font("Liberation Sans", 20));
+    ASSERT_NE(font.Handle, 0u);
+    const float width = font.Width(text);
+    frame.Canvas.DrawTextAtBaseline(text, font.Handle, font.Metrics, Red, 5, 28);
+
+    QTextLayout layout(QString::fromUtf8(text), frame.Canvas.FontOf(font.Handle));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    line.setPosition(QPointF(0, font.Metrics.Ascent - line.ascent()));
+    layout.endLayout();
+    QImage expected(160, 40, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setPen(QColor(255, 0, 0));
+    layout.draw(&painter, QPointF(5, 28 - font.Metrics.Ascent));
+    painter.end();
+
+    EXPECT_EQ(width, float(line.naturalTextWidth()));
+    EXPECT_EQ(frame.Finish(), expected);
+  }
+}
+
+// Characters that no installed font has (unassigned ones) take the font's
+// own missing glyph, in small capitals at the full size.
+TEST(QtCanvasText, CharactersNoFontHasTakeTheFontsMissingGlyph) {
+  TLumoraQtCanvas canvas;
+  TFontOnCanvas font(canvas, Font("Liberation Sans", 20));
+  const QList<QPointF> missing =
+      QRawFont::fromFont(canvas.FontOf(font.Handle))
+          .advancesForGlyphIndexes(QList<quint32>{0}, QRawFont::UseDesignMetrics);
+  ASSERT_EQ(missing.size(), 1);
+  const float box = float(missing[0].x());
+  ASSERT_GT(box, 0);
+  EXPECT_FLOAT_EQ(font.Width("\u0378\u0379"), 2 * box);
+  EXPECT_NEAR(font.Width("ab \u0378 cd"), font.Width("ab ") + box + font.Width(" cd"), 0.01);
+
+  TFontOnCanvas caps(canvas, Font("Liberation Sans", 20, 400, 1));
+  TFontOnCanvas reduced(canvas, Font("Liberation Sans", 16));
+  EXPECT_NEAR(caps.Width("a\u0378"), reduced.Width("A") + box, 0.05);
 }
 
 TEST(QtCanvasText, PointsConvertToWholePixels) {
