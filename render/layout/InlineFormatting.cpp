@@ -439,9 +439,9 @@ std::unique_ptr<TLumoraLineBox> TLumoraRenderInlineContext::OpenLine(
     const TLayoutRun& run, float top, const TLumoraLineEdges& edges) const {
   const TLumoraCssProperties& own = Element->GetCss();
   const float left = run.LineBoxes.empty() ? edges.Left + FirstLineIndent(run) : edges.Left;
-  auto line = std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
-                                               own.LineHeightPx, own.FontMetrics, own.TextAlign,
-                                               run.QuirksCell);
+  auto line =
+      std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight, own.LineHeightPx,
+                                       own.FontMetrics, own.TextAlign, run.QuirksCell);
   const TLumoraDocument* document = Element->GetDocument();
   line->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
   return line;
@@ -462,8 +462,7 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // The line goes; the positioned boxes on it stay where it stood.
     LayOutOutOfFlowOf(run, line);
     run.LineBoxes.pop_back();
-  }
-  else
+  } else
     run.MaxLineWidth = std::max(run.MaxLineWidth, line.GetLeft() + line.GetContentWidth());
   return carried;
 }

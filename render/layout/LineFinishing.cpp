@@ -174,7 +174,8 @@ void TLumoraLineBox::AlignOutOfFlow() {
   const TLumoraLineBoxItem* before = nullptr;
   size_t runStart = Items.size();
   auto alignRun = [&](size_t end, const TLumoraLineBoxItem* after) {
-    const TLumoraLineBoxItem* guide = before && (!after || !IsWhiteSpaceItem(*before)) ? before : after;
+    const TLumoraLineBoxItem* guide =
+        before && (!after || !IsWhiteSpaceItem(*before)) ? before : after;
     const float shift = guide ? guide->AlignShift : 0.0f;
     for (size_t i = runStart; i < end; ++i) {
       Items[i]->GetPos().X += shift;
