@@ -295,11 +295,15 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     freeSpace = available - Width;
     if (freeSpace > Width * 0.25f) freeSpace = 0;
   }
+  auto isPlace = [](const auto& item) { return item->GetType() == TLumoraLineItemKind::OutOfFlow; };
+  size_t last = Items.size() - 1;
+  while (last > 0 && isPlace(Items[last])) --last;
   size_t count = 0;
-  for (const auto& item : Items) count += item->GetType() != TLumoraLineItemKind::OutOfFlow;
+  if (freeSpace != 0)
+    for (const auto& item : Items) count += !isPlace(item);
   const float perItem = count > 1 ? freeSpace / static_cast<float>(count - 1) : 0.0f;
   float accumulated = 0;
-  size_t aligned = 0;
+  bool first = true;
 
   // First pass: every item relative to the line's baseline (y = 0), and the
   // extents that decide the line's height.
@@ -324,21 +328,21 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   float strutTop = std::numeric_limits<float>::max();
   float strutBottom = std::numeric_limits<float>::lowest();
   AddLineHeightBox(0, FontMetrics, LineHeightPx, strutTop, strutBottom);
-  for (auto& itemPtr : Items) {
-    TLumoraLineBoxItem& item = *itemPtr;
+  for (size_t i = 0; i <= last; ++i) {
+    TLumoraLineBoxItem& item = *Items[i];
     const TLumoraLineItemKind kind = item.GetType();
     if (kind == TLumoraLineItemKind::OutOfFlow) continue;
     TLumoraRenderItem& renderItem = *item.GetRenderItem();
     const TLumoraElement& element = *item.GetElement();
     const TLumoraCssProperties& css = element.GetCss();
     const TLumoraVerticalAlign align = css.VerticalAlign;
-    const bool isLast = ++aligned == count;
+    const bool isLast = i == last;
     TLumoraPosition& pos = item.GetPos();
 
     ContentWidth += item.GetMinWidth();
 
     const float unalignedX = pos.X;
-    if (freeSpace != 0 && aligned > 1) {
+    if (freeSpace != 0 && !first) {
       accumulated += perItem;
       if (isLast) accumulated += 0.99f;
       pos.X += static_cast<float>(ClampToInt32(accumulated));
@@ -350,6 +354,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     else if (shift != 0)
       pos.X += shift;
     item.AlignShift = pos.X - unalignedX;
+    first = false;
 
     if (OpensElement(kind)) {
       levels.push_back(cur);
