@@ -20,6 +20,7 @@ FOLDER = pathlib.Path("tests/render/layout/static-position")
 
 IB = '<span class=ib></span>'  # 50 x 20
 TALL = '<span class=tall></span>'  # 30 x 40
+FLOAT = '<span style="float:left;width:60px;height:60px"></span>'
 WIDE = IB * 3  # 150 px of content that may wrap between its boxes
 
 
@@ -57,8 +58,7 @@ CASES = [
     ("block after a break", "", IB + "<br>" + box("block") + IB),
     ("block before a wrap", "width:100px", IB + IB + box("block") + IB),
     ("block after a wrap", "width:100px", IB + IB + IB + box("block") + IB),
-    ("block beside a float", "",
-     '<span style="float:left;width:60px;height:60px"></span>' + IB + box("block") + IB),
+    ("block beside a float", "", FLOAT + IB + box("block") + IB),
     # The box covers what comes before it once its offsets place it.
     ("block at top covers the line", "",
      '<span style="display:inline-block;width:200px;height:50px"></span>'
@@ -91,6 +91,56 @@ CASES = [
     ("nested shrink", "",
      '<div style="width:30px">' + IB + box("block", "", '<div id=@-c style="position:absolute;'
                                                      'left:0">' + WIDE + "</div>") + "</div>"),
+    # One that was inline-level stands where its line puts it once aligned:
+    # it follows the content before it, or the content after it at the
+    # line's start and after white space, which justification widens.
+    ("inline in a centred line", "text-align:center", IB + box("inline") + IB),
+    ("inline in a right-aligned line", "text-align:right", IB + box("inline") + IB),
+    ("inline-block in a -webkit-center line", "text-align:-webkit-center",
+     IB + box("inline-block") + IB),
+    ("inline first in a centred line", "text-align:center", box("inline") + IB + IB),
+    ("inline last in a right-aligned line", "text-align:right", IB + IB + box("inline")),
+    ("two inline boxes in a centred line", "text-align:center",
+     box("inline") + IB + box("inline", "", "", "id=@-c ") + IB),
+    ("inline in a padded span, centred", "text-align:center",
+     IB + '<span style="padding-left:20px">' + box("inline") + "</span>" + IB),
+    ("inline with a margin, centred", "text-align:center",
+     IB + box("inline", "margin-left:7px") + IB),
+    ("inline after a tall box, centred", "text-align:center", IB + TALL + box("inline") + IB),
+    ("inline beside a float, centred", "text-align:center", FLOAT + IB + box("inline") + IB),
+    ("inline before a float, centred", "text-align:center", box("inline") + FLOAT + IB),
+    ("inline in a right-aligned inline-block", "",
+     '<span style="display:inline-block;width:100px;text-align:right">' + IB + box("inline")
+     + "</span>"),
+    ("inline with text-indent, centred", "text-indent:30px;text-align:center",
+     IB + box("inline") + IB),
+    ("inline first with a negative text-indent", "text-indent:-20px", box("inline") + IB),
+    # A line holding nothing else is aligned all the same.
+    ("inline alone in a centred line", "text-align:center", box("inline")),
+    ("inline alone in a right-aligned line", "text-align:right", box("inline")),
+    # Forced breaks and wraps: the box stays at the end of a line it fits,
+    # and opens the next line after a break or past a full line.
+    ("inline before a break, centred", "text-align:center",
+     IB + box("inline") + "<br>" + IB + IB),
+    ("inline after a break, centred", "text-align:center", IB + "<br>" + box("inline") + IB),
+    ("inline after the last break, right-aligned", "text-align:right",
+     IB + "<br>" + box("inline")),
+    ("inline at a full line's end, right-aligned", "text-align:right;width:120px",
+     IB + IB + box("inline") + IB),
+    ("inline after a space at a wrap, centred", "text-align:center;width:100px",
+     IB + IB + " " + box("inline") + IB),
+    ("inline opening a wrapped span, right-aligned", "text-align:right;width:120px",
+     IB + IB + "<span>" + box("inline") + IB + "</span>"),
+    ("inline past an overflowing box, centred", "text-align:center;width:40px",
+     IB + box("inline")),
+    ("inline in an overflowing line that may not wrap", "text-align:center;width:100px;"
+     "white-space:nowrap", IB + IB + IB + box("inline") + IB),
+    ("inline after a space in a justified line", "text-align:justify;width:180px",
+     IB + " " + IB + " " + box("inline") + IB + " " + IB + " " + IB),
+    ("inline before a space in a justified line", "text-align:justify;width:180px",
+     IB + " " + IB + box("inline") + " " + IB + " " + IB + " " + IB),
+    ("inline at a justified line's end", "text-align:justify;width:180px",
+     IB + " " + IB + " " + IB + " " + box("inline") + IB + " " + IB),
 ]
 
 

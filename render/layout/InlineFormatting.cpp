@@ -160,6 +160,10 @@ struct TLumoraRenderInlineContext::TLayoutRun {
     size_t Below;
   };
   std::vector<TBlockLevelOutOfFlow> BlockLevelOutOfFlow;
+  // Places of positioned boxes that were inline-level and stand at the
+  // start of the next line: none had begun, or the last one ended with a
+  // forced break or was full.
+  TLumoraLineItemList NextLineOutOfFlow;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -199,6 +203,16 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
 
   WalkInlineItems(run);
   FinishLastLine(run, true);
+  for (const auto& line : run.LineBoxes) LayOutOutOfFlowOf(run, *line);
+  if (!run.NextLineOutOfFlow.empty()) {
+    // They stand where one more line would start, as that line is aligned.
+    const float top = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+    std::unique_ptr<TLumoraLineBox> line = OpenLine(run, top, EdgesAt(run, top));
+    for (auto& place : run.NextLineOutOfFlow) line->AddItem(std::move(place));
+    run.NextLineOutOfFlow.clear();
+    line->Finish(true, run.ContainingBlock);
+    LayOutOutOfFlowOf(run, *line);
+  }
   for (const TLayoutRun::TBlockLevelOutOfFlow& placed : run.BlockLevelOutOfFlow) {
     // A line a re-fit took away leaves the box below the lines still there.
     const size_t below = std::min(placed.Below, run.LineBoxes.size());
@@ -287,10 +301,23 @@ void TLumoraRenderInlineContext::PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderIt
     run.BlockLevelOutOfFlow.push_back({&box, run.LineBoxes.size()});
     return;
   }
-  const TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
-  const float x = line ? line->Left + line->Width : EdgesAt(run, 0).Left;
-  const float y = line ? line->GetTop() : 0.0f;
-  LayoutAtStaticPosition(box, x, y, run.ContainingBlock, run.FormattingContext);
+  HoldOutOfFlow(run, std::make_unique<TLumoraLbiOutOfFlow>(&box));
+}
+
+void TLumoraRenderInlineContext::HoldOutOfFlow(TLayoutRun& run,
+                                               std::unique_ptr<TLumoraLineBoxItem> place) {
+  TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+  if (line && line->EndHoldsOutOfFlow(run.Box.Element->GetCss().WhiteSpace))
+    line->AddItem(std::move(place));
+  else
+    run.NextLineOutOfFlow.push_back(std::move(place));
+}
+
+void TLumoraRenderInlineContext::LayOutOutOfFlowOf(TLayoutRun& run, const TLumoraLineBox& line) {
+  for (const auto& item : line.GetItems())
+    if (item->GetType() == TLumoraLineItemKind::OutOfFlow)
+      LayoutAtStaticPosition(*item->GetRenderItem(), item->GetLeft(), line.GetTop(),
+                             run.ContainingBlock, run.FormattingContext);
 }
 
 TLumoraLineEdges TLumoraRenderInlineContext::EdgesAt(const TLayoutRun& run, float y) {
@@ -321,6 +348,10 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   const TLumoraContainingBlock& cb = run.ContainingBlock;
   if (css.Display == TLumoraDisplay::None) return;
   run.FormattingContext->GetRelayoutBudget().CountItem();
+  if (item->GetType() == TLumoraLineItemKind::OutOfFlow) {
+    HoldOutOfFlow(run, std::move(item));
+    return;
+  }
   if (css.Float != TLumoraElementFloat::None) {
     const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetTop();
     run.MaxLineWidth =
@@ -397,13 +428,23 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
       renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
     }
   }
+  run.LineBoxes.push_back(OpenLine(run, top, edges));
+  TLumoraLineBox& line = *run.LineBoxes.back();
+  for (auto& carriedItem : carried) line.AddItem(std::move(carriedItem));
+  for (auto& place : run.NextLineOutOfFlow) line.AddItem(std::move(place));
+  run.NextLineOutOfFlow.clear();
+}
+
+std::unique_ptr<TLumoraLineBox> TLumoraRenderInlineContext::OpenLine(
+    const TLayoutRun& run, float top, const TLumoraLineEdges& edges) const {
+  const TLumoraCssProperties& own = Element->GetCss();
   const float left = run.LineBoxes.empty() ? edges.Left + FirstLineIndent(run) : edges.Left;
-  run.LineBoxes.push_back(std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight,
-                                                           own.LineHeightPx, own.FontMetrics,
-                                                           own.TextAlign, run.QuirksCell));
+  auto line =
+      std::make_unique<TLumoraLineBox>(top, left, edges.Right, own.LineHeight, own.LineHeightPx,
+                                       own.FontMetrics, own.TextAlign, run.QuirksCell);
   const TLumoraDocument* document = Element->GetDocument();
-  run.LineBoxes.back()->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
-  for (auto& carriedItem : carried) run.LineBoxes.back()->AddItem(std::move(carriedItem));
+  line->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
+  return line;
 }
 
 float TLumoraRenderInlineContext::TabInterval() const {
@@ -417,9 +458,11 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
   if (run.LineBoxes.empty()) return {};
   TLumoraLineBox& line = *run.LineBoxes.back();
   TLumoraLineItemList carried = line.Finish(isLastLine, run.ContainingBlock);
-  if (isLastLine && line.IsEmpty() && !line.IsBreakOnly())
+  if (isLastLine && line.IsEmpty() && !line.IsBreakOnly()) {
+    // The line goes; the positioned boxes on it stay where it stood.
+    LayOutOutOfFlowOf(run, line);
     run.LineBoxes.pop_back();
-  else
+  } else
     run.MaxLineWidth = std::max(run.MaxLineWidth, line.GetLeft() + line.GetContentWidth());
   return carried;
 }

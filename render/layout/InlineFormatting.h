@@ -54,14 +54,23 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   void WalkInlineItems(TLayoutRun& run);
   void AddInlineItem(TLayoutRun& run, TLumoraRenderItem& item, TWalkStep step);
   void PlaceItem(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> item);
-  // Lays an absolutely or fixed positioned box out at its static position:
-  // where the line has come to when the box was inline-level, else at the
-  // start of a line below the content before it. It takes no room.
+  // Finds an absolutely or fixed positioned box its static position: where
+  // the line has come to when the box was inline-level, as the line is
+  // aligned, else the start of a line below the content before it. It takes
+  // no room, and is laid out there once the lines are finished.
   static void PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderItem& box);
+  // Puts the place of a positioned box that was inline-level at the end of
+  // the last line, or keeps it for the start of the next one.
+  static void HoldOutOfFlow(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> place);
+  // Lays out the positioned boxes whose places the finished line holds.
+  static void LayOutOutOfFlowOf(TLayoutRun& run, const TLumoraLineBox& line);
   // Closes the last line and opens one where the item fits after leadWidth
   // of items that go before it; top and edges become the new line's.
   void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth, float& top,
                TLumoraLineEdges& edges);
+  // A line of this context at top between the edges, indented when first.
+  std::unique_ptr<TLumoraLineBox> OpenLine(const TLayoutRun& run, float top,
+                                           const TLumoraLineEdges& edges) const;
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // The room beside every float that meets the band from y down by height.

@@ -61,7 +61,8 @@ void TLumoraLineBox::AddItem(std::unique_ptr<TLumoraLineBoxItem> item) {
   }
   item->PlaceAt(Left + Width, Top);
   Width += item->GetWidth();
-  Height = std::max(Height, renderItem.GetOuterHeight());
+  if (item->GetType() != TLumoraLineItemKind::OutOfFlow)
+    Height = std::max(Height, renderItem.GetOuterHeight());
   Items.push_back(std::move(item));
 }
 
@@ -82,6 +83,17 @@ bool TLumoraLineBox::CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace w
     return true;
   if (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()) return true;
   return Left + Width + item.GetWidth() <= Right + 0.5f;
+}
+
+bool TLumoraLineBox::EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const {
+  const TLumoraRenderItem* last = GetLastRenderItem();
+  if (!last) return true;
+  const TLumoraElement& element = *last->Element;
+  if (element.IsBreak()) return element.GetCss().Clear != TLumoraElementClear::None;
+  if (whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) return true;
+  if (Left + Width <= Right + 0.5f) return true;
+  // Whether a word may break before what follows is not known yet.
+  return !(element.IsInlineBox() || element.IsReplaced() || element.IsWhiteSpace());
 }
 
 bool TLumoraLineBox::IsEmpty() const {

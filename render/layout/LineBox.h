@@ -39,6 +39,11 @@ class TLumoraLineBox {
   void AddItem(std::unique_ptr<TLumoraLineBoxItem> item);
   // whiteSpace: the white-space of the inline-context element.
   bool CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace whiteSpace) const;
+  // Whether a positioned box that was inline-level, coming now, stands at
+  // the line's end rather than at the start of the next line: it does
+  // unless a forced break ends the line, or the line is already past its
+  // right edge and may break after what ends it.
+  bool EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const;
   // No plain item that is neither skipped nor a line break.
   bool IsEmpty() const;
   bool EndsWithSpace() const;
@@ -88,6 +93,9 @@ class TLumoraLineBox {
   void UndoPreviousFinish();
   void TrimEnd(bool isLastLine, TLumoraLineItemList& carried);
   void FinishEmpty();
+  // Moves the places of positioned boxes with the aligned content beside
+  // them.
+  void AlignOutOfFlow();
   // A line lower than an item aligned top or bottom grows to its height.
   void FitTopAndBottomAligned(const TVaExtent& topAligned, const TVaExtent& bottomAligned,
                               float& toBaseline);

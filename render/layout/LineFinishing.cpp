@@ -88,6 +88,26 @@ void AddLineHeightBox(float baseline, const TLumoraFontMetrics& metrics, float l
   bottom = std::max(bottom, baseline + metrics.Descent + halfLeading);
 }
 
+// How far content of the given width moves right when aligned right or
+// centred in the room it has; not at all when it does not fit.
+float AlignmentShift(TLumoraTextAlign align, float available, float width) {
+  if (available <= width) return 0;
+  switch (align) {
+    case TLumoraTextAlign::Right:
+    case TLumoraTextAlign::WebkitRight:
+      return available - width;
+    case TLumoraTextAlign::Center:
+    case TLumoraTextAlign::WebkitCenter:
+      return (available - width) * 0.5f;
+    default:
+      return 0;
+  }
+}
+
+bool IsWhiteSpaceItem(const TLumoraLineBoxItem& item) {
+  return item.IsPlain() && item.GetElement()->IsWhiteSpace();
+}
+
 }  // namespace
 
 float TVaContext::GetBaselineOffset(TLumoraVerticalAlign verticalAlign,
@@ -147,6 +167,34 @@ void TLumoraLineBox::UndoPreviousFinish() {
   HandedBoxes.clear();
 }
 
+void TLumoraLineBox::AlignOutOfFlow() {
+  // Each run of places between two items moves as the item before it does,
+  // or as the one after it where none is before or where white space is,
+  // which justification widens up to the next item.
+  const TLumoraLineBoxItem* before = nullptr;
+  size_t runStart = Items.size();
+  auto alignRun = [&](size_t end, const TLumoraLineBoxItem* after) {
+    const TLumoraLineBoxItem* guide =
+        before && (!after || !IsWhiteSpaceItem(*before)) ? before : after;
+    const float shift = guide ? guide->AlignShift : 0.0f;
+    for (size_t i = runStart; i < end; ++i) {
+      Items[i]->GetPos().X += shift;
+      Items[i]->AlignShift = shift;
+    }
+    runStart = Items.size();
+  };
+  for (size_t i = 0; i < Items.size(); ++i) {
+    const TLumoraLineBoxItem& item = *Items[i];
+    if (item.GetType() == TLumoraLineItemKind::OutOfFlow) {
+      runStart = std::min(runStart, i);
+      continue;
+    }
+    if (runStart < i) alignRun(i, &item);
+    before = &item;
+  }
+  if (runStart < Items.size()) alignRun(Items.size(), nullptr);
+}
+
 void TLumoraLineBox::RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box) {
   item.AddInlineBox(box);
   HandedBoxes.push_back(&item);
@@ -155,21 +203,40 @@ void TLumoraLineBox::RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosit
 void TLumoraLineBox::TrimEnd(bool isLastLine, TLumoraLineItemList& carried) {
   if (!isLastLine) {
     // Breaks and white space at the end go; elements that only just started
-    // open the next line instead.
-    while (!Items.empty()) {
-      TLumoraLineBoxItem& item = *Items.back();
-      if (item.IsPlain() && (item.GetElement()->IsBreak() || item.GetElement()->IsWhiteSpace())) {
-        Width -= item.GetWidth();
-        item.GetRenderItem()->Skip = true;
-        Items.pop_back();
-      } else if (item.GetType() == TLumoraLineItemKind::Start) {
-        Width -= item.GetWidth();
-        carried.insert(carried.begin(), std::move(Items.back()));
-        Items.pop_back();
-      } else {
+    // open the next line instead, and so do the places of positioned boxes
+    // inside them. Other places stay at the end of what is left.
+    size_t tail = Items.size();
+    while (tail > 0) {
+      const TLumoraLineBoxItem& item = *Items[tail - 1];
+      const TLumoraLineItemKind kind = item.GetType();
+      const bool trimmed =
+          item.IsPlain() && (item.GetElement()->IsBreak() || item.GetElement()->IsWhiteSpace());
+      if (!trimmed && kind != TLumoraLineItemKind::Start && kind != TLumoraLineItemKind::OutOfFlow)
         break;
+      --tail;
+    }
+    TLumoraLineItemList kept;
+    float removed = 0;
+    bool carry = false;
+    for (size_t i = tail; i < Items.size(); ++i) {
+      std::unique_ptr<TLumoraLineBoxItem>& item = Items[i];
+      const TLumoraLineItemKind kind = item->GetType();
+      if (kind == TLumoraLineItemKind::OutOfFlow) {
+        if (!carry) item->GetPos().X -= removed;
+        (carry ? carried : kept).push_back(std::move(item));
+        continue;
+      }
+      removed += item->GetWidth();
+      if (kind == TLumoraLineItemKind::Start) {
+        carry = true;
+        carried.push_back(std::move(item));
+      } else {
+        item->GetRenderItem()->Skip = true;
       }
     }
+    Width -= removed;
+    Items.resize(tail);
+    for (auto& item : kept) Items.push_back(std::move(item));
     return;
   }
   // The last line keeps its markers and a final break; trailing white space
@@ -206,37 +273,37 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   UndoPreviousFinish();
   TrimEnd(isLastLine, carried);
   if (LastBreak >= Items.size()) LastBreak = 0;
+  const float available = Right - Left;
   if (IsEmpty()) {
     FinishEmpty();
+    // A line that holds nothing but positioned boxes is aligned all the same.
+    const float shift = AlignmentShift(TextAlign, available, Width);
+    for (auto& item : Items) {
+      if (item->GetType() != TLumoraLineItemKind::OutOfFlow) continue;
+      item->GetPos().X += shift;
+      item->AlignShift = shift;
+    }
     return carried;
   }
 
   // Horizontal alignment. A line is justified only when its gap is at most
-  // a quarter of its used width, so short last lines stay ragged.
-  const float available = Right - Left;
-  float shift = 0;
+  // a quarter of its used width, so short last lines stay ragged. The places
+  // of positioned boxes take no part: they follow the content beside them.
+  const float shift = AlignmentShift(TextAlign, available, Width);
   float freeSpace = 0;
-  switch (TextAlign) {
-    case TLumoraTextAlign::Right:
-    case TLumoraTextAlign::WebkitRight:
-      if (available > Width) shift = available - Width;
-      break;
-    case TLumoraTextAlign::Center:
-    case TLumoraTextAlign::WebkitCenter:
-      if (available > Width) shift = (available - Width) * 0.5f;
-      break;
-    case TLumoraTextAlign::Justify:
-      if (available > Width) {
-        freeSpace = available - Width;
-        if (freeSpace > Width * 0.25f) freeSpace = 0;
-      }
-      break;
-    default:
-      break;
+  if (TextAlign == TLumoraTextAlign::Justify && available > Width) {
+    freeSpace = available - Width;
+    if (freeSpace > Width * 0.25f) freeSpace = 0;
   }
-  const size_t count = Items.size();
+  auto isPlace = [](const auto& item) { return item->GetType() == TLumoraLineItemKind::OutOfFlow; };
+  size_t last = Items.size() - 1;
+  while (last > 0 && isPlace(Items[last])) --last;
+  size_t count = 0;
+  if (freeSpace != 0)
+    for (const auto& item : Items) count += !isPlace(item);
   const float perItem = count > 1 ? freeSpace / static_cast<float>(count - 1) : 0.0f;
   float accumulated = 0;
+  bool first = true;
 
   // First pass: every item relative to the line's baseline (y = 0), and the
   // extents that decide the line's height.
@@ -261,20 +328,21 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   float strutTop = std::numeric_limits<float>::max();
   float strutBottom = std::numeric_limits<float>::lowest();
   AddLineHeightBox(0, FontMetrics, LineHeightPx, strutTop, strutBottom);
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i <= last; ++i) {
     TLumoraLineBoxItem& item = *Items[i];
+    const TLumoraLineItemKind kind = item.GetType();
+    if (kind == TLumoraLineItemKind::OutOfFlow) continue;
     TLumoraRenderItem& renderItem = *item.GetRenderItem();
     const TLumoraElement& element = *item.GetElement();
     const TLumoraCssProperties& css = element.GetCss();
-    const TLumoraLineItemKind kind = item.GetType();
     const TLumoraVerticalAlign align = css.VerticalAlign;
-    const bool isLast = i + 1 == count;
+    const bool isLast = i == last;
     TLumoraPosition& pos = item.GetPos();
 
     ContentWidth += item.GetMinWidth();
 
     const float unalignedX = pos.X;
-    if (freeSpace != 0 && i > 0) {
+    if (freeSpace != 0 && !first) {
       accumulated += perItem;
       if (isLast) accumulated += 0.99f;
       pos.X += static_cast<float>(ClampToInt32(accumulated));
@@ -286,6 +354,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     else if (shift != 0)
       pos.X += shift;
     item.AlignShift = pos.X - unalignedX;
+    first = false;
 
     if (OpensElement(kind)) {
       levels.push_back(cur);
@@ -371,6 +440,8 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     }
   }
 
+  AlignOutOfFlow();
+
   // Height and baseline; toBaseline is the distance from the line's top
   // down to its baseline.
   float toBaseline = 0;
@@ -433,9 +504,10 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   std::vector<TInlineItemBox> openBoxes;
   for (auto& itemPtr : Items) {
     TLumoraLineBoxItem& item = *itemPtr;
+    const TLumoraLineItemKind kind = item.GetType();
+    if (kind == TLumoraLineItemKind::OutOfFlow) continue;
     TLumoraRenderItem& renderItem = *item.GetRenderItem();
     const TLumoraCssProperties& css = CssOf(item);
-    const TLumoraLineItemKind kind = item.GetType();
     const TLumoraVerticalAlign align = css.VerticalAlign;
 
     if (OpensElement(kind)) {

@@ -1,8 +1,9 @@
 // What a line box holds, left to right: plain items that take room on the
-// line (a text run, a white-space run, an atomic inline box, a line break)
-// and markers where an inline element starts, continues from an earlier line
-// or ends. The markers carry the element's horizontal margin, padding and
-// border, so the line can give the element one rectangle per line.
+// line (a text run, a white-space run, an atomic inline box, a line break),
+// markers where an inline element starts, continues from an earlier line or
+// ends, and the places of positioned boxes that were inline-level. The
+// element markers carry the element's horizontal margin, padding and border,
+// so the line can give the element one rectangle per line.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace lumora {
 class TLumoraElement;
 class TLumoraRenderItem;
 
-enum class TLumoraLineItemKind : uint8_t { Plain, Start, Continue, End };
+enum class TLumoraLineItemKind : uint8_t { Plain, Start, Continue, End, OutOfFlow };
 
 // Margin + padding + border of one side of a box.
 float LeftInset(const TLumoraRenderItem& item);
@@ -130,6 +131,31 @@ class TLumoraLbiContinue : public TLumoraLbiStart {
   float GetWidth() const override { return 0; }
   float GetLeft() const override { return Pos.X; }
   float GetRight() const override { return Pos.X; }
+};
+
+// Where an absolutely or fixed positioned box that was inline-level stands
+// among the content: it takes no room, and the line's alignment moves it as
+// it moves the content beside it, so the box's static position is read here
+// once the line is finished.
+class TLumoraLbiOutOfFlow : public TLumoraLineBoxItem {
+ public:
+  explicit TLumoraLbiOutOfFlow(TLumoraRenderItem* box) : TLumoraLineBoxItem(box) {}
+
+  TLumoraLineItemKind GetType() const override { return TLumoraLineItemKind::OutOfFlow; }
+  TLumoraPosition& GetPos() override { return Pos; }
+  void PlaceAt(float x, float y) override { Pos.X = x, Pos.Y = y; }
+  float GetWidth() const override { return 0; }
+  float GetHeight() const override { return 0; }
+  float GetTop() const override { return Pos.Y; }
+  float GetBottom() const override { return Pos.Y; }
+  float GetLeft() const override { return Pos.X; }
+  float GetRight() const override { return Pos.X; }
+  void ShiftY(float dy) override { Pos.Y += dy; }
+  float GetMinWidth() const override { return 0; }
+  float GetMaxContentWidth() const override { return 0; }
+
+ private:
+  TLumoraPosition Pos;
 };
 
 using TLumoraLineItemList = std::vector<std::unique_ptr<TLumoraLineBoxItem>>;
