@@ -77,65 +77,6 @@ def png(width, height, rows):
             chunk(b"IDAT", b"".join(parts)) + chunk(b"IEND", b""))
 
 
-class Bits:
-    """Huffman output a byte at a time, with 0xFF stuffed."""
-
-    def __init__(self):
-        self.out = bytearray()
-        self.acc = 0
-        self.count = 0
-
-    def put(self, value, length):
-        self.acc = (self.acc << length) | (value & ((1 << length) - 1))
-        self.count += length
-        while self.count >= 8:
-            self.count -= 8
-            byte = (self.acc >> self.count) & 0xFF
-            self.out.append(byte)
-            if byte == 0xFF:
-                self.out.append(0)
-        self.acc &= (1 << self.count) - 1
-
-    def flush(self):
-        if self.count:
-            self.put((1 << (8 - self.count)) - 1, 8 - self.count)
-
-
-AC_CODE = {symbol: code for code, symbol in enumerate(shapes.AC_SYMBOLS)}
-# The two passes of the 8 x 8 cosine transform, each with its 1/2.
-DCT = [[c / 2 for c in row] for row in shapes.COS]
-
-
-def encode_block(bits, block, previous_dc):
-    """block: 64 samples, row by row, less 128; returns its DC value."""
-    rows = [block[8 * y:8 * y + 8] for y in range(8)]
-    across = [[sum(c * s for c, s in zip(basis, line)) for basis in DCT] for line in rows]
-    zz = [0] * 64
-    for v, basis in enumerate(DCT):
-        for u in range(8):
-            value = sum(basis[y] * across[y][u] for y in range(8))
-            zz[v * 8 + u] = int(round(value / shapes.QUANT))
-    zz = [zz[i] for i in shapes.ZIGZAG]
-    size, extra = shapes.magnitude(zz[0] - previous_dc)
-    bits.put(size, 4)
-    bits.put(extra, size)
-    run = 0
-    for value in zz[1:]:
-        if value == 0:
-            run += 1
-            continue
-        while run > 15:
-            bits.put(AC_CODE[0xF0], 8)
-            run -= 16
-        size, extra = shapes.magnitude(max(-1023, min(1023, value)))
-        bits.put(AC_CODE[(run << 4) | size], 8)
-        bits.put(extra, size)
-        run = 0
-    if run:
-        bits.put(AC_CODE[0x00], 8)
-    return zz[0]
-
-
 def jpeg(width, height, rows):
     """rows: a list of the picture's rows. Baseline 4:2:0: a 16 x 16 unit is four luma blocks and one of each
     chroma, the chroma the mean of each 2 x 2 pixels."""
@@ -146,7 +87,7 @@ def jpeg(width, height, rows):
     head += shapes.segment(0xC4, shapes.huffman_table(0, shapes.DC_SIZES, 4) +
                            shapes.huffman_table(1, shapes.AC_SYMBOLS, 8))
     head += shapes.segment(0xDA, bytes([3, 1, 0, 2, 0, 3, 0, 0, 63, 0]))
-    bits = Bits()
+    bits = shapes.Bits()
     previous = [0, 0, 0]
     units = (width + 15) // 16
     for top in range(0, height, 16):
@@ -167,13 +108,13 @@ def jpeg(width, height, rows):
             for by, bx in ((0, 0), (0, 8), (8, 0), (8, 8)):
                 block = [v for y in range(by, by + 8)
                          for v in planes[y][0][left + bx:left + bx + 8]]
-                previous[0] = encode_block(bits, block, previous[0])
+                previous[0] = shapes.encode_block(bits, block, previous[0])
             for c in (1, 2):
                 block = [(planes[2 * y][c][left + 2 * x] + planes[2 * y][c][left + 2 * x + 1] +
                           planes[2 * y + 1][c][left + 2 * x] +
                           planes[2 * y + 1][c][left + 2 * x + 1]) / 4
                          for y in range(8) for x in range(8)]
-                previous[c] = encode_block(bits, block, previous[c])
+                previous[c] = shapes.encode_block(bits, block, previous[c])
     bits.flush()
     return head + bytes(bits.out) + b"\xFF\xD9"
 
