@@ -147,8 +147,12 @@ TLumoraImageHandle TLumoraQtCanvas::DecodeImageBytes(const QByteArray& bytes) {
   return AddImage(std::move(image));
 }
 
+bool TLumoraQtCanvas::LoadsFileAsSvg(const std::string& fileName) {
+  return HasSvgExtension(fileName);
+}
+
 TLumoraImageHandle TLumoraQtCanvas::LoadImageFile(const std::string& fileName) {
-  if (HasSvgExtension(fileName)) return LoadSvgFile(fileName);
+  if (LoadsFileAsSvg(fileName)) return LoadSvgFile(fileName);
   std::string bytes;
   // Nothing shorter is an image any decoder takes.
   constexpr size_t MinImageBytes = 12;

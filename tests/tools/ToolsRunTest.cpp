@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -591,6 +592,34 @@ TEST_F(ToolsRun, PictureToolsSayWhyThePictureCannotBeWritten) {
 
 // A picture with no pixel that is not opaque is written as RGB, any other as
 // RGBA: an HTML page on its white page always, a drawing by what it covers.
+// A drawing of a linked photograph starts no application (no fonts are
+// needed): under a platform that does not exist, which an application could
+// not start on, it is still drawn. A linked .svg file may hold text and
+// starts one.
+TEST_F(ToolsRun, Svg2PngDrawsALinkedPictureWithoutAnApplication) {
+  std::ofstream(Folder / "square.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='8' "
+         "height='8'><rect width='8' height='8' fill='red'/></svg>";
+  ASSERT_EQ(Run("svg2png", {"square.svg", "photo.png"}).Status, 0);
+  const std::string linking =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+      "<image width='8' height='8' href='";
+  std::ofstream(Folder / "photo.svg") << linking << "photo.png'/></svg>";
+  std::ofstream(Folder / "drawing.svg") << linking << "square.svg'/></svg>";
+  const char* was = std::getenv("QT_QPA_PLATFORM");
+  const std::string saved = was ? was : "";
+  setenv("QT_QPA_PLATFORM", "none-such", 1);
+  const TRun photo = Run("svg2png", {"photo.svg", "out.png"});
+  const TRun drawing = Run("svg2png", {"drawing.svg", "out2.png"});
+  if (was)
+    setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+  else
+    unsetenv("QT_QPA_PLATFORM");
+  EXPECT_EQ(photo.Status, 0) << photo.Err;
+  EXPECT_EQ(FileContents(Folder / "out.png"), FileContents(Folder / "photo.png"));
+  EXPECT_NE(drawing.Status, 0);
+}
+
 TEST_F(ToolsRun, OpaquePicturesAreWrittenWithoutAlpha) {
   std::ofstream(Folder / "page.html") << "<p style='opacity:.5'>Words over the page.";
   std::ofstream(Folder / "covered.svg")
