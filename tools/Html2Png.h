@@ -42,8 +42,6 @@ inline constexpr std::uintmax_t kMaxHtml2PngInputBytes = 64u * 1024 * 1024;
 // The most bytes of picture painted at once: a tall picture is painted and
 // encoded in bands of rows this size.
 inline constexpr int64_t kHtml2PngFrameBytes = int64_t(4) << 20;
-// The encoded bytes go to the file in pieces of about this size.
-inline constexpr size_t kHtml2PngWriteBytes = size_t(1) << 20;
 // The viewport height when the picture takes the document's height.
 inline constexpr float kHtml2PngViewportHeight = 600;
 
@@ -217,24 +215,21 @@ inline int RunHtml2Png(const std::vector<std::string>& args, std::string& out, s
       return 1;
     }
     // A file that cannot take the bytes (a full disk) stops the encoding.
-    std::string png;
+    // Every frame starts opaque white and is painted over, source over, so
+    // the picture is opaque and written as RGB; a pixel that were not would
+    // fail the encoding rather than lose its alpha.
     bool written = true;
-    auto flush = [&] {
-      written = written && file.Write(png);
-      png.clear();
-      return written;
-    };
-    lumora::TLumoraPngRowWriter writer(size.width(), size.height(), [&](std::string_view bytes) {
-      png.append(bytes);
-      return png.size() < kHtml2PngWriteBytes || flush();
-    });
+    lumora::TLumoraPngRowWriter writer(
+        size.width(), size.height(),
+        [&](std::string_view bytes) { return written = file.Write(bytes); },
+        lumora::TLumoraPngAlpha::Opaque);
     const int bandRows =
         int(std::max<int64_t>(1, kHtml2PngFrameBytes / (int64_t(size.width()) * 4)));
     const bool encoded = page.PaintInBands(wanted, scale, bandRows,
                                            [&](const QImage& frame, int rows) {
                                              return writer.AddRows(frame, rows);
                                            }) &&
-                         writer.Finish() && flush();
+                         writer.Finish();
     page.Document.reset();
     // A failed write tells why through the commit.
     const bool saved = encoded || !written ? file.Commit(why) : false;

@@ -98,9 +98,18 @@ class TSvgRaster {
   }
 
   // Whether painting may lay out text, which needs the toolkit's fonts and
-  // so an application. A drawing of shapes alone paints without one, and a
-  // tool spares the application's set-up.
-  bool MayDrawText() const { return lumora::SvgTreeMayDrawText(Renderer.Root); }
+  // so an application. A drawing of shapes and pictures alone paints without
+  // one, and a tool spares the application's set-up. A linked picture is
+  // resolved here as painting resolves it (and the answer kept for it).
+  bool MayDrawText() {
+    return lumora::SvgTreeMayDrawText(Renderer.Root, [this](const std::string& href) {
+      // Local files resolve to absolute paths; a data: URI or another URL
+      // may still be a drawing, and nothing at all draws nothing.
+      const std::string& resolved = Renderer.ResolveImageHref(href);
+      if (resolved.empty()) return false;
+      return resolved.front() != '/' || lumora::TLumoraQtCanvas::LoadsFileAsSvg(resolved);
+    });
+  }
 
   int64_t Width = 0, Height = 0;
   lumora::TLumoraQtCanvas Canvas;

@@ -17,14 +17,21 @@ inline std::string ToolImageBounds() {
          std::to_string(lumora::kMaxImagePixels >> 20) + " Mpx";
 }
 
-// Encodes the image in memory, then writes it as WriteFileAtomically does.
+// Encodes the image straight into the file, written as WriteFileAtomically
+// writes: a file that cannot take the bytes stops the encoding, and the old
+// file stays whole.
 inline bool WritePngAtomically(const QImage& image, const std::string& path, std::string& why) {
-  std::string bytes;
-  if (!lumora::EncodePng(image, bytes)) {
+  TAtomicFileWriter file;
+  if (!file.Open(path, why)) return false;
+  bool written = true;
+  const bool encoded =
+      lumora::WritePng(image, [&](std::string_view bytes) { return written = file.Write(bytes); });
+  if (!encoded && written) {
     why = "the image cannot be encoded";
     return false;
   }
-  return WriteFileAtomically(path, bytes, why);
+  // A failed write tells why through the commit, which then removes the file.
+  return file.Commit(why) && encoded;
 }
 
 }  // namespace tintwell::tools

@@ -54,41 +54,50 @@ COS = [[math.cos((2 * x + 1) * u * math.pi / 16) * (math.sqrt(0.5) if u == 0 els
         for x in range(8)] for u in range(8)]
 
 
+def magnitude(value):
+    size = abs(value).bit_length()
+    return size, value if value >= 0 else value + (1 << size) - 1
+
+
 class Bits:
+    """Huffman output a byte at a time, with 0xFF stuffed."""
+
     def __init__(self):
         self.out = bytearray()
         self.acc = 0
         self.count = 0
 
     def put(self, value, length):
-        for i in range(length - 1, -1, -1):
-            self.acc = (self.acc << 1) | ((value >> i) & 1)
-            self.count += 1
-            if self.count == 8:
-                self.out.append(self.acc)
-                if self.acc == 0xFF:
-                    self.out.append(0)
-                self.acc, self.count = 0, 0
+        self.acc = (self.acc << length) | (value & ((1 << length) - 1))
+        self.count += length
+        while self.count >= 8:
+            self.count -= 8
+            byte = (self.acc >> self.count) & 0xFF
+            self.out.append(byte)
+            if byte == 0xFF:
+                self.out.append(0)
+        self.acc &= (1 << self.count) - 1
 
     def flush(self):
         if self.count:
             self.put((1 << (8 - self.count)) - 1, 8 - self.count)
 
 
-def magnitude(value):
-    size = abs(value).bit_length()
-    return size, value if value >= 0 else value + (1 << size) - 1
+AC_CODE = {symbol: code for code, symbol in enumerate(AC_SYMBOLS)}
+# The two passes of the 8 x 8 cosine transform, each with its 1/2.
+DCT = [[c / 2 for c in row] for row in COS]
 
 
 def encode_block(bits, block, previous_dc):
-    rows = [[sum(COS[v][y] * block[y][x] for y in range(8)) / 2 for x in range(8)]
-            for v in range(8)]
-    coefficients = [0] * 64
-    for v in range(8):
+    """block: 64 samples, row by row, less 128; returns its DC value."""
+    rows = [block[8 * y:8 * y + 8] for y in range(8)]
+    across = [[sum(c * s for c, s in zip(basis, line)) for basis in DCT] for line in rows]
+    zz = [0] * 64
+    for v, basis in enumerate(DCT):
         for u in range(8):
-            value = sum(COS[u][x] * rows[v][x] for x in range(8)) / 2
-            coefficients[v * 8 + u] = int(round(value / QUANT))
-    zz = [coefficients[i] for i in ZIGZAG]
+            value = sum(basis[y] * across[y][u] for y in range(8))
+            zz[v * 8 + u] = int(round(value / QUANT))
+    zz = [zz[i] for i in ZIGZAG]
     size, extra = magnitude(zz[0] - previous_dc)
     bits.put(size, 4)
     bits.put(extra, size)
@@ -98,14 +107,14 @@ def encode_block(bits, block, previous_dc):
             run += 1
             continue
         while run > 15:
-            bits.put(AC_SYMBOLS.index(0xF0), 8)
+            bits.put(AC_CODE[0xF0], 8)
             run -= 16
         size, extra = magnitude(max(-1023, min(1023, value)))
-        bits.put(AC_SYMBOLS.index((run << 4) | size), 8)
+        bits.put(AC_CODE[(run << 4) | size], 8)
         bits.put(extra, size)
         run = 0
     if run:
-        bits.put(0, 8)
+        bits.put(AC_CODE[0x00], 8)
     return zz[0]
 
 
@@ -130,16 +139,16 @@ def jpeg(side):
     previous = [0, 0, 0]
     for by in range(0, side, 8):
         for bx in range(0, side, 8):
-            planes = [[[0.0] * 8 for _ in range(8)] for _ in range(3)]
+            planes = [[0.0] * 64 for _ in range(3)]
             for y in range(8):
                 for x in range(8):
                     px, py = min(bx + x, side - 1), min(by + y, side - 1)
                     r = 128 + 127 * math.sin(px * 0.05) * math.cos(py * 0.03)
                     g = 255 * py / side
                     b = 128 + 100 * math.sin((px + py) * 0.02)
-                    planes[0][y][x] = 0.299 * r + 0.587 * g + 0.114 * b - 128
-                    planes[1][y][x] = -0.1687 * r - 0.3313 * g + 0.5 * b
-                    planes[2][y][x] = 0.5 * r - 0.4187 * g - 0.0813 * b
+                    planes[0][8 * y + x] = 0.299 * r + 0.587 * g + 0.114 * b - 128
+                    planes[1][8 * y + x] = -0.1687 * r - 0.3313 * g + 0.5 * b
+                    planes[2][8 * y + x] = 0.5 * r - 0.4187 * g - 0.0813 * b
             for c in range(3):
                 previous[c] = encode_block(bits, planes[c], previous[c])
     bits.flush()

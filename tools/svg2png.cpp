@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     std::fputs(ToolComplaint("svg2png", "render", in, why).c_str(), stderr);
     return 1;
   }
+  // The document holds what it needs: a photograph's data: URI is not held
+  // once more through the painting.
+  std::string().swap(text);
   // Fonts need an application, never a display; shapes alone need neither.
   std::unique_ptr<QGuiApplication> app;
   if (raster.MayDrawText()) {

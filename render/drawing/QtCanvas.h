@@ -211,6 +211,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // --- Images ---
   // PNG, JPEG, BMP and GIF (first frame), WebP, and SVG by the extension.
   TLumoraImageHandle LoadImageFile(const std::string& fileName) override;
+  // Whether LoadImageFile reads the file as an SVG drawing, which it tells by
+  // the name; any other file is pixels or nothing.
+  static bool LoadsFileAsSvg(const std::string& fileName);
   TLumoraImageHandle LoadImageStream(TLumoraStream* stream) override;
   TLumoraImageHandle LoadSvgImage(std::string_view text, std::string_view location = {}) override;
   // Unset, the canvas loads no SVG images.

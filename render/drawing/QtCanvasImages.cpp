@@ -17,6 +17,7 @@
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
+#include "render/foundation/Streams.h"
 #include "render/image/JpegDecode.h"
 #include "render/image/WebPDecode.h"
 
@@ -146,13 +147,18 @@ TLumoraImageHandle TLumoraQtCanvas::DecodeImageBytes(const QByteArray& bytes) {
   return AddImage(std::move(image));
 }
 
+bool TLumoraQtCanvas::LoadsFileAsSvg(const std::string& fileName) {
+  return HasSvgExtension(fileName);
+}
+
 TLumoraImageHandle TLumoraQtCanvas::LoadImageFile(const std::string& fileName) {
-  if (HasSvgExtension(fileName)) return LoadSvgFile(fileName);
+  if (LoadsFileAsSvg(fileName)) return LoadSvgFile(fileName);
   std::string bytes;
   // Nothing shorter is an image any decoder takes.
   constexpr size_t MinImageBytes = 12;
   if (!ReadLocalFile(fileName, bytes, kMaxImageFileBytes) || bytes.size() < MinImageBytes) return 0;
-  return DecodeImageBytes(QByteArray::fromStdString(bytes));
+  // The decoders read the bytes in place: a photograph's file is not held twice.
+  return DecodeImageBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 
 TLumoraImageHandle TLumoraQtCanvas::LoadSvgFile(const std::string& fileName) {
@@ -165,6 +171,10 @@ TLumoraImageHandle TLumoraQtCanvas::LoadImageStream(TLumoraStream* stream) {
   if (!stream || stream->Position() >= stream->Size()) return 0;
   const size_t size = stream->Size() - stream->Position();
   if (size > kMaxImageFileBytes) return 0;
+  if (const auto* memory = dynamic_cast<const TMemoryStream*>(stream)) {
+    const std::string_view rest = memory->View().substr(stream->Position());
+    return DecodeImageBytes(QByteArray::fromRawData(rest.data(), qsizetype(rest.size())));
+  }
   QByteArray bytes(qsizetype(size), Qt::Uninitialized);
   bytes.resize(qsizetype(stream->Read(bytes.data(), size)));
   return DecodeImageBytes(bytes);

@@ -1,9 +1,9 @@
-// PNG files: pictures of the canvas for the tools and benchmarks, encoded with
-// libpng rather than through QImageWriter: band by band from the canvas's
-// premultiplied pixels (no second whole image for the straight alpha), with a
-// zlib level and a row filter chosen for speed. These pictures are read once
-// and thrown away; the best compression took a fifth of a full page's time
-// for a few per cent of its size.
+// PNG files: pictures of the canvas for the tools and benchmarks. The
+// encoder takes the canvas's premultiplied pixels a band at a time and hands
+// the file on in pieces as zlib makes them, so neither a second whole image
+// (for straight alpha or another byte order) nor the whole file is ever held.
+// An opaque picture is written as RGB, a quarter fewer bytes to compress,
+// and each row takes the filter that leaves it the smallest differences.
 #pragma once
 
 #include <QImage>
@@ -14,8 +14,22 @@
 
 namespace lumora {
 
-// The image as PNG bytes, 8-bit RGBA with straight alpha, the pixels
-// QImageWriter writes; false when encoding fails.
+// Where the encoded bytes go, a piece at a time as they are made; false
+// (a full disk) stops the encoding, which then fails.
+using TLumoraPngSink = std::function<bool(std::string_view bytes)>;
+
+// Whether the file can leave alpha out: 8-bit RGB for a picture known to be
+// opaque, RGBA with straight alpha for one that may not be.
+enum class TLumoraPngAlpha { Opaque, Straight };
+
+// Opaque when every pixel of the image is: the alpha a file of it needs.
+TLumoraPngAlpha PngAlphaOf(const QImage& image);
+
+// The image as a PNG file handed to the sink: RGB when every pixel is
+// opaque, else RGBA with straight alpha, the pixels QImageWriter writes
+// either way; false when encoding fails or the sink refuses.
+bool WritePng(const QImage& image, const TLumoraPngSink& sink);
+// The same file as bytes in memory.
 bool EncodePng(const QImage& image, std::string& bytes);
 
 // The pixels of PNG bytes, premultiplied, as Qt's reader gives them: 8-bit
@@ -26,30 +40,32 @@ bool EncodePng(const QImage& image, std::string& bytes);
 // bounds; the chunks after the pixel data are not read.
 QImage DecodePng(const QByteArray& bytes);
 
-// Where the encoded bytes go, a piece at a time as they are made; false
-// (a full disk) stops the encoding, which then fails.
-using TLumoraPngSink = std::function<bool(std::string_view bytes)>;
-
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the
-// picture the rows make up.
+// picture the rows make up when alpha is what PngAlphaOf says of it.
 class TLumoraPngRowWriter {
  public:
   // Appends to bytes (cleared first) a picture of width x height pixels.
-  TLumoraPngRowWriter(int width, int height, std::string& bytes);
+  TLumoraPngRowWriter(int width, int height, std::string& bytes,
+                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight);
   // Hands the bytes of such a picture to the sink.
-  TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink);
+  TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink,
+                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight);
   ~TLumoraPngRowWriter();
   TLumoraPngRowWriter(const TLumoraPngRowWriter&) = delete;
   TLumoraPngRowWriter& operator=(const TLumoraPngRowWriter&) = delete;
 
   // The next rows of the picture: the first `rows` of image, which is as
-  // wide as the picture. False once encoding has failed, or when the rows
-  // would pass the picture's height.
+  // wide as the picture. False once encoding has failed, when the rows
+  // would pass the picture's height, or when a writer for an opaque picture
+  // meets a pixel that is not (MetTranslucency then says so).
   bool AddRows(const QImage& image, int rows);
   // Ends the file; false unless every row was given and encoding succeeded.
   // On failure the bytes are cleared.
   bool Finish();
+  // Whether a pixel that is not opaque stopped a writer for an opaque
+  // picture: the caller may start again with straight alpha.
+  bool MetTranslucency() const;
 
  private:
   struct TState;

@@ -305,10 +305,13 @@ void TDOMNode::AppendChild(std::unique_ptr<TDOMNode> node) {
   LastChild = raw;
 }
 
-std::string TDOMElement::GetAttribute(std::string_view name) const {
+std::string TDOMElement::GetAttribute(std::string_view name) const { return AttributeText(name); }
+
+const std::string& TDOMElement::AttributeText(std::string_view name) const {
+  static const std::string kNone;
   for (size_t i = 0; i < AttrNames.size(); ++i)
     if (AttrNames[i] == name) return AttrValues[i];
-  return std::string();
+  return kNone;
 }
 
 std::string DecodeXmlEntity(std::string_view name) {

@@ -53,6 +53,9 @@ class TDOMElement : public TDOMNode {
   // The value of the first attribute with exactly that name (prefix
   // removed), or empty text.
   std::string GetAttribute(std::string_view name) const;
+  // The same value where the element holds it, for values too large to copy
+  // (a picture's data: URI).
+  const std::string& AttributeText(std::string_view name) const;
   std::string GetAttributeAnsi(std::string_view name) const { return GetAttribute(name); }
 
   std::string TagName;                  // namespace prefix removed

@@ -138,7 +138,7 @@ bool TLumoraSvgRendererBase::ApplyMask(const TDOMElement* element) {
   const std::string href = image ? GetHref(image) : std::string();
   if (!href.empty()) {
     // An image that may not be read masks nothing, as one that fails to load.
-    const std::string resolved = ResolveImageHref(href);
+    const std::string& resolved = ResolveImageHref(href);
     TLumoraSvgImagePlacement at;
     if (resolved.empty() || !PlaceImage(image, resolved, State.FontSize, at)) return false;
     // Where the picture leaves the box uncovered there is nothing to show

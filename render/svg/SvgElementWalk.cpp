@@ -102,7 +102,8 @@ bool IsPixelData(std::string_view href) {
 
 }  // namespace
 
-bool SvgTreeMayDrawText(const TDOMElement* root) {
+bool SvgTreeMayDrawText(const TDOMElement* root,
+                        const std::function<bool(const std::string& href)>& mayBeDrawing) {
   // An explicit stack, so a deep tree costs no call stack.
   std::vector<const TDOMElement*> pending;
   if (root != nullptr) pending.push_back(root);
@@ -111,7 +112,10 @@ bool SvgTreeMayDrawText(const TDOMElement* root) {
     pending.pop_back();
     const TLumoraSvgTag tag = ClassifySvgTag(element->TagName);
     if (tag == TLumoraSvgTag::Text) return true;
-    if (tag == TLumoraSvgTag::Image && !IsPixelData(GetHref(element))) return true;
+    if (tag == TLumoraSvgTag::Image) {
+      const std::string& href = GetHref(element);
+      if (!IsPixelData(href) && (!mayBeDrawing || mayBeDrawing(href))) return true;
+    }
     for (const TDOMNode* node = element->FirstChild.get(); node; node = node->NextSibling.get())
       if (const TDOMElement* child = AsElement(node)) pending.push_back(child);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,9 +53,12 @@ inline TLumoraSvgTag ClassifySvgTag(const std::string& tagName) {
 
 // Whether drawing the tree below `root` may lay out text: it holds a text
 // element, or an image that is not pixel data, which may be a drawing with
-// text. Elements are kinds as ClassifySvgTag reads them, so this test and
+// text. mayBeDrawing, when given, tells of such an image's href whether it
+// may be a drawing after all (a linked file the canvas reads as pixels is
+// not). Elements are kinds as ClassifySvgTag reads them, so this test and
 // the walk never disagree.
-bool SvgTreeMayDrawText(const TDOMElement* root);
+bool SvgTreeMayDrawText(const TDOMElement* root,
+                        const std::function<bool(const std::string& href)>& mayBeDrawing = {});
 
 // The element `href` names with a leading '#' in `ids`, or null.
 const TDOMElement* FindHrefTarget(const TLumoraSvgIdMap& ids, std::string_view href);

@@ -80,9 +80,11 @@ class TImageChainSearch {
   static bool ReadDocumentText(const TLumoraSvgImageRef& ref, std::string& text) {
     if (ref.Kind == Kind::DataUri) {
       std::unique_ptr<TMemoryStream> stream;
-      if (!DecodeDataUri(ref.Text, stream) || !stream) return false;
+      // A picture is told by its first bytes, before any copy is made.
+      if (!DecodeDataUri(ref.Text, stream) || !stream || !LooksLikeMarkup(stream->View()))
+        return false;
       text.assign(stream->View());
-      return LooksLikeMarkup(text);
+      return true;
     }
     TLumoraLocalFile file;
     if (!file.Open(ref.Text, kMaxImageFileBytes)) return false;
@@ -173,24 +175,34 @@ bool TLumoraSvgRendererBase::GetPatternInfo(const std::string& id, TLumoraSvgPat
   return info.IsUsable();
 }
 
-std::string TLumoraSvgRendererBase::ResolveImageHref(const std::string& href) {
-  if (const auto found = ResolvedImages.find(href); found != ResolvedImages.end())
-    return found->second;
+const std::string& TLumoraSvgRendererBase::ResolveImageHref(const std::string& href) {
+  auto found = ResolvedImages.find(href);
+  if (found == ResolvedImages.end())
+    found = ResolvedImages.emplace(href, ResolveImageRef(href)).first;
+  return found->second.Itself ? found->first : found->second.Text;
+}
+
+TLumoraSvgRendererBase::TResolvedImage TLumoraSvgRendererBase::ResolveImageRef(
+    const std::string& href) {
   TLumoraSvgImageRef ref = ResolveSvgImageRef(href, DocumentLocation, LocalReadFolder);
-  if (ref.Kind != TLumoraSvgImageRefKind::None) {
-    // Equal references written differently share one verdict, so a file is
-    // read once however many ways the document names it.
-    auto verdict = ImageChainVerdicts.find(ref.Text);
-    if (verdict == ImageChainVerdicts.end()) {
-      std::vector<std::string> open = OuterDocuments;
-      const std::string& self = DocumentPath.empty() ? DocumentLocation : DocumentPath;
-      if (!self.empty()) open.push_back(self);
-      verdict = ImageChainVerdicts.emplace(ref.Text, SvgImageLeadsBack(ref, std::move(open))).first;
-    }
-    if (verdict->second) ref.Text.clear();
+  if (ref.Kind == TLumoraSvgImageRefKind::None) return {};
+  std::vector<std::string> open = OuterDocuments;
+  const std::string& self = DocumentPath.empty() ? DocumentLocation : DocumentPath;
+  if (!self.empty()) open.push_back(self);
+  // A data: URI is written one way only: its verdict is asked once, through
+  // ResolvedImages, and the URI is not held again as a key.
+  if (ref.Kind == TLumoraSvgImageRefKind::DataUri) {
+    if (SvgImageLeadsBack(ref, std::move(open))) return {};
+    if (ref.Text == href) return {{}, true};
+    return {std::move(ref.Text), false};
   }
-  ResolvedImages.emplace(href, ref.Text);
-  return ref.Text;
+  // Equal references written differently share one verdict, so a file is
+  // read once however many ways the document names it.
+  auto verdict = ImageChainVerdicts.find(ref.Text);
+  if (verdict == ImageChainVerdicts.end())
+    verdict = ImageChainVerdicts.emplace(ref.Text, SvgImageLeadsBack(ref, std::move(open))).first;
+  if (verdict->second) return {};
+  return {std::move(ref.Text), false};
 }
 
 }  // namespace lumora

@@ -177,8 +177,9 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // unchanged, another URL resolved, a local file as its resolved path when
   // it is a regular file under the image size cap. Empty when it must not
   // be drawn: no location for a relative path, a file that cannot be read,
-  // or a chain of SVG images that leads back to this document.
-  std::string ResolveImageHref(const std::string& href);
+  // or a chain of SVG images that leads back to this document. Held until
+  // Clear or a new location.
+  const std::string& ResolveImageHref(const std::string& href);
 
   // --- Fields ---
   std::unique_ptr<TXMLDocument> Doc;
@@ -367,8 +368,15 @@ class TLumoraSvgRendererBase : public TLumoraSvgPathSink {
   // The resolved location of this document, when it is a local file.
   std::string DocumentPath;
   // ResolveImageHref's answers by reference, and whether an image chain
-  // comes back by resolved reference, until Clear or a new location.
-  std::unordered_map<std::string, std::string> ResolvedImages;
+  // comes back by resolved reference, until Clear or a new location. A
+  // data: URI answers itself (Itself): it is held once, as the key, since a
+  // photograph's URI runs to megabytes.
+  struct TResolvedImage {
+    std::string Text;
+    bool Itself = false;
+  };
+  TResolvedImage ResolveImageRef(const std::string& href);
+  std::unordered_map<std::string, TResolvedImage> ResolvedImages;
   std::unordered_map<std::string, bool> ImageChainVerdicts;
 };
 

@@ -341,9 +341,9 @@ bool TLumoraSvgRendererBase::PlaceImage(const TDOMElement* element, const std::s
 }
 
 void TLumoraSvgRendererBase::RenderImage(const TDOMElement* element, const TLumoraSvgState& state) {
-  const std::string href = GetHref(element);
+  const std::string& href = GetHref(element);
   if (href.empty()) return;
-  const std::string resolved = ResolveImageHref(href);
+  const std::string& resolved = ResolveImageHref(href);
   if (resolved.empty()) return;
   TLumoraSvgImagePlacement at;
   if (!PlaceImage(element, resolved, state.FontSize, at)) return;

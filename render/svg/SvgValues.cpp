@@ -86,7 +86,10 @@ std::string GetAttr(const TDOMElement* element, std::string_view name,
   return value;
 }
 
-std::string GetHref(const TDOMElement* element) { return GetAttr(element, "href"); }
+const std::string& GetHref(const TDOMElement* element) {
+  static const std::string kNone;
+  return element ? element->AttributeText("href") : kNone;
+}
 
 float ParseLength(std::string_view text) {
   std::string_view s = TrimSvgBlanks(text);

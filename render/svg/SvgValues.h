@@ -28,7 +28,8 @@ float SvgTokenToFloat(std::string_view token);
 // arrives as "href").
 std::string GetAttr(const TDOMElement* element, std::string_view name,
                     std::string_view defaultValue = {});
-std::string GetHref(const TDOMElement* element);
+// The element's href where the element holds it; empty text for none.
+const std::string& GetHref(const TDOMElement* element);
 
 // In user units. A percentage becomes a fraction (50% gives 0.5); the lower
 // case units px, cm, mm, in, pt, pc, em and rem are known, "em" and "rem"

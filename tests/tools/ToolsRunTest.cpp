@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -550,8 +551,8 @@ TEST_F(ToolsRun, Svg2PngRendersAtTheDocumentsSizeOrSaysWhyInOneLine) {
 }
 
 // A file that cannot take the picture (a full disk, a device, a folder that
-// is not there) ends the tool with one line that says so, status 1 and no
-// file; the sanitizers see nothing left behind.
+// is not there) ends the tool with one line that says so, status 1, and the
+// file that was there before whole; the sanitizers see nothing left behind.
 TEST_F(ToolsRun, PictureToolsSayWhyThePictureCannotBeWritten) {
   std::ofstream(Folder / "drawing.svg") << "<svg viewBox='0 0 300 200'><circle r='90' "
                                            "fill='teal' fill-opacity='.5'/></svg>";
@@ -570,8 +571,10 @@ TEST_F(ToolsRun, PictureToolsSayWhyThePictureCannotBeWritten) {
       {"svg2png", "drawing.svg", "/dev/full", RLIM_INFINITY, "is not a regular file"},
       {"html2png", "page.html", "gone/out.png", RLIM_INFINITY, "its folder does not exist"},
   };
+  const std::string old = "the picture of an earlier run";
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Tool) + " " + c.Output);
+    std::ofstream(Folder / "out.png") << old;
     const TRun run =
         c.Tool == std::string("html2png")
             ? Run(c.Tool, {"--width", "800", "--height", "2000", c.Input, c.Output}, c.FileBytes)
@@ -582,9 +585,67 @@ TEST_F(ToolsRun, PictureToolsSayWhyThePictureCannotBeWritten) {
     // Qt may say something of its own once the page was read.
     EXPECT_TRUE(run.Err.ends_with(line)) << run.Err;
     EXPECT_EQ(run.Err.find(c.Tool), run.Err.size() - line.size()) << run.Err;
+    EXPECT_EQ(FileContents(Folder / "out.png"), old);
   }
-  EXPECT_FALSE(fs::exists(Folder / "out.png"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 3);
+}
+
+// A picture with no pixel that is not opaque is written as RGB, any other as
+// RGBA: an HTML page on its white page always, a drawing by what it covers.
+// A drawing of a linked photograph starts no application (no fonts are
+// needed): under a platform that does not exist, which an application could
+// not start on, it is still drawn. A linked .svg file may hold text and
+// starts one.
+TEST_F(ToolsRun, Svg2PngDrawsALinkedPictureWithoutAnApplication) {
+  std::ofstream(Folder / "square.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='8' "
+         "height='8'><rect width='8' height='8' fill='red'/></svg>";
+  ASSERT_EQ(Run("svg2png", {"square.svg", "photo.png"}).Status, 0);
+  const std::string linking =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+      "<image width='8' height='8' href='";
+  std::ofstream(Folder / "photo.svg") << linking << "photo.png'/></svg>";
+  std::ofstream(Folder / "drawing.svg") << linking << "square.svg'/></svg>";
+  const char* was = std::getenv("QT_QPA_PLATFORM");
+  const std::string saved = was ? was : "";
+  setenv("QT_QPA_PLATFORM", "none-such", 1);
+  const TRun photo = Run("svg2png", {"photo.svg", "out.png"});
+  const TRun drawing = Run("svg2png", {"drawing.svg", "out2.png"});
+  if (was)
+    setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+  else
+    unsetenv("QT_QPA_PLATFORM");
+  EXPECT_EQ(photo.Status, 0) << photo.Err;
+  EXPECT_EQ(FileContents(Folder / "out.png"), FileContents(Folder / "photo.png"));
+  EXPECT_NE(drawing.Status, 0);
+}
+
+TEST_F(ToolsRun, OpaquePicturesAreWrittenWithoutAlpha) {
+  std::ofstream(Folder / "page.html") << "<p style='opacity:.5'>Words over the page.";
+  std::ofstream(Folder / "covered.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+         "<rect width='40' height='30' fill='navy'/><circle r='9' fill='teal' "
+         "fill-opacity='.5'/></svg>";
+  std::ofstream(Folder / "corner.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+         "<rect width='40' height='29.5' fill='navy'/></svg>";
+  const struct {
+    const char* Tool;
+    const char* Input;
+    int ColourType;  // as the header gives it
+  } cases[] = {
+      {"html2png", "page.html", 2},
+      {"svg2png", "covered.svg", 2},
+      {"svg2png", "corner.svg", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Input);
+    const TRun run = Run(c.Tool, {c.Input, "out.png"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string png = FileContents(Folder / "out.png");
+    ASSERT_GT(png.size(), 25u);
+    EXPECT_EQ(png[25], c.ColourType);
+  }
 }
 
 TEST_F(ToolsRun, ViewWindowsPaintTheirFileOrSayWhyNot) {

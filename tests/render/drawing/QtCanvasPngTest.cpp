@@ -1,7 +1,7 @@
 // PNG files of canvas pictures: what a decoder reads back is what Qt's own
 // conversion to straight alpha gives, in every image format the tools hand
-// over. PNG files read: the pixels Qt's reader gives, and silence on the
-// ones that cannot be decoded.
+// over, as RGB when the picture is opaque. PNG files read: the pixels Qt's reader gives, and
+// silence on the ones that cannot be decoded.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -28,31 +28,99 @@ QImage Sample(QImage::Format format) {
   return image.convertToFormat(format);
 }
 
+// The colour type a file's header gives: 2 for RGB, 6 for RGBA.
+int PngColourType(const std::string& bytes) { return bytes.size() > 25 ? bytes[25] : -1; }
+
+QImage QtDecodes(const std::string& bytes) {
+  QImage decoded;
+  decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), qsizetype(bytes.size()),
+                       "PNG");
+  return decoded.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A photograph's rows (noise everywhere) between drawn ones (flat colour and
+// a sharp edge), in runs long enough for the encoder to change its way of
+// packing them each time, over several output pieces.
+QImage PhotoBetweenDrawing(QImage::Format format) {
+  QImage image(700, 400, QImage::Format_ARGB32);
+  uint32_t seed = 12345;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const bool photo = (y / 60) % 2 == 1;
+      image.setPixel(x, y,
+                     photo     ? (seed >> 8) | 0xFF000000u
+                     : x < 350 ? qRgb(250, 250, 250)
+                               : qRgb(20, 60, y % 256));
+    }
+  return image.convertToFormat(format);
+}
+
+// Every pixel comes back as Qt's own conversion to straight alpha gives it,
+// in every image format the tools hand over; a picture with no pixel that is
+// not opaque is written as RGB, any other as RGBA.
 TEST(QtCanvasPng, DecodesToThePixelsQtConvertsTo) {
-  for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32,
-                                QImage::Format_RGB32, QImage::Format_RGB888}) {
-    SCOPED_TRACE(int(format));
-    const QImage source = Sample(format);
+  QImage oneTranslucent = Sample(QImage::Format_ARGB32);
+  for (int y = 0; y < oneTranslucent.height(); ++y)
+    for (int x = 0; x < oneTranslucent.width(); ++x)
+      oneTranslucent.setPixel(x, y, oneTranslucent.pixel(x, y) | 0xFF000000u);
+  const QImage opaque = oneTranslucent.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  oneTranslucent.setPixel(36, 599, qRgba(10, 20, 30, 254));
+  const struct {
+    const char* Name;
+    QImage Source;
+    int ColourType;
+  } cases[] = {
+      {"translucent premultiplied", Sample(QImage::Format_ARGB32_Premultiplied), 6},
+      {"translucent straight", Sample(QImage::Format_ARGB32), 6},
+      {"RGB32", Sample(QImage::Format_RGB32), 2},
+      {"RGB888", Sample(QImage::Format_RGB888), 2},
+      {"opaque premultiplied", opaque, 2},
+      {"one pixel translucent, the last",
+       oneTranslucent.convertToFormat(QImage::Format_ARGB32_Premultiplied), 6},
+      {"photograph between drawing, opaque",
+       PhotoBetweenDrawing(QImage::Format_ARGB32_Premultiplied), 2},
+      {"photograph between drawing, RGBA64", PhotoBetweenDrawing(QImage::Format_RGBA64), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PngAlphaOf(c.Source),
+              c.ColourType == 2 ? TLumoraPngAlpha::Opaque : TLumoraPngAlpha::Straight);
     std::string bytes;
-    ASSERT_TRUE(EncodePng(source, bytes));
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                     qsizetype(bytes.size()), "PNG"));
-    const QImage expected = source.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_TRUE(EncodePng(c.Source, bytes));
+    EXPECT_EQ(PngColourType(bytes), c.ColourType);
+    const QImage decoded = QtDecodes(bytes);
+    const QImage expected = c.Source.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(decoded.size(), expected.size());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), expected);
+    EXPECT_EQ(decoded, expected);
   }
+}
+
+// A writer told the picture is opaque stops at the first pixel that is not,
+// and says so, rather than write it without its alpha.
+TEST(QtCanvasPng, AnOpaqueWriterRefusesATranslucentPixel) {
+  QImage image = PhotoBetweenDrawing(QImage::Format_ARGB32_Premultiplied);
+  image.setPixel(5, 130, qPremultiply(qRgba(200, 100, 0, 128)));
+  std::string bytes;
+  TLumoraPngRowWriter writer(image.width(), image.height(), bytes, TLumoraPngAlpha::Opaque);
+  EXPECT_TRUE(writer.AddRows(image.copy(0, 0, image.width(), 130), 130));
+  EXPECT_FALSE(writer.MetTranslucency());
+  EXPECT_FALSE(writer.AddRows(image.copy(0, 130, image.width(), 270), 270));
+  EXPECT_TRUE(writer.MetTranslucency());
+  EXPECT_FALSE(writer.Finish());
+  EXPECT_TRUE(bytes.empty());
 }
 
 // Rows handed over in uneven bands, from frames taller than the rows they
 // give, make the file the whole image makes.
 TEST(QtCanvasPng, RowsInBandsGiveTheWholeImagesBytes) {
-  for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
-    SCOPED_TRACE(int(format));
-    const QImage source = Sample(format);
+  for (const QImage& source :
+       {Sample(QImage::Format_ARGB32_Premultiplied), Sample(QImage::Format_RGB888),
+        PhotoBetweenDrawing(QImage::Format_ARGB32_Premultiplied)}) {
+    SCOPED_TRACE(int(source.format()));
     std::string whole, banded;
     ASSERT_TRUE(EncodePng(source, whole));
-    TLumoraPngRowWriter writer(source.width(), source.height(), banded);
+    TLumoraPngRowWriter writer(source.width(), source.height(), banded, PngAlphaOf(source));
     for (int top = 0, band = 1; top < source.height(); top += band, band = band * 3 % 97 + 1) {
       const int rows = std::min(band, source.height() - top);
       ASSERT_TRUE(writer.AddRows(source.copy(0, top, source.width(), band), rows));

@@ -243,8 +243,10 @@ TEST(SvgRaster, OnlyWhatMayHoldTextAsksForFonts) {
       {"<svg><image xlink:href='data:image/png,x'/></svg>", false},
       {"<svg><image href='data:image/SVG+xml,<svg/>'/></svg>", true},
       {"<svg><image href='data:,plain'/></svg>", false},
-      {"<svg><image href='picture.png'/></svg>", true},
-      {"<svg><image/></svg>", true},
+      // Images that draw nothing: a relative file without the document's
+      // location, and no reference at all (linked files: ToolsRunTest).
+      {"<svg><image href='picture.png'/></svg>", false},
+      {"<svg><image/></svg>", false},
       {"<svg><use href='#a'/></svg>", false},
       // The renderer draws no outside reference.
       {"<svg><use href='other.svg#a'/></svg>", false},

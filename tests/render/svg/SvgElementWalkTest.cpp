@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RecordingSvgRenderer.h"
 #include "render/foundation/Limits.h"
@@ -296,6 +297,26 @@ TEST(SvgElementWalk, TheTextTestReadsElementNamesAsTheWalkDoes) {
     EXPECT_EQ(SvgTreeMayDrawText(r.Root), c.MayDrawText);
   }
   EXPECT_FALSE(SvgTreeMayDrawText(nullptr));
+}
+
+// An image that is not pixel data asks the caller whether its href may be a
+// drawing; pixel data is never asked about.
+TEST(SvgElementWalk, TheTextTestAsksWhetherALinkedImageMayBeADrawing) {
+  TRecordingSvgRenderer r;
+  ASSERT_TRUE(
+      r.LoadText("<svg xmlns='http://www.w3.org/2000/svg'>"
+                 "<image href='data:image/png;base64,AA'/><image href='photo.png'/>"
+                 "<g><image href='drawing.svg'/></g></svg>"));
+  std::vector<std::string> asked;
+  EXPECT_FALSE(SvgTreeMayDrawText(r.Root, [&](const std::string& href) {
+    asked.push_back(href);
+    return false;
+  }));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"drawing.svg", "photo.png"}));
+  EXPECT_TRUE(
+      SvgTreeMayDrawText(r.Root, [](const std::string& href) { return href.ends_with(".svg"); }));
+  EXPECT_TRUE(SvgTreeMayDrawText(r.Root));
 }
 
 TEST(SvgElementWalk, TheRootTakesOnlyItsOpacityAndDisplay) {
