@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+class TLumoraImageBudget;
+
 // The image as PNG bytes, 8-bit RGBA with straight alpha, the pixels
 // QImageWriter writes; false when encoding fails.
 bool EncodePng(const QImage& image, std::string& bytes);
@@ -23,8 +25,10 @@ bool EncodePng(const QImage& image, std::string& bytes);
 // libpng is asked directly so that a file it cannot decode puts nothing on
 // standard error (Qt's reader leaves libpng's own lines there). A null
 // image for bytes that are not a whole PNG image or an image past the
-// bounds; the chunks after the pixel data are not read.
-QImage DecodePng(const QByteArray& bytes);
+// bounds or the budget, if any, which is charged the header's size before
+// any pixel is decoded and keeps the charge only for an image that decodes;
+// the chunks after the pixel data are not read.
+QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget = nullptr);
 
 // Where the encoded bytes go, a piece at a time as they are made; false
 // (a full disk) stops the encoding, which then fails.
