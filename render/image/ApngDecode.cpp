@@ -1,5 +1,7 @@
 #include "render/image/ApngDecode.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -239,11 +241,20 @@ struct TApngDecoder {
       // A length past the bytes left is a cut file; nothing is allocated for it.
       if (length > kMaxChunkLength || length > stream.Size() - stream.Position()) break;
       data.resize(length);
-      if (stream.Read(data.data(), length) != length) break;
+      uint32_t crc;
+      if (stream.Read(data.data(), length) != length || !ApngReadU32(stream, crc)) break;
+      // As libpng reads still files: a damaged critical chunk (its type's
+      // first letter upper case) fails the file, a damaged ancillary one is
+      // passed over.
+      uLong computed = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+      computed = crc32(computed, data.data(), uInt(length));
+      if (computed != crc) {
+        if ((type[0] & 0x20) == 0) return false;
+        continue;
+      }
       const TApngStep step = Chunk(type, data);
       if (step == TApngStep::Fail) return false;
       if (step == TApngStep::Stop) break;
-      stream.Seek(stream.Position() + 4);  // CRCs are not checked
     }
     if (!AnimationSeen || Frames.empty()) return false;
     if (DeclaredFrames > 0 && DeclaredFrames < Frames.size()) Frames.resize(DeclaredFrames);
