@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -200,9 +201,12 @@ struct TApngDecoder {
       HeaderSeen = true;
       Ctx.Canvas.assign(static_cast<size_t>(Ctx.Width) * static_cast<size_t>(Ctx.Height) * 4, 0);
     } else if (PngChunkIs(type, "PLTE")) {
+      // After the image data, as libpng has it, a palette fails the file
+      // and transparency is passed over: neither recolours a frame.
+      if (IdatSeen) return TApngStep::Fail;
       PngParsePlte(Ctx, data);
     } else if (PngChunkIs(type, "tRNS")) {
-      PngParseTrns(Ctx, data);
+      if (!IdatSeen) PngParseTrns(Ctx, data);
     } else if (PngChunkIs(type, "acTL")) {
       if (data.size() < 8) return TApngStep::Fail;
       DeclaredFrames = PngGetU32(data.data());
@@ -243,9 +247,11 @@ struct TApngDecoder {
       data.resize(length);
       uint32_t crc;
       if (stream.Read(data.data(), length) != length || !ApngReadU32(stream, crc)) break;
-      // As libpng reads still files: a damaged critical chunk (its type's
-      // first letter upper case) fails the file, a damaged ancillary one is
-      // passed over.
+      // As libpng reads still files: a type of other bytes than letters or
+      // a damaged critical chunk (its type's first letter upper case) fails
+      // the file, a damaged ancillary one is passed over.
+      for (const char c : type)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
       uLong computed = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
       computed = crc32(computed, data.data(), uInt(length));
       if (computed != crc) {

@@ -2,6 +2,8 @@
 // still files, and the first frame of the APNG decoder, whose inflating,
 // unfiltering and sample conversion are our own (see README.md for what
 // may differ).
+#include <zlib.h>
+
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
@@ -34,13 +36,19 @@ int64_t DeclaredPixels(const uint8_t* data, size_t size) {
 }
 
 // True when a frame control chunk comes before the image data and covers
-// the whole picture: the first frame is then the picture Qt shows.
+// the whole picture: the first frame is then the picture Qt shows. Chunks
+// whose checksum fails are passed over, as the decoder passes them.
 bool FirstFrameIsDefaultImage(const uint8_t* data, size_t size) {
   if (size < 24) return false;
   for (size_t at = 8; size - at >= 12;) {
     const int64_t length = Big32(data + at);
     const uint8_t* type = data + at + 4;
     if (length > int64_t(size - at - 12)) return false;
+    const uLong crc = crc32(0, type, uInt(length + 4));
+    if (crc != uLong(Big32(type + 4 + length))) {
+      at += size_t(length) + 12;
+      continue;
+    }
     if (std::memcmp(type, "IDAT", 4) == 0) return false;
     if (std::memcmp(type, "fcTL", 4) == 0)
       return length >= 20 && Big32(type + 8) == Big32(data + 16) &&

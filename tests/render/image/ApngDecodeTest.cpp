@@ -324,8 +324,10 @@ TEST(ApngDecode, DamagedFilesFailWithNoFrames) {
 }
 
 // As libpng reads still files: a damaged checksum fails the file in a
-// critical chunk and drops an ancillary chunk.
-TEST(ApngDecode, DamagedChecksumsAreReadAsLibpngReadsThem) {
+// critical chunk and drops an ancillary chunk; after the image data a
+// palette fails it and transparency is dropped; a chunk type of other
+// bytes than letters fails it.
+TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
   PngWriter png;
   png.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("tRNS", {0});
   png.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
@@ -343,6 +345,22 @@ TEST(ApngDecode, DamagedChecksumsAreReadAsLibpngReadsThem) {
   EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen}));
   EXPECT_FALSE(Decode(damaged("IDAT"), animation));
   EXPECT_FALSE(Decode(damaged("PLTE"), animation));
+
+  PngWriter late;
+  late.Ihdr(2, 1, 8, 3).Actl(2, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
+  late.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("tRNS", {0, 0});
+  late.Fctl(2, 1, 0, 0).Fdat(PngImageData({{1, 0}}, 0, 1)).Iend();
+  ASSERT_TRUE(Decode(late.Data(), animation));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen}));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kGreen, kRed}));
+  PngWriter latePalette;
+  latePalette.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
+  latePalette.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("PLTE", {0, 0, 0});
+  EXPECT_FALSE(Decode(latePalette.Iend().Data(), animation));
+  PngWriter oddType;
+  oddType.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("\xFF\t\t\t", {});
+  oddType.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
+  EXPECT_FALSE(Decode(oddType.Data(), animation));
 }
 
 TEST(ApngDecode, DataFarTooSmallForTheFrameIsRefusedBeforeInflating) {
