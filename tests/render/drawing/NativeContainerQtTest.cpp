@@ -2,12 +2,14 @@
 // of background layers, list markers and an animated data: URI image.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "render/drawing/PixelTestSupport.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/ResourceFixtures.h"
+#include "render/svg/SvgCanvasImage.h"
 #include "tools/support/HostileShapes.h"
 
 namespace lumora {
@@ -95,6 +97,7 @@ TEST(NativeContainerQt, ImagesPastThePageBudgetAreRefusedWithALineEach) {
 // An SVG image's own images, decoded when it is drawn, charge the page.
 TEST(NativeContainerQt, SvgImagesChargeThePageBudget) {
   TPixelFrame frame(16, 16);
+  frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
   TLumoraNativeContainer container(frame.Canvas, 16 * 16);
   const std::string svg =
       "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
