@@ -25,9 +25,6 @@ constexpr float CoverSize = 2000000.0f;
 constexpr float UnitCoverOrigin = -1.0f;
 constexpr float UnitCoverSize = 3.0f;
 
-// The first and last index of the tiles of the given size, anchored at
-// anchor, that meet [start, start + length); false when they cannot be
-// counted (NaN, infinite or oversized values).
 // The size an animation's header declares (a GIF's logical screen, a PNG's
 // IHDR); false when the bytes do not hold one. The position is kept.
 bool DeclaredAnimationSize(TLumoraStream& stream, int64_t& width, int64_t& height) {
@@ -50,6 +47,9 @@ bool DeclaredAnimationSize(TLumoraStream& stream, int64_t& width, int64_t& heigh
   return true;
 }
 
+// The first and last index of the tiles of the given size, anchored at
+// anchor, that meet [start, start + length); false when they cannot be
+// counted (NaN, infinite or oversized values).
 bool TileRange(float anchor, float tile, float start, float length, int64_t& first, int64_t& last) {
   const double low = std::floor((double(start) - anchor) / tile);
   const double high = std::ceil((double(start) + length - anchor) / tile) - 1;
