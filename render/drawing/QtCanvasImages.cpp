@@ -1,8 +1,8 @@
 // Images on the Qt canvas: PNG files through libpng, other raster files
 // through QImageReader, WebP through libwebp, SVG documents through the SVG
 // renderer's hook, and pixels handed over by the caller. Every decoder's
-// declared size is checked against the image bounds before a pixel buffer
-// is made.
+// declared size is checked against the image bounds, and charged to the
+// document's image budget, before a pixel buffer is made.
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -35,12 +35,12 @@ bool IsWebPData(const QByteArray& bytes) {
   return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
 }
 
-QImage DecodeWebPImage(const QByteArray& bytes) {
+QImage DecodeWebPImage(const QByteArray& bytes, TLumoraImageBudget* budget) {
   if (!IsWebPAvailable() || bytes.size() > std::numeric_limits<int32_t>::max()) return {};
   int32_t width = 0, height = 0;
   uint8_t* pixels = nullptr;
   if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.constData()), int32_t(bytes.size()), width,
-                  height, pixels))
+                  height, pixels, budget))
     return {};
   const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(pixels, &FreeWebP);
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a
@@ -50,8 +50,8 @@ QImage DecodeWebPImage(const QByteArray& bytes) {
 
 bool IsPngData(const QByteArray& bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
 
-QImage DecodeRasterImage(const QByteArray& bytes) {
-  if (IsPngData(bytes)) return DecodePng(bytes);
+QImage DecodeRasterImage(const QByteArray& bytes, TLumoraImageBudget* budget) {
+  if (IsPngData(bytes)) return DecodePng(bytes, budget);
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
@@ -62,8 +62,13 @@ QImage DecodeRasterImage(const QByteArray& bytes) {
   // The header's size decides before any pixel is decoded.
   const QSize declared = reader.size();
   if (!ImageSizeAllowed(declared.width(), declared.height())) return {};
+  if (budget && !budget->Take(declared.width(), declared.height())) return {};
   QImage image = reader.read();
-  if (image.isNull() || !ImageSizeAllowed(image.width(), image.height())) return {};
+  // The charge stands for the declared size, which the pixels must have.
+  if (image.isNull() || image.size() != declared) {
+    if (budget) budget->Refund(declared.width(), declared.height());
+    return {};
+  }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -131,14 +136,17 @@ TLumoraImageHandle TLumoraQtCanvas::DecodeImageBytes(const QByteArray& bytes) {
   // JPEG is decoded here rather than by Qt's plugin, which costs a process
   // more to load than a small image costs to decode.
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  TLumoraImageBudget* budget = ImageBudget();
   if (IsJpegData(data, size_t(bytes.size()))) {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> decoded;
-    const TJpegDecodeResult result = DecodeJpeg(data, size_t(bytes.size()), width, height, decoded);
+    const TJpegDecodeResult result =
+        DecodeJpeg(data, size_t(bytes.size()), width, height, decoded, budget);
     if (result == TJpegDecodeResult::Decoded) return AdoptImage(width, height, std::move(decoded));
-    if (result == TJpegDecodeResult::Refused) return 0;
+    if (result != TJpegDecodeResult::NotHandled) return 0;
   }
-  QImage pixels = IsWebPData(bytes) ? DecodeWebPImage(bytes) : DecodeRasterImage(bytes);
+  QImage pixels =
+      IsWebPData(bytes) ? DecodeWebPImage(bytes, budget) : DecodeRasterImage(bytes, budget);
   if (pixels.isNull()) return 0;
   auto image = std::make_unique<TLumoraQtImage>();
   image->Width = pixels.width();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/foundation/Limits.h"
+#include "render/image/ImageBudget.h"
 
 namespace lumora {
 
@@ -36,7 +37,7 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 // Qt's order: BGRA bytes (ARGB32 words) for 8-bit files, RGBA halfwords in
 // the machine's order (RGBA64) for 16-bit ones.
 bool StartPngRead(png_structp png, png_infop info, TPngSource* source, int& width, int& height,
-                  bool& wide) {
+                  bool& wide, TLumoraImageBudget* budget) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, source, ReadPngBytes);
   png_read_info(png, info);
@@ -59,7 +60,10 @@ bool StartPngRead(png_structp png, png_infop info, TPngSource* source, int& widt
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  return png_get_rowbytes(png, info) == size_t(width) * (wide ? 8 : 4);
+  if (png_get_rowbytes(png, info) != size_t(width) * (wide ? 8 : 4)) return false;
+  // Charged last, so a true result is a charge the caller refunds unless
+  // the rows decode.
+  return !budget || budget->Take(width, height);
 }
 
 bool ReadPngRows(png_structp png, png_bytepp rows) {
@@ -84,7 +88,7 @@ bool IsDirectFormat(QImage::Format format) {
 
 }  // namespace
 
-QImage DecodePng(const QByteArray& bytes) {
+QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget) {
   TPngSource source{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()), 0};
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopPng, IgnorePngWarning);
@@ -92,11 +96,12 @@ QImage DecodePng(const QByteArray& bytes) {
   QImage image;
   int width = 0, height = 0;
   bool wide = false;
-  if (info && StartPngRead(png, info, &source, width, height, wide)) {
+  if (info && StartPngRead(png, info, &source, width, height, wide, budget)) {
     image = QImage(width, height, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     std::vector<png_bytep> rows(image.isNull() ? 0 : size_t(height));
     for (int y = 0; y < int(rows.size()); ++y) rows[size_t(y)] = image.scanLine(y);
     if (rows.empty() || !ReadPngRows(png, rows.data())) image = QImage();
+    if (image.isNull() && budget) budget->Refund(width, height);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   // In place: a photograph is not held twice.

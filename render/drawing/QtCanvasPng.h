@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+class TLumoraImageBudget;
+
 // Where the encoded bytes go, a piece at a time as they are made; false
 // (a full disk) stops the encoding, which then fails.
 using TLumoraPngSink = std::function<bool(std::string_view bytes)>;
@@ -37,8 +39,10 @@ bool EncodePng(const QImage& image, std::string& bytes);
 // libpng is asked directly so that a file it cannot decode puts nothing on
 // standard error (Qt's reader leaves libpng's own lines there). A null
 // image for bytes that are not a whole PNG image or an image past the
-// bounds; the chunks after the pixel data are not read.
-QImage DecodePng(const QByteArray& bytes);
+// bounds or the budget, if any, which is charged the header's size before
+// any pixel is decoded and keeps the charge only for an image that decodes;
+// the chunks after the pixel data are not read.
+QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget = nullptr);
 
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the

@@ -343,6 +343,16 @@ inline constexpr size_t kMaxImageFileBytes = size_t{256} * 1024 * 1024;
 // A progressive JPEG may repeat its scans without end, each a pass over the
 // whole image; real files have at most a few dozen.
 inline constexpr int kMaxJpegScans = 500;
+// Scans times pixels a JPEG may cost, counted as the scans are read: a file
+// at the pixel bound gets 32 scans (a pass of 64 Mpx takes about 20 ms), a
+// photograph of a few megapixels the whole scan bound.
+inline constexpr int64_t kMaxJpegScanPixels = kMaxImagePixels * 32;
+// Decoded image pixels one page or document may hold (animation frames
+// included), charged from each image's declared size before it is decoded:
+// one image at the pixel bound and half as much again (384 MiB of pixels;
+// a page of eight at the bound would hold 2 GiB), or some forty full-HD
+// photographs, or eight from a 12-Mpx camera.
+inline constexpr int64_t kMaxPageImagePixels = kMaxImagePixels * 3 / 2;
 
 // True for a positive size within the side and area bounds.
 constexpr bool ImageSizeAllowed(int64_t width, int64_t height) {

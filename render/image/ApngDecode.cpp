@@ -1,6 +1,9 @@
 #include "render/image/ApngDecode.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -198,9 +201,12 @@ struct TApngDecoder {
       HeaderSeen = true;
       Ctx.Canvas.assign(static_cast<size_t>(Ctx.Width) * static_cast<size_t>(Ctx.Height) * 4, 0);
     } else if (PngChunkIs(type, "PLTE")) {
+      // After the image data, as libpng has it, a palette fails the file
+      // and transparency is passed over: neither recolours a frame.
+      if (IdatSeen) return TApngStep::Fail;
       PngParsePlte(Ctx, data);
     } else if (PngChunkIs(type, "tRNS")) {
-      PngParseTrns(Ctx, data);
+      if (!IdatSeen) PngParseTrns(Ctx, data);
     } else if (PngChunkIs(type, "acTL")) {
       if (data.size() < 8) return TApngStep::Fail;
       DeclaredFrames = PngGetU32(data.data());
@@ -239,11 +245,22 @@ struct TApngDecoder {
       // A length past the bytes left is a cut file; nothing is allocated for it.
       if (length > kMaxChunkLength || length > stream.Size() - stream.Position()) break;
       data.resize(length);
-      if (stream.Read(data.data(), length) != length) break;
+      uint32_t crc;
+      if (stream.Read(data.data(), length) != length || !ApngReadU32(stream, crc)) break;
+      // As libpng reads still files: a type of other bytes than letters or
+      // a damaged critical chunk (its type's first letter upper case) fails
+      // the file, a damaged ancillary one is passed over.
+      for (const char c : type)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+      uLong computed = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+      computed = crc32(computed, data.data(), uInt(length));
+      if (computed != crc) {
+        if ((type[0] & 0x20) == 0) return false;
+        continue;
+      }
       const TApngStep step = Chunk(type, data);
       if (step == TApngStep::Fail) return false;
       if (step == TApngStep::Stop) break;
-      stream.Seek(stream.Position() + 4);  // CRCs are not checked
     }
     if (!AnimationSeen || Frames.empty()) return false;
     if (DeclaredFrames > 0 && DeclaredFrames < Frames.size()) Frames.resize(DeclaredFrames);

@@ -1,5 +1,6 @@
 #include "render/image/JpegDecode.h"
 
+#include <algorithm>
 #include <csetjmp>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -9,6 +10,7 @@
 // clang-format on
 
 #include "render/foundation/Limits.h"
+#include "render/image/ImageBudget.h"
 
 namespace lumora {
 
@@ -30,11 +32,22 @@ struct TJpegErrors {
 // Warnings (a file cut short, extra bytes) are neither printed nor fatal.
 void IgnoreJpegMessage(j_common_ptr) {}
 
+// The progress monitor's record, which libjpeg hands back as its own.
+struct TJpegProgress {
+  jpeg_progress_mgr Manager;
+  int32_t Scans = 0;
+};
+
 // A progressive file may repeat scans without end; each one costs a pass
-// over the whole image.
+// over the whole image. libjpeg calls this before each piece of input it
+// reads, so the bound stops a file inside the first scan past it.
 void BoundJpegScans(j_common_ptr info) {
   const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-  if (decompress->input_scan_number > kMaxJpegScans) FailJpeg(info);
+  auto* progress = reinterpret_cast<TJpegProgress*>(decompress->progress);
+  const int64_t scans = decompress->input_scan_number;
+  progress->Scans = int32_t(std::min<int64_t>(scans, kMaxJpegScans + 1));
+  const int64_t pixels = int64_t{decompress->image_width} * decompress->image_height;
+  if (scans > kMaxJpegScans || scans * pixels > kMaxJpegScanPixels) FailJpeg(info);
 }
 
 enum class THeader { Read, Failed, Cmyk };
@@ -76,9 +89,11 @@ bool IsJpegData(const uint8_t* data, size_t size) {
 }
 
 TJpegDecodeResult DecodeJpeg(const uint8_t* data, size_t size, int32_t& width, int32_t& height,
-                             std::vector<uint8_t>& pixels) {
+                             std::vector<uint8_t>& pixels, TLumoraImageBudget* budget,
+                             int32_t* scansRead) {
   width = 0;
   height = 0;
+  if (scansRead) *scansRead = 0;
   pixels.clear();
   if (!IsJpegData(data, size) || size > kMaxImageFileBytes) return TJpegDecodeResult::Refused;
   jpeg_decompress_struct info;
@@ -86,11 +101,12 @@ TJpegDecodeResult DecodeJpeg(const uint8_t* data, size_t size, int32_t& width, i
   info.err = jpeg_std_error(&errors.Manager);
   errors.Manager.error_exit = FailJpeg;
   errors.Manager.output_message = IgnoreJpegMessage;
-  jpeg_progress_mgr progress{};
-  progress.progress_monitor = BoundJpegScans;
+  TJpegProgress progress{};
+  progress.Manager.progress_monitor = BoundJpegScans;
   jpeg_create_decompress(&info);
-  info.progress = &progress;
+  info.progress = &progress.Manager;
   TJpegDecodeResult result = TJpegDecodeResult::Refused;
+  bool charged = false;
   switch (ReadJpegHeader(info, errors, data, size)) {
     case THeader::Cmyk:
       result = TJpegDecodeResult::NotHandled;
@@ -98,6 +114,12 @@ TJpegDecodeResult DecodeJpeg(const uint8_t* data, size_t size, int32_t& width, i
     case THeader::Failed:
       break;
     case THeader::Read:
+      // Charged before libjpeg allocates anything of the image's size.
+      if (budget && !budget->Take(info.image_width, info.image_height)) {
+        result = TJpegDecodeResult::OverBudget;
+        break;
+      }
+      charged = budget != nullptr;
       if (!StartJpeg(info, errors)) break;
       pixels.resize(size_t{info.output_width} * info.output_height * 4);
       if (!ReadJpegRows(info, errors, pixels.data(), size_t{info.output_width} * 4)) break;
@@ -106,7 +128,10 @@ TJpegDecodeResult DecodeJpeg(const uint8_t* data, size_t size, int32_t& width, i
       result = TJpegDecodeResult::Decoded;
       break;
   }
+  if (charged && result != TJpegDecodeResult::Decoded)
+    budget->Refund(info.image_width, info.image_height);
   jpeg_destroy_decompress(&info);
+  if (scansRead) *scansRead = progress.Scans;
   if (result != TJpegDecodeResult::Decoded) pixels = {};
   return result;
 }

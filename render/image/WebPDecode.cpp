@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "render/foundation/Limits.h"
+#include "render/image/ImageBudget.h"
 #include "render/image/PixelFormat.h"
 
 namespace lumora {
@@ -12,7 +13,7 @@ namespace lumora {
 bool IsWebPAvailable() { return true; }
 
 bool DecodeWebP(const uint8_t* data, int32_t size, int32_t& width, int32_t& height,
-                uint8_t*& pixels) {
+                uint8_t*& pixels, TLumoraImageBudget* budget) {
   pixels = nullptr;
   width = 0;
   height = 0;
@@ -24,12 +25,14 @@ bool DecodeWebP(const uint8_t* data, int32_t size, int32_t& width, int32_t& heig
   // A header may claim any size up to 2^24 a side; refuse before libwebp
   // allocates for it.
   if (!ImageSizeAllowed(infoWidth, infoHeight)) return false;
+  if (budget && !budget->Take(infoWidth, infoHeight)) return false;
   int decodedWidth = 0;
   int decodedHeight = 0;
   uint8_t* decoded = WebPDecodeBGRA(data, length, &decodedWidth, &decodedHeight);
-  if (!decoded) return false;
-  if (!ImageSizeAllowed(decodedWidth, decodedHeight)) {
-    WebPFree(decoded);
+  // libwebp gives the size its header told.
+  if (!decoded || decodedWidth != infoWidth || decodedHeight != infoHeight) {
+    if (budget) budget->Refund(infoWidth, infoHeight);
+    if (decoded) WebPFree(decoded);
     return false;
   }
   PremultiplyBgra(decoded, static_cast<size_t>(decodedWidth) * static_cast<size_t>(decodedHeight));

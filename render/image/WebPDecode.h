@@ -11,11 +11,14 @@ namespace lumora {
 // a build without it needs no other change.
 bool IsWebPAvailable();
 
+class TLumoraImageBudget;
+
 // False, with Pixels null and both sizes 0, for data libwebp rejects, a
-// negative size, or an image past the decoders' size bounds (checked from
-// the header before any pixel is decoded).
+// negative size, or an image past the decoders' size bounds or past the
+// budget, if any (both checked from the header before any pixel is decoded;
+// the budget keeps the charge only for an image that decodes).
 bool DecodeWebP(const uint8_t* data, int32_t size, int32_t& width, int32_t& height,
-                uint8_t*& pixels);
+                uint8_t*& pixels, TLumoraImageBudget* budget = nullptr);
 
 // Releases a buffer of DecodeWebP; null does nothing.
 void FreeWebP(uint8_t* pixels);

@@ -1,5 +1,6 @@
 #include "render/paint/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,6 +24,28 @@ constexpr float CoverSize = 2000000.0f;
 // Reaches one unit beyond the unit square of a bounding box on every side.
 constexpr float UnitCoverOrigin = -1.0f;
 constexpr float UnitCoverSize = 3.0f;
+
+// The size an animation's header declares (a GIF's logical screen, a PNG's
+// IHDR); false when the bytes do not hold one. The position is kept.
+bool DeclaredAnimationSize(TLumoraStream& stream, int64_t& width, int64_t& height) {
+  const size_t position = stream.Position();
+  uint8_t head[24] = {};
+  const size_t got = stream.Read(head, sizeof head);
+  stream.Seek(position);
+  if (got >= 10 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F') {
+    width = head[6] | head[7] << 8;
+    height = head[8] | head[9] << 8;
+    return true;
+  }
+  if (got < 24 || head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R')
+    return false;
+  auto big32 = [&head](int at) {
+    return int64_t{head[at]} << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
+  width = big32(16);
+  height = big32(20);
+  return true;
+}
 
 // The first and last index of the tiles of the given size, anchored at
 // anchor, that meet [start, start + length); false when they cannot be
@@ -152,7 +175,7 @@ TLumoraImageHandle TLumoraCanvas::LoadWebPFile(const std::string& fileName) {
   int32_t width = 0, height = 0;
   uint8_t* pixels = nullptr;
   if (!DecodeWebP(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), width,
-                  height, pixels))
+                  height, pixels, ImageBudget()))
     return 0;
   const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(pixels, &FreeWebP);
   return CreateImage(width, height, pixels, width * 4);
@@ -168,13 +191,33 @@ TLumoraImageHandle TLumoraCanvas::AdoptImage(int32_t width, int32_t height,
 
 TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   if (!stream) return nullptr;
+  TLumoraImageBudget* budget = ImageBudget();
+  int64_t declaredWidth = 0, declaredHeight = 0;
+  // A budget that cannot take one frame of the declared size refuses the
+  // file before it is decoded; one that can is charged the frames decoded.
+  if (budget && DeclaredAnimationSize(*stream, declaredWidth, declaredHeight)) {
+    if (!budget->Take(declaredWidth, declaredHeight)) return nullptr;
+    budget->Refund(declaredWidth, declaredHeight);
+  }
   TLumoraRawAnimation raw;
   bool decoded = false;
-  if (IsGifStream(stream))
-    decoded = DecodeGif(stream, raw);
-  else if (IsApngStream(stream))
+  if (IsGifStream(stream)) {
+    const uint64_t room = budget ? uint64_t(budget->PixelsLeft()) * 4 : kMaxAnimationBytes;
+    decoded = DecodeGifWithin(stream, raw, std::min(room, kMaxAnimationBytes));
+  } else if (IsApngStream(stream)) {
     decoded = DecodeApng(stream, raw);
+  }
   if (!decoded || raw.Frames.empty()) return nullptr;
+  if (budget) {
+    // The frames past what the budget takes are left out, as past the
+    // animation bounds.
+    const int64_t frame = int64_t{raw.Width} * raw.Height;
+    const int64_t fit =
+        frame > 0 ? std::min(budget->PixelsLeft() / frame, int64_t(raw.Frames.size())) : 0;
+    // Without room for one frame, the charge of one is refused and counted.
+    if (!budget->Take(raw.Width, raw.Height, std::max<int64_t>(fit, 1))) return nullptr;
+    raw.Frames.resize(size_t(fit));
+  }
   auto animation = std::make_unique<TLumoraAnimatedImage>();
   animation->Width = raw.Width;
   animation->Height = raw.Height;

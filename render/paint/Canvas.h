@@ -24,6 +24,7 @@
 #include "render/foundation/Streams.h"
 #include "render/foundation/Types.h"
 #include "render/foundation/WebColor.h"
+#include "render/image/ImageBudget.h"
 #include "render/image/ImageHandle.h"
 #include "render/paint/GradientLayers.h"
 #include "render/paint/TextWidthCache.h"
@@ -177,6 +178,11 @@ class TLumoraCanvas {
 
   // --- Images ---
 
+  // The budget that decoding an image file or stream charges, or null for
+  // none (each image is still held to the image bounds); set for the span of
+  // a document's loads by TLumoraImageBudgetScope.
+  TLumoraImageBudget* ImageBudget() const { return Budget; }
+
   // Decodes an image file (raster formats, WebP, SVG); 0 when it cannot.
   virtual TLumoraImageHandle LoadImageFile(const std::string& fileName) = 0;
   // An image from rows of premultiplied BGRA pixels, which are copied.
@@ -306,7 +312,27 @@ class TLumoraCanvas {
   virtual void FreeFont(TLumoraFontHandle font) = 0;
 
  private:
+  friend class TLumoraImageBudgetScope;
   TLumoraTextWidthCache WidthCache;
+  TLumoraImageBudget* Budget = nullptr;
+};
+
+// Puts a document's image budget on the canvas for the scope's span and
+// then the one before back, so nested loads (an SVG image's own images)
+// charge the budget of the document they were loaded for.
+class TLumoraImageBudgetScope {
+ public:
+  TLumoraImageBudgetScope(TLumoraCanvas& canvas, TLumoraImageBudget* budget)
+      : Canvas(canvas), Previous(canvas.Budget) {
+    canvas.Budget = budget;
+  }
+  ~TLumoraImageBudgetScope() { Canvas.Budget = Previous; }
+  TLumoraImageBudgetScope(const TLumoraImageBudgetScope&) = delete;
+  TLumoraImageBudgetScope& operator=(const TLumoraImageBudgetScope&) = delete;
+
+ private:
+  TLumoraCanvas& Canvas;
+  TLumoraImageBudget* const Previous;
 };
 
 }  // namespace lumora

@@ -131,7 +131,10 @@ void TLumoraNativeContainer::NoteLoadFailure(std::string_view kind, const std::s
   key += '\0';
   key += url;
   if (!FailureKeys.insert(std::move(key)).second) return;
-  LoadFailures.push_back({std::string(kind), url, std::move(why)});
+  // A data: URI is shown by its start only; data: URIs that start alike
+  // are still told once each.
+  LoadFailures.push_back(
+      {std::string(kind), IsDataUri(url) ? url.substr(0, 40) : url, std::move(why)});
   if (OnLoadFailure) OnLoadFailure(this, LoadFailures.back());
 }
 
@@ -207,12 +210,15 @@ TLumoraImageHandle TLumoraNativeContainer::LoadImageCore(const std::string& src,
   if (FindCachedImage(resolved, image)) return image;
   if (FailedImages.count(resolved)) return 0;
   std::string why;
-  image = LoadUncachedImage(src, resolved, why);
+  const int64_t refusals = ImageBudget.RefusalCount();
+  {
+    const TLumoraImageBudgetScope scope(*Canvas, &ImageBudget);
+    image = LoadUncachedImage(src, resolved, why);
+  }
+  if (image == 0 && ImageBudget.RefusalCount() != refusals) why = kImageBudgetFailure;
   if (image == 0) {
     FailedImages.insert(resolved);
-    // A data: URI is shown by its start only.
-    NoteLoadFailure("image", IsDataUri(resolved) ? resolved.substr(0, 40) : resolved,
-                    why.empty() ? "not an image that can be decoded" : why);
+    NoteLoadFailure("image", resolved, why.empty() ? "not an image that can be decoded" : why);
     return 0;
   }
   if (!AnimationCache.count(resolved)) {
@@ -306,14 +312,18 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
     if (image != 0) return image;
   }
   stream.Seek(0);
+  TLumoraImageBudget* budget = Canvas->ImageBudget();
+  const int64_t refusals = budget ? budget->RefusalCount() : 0;
   if (const TLumoraImageHandle image = Canvas->LoadImageStream(&stream)) return image;
+  // Refused for the budget, the bytes are not tried again another way.
+  if (budget && budget->RefusalCount() != refusals) return 0;
   if (format == sniWebP && IsWebPAvailable()) {
     const std::unique_ptr<TMemoryStream> memory = CopyToMemory(stream);
     const std::vector<uint8_t>& bytes = memory->Bytes();
     int32_t width = 0, height = 0;
     uint8_t* pixels = nullptr;
     if (!bytes.empty() && bytes.size() <= size_t(std::numeric_limits<int32_t>::max()) &&
-        DecodeWebP(bytes.data(), int32_t(bytes.size()), width, height, pixels)) {
+        DecodeWebP(bytes.data(), int32_t(bytes.size()), width, height, pixels, budget)) {
       const TLumoraImageHandle image = Canvas->CreateImage(width, height, pixels, width * 4);
       FreeWebP(pixels);
       if (image != 0) return image;
@@ -326,7 +336,8 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
   std::vector<uint8_t> pixels;
   int32_t width = 0, height = 0, stride = 0;
   ImageToPremultipliedBgra(*picture, pixels, width, height, stride);
-  if (pixels.empty()) return 0;
+  // The reader tells no size before decoding, so its image is charged after.
+  if (pixels.empty() || (budget && !budget->Take(width, height))) return 0;
   return Canvas->CreateImage(width, height, pixels.data(), stride);
 }
 

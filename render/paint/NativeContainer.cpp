@@ -149,7 +149,8 @@ bool IsWordBreak(char32_t c) {
 
 }  // namespace
 
-TLumoraNativeContainer::TLumoraNativeContainer(TLumoraCanvas& canvas) : Canvas(&canvas) {}
+TLumoraNativeContainer::TLumoraNativeContainer(TLumoraCanvas& canvas, int64_t imagePixels)
+    : Canvas(&canvas), ImageBudget(imagePixels) {}
 
 TLumoraNativeContainer::~TLumoraNativeContainer() {
   for (auto& entry : AnimationCache) FreeAnimationImages(*entry.second);

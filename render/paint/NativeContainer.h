@@ -74,7 +74,8 @@ using TLumoraNotifyEvent = std::function<void(TLumoraNativeContainer* sender)>;
 class TLumoraNativeContainer : public TLumoraContainer {
  public:
   // The canvas is not owned and must outlive the container.
-  explicit TLumoraNativeContainer(TLumoraCanvas& canvas);
+  // imagePixels: the page's budget of decoded image pixels.
+  explicit TLumoraNativeContainer(TLumoraCanvas& canvas, int64_t imagePixels = kMaxPageImagePixels);
   // Frees every image and animation frame it loaded through the canvas.
   ~TLumoraNativeContainer() override;
 
@@ -195,6 +196,9 @@ class TLumoraNativeContainer : public TLumoraContainer {
   // Resolved image URLs that gave no image, so a page's missing image is not
   // looked for again on every paint.
   std::unordered_set<std::string> FailedImages;
+  // What the page's images may still decode; the canvas charges it during
+  // this container's loads, and SVG images loaded then keep charging it.
+  TLumoraImageBudget ImageBudget;
   // Every resource that could not be had since the cache was last cleared,
   // in the order met, each kind and URL once; OnLoadFailure hears of each as
   // it is added. A page names finitely many URLs, so the list stays bounded.

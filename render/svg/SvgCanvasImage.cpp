@@ -36,6 +36,9 @@ std::unique_ptr<TLumoraSvgImage> TLumoraSvgCanvasLoader::Load(TLumoraCanvas& can
   auto image = std::make_unique<TLumoraSvgCanvasImage>(canvas, DrawDepth);
   TLumoraSvgCanvasRenderer& renderer = image->Renderer;
   renderer.SetDocumentLocation(std::string(location));
+  // Loaded for a page (or an SVG document) whose loads charge its budget,
+  // the image's own images, decoded when it is drawn, charge it too.
+  renderer.ShareImageBudget(canvas.ImageBudget());
   float width = 0, height = 0;
   if (!renderer.Load(text, width, height) || renderer.Root->TagName != "svg") return nullptr;
   // An open side takes the default object size's, 300 x 150, beside one

@@ -264,13 +264,19 @@ TLumoraImageHandle TLumoraSvgCanvasRenderer::GetImage(const std::string& href) {
   if (!Canvas || href.empty()) return 0;
   if (const auto found = ImageCache.find(href); found != ImageCache.end()) return found->second;
   const bool data = href.starts_with("data:");
-  const TLumoraImageHandle image = data ? DecodeDataImage(href) : Canvas->LoadImageFile(href);
+  const int64_t refusals = ImageBudget->RefusalCount();
+  TLumoraImageHandle image = 0;
+  {
+    const TLumoraImageBudgetScope scope(*Canvas, ImageBudget);
+    image = data ? DecodeDataImage(href) : Canvas->LoadImageFile(href);
+  }
   ImageCache.emplace(href, image);
   if (image == 0) {
     TLumoraLocalFile file;
     // A data: URI is told by its start only.
     Failures.push_back({data ? href.substr(0, 40) : href,
-                        data || file.Open(href, kMaxImageFileBytes)
+                        ImageBudget->RefusalCount() != refusals ? kImageBudgetFailure
+                        : data || file.Open(href, kMaxImageFileBytes)
                             ? "not an image that can be decoded"
                             : "not a readable regular file within the size cap"});
   }
@@ -289,6 +295,7 @@ void TLumoraSvgCanvasRenderer::ClearImageCache() {
       if (image != 0) Canvas->FreeImage(image);
   ImageCache.clear();
   Failures.clear();
+  OwnImageBudget = TLumoraImageBudget();
 }
 
 void TLumoraSvgCanvasRenderer::Clear() {

@@ -81,6 +81,14 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   };
   const std::vector<TImageFailure>& ImageFailures() const { return Failures; }
 
+  // The budget of decoded image pixels the document's images charge: its
+  // own, renewed with each document, unless it is drawn inside another
+  // document (an SVG image on a page), whose budget it then shares. The
+  // budget given must outlive the images this renderer loads.
+  void ShareImageBudget(TLumoraImageBudget* budget) {
+    ImageBudget = budget ? budget : &OwnImageBudget;
+  }
+
  private:
   // Restores the canvas state on every way out of a scope.
   struct TCanvasStateGuard {
@@ -148,6 +156,8 @@ class TLumoraSvgCanvasRenderer : public TLumoraSvgRendererBase {
   // when they are the same text.
   std::unordered_map<std::string, TLumoraImageHandle> ImageCache;
   std::vector<TImageFailure> Failures;
+  TLumoraImageBudget OwnImageBudget;
+  TLumoraImageBudget* ImageBudget = &OwnImageBudget;
   // One flag per open mask: whether its BeginMask pushed one.
   std::vector<bool> MaskPushed;
   int32_t PatternDepth = 0;

@@ -61,3 +61,79 @@ inline std::string NestedFloatAvoidersPage(const std::string& shape, int levels,
 }
 
 }  // namespace lumora::testing
+
+// ---------------------------------------------------------------------------
+// Hostile images: tiny files that declare huge pictures.
+// ---------------------------------------------------------------------------
+
+namespace lumora::testing {
+
+// A progressive JPEG of width x height three-component pixels
+// whose every scan is a DC first scan with no entropy data: the decoder
+// reads zero bits for each block, so a file of a few hundred bytes costs a
+// pass over every block per scan. variant changes one quantiser value, so
+// files of one size can differ. The default is 254 bytes declaring
+// 16,384 x 4,096.
+inline std::string HugeProgressiveJpeg(int width = 16384, int height = 4096, int scans = 10,
+                                       int variant = 0) {
+  std::string jpeg;
+  auto put = [&jpeg](std::initializer_list<int> bytes) {
+    for (const int byte : bytes) jpeg += char(byte);
+  };
+  auto put16 = [&put](int value) { put({(value >> 8) & 0xFF, value & 0xFF}); };
+  put({0xFF, 0xD8});
+  put({0xFF, 0xDB});  // one table of 64 ones
+  put16(67);
+  put({0});
+  for (int i = 0; i < 64; ++i) put({i == 63 ? 1 + (variant & 0x7F) : 1});
+  put({0xFF, 0xC2});  // progressive frame, three components, no subsampling
+  put16(17);
+  put({8});
+  put16(height);
+  put16(width);
+  put({3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+  put({0xFF, 0xC4});  // a DC table whose only code, '0', means "no change"
+  put16(20);
+  put({0x00, 1});
+  for (int i = 1; i < 16; ++i) put({0});
+  put({0});
+  for (int scan = 0; scan < scans; ++scan) {
+    put({0xFF, 0xDA});
+    put16(12);
+    put({3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+  }
+  put({0xFF, 0xD9});
+  return jpeg;
+}
+
+// The bytes as a base64 data: URI of the given media type.
+inline std::string Base64DataUri(const std::string& bytes, const std::string& type) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string uri = "data:" + type + ";base64,";
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t left = bytes.size() - at;
+    const uint32_t group = uint32_t(uint8_t(bytes[at])) << 16 |
+                           (left > 1 ? uint32_t(uint8_t(bytes[at + 1])) << 8 : 0) |
+                           (left > 2 ? uint32_t(uint8_t(bytes[at + 2])) : 0);
+    uri += kDigits[group >> 18];
+    uri += kDigits[(group >> 12) & 63];
+    uri += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+    uri += left > 2 ? kDigits[group & 63] : '=';
+  }
+  return uri;
+}
+
+// A page of count distinct huge progressive JPEGs as data: images.
+inline std::string HugeJpegImagesPage(int count = 8) {
+  std::string page = "<!DOCTYPE html><html><body>\n";
+  for (int i = 0; i < count; ++i)
+    page += "<img width=\"200\" height=\"50\" src=\"" +
+            Base64DataUri(HugeProgressiveJpeg(16384, 4096, 10, i), "image/jpeg") + "\">\n";
+  return page + "</body></html>\n";
+}
+
+// A huge progressive JPEG of 600 scans: past any sensible scan bound.
+inline std::string ManyScansJpeg() { return HugeProgressiveJpeg(16384, 4096, 600); }
+
+}  // namespace lumora::testing

@@ -2,11 +2,15 @@
 // of background layers, list markers and an animated data: URI image.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "render/drawing/PixelTestSupport.h"
 #include "render/paint/NativeContainer.h"
 #include "render/support/ResourceFixtures.h"
+#include "render/svg/SvgCanvasImage.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -53,6 +57,59 @@ TEST(NativeContainerQt, PaintsLayersMarkersAndImages) {
   EXPECT_TRUE(testing::IsNear(frame.At(10, 0), testing::Clear, 60));
   EXPECT_TRUE(testing::IsNear(frame.At(25, 5), Opaque(TLumoraWebColor::Create(0, 0, 0, 255))));
   EXPECT_TRUE(testing::IsNear(frame.At(35, 5), Opaque(TLumoraWebColor::Create(0, 0, 0, 255))));
+}
+
+bool Loads(TLumoraNativeContainer& container, const std::string& uri) {
+  TLumoraSize size;
+  container.GetImageSize(uri, "", size);
+  return size.Width > 0;
+}
+
+std::string JpegUri(int width, int height, int variant) {
+  return testing::Base64DataUri(testing::HugeProgressiveJpeg(width, height, 1, variant),
+                                "image/jpeg");
+}
+
+TEST(NativeContainerQt, APageOfPhotographsDrawsWithinThePageBudget) {
+  TPixelFrame frame(8, 8);
+  TLumoraNativeContainer container(frame.Canvas);
+  for (int i = 0; i < 30; ++i) EXPECT_TRUE(Loads(container, JpegUri(1920, 1080, i))) << i;
+  EXPECT_TRUE(container.LoadFailures.empty());
+}
+
+// Past the budget each image is told once, as refused for the budget, and
+// shows as an image that cannot be had; what was refused charged nothing.
+TEST(NativeContainerQt, ImagesPastThePageBudgetAreRefusedWithALineEach) {
+  TPixelFrame frame(8, 8);
+  TLumoraNativeContainer container(frame.Canvas, 3 * 16 * 16 + 10);
+  std::vector<std::string> uris;
+  for (int i = 0; i < 5; ++i) uris.push_back(JpegUri(16, 16, i));
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < uris.size(); ++i) EXPECT_EQ(Loads(container, uris[i]), i < 3) << i;
+  ASSERT_EQ(container.LoadFailures.size(), 2u);
+  for (const TLumoraLoadFailure& failure : container.LoadFailures)
+    EXPECT_EQ(failure.Reason, kImageBudgetFailure);
+  EXPECT_EQ(container.ImageBudget.PixelsLeft(), 10);
+  // An image within what is left still decodes.
+  EXPECT_TRUE(Loads(container, JpegUri(2, 5, 0)));
+}
+
+// An SVG image's own images, decoded when it is drawn, charge the page.
+TEST(NativeContainerQt, SvgImagesChargeThePageBudget) {
+  TPixelFrame frame(16, 16);
+  frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
+  TLumoraNativeContainer container(frame.Canvas, 16 * 16);
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+      "<image width='16' height='16' href='" +
+      JpegUri(16, 16, 0) + "'/></svg>";
+  const std::string uri = testing::Base64DataUri(svg, "image/svg+xml");
+  TLumoraBackgroundLayer layer;
+  layer.ClipBox = Box(0, 0, 16, 16);
+  layer.OriginBox = Box(0, 0, 16, 16);
+  container.DrawImage(0, layer, uri, "", 0);
+  EXPECT_EQ(container.ImageBudget.PixelsLeft(), 0);
+  EXPECT_FALSE(Loads(container, JpegUri(16, 16, 1)));
 }
 
 }  // namespace

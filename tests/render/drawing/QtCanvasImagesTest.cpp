@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "render/foundation/Streams.h"
+#include "render/image/AnimatedImage.h"
+#include "render/image/ImageBudget.h"
+#include "render/support/ResourceFixtures.h"
 #include "tests/render/drawing/PixelTestSupport.h"
 
 namespace lumora::testing {
@@ -256,6 +259,49 @@ TEST_F(QtCanvasImages, DecoderBombsAreRefusedFromTheirHeaders) {
   }
   // The same header within the bounds decodes.
   EXPECT_NE(Canvas.LoadImageFile(Write("fine.png", PngClaiming(16, 1))), 0u);
+}
+
+// Each decoder charges the budget in force before it decodes: of two 6 x 4
+// images the second is refused, and what a decoder refuses for its bytes
+// takes nothing.
+TEST_F(QtCanvasImages, EveryDecoderChargesTheBudgetInForce) {
+  const QImage picture = TwoColours(6, 4);
+  auto bytesOf = [&](const char* format) {
+    QFile file(QString::fromStdString(Save(QString("budget.") + format, picture, format)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  std::vector<uint8_t> bgra(6 * 4 * 4, 0xFF);
+  const std::vector<std::pair<const char*, QByteArray>> files = {{"png", bytesOf("png")},
+                                                                 {"jpeg", bytesOf("jpg")},
+                                                                 {"bmp", bytesOf("bmp")},
+                                                                 {"webp", EncodeWebP(bgra, 6, 4)},
+                                                                 {"gif", GifOf(picture)}};
+  for (const auto& [format, bytes] : files) {
+    SCOPED_TRACE(format);
+    TLumoraImageBudget budget(6 * 4);
+    const TLumoraImageBudgetScope scope(Canvas, &budget);
+    auto load = [this, &bytes]() {
+      TReadOnlyStream stream(bytes.constData(), size_t(bytes.size()));
+      return Canvas.LoadImageStream(&stream);
+    };
+    TReadOnlyStream broken(bytes.constData(), size_t(bytes.size()) / 3);
+    EXPECT_EQ(Canvas.LoadImageStream(&broken), 0u);
+    EXPECT_NE(load(), 0u);
+    EXPECT_EQ(budget.PixelsLeft(), 0);
+    EXPECT_EQ(load(), 0u);
+    EXPECT_EQ(budget.RefusalCount(), 1);
+  }
+  // Animations charge every frame they keep.
+  TLumoraImageBudget budget(5);
+  const TLumoraImageBudgetScope scope(Canvas, &budget);
+  const std::string gif = GifBytes(8);
+  TReadOnlyStream stream(gif.data(), gif.size());
+  std::unique_ptr<TLumoraAnimatedImage> animation(Canvas.LoadAnimatedImage(&stream));
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->FrameCount(), 5);
+  EXPECT_EQ(budget.PixelsLeft(), 0);
+  for (const TLumoraAnimFrame& frame : animation->Frames) Canvas.FreeImage(frame.Image);
 }
 
 TEST_F(QtCanvasImages, StreamsDecodeFromTheirPosition) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -320,6 +321,46 @@ TEST(ApngDecode, DamagedFilesFailWithNoFrames) {
     EXPECT_TRUE(animation.Frames.empty()) << c.what;
     EXPECT_EQ(animation.Height, 0) << c.what;
   }
+}
+
+// As libpng reads still files: a damaged checksum fails the file in a
+// critical chunk and drops an ancillary chunk; after the image data a
+// palette fails it and transparency is dropped; a chunk type of other
+// bytes than letters fails it.
+TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
+  PngWriter png;
+  png.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("tRNS", {0});
+  png.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
+  auto damaged = [&png](const char* type) {
+    Bytes bytes = png.Data();
+    const auto at = std::search(bytes.begin(), bytes.end(), type, type + 4);
+    const uint32_t length = uint32_t(at[-4]) << 24 | at[-3] << 16 | at[-2] << 8 | at[-1];
+    at[4 + length] ^= 1;
+    return bytes;
+  };
+  TLumoraRawAnimation animation;
+  ASSERT_TRUE(Decode(png.Data(), animation));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kClear, kGreen}));
+  ASSERT_TRUE(Decode(damaged("tRNS"), animation));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen}));
+  EXPECT_FALSE(Decode(damaged("IDAT"), animation));
+  EXPECT_FALSE(Decode(damaged("PLTE"), animation));
+
+  PngWriter late;
+  late.Ihdr(2, 1, 8, 3).Actl(2, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
+  late.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("tRNS", {0, 0});
+  late.Fctl(2, 1, 0, 0).Fdat(PngImageData({{1, 0}}, 0, 1)).Iend();
+  ASSERT_TRUE(Decode(late.Data(), animation));
+  EXPECT_EQ(FramePixels(animation, 0), (std::vector<uint32_t>{kRed, kGreen}));
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kGreen, kRed}));
+  PngWriter latePalette;
+  latePalette.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
+  latePalette.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("PLTE", {0, 0, 0});
+  EXPECT_FALSE(Decode(latePalette.Iend().Data(), animation));
+  PngWriter oddType;
+  oddType.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("\xFF\t\t\t", {});
+  oddType.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
+  EXPECT_FALSE(Decode(oddType.Data(), animation));
 }
 
 TEST(ApngDecode, DataFarTooSmallForTheFrameIsRefusedBeforeInflating) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -10,7 +11,10 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "render/foundation/Limits.h"
+#include "render/image/ImageBudget.h"
 #include "render/image/JpegDecode.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora {
 namespace {
@@ -150,6 +154,56 @@ TEST(JpegDecode, EndlessScansAreRefused) {
             TJpegDecodeResult::Decoded);
   EXPECT_EQ(DecodeJpeg(endless.data(), endless.size(), width, height, pixels),
             TJpegDecodeResult::Refused);
+}
+
+// Every scan of these files is a pass over the whole picture, so the bound
+// counts scans times pixels and stops a file within the first scan past it.
+TEST(JpegDecode, ScansAreBoundedByScansTimesPixelsAsTheyAreRead) {
+  struct Case {
+    int Width, Height, Scans;
+    TJpegDecodeResult Result;
+    int32_t ScansRead;
+  };
+  const int32_t hugeScans = int32_t(kMaxJpegScanPixels / (int64_t{16384} * 4096)) + 1;
+  for (const Case& c : {Case{256, 256, kMaxJpegScans, TJpegDecodeResult::Decoded, kMaxJpegScans},
+                        Case{8, 8, 600, TJpegDecodeResult::Refused, kMaxJpegScans + 1},
+                        Case{16384, 4096, 600, TJpegDecodeResult::Refused, hugeScans}}) {
+    SCOPED_TRACE(c.Width);
+    const std::string file = testing::HugeProgressiveJpeg(c.Width, c.Height, c.Scans);
+    int32_t width = 0, height = 0, scans = 0;
+    Bytes pixels;
+    EXPECT_EQ(DecodeJpeg(reinterpret_cast<const uint8_t*>(file.data()), file.size(), width, height,
+                         pixels, nullptr, &scans),
+              c.Result);
+    EXPECT_EQ(scans, c.ScansRead);
+  }
+}
+
+TEST(JpegDecode, TheBudgetIsChargedFromTheHeaderAndKeptOnlyForDecodedImages) {
+  const Bytes small = Encode(16, 16, JCS_RGB, 3);
+  // Broken after the last row: a table of one byte where the end should be.
+  Bytes damaged(small.begin(), small.end() - 2);
+  damaged.insert(damaged.end(), {0xFF, 0xC4, 0x00, 0x03, 0x77});
+  const std::string huge = testing::HugeProgressiveJpeg();
+  TLumoraImageBudget budget(16 * 16 * 2 + 100);
+  auto decode = [&budget](const uint8_t* data, size_t size, int32_t* scans = nullptr) {
+    int32_t width = 0, height = 0;
+    Bytes pixels;
+    const TJpegDecodeResult result = DecodeJpeg(data, size, width, height, pixels, &budget, scans);
+    EXPECT_EQ(pixels.empty(), result != TJpegDecodeResult::Decoded);
+    return result;
+  };
+  EXPECT_EQ(decode(small.data(), small.size()), TJpegDecodeResult::Decoded);
+  EXPECT_EQ(decode(damaged.data(), damaged.size()), TJpegDecodeResult::Refused);
+  EXPECT_EQ(budget.PixelsLeft(), 16 * 16 + 100);  // the damaged file's charge was refunded
+  int32_t scans = -1;
+  EXPECT_EQ(decode(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &scans),
+            TJpegDecodeResult::OverBudget);
+  EXPECT_EQ(scans, 0);  // refused before libjpeg read a scan
+  EXPECT_EQ(decode(small.data(), small.size()), TJpegDecodeResult::Decoded);
+  EXPECT_EQ(decode(small.data(), small.size()), TJpegDecodeResult::OverBudget);
+  EXPECT_EQ(budget.PixelsLeft(), 100);
+  EXPECT_EQ(budget.RefusalCount(), 2);
 }
 
 }  // namespace
