@@ -1,12 +1,14 @@
 // Cutting paths to the device in double precision.
 //
-// Fills. Every edge is split where it crosses the lines of the box's four
-// sides; each part then lies within one of the nine cells those lines make,
-// and is moved onto the box by clamping its ends. Sliding a part in a side
-// cell straight onto that side, or one in a corner cell onto the corner,
-// never crosses the box's inside, so every winding number inside the box
-// stays as it was. A curve whose control points all lie beyond one side
-// stays beyond it (its hull does) and goes as its chord for the same reason.
+// Fills. Each figure, flattened on the device, is cut to the half-plane of
+// each side of the box in turn: a run of it outside becomes the stretch of
+// the side's line between where it left and where it came back, and the two
+// make a loop outside the half-plane, which winds round no point inside it.
+// So every winding number inside the box stays as it was, under either fill
+// rule. A curve whose control points all lie beyond one side stays beyond it
+// (its hull does) and goes as its chord for the same reason. Points are as
+// exact as double precision makes them: coordinates of size M place the
+// edges near the box to within M * 2^-52 px.
 //
 // Strokes. The pen paints within its reach of the path, so a part of the
 // path further than that out of the box paints nothing there: each segment
@@ -154,14 +156,17 @@ void WalkFigures(const QPainterPath& path, bool closeAll, Start start, Line line
 // line however far off its ends were.
 QPolygonF ClipToSide(const QPolygonF& polygon, const QRectF& box, int side) {
   const bool vertical = side < 2;
-  const double line = side == 0 ? box.left() : side == 1 ? box.right()
-                      : side == 2 ? box.top() : box.bottom();
+  const double line = side == 0   ? box.left()
+                      : side == 1 ? box.right()
+                      : side == 2 ? box.top()
+                                  : box.bottom();
   auto inside = [&](const QPointF& p) {
     const double v = vertical ? p.x() : p.y();
     return side % 2 == 0 ? v >= line : v <= line;
   };
   auto meet = [&](const QPointF& p, const QPointF& q) {
-    if (vertical) return QPointF(line, p.y() + (line - p.x()) * ((q.y() - p.y()) / (q.x() - p.x())));
+    if (vertical)
+      return QPointF(line, p.y() + (line - p.x()) * ((q.y() - p.y()) / (q.x() - p.x())));
     return QPointF(p.x() + (line - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())), line);
   };
   QPolygonF out;
@@ -204,9 +209,8 @@ bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& box, double& t0
 double CubicLength(const std::array<QPointF, 4>& p) {
   static constexpr double kNodes[] = {0, -0.5384693101056831, 0.5384693101056831,
                                       -0.9061798459386640, 0.9061798459386640};
-  static constexpr double kWeights[] = {0.5688888888888889, 0.4786286704993665,
-                                        0.4786286704993665, 0.2369268850561891,
-                                        0.2369268850561891};
+  static constexpr double kWeights[] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                        0.2369268850561891, 0.2369268850561891};
   double length = 0;
   for (int i = 0; i < 5; ++i) {
     const double t = (kNodes[i] + 1) / 2, u = 1 - t;
@@ -347,14 +351,13 @@ class TDasher {
   std::vector<std::vector<QPointF>> Figures;
 };
 
-// The larger singular value of the transform's linear part.
+}  // namespace
+
 double LargestScale(const QTransform& t) {
   const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
   const double det = t.m11() * t.m22() - t.m12() * t.m21();
   return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
 }
-
-}  // namespace
 
 QRectF PaintedBox(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
@@ -367,8 +370,8 @@ QRectF PaintedBox(const QPainter& painter) {
 bool ReachesFar(const QPainterPath& path, const QTransform& toDevice, const QRectF& box) {
   if (path.isEmpty()) return false;
   const QRectF reach = toDevice.mapRect(path.controlPointRect());
-  const QRectF near = box.adjusted(-kFarPathMargin, -kFarPathMargin, kFarPathMargin,
-                                   kFarPathMargin);
+  const QRectF near =
+      box.adjusted(-kFarPathMargin, -kFarPathMargin, kFarPathMargin, kFarPathMargin);
   // Written so that NaN counts as far.
   return !(reach.left() >= near.left() && reach.right() <= near.right() &&
            reach.top() >= near.top() && reach.bottom() <= near.bottom());
@@ -422,10 +425,9 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
   // a miter's length, a square cap's corner; and a pixel of smoothing.
   const bool mitred = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
   const double scale = pen.isCosmetic() ? 1 : LargestScale(toDevice);
-  const double reach =
-      (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : width) * scale *
-          (mitred ? std::max(1.0, pen.miterLimit()) : 1.0) +
-      2;
+  const double reach = (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : width) * scale *
+                           (mitred ? std::max(1.0, pen.miterLimit()) : 1.0) +
+                       2;
   QPainterPath pieces;
   if (!std::isfinite(reach)) return pieces;
   const QRectF grown = box.adjusted(-reach, -reach, reach, reach);
@@ -440,8 +442,8 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
   WalkFigures(
       path, false,
       [&](int first, int last) {
-        closed = last - first > 1 && QPointF(path.elementAt(first)) ==
-                                         QPointF(path.elementAt(last - 1));
+        closed =
+            last - first > 1 && QPointF(path.elementAt(first)) == QPointF(path.elementAt(last - 1));
         dasher.StartFigure();
       },
       line,

@@ -13,6 +13,10 @@
 
 namespace lumora {
 
+// How far a unit of user space reaches on the device at most: the larger
+// singular value of the transform's linear part.
+double LargestScale(const QTransform& toDevice);
+
 // The box the painter's device covers in the units its combined transform
 // maps to, taken large enough for any pixel ratio.
 QRectF PaintedBox(const QPainter& painter);

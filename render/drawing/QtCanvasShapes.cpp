@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "render/drawing/QtCanvas.h"
 #include "render/drawing/PathWithinDevice.h"
+#include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/drawing/QtStrokeOutline.h"
 

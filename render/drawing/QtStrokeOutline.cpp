@@ -15,16 +15,6 @@ namespace {
 // the dashes off the device itself.
 constexpr int FewestElements = 64;
 
-// How far a unit of user space reaches on the device at most: the larger
-// singular value of the transform's linear part.
-qreal LargestScale(const QTransform& t) {
-  const qreal squares =
-      t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
-  const qreal det = t.m11() * t.m22() - t.m12() * t.m21();
-  return std::sqrt((squares + std::sqrt(std::max(qreal(0), squares * squares - 4 * det * det))) /
-                   2);
-}
-
 }  // namespace
 
 bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen) {

@@ -62,7 +62,6 @@ inline std::string NestedFloatAvoidersPage(const std::string& shape, int levels,
   return page + "\n</body></html>\n";
 }
 
-
 // --- Paths far off or long beyond a small drawing ---
 
 // Formats a coordinate for path data, exactly enough for any scale.

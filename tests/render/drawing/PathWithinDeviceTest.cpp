@@ -1,7 +1,5 @@
 // Paths reaching far off the device draw as the same lines do where they
 // stay near it, and dashed strokes outline only the dashes that show.
-#include "render/drawing/PathWithinDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtStrokeOutline.h"
 
 namespace lumora::testing {
@@ -22,7 +21,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 QPointF Along(double degrees, double distance) {
-  return QPointF(distance * std::cos(degrees * kPi / 180), distance * std::sin(degrees * kPi / 180));
+  return QPointF(distance * std::cos(degrees * kPi / 180),
+                 distance * std::sin(degrees * kPi / 180));
 }
 
 // Figures whose edges near the picture are lines through the origin, at the
@@ -140,7 +140,8 @@ TEST(PathWithinDevice, FarStrokesDrawTheirNearPart) {
   const std::vector<TCase> cases = {
       {"solid", QPen(QBrush(Qt::black), 6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)},
       {"hairline", QPen(QBrush(Qt::black), 0.7, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)},
-      {"dashed", [] {
+      {"dashed",
+       [] {
          QPen pen(QBrush(Qt::black), 3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
          pen.setDashPattern({2, 1.5, 0.5, 1});
          pen.setDashOffset(0.7);
