@@ -113,9 +113,10 @@ void SplitCubic(const TCubic& whole, const QRectF& box, int& budget, Take take) 
   }
 }
 
-// Walks the path's figures as straight segments and cubics, the figure's
-// closing segment included where `close` says so; the callbacks get
-// (figure start) and (user from, user to) or (cubic).
+// Walks the path's figures as straight segments and cubics, with a closing
+// segment back to each figure's start where `closeAll` says so; the
+// callbacks get (first element, element past the figure), (user from, user
+// to) or (cubic), and () at the figure's end.
 template <typename Start, typename Line, typename Curve, typename End>
 void WalkFigures(const QPainterPath& path, bool closeAll, Start start, Line line, Curve curve,
                  End end) {
@@ -164,7 +165,10 @@ QPolygonF ClipToSide(const QPolygonF& polygon, const QRectF& box, int side) {
     const double v = vertical ? p.x() : p.y();
     return side % 2 == 0 ? v >= line : v <= line;
   };
-  auto meet = [&](const QPointF& p, const QPointF& q) {
+  // From the end nearer the line, whose offset carries the smaller error.
+  auto meet = [&](QPointF p, QPointF q) {
+    if (std::abs((vertical ? q.x() : q.y()) - line) < std::abs((vertical ? p.x() : p.y()) - line))
+      std::swap(p, q);
     if (vertical)
       return QPointF(line, p.y() + (line - p.x()) * ((q.y() - p.y()) / (q.x() - p.x())));
     return QPointF(p.x() + (line - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())), line);
