@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "render/drawing/CrossingFill.h"
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/drawing/QtStrokeOutline.h"
@@ -124,8 +124,7 @@ QPainterPath RoundRectPath(float x, float y, float width, float height,
 void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
   QPainter* painter = Ready();
   if (!painter || EnclosesNothing(path)) return;
-  if (brush.style() == Qt::SolidPattern && FillCrossingPath(*painter, path, brush.color())) return;
-  painter->fillPath(path, brush);
+  FillWithinDevice(*painter, path, brush);
 }
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {

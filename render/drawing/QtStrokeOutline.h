@@ -1,8 +1,9 @@
-// Wide solid strokes of long paths. Qt strokes a wide pen by filling the
-// outline its stroker makes under the nonzero rule; where the path crosses
-// itself, that outline crosses each row as often, and Qt's fill costs the
-// square of the crossings in a row. Here the same outline goes to
-// FillCrossingPath, whose cost is the cells the edges cross.
+// Wide strokes of long paths, and strokes of paths reaching far. Qt strokes
+// a wide pen by filling the outline its stroker makes under the nonzero
+// rule; where the path crosses itself, that outline crosses each row as
+// often, and Qt's fill costs the square of the crossings in a row. Here the
+// same outline goes to FillCrossingPath, whose cost is the cells the edges
+// cross.
 #pragma once
 
 #include <QPainter>
@@ -14,7 +15,9 @@ namespace lumora {
 // Strokes the path (in the painter's user space) with the pen and returns
 // true, or returns false having drawn nothing when Qt's own stroke serves as
 // well: a short path, a pen Qt draws as a hairline, a pen without a solid
-// colour, or a painter without smoothing.
+// colour, or a painter without smoothing, unless the path reaches far off
+// the device. A path reaching far, or a long one with dashes, is first cut
+// to the dashes that can show on the device.
 bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen);
 
 }  // namespace lumora

@@ -310,6 +310,22 @@ inline constexpr int32_t kMaxGradientTileSide = 4096;
 // origin: their rows are counted in 1/64 pixel in 32 bits. A path reaching
 // further goes to Qt's fill, which clips it to the device first.
 inline constexpr double kMaxCrossingFillCoordinate = double(1 << 24);
+// Paths reaching further than this many device pixels out of the device are
+// cut to it in double precision before a rasterizer sees them: Qt's own
+// clipping of points far off (1e30 px) takes minutes, and its dashes lose
+// their phase along a segment a million pixels long. Coordinates of size M
+// place the edges near the device to within M * 2^-52 px.
+inline constexpr double kFarPathMargin = double(1 << 14);
+// A curve cut to the device is halved at most this deep, and a path's curves
+// into at most this many pieces in all; past them a piece goes as its chord
+// (a curve reaching 1e38 px needs some 120 halvings to come near a pixel, so
+// its pieces near the device are then chords a little off it).
+inline constexpr int kMaxCurveSplitDepth = 64;
+inline constexpr int kMaxCurvePiecesPerPath = 1 << 20;
+// A stroke shows at most this many dashes of its pattern on the device; past
+// them the rest of its path is drawn solid, which a pattern so dense looks
+// like from afar.
+inline constexpr int64_t kMaxVisibleDashes = int64_t{1} << 18;
 // Canvas groups (opacity, masks) nested deeper than this paint into the group
 // below, so nesting cannot allocate an image per level.
 inline constexpr int32_t kMaxCanvasGroupDepth = 32;

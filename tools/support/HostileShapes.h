@@ -1,6 +1,8 @@
 // Text of hostile styling shapes that the tests and the benchmarks share.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace lumora::testing {
@@ -58,6 +60,60 @@ inline std::string NestedFloatAvoidersPage(const std::string& shape, int levels,
   page += text(words(levels, wordCount));
   for (int d = 0; d < levels; ++d) page += "</div>";
   return page + "\n</body></html>\n";
+}
+
+// --- Paths far off or long beyond a small drawing ---
+
+// Formats a coordinate for path data, exactly enough for any scale.
+inline std::string PathNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// One path of `segments` straight segments 9,000 px long in a 100 x 100
+// drawing, each from one side of a circle of radius 4,500 round the middle
+// nearly to the other, turning 0.015 rad a segment, so that it passes
+// within 34 px of the middle and only about a hundredth of it is on the
+// picture; stroked 4 px wide with 1 px dashes.
+inline std::string FarDashedChordsDrawing(int segments) {
+  std::string d;
+  for (int i = 0; i <= segments; ++i) {
+    const double angle = 0.015 * i, r = i % 2 ? -4500 : 4500;
+    d += (i ? " L" : "M") + PathNumber(50 + r * std::cos(angle)) + " " +
+         PathNumber(50 + r * std::sin(angle));
+  }
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n<path d='" + d +
+         "' fill='none' stroke='#205080' stroke-width='4' stroke-dasharray='1'/>\n</svg>\n";
+}
+
+// One path zig-zagging across a 100 x 100 drawing in 64 segments, every
+// dash of it on the picture; stroked as FarDashedChordsDrawing.
+inline std::string DashedZigZagDrawing() {
+  std::string d = "M0 0";
+  for (int i = 1; i <= 64; ++i)
+    d += " L" + std::to_string(i % 2 ? 100 : 0) + " " + PathNumber(i * 100.0 / 64);
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n<path d='" + d +
+         "' fill='none' stroke='#205080' stroke-width='4' stroke-dasharray='1'/>\n</svg>\n";
+}
+
+// A star polygon of `points` corners on a circle of `radius` px round the
+// middle of a 100 x 100 drawing, each joined to the one `step` further on,
+// so that its edges cross one another thousands of times; filled under
+// `rule` ("nonzero" or "evenodd") and, where `stroke` is not empty, stroked
+// with it (for example "stroke='#000' stroke-width='3'").
+inline std::string FarStarDrawing(double radius, int points = 100, int step = 49,
+                                  const std::string& rule = "nonzero",
+                                  const std::string& stroke = "") {
+  constexpr double kPi = 3.14159265358979323846;
+  std::string d;
+  for (int i = 0; i < points; ++i) {
+    const double angle = 2 * kPi * double(i * step % points) / points;
+    d += (i ? " L" : "M") + PathNumber(50 + radius * std::cos(angle)) + " " +
+         PathNumber(50 + radius * std::sin(angle));
+  }
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n<path d='" + d +
+         "Z' fill='#c04020' fill-rule='" + rule + "' " + stroke + "/>\n</svg>\n";
 }
 
 }  // namespace lumora::testing

@@ -10,6 +10,7 @@
 #include <QPainterPathStroker>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ QPainterPath Star(int count, double low, double high, bool closed) {
 }
 
 QPainterPath Curves(int figures, int count) { return RandomCurves(figures, count, 0, 260, 7); }
+
+// Segments 9,000 px long between the two sides of a circle round the
+// picture's middle, each passing near it: most of every dash lies far out.
+QPainterPath FarChords(int count) {
+  QPainterPath path;
+  for (int i = 0; i <= count; ++i) {
+    const double angle = 0.037 * i, r = i % 2 ? -4500 : 4500;
+    const QPointF p(150 + r * std::cos(angle), 120 + r * std::sin(angle));
+    if (i == 0)
+      path.moveTo(p);
+    else
+      path.lineTo(p);
+  }
+  return path;
+}
 
 QPen Pen(QColor color, qreal width, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
          const QList<qreal>& dashes = {}, qreal offset = 0) {
@@ -52,6 +68,9 @@ struct TCase {
   // which tells in pixels many edges cross; round joins and caps are curves,
   // flattened a little apart from Qt's polygon.
   int Worst = 6;
+  // Qt's painter dashes a transformed path otherwise than its stroker, whose
+  // outline is then the picture to match.
+  bool ByStroker = false;
 };
 
 // The pixels an edge of the stroke's outline passes through (and some
@@ -74,7 +93,10 @@ QImage Stroked(const TCase& c, bool ours, bool& taken) {
   for (int x = 0; x < 300; x += 40) painter.fillRect(x, 0, 20, 240, QColor(200, 180, 40, 160));
   painter.setWorldTransform(c.Transform);
   taken = ours && StrokeByOutline(painter, c.Path, c.Pen);
-  if (!ours) painter.strokePath(c.Path, c.Pen);
+  if (!ours && c.ByStroker)
+    painter.fillPath(QPainterPathStroker(c.Pen).createStroke(c.Path), c.Pen.color());
+  else if (!ours)
+    painter.strokePath(c.Path, c.Pen);
   return image;
 }
 
@@ -90,7 +112,8 @@ TEST(QtStrokeOutline, PaintsQtsStroke) {
       {"2 px, round joins and caps, open",
        Star(200, 0, 300, false),
        Pen(navy, 2, Qt::RoundCap, Qt::RoundJoin),
-       {}, 20},
+       {},
+       20},
       {"4 px, bevel, square caps, translucent",
        Star(150, -20, 320, false),
        Pen(wine, 4, Qt::SquareCap, Qt::BevelJoin),
@@ -102,7 +125,25 @@ TEST(QtStrokeOutline, PaintsQtsStroke) {
       {"dashes with an offset",
        Star(120, 0, 300, false),
        Pen(wine, 2.5, Qt::RoundCap, Qt::MiterJoin, {3, 1.5, 0.001, 2}, 1.7),
-       {}, 20},
+       {},
+       20},
+      {"dashes round a closed figure",
+       Star(90, 0, 300, true),
+       Pen(navy, 3, Qt::FlatCap, Qt::SvgMiterJoin, {4, 2.5}, 0.6),
+       {}},
+      {"dashes along curves",
+       Curves(3, 30),
+       Pen(wine, 2, Qt::SquareCap, Qt::BevelJoin, {2, 1}),
+       {},
+       20},
+      {"dashes reaching far out, miters",
+       FarChords(64),
+       Pen(navy, 3, Qt::FlatCap, Qt::SvgMiterJoin, {2, 1.5}, 0.3),
+       {}},
+      {"dashes reaching far out, turned", FarChords(70),
+       Pen(wine, 2, Qt::SquareCap, Qt::BevelJoin, {1.5, 2}), turned, 20, true},
+      {"dashes along curves, turned", Curves(2, 40),
+       Pen(navy, 2.5, Qt::FlatCap, Qt::MiterJoin, {3, 2}, 1), turned, 20, true},
       {"curves", Curves(3, 30), Pen(navy, 3, Qt::RoundCap, Qt::RoundJoin), {}, 20},
       {"curves, turned and squeezed", Curves(2, 40), Pen(wine, 2, Qt::FlatCap, Qt::SvgMiterJoin),
        turned, 20},

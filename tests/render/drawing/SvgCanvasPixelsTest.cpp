@@ -148,6 +148,13 @@ TEST(SvgReferencePictures, MarkerAreasShorthandsAndClipTransformsMatchTheIndepen
 // group, whose layer covers the whole drawing: its own layer reaches as far
 // as its stroke, turned and scaled, and its markers do; a shape of one paint
 // takes the opacity into its colour (rounding apart).
+// Fills and strokes whose points lie up to 1e10 px off the picture: a star
+// winding round it, a band, and dashes whose phase runs 2e6 px out and back.
+TEST(SvgReferencePictures, FarCoordinatesMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"far-coordinates"});
+}
+
 TEST(SvgTranslucentShapes, PaintAsInATranslucentGroup) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
   const char* const shapes[] = {

@@ -1,0 +1,57 @@
+// svg2png's work on paths that reach far beyond a 100 x 100 drawing: one
+// path of 64 or 2,048 segments 9,000 px long stroked 4 px wide with 1 px
+// dashes, a zig-zag of 64 segments across the drawing stroked the same way
+// (every dash on the picture), and a filled star polygon of 100 corners on a
+// circle of radius 1e30 whose edges cross thousands of times. The goal:
+// a dashed stroke costs what its visible dashes cost, and a fill its path's
+// size plus the drawing's area, at most a second and 200 MB each.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/BenchApplication.h"
+#include "tools/SvgRaster.h"
+#include "tools/support/HostileShapes.h"
+
+namespace {
+
+void LoadAndPaintEach(benchmark::State& state, const std::string& drawing) {
+  tintwell::bench::EnsureApplication();
+  for (auto _ : state) {
+    tintwell::tools::TSvgRaster raster;
+    std::string why;
+    if (!raster.Load(drawing, 0, 0, why)) return state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(raster.Paint());
+  }
+}
+
+void BM_Svg2PngFarDashedChords(benchmark::State& state) {
+  LoadAndPaintEach(state, lumora::testing::FarDashedChordsDrawing(int(state.range(0))));
+}
+BENCHMARK(BM_Svg2PngFarDashedChords)
+    ->Arg(64)
+    ->Arg(2048)
+    ->ArgName("segments")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Svg2PngDashedZigZag(benchmark::State& state) {
+  LoadAndPaintEach(state, lumora::testing::DashedZigZagDrawing());
+}
+BENCHMARK(BM_Svg2PngDashedZigZag)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Filled nonzero and even-odd, and filled and stroked 3 px wide.
+void BM_Svg2PngFarStar(benchmark::State& state) {
+  static const std::string kRules[] = {"nonzero", "evenodd"};
+  const std::string stroke = state.range(1) ? "stroke='#000' stroke-width='3'" : "";
+  LoadAndPaintEach(state,
+                   lumora::testing::FarStarDrawing(1e30, 100, 49, kRules[state.range(0)], stroke));
+}
+BENCHMARK(BM_Svg2PngFarStar)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"evenodd", "stroked"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
