@@ -16,13 +16,23 @@
 // one pixel, even-odd its distance to the nearest even number of pixels.
 //
 // Exactness. Points are snapped to 1/64 pixel, so a piece's height within a
-// row is a whole number of 1/64 and the cells hold integers. Where an edge
-// crosses several columns in one row, each column's height is the rounded
-// share of the piece up to its right side less the share up to its left, so
-// the heights add up to the piece's exactly; each cell pair adds exactly its
-// height. A pixel that no edge passes through therefore sums to a whole
-// number of pixels, as in Qt's fill; only the trapezoids of the pixels edges
-// pass through are rounded (to 1/65536 of a pixel).
+// row is a whole number of 1/64. x is held in 2^-20 pixel at each row's top
+// and bottom (truncated from the line through the edge's snapped ends), so a
+// piece's area within one column, height times the distance of its middle
+// from the column's right side, is a product of integers, held exactly in
+// cells of 2^-27 pixel. Where a piece crosses several columns, each
+// column's height is the rounded share of the piece up to its right side
+// less the share up to its left, so the heights add up to the piece's
+// exactly. A pixel that no edge passes through therefore sums to a whole
+// number of pixels, as in Qt's fill. A pixel's sum is off its exact
+// integral by under 2^-19 of a pixel for every piece in it (x off by under
+// 2^-20 at either end, a share off by half a cell), so 2^11 pieces move it
+// by under a level of 255 before the one rounding to a level.
+//
+// Speed. The work is per row of each edge: a multiply for x, and for an
+// edge that moves less than a pixel a row, two cells pairs without a branch
+// (the second pair empty when the piece stays in one column); flatter
+// edges walk their columns, a multiply each.
 //
 // Bounds. The edges are cut to the visible box: a part above or below it adds
 // nothing, a part left of it adds its height to the first column, a part
@@ -49,24 +59,38 @@ namespace lumora {
 namespace {
 
 // Points are snapped to 1/64 pixel, rounding halves up, where Qt's fill
-// snaps them, so the edges lie where its edges lie.
+// snaps them, so the edges lie where its edges lie. Rows are walked in these
+// steps.
 constexpr int32_t kSteps = 64;
-// One pixel covered once, in cell units.
-constexpr int64_t kWholePixel = int64_t{1} << 16;
+// Across a row, x is held in 2^-20 pixel: a column is x >> kColumnShift.
+constexpr int kColumnShift = 20;
+constexpr int64_t kColumn = int64_t{1} << kColumnShift;
+// Cells count area in 2^-27 of a pixel: one step of height (2^-6) times half
+// a unit of x (2^-21), so a piece's area within its column is a product of
+// integers, exact; a step's height is 2^21 cells.
+constexpr int64_t kWholePixel = int64_t{1} << 27;
 constexpr int64_t kCellsPerStep = kWholePixel / kSteps;
 constexpr int kBandRows = 32;
 // Below these Qt's fill is as quick, and its pixels stay exactly its own.
 constexpr int kFewestElements = 32;
 constexpr int64_t kFewestEdgesPerRow = 24;
+// Any x an edge reaches, in 2^-20 pixel; far enough past the box for every
+// clipped piece, near enough that products of it stay within 64 bits.
+constexpr double kFarX = double(int64_t{1} << 50);
 
-// One edge of the flattened path in device space, from its top down.
+// One edge of the flattened path in device space, from its top down, x
+// relative to the box's left side.
 struct TEdge {
   int32_t Top = 0, Bottom = 0;  // 1/64 pixel, Top < Bottom
-  double TopX = 0;              // pixels
-  double XPerStep = 0;          // pixels per 1/64 pixel down
-  int64_t Sign = 1;             // +1 where the path runs down
+  int32_t Sign = 1;             // +1 where the path runs down
+  double TopX = 0;              // 2^-20 pixel
+  double XPerStep = 0;          // 2^-20 pixel per 1/64 pixel down
+  double CellsPerX = 0;         // height in cells per 2^-20 pixel across
+  bool Steep = false;           // a row's part reaches at most 1 pixel across
 
-  double XAt(int32_t y) const { return TopX + double(y - Top) * XPerStep; }
+  int64_t XAt(int32_t y) const {
+    return int64_t(std::clamp(TopX + double(y - Top) * XPerStep, -kFarX, kFarX));
+  }
 };
 
 // The cells of one band of rows of the box, each row as differences along
@@ -74,22 +98,28 @@ struct TEdge {
 // second addition of a piece in the last column and one right of the box.
 class TCoverageBand {
  public:
-  TCoverageBand(int left, int width)
-      : Left(left), Width(width), Stride(size_t(width) + 2), Cells(Stride * kBandRows, 0) {}
+  TCoverageBand(int width)
+      : Width(width), Stride(size_t(width) + 2), Cells(Stride * kBandRows, 0) {}
 
-  // Adds the part of an edge within the rows [first, first + rows).
-  void AddEdge(const TEdge& edge, int first, int rows) {
+  // Adds the part of an edge within the rows [first, first + rows), first
+  // counted from the box's top.
+  void AddEdge(const TEdge& edge, int32_t first, int rows) {
     int32_t y = std::max(edge.Top, first * kSteps);
     const int32_t stop = std::min(edge.Bottom, (first + rows) * kSteps);
-    double x = edge.XAt(y);
+    int64_t* row = &Cells[size_t(y / kSteps - first) * Stride];
+    int64_t x = edge.XAt(y);
+    const int64_t right = int64_t(Width) << kColumnShift;
     while (y < stop) {
-      const int32_t row = y / kSteps;  // y >= 0: the box lies on the device
-      const int32_t next = std::min(stop, (row + 1) * kSteps);
-      const double nextX = edge.XAt(next);
-      AddPiece(&Cells[size_t(row - first) * Stride], x, nextX,
-               edge.Sign * int64_t(next - y) * kCellsPerStep);
+      const int32_t next = std::min(stop, (y / kSteps + 1) * kSteps);
+      const int64_t nextX = edge.XAt(next);
+      const int64_t height = int64_t(next - y) * kCellsPerStep;
+      if (edge.Steep && std::min(x, nextX) >= 0 && std::max(x, nextX) < right)
+        AddSteepPiece(row, x, nextX, height, edge);
+      else
+        AddPiece(row, x, nextX, height, edge);
       y = next;
       x = nextX;
+      row += Stride;
     }
   }
 
@@ -119,50 +149,93 @@ class TCoverageBand {
     } else if (amount > kWholePixel) {
       amount = kWholePixel;
     }
-    return int((amount * 255 + kWholePixel / 2) / kWholePixel);
+    return int((amount * 255 + kWholePixel / 2) >> 27);
   }
 
-  void AddInColumn(int64_t* row, int column, double from, double to, int64_t height) {
-    const auto area = int64_t(std::nearbyint(double(height) * (column + 1 - (from + to) / 2)));
-    row[column - Left] += area;
-    row[column - Left + 1] += height - area;
+  // A piece within one row and within the box that reaches at most one
+  // column boundary, without branches: the whole height goes to the first
+  // column but for the part past the boundary, which is none when the piece
+  // stays in one column.
+  static void AddSteepPiece(int64_t* row, int64_t x0, int64_t x1, int64_t height,
+                            const TEdge& edge) {
+    const int64_t low = std::min(x0, x1), high = std::max(x0, x1);
+    const int64_t first = low >> kColumnShift, second = high >> kColumnShift;
+    const int64_t split = std::max(low, second << kColumnShift);
+    const auto before =
+        int64_t(std::min(double(height), double(split - low) * edge.CellsPerX + 0.5));
+    const int64_t after = height - before;
+    const int64_t area0 = (before * (((first + 1) << (kColumnShift + 1)) - low - split)) >> 21;
+    const int64_t area1 = (after * (((second + 1) << (kColumnShift + 1)) - split - high)) >> 21;
+    const int64_t sign = edge.Sign;
+    row[first] += sign * area0;
+    row[first + 1] += sign * (before - area0);
+    row[second] += sign * area1;
+    row[second + 1] += sign * (after - area1);
   }
 
-  // A piece within one row: x runs from x0 to x1 over `height` (signed).
-  void AddPiece(int64_t* row, double x0, double x1, int64_t height) {
+  // A piece within one row: x runs from x0 to x1 (2^-20 pixel, from the
+  // box's left) over `height` cells, positive.
+  void AddPiece(int64_t* row, int64_t x0, int64_t x1, int64_t height, const TEdge& edge) {
     if (x0 > x1) std::swap(x0, x1);  // the area is the same either way
-    const double left = Left, right = double(Left) + Width;
+    const int64_t right = int64_t(Width) << kColumnShift;
+    const int64_t sign = edge.Sign;
     if (x0 >= right) return;
-    if (x1 <= left) {
-      row[0] += height;
+    if (x1 <= 0) {
+      row[0] += sign * height;
       return;
     }
-    if (x0 == x1) return AddInColumn(row, int(std::floor(x0)), x0, x0, height);
-    // The height of the piece from x0 to x, rounded; each column takes the
-    // difference of two of these, so the columns' heights add up exactly.
-    const double span = x1 - x0;
-    auto heightTo = [&](double x) {
-      return x >= x1 ? height : int64_t(std::nearbyint(double(height) * ((x - x0) / span)));
-    };
-    double from = x0;
-    int64_t before = 0;
-    if (x0 < left) {
-      before = heightTo(left);
-      row[0] += before;
-      from = left;
+    int64_t column = x0 >> kColumnShift;
+    if (x0 >= 0 && column == (x1 >> kColumnShift)) {
+      // Height times the part of the pixel right of the piece's middle.
+      const int64_t area = (height * (((column + 1) << (kColumnShift + 1)) - x0 - x1)) >> 21;
+      row[column] += sign * area;
+      row[column + 1] += sign * (height - area);
+      return;
     }
-    const double end = std::min(x1, right);
+    // The height of the piece from x0 to x, rounded, at most the whole; each
+    // column takes the difference of two of these, the last what is left,
+    // so the columns' heights add up exactly. A column's area goes to its
+    // cell, the rest of its height (`carry`) to the next one's.
+    const double whole = double(height);
+    auto heightTo = [&](int64_t x) {
+      return int64_t(std::min(whole, double(x - x0) * edge.CellsPerX + 0.5));
+    };
+    int64_t from = x0, before = 0, carry = 0;
+    if (x0 < 0) {
+      carry = before = heightTo(0);
+      from = 0;
+      column = 0;
+    }
+    const int64_t end = std::min(x1, right);
     // from < end <= right: at most Width columns, each within the box.
-    for (int column = int(std::floor(from)); from < end; ++column) {
-      const double to = std::min(end, double(column) + 1);
+    const int64_t last = (end - 1) >> kColumnShift;
+    if (column < last) {
+      const int64_t to = (column + 1) << kColumnShift;
       const int64_t upTo = heightTo(to);
-      AddInColumn(row, column, from, to, upTo - before);
+      const int64_t part = upTo - before;
+      const int64_t area = (part * (to - from)) >> 21;
+      row[column] += sign * (carry + area);
+      carry = part - area;
       before = upTo;
       from = to;
+      // Whole columns in between: the part's area is half its height.
+      for (++column; column < last; ++column) {
+        const int64_t next = heightTo((column + 1) << kColumnShift);
+        const int64_t inColumn = next - before, half = inColumn >> 1;
+        row[column] += sign * (carry + half);
+        carry = inColumn - half;
+        before = next;
+      }
+      from = column << kColumnShift;
     }
+    const int64_t upTo = end == x1 ? height : heightTo(end);
+    const int64_t part = upTo - before;
+    const int64_t area = (part * (((column + 1) << (kColumnShift + 1)) - from - end)) >> 21;
+    row[column] += sign * (carry + area);
+    row[column + 1] += sign * (part - area);
   }
 
-  int Left, Width;
+  int Width;
   size_t Stride;
   std::vector<int64_t> Cells;
 };
@@ -208,13 +281,15 @@ bool DevicePolygons(const QPainterPath& path, const QTransform& toDevice,
 }
 
 // The edges of the figures (each closed back to its first point) that reach
-// into the box's rows, and the sum of the box rows they cross.
+// into the box's rows, from the box's top left corner, and the sum of the
+// box rows they cross.
 std::vector<TEdge> BoxEdges(const QList<QPolygonF>& polygons, const QRect& box,
                             int64_t& rowsCrossed) {
   std::vector<TEdge> edges;
   rowsCrossed = 0;
-  const double top = double(box.top()) * kSteps, bottom = double(box.bottom() + 1) * kSteps;
-  const double right = double(box.right() + 1) * kSteps;
+  const int32_t top = box.top() * kSteps;
+  const double bottom = double(box.bottom() + 1) * kSteps;
+  const double left = double(box.left()) * kSteps, right = double(box.right() + 1) * kSteps;
   for (const QPolygonF& polygon : polygons) {
     for (qsizetype i = 0; i < polygon.size(); ++i) {
       QPointF a = polygon[i], b = polygon[i + 1 < polygon.size() ? i + 1 : 0];
@@ -223,13 +298,15 @@ std::vector<TEdge> BoxEdges(const QList<QPolygonF>& polygons, const QRect& box,
       if (sign < 0) std::swap(a, b);
       if (b.y() <= top || a.y() >= bottom || std::min(a.x(), b.x()) >= right) continue;
       TEdge edge;
-      edge.Top = int32_t(a.y());
-      edge.Bottom = int32_t(b.y());
-      edge.TopX = a.x() / kSteps;
-      edge.XPerStep = (b.x() - a.x()) / kSteps / (b.y() - a.y());
-      edge.Sign = sign;
+      edge.Top = int32_t(a.y()) - top;
+      edge.Bottom = int32_t(b.y()) - top;
+      edge.Sign = int32_t(sign);
+      edge.TopX = (a.x() - left) * (kColumn / kSteps);
+      edge.XPerStep = (b.x() - a.x()) * (kColumn / kSteps) / (b.y() - a.y());
+      edge.CellsPerX = double(kCellsPerStep) / std::abs(edge.XPerStep);
+      edge.Steep = std::abs(edge.XPerStep) * kSteps < double(kColumn);
       edges.push_back(edge);
-      rowsCrossed += int64_t((std::min(b.y(), bottom) - std::max(a.y(), top)) / kSteps) + 1;
+      rowsCrossed += int64_t((std::min(b.y(), bottom) - std::max(a.y(), double(top))) / kSteps) + 1;
     }
   }
   return edges;
@@ -285,21 +362,22 @@ bool FillCrossingPath(QPainter& painter, const QPainterPath& path, const QColor&
 
   const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
   const std::array<QRgb, 256> shades = Shades(color);
-  TCoverageBand band(box.left(), box.width());
+  TCoverageBand band(box.width());
   QImage pixels(box.width(), kBandRows, QImage::Format_ARGB32_Premultiplied);
   std::vector<const TEdge*> active;
   size_t next = 0;
   painter.save();
   painter.resetTransform();
-  for (int first = box.top(); first <= box.bottom(); first += kBandRows) {
-    const int rows = std::min(kBandRows, box.bottom() + 1 - first);
+  for (int first = 0; first < box.height(); first += kBandRows) {
+    const int rows = std::min(kBandRows, box.height() - first);
     const int32_t end = (first + rows) * kSteps;
     while (next < edges.size() && edges[next].Top < end) active.push_back(&edges[next++]);
     if (active.empty()) continue;
     for (const TEdge* edge : active) band.AddEdge(*edge, first, rows);
     std::erase_if(active, [end](const TEdge* edge) { return edge->Bottom <= end; });
     band.Sweep(rows, evenOdd, shades, pixels);
-    painter.drawImage(QPoint(box.left(), first), pixels, QRect(0, 0, box.width(), rows));
+    painter.drawImage(QPoint(box.left(), box.top() + first), pixels,
+                      QRect(0, 0, box.width(), rows));
   }
   painter.restore();
   return true;
