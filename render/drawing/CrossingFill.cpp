@@ -265,9 +265,15 @@ qreal LargestStretch(const QTransform& t) {
 // polygons Qt fills. False for a point out of range.
 bool DevicePolygons(const QPainterPath& path, const QTransform& toDevice,
                     QList<QPolygonF>& polygons) {
-  const qreal fine = 2 * LargestStretch(toDevice);
-  polygons = path.toSubpathPolygons(QTransform::fromScale(fine, fine));
-  const QTransform onward = QTransform::fromScale(1 / fine, 1 / fine) * toDevice;
+  bool curved = false;
+  for (int i = 0; i < path.elementCount() && !curved; ++i)
+    curved = path.elementAt(i).type == QPainterPath::CurveToElement;
+  // Without curves the points are mapped once, exactly where the transform
+  // puts them; scaling there and back could move one across a snapping edge.
+  const qreal fine = curved ? 2 * LargestStretch(toDevice) : 1;
+  polygons = path.toSubpathPolygons(curved ? QTransform::fromScale(fine, fine) : toDevice);
+  const QTransform onward =
+      curved ? QTransform::fromScale(1 / fine, 1 / fine) * toDevice : QTransform();
   for (QPolygonF& polygon : polygons) {
     for (QPointF& point : polygon) {
       const QPointF device = onward.map(point);
