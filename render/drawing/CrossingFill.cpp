@@ -292,6 +292,9 @@ bool DevicePolygons(const QPainterPath& path, const QTransform& toDevice,
 std::vector<TEdge> BoxEdges(const QList<QPolygonF>& polygons, const QRect& box,
                             int64_t& rowsCrossed) {
   std::vector<TEdge> edges;
+  qsizetype points = 0;
+  for (const QPolygonF& polygon : polygons) points += polygon.size();
+  edges.reserve(size_t(points));
   rowsCrossed = 0;
   const int32_t top = box.top() * kSteps;
   const double bottom = double(box.bottom() + 1) * kSteps;
@@ -363,21 +366,30 @@ bool FillCrossingPath(QPainter& painter, const QPainterPath& path, const QColor&
   std::vector<TEdge> edges = BoxEdges(polygons, box, rowsCrossed);
   if (rowsCrossed < kFewestEdgesPerRow * box.height()) return false;
   polygons.clear();
-  std::sort(edges.begin(), edges.end(),
-            [](const TEdge& a, const TEdge& b) { return a.Top < b.Top; });
+  // The edges by the band their top lies in (those above the box in the
+  // first): a counting sort, one pass over them and an index each.
+  const int bands = (box.height() + kBandRows - 1) / kBandRows;
+  auto bandOf = [](const TEdge& edge) { return std::max(0, edge.Top / (kBandRows * kSteps)); };
+  std::vector<uint32_t> starts(size_t(bands) + 1, 0), order(edges.size());
+  for (const TEdge& edge : edges) ++starts[size_t(bandOf(edge)) + 1];
+  for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  {
+    std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < edges.size(); ++i) order[fill[size_t(bandOf(edges[i]))]++] = uint32_t(i);
+  }
 
   const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
   const std::array<QRgb, 256> shades = Shades(color);
   TCoverageBand band(box.width());
   QImage pixels(box.width(), kBandRows, QImage::Format_ARGB32_Premultiplied);
   std::vector<const TEdge*> active;
-  size_t next = 0;
   painter.save();
   painter.resetTransform();
-  for (int first = 0; first < box.height(); first += kBandRows) {
+  for (int b = 0, first = 0; b < bands; ++b, first += kBandRows) {
     const int rows = std::min(kBandRows, box.height() - first);
     const int32_t end = (first + rows) * kSteps;
-    while (next < edges.size() && edges[next].Top < end) active.push_back(&edges[next++]);
+    for (uint32_t i = starts[size_t(b)]; i < starts[size_t(b) + 1]; ++i)
+      active.push_back(&edges[order[i]]);
     if (active.empty()) continue;
     for (const TEdge* edge : active) band.AddEdge(*edge, first, rows);
     std::erase_if(active, [end](const TEdge* edge) { return edge->Bottom <= end; });
