@@ -8,13 +8,13 @@
 // coverage model's bound of the model (tools/support/CoverageModel.h), one
 // level more for the rounding to a level.
 //
-// Input: a byte of flags (fill rule, stroke, cap, join, dashes), the
-// transform's six numbers, the line width, then commands of one byte each
-// (move, line, cubic, close) with their points. A number is a byte's signed
-// step on a 1/8 pixel grid, or when the byte says so the next four bytes as
+// Input: a byte of flags (bit 0 even-odd, 1 stroke, 2-3 cap, 4-5 join, 6
+// dashes, 7 no scale or turn), the transform's six numbers, the line width,
+// two dash lengths when dashed, then commands of one byte each (0 move, 1-4
+// line, 5-6 close, 7 cubic) with their points. A number is a byte's signed
+// step on a grid (1/32 for the transform's scales, 1 px for its offsets,
+// 1/16 for the width, 1/4 for points), or after 0x80 the next four bytes as
 // a float: any value at all, far coordinates and non-finite ones included.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,15 +45,33 @@ constexpr int kMostCommands = 600;
 // lose their fraction of a pixel in doubles past it.
 constexpr double kModelReach = 1e6;
 
-float Number(FuzzedDataProvider& in, float grid) {
-  const uint8_t byte = in.ConsumeIntegral<uint8_t>();
-  if (byte != 0x80) return float(int8_t(byte)) * grid;
-  const uint32_t bits = in.ConsumeIntegral<uint32_t>();
-  float value;
-  static_assert(sizeof value == sizeof bits);
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+// The input read from the front, zeros past its end.
+class TInput {
+ public:
+  TInput(const uint8_t* data, size_t size) : Data(data), Left(size) {}
+  size_t Remaining() const { return Left; }
+  uint8_t Byte() {
+    if (Left == 0) return 0;
+    --Left;
+    return *Data++;
+  }
+  // A byte's signed step on `grid`, or after the byte 0x80 the next four
+  // bytes as a float, whatever value they hold.
+  float Number(float grid) {
+    const uint8_t byte = Byte();
+    if (byte != 0x80) return float(int8_t(byte)) * grid;
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | Byte();
+    float value;
+    static_assert(sizeof value == sizeof bits);
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+
+ private:
+  const uint8_t* Data;
+  size_t Left;
+};
 
 struct TDrawn {
   QPainterPath Path;  // in user space, as the canvas holds it
@@ -86,18 +104,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzedDataProvider in(data, size);
-  const uint8_t flags = in.ConsumeIntegral<uint8_t>();
+  TInput in(data, size);
+  const uint8_t flags = in.Byte();
   const bool evenOdd = flags & 1, stroke = flags & 2, dashed = flags & 64;
   const auto cap = TLumoraLineCap((flags >> 2) % 3);
   const auto join = TLumoraLineJoin((flags >> 4) % 3);
   float m[6];
-  for (int i = 0; i < 6; ++i) m[i] = Number(in, i < 4 ? 1.0f / 32 : 1.0f);
-  if (in.ConsumeBool()) m[0] = m[3] = 1, m[1] = m[2] = 0;  // often a plain offset
-  const float width = Number(in, 1.0f / 16);
+  for (int i = 0; i < 6; ++i) m[i] = in.Number(i < 4 ? 1.0f / 32 : 1.0f);
+  if (flags & 128) m[0] = m[3] = 1, m[1] = m[2] = 0;  // a plain offset
+  const float width = in.Number(1.0f / 16);
   std::vector<float> dashes;
   if (dashed)
-    for (int i = 0; i < 2; ++i) dashes.push_back(std::abs(Number(in, 1.0f / 4)));
+    for (int i = 0; i < 2; ++i) dashes.push_back(std::abs(in.Number(1.0f / 4)));
 
   lumora::TLumoraQtCanvas canvas;
   canvas.SetSize(kWidth, kHeight, 1);
@@ -109,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDrawn drawn;
   canvas.BeginPath();
   bool open = false;
-  for (int n = 0; n < kMostCommands && in.remaining_bytes() > 0; ++n) {
-    const uint8_t op = in.ConsumeIntegral<uint8_t>() % 8;
+  for (int n = 0; n < kMostCommands && in.Remaining() > 0; ++n) {
+    const uint8_t op = in.Byte() % 8;
     float p[6];
     const int count = op == 7 ? 6 : op >= 5 ? 0 : 2;
     for (int i = 0; i < count; ++i) {
-      p[i] = Number(in, 1.0f / 4);
+      p[i] = in.Number(1.0f / 4);
       if (!std::isfinite(p[i])) drawn.Finite = false;
       drawn.Reach = std::max(drawn.Reach, std::abs(double(p[i])));
     }
