@@ -83,10 +83,10 @@ constexpr double kFarX = double(int64_t{1} << 50);
 struct TEdge {
   int32_t Top = 0, Bottom = 0;  // 1/64 pixel, Top < Bottom
   int32_t Sign = 1;             // +1 where the path runs down
+  bool Steep = false;           // a row's part reaches at most 1 pixel across
   double TopX = 0;              // 2^-20 pixel
   double XPerStep = 0;          // 2^-20 pixel per 1/64 pixel down
   double CellsPerX = 0;         // height in cells per 2^-20 pixel across
-  bool Steep = false;           // a row's part reaches at most 1 pixel across
 
   int64_t XAt(int32_t y) const {
     return int64_t(std::clamp(TopX + double(y - Top) * XPerStep, -kFarX, kFarX));
