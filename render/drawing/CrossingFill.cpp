@@ -258,67 +258,103 @@ qreal LargestStretch(const QTransform& t) {
 }
 
 // The path's figures in device space, points snapped to 1/64 pixel (in
-// those units). Qt's fill flattens curves in user space to a tolerance that
-// shrinks with the transform's largest stretch; toSubpathPolygons flattens
-// to twice that tolerance in the units it maps to, so flattening in user
-// space scaled by twice the stretch and mapping the points on gives the
-// polygons Qt fills. False for a point out of range.
-bool DevicePolygons(const QPainterPath& path, const QTransform& toDevice,
-                    QList<QPolygonF>& polygons) {
-  bool curved = false;
-  for (int i = 0; i < path.elementCount() && !curved; ++i)
-    curved = path.elementAt(i).type == QPainterPath::CurveToElement;
-  // Without curves the points are mapped once, exactly where the transform
-  // puts them; scaling there and back could move one across a snapping edge.
-  const qreal fine = curved ? 2 * LargestStretch(toDevice) : 1;
-  polygons = path.toSubpathPolygons(curved ? QTransform::fromScale(fine, fine) : toDevice);
-  const QTransform onward =
-      curved ? QTransform::fromScale(1 / fine, 1 / fine) * toDevice : QTransform();
-  for (QPolygonF& polygon : polygons) {
-    for (QPointF& point : polygon) {
-      const QPointF device = onward.map(point);
-      if (!(std::abs(device.x()) <= kMaxCrossingFillCoordinate &&
-            std::abs(device.y()) <= kMaxCrossingFillCoordinate))
-        return false;  // NaN too
-      point = QPointF(std::floor(device.x() * kSteps + 0.5), std::floor(device.y() * kSteps + 0.5));
+// those units), handed out one figure at a time. Qt's fill flattens curves
+// in user space to a tolerance that shrinks with the transform's largest
+// stretch; toSubpathPolygons flattens to twice that tolerance in the units
+// it maps to, so flattening in user space scaled by twice the stretch and
+// mapping the points on gives the polygons Qt fills; those are kept. A path
+// without curves is read from its elements on each visit, each point mapped
+// once, exactly where the transform puts it (scaling there and back could
+// move one across a snapping edge), and nothing is kept.
+class TDeviceFigures {
+ public:
+  TDeviceFigures(const QPainterPath& path, const QTransform& toDevice)
+      : Path(path), ToDevice(toDevice) {
+    for (int i = 0; i < path.elementCount() && !Curved; ++i)
+      Curved = path.elementAt(i).type == QPainterPath::CurveToElement;
+    if (!Curved) {
+      Points = path.elementCount();
+      return;
+    }
+    const qreal fine = 2 * LargestStretch(toDevice);
+    Flattened = path.toSubpathPolygons(QTransform::fromScale(fine, fine));
+    const QTransform onward = QTransform::fromScale(1 / fine, 1 / fine) * toDevice;
+    for (QPolygonF& polygon : Flattened) {
+      for (QPointF& point : polygon) {
+        if (!Snap(onward.map(point), point)) InRange = false;
+      }
+      Points += polygon.size();
     }
   }
-  return true;
-}
 
-// The edges of the figures (each closed back to its first point) that reach
-// into the box's rows, from the box's top left corner, and the sum of the
-// box rows they cross.
-std::vector<TEdge> BoxEdges(const QList<QPolygonF>& polygons, const QRect& box,
-                            int64_t& rowsCrossed) {
-  std::vector<TEdge> edges;
-  qsizetype points = 0;
-  for (const QPolygonF& polygon : polygons) points += polygon.size();
-  edges.reserve(size_t(points));
-  rowsCrossed = 0;
+  qsizetype PointCount() const { return Points; }
+
+  // Calls visit(points, count) for each figure; false, having stopped, for
+  // a point out of range.
+  template <class TVisit>
+  bool Visit(TVisit&& visit) {
+    if (!InRange) return false;
+    if (Curved) {
+      for (const QPolygonF& polygon : Flattened) visit(polygon.constData(), polygon.size());
+      return true;
+    }
+    Figure.clear();
+    for (int i = 0; i < Path.elementCount(); ++i) {
+      const QPainterPath::Element element = Path.elementAt(i);
+      if (element.isMoveTo() && !Figure.empty()) {
+        visit(Figure.data(), qsizetype(Figure.size()));
+        Figure.clear();
+      }
+      QPointF point;
+      if (!Snap(ToDevice.map(QPointF(element.x, element.y)), point)) return false;
+      Figure.push_back(point);
+    }
+    if (!Figure.empty()) visit(Figure.data(), qsizetype(Figure.size()));
+    return true;
+  }
+
+ private:
+  static bool Snap(const QPointF& device, QPointF& snapped) {
+    if (!(std::abs(device.x()) <= kMaxCrossingFillCoordinate &&
+          std::abs(device.y()) <= kMaxCrossingFillCoordinate))
+      return false;  // NaN too
+    snapped = QPointF(std::floor(device.x() * kSteps + 0.5), std::floor(device.y() * kSteps + 0.5));
+    return true;
+  }
+
+  const QPainterPath& Path;
+  QTransform ToDevice;
+  bool Curved = false, InRange = true;
+  qsizetype Points = 0;
+  QList<QPolygonF> Flattened;
+  std::vector<QPointF> Figure;
+};
+
+// Adds the edges of a figure (closed back to its first point) that reach
+// into the box's rows, from the box's top left corner, and the box rows
+// they cross.
+void AddBoxEdges(const QPointF* points, qsizetype count, const QRect& box,
+                 std::vector<TEdge>& edges, int64_t& rowsCrossed) {
   const int32_t top = box.top() * kSteps;
   const double bottom = double(box.bottom() + 1) * kSteps;
   const double left = double(box.left()) * kSteps, right = double(box.right() + 1) * kSteps;
-  for (const QPolygonF& polygon : polygons) {
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-      QPointF a = polygon[i], b = polygon[i + 1 < polygon.size() ? i + 1 : 0];
-      if (a.y() == b.y()) continue;
-      const int64_t sign = a.y() < b.y() ? 1 : -1;
-      if (sign < 0) std::swap(a, b);
-      if (b.y() <= top || a.y() >= bottom || std::min(a.x(), b.x()) >= right) continue;
-      TEdge edge;
-      edge.Top = int32_t(a.y()) - top;
-      edge.Bottom = int32_t(b.y()) - top;
-      edge.Sign = int32_t(sign);
-      edge.TopX = (a.x() - left) * (kColumn / kSteps);
-      edge.XPerStep = (b.x() - a.x()) * (kColumn / kSteps) / (b.y() - a.y());
-      edge.CellsPerX = double(kCellsPerStep) / std::abs(edge.XPerStep);
-      edge.Steep = std::abs(edge.XPerStep) * kSteps < double(kColumn);
-      edges.push_back(edge);
-      rowsCrossed += int64_t((std::min(b.y(), bottom) - std::max(a.y(), double(top))) / kSteps) + 1;
-    }
+  for (qsizetype i = 0; i < count; ++i) {
+    QPointF a = points[i], b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y() == b.y()) continue;
+    const int64_t sign = a.y() < b.y() ? 1 : -1;
+    if (sign < 0) std::swap(a, b);
+    if (b.y() <= top || a.y() >= bottom || std::min(a.x(), b.x()) >= right) continue;
+    TEdge edge;
+    edge.Top = int32_t(a.y()) - top;
+    edge.Bottom = int32_t(b.y()) - top;
+    edge.Sign = int32_t(sign);
+    edge.TopX = (a.x() - left) * (kColumn / kSteps);
+    edge.XPerStep = (b.x() - a.x()) * (kColumn / kSteps) / (b.y() - a.y());
+    edge.CellsPerX = double(kCellsPerStep) / std::abs(edge.XPerStep);
+    edge.Steep = std::abs(edge.XPerStep) * kSteps < double(kColumn);
+    edges.push_back(edge);
+    rowsCrossed += int64_t((std::min(b.y(), bottom) - std::max(a.y(), double(top))) / kSteps) + 1;
   }
-  return edges;
 }
 
 // The colour at each coverage, premultiplied as Qt premultiplies a brush.
@@ -350,22 +386,31 @@ bool FillCrossingPath(QPainter& painter, const QPainterPath& path, const QColor&
     return false;
   if (!std::isfinite(toDevice.determinant()) || toDevice.determinant() == 0) return true;
 
-  QList<QPolygonF> polygons;
-  if (!DevicePolygons(path, toDevice, polygons)) return false;
-  QRectF reach;  // in 1/64 pixel
-  for (const QPolygonF& polygon : polygons) reach |= polygon.boundingRect();
+  TDeviceFigures figures(path, toDevice);
+  double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};  // 1/64 pixel
+  const bool inRange = figures.Visit([&](const QPointF* points, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+      low[0] = std::min(low[0], points[i].x()), high[0] = std::max(high[0], points[i].x());
+      low[1] = std::min(low[1], points[i].y()), high[1] = std::max(high[1], points[i].y());
+    }
+  });
+  if (!inRange) return false;
+  if (!(low[0] <= high[0])) return true;  // no points
   QRect box = DeviceRect(*painter.device());
   if (painter.hasClipping()) box &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
-  box &= QRectF(reach.x() / kSteps, reach.y() / kSteps, reach.width() / kSteps,
-                reach.height() / kSteps)
+  box &= QRectF(low[0] / kSteps, low[1] / kSteps, (high[0] - low[0]) / kSteps,
+                (high[1] - low[1]) / kSteps)
              .toAlignedRect()
              .adjusted(0, 0, 1, 1);
   if (box.isEmpty() || color.alpha() == 0) return true;
 
   int64_t rowsCrossed = 0;
-  std::vector<TEdge> edges = BoxEdges(polygons, box, rowsCrossed);
+  std::vector<TEdge> edges;
+  edges.reserve(size_t(figures.PointCount()));
+  figures.Visit([&](const QPointF* points, qsizetype count) {
+    AddBoxEdges(points, count, box, edges, rowsCrossed);
+  });
   if (rowsCrossed < kFewestEdgesPerRow * box.height()) return false;
-  polygons.clear();
   // The edges by the band their top lies in (those above the box in the
   // first): a counting sort, one pass over them and an index each.
   const int bands = (box.height() + kBandRows - 1) / kBandRows;
