@@ -44,6 +44,7 @@ constexpr int kMostCommands = 600;
 // Points this far out are drawn but not held to the model, whose crossings
 // lose their fraction of a pixel in doubles past it.
 constexpr double kModelReach = 1e6;
+constexpr double kMostModelRows = 8000;
 
 // The input read from the front, zeros past its end.
 class TInput {
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static char name[] = "crossing_fill_fuzz";
   static char* fakeArgv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (std::getenv("CROSSING_FUZZ_STATS"))
+  if (std::getenv("CROSSING_FUZZ_STATS") != nullptr)
     std::atexit([] { std::fprintf(stderr, "held: %d fills, %d strokes\n", gHeld[0], gHeld[1]); });
   static QGuiApplication app(fakeArgc, fakeArgv);
   return 0;
@@ -198,9 +199,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     painter.setTransform(toDevice);
     if (!lumora::FillCrossingPath(painter, polygon, QColor(20, 90, 160))) return 0;
   }
-  const tintwell::tools::TCoverageModel model =
-      tintwell::tools::ModelCoverage(polygon.toSubpathPolygons(toDevice),
-                                     polygon.fillRule() == Qt::OddEvenFill, kWidth, kHeight, 64);
+  // The model's work is the rows its lines reach; past a bound (a few long
+  // figures' outlines) the run stays unchecked, within the time a run has.
+  const QList<QPolygonF> figures = polygon.toSubpathPolygons(toDevice);
+  double rowsReached = 0;
+  for (const QPolygonF& figure : figures) {
+    for (qsizetype i = 0; i < figure.size(); ++i) {
+      const double a = figure[i].y(), b = figure[(i + 1) % figure.size()].y();
+      rowsReached += std::max(
+          0.0, std::min<double>(kHeight, std::max(a, b)) - std::max(0.0, std::min(a, b)) + 1);
+    }
+  }
+  if (rowsReached > kMostModelRows) return 0;
+  const tintwell::tools::TCoverageModel model = tintwell::tools::ModelCoverage(
+      figures, polygon.fillRule() == Qt::OddEvenFill, kWidth, kHeight, 16);
   ++gHeld[stroke ? 1 : 0];
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

@@ -75,7 +75,7 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
                        std::vector<double>(size_t(width) * height, 0)};
   const double S = subRows;
   std::vector<std::map<int, double>> shares(static_cast<size_t>(width));
-  std::vector<double> strayY(static_cast<size_t>(width));
+  std::vector<double> strayY(static_cast<size_t>(width) + 1);
   std::vector<std::pair<double, int>> crossings;
   for (int r = 0; r < height; ++r) {
     for (auto& share : shares) share.clear();
@@ -99,7 +99,10 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
           if (xa > xb) std::swap(xa, xb);
           const int c0 = std::max(0, int(std::floor(xa)) - (xa == std::floor(xa) ? 1 : 0));
           const int c1 = std::min(width - 1, int(std::floor(xb)));
-          for (int c = c0; c <= c1; ++c) strayY[size_t(c)] += term;
+          if (c0 <= c1) {  // as differences along the row, summed below
+            strayY[size_t(c0)] += term;
+            strayY[size_t(c1) + 1] -= term;
+          }
         }
         if (dy == 0 || y < l.Y0 || y >= l.Y1) continue;
         crossings.emplace_back(l.X0 + (y - l.Y0) * (l.X1 - l.X0) / dy, l.Dir);
@@ -117,6 +120,7 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
         }
       }
     }
+    for (int c = 1; c < width; ++c) strayY[size_t(c)] += strayY[size_t(c) - 1];
     for (int c = 0; c < width; ++c) {
       const std::map<int, double>& share = shares[size_t(c)];
       double rest = 1, covered = 0;
