@@ -31,7 +31,6 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -44,7 +43,7 @@ struct TCoverageModel {
 };
 
 inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenOdd, int width,
-                                    int height, int subRows = 128) {
+                                    int height, int subRows = 64) {
   struct TLine {
     double X0, Y0, X1, Y1;  // Y0 <= Y1
     int Dir;
@@ -74,7 +73,17 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
   TCoverageModel model{width, height, std::vector<double>(size_t(width) * height, 0),
                        std::vector<double>(size_t(width) * height, 0)};
   const double S = subRows;
-  std::vector<std::map<int, double>> shares(static_cast<size_t>(width));
+  // Per pixel of the row, the share of each winding number met (few).
+  std::vector<std::vector<std::pair<int, double>>> shares(static_cast<size_t>(width));
+  auto addShare = [&shares](int c, int w, double amount) {
+    for (auto& [value, share] : shares[size_t(c)]) {
+      if (value == w) {
+        share += amount;
+        return;
+      }
+    }
+    shares[size_t(c)].emplace_back(w, amount);
+  };
   std::vector<double> strayY(static_cast<size_t>(width) + 1);
   std::vector<std::pair<double, int>> crossings;
   for (int r = 0; r < height; ++r) {
@@ -116,13 +125,13 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
         const double x1 = std::min(double(width), crossings[k + 1].first);
         for (int c = int(std::floor(x0)); c < width && c < x1; ++c) {
           const double length = std::min(x1, c + 1.0) - std::max(x0, double(c));
-          if (length > 0) shares[size_t(c)][w] += length / S;
+          if (length > 0) addShare(c, w, length / S);
         }
       }
     }
     for (int c = 1; c < width; ++c) strayY[size_t(c)] += strayY[size_t(c) - 1];
     for (int c = 0; c < width; ++c) {
-      const std::map<int, double>& share = shares[size_t(c)];
+      const std::vector<std::pair<int, double>>& share = shares[size_t(c)];
       double rest = 1, covered = 0;
       for (const auto& [w, amount] : share) {
         rest -= amount;
@@ -130,8 +139,8 @@ inline TCoverageModel ModelCoverage(const QList<QPolygonF>& polygons, bool evenO
       }
       // D: the least integral of w's distance to [k, k + 1].
       const bool someOutside = rest > 1e-9;
-      int low = someOutside || share.empty() ? 0 : share.begin()->first;
-      int high = someOutside || share.empty() ? 0 : share.rbegin()->first;
+      int low = someOutside || share.empty() ? 0 : share.front().first;
+      int high = low;
       for (const auto& [w, amount] : share) low = std::min(low, w), high = std::max(high, w);
       double least = 0;
       if (high - low > 1) {
