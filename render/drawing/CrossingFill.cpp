@@ -153,24 +153,25 @@ class TCoverageBand {
   }
 
   // A piece within one row and within the box that reaches at most one
-  // column boundary, without branches: the whole height goes to the first
-  // column but for the part past the boundary, which is none when the piece
-  // stays in one column.
+  // column boundary, without branches.
   static void AddSteepPiece(int64_t* row, int64_t x0, int64_t x1, int64_t height,
                             const TEdge& edge) {
     const int64_t low = std::min(x0, x1), high = std::max(x0, x1);
     const int64_t first = low >> kColumnShift, second = high >> kColumnShift;
-    const int64_t split = std::max(low, second << kColumnShift);
-    const auto before =
+    // Within one column the whole height is the first part's.
+    const bool within = second == first;
+    const int64_t split = within ? high : second << kColumnShift;
+    const int64_t toSplit =
         int64_t(std::min(double(height), double(split - low) * edge.CellsPerX + 0.5));
-    const int64_t after = height - before;
+    const int64_t before = within ? height : toSplit, after = height - before;
     const int64_t area0 = (before * (((first + 1) << (kColumnShift + 1)) - low - split)) >> 21;
     const int64_t area1 = (after * (((second + 1) << (kColumnShift + 1)) - split - high)) >> 21;
+    // Three cells, each written once: the second column's cell is the
+    // first's next, and gets nothing from the second part when there is none.
     const int64_t sign = edge.Sign;
     row[first] += sign * area0;
-    row[first + 1] += sign * (before - area0);
-    row[second] += sign * area1;
-    row[second + 1] += sign * (after - area1);
+    row[first + 1] += sign * (before - area0 + area1);
+    row[first + 2] += sign * (after - area1);
   }
 
   // A piece within one row: x runs from x0 to x1 (2^-20 pixel, from the
