@@ -14,6 +14,10 @@
 // c + 1, and the running sum of a row's cells from the left is the integral
 // of w over each pixel. The fill rule reads that sum: nonzero its size up to
 // one pixel, even-odd its distance to the nearest even number of pixels.
+// That is the covered share exactly where w takes at most two neighbouring
+// values in the pixel (k and k + 1: the sum is k plus the share at k + 1);
+// where edges cross within a pixel it is off by up to twice the integral of
+// w's distance to the nearest such pair (see CrossingFill.h).
 //
 // Exactness. Points are snapped to 1/64 pixel, so a piece's height within a
 // row is a whole number of 1/64. x is held in 2^-20 pixel at each row's top
@@ -30,9 +34,10 @@
 // by under a level of 255 before the one rounding to a level.
 //
 // Speed. The work is per row of each edge: a multiply for x, and for an
-// edge that moves less than a pixel a row, two cells pairs without a branch
-// (the second pair empty when the piece stays in one column); flatter
-// edges walk their columns, a multiply each.
+// edge that moves less than a pixel a row, three cells written without a
+// branch (the third given nothing when the piece stays in one column);
+// flatter edges walk their columns, a multiply each, each cell written
+// once. Edges join the bands by a counting sort of their tops.
 //
 // Bounds. The edges are cut to the visible box: a part above or below it adds
 // nothing, a part left of it adds its height to the first column, a part

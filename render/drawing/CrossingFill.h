@@ -11,10 +11,13 @@
 // passes, most pixels an edge passes). Where edges cross within a pixel,
 // it is off the true coverage by up to twice the integral of the winding
 // number's distance to the nearest two such values (a crossing of opposite
-// edges can read as empty), as Qt's fill is. Held to a supersampled model
-// with that bound by CrossingFill tests and the stroke fuzz harness. Points
-// are snapped to the same 1/64 pixel as Qt's, and curves flattened to its
-// tolerance.
+// edges can read as empty), as in Qt's fill. Measured against a
+// supersampled model of the polygon's coverage (tools/support/CoverageModel.h,
+// which the tests and crossing_fill_fuzz hold every pixel to within that
+// bound): within half a level wherever the bound is 0; on random stars of
+// 300 to 1,000 segments one pixel in 100 is 30 to 160 levels off, all in
+// pixels where edges cross. Points are snapped to the same 1/64 pixel as
+// Qt's, and curves flattened to its tolerance.
 #pragma once
 
 #include <QColor>
