@@ -30,7 +30,7 @@
 // exactly. A pixel that no edge passes through therefore sums to a whole
 // number of pixels, as in Qt's fill. A pixel's sum is off its exact
 // integral by under 2^-19 of a pixel for every piece in it (x off by under
-// 2^-20 at either end, a share off by half a cell), so 2^11 pieces move it
+// 2^-20 at either end, a share off by a few cells), so 2^11 pieces move it
 // by under a level of 255 before the one rounding to a level.
 //
 // Speed. The work is per row of each edge: a multiply for x, and for an
@@ -87,16 +87,20 @@ constexpr double kFarX = double(int64_t{1} << 50);
 // relative to the box's left side.
 struct TEdge {
   int32_t Top = 0, Bottom = 0;  // 1/64 pixel, Top < Bottom
-  int32_t Sign = 1;             // +1 where the path runs down
-  bool Steep = false;           // a row's part reaches at most 1 pixel across
-  double TopX = 0;              // 2^-20 pixel
-  double XPerStep = 0;          // 2^-20 pixel per 1/64 pixel down
-  double CellsPerX = 0;         // height in cells per 2^-20 pixel across
+  // Height in cells per 2^-20 pixel across, for the shares of a piece's
+  // height in its columns (each share rounded, their sum kept exact).
+  float CellsPerX = 0;
+  int16_t Sign = 1;     // +1 where the path runs down
+  bool Steep = false;   // a row's part reaches at most 1 pixel across
+  double TopX = 0;      // 2^-20 pixel
+  double XPerStep = 0;  // 2^-20 pixel per 1/64 pixel down
 
   int64_t XAt(int32_t y) const {
     return int64_t(std::clamp(TopX + double(y - Top) * XPerStep, -kFarX, kFarX));
   }
 };
+// The edges are most of the fill's memory on long paths.
+static_assert(sizeof(TEdge) == 32);
 
 // The cells of one band of rows of the box, each row as differences along
 // it (see the file comment), with two cells past the last column for the
@@ -353,10 +357,10 @@ void AddBoxEdges(const QPointF* points, qsizetype count, const QRect& box,
     TEdge edge;
     edge.Top = int32_t(a.y()) - top;
     edge.Bottom = int32_t(b.y()) - top;
-    edge.Sign = int32_t(sign);
+    edge.Sign = int16_t(sign);
     edge.TopX = (a.x() - left) * (kColumn / kSteps);
     edge.XPerStep = (b.x() - a.x()) * (kColumn / kSteps) / (b.y() - a.y());
-    edge.CellsPerX = double(kCellsPerStep) / std::abs(edge.XPerStep);
+    edge.CellsPerX = float(double(kCellsPerStep) / std::abs(edge.XPerStep));
     edge.Steep = std::abs(edge.XPerStep) * kSteps < double(kColumn);
     edges.push_back(edge);
     rowsCrossed += int64_t((std::min(b.y(), bottom) - std::max(a.y(), double(top))) / kSteps) + 1;
