@@ -1,6 +1,7 @@
 // An SVG drawing of many small paths for the painting benchmarks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -106,6 +107,28 @@ inline std::string CrossingPathDrawing(int count, std::string_view paint = "fill
   return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' "
          "viewBox='0 0 2000 2000'>\n<path d='" +
          d + " Z' fill-rule='" + (nonzero ? "nonzero" : "evenodd") + "' " + paints + "/>\n</svg>\n";
+}
+
+// A comb of `count` teeth, each 1 px wide and 16 px tall, 2,000 to a row of
+// the 2000 px wide drawing and the rows 20 px apart (one closed figure a
+// row, in half-pixel units), filled even-odd (or nonzero): many short,
+// steep edges, 4,000 to a row of pixels; the drawing
+// tools/make_bench_pages.py comb writes, byte for byte.
+inline std::string CombDrawing(int count, bool nonzero = false) {
+  const int perRow = std::min(count, 2000), rows = (count + perRow - 1) / perRow;
+  std::string d;
+  for (int k = 0; k < rows; ++k) {
+    const std::string base = std::to_string(40 * k + 36), tip = std::to_string(40 * k + 4);
+    d += "M0 " + base;
+    for (int i = 0; i < std::min(perRow, count - k * perRow); ++i)
+      d += " L" + std::to_string(2 * i + 1) + " " + tip + " L" + std::to_string(2 * i + 2) + " " +
+           base;
+    d += " Z ";
+  }
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='" +
+         std::to_string(20 * rows) + "' viewBox='0 0 4000 " + std::to_string(40 * rows) +
+         "'>\n<path d='" + d + "' fill-rule='" + (nonzero ? "nonzero" : "evenodd") +
+         "' fill='olive'/>\n</svg>\n";
 }
 
 // `count` paths of one straight segment each, stroked 1 px black over an

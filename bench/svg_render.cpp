@@ -91,7 +91,7 @@ BENCHMARK(BM_Svg2PngBlobs)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// svg2png of one path of 500 to 50,000 long segments over 2000 x 2000,
+// svg2png of one path of 500 to 1,000,000 long segments over 2000 x 2000,
 // filled even-odd or nonzero: each row crosses a third of the segments, so
 // the cost should grow with the segments times the rows they cross
 // (tools/make_bench_pages.py crossing N [--nonzero]).
@@ -103,8 +103,20 @@ void BM_Svg2PngCrossingPath(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Svg2PngCrossingPath)
-    ->ArgsProduct({{500, 1000, 5000, 50000}, {0, 1}})
+    ->ArgsProduct({{500, 1000, 5000, 50000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"segments", "nonzero"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A comb of 200,000 teeth filled even-odd or nonzero: 4,000 short steep
+// edges to a row (tools/make_bench_pages.py comb 200000 [--nonzero]).
+void BM_Svg2PngCrossingComb(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  LoadAndPaintEach(state, bench_svg::CombDrawing(int(state.range(0)), state.range(1) != 0));
+}
+BENCHMARK(BM_Svg2PngCrossingComb)
+    ->ArgsProduct({{200000}, {0, 1}})
+    ->ArgNames({"teeth", "nonzero"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -114,12 +126,12 @@ BENCHMARK(BM_Svg2PngCrossingPath)
 void BM_Svg2PngCrossingStroke(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static constexpr std::string_view kWidths[] = {"1.5", "2", "4"};
-  const std::string drawing = bench_svg::CrossingPathDrawing(int(state.range(0)), "stroke", false,
-                                                             kWidths[state.range(1)]);
+  const std::string drawing =
+      bench_svg::CrossingPathDrawing(int(state.range(0)), "stroke", false, kWidths[state.range(1)]);
   LoadAndPaintEach(state, drawing);
 }
 BENCHMARK(BM_Svg2PngCrossingStroke)
-    ->ArgsProduct({{500, 1000, 2000, 5000}, {0, 1, 2}})
+    ->ArgsProduct({{500, 1000, 2000, 5000, 100000}, {0, 1, 2}})
     ->ArgNames({"segments", "width"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@ bench/README.md.
     tools/make_bench_pages.py blobs S OUT.svg         10,000 blobs spread S px
     tools/make_bench_pages.py crossing N OUT.svg [--paint fill|both|stroke] [--nonzero] [--width W]
                                                       one path of N long segments
+    tools/make_bench_pages.py comb N OUT.svg [--nonzero]
+                                                      a comb of N teeth, 2,000 to a row
     tools/make_bench_pages.py lines N OUT.svg [--across]
                                                       N 1 px lines over 800 x 600
     tools/make_bench_pages.py svgtext N OUT.svg [--long]
@@ -39,6 +41,10 @@ filled even-odd in olive (--nonzero: nonzero), stroked 1 px in navy, or
 both (the default paint is fill); --width W strokes W px wide instead of 1.
 The same drawing as bench_svg::CrossingPathDrawing in bench/PathDrawing.h
 (BM_Svg2PngCrossingPath, BM_Svg2PngCrossingStroke).
+comb: N teeth 1 px wide and 16 px tall, 2,000 to a row of a 2000 px wide
+drawing, rows 20 px apart, one closed figure a row, filled even-odd
+(--nonzero: nonzero); the same drawing as bench_svg::CombDrawing in
+bench/PathDrawing.h (BM_Svg2PngCrossingComb).
 lines: N paths of one straight segment each, stroked 1 px black, from a
 random point of an 800 x 600 drawing to one at most 40 px away in each
 direction, as charts and maps draw them (--across: between two random
@@ -224,6 +230,27 @@ def crossing_command(args):
     return out, crossing(count, paint, nonzero, width)
 
 
+def comb(count, nonzero=False):
+    per_row = min(count, 2000)
+    rows = (count + per_row - 1) // per_row
+    d = []
+    for k in range(rows):
+        base, tip = 40 * k + 36, 40 * k + 4
+        d.append("M0 %d" % base)
+        for i in range(min(per_row, count - k * per_row)):
+            d.append(" L%d %d L%d %d" % (2 * i + 1, tip, 2 * i + 2, base))
+        d.append(" Z ")
+    return ("<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='%d' "
+            "viewBox='0 0 4000 %d'>\n<path d='%s' fill-rule='%s' fill='olive'/>\n</svg>\n" %
+            (20 * rows, 40 * rows, "".join(d), "nonzero" if nonzero else "evenodd"))
+
+
+def comb_command(args):
+    if len(args) > 3 or (len(args) == 3 and args[2] != "--nonzero"):
+        sys.exit(__doc__)
+    return args[1], comb(int(args[0]), len(args) == 3)
+
+
 def lines(count, across=False):
     rnd = Lcg()
     parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='800' height='600' "
@@ -364,7 +391,8 @@ def rules_command(args):
 
 
 def main():
-    commands = {"rules": rules_command, "crossing": crossing_command, "lines": lines_command,
+    commands = {"rules": rules_command, "crossing": crossing_command, "comb": comb_command,
+                "lines": lines_command,
                 "nested": nested_command}
     if len(sys.argv) >= 4 and sys.argv[1] in commands:
         out, text = commands[sys.argv[1]](sys.argv[2:])

@@ -5,12 +5,19 @@
 // This fill has its own scan converter, whose cost is the rows and cells the
 // edges cross plus the pixels of the path's box on the device.
 //
-// Pictures: equal to Qt's fill where no edge passes through a pixel; on the
-// anti-aliased edges within 2 levels of it but where many edges cross one
-// pixel (Qt rounds each edge's steps through its cells, this fill only each
-// cell's area: up to 6 levels apart there) or where a curve under a
-// rotation is flattened one subdivision apart. Points are snapped to the
-// same 1/64 pixel as Qt's, and curves flattened to its tolerance.
+// Pictures: each pixel's coverage is read from the integral of the winding
+// number over it, exact to under a level where the winding number within
+// the pixel takes at most two neighbouring values (every pixel no edge
+// passes, most pixels an edge passes). Where edges cross within a pixel,
+// it is off the true coverage by up to twice the integral of the winding
+// number's distance to the nearest two such values (a crossing of opposite
+// edges can read as empty), as in Qt's fill. Measured against a
+// supersampled model of the polygon's coverage (tools/support/CoverageModel.h,
+// which the tests and crossing_fill_fuzz hold every pixel to within that
+// bound): within half a level wherever the bound is 0; on random stars of
+// 300 to 1,000 segments one pixel in 100 is 30 to 160 levels off, all in
+// pixels where edges cross. Points are snapped to the same 1/64 pixel as
+// Qt's, and curves flattened to its tolerance.
 #pragma once
 
 #include <QColor>

@@ -1,5 +1,5 @@
-// Fills of paths with many crossings: Qt's pixels where no edge passes,
-// within 2 levels of them on the edges.
+// Fills of paths with many crossings, held to the coverage of the polygon
+// they fill (tools/support/CoverageModel.h) within its stated bound.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPicture>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "render/drawing/CrossingFill.h"
 #include "tests/render/drawing/RandomPaths.h"
+#include "tools/support/CoverageModel.h"
 
 namespace lumora::testing {
 namespace {
@@ -27,10 +29,14 @@ QPainterPath Star(int count, double low, double high, Qt::FillRule rule) {
   return path;
 }
 
-QPainterPath Curves(int figures, int count, double low, double high) {
-  QPainterPath path = RandomCurves(figures, count, low, high);
-  path.setFillRule(Qt::OddEvenFill);
-  return path;
+// The path's figures as polygons, flattened finely: the model and the fill
+// then see one polygon, whose coverage is what is held.
+QPainterPath Polygonal(const QPainterPath& path, Qt::FillRule rule) {
+  QPainterPath flat;
+  for (const QPolygonF& polygon : path.toSubpathPolygons(QTransform::fromScale(8, 8)))
+    flat.addPolygon(QTransform::fromScale(0.125, 0.125).map(polygon));
+  flat.setFillRule(rule);
+  return flat;
 }
 
 // A star with square holes: under nonzero the holes run the other way.
@@ -48,147 +54,89 @@ QPainterPath Holed(Qt::FillRule rule) {
 }
 
 // The outline of a wide stroke along a star, as Qt's stroker makes it.
-QPainterPath StrokeOutline(double width, Qt::PenJoinStyle join) {
+QPainterPath StrokeOutline(double width, Qt::PenJoinStyle join, Qt::PenCapStyle cap,
+                           const QList<qreal>& dashes = {}) {
   QPainterPathStroker stroker;
   stroker.setWidth(width);
   stroker.setJoinStyle(join);
-  stroker.setCapStyle(Qt::RoundCap);
-  return stroker.createStroke(Star(150, 10, 290, Qt::OddEvenFill));
-}
-
-void PaintStripes(QPainter& painter) {
-  for (int x = 0; x < kWidth; x += 20)
-    painter.fillRect(x, 0, 10, kHeight, QColor(200, 180, 40, 160));
+  stroker.setCapStyle(cap);
+  if (!dashes.isEmpty()) stroker.setDashPattern(dashes);
+  return Polygonal(stroker.createStroke(RandomPolyline(150, 10, 290, false)), Qt::WindingFill);
 }
 
 struct TCase {
   std::string Name;
   QPainterPath Path;
-  QColor Color;
   QTransform Transform;
-  std::function<void(QPainter&)> Setup;  // clip, paint below
-  // Qt's own cells round each edge's steps, which adds up in a pixel that
-  // many edges cross; at a few points of a curve under a rotation its
-  // flattening stops one subdivision apart from the polygon filled here.
-  int Worst = 6;
+  QRect Clip;  // none when empty
+  // Partly covered pixels the bound holds within 2 levels, at least.
+  int Tight = 100;
 };
 
-QImage Blank() {
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  return image;
-}
-
-QImage Painted(const TCase& c, bool ours, bool& taken) {
-  QImage image = Blank();
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  if (c.Setup) c.Setup(painter);
-  painter.setWorldTransform(c.Transform);
-  taken = ours && FillCrossingPath(painter, c.Path, c.Color);
-  if (!ours) painter.fillPath(c.Path, c.Color);
-  return image;
-}
-
-// The pixels an edge of the path passes through (and some neighbours): the
-// path's polygons drawn 3 pixels wide without smoothing. They are flattened
-// more coarsely than a fill flattens, by at most half a pixel, so the 1.5
-// pixels either side still hold every pixel a fill's edge passes through.
-QImage EdgePixels(const TCase& c) {
-  QImage image = Blank();
-  QPainter painter(&image);
-  painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  for (const QPolygonF& polygon : c.Path.toSubpathPolygons(c.Transform))
-    painter.drawPolygon(polygon);
-  return image;
-}
-
-int ChannelGap(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-}
-
-// Under both fill rules, opaque and translucent colours, holes, stroke
-// outlines, curves under rotation and scale, figures reaching past every
-// side of the device, clips and paint already below: every pixel no edge
-// passes through equal, at most one edge pixel in a hundred more than 2
-// levels off.
-TEST(CrossingFill, KeepsQtsPixelsInsideAndWithinTwoLevelsOnEdges) {
+// Under both fill rules: stars from sparse to a thousand segments (windings
+// in the hundreds), holes, stroke outlines with miter and round joins and
+// dashes with round caps, curves under a rotation, figures reaching past
+// every side and far past the device, scales and a clip: every pixel within
+// the model's bound of the model's coverage, plus one level for the fill's
+// rounding to a level (its cell sums are off by under 2^-19 of a pixel a
+// piece, a thousandth of a level for the pieces a pixel here holds).
+TEST(CrossingFill, CoversEachPixelAsTheExactModelWithinItsBound) {
   const QTransform turned =
       QTransform().translate(150, 120).rotate(17).scale(1.3, 0.8).translate(-150, -120);
   const std::vector<TCase> cases = {
-      {"star, even-odd", Star(400, 0, 300, Qt::OddEvenFill), QColor(20, 90, 160), {}, {}},
-      {"star, nonzero, translucent over paint",
-       Star(300, 0, 240, Qt::WindingFill),
-       QColor(160, 20, 90, 140),
-       {},
-       PaintStripes},
-      {"holes, even-odd", Holed(Qt::OddEvenFill), QColor(0, 0, 0), {}, {}},
-      {"holes, nonzero", Holed(Qt::WindingFill), QColor(30, 60, 200, 200), {}, PaintStripes},
-      {"stroke outline, nonzero", StrokeOutline(3, Qt::MiterJoin), QColor(10, 10, 80), {}, {}},
-      {"round-joined stroke outline, translucent",
-       StrokeOutline(2.5, Qt::RoundJoin),
-       QColor(200, 90, 0, 120),
-       {},
-       PaintStripes},
-      {"curves, turned", Curves(3, 40, 0, 300), QColor(0, 120, 60), turned, {}, 20},
-      {"curves, shrunk",
-       Curves(2, 40, 0, 600),
-       QColor(0, 120, 60),
-       QTransform::fromScale(0.5, 0.45),
-       {}},
-      {"past every side", Star(500, -200, 470, Qt::OddEvenFill), QColor(90, 40, 10, 250), {}, {}},
-      {"far past the device, nonzero",
-       Star(300, -20000, 20000, Qt::WindingFill),
-       QColor(90, 140, 10),
+      {"star, even-odd", Star(400, 0, 300, Qt::OddEvenFill), {}, {}},
+      {"star, nonzero", Star(300, 0, 240, Qt::WindingFill), {}, {}},
+      {"dense star, even-odd", Star(1000, 0, 240, Qt::OddEvenFill), {}, {}},
+      {"dense star, nonzero", Star(1000, 0, 240, Qt::WindingFill), {}, {}},
+      {"holes, even-odd", Holed(Qt::OddEvenFill), {}, {}},
+      {"holes, nonzero", Holed(Qt::WindingFill), {}, {}},
+      {"stroke outline, miter joins", StrokeOutline(3, Qt::MiterJoin, Qt::FlatCap), {}, {}},
+      {"stroke outline, round joins", StrokeOutline(2.5, Qt::RoundJoin, Qt::RoundCap), {}, {}},
+      {"dashed stroke outline, round caps",
+       StrokeOutline(4, Qt::RoundJoin, Qt::RoundCap, {3, 1.5}),
        {},
        {}},
-      {"fractional points, scaled", Star(200, 100.3, 130.9, Qt::WindingFill), QColor(0, 0, 0),
-       QTransform::fromScale(2.37, 1.91), PaintStripes},
-      {"clipped to a rectangle",
-       Star(300, 0, 300, Qt::OddEvenFill),
-       QColor(200, 0, 0, 90),
-       {},
-       [](QPainter& p) {
-         PaintStripes(p);
-         p.setClipRect(QRectF(33.4, 20.6, 190.2, 150.5));
-       }},
-      {"clipped to an ellipse",
-       Star(300, 0, 300, Qt::WindingFill),
-       QColor(0, 80, 0),
-       {},
-       [](QPainter& p) {
-         PaintStripes(p);
-         QPainterPath ellipse;
-         ellipse.addEllipse(40, 30, 200, 170);
-         p.setClipPath(ellipse);
-       }},
+      {"curves, turned", Polygonal(RandomCurves(3, 40, 0, 300), Qt::OddEvenFill), turned, {}},
+      {"past every side", Star(500, -200, 470, Qt::OddEvenFill), {}, {}},
+      {"far past the device, nonzero", Star(300, -20000, 20000, Qt::WindingFill), {}, {}, 0},
+      {"fractional points, scaled",
+       Star(200, 100.3, 130.9, Qt::WindingFill),
+       QTransform::fromScale(2.37, 1.91),
+       {}},
+      {"clipped", Star(300, 0, 300, Qt::OddEvenFill), {}, QRect(33, 21, 190, 150)},
   };
   for (const TCase& c : cases) {
-    bool taken = false, unused = false;
-    const QImage ours = Painted(c, true, taken);
-    const QImage qt = Painted(c, false, unused);
-    const QImage edges = EdgePixels(c);
-    EXPECT_TRUE(taken) << c.Name;
-    int worstEdge = 0, edgePixels = 0, pastTwo = 0, insideMisses = 0, painted = 0;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!c.Clip.isEmpty()) painter.setClipRect(c.Clip);
+    painter.setWorldTransform(c.Transform);
+    EXPECT_TRUE(FillCrossingPath(painter, c.Path, QColor(20, 90, 160))) << c.Name;
+    painter.end();
+    const tintwell::tools::TCoverageModel model =
+        tintwell::tools::ModelCoverage(c.Path.toSubpathPolygons(c.Transform),
+                                       c.Path.fillRule() == Qt::OddEvenFill, kWidth, kHeight);
+    int outside = 0, tight = 0, covered = 0;
+    double worst = 0;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const QRgb a = ours.pixel(x, y), b = qt.pixel(x, y);
-        if (qAlpha(b) != 0) ++painted;
-        if (qAlpha(edges.pixel(x, y)) != 0) {
-          const int gap = ChannelGap(a, b);
-          ++edgePixels;
-          if (gap > 2) ++pastTwo;
-          worstEdge = std::max(worstEdge, gap);
-        } else if (a != b) {
-          ++insideMisses;
-        }
+        const size_t at = size_t(y) * kWidth + x;
+        const bool clipped = !c.Clip.isEmpty() && !c.Clip.contains(x, y);
+        const double want = clipped ? 0 : 255 * model.Coverage[at];
+        const double slack = clipped ? 0 : 255 * model.Slack[at];
+        const double gap = std::abs(qAlpha(image.pixel(x, y)) - want);
+        if (gap > slack + 1) ++outside;
+        worst = std::max(worst, gap - slack);
+        if (want > 0.5 && want < 254.5 && slack < 1) ++tight;
+        if (want > 128) ++covered;
       }
     }
-    EXPECT_LE(pastTwo * 100, edgePixels) << c.Name;
-    EXPECT_LE(worstEdge, c.Worst) << c.Name;
-    EXPECT_EQ(insideMisses, 0) << c.Name;
-    EXPECT_GT(painted, kWidth * kHeight / 10) << c.Name;  // the case draws something
+    EXPECT_EQ(outside, 0) << c.Name << ": worst " << worst << " levels past the bound";
+    // The bound says something: many partly covered pixels are held to
+    // within 2 levels.
+    EXPECT_GE(tight, c.Tight) << c.Name;
+    EXPECT_GT(covered, kWidth * kHeight / 40) << c.Name;  // the case draws something
   }
 }
 
@@ -214,14 +162,19 @@ TEST(CrossingFill, LeavesOtherPathsToQt) {
        [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); }},
       {"half opacity", many, [](QPainter& p) { p.setOpacity(0.5); }},
   };
+  auto blank = [] {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  };
   for (const TRefusal& r : refusals) {
-    QImage image = Blank();
+    QImage image = blank();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (r.Setup) r.Setup(painter);
     EXPECT_FALSE(FillCrossingPath(painter, r.Path, Qt::black)) << r.Name;
     painter.end();
-    EXPECT_TRUE(image == Blank()) << r.Name;
+    EXPECT_TRUE(image == blank()) << r.Name;
   }
   // A recording is replayed elsewhere: it keeps the path, not pixels.
   QPicture picture;

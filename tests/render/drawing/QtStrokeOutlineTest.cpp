@@ -17,6 +17,7 @@
 
 #include "render/drawing/QtStrokeOutline.h"
 #include "tests/render/drawing/RandomPaths.h"
+#include "tools/support/CoverageModel.h"
 
 namespace lumora::testing {
 namespace {
@@ -179,6 +180,47 @@ TEST(QtStrokeOutline, PaintsQtsStroke) {
     EXPECT_LE(worst, c.Worst) << c.Name;
     EXPECT_LE(edgePixelsPastTwo * 100, edgePixels) << c.Name;
     EXPECT_EQ(insideMismatches, 0) << c.Name;
+  }
+}
+
+// Pens whose outline is straight (flat or square caps, miter or bevel
+// joins, dashes): each pixel of the stroke within the coverage model's bound
+// of the coverage of the outline QPainterPathStroker makes for the pen, and
+// one level for the rounding to a level.
+TEST(QtStrokeOutline, CoversEachPixelAsTheExactModelOfTheOutline) {
+  const QColor navy(0, 0, 128);
+  const std::vector<TCase> cases = {
+      {"1.5 px, miter, closed",
+       Star(300, 0, 300, true),
+       Pen(navy, 1.5, Qt::FlatCap, Qt::SvgMiterJoin),
+       {}},
+      {"4 px, bevel, square caps",
+       Star(150, -20, 320, false),
+       Pen(navy, 4, Qt::SquareCap, Qt::BevelJoin),
+       {}},
+      {"dashes with an offset, turned", Star(120, 0, 300, false),
+       Pen(navy, 2.5, Qt::FlatCap, Qt::MiterJoin, {3, 1.5, 0.001, 2}, 1.7),
+       QTransform().translate(150, 120).rotate(23).scale(1.4, 0.7).translate(-150, -120)},
+  };
+  for (const TCase& c : cases) {
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setWorldTransform(c.Transform);
+    EXPECT_TRUE(StrokeByOutline(painter, c.Path, c.Pen)) << c.Name;
+    painter.end();
+    const QPainterPath outline = QPainterPathStroker(c.Pen).createStroke(c.Path);
+    const tintwell::tools::TCoverageModel model = tintwell::tools::ModelCoverage(
+        outline.toSubpathPolygons(c.Transform), false, image.width(), image.height());
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const size_t at = size_t(y) * image.width() + x;
+        const double gap = std::abs(qAlpha(image.pixel(x, y)) - 255 * model.Coverage[at]);
+        if (gap > 255 * model.Slack[at] + 1) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << c.Name;
   }
 }
 
