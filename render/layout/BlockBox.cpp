@@ -96,7 +96,8 @@ TBoxList SplitInline(TLumoraRenderItem& box) {
   }
   if (pieces.empty()) {
     // Nothing to split: the children go back where they were.
-    for (std::unique_ptr<TLumoraRenderItem>& child : current->Children) box.AddChild(std::move(child));
+    for (std::unique_ptr<TLumoraRenderItem>& child : current->Children)
+      box.AddChild(std::move(child));
     current->Children.clear();
     return pieces;
   }
@@ -398,8 +399,8 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
   const bool autoWidth = css.Width.IsPredefined();
   TLumoraRenderItem::TMeasure measured;
   const bool laid = item.MeasureInPass(edges.Left, top, available, fc, measured);
-  const float measure = autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value)
-                                  : measured.Result;
+  const float measure =
+      autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value) : measured.Result;
   if (autoWidth && measure < measured.OuterWidth) {
     TLumoraContainingBlock exact;
     // An exact width stands for the css width, border-box or content-box.

@@ -1,6 +1,7 @@
 #include <cstddef>
 
 #include "render/dom/Element.h"
+#include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/RelayoutBudget.h"
 #include "render/layout/RenderItem.h"
@@ -10,10 +11,10 @@ namespace lumora {
 namespace {
 
 // A box measured at more widths than this in one pass keeps the latest.
-// Each level of a nest of shrink-to-fit boxes measures its child at the
-// widths it is itself laid out at, which are few once the levels below
-// answer from their kept layouts.
-constexpr size_t kKeptMeasuresPerBox = 8;
+// Each level of a nest of shrink-to-fit boxes is measured at each width the
+// level around it is laid out at, about one more than that level's, so
+// within the deepest nest the layout keeps every measure is kept.
+constexpr size_t kKeptMeasuresPerBox = kMaxLayoutDepth + 8;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ bool TLumoraRenderItem::TakesKeptLayouts(const TLumoraFormattingContext& fc) con
 float TLumoraRenderItem::LayoutAndKeep(float x, float y, const TLumoraContainingBlock& cb,
                                        TLumoraFormattingContext& fc) {
   TLumoraRelayoutBudget& budget = fc.GetRelayoutBudget();
-  const int64_t itemsBefore = budget.ItemsLaidOut();
+  const int64_t itemsBefore = budget.Counted();
   const int64_t askedBefore = budget.Asked();
   const float result = Layout(x, y, cb, &fc, false);
   if (budget.Asked() != askedBefore) return result;
@@ -33,7 +34,7 @@ float TLumoraRenderItem::LayoutAndKeep(float x, float y, const TLumoraContaining
   last.Block = cb;
   last.Result = result;
   last.OuterWidth = GetOuterWidth();
-  last.Items = budget.ItemsLaidOut() - itemsBefore;
+  last.Items = budget.Counted() - itemsBefore;
   last.Pos = TLumoraPosition{Pos.X - x, Pos.Y - y, Pos.Width, Pos.Height};
   last.Outlines = Outlines();
   last.MaxContentWidth = MaxContentWidth;
@@ -74,7 +75,9 @@ bool TLumoraRenderItem::MeasureInPass(float x, float y, const TLumoraContainingB
     rare.MeasuresPass = pass;
     rare.NextMeasure = 0;
   }
-  for (const TKeptLayout& kept : rare.Measures) {
+  // The latest first: a level asks again at the widths it was just given.
+  for (auto it = rare.Measures.rbegin(); it != rare.Measures.rend(); ++it) {
+    const TKeptMeasure& kept = *it;
     if (!kept.Block.SameAs(cb)) continue;
     measure = {kept.Result, kept.OuterWidth};
     // The skipped layout would have counted its items too.
@@ -85,9 +88,9 @@ bool TLumoraRenderItem::MeasureInPass(float x, float y, const TLumoraContainingB
   measure.OuterWidth = GetOuterWidth();
   if (rare.Last.Pass != pass) return true;  // the budget was asked: keep nothing
   if (rare.Measures.size() < kKeptMeasuresPerBox) {
-    rare.Measures.push_back(rare.Last);
+    rare.Measures.push_back(static_cast<const TKeptMeasure&>(rare.Last));
   } else {
-    rare.Measures[rare.NextMeasure] = rare.Last;
+    rare.Measures[rare.NextMeasure] = static_cast<const TKeptMeasure&>(rare.Last);
     rare.NextMeasure = (rare.NextMeasure + 1) % kKeptMeasuresPerBox;
   }
   return true;

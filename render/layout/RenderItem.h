@@ -319,14 +319,17 @@ class TLumoraRenderItem {
   const TLumoraBoxOutlines& Outlines() const;
   TLumoraBoxOutlines& MutableOutlines();
 
-  // A layout kept for the pass, and what it left on the box itself.
-  struct TKeptLayout {
-    uint64_t Pass = 0;
+  // A measure kept for the pass: a layout in Block and what it returned.
+  struct TKeptMeasure {
     TLumoraContainingBlock Block;
     float Result = 0;
     float OuterWidth = 0;
     int64_t Items = 0;  // what the layout counted against the budget
-    // The box's own state afterwards, Pos taken from the corner laid at.
+  };
+  // The last layout, and what it left on the box itself, Pos taken from the
+  // corner laid at.
+  struct TKeptLayout : TKeptMeasure {
+    uint64_t Pass = 0;
     TLumoraPosition Pos;
     TLumoraBoxOutlines Outlines;
     float MaxContentWidth = 0;
@@ -343,7 +346,7 @@ class TLumoraRenderItem {
     std::unique_ptr<TLumoraScrollView> ScrollView;
     std::vector<TLumoraRenderItem*> PositionedBoxes;
     // Measures of one pass, the oldest replaced first once all are used.
-    std::vector<TKeptLayout> Measures;
+    std::vector<TKeptMeasure> Measures;
     uint64_t MeasuresPass = 0;
     size_t NextMeasure = 0;
     // The last layout, when LayoutInPass made it; Pass 0 otherwise.
