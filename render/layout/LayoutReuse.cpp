@@ -12,8 +12,8 @@ namespace {
 
 // A box measured at more widths than this in one pass keeps the latest.
 // Each level of a nest of shrink-to-fit boxes is measured at each width the
-// level around it is laid out at, about one more than that level's, so
-// within the deepest nest the layout keeps every measure is kept.
+// level around it is laid out at, about one more than that level's: every
+// measure of the deepest nest the render tree holds is kept.
 constexpr size_t kKeptMeasuresPerBox = kMaxLayoutDepth + 8;
 
 }  // namespace
