@@ -3,8 +3,8 @@
 // of 30 shrink-to-fit floats, which must not cost a layout per path through
 // the nest, and a run of floats, which must not cost a walk over every float
 // placed before. Then boxes beside floats nested several levels deep, whose
-// layouts again at other widths must not multiply with the depth. Text is
-// measured with fixed metrics.
+// layouts again at other widths must not multiply with the depth, and
+// inline-blocks nested deep. Text is measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -138,5 +138,21 @@ void BM_LayoutNestedFloatAvoiders(benchmark::State& state) {
                  std::to_string(html.size() / 1000) + " KB");
 }
 BENCHMARK(BM_LayoutNestedFloatAvoiders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Inline-blocks nested levels deep, each holding a word and the next, and
+// the same with an absolutely positioned span beside each word: every level
+// is measured and laid out at its measure, handing its child a new width
+// each time, which must not double the work at every level.
+void BM_LayoutNestedInlineBlocks(benchmark::State& state) {
+  const char* const shape = state.range(0) == 0 ? "inline-block" : "positioned";
+  const int levels = static_cast<int>(state.range(1));
+  testing::TFakeContainer container;
+  auto document = Build(testing::NestedShrinkToFitPage(shape, levels), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutNestedInlineBlocks)
+    ->ArgsProduct({{0, 1}, {12, 22, 50, 500}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

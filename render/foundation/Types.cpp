@@ -86,6 +86,19 @@ void TLumoraContainingBlock::WithWidthHeight(TLumoraContainingBlock& out, float 
   out.Height.Value = height;
 }
 
+bool TLumoraContainingBlock::SameAs(const TLumoraContainingBlock& other) const {
+  constexpr uint8_t noneKind = 3;
+  auto same = [](const TLumoraCbValue& a, const TLumoraCbValue& b) {
+    return a.Kind == b.Kind && (a.Kind == noneKind || a.Value == b.Value ||
+                                (std::isnan(a.Value) && std::isnan(b.Value)));
+  };
+  return SizeMode == other.SizeMode && ContextIndex == other.ContextIndex &&
+         same(Width, other.Width) && same(RenderWidth, other.RenderWidth) &&
+         same(Height, other.Height) && same(MinWidth, other.MinWidth) &&
+         same(MaxWidth, other.MaxWidth) && same(MinHeight, other.MinHeight) &&
+         same(MaxHeight, other.MaxHeight);
+}
+
 void TLumoraLineEdgeCache::SetValue(float key, float value) {
   Key = key;
   Value = value;

@@ -150,6 +150,9 @@ struct TLumoraContainingBlock {
   // Out gets this block with a new width; RenderWidth keeps its distance to it.
   void WithWidth(TLumoraContainingBlock& out, float width, uint32_t mode) const;
   void WithWidthHeight(TLumoraContainingBlock& out, float width, float height, uint32_t mode) const;
+  // Every field a layout reads is the same; a limit that is not set carries
+  // a value nothing reads.
+  bool SameAs(const TLumoraContainingBlock& other) const;
 };
 
 // A one-entry cache of a line edge at one vertical position.

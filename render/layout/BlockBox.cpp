@@ -96,7 +96,8 @@ TBoxList SplitInline(TLumoraRenderItem& box) {
   }
   if (pieces.empty()) {
     // Nothing to split: the children go back where they were.
-    for (std::unique_ptr<TLumoraRenderItem>& child : current->Children) box.AddChild(std::move(child));
+    for (std::unique_ptr<TLumoraRenderItem>& child : current->Children)
+      box.AddChild(std::move(child));
     current->Children.clear();
     return pieces;
   }
@@ -396,23 +397,17 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
   TLumoraContainingBlock available;
   cb.WithWidth(available, edges.Right, 0);
   const bool autoWidth = css.Width.IsPredefined();
-  const uint64_t pass = fc.GetLayoutPass();
   TLumoraRenderItem::TMeasure measured;
-  const bool known = autoWidth && item.FindMeasure(pass, edges.Right, available.SizeMode, measured);
-  if (!known) {
-    measured.Result = item.Layout(edges.Left, top, available, &fc, false);
-    measured.OuterWidth = item.GetOuterWidth();
-    if (autoWidth) item.KeepMeasure(pass, edges.Right, available.SizeMode, measured);
-  }
-  const float measure = autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value)
-                                  : measured.Result;
+  const bool laid = item.MeasureInPass(edges.Left, top, available, fc, measured);
+  const float measure =
+      autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value) : measured.Result;
   if (autoWidth && measure < measured.OuterWidth) {
     TLumoraContainingBlock exact;
     // An exact width stands for the css width, border-box or content-box.
     cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
-    item.Layout(edges.Left, top, exact, &fc, false);
-  } else if (known) {
-    item.Layout(edges.Left, top, available, &fc, false);
+    item.LayoutInPass(edges.Left, top, exact, fc);
+  } else if (!laid) {
+    item.LayoutInPass(edges.Left, top, available, fc);
   }
 
   auto marginBox = [&] {

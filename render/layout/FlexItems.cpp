@@ -30,20 +30,6 @@ constexpr size_t kMeasuresPerBox = 64;
 // pixel.
 constexpr float kMaxContentRoom = 100000;
 
-// A limit that is not set carries a value nothing reads.
-bool SameValue(const TLumoraCbValue& a, const TLumoraCbValue& b) {
-  return a.Kind == b.Kind && (a.Kind == cbNone || a.Value == b.Value ||
-                              (std::isnan(a.Value) && std::isnan(b.Value)));
-}
-
-bool SameBlock(const TLumoraContainingBlock& a, const TLumoraContainingBlock& b) {
-  return a.SizeMode == b.SizeMode && a.ContextIndex == b.ContextIndex &&
-         SameValue(a.Width, b.Width) && SameValue(a.RenderWidth, b.RenderWidth) &&
-         SameValue(a.Height, b.Height) && SameValue(a.MinWidth, b.MinWidth) &&
-         SameValue(a.MaxWidth, b.MaxWidth) && SameValue(a.MinHeight, b.MinHeight) &&
-         SameValue(a.MaxHeight, b.MaxHeight);
-}
-
 bool IsBorderBox(const TLumoraRenderItem& item) {
   return item.Element && item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
 }
@@ -160,7 +146,7 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   TSlot* slot = keep ? &RecordOf(Slots, item) : nullptr;
   if (slot) {
     for (const TEntry& entry : slot->Entries) {
-      if (!SameBlock(entry.Block, cb)) continue;
+      if (!entry.Block.SameAs(cb)) continue;
       item.MutableMargins() = entry.Margins;
       item.MutablePadding() = entry.Padding;
       item.MutableBorders() = entry.Borders;

@@ -363,14 +363,19 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   TLumoraLineEdges edges = EdgesAt(run, top);
   if (item->IsPlain()) {
     if (element.IsInlineBox()) {
-      // The box is handed the right edge, not the room left of it.
+      // The box is handed the right edge, not the room left of it, and
+      // shrinks to what it measured there.
+      TLumoraFormattingContext& fc = *run.FormattingContext;
       TLumoraContainingBlock childBlock;
       cb.WithWidth(childBlock, edges.Right, 0);
-      const float width =
-          renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
-      if (renderItem.GetOuterWidth() > width && css.Width.IsPredefined()) {
+      TLumoraRenderItem::TMeasure measure;
+      const bool laid = renderItem.MeasureInPass(edges.Left, top, childBlock, fc, measure);
+      const float width = measure.Result;
+      if (measure.OuterWidth > width && css.Width.IsPredefined()) {
         cb.WithWidth(childBlock, width, 0);
-        renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
+        renderItem.LayoutInPass(edges.Left, top, childBlock, fc);
+      } else if (!laid) {
+        renderItem.LayoutInPass(edges.Left, top, childBlock, fc);
       }
       item->SetMinWidth(width);
     } else if (css.Display == TLumoraDisplay::InlineText) {
@@ -425,7 +430,7 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
       run.ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
-      renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
+      renderItem.LayoutInPass(edges.Left, top, childBlock, *run.FormattingContext);
     }
   }
   run.LineBoxes.push_back(OpenLine(run, top, edges));

@@ -17,7 +17,23 @@ class TLumoraRelayoutBudget {
  public:
   // One item laid out: spent from the budget inside a layout again, added to
   // what the page lays out once outside one.
-  void CountItem() { ++(Depth > 0 ? Again : Once); }
+  void CountItem() {
+    ++Laid;
+    Add(Depth > 0 ? Again : Once, 1);
+  }
+  // The items of a layout taken back from an earlier one of the same pass,
+  // counted as laying it out again would count them. What is counted so
+  // grows as the layouts that were not made, two to the power of the depth
+  // of a nest, hence the saturation.
+  void CountItems(int64_t items) { Add(Depth > 0 ? Again : Once, items); }
+  // What has been counted, taken back layouts included.
+  int64_t Counted() const { return Once > INT64_MAX - Again ? INT64_MAX : Once + Again; }
+  // The items actually laid out: what tests read to see how the work grows
+  // with a page.
+  int64_t ItemsLaidOut() const { return Laid; }
+  // How often Allows was asked: a layout during which it was asked depends
+  // on what the page spent before it, so it is not taken back later.
+  int64_t Asked() const { return Asks; }
 
   // Whether another layout again may start. One that starts under the
   // allowance runs to its end, but inside it none starts past the allowance,
@@ -25,6 +41,9 @@ class TLumoraRelayoutBudget {
   // out once, plus the fixed allowance and, for each box caught half-way,
   // one layout of its subtree below the floats.
   bool Allows() const {
+    ++Asks;
+    if (Once > (INT64_MAX - kFloatAvoidingRelayoutAllowance) / kMaxFloatAvoidingRelayoutRatio)
+      return true;
     return Again < kMaxFloatAvoidingRelayoutRatio * Once + kFloatAvoidingRelayoutAllowance;
   }
 
@@ -43,7 +62,13 @@ class TLumoraRelayoutBudget {
  private:
   int64_t Once = 0;   // items laid out outside any layout again
   int64_t Again = 0;  // items laid out inside one
+  int64_t Laid = 0;   // items laid out, taken back layouts left out
   int32_t Depth = 0;  // layouts again under way, nested
+  mutable int64_t Asks = 0;
+
+  static void Add(int64_t& count, int64_t items) {
+    count = count > INT64_MAX - items ? INT64_MAX : count + items;
+  }
 };
 
 }  // namespace lumora

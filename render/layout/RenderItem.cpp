@@ -118,6 +118,8 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
     CalcOutlines(0);
   else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
     CalcOutlines(cb.Width.Value);
+  // Whatever the kept last layout was, this one replaces it.
+  if (Rare) Rare->Last.Pass = 0;
   Pos = TLumoraPosition{x, y, 0, 0};
   RelativeShifted = false;
   const float dx = x + ContentOffsetX(), dy = y + ContentOffsetY();
@@ -379,24 +381,6 @@ bool TLumoraRenderItem::IsInGridContainer() const {
   if (!Parent || !Parent->Element) return false;
   const TLumoraDisplay display = Parent->Element->GetCss().Display;
   return display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
-}
-
-// --- Measures ---
-
-bool TLumoraRenderItem::FindMeasure(uint64_t pass, float width, uint32_t mode,
-                                    TMeasure& measure) const {
-  if (pass == 0 || !Rare) return false;
-  const TRareData::TMeasureKey& key = Rare->MeasureKey;
-  if (key.Pass != pass || key.Width != width || key.Mode != mode) return false;
-  measure = Rare->Measure;
-  return true;
-}
-
-void TLumoraRenderItem::KeepMeasure(uint64_t pass, float width, uint32_t mode,
-                                    const TMeasure& measure) {
-  TRareData& rare = RareData();
-  rare.MeasureKey = TRareData::TMeasureKey{pass, width, mode};
-  rare.Measure = measure;
 }
 
 const std::vector<TLumoraRenderItem*>& TLumoraRenderItem::GetPositionedBoxes() const {

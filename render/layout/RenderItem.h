@@ -240,18 +240,30 @@ class TLumoraRenderItem {
   }
   // --- End of painting and hit testing ---
 
-  // --- Measurements kept within one layout pass ---
+  // --- Layouts kept within one layout pass (LayoutReuse.cpp) ---
 
-  // A shrink-to-fit measure of this box at a containing-block width: what
-  // its layout returned and the outer width it took. Ancestors that measure
-  // a box again in the same pass reuse it instead of laying the subtree out
-  // again. Pass 0 keeps nothing.
+  // A box that starts its own formatting context lays out alike whenever
+  // it is given the same containing block in one pass: nothing outside its
+  // subtree reaches in. Shrink-to-fit containers lay a child out once to
+  // measure it and again at the measure, with the child doing the same for
+  // its own children, so without these a nest of such boxes costs two to
+  // the power of its depth. Pass 0, boxes sharing their parent's context,
+  // and layouts that asked the page's relayout budget keep nothing.
   struct TMeasure {
     float Result = 0;
     float OuterWidth = 0;
   };
-  bool FindMeasure(uint64_t pass, float width, uint32_t mode, TMeasure& measure) const;
-  void KeepMeasure(uint64_t pass, float width, uint32_t mode, const TMeasure& measure);
+  // What Layout in cb returns and the outer width it leaves. True when the
+  // box was laid out here (or stands as it was laid out in cb); false when
+  // a measure kept this pass answered and the box stands as its last layout
+  // left it, so the caller lays it out again.
+  bool MeasureInPass(float x, float y, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext& fc, TMeasure& measure);
+  // Layout, except that when the box's last layout was in this pass and in
+  // the same containing block, its subtree stands as this one would leave
+  // it: the box only takes back its own sizes at x, y.
+  float LayoutInPass(float x, float y, const TLumoraContainingBlock& cb,
+                     TLumoraFormattingContext& fc);
 
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
@@ -307,18 +319,38 @@ class TLumoraRenderItem {
   const TLumoraBoxOutlines& Outlines() const;
   TLumoraBoxOutlines& MutableOutlines();
 
-  // What few boxes hold: a scroll view, positioned boxes filed under them, a
-  // kept shrink-to-fit measure. Made at the first need, so that the boxes of
+  // A measure kept for the pass: a layout in Block and what it returned.
+  struct TKeptMeasure {
+    TLumoraContainingBlock Block;
+    float Result = 0;
+    float OuterWidth = 0;
+    int64_t Items = 0;  // what the layout counted against the budget
+  };
+  // The last layout, and what it left on the box itself, Pos taken from the
+  // corner laid at.
+  struct TKeptLayout : TKeptMeasure {
+    uint64_t Pass = 0;
+    TLumoraPosition Pos;
+    TLumoraBoxOutlines Outlines;
+    float MaxContentWidth = 0;
+  };
+  bool TakesKeptLayouts(const TLumoraFormattingContext& fc) const;
+  // Layout in cb, kept as the last one when the budget was not asked.
+  float LayoutAndKeep(float x, float y, const TLumoraContainingBlock& cb,
+                      TLumoraFormattingContext& fc);
+
+  // What few boxes hold: a scroll view, positioned boxes filed under them,
+  // kept shrink-to-fit layouts. Made at the first need, so that the boxes of
   // words and spaces do not carry it.
   struct TRareData {
     std::unique_ptr<TLumoraScrollView> ScrollView;
     std::vector<TLumoraRenderItem*> PositionedBoxes;
-    struct TMeasureKey {
-      uint64_t Pass = 0;
-      float Width = 0;
-      uint32_t Mode = 0;
-    } MeasureKey;
-    TMeasure Measure;
+    // Measures of one pass, the oldest replaced first once all are used.
+    std::vector<TKeptMeasure> Measures;
+    uint64_t MeasuresPass = 0;
+    size_t NextMeasure = 0;
+    // The last layout, when LayoutInPass made it; Pass 0 otherwise.
+    TKeptLayout Last;
   };
   TRareData& RareData() {
     if (!Rare) Rare = std::make_unique<TRareData>();

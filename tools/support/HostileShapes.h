@@ -192,4 +192,39 @@ inline std::string HugeJpegImagesPage(int count = 8) {
 // A huge progressive JPEG of 600 scans: past any sensible scan bound.
 inline std::string ManyScansJpeg() { return HugeProgressiveJpeg(16384, 4096, 600); }
 
+// --- Nested shrink-to-fit boxes ---
+
+// Shrink-to-fit boxes nested levels deep, each holding a word and the next
+// box, bordered so that every level adds to the width:
+//   "inline-block"  <span style="display:inline-block">word <span ...>...
+//   "positioned"    the same with an absolutely positioned span beside each
+//                   word
+//   "float"         left floats
+//   "percent"       inline-blocks 90% as wide as the one around them
+//   "cell"          tables of one cell
+// bodyWidth > 0 narrows the body so that the deeper levels wrap.
+inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, int bodyWidth = 0) {
+  std::string open, close;
+  if (shape == "float") {
+    open = "<div style=\"float:left;border:1px solid\">word ";
+    close = "</div>";
+  } else if (shape == "cell") {
+    open = "<table style=\"border:1px solid\"><tr><td>word ";
+    close = "</td></tr></table>";
+  } else {
+    open = std::string("<span style=\"display:inline-block;border:1px solid") +
+           (shape == "percent" ? ";width:90%" : "") + "\">word " +
+           (shape == "positioned" ? "<span style=\"position:absolute\">p</span>" : "");
+    close = "</span>";
+  }
+  std::string page = "<!DOCTYPE html><html><body";
+  if (bodyWidth > 0) page += " style=\"width:" + std::to_string(bodyWidth) + "px\"";
+  page += ">\n";
+  page.reserve(page.size() + static_cast<size_t>(levels) * (open.size() + close.size()) + 32);
+  for (int i = 0; i < levels; ++i) page += open;
+  page += "word";
+  for (int i = 0; i < levels; ++i) page += close;
+  return page + "\n</body></html>\n";
+}
+
 }  // namespace lumora::testing
