@@ -299,7 +299,8 @@ inline constexpr int32_t kMaxFloatAvoidingLayouts = 64;
 // again, so without a budget for the page the work multiplies with each level
 // of nesting.
 inline constexpr int64_t kMaxFloatAvoidingRelayoutRatio = 8;
-inline constexpr int64_t kFloatAvoidingRelayoutAllowance = int64_t{1} << 16;
+inline constexpr int64_t kFloatAvoidingRelayoutAllowance =
+    ProductOrFuzzBound(int64_t{1} << 16, int64_t{1} << 10);
 // Larger tile grids of a repeated background image are not drawn.
 inline constexpr int64_t kMaxImageTiles = int64_t{1} << 20;
 // A repeated gradient's tile painted into an image has at most this many

@@ -13,19 +13,13 @@
 #include "render/dom/ElDetails.h"
 #include "render/foundation/StringId.h"
 #include "tools/fuzz/FuzzChecks.h"
+#include "tools/fuzz/FuzzInput.h"
 #include "tools/fuzz/FuzzOptions.h"
 #include "tools/support/FakeContainer.h"
 
 namespace {
 
 using namespace lumora;
-
-std::string_view NextPart(std::string_view& rest) {
-  const size_t end = rest.find('\0');
-  std::string_view part = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return part;
-}
 
 // Hovers, focuses and toggles every element, as a pointer and keyboard would.
 void Interact(TLumoraDocument& document) {
@@ -66,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::string html(NextPart(rest));
-  const std::string_view author = NextPart(rest);
+  std::string html(fuzzcheck::NextPart(rest));
+  const std::string_view author = fuzzcheck::NextPart(rest);
   // A restyle reads the author sheet from the page's own style elements.
   if (!author.empty()) html = "<style>" + std::string(author) + "</style>" + html;
-  const std::string_view user = NextPart(rest);
+  const std::string_view user = fuzzcheck::NextPart(rest);
 
   // Kept from run to run, as a view keeps its container from page to page:
   // the built-in master sheet is then parsed once, not at every run.
