@@ -7,7 +7,8 @@
 // sheet stands for a data: URI of the image bytes (FuzzInput.h).
 //   byte 0: the viewport width, 1 + 2 * value CSS pixels
 //   byte 1: bits 0-1 the scale (1, 2, 0.5, 1.5); bit 2 paints the picture
-//           whole and again in bands, which must give the same pixels;
+//           whole and again in bands, which must give the same pixels
+//           to one level;
 //           bit 3 encodes the picture as PNG; bits 4-7 the picture's
 //           height bound, 16 * (1 + value) CSS pixels
 //   byte 2: bits 0-5 the band height in device rows, 1 + value; bit 6
@@ -15,6 +16,7 @@
 //           else 600 high with the picture as high as the document
 #include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,7 +34,18 @@ namespace {
 
 using namespace lumora;
 
-// The rows of the band picture must be those of the whole one.
+// Whether two premultiplied pixels are at most one level apart in every
+// channel.
+bool WithinOneLevel(QRgb a, QRgb b) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+  return true;
+}
+
+// The rows of the band picture must be those of the whole one, to one level:
+// Qt strokes a border's edge at a fractional row from coordinates whose low
+// bits the frame's whole-row shift changes, and may round its coverage a
+// level apart.
 void CheckBandsMatch(tintwell::tools::THtmlPageRenderer& page, float height, float scale,
                      int bandRows, const QImage& whole) {
   int top = 0;
@@ -40,10 +53,11 @@ void CheckBandsMatch(tintwell::tools::THtmlPageRenderer& page, float height, flo
     fuzzcheck::Require(frame.width() == whole.width(), "band narrower than the picture");
     for (int row = 0; row < rows; ++row) {
       fuzzcheck::Require(top + row < whole.height(), "bands pass the picture's height");
-      const size_t bytes = size_t(whole.width()) * 4;
-      fuzzcheck::Require(std::equal(frame.constScanLine(row), frame.constScanLine(row) + bytes,
-                                    whole.constScanLine(top + row)),
-                         "band rows differ from the whole picture");
+      const auto* band = reinterpret_cast<const QRgb*>(frame.constScanLine(row));
+      const auto* picture = reinterpret_cast<const QRgb*>(whole.constScanLine(top + row));
+      for (int x = 0; x < whole.width(); ++x)
+        fuzzcheck::Require(WithinOneLevel(band[x], picture[x]),
+                           "band rows differ from the whole picture");
     }
     top += rows;
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtStrokeOutline.h"
 #include "tests/render/drawing/RandomPaths.h"
 #include "tools/support/CoverageModel.h"
@@ -208,8 +209,16 @@ TEST(QtStrokeOutline, CoversEachPixelAsTheExactModelOfTheOutline) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setWorldTransform(c.Transform);
     EXPECT_TRUE(StrokeByOutline(painter, c.Path, c.Pen)) << c.Name;
+    // Dashes are laid out by the canvas's own dashing (held to Qt's above)
+    // and stroked solid; the model is of that outline.
+    QPainterPath dashed = c.Path;
+    QPen solid = c.Pen;
+    if (c.Pen.style() != Qt::SolidLine) {
+      dashed = VisibleStrokePieces(c.Path, c.Pen, c.Transform, PaintedBox(painter));
+      solid.setStyle(Qt::SolidLine);
+    }
     painter.end();
-    const QPainterPath outline = QPainterPathStroker(c.Pen).createStroke(c.Path);
+    const QPainterPath outline = QPainterPathStroker(solid).createStroke(dashed);
     const tintwell::tools::TCoverageModel model = tintwell::tools::ModelCoverage(
         outline.toSubpathPolygons(c.Transform), false, image.width(), image.height());
     int outside = 0;
