@@ -16,9 +16,9 @@
 //           else 600 high with the picture as high as the document
 #include <QImage>
 #include <algorithm>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
