@@ -41,8 +41,10 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
     return true;
   }
   // The stroker's own curve tolerance, in user space, is the one Qt's stroke
-  // uses under any transform.
+  // uses under any transform. The pieces are let go before the fill, which
+  // holds the outline's edges beside it.
   QPainterPath outline = QPainterPathStroker(solid).createStroke(drawn);
+  drawn = QPainterPath();
   outline.setFillRule(Qt::WindingFill);
   FillWithinDevice(painter, outline, pen.color());
   return true;
