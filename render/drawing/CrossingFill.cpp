@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/foundation/Limits.h"
 
 namespace lumora {
@@ -260,13 +261,6 @@ QRect DeviceRect(const QPaintDevice& device) {
                int(std::ceil(device.height() * ratio)));
 }
 
-// The most a transform stretches any direction: its larger singular value.
-qreal LargestStretch(const QTransform& t) {
-  const qreal sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
-  const qreal det = t.m11() * t.m22() - t.m12() * t.m21();
-  return std::sqrt((sum + std::sqrt(std::max<qreal>(0, sum * sum - 4 * det * det))) / 2);
-}
-
 // The path's figures in device space, points snapped to 1/64 pixel (in
 // those units), handed out one figure at a time. Qt's fill flattens curves
 // in user space to a tolerance that shrinks with the transform's largest
@@ -286,7 +280,7 @@ class TDeviceFigures {
       Points = path.elementCount();
       return;
     }
-    const qreal fine = 2 * LargestStretch(toDevice);
+    const qreal fine = 2 * LargestScale(toDevice);
     Flattened = path.toSubpathPolygons(QTransform::fromScale(fine, fine));
     const QTransform onward = QTransform::fromScale(1 / fine, 1 / fine) * toDevice;
     for (QPolygonF& polygon : Flattened) {
