@@ -463,8 +463,11 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
-  // A line that starts with an item clearing floats starts below them.
-  top = run.FormattingContext->GetClearedTop(css.Clear, css.Float, y);
+  // A line that starts with a break clearing floats starts below them;
+  // clear means nothing to any other inline-level box.
+  const TLumoraElementClear clear =
+      renderItem.Element->IsBreak() ? css.Clear : TLumoraElementClear::None;
+  top = run.FormattingContext->GetClearedTop(clear, css.Float, y);
   // The line keeps clear of floats along the height it takes at least: its
   // strut's, or the item's that starts it when that is a box.
   const TLumoraCssProperties& own = Element->GetCss();
