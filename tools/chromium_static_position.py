@@ -197,6 +197,12 @@ CASES = [
      box("inline") + " " + float_box("left")),
     ("inline before a float and a break", CONTAINED, box("inline") + float_box("left") + "<br>" + IB),
     ("inline after a float", CONTAINED, float_box("left") + box("inline")),
+    # Clear means nothing to an inline-block: opening the first line, it
+    # stays beside the float, and so does the box after it.
+    ("inline after an inline-block with clear", CONTAINED,
+     float_box("left") + '<span id=@-i class=ib style="clear:both"></span>' + box("inline")),
+    ("inline after white space and an inline-block with clear", CONTAINED,
+     float_box("left") + ' <span id=@-i class=ib style="clear:both"></span>' + box("inline")),
     ("block before a float", CONTAINED, box("block") + float_box("left")),
     ("block before a float, content after", CONTAINED, box("block") + float_box("left") + IB),
     # A float after a forced break starts the next line, and the boxes
