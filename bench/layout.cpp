@@ -113,6 +113,34 @@ void BM_LayoutFloatRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutFloatRun)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// Positioned spans and floats of a pixel alternating with no content on
+// their line: each span keeps the room the line has as it comes, which must
+// not cost a walk over all the floats placed before; 800 floats stand beside
+// a line. Then the same after a forced break, where the floats wait for the
+// line below instead of laying the line before again each, and with a word
+// after them all.
+void BM_LayoutPositionedBeforeFloats(benchmark::State& state) {
+  static const char* const Leads[] = {"", "x<br>", ""};
+  static const char* const Tails[] = {"", "", "word"};
+  const int64_t shape = state.range(0);
+  std::string html = "<!DOCTYPE html><html><body style='margin:0'>";
+  html += Leads[shape];
+  for (int i = 0; i < state.range(1); ++i)
+    html +=
+        "<span style='position:absolute'></span><div style='float:left; width:1px; "
+        "height:1px'></div>";
+  html += Tails[shape];
+  testing::TFakeContainer container;
+  auto document = Build(html + "</body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  static const char* const Labels[] = {"alone", "after a break", "before a word"};
+  state.SetLabel(Labels[shape]);
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_LayoutPositionedBeforeFloats)
+    ->ArgsProduct({{0, 1, 2}, {1000, 4000}})
+    ->Unit(benchmark::kMillisecond);
+
 // The nested shapes of tools/make_bench_pages.py nested; the goal is under
 // 1 s each, where each level used to cost up to 65 layouts of the next.
 struct TNestShape {

@@ -22,6 +22,14 @@ IB = '<span class=ib></span>'  # 50 x 20
 TALL = '<span class=tall></span>'  # 30 x 40
 FLOAT = '<span style="float:left;width:60px;height:60px"></span>'
 WIDE = IB * 3  # 150 px of content that may wrap between its boxes
+WIDE_IB = '<span style="display:inline-block;width:380px;height:20px"></span>'
+CONTAINED = "display:flow-root;"  # a case whose floats stay inside it
+SPAN_BOX = '<span id=@-b style="position:absolute;width:10px;height:10px"></span>'
+
+
+def float_box(side, ident="@-f", width=60):
+    """A float "f" of the given side, 60 px high."""
+    return f'<span id={ident} style="float:{side};width:{width}px;height:60px"></span>'
 
 
 def box(display, extra="", content="", ident="id=@-b "):
@@ -141,6 +149,72 @@ CASES = [
      IB + " " + IB + box("inline") + " " + IB + " " + IB + " " + IB),
     ("inline at a justified line's end", "text-align:justify;width:180px",
      IB + " " + IB + " " + IB + " " + box("inline") + IB + " " + IB),
+    # A float after a box moves it only along with content that follows on
+    # its line. Alone on its line, the box keeps the room the line had when
+    # it came, aligned there; when the content after it goes below the
+    # floats, it stays on a line of its own beside them. (Each case is its
+    # own block formatting context, so its floats stay inside it.)
+    ("inline before a left float", CONTAINED, box("inline") + " " + float_box("left")),
+    ("inline before a right float", CONTAINED, box("inline") + " " + float_box("right")),
+    ("span before a left float of text", CONTAINED,
+     SPAN_BOX + ' <div style="float:left;font-size:16px">a quiz</div>'),
+    ("span before a right float of text", CONTAINED,
+     SPAN_BOX + ' <div style="float:right;font-size:16px">a quiz</div>'),
+    ("inline before a left float, content after", CONTAINED,
+     box("inline") + float_box("left") + IB),
+    ("inline before a right float, content after", CONTAINED,
+     box("inline") + float_box("right") + IB),
+    ("inline between white space and a float", CONTAINED,
+     " " + box("inline") + " " + float_box("left") + " "),
+    ("inline before a float, white space and content after", CONTAINED,
+     box("inline") + " " + float_box("left") + " " + IB),
+    ("inline before and after a float", CONTAINED,
+     box("inline") + float_box("left") + box("inline", "", "", "id=@-c ")),
+    ("two inline boxes before two floats", CONTAINED,
+     box("inline") + box("inline", "", "", "id=@-c ") + float_box("left") + float_box("left", "@-g")),
+    ("inline around a float, centred", CONTAINED + "text-align:center",
+     box("inline") + float_box("left") + box("inline", "", "", "id=@-c ")),
+    ("inline around a right float, right-aligned", CONTAINED + "text-align:right",
+     box("inline") + float_box("right") + box("inline", "", "", "id=@-c ")),
+    ("inline before a float, indented", CONTAINED + "text-indent:30px",
+     box("inline") + float_box("left")),
+    ("inline before a float that content does not fit beside", CONTAINED,
+     box("inline") + float_box("left") + WIDE_IB),
+    ("inline before a full-width right float, content below", CONTAINED,
+     box("inline") + float_box("right", width=400) + IB),
+    ("inline before a full-width left float, content below", CONTAINED,
+     box("inline") + float_box("left", width=400) + IB),
+    ("inline around a float, content below, centred", CONTAINED + "text-align:center",
+     box("inline") + float_box("left") + box("inline", "", "", "id=@-c ") + WIDE_IB),
+    ("inline before a float, content below that may not wrap", CONTAINED + "white-space:nowrap",
+     box("inline") + float_box("left") + WIDE_IB),
+    ("inline before a float and a second one below it", CONTAINED + "width:100px",
+     box("inline") + float_box("left") + box("inline", "", "", "id=@-c ")
+     + float_box("left", "@-g")),
+    ("inline before a float in a span", CONTAINED,
+     "<span>" + box("inline") + float_box("left") + "</span>"),
+    ("inline before a float and kept white space", CONTAINED + "white-space:pre-wrap",
+     box("inline") + " " + float_box("left")),
+    ("inline before a float and a break", CONTAINED, box("inline") + float_box("left") + "<br>" + IB),
+    ("inline after a float", CONTAINED, float_box("left") + box("inline")),
+    # Clear means nothing to an inline-block: opening the first line, it
+    # stays beside the float, and so does the box after it.
+    ("inline after an inline-block with clear", CONTAINED,
+     float_box("left") + '<span id=@-i class=ib style="clear:both"></span>' + box("inline")),
+    ("inline after white space and an inline-block with clear", CONTAINED,
+     float_box("left") + ' <span id=@-i class=ib style="clear:both"></span>' + box("inline")),
+    ("block before a float", CONTAINED, box("block") + float_box("left")),
+    ("block before a float, content after", CONTAINED, box("block") + float_box("left") + IB),
+    # A float after a forced break starts the next line, and the boxes
+    # waiting for that line stand beside it.
+    ("float after a break", CONTAINED, IB + "<br>" + float_box("left") + IB),
+    ("inline after a break, before a float", CONTAINED, IB + "<br>" + box("inline") + float_box("left")),
+    ("inline after a break, before a float, centred", CONTAINED + "text-align:center",
+     IB + "<br>" + box("inline") + float_box("left")),
+    ("inline after a break, before a float and content", CONTAINED,
+     IB + "<br>" + box("inline") + float_box("left") + IB),
+    ("inline after a newline, before a float", CONTAINED + "white-space:pre-line",
+     IB + "\n" + box("inline") + float_box("left")),
 ]
 
 

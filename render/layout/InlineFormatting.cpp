@@ -164,6 +164,15 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // start of the next line: none had begun, or the last one ended with a
   // forced break or was full.
   TLumoraLineItemList NextLineOutOfFlow;
+  // While no line has begun, the room of the first line as each of those
+  // boxes came: a float after a box moves it only along with content that
+  // follows on its line.
+  std::vector<TLumoraLineEdges> FirstLineRooms;
+  // Floats that came after a forced break: they belong to the next line and
+  // are placed at its top once the line before is finished.
+  std::vector<TLumoraRenderItem*> NextLineFloats;
+  // While those are placed: no float re-fits the last line.
+  bool LastLineFinished = false;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -202,7 +211,9 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
   run.PrevWasSpace = run.CollapseSpaces;
 
   WalkInlineItems(run);
+  if (run.LineBoxes.empty()) LayOutOutOfFlowInFirstRooms(run);
   FinishLastLine(run, true);
+  PlaceNextLineFloats(run);
   for (const auto& line : run.LineBoxes) LayOutOutOfFlowOf(run, *line);
   if (!run.NextLineOutOfFlow.empty()) {
     // They stand where one more line would start, as that line is aligned.
@@ -307,10 +318,37 @@ void TLumoraRenderInlineContext::PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderIt
 void TLumoraRenderInlineContext::HoldOutOfFlow(TLayoutRun& run,
                                                std::unique_ptr<TLumoraLineBoxItem> place) {
   TLumoraLineBox* line = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
-  if (line && line->EndHoldsOutOfFlow(run.Box.Element->GetCss().WhiteSpace))
+  if (line && line->EndHoldsOutOfFlow(run.Box.Element->GetCss().WhiteSpace)) {
     line->AddItem(std::move(place));
-  else
-    run.NextLineOutOfFlow.push_back(std::move(place));
+    return;
+  }
+  if (!line) run.FirstLineRooms.push_back(EdgesAt(run, 0));
+  run.NextLineOutOfFlow.push_back(std::move(place));
+}
+
+void TLumoraRenderInlineContext::LayOutOutOfFlowInFirstRooms(TLayoutRun& run) const {
+  // No content came: each box stands where the first line would have
+  // started, aligned, in the room beside the floats placed before it. A
+  // line a re-fit took away leaves places that came after it unrecorded;
+  // those take the room there is now.
+  TLumoraLineItemList& places = run.NextLineOutOfFlow;
+  auto roomOf = [&](size_t i) {
+    return i < run.FirstLineRooms.size() ? run.FirstLineRooms[i] : EdgesAt(run, 0);
+  };
+  for (size_t i = 0; i < places.size();) {
+    const TLumoraLineEdges room = roomOf(i);
+    std::unique_ptr<TLumoraLineBox> line = OpenLine(run, 0, room);
+    // Boxes that came in the same room share its line and its alignment.
+    for (; i < places.size(); ++i) {
+      const TLumoraLineEdges next = roomOf(i);
+      if (next.Left != room.Left || next.Right != room.Right) break;
+      line->AddItem(std::move(places[i]));
+    }
+    line->Finish(true, run.ContainingBlock);
+    LayOutOutOfFlowOf(run, *line);
+  }
+  places.clear();
+  run.FirstLineRooms.clear();
 }
 
 void TLumoraRenderInlineContext::LayOutOutOfFlowOf(TLayoutRun& run, const TLumoraLineBox& line) {
@@ -353,7 +391,12 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     return;
   }
   if (css.Float != TLumoraElementFloat::None) {
-    const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetTop();
+    const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+    if (last && last->EndsWithForcedBreak()) {
+      run.NextLineFloats.push_back(&renderItem);
+      return;
+    }
+    const float y = last ? last->GetTop() : 0.0f;
     run.MaxLineWidth =
         std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, *run.FormattingContext));
     return;
@@ -387,6 +430,12 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   }
 
   TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+  if (!last && item->IsPlain() && element.IsWhiteSpace()) {
+    // White space that would start the first line collapses away and
+    // starts none: positioned boxes before it still wait for content.
+    renderItem.Skip = true;
+    return;
+  }
   bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
       (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
@@ -410,11 +459,15 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
 void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth,
                                          float& top, TLumoraLineEdges& edges) {
   TLumoraLineItemList carried = FinishLastLine(run, false);
+  PlaceNextLineFloats(run);
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
-  // A line that starts with an item clearing floats starts below them.
-  top = run.FormattingContext->GetClearedTop(css.Clear, css.Float, y);
+  // A line that starts with a break clearing floats starts below them;
+  // clear means nothing to any other inline-level box.
+  const TLumoraElementClear clear =
+      renderItem.Element->IsBreak() ? css.Clear : TLumoraElementClear::None;
+  top = run.FormattingContext->GetClearedTop(clear, css.Float, y);
   // The line keeps clear of floats along the height it takes at least: its
   // strut's, or the item's that starts it when that is a box.
   const TLumoraCssProperties& own = Element->GetCss();
@@ -424,6 +477,10 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   edges = BandEdgesAt(run, top, height);
   const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
   if (edges.Right - edges.Left < need) {
+    // Positioned boxes waiting for this line with nothing before them stay
+    // where it would have stood, beside the floats, as a line of their own.
+    if (carried.empty() && leadWidth == 0 && !run.NextLineOutOfFlow.empty())
+      LayOutOutOfFlowOnEmptyLine(run, top);
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
                                                  height);
     edges = BandEdgesAt(run, top, height);
@@ -438,6 +495,30 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   for (auto& carriedItem : carried) line.AddItem(std::move(carriedItem));
   for (auto& place : run.NextLineOutOfFlow) line.AddItem(std::move(place));
   run.NextLineOutOfFlow.clear();
+  run.FirstLineRooms.clear();
+}
+
+void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
+  if (run.NextLineFloats.empty()) return;
+  const std::vector<TLumoraRenderItem*> floats = std::move(run.NextLineFloats);
+  run.NextLineFloats.clear();
+  const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+  // The line above is finished: a float below it, or beside a line of no
+  // height, leaves it as it is.
+  run.LastLineFinished = true;
+  for (TLumoraRenderItem* box : floats)
+    run.MaxLineWidth = std::max(run.MaxLineWidth,
+                                PlaceFloat(*box, y, run.ContainingBlock, *run.FormattingContext));
+  run.LastLineFinished = false;
+}
+
+void TLumoraRenderInlineContext::LayOutOutOfFlowOnEmptyLine(TLayoutRun& run, float top) const {
+  std::unique_ptr<TLumoraLineBox> line = OpenLine(run, top, EdgesAt(run, top));
+  for (auto& place : run.NextLineOutOfFlow) line->AddItem(std::move(place));
+  run.NextLineOutOfFlow.clear();
+  run.FirstLineRooms.clear();
+  line->Finish(true, run.ContainingBlock);
+  LayOutOutOfFlowOf(run, *line);
 }
 
 std::unique_ptr<TLumoraLineBox> TLumoraRenderInlineContext::OpenLine(
@@ -477,7 +558,7 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
                                               TLumoraFormattingContext*) {
   // Past its layout the context keeps no line to re-fit.
   TLayoutRun* const found = FindRun();
-  if (!found || found->LineBoxes.empty()) return;
+  if (!found || found->LineBoxes.empty() || found->LastLineFinished) return;
   TLayoutRun& run = *found;
   TLumoraLineBox& line = *run.LineBoxes.back();
   const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());

@@ -64,6 +64,13 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   static void HoldOutOfFlow(TLayoutRun& run, std::unique_ptr<TLumoraLineBoxItem> place);
   // Lays out the positioned boxes whose places the finished line holds.
   static void LayOutOutOfFlowOf(TLayoutRun& run, const TLumoraLineBox& line);
+  // Lays out the boxes kept for the next line on a line of their own at
+  // top, aligned in the room there, when the content after them moves below
+  // the floats.
+  void LayOutOutOfFlowOnEmptyLine(TLayoutRun& run, float top) const;
+  // Lays out the boxes kept for the first line of content that has none,
+  // each in the room the line had when it came.
+  void LayOutOutOfFlowInFirstRooms(TLayoutRun& run) const;
   // Closes the last line and opens one where the item fits after leadWidth
   // of items that go before it; top and edges become the new line's.
   void NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth, float& top,
@@ -72,6 +79,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   std::unique_ptr<TLumoraLineBox> OpenLine(const TLayoutRun& run, float top,
                                            const TLumoraLineEdges& edges) const;
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
+  // Places the floats kept for the line after the last, finished one.
+  void PlaceNextLineFloats(TLayoutRun& run);
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // The room beside every float that meets the band from y down by height.
   static TLumoraLineEdges BandEdgesAt(const TLayoutRun& run, float y, float height);

@@ -96,6 +96,12 @@ bool TLumoraLineBox::EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const {
   return !(element.IsInlineBox() || element.IsReplaced() || element.IsWhiteSpace());
 }
 
+bool TLumoraLineBox::EndsWithForcedBreak() const {
+  const TLumoraRenderItem* last = GetLastRenderItem();
+  return last && last->Element->IsBreak() &&
+         last->Element->GetCss().Clear == TLumoraElementClear::None;
+}
+
 bool TLumoraLineBox::IsEmpty() const {
   for (const auto& item : Items)
     if (item->IsPlain() && !item->GetRenderItem()->Skip && !IsLineBreak(*item)) return false;

@@ -44,6 +44,9 @@ class TLumoraLineBox {
   // unless a forced break ends the line, or the line is already past its
   // right edge and may break after what ends it.
   bool EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const;
+  // A line break that clears no floats ends the line: nothing in flow joins
+  // it any more.
+  bool EndsWithForcedBreak() const;
   // No plain item that is neither skipped nor a line break.
   bool IsEmpty() const;
   bool EndsWithSpace() const;

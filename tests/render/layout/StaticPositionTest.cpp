@@ -2,7 +2,8 @@
 // of the same page (static-position/cases.txt, written by
 // tools/chromium_static_position.py): a box that was block-level starts a
 // line below the content before it, one that was inline-level stands where
-// its line puts it once aligned, and an auto width shrinks to fit the
+// its line puts it once aligned, a float after it moves it only along with
+// content that follows on its line, and an auto width shrinks to fit the
 // containing block, never the box the positioned one sits in.
 
 #include <gtest/gtest.h>
