@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -176,11 +177,11 @@ bool ApngDecodeFrame(TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
 }
 
 // What a walk over the chunks finds before any pixel is made: how many
-// frames the file has and whether one of them restores the canvas after it,
-// which keeps a copy of the canvas.
+// frames the file has and the first that restores the canvas after it,
+// which keeps a copy of the canvas unless it is the last decoded.
 struct TApngPlan {
   uint32_t Frames = 0;
-  bool Restores = false;
+  uint32_t FirstRestore = std::numeric_limits<uint32_t>::max();
 };
 
 // Walks the chunk headers from the stream's position, reading only fcTL
@@ -200,7 +201,8 @@ TApngPlan ApngPlanFrames(TLumoraStream& stream) {
     if (PngChunkIs(type, "fcTL") && length >= sizeof control &&
         stream.Read(control, sizeof control) == sizeof control) {
       // The first frame's restore is taken as a clear.
-      if (control[24] == 2 && plan.Frames > 0) plan.Restores = true;
+      if (control[24] == 2 && plan.Frames > 0)
+        plan.FirstRestore = std::min(plan.FirstRestore, plan.Frames);
       if (++plan.Frames >= kMaxAnimationFrames) break;
     }
     stream.Seek(next);
@@ -210,12 +212,14 @@ TApngPlan ApngPlanFrames(TLumoraStream& stream) {
 }
 
 // How many whole-canvas frames fit in maxBytes beside the copy a restoring
-// frame keeps; the canvas itself becomes the last of them.
+// frame before the last keeps; the canvas itself becomes the last of them.
 size_t ApngFrameBudget(const TApngPlan& plan, uint64_t canvasBytes, uint64_t maxBytes) {
-  uint64_t buffers = maxBytes / canvasBytes;
-  if (plan.Restores && buffers > 1) --buffers;
-  return static_cast<size_t>(
-      std::min<uint64_t>({plan.Frames, buffers, uint64_t{kMaxAnimationFrames}}));
+  const uint64_t buffers = maxBytes / canvasBytes;
+  uint64_t frames = std::min<uint64_t>({plan.Frames, buffers, uint64_t{kMaxAnimationFrames}});
+  // One frame fewer leaves room for the copy, or makes the restoring frame
+  // the last; either fits.
+  if (frames > 0 && plan.FirstRestore < frames - 1 && frames + 1 > buffers) --frames;
+  return static_cast<size_t>(frames);
 }
 
 enum class TApngStep { Continue, Stop, Fail };

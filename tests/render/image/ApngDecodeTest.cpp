@@ -397,6 +397,74 @@ TEST(ApngDecode, FrameCountStopsAtTheBound) {
   EXPECT_EQ(animation.Frames.size(), 4096u);
 }
 
+// Frames of one half-transparent pixel at the corner of a 100 x 50 canvas:
+// each kept frame is a whole canvas, counted before any pixel is made, and
+// the frames past the room are never read, so damage there fails nothing.
+TEST(ApngDecode, FramesCountAgainstTheRoomByTheCanvasBeforeAnyPixel) {
+  constexpr uint64_t canvas = 100 * 50 * 4;
+  const struct {
+    int Frames;
+    uint8_t Dispose;  // of every frame
+    uint32_t Declared;
+    uint64_t MaxBytes;
+    size_t Kept;  // 0: refused
+  } cases[] = {
+      {3, 0, 0, 3 * canvas, 3},
+      {3, 0, 0, 3 * canvas - 1, 2},
+      {5, 0, 0, 2 * canvas, 2},
+      {1, 0, 0, canvas, 1},
+      {2, 0, 0, canvas - 1, 0},  // refused before the canvas is made
+      {5, 0, 2, 5 * canvas, 2},  // acTL's count within the room
+      // A restoring frame before the last keeps one more copy of the
+      // canvas; the first frame's restore is a clear, which keeps none, and
+      // the last frame is never restored.
+      {3, 2, 0, 3 * canvas, 2},
+      {3, 2, 0, 4 * canvas, 3},
+      {3, 2, 0, canvas, 1},
+      {1, 2, 0, canvas, 1},
+      {2, 2, 0, 2 * canvas, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Frames << " frames in " << c.MaxBytes);
+    PngWriter png;
+    png.Ihdr(100, 50, 8, 6).Actl(c.Declared, 0);
+    for (int i = 0; i < c.Frames; ++i) {
+      png.Fctl(1, 1, 0, 0, 1, 10, c.Dispose, 0);
+      const Bytes data = RgbaData(1, {0x80FF0000});
+      i == 0 ? png.Idat(data) : png.Fdat(data);
+    }
+    // A frame past every case's room whose data is no zlib stream.
+    png.Fctl(1, 1, 0, 0).Fdat(Bytes(8, 0xFF)).Iend();
+    TReadOnlyStream stream(png.Data().data(), png.Data().size());
+    TLumoraRawAnimation animation;
+    EXPECT_EQ(DecodeApngWithin(&stream, animation, c.MaxBytes), c.Kept > 0);
+    ASSERT_EQ(animation.Frames.size(), c.Kept);
+    for (const TLumoraRawAnimFrame& frame : animation.Frames) {
+      ASSERT_EQ(frame.Pixels.size(), canvas);
+      // Premultiplied, the last frame (the canvas itself) included.
+      EXPECT_EQ(PixelAt(frame, 100, 0, 0), 0x80800000u);
+      EXPECT_EQ(PixelAt(frame, 100, 1, 0), kClear);
+    }
+  }
+}
+
+// Rows are composed as they inflate: a frame of many rows in a part of the
+// canvas, over what an earlier frame left, each row in its place.
+TEST(ApngDecode, RowsOfAPartFrameLandInTheirPlace) {
+  PngWriter png;
+  png.Ihdr(3, 4, 8, 6).Actl(2, 0);
+  png.Fctl(3, 4, 0, 0).Idat(RgbaData(3, std::vector<uint32_t>(12, kRed)));
+  png.Fctl(2, 3, 1, 1, 1, 10, 0, 1)
+      .Fdat(PngImageData(RgbaRows(2, {kGreen, 0, 0, kBlue, kGreen, kBlue}), 4));
+  TLumoraRawAnimation animation;
+  ASSERT_TRUE(Decode(png.Iend().Data(), animation));
+  ASSERT_EQ(animation.Frames.size(), 2u);
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kRed, kRed, kRed,    //
+                                                              kRed, kGreen, kRed,  //
+                                                              kRed, kRed, kBlue,   //
+                                                              kRed, kGreen, kBlue}));
+}
+
 TEST(ApngDecode, EveryTruncationAndSingleByteCorruptionDecodesSoundly) {
   PngWriter palette;
   palette.Ihdr(5, 3, 2, 3).Chunk("PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}).Chunk("tRNS", {9});
