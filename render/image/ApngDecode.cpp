@@ -79,7 +79,8 @@ void PngParsePlte(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
   ctx.HasPalette = true;
 }
 
-// A palette tRNS before PLTE does nothing.
+// A palette tRNS before PLTE does nothing, and so does one longer than the
+// palette, as libpng passes it over.
 void PngParseTrns(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
   if (ctx.ColorType == 0 && data.size() >= 2) {
     ctx.HasTransparentGrey = true;
@@ -89,8 +90,8 @@ void PngParseTrns(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
     ctx.TransparentRed = PngGetU16(data.data());
     ctx.TransparentGreen = PngGetU16(data.data() + 2);
     ctx.TransparentBlue = PngGetU16(data.data() + 4);
-  } else if (ctx.ColorType == 3) {
-    const size_t count = std::min(data.size(), static_cast<size_t>(ctx.PaletteCount));
+  } else if (ctx.ColorType == 3 && data.size() <= static_cast<size_t>(ctx.PaletteCount)) {
+    const size_t count = data.size();
     for (size_t i = 0; i < count; ++i) ctx.Palette[i].Alpha = data[i];
   }
 }

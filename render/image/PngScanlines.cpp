@@ -184,7 +184,9 @@ void PngSamplesToBgra(const TLumoraApngContext& ctx, const uint8_t* s, int32_t w
           const TLumoraPngPaletteEntry& e = ctx.Palette[index];
           PutBgra(out, e.Red, e.Green, e.Blue, e.Alpha);
         } else {
-          PutBgra(out, 0, 0, 0, 0);
+          // As libpng expands an index past the palette (and Qt's reader
+          // does not): opaque black, the still image's pixel.
+          PutBgra(out, 0, 0, 0, 255);
         }
         break;
       }

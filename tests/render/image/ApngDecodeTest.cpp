@@ -214,7 +214,17 @@ TEST(ApngDecode, EveryColourTypeAndDepth) {
       {"rgb 16", 2, 16, {1, 9, 2, 9, 3, 9}, 1, {0xFF010203}},
       {"rgb 16 transparent", 2, 16, {1, 9, 2, 9, 3, 9}, 1, {kClear}, {}, {1, 9, 2, 9, 3, 9}},
       {"palette 1", 3, 1, {0b01000000}, 2, {kRed, kGreen}, palette},
-      {"palette 2", 3, 2, {0b00011011}, 4, {kRed, kGreen, kBlue, kClear}, palette},
+      // An index past the palette is opaque black, as libpng expands it.
+      {"palette 2", 3, 2, {0b00011011}, 4, {kRed, kGreen, kBlue, 0xFF000000}, palette},
+      // Transparency longer than the palette is passed over, as libpng does.
+      {"palette 2, long tRNS",
+       3,
+       2,
+       {0b00011011},
+       4,
+       {kRed, kGreen, kBlue, 0xFF000000},
+       palette,
+       {0, 0, 0, 0}},
       {"palette 4", 3, 4, {0x21}, 2, {kBlue, kGreen}, palette},
       {"palette 8 with alpha", 3, 8, {0, 1, 2}, 3, {0x80800000, kClear, kBlue}, palette, {128, 0}},
       {"grey alpha 8", 4, 8, {200, 255, 100, 0}, 2, {0xFFC8C8C8, kClear}},
