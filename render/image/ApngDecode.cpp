@@ -236,6 +236,7 @@ struct TApngDecoder {
   bool AnimationSeen = false;
   bool IdatSeen = false;
   bool FirstFrame = true;
+  bool FrameSeen = false;
   bool Pending = false;
   uint32_t DeclaredFrames = 0;
   TLumoraApngFrameControl PendingFrame;
@@ -278,6 +279,10 @@ struct TApngDecoder {
     } else if (PngChunkIs(type, "tRNS")) {
       if (!IdatSeen) PngParseTrns(Ctx, data);
     } else if (PngChunkIs(type, "acTL")) {
+      // The animation's control comes before its frames and the image
+      // data; one after them is passed over, so that what a frame reads
+      // never depends on a chunk past the frames the room holds.
+      if (FrameSeen || IdatSeen) return TApngStep::Continue;
       if (data.size() < 8) return TApngStep::Fail;
       DeclaredFrames = PngGetU32(data.data());
       CountFrames();
@@ -290,6 +295,7 @@ struct TApngDecoder {
       if (step != TApngStep::Continue) return step;
       if (!ApngParseFctl(data, PendingFrame)) return TApngStep::Fail;
       Pending = true;
+      FrameSeen = true;
       if (!IdatSeen) Ctx.DefaultImageIsFrame = true;
     } else if (PngChunkIs(type, "IDAT")) {
       IdatSeen = true;

@@ -336,7 +336,8 @@ TEST(ApngDecode, DamagedFilesFailWithNoFrames) {
 // As libpng reads still files: a damaged checksum fails the file in a
 // critical chunk and drops an ancillary chunk; after the image data a
 // palette fails it and transparency is dropped; a chunk type of other
-// bytes than letters fails it.
+// bytes than letters fails it. The animation's control counts only before
+// the frames.
 TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
   PngWriter png;
   png.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("tRNS", {0});
@@ -367,6 +368,21 @@ TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
   latePalette.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
   latePalette.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("PLTE", {0, 0, 0});
   EXPECT_FALSE(Decode(latePalette.Iend().Data(), animation));
+  // The animation's control after the frames or the image data is passed
+  // over: without one before them the file is no animation.
+  PngWriter lateControl;
+  lateControl.Ihdr(1, 1, 8, 6).Actl(1, 7).Fctl(1, 1, 0, 0).Idat(RgbaData(1, {kRed})).Actl(5, 0);
+  lateControl.Fctl(1, 1, 0, 0).Fdat(RgbaData(1, {kGreen})).Iend();
+  ASSERT_TRUE(Decode(lateControl.Data(), animation));
+  EXPECT_EQ(animation.Frames.size(), 1u);
+  EXPECT_EQ(animation.LoopCount, 7);
+  for (const bool afterFrame : {false, true}) {
+    PngWriter onlyLate;
+    onlyLate.Ihdr(1, 1, 8, 6);
+    if (afterFrame) onlyLate.Fctl(1, 1, 0, 0).Actl(1, 0).Idat(RgbaData(1, {kRed}));
+    if (!afterFrame) onlyLate.Fctl(1, 1, 0, 0).Idat(RgbaData(1, {kRed})).Actl(1, 0);
+    EXPECT_FALSE(Decode(onlyLate.Iend().Data(), animation)) << afterFrame;
+  }
   PngWriter oddType;
   oddType.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("\xFF\t\t\t", {});
   oddType.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
