@@ -2,6 +2,7 @@
 // a few canvases (as a page's image budget leaves it), which the input's
 // last byte chooses: what the room holds must be the first frames of the
 // unbounded decode, pixel for pixel, and no more bytes than the room.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,13 +14,31 @@ namespace {
 
 int64_t Big32(const uint8_t* at) { return int64_t{at[0]} << 24 | at[1] << 16 | at[2] << 8 | at[3]; }
 
+// The size the first IHDR chunk declares, which need not be the first chunk
+// (a damaged ancillary chunk before it is passed over); false without one.
+bool DeclaredSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height) {
+  for (size_t at = 8; size >= 12 && at <= size - 12;) {
+    const int64_t length = Big32(data + at);
+    if (length > int64_t(size - at - 12)) return false;
+    if (std::memcmp(data + at + 4, "IHDR", 4) == 0) {
+      if (length < 8) return false;
+      width = Big32(data + at + 8);
+      height = Big32(data + at + 12);
+      return true;
+    }
+    at += size_t(length) + 12;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzcheck::CheckDecoder(data, size, lumora::IsApngStream, lumora::DecodeApng);
-  if (size < 24) return 0;
-  const int64_t width = Big32(data + 16), height = Big32(data + 20);
-  if (!lumora::ImageSizeAllowed(width, height)) return 0;
+  int64_t width = 0, height = 0;
+  if (size == 0 || !DeclaredSize(data, size, width, height) ||
+      !lumora::ImageSizeAllowed(width, height))
+    return 0;
   const uint64_t canvas = uint64_t(width * height) * 4;
   // 0 to 7 canvases, and at times a few bytes short of them.
   const uint8_t choice = data[size - 1];
