@@ -18,6 +18,7 @@
 #include "render/foundation/Limits.h"
 #include "render/foundation/LocalFile.h"
 #include "render/foundation/Streams.h"
+#include "render/image/ImageBudget.h"
 #include "render/image/JpegDecode.h"
 #include "render/image/WebPDecode.h"
 
@@ -62,13 +63,12 @@ QImage DecodeRasterImage(const QByteArray& bytes, TLumoraImageBudget* budget) {
   // The header's size decides before any pixel is decoded.
   const QSize declared = reader.size();
   if (!ImageSizeAllowed(declared.width(), declared.height())) return {};
-  if (budget && !budget->Take(declared.width(), declared.height())) return {};
+  TLumoraImageCharge charge(budget, declared.width(), declared.height());
+  if (!charge.Held()) return {};
   QImage image = reader.read();
   // The charge stands for the declared size, which the pixels must have.
-  if (image.isNull() || image.size() != declared) {
-    if (budget) budget->Refund(declared.width(), declared.height());
-    return {};
-  }
+  if (image.isNull() || image.size() != declared) return {};
+  charge.Keep();
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -37,7 +37,7 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 // Qt's order: BGRA bytes (ARGB32 words) for 8-bit files, RGBA halfwords in
 // the machine's order (RGBA64) for 16-bit ones.
 bool StartPngRead(png_structp png, png_infop info, TPngSource* source, int& width, int& height,
-                  bool& wide, TLumoraImageBudget* budget) {
+                  bool& wide) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, source, ReadPngBytes);
   png_read_info(png, info);
@@ -60,10 +60,7 @@ bool StartPngRead(png_structp png, png_infop info, TPngSource* source, int& widt
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t(width) * (wide ? 8 : 4)) return false;
-  // Charged last, so a true result is a charge the caller refunds unless
-  // the rows decode.
-  return !budget || budget->Take(width, height);
+  return png_get_rowbytes(png, info) == size_t(width) * (wide ? 8 : 4);
 }
 
 bool ReadPngRows(png_structp png, png_bytepp rows) {
@@ -96,12 +93,15 @@ QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget) {
   QImage image;
   int width = 0, height = 0;
   bool wide = false;
-  if (info && StartPngRead(png, info, &source, width, height, wide, budget)) {
-    image = QImage(width, height, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+  if (info && StartPngRead(png, info, &source, width, height, wide)) {
+    // Charged before the pixels are made, and kept only when the rows decode.
+    TLumoraImageCharge charge(budget, width, height);
+    if (charge.Held())
+      image = QImage(width, height, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     std::vector<png_bytep> rows(image.isNull() ? 0 : size_t(height));
     for (int y = 0; y < int(rows.size()); ++y) rows[size_t(y)] = image.scanLine(y);
     if (rows.empty() || !ReadPngRows(png, rows.data())) image = QImage();
-    if (image.isNull() && budget) budget->Refund(width, height);
+    if (!image.isNull()) charge.Keep();
   }
   png_destroy_read_struct(&png, &info, nullptr);
   // In place: a photograph is not held twice.

@@ -365,7 +365,8 @@ inline constexpr int kMaxJpegScans = 500;
 // photograph of a few megapixels the whole scan bound.
 inline constexpr int64_t kMaxJpegScanPixels = kMaxImagePixels * 32;
 // Decoded image pixels one page or document may hold (animation frames
-// included), charged from each image's declared size before it is decoded:
+// included), charged from each image's declared size before it is decoded,
+// an animation's frames as many as are left room for, no more then decoded:
 // one image at the pixel bound and half as much again (384 MiB of pixels;
 // a page of eight at the bound would hold 2 GiB), or some forty full-HD
 // photographs, or eight from a 12-Mpx camera.

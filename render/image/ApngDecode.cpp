@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -78,7 +79,8 @@ void PngParsePlte(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
   ctx.HasPalette = true;
 }
 
-// A palette tRNS before PLTE does nothing.
+// A palette tRNS before PLTE does nothing, and so does one longer than the
+// palette, as libpng passes it over.
 void PngParseTrns(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
   if (ctx.ColorType == 0 && data.size() >= 2) {
     ctx.HasTransparentGrey = true;
@@ -88,8 +90,8 @@ void PngParseTrns(TLumoraApngContext& ctx, const std::vector<uint8_t>& data) {
     ctx.TransparentRed = PngGetU16(data.data());
     ctx.TransparentGreen = PngGetU16(data.data() + 2);
     ctx.TransparentBlue = PngGetU16(data.data() + 4);
-  } else if (ctx.ColorType == 3) {
-    const size_t count = std::min(data.size(), static_cast<size_t>(ctx.PaletteCount));
+  } else if (ctx.ColorType == 3 && data.size() <= static_cast<size_t>(ctx.PaletteCount)) {
+    const size_t count = data.size();
     for (size_t i = 0; i < count; ++i) ctx.Palette[i].Alpha = data[i];
   }
 }
@@ -110,32 +112,29 @@ bool ApngParseFctl(const std::vector<uint8_t>& data, TLumoraApngFrameControl& fr
   return frame.Width > 0 && frame.Height > 0;
 }
 
-void ApngCompositeFrame(TLumoraApngContext& ctx, const std::vector<uint8_t>& pixels,
-                        const TLumoraApngFrameControl& frame) {
-  for (int32_t y = 0; y < frame.Height; ++y) {
-    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * frame.Width * 4;
-    uint8_t* dst = ctx.Canvas.data() +
-                   ((static_cast<size_t>(frame.YOffset) + y) * ctx.Width + frame.XOffset) * 4;
-    if (frame.BlendOp == 0) {
-      std::memcpy(dst, src, static_cast<size_t>(frame.Width) * 4);
+// Row y of the frame onto the canvas, by the frame's blend operation.
+void ApngCompositeRow(TLumoraApngContext& ctx, const TLumoraApngFrameControl& frame, int32_t y,
+                      const uint8_t* src) {
+  uint8_t* dst = ctx.Canvas.data() +
+                 ((static_cast<size_t>(frame.YOffset) + y) * ctx.Width + frame.XOffset) * 4;
+  if (frame.BlendOp == 0) {
+    std::memcpy(dst, src, static_cast<size_t>(frame.Width) * 4);
+    return;
+  }
+  for (int32_t x = 0; x < frame.Width; ++x, src += 4, dst += 4) {
+    const uint32_t srcA = src[3];
+    if (srcA == 255) {
+      std::memcpy(dst, src, 4);
       continue;
     }
-    for (int32_t x = 0; x < frame.Width; ++x, src += 4, dst += 4) {
-      const uint32_t srcA = src[3];
-      if (srcA == 255) {
-        std::memcpy(dst, src, 4);
-        continue;
-      }
-      if (srcA == 0) continue;
-      const uint32_t dstA = dst[3];
-      const uint32_t outA = srcA + (dstA * (255 - srcA) + 127) / 255;
-      for (int c = 0; c < 3; ++c) {
-        const uint32_t value =
-            (dst[c] * dstA * (255 - srcA) / 255 + src[c] * srcA + outA / 2) / outA;
-        dst[c] = static_cast<uint8_t>(std::min<uint32_t>(value, 255));
-      }
-      dst[3] = static_cast<uint8_t>(outA);
+    if (srcA == 0) continue;
+    const uint32_t dstA = dst[3];
+    const uint32_t outA = srcA + (dstA * (255 - srcA) + 127) / 255;
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t value = (dst[c] * dstA * (255 - srcA) / 255 + src[c] * srcA + outA / 2) / outA;
+      dst[c] = static_cast<uint8_t>(std::min<uint32_t>(value, 255));
     }
+    dst[3] = static_cast<uint8_t>(outA);
   }
 }
 
@@ -148,57 +147,129 @@ void ApngApplyDispose(TLumoraApngContext& ctx, int dispose, const TLumoraApngFra
   }
 }
 
+// The frame's rows are composed onto the canvas as they are decoded, so a
+// frame holds no pixels of its own. The last frame the bounds allow takes
+// the canvas itself: it needs no copy, and no disposal follows it.
 bool ApngDecodeFrame(TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
-                     const TLumoraApngFrameControl& frame, bool firstFrame,
+                     const TLumoraApngFrameControl& frame, bool firstFrame, bool last,
                      TLumoraRawAnimFrameArray& frames) {
   // 64-bit sums: offsets near the 32-bit limit must not wrap inside the canvas.
   if (frame.XOffset < 0 || frame.YOffset < 0 || int64_t{frame.XOffset} + frame.Width > ctx.Width ||
       int64_t{frame.YOffset} + frame.Height > ctx.Height || data.empty()) {
     return false;
   }
-  std::vector<uint8_t> pixels;
-  if (!ApngDecodeFrameData(ctx, data, frame.Width, frame.Height, pixels)) return false;
   int dispose = frame.DisposeOp;
   // There is no earlier canvas to go back to.
   if (firstFrame && dispose == 2) dispose = 1;
-  if (dispose == 2) CopyPixelBuffer(ctx.Canvas, ctx.Saved);
-  ApngCompositeFrame(ctx, pixels, frame);
-  AppendRawFrame(ctx.Canvas, frame.DelayMs, frames);
+  if (dispose == 2 && !last) CopyPixelBuffer(ctx.Canvas, ctx.Saved);
+  const auto compose = [&ctx, &frame](int32_t y, const uint8_t* row) {
+    ApngCompositeRow(ctx, frame, y, row);
+  };
+  if (!ApngDecodeFrameRows(ctx, data, frame.Width, frame.Height, compose)) return false;
+  if (last) {
+    AppendRawFrame(std::move(ctx.Canvas), frame.DelayMs, frames);
+  } else {
+    AppendRawFrame(ctx.Canvas, frame.DelayMs, frames);
+  }
   TLumoraRawAnimFrame& added = frames.back();
   PremultiplyBgra(added.Pixels.data(), added.Pixels.size() / 4);
-  ApngApplyDispose(ctx, dispose, frame);
+  if (!last) ApngApplyDispose(ctx, dispose, frame);
   return true;
+}
+
+// What a walk over the chunks finds before any pixel is made: how many
+// frames the file has and the first that restores the canvas after it,
+// which keeps a copy of the canvas unless it is the last decoded.
+struct TApngPlan {
+  uint32_t Frames = 0;
+  uint32_t FirstRestore = std::numeric_limits<uint32_t>::max();
+};
+
+// Walks the chunk headers from the stream's position, reading only fcTL
+// bodies; bounded by the stream's bytes (twelve or more a chunk) and the
+// frame bound. The position is kept.
+TApngPlan ApngPlanFrames(TLumoraStream& stream) {
+  TApngPlan plan;
+  const size_t start = stream.Position();
+  uint8_t control[26];
+  for (;;) {
+    uint32_t length;
+    char type[4];
+    if (!ApngReadU32(stream, length) || stream.Read(type, 4) != 4) break;
+    if (length > stream.Size() - stream.Position()) break;
+    const size_t next = stream.Position() + length + 4;
+    if (PngChunkIs(type, "IEND")) break;
+    if (PngChunkIs(type, "fcTL") && length >= sizeof control &&
+        stream.Read(control, sizeof control) == sizeof control) {
+      // The first frame's restore is taken as a clear.
+      if (control[24] == 2 && plan.Frames > 0)
+        plan.FirstRestore = std::min(plan.FirstRestore, plan.Frames);
+      if (++plan.Frames >= kMaxAnimationFrames) break;
+    }
+    stream.Seek(next);
+  }
+  stream.Seek(start);
+  return plan;
+}
+
+// How many whole-canvas frames fit in maxBytes beside the copy a restoring
+// frame before the last keeps; the canvas itself becomes the last of them.
+size_t ApngFrameBudget(const TApngPlan& plan, uint64_t canvasBytes, uint64_t maxBytes) {
+  const uint64_t buffers = maxBytes / canvasBytes;
+  uint64_t frames = std::min<uint64_t>({plan.Frames, buffers, uint64_t{kMaxAnimationFrames}});
+  // One frame fewer leaves room for the copy, or makes the restoring frame
+  // the last; either fits.
+  if (frames > 0 && plan.FirstRestore < frames - 1 && frames + 1 > buffers) --frames;
+  return static_cast<size_t>(frames);
 }
 
 enum class TApngStep { Continue, Stop, Fail };
 
 struct TApngDecoder {
   TLumoraApngContext Ctx;
+  uint64_t MaxBytes = kMaxAnimationBytes;
+  TApngPlan Plan;
+  // The frames the bytes allow, and those the acTL chunk lets through.
+  size_t RoomFrames = 0;
+  size_t FrameBudget = 0;
   bool HeaderSeen = false;
   bool AnimationSeen = false;
   bool IdatSeen = false;
   bool FirstFrame = true;
+  bool FrameSeen = false;
   bool Pending = false;
   uint32_t DeclaredFrames = 0;
   TLumoraApngFrameControl PendingFrame;
   std::vector<uint8_t> FrameData;
   TLumoraRawAnimFrameArray Frames;
 
+  // The frames to decode: those that fit, and no more than acTL tells.
+  void CountFrames() {
+    FrameBudget = DeclaredFrames > 0 ? std::min<size_t>(RoomFrames, DeclaredFrames) : RoomFrames;
+  }
+
   // Past the frame bounds the file is treated as if it ended there.
   TApngStep DecodePending() {
     if (!Pending) return TApngStep::Continue;
-    if (!RawFramesHaveRoom(Frames, Ctx.Canvas.size())) return TApngStep::Stop;
-    if (!ApngDecodeFrame(Ctx, FrameData, PendingFrame, FirstFrame, Frames)) return TApngStep::Fail;
+    if (Frames.size() >= FrameBudget) return TApngStep::Stop;
+    const bool last = Frames.size() + 1 >= FrameBudget;
+    if (!ApngDecodeFrame(Ctx, FrameData, PendingFrame, FirstFrame, last, Frames))
+      return TApngStep::Fail;
     FirstFrame = false;
     Pending = false;
     FrameData.clear();
-    return TApngStep::Continue;
+    return last ? TApngStep::Stop : TApngStep::Continue;
   }
 
   TApngStep Chunk(const char* type, const std::vector<uint8_t>& data) {
     if (PngChunkIs(type, "IHDR")) {
       if (HeaderSeen || !PngParseIhdr(Ctx, data)) return TApngStep::Fail;
       HeaderSeen = true;
+      const uint64_t canvasBytes = uint64_t(Ctx.Width) * uint64_t(Ctx.Height) * 4;
+      RoomFrames = ApngFrameBudget(Plan, canvasBytes, MaxBytes);
+      CountFrames();
+      // Without room for the canvas nothing is decoded.
+      if (RoomFrames == 0) return TApngStep::Fail;
       Ctx.Canvas.assign(static_cast<size_t>(Ctx.Width) * static_cast<size_t>(Ctx.Height) * 4, 0);
     } else if (PngChunkIs(type, "PLTE")) {
       // After the image data, as libpng has it, a palette fails the file
@@ -208,8 +279,13 @@ struct TApngDecoder {
     } else if (PngChunkIs(type, "tRNS")) {
       if (!IdatSeen) PngParseTrns(Ctx, data);
     } else if (PngChunkIs(type, "acTL")) {
+      // The animation's control comes before its frames and the image
+      // data; one after them is passed over, so that what a frame reads
+      // never depends on a chunk past the frames the room holds.
+      if (FrameSeen || IdatSeen) return TApngStep::Continue;
       if (data.size() < 8) return TApngStep::Fail;
       DeclaredFrames = PngGetU32(data.data());
+      CountFrames();
       // PNG numbers stop at 2^31 - 1; a larger count must not turn negative.
       Ctx.NumPlays =
           static_cast<int32_t>(std::min<uint32_t>(PngGetU32(data.data() + 4), 0x7FFFFFFF));
@@ -219,6 +295,7 @@ struct TApngDecoder {
       if (step != TApngStep::Continue) return step;
       if (!ApngParseFctl(data, PendingFrame)) return TApngStep::Fail;
       Pending = true;
+      FrameSeen = true;
       if (!IdatSeen) Ctx.DefaultImageIsFrame = true;
     } else if (PngChunkIs(type, "IDAT")) {
       IdatSeen = true;
@@ -237,6 +314,7 @@ struct TApngDecoder {
   }
 
   bool Run(TLumoraStream& stream, TLumoraRawAnimation& animation) {
+    Plan = ApngPlanFrames(stream);
     std::vector<uint8_t> data;
     for (;;) {
       uint32_t length;
@@ -296,6 +374,10 @@ bool IsApngStream(TLumoraStream* stream) {
 }
 
 bool DecodeApng(TLumoraStream* stream, TLumoraRawAnimation& animation) {
+  return DecodeApngWithin(stream, animation, kMaxAnimationBytes);
+}
+
+bool DecodeApngWithin(TLumoraStream* stream, TLumoraRawAnimation& animation, uint64_t maxBytes) {
   animation = TLumoraRawAnimation();
   if (!stream) return false;
   const size_t start = stream->Position();
@@ -305,6 +387,7 @@ bool DecodeApng(TLumoraStream* stream, TLumoraRawAnimation& animation) {
   }
   try {
     TApngDecoder decoder;
+    decoder.MaxBytes = std::min(maxBytes, kMaxAnimationBytes);
     return decoder.Run(*stream, animation);
   } catch (const std::bad_alloc&) {
     // A file whose frames do not fit in memory is no image; nothing half made is kept.

@@ -26,7 +26,13 @@ bool IsApngStream(TLumoraStream* stream);
 
 // True when acTL was seen and at least one frame was decoded. A damaged file
 // gives false with an empty animation; a file cut short keeps the frames
-// before the cut, and so does one that reaches the frame bounds.
+// before the cut, and so does one that reaches the frame bounds. Each frame
+// is a whole canvas, so the frames are counted against kMaxAnimationBytes by
+// the canvas's size before any pixel is made, the canvas and the copy a
+// restoring frame keeps among them; the frames past what fits are left out.
 bool DecodeApng(TLumoraStream* stream, TLumoraRawAnimation& animation);
+// The same within maxBytes of frames (and kMaxAnimationBytes); false when
+// not even the canvas fits.
+bool DecodeApngWithin(TLumoraStream* stream, TLumoraRawAnimation& animation, uint64_t maxBytes);
 
 }  // namespace lumora

@@ -106,30 +106,29 @@ TJpegDecodeResult DecodeJpeg(const uint8_t* data, size_t size, int32_t& width, i
   jpeg_create_decompress(&info);
   info.progress = &progress.Manager;
   TJpegDecodeResult result = TJpegDecodeResult::Refused;
-  bool charged = false;
   switch (ReadJpegHeader(info, errors, data, size)) {
     case THeader::Cmyk:
       result = TJpegDecodeResult::NotHandled;
       break;
     case THeader::Failed:
       break;
-    case THeader::Read:
+    case THeader::Read: {
       // Charged before libjpeg allocates anything of the image's size.
-      if (budget && !budget->Take(info.image_width, info.image_height)) {
+      TLumoraImageCharge charge(budget, info.image_width, info.image_height);
+      if (!charge.Held()) {
         result = TJpegDecodeResult::OverBudget;
         break;
       }
-      charged = budget != nullptr;
       if (!StartJpeg(info, errors)) break;
       pixels.resize(size_t{info.output_width} * info.output_height * 4);
       if (!ReadJpegRows(info, errors, pixels.data(), size_t{info.output_width} * 4)) break;
       width = int32_t(info.output_width);
       height = int32_t(info.output_height);
       result = TJpegDecodeResult::Decoded;
+      charge.Keep();
       break;
+    }
   }
-  if (charged && result != TJpegDecodeResult::Decoded)
-    budget->Refund(info.image_width, info.image_height);
   jpeg_destroy_decompress(&info);
   if (scansRead) *scansRead = progress.Scans;
   if (result != TJpegDecodeResult::Decoded) pixels = {};

@@ -41,39 +41,82 @@ uint8_t PngPaeth(uint8_t left, uint8_t up, uint8_t upLeft) {
   return upLeft;
 }
 
-// Unfilters in place: each row keeps its filter byte in front of its samples.
-bool PngUnfilter(std::vector<uint8_t>& raw, size_t rowBytes, size_t rows, size_t distance) {
-  const size_t stride = rowBytes + 1;
-  for (size_t r = 0; r < rows; ++r) {
-    uint8_t* row = raw.data() + r * stride + 1;
-    const uint8_t* above = r > 0 ? raw.data() + (r - 1) * stride + 1 : nullptr;
-    const uint8_t filter = row[-1];
-    for (size_t i = 0; i < rowBytes; ++i) {
-      const uint8_t left = i >= distance ? row[i - distance] : 0;
-      const uint8_t up = above ? above[i] : 0;
-      const uint8_t upLeft = above && i >= distance ? above[i - distance] : 0;
-      switch (filter) {
-        case 0:
-          break;
-        case 1:
-          row[i] = static_cast<uint8_t>(row[i] + left);
-          break;
-        case 2:
-          row[i] = static_cast<uint8_t>(row[i] + up);
-          break;
-        case 3:
-          row[i] = static_cast<uint8_t>(row[i] + ((left + up) >> 1));
-          break;
-        case 4:
-          row[i] = static_cast<uint8_t>(row[i] + PngPaeth(left, up, upLeft));
-          break;
-        default:
-          return false;
+// Unfilters one row in place against the row above (zeros above the first).
+bool PngUnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t rowBytes,
+                    size_t distance) {
+  switch (filter) {
+    case 0:
+      return true;
+    case 1:
+      for (size_t i = distance; i < rowBytes; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - distance]);
+      return true;
+    case 2:
+      for (size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+      return true;
+    case 3:
+      for (size_t i = 0; i < rowBytes; ++i) {
+        const uint8_t left = i >= distance ? row[i - distance] : 0;
+        row[i] = static_cast<uint8_t>(row[i] + ((left + above[i]) >> 1));
+      }
+      return true;
+    case 4:
+      for (size_t i = 0; i < rowBytes; ++i) {
+        const bool inside = i >= distance;
+        row[i] = static_cast<uint8_t>(row[i] + PngPaeth(inside ? row[i - distance] : 0, above[i],
+                                                        inside ? above[i - distance] : 0));
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// zlib data read out a row at a time.
+class TPngRowInflater {
+ public:
+  explicit TPngRowInflater(const std::vector<uint8_t>& data) : Data(data) {
+    Ready = inflateInit(&Zip) == Z_OK;
+  }
+  ~TPngRowInflater() {
+    if (Ready) inflateEnd(&Zip);
+  }
+  TPngRowInflater(const TPngRowInflater&) = delete;
+  TPngRowInflater& operator=(const TPngRowInflater&) = delete;
+
+  // Fills the bytes whole; false for a zlib error or data that ends first.
+  // Each pass of the loop consumes input or makes output, so it ends
+  // within the data's and the row's bytes.
+  bool Read(uint8_t* out, size_t size) {
+    if (!Ready || size > std::numeric_limits<uInt>::max()) return false;
+    Zip.next_out = out;
+    Zip.avail_out = static_cast<uInt>(size);
+    while (Zip.avail_out > 0) {
+      if (Ended) return false;
+      if (Zip.avail_in == 0) {
+        if (Consumed == Data.size()) return false;
+        const size_t chunk = std::min<size_t>(Data.size() - Consumed, size_t{1} << 30);
+        Zip.next_in = const_cast<Bytef*>(Data.data() + Consumed);
+        Zip.avail_in = static_cast<uInt>(chunk);
+        Consumed += chunk;
+      }
+      const int status = inflate(&Zip, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        Ended = true;
+      } else if (status != Z_OK) {
+        return false;
       }
     }
+    return true;
   }
-  return true;
-}
+
+ private:
+  const std::vector<uint8_t>& Data;
+  z_stream Zip{};
+  size_t Consumed = 0;
+  bool Ready = false;
+  bool Ended = false;
+};
 
 // Spreads packed samples, most significant bits first, to a byte each.
 void PngUnpackSamples(const uint8_t* packed, int depth, int32_t count, uint8_t* out) {
@@ -141,7 +184,9 @@ void PngSamplesToBgra(const TLumoraApngContext& ctx, const uint8_t* s, int32_t w
           const TLumoraPngPaletteEntry& e = ctx.Palette[index];
           PutBgra(out, e.Red, e.Green, e.Blue, e.Alpha);
         } else {
-          PutBgra(out, 0, 0, 0, 0);
+          // As libpng expands an index past the palette (and Qt's reader
+          // does not): opaque black, the still image's pixel.
+          PutBgra(out, 0, 0, 0, 255);
         }
         break;
       }
@@ -163,60 +208,37 @@ void PngSamplesToBgra(const TLumoraApngContext& ctx, const uint8_t* s, int32_t w
 
 }  // namespace
 
-bool PngInflate(const std::vector<uint8_t>& data, size_t expectedSize, std::vector<uint8_t>& out) {
-  out.clear();
-  if (data.empty() || expectedSize == 0) return false;
-  if (expectedSize / kMaxDeflateRatio > data.size()) return false;
-  if (expectedSize > std::numeric_limits<uInt>::max()) return false;
-  out.resize(expectedSize);
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(expectedSize);
-  size_t consumed = 0;
-  int status = Z_OK;
-  while (z.avail_out > 0 && status == Z_OK) {
-    if (z.avail_in == 0) {
-      if (consumed == data.size()) break;
-      const size_t chunk = std::min<size_t>(data.size() - consumed, 1u << 30);
-      z.next_in = const_cast<Bytef*>(data.data() + consumed);
-      z.avail_in = static_cast<uInt>(chunk);
-      consumed += chunk;
-    }
-    status = inflate(&z, Z_NO_FLUSH);
-  }
-  const bool full = z.avail_out == 0 && (status == Z_OK || status == Z_STREAM_END);
-  inflateEnd(&z);
-  if (!full) out.clear();
-  return full;
-}
-
-bool ApngDecodeFrameData(const TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
-                         int32_t width, int32_t height, std::vector<uint8_t>& pixels) {
-  pixels.clear();
+bool ApngDecodeFrameRows(const TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
+                         int32_t width, int32_t height, const TLumoraPngRowSink& sink) {
   const int channels = PngChannels(ctx.ColorType);
   const int depth = ctx.BitDepth;
-  if (channels == 0 || width <= 0 || height <= 0) return false;
+  if (channels == 0 || width <= 0 || height <= 0 || data.empty()) return false;
   if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
   if (depth < 8 && ctx.ColorType != 0 && ctx.ColorType != 3) return false;
   if (depth == 16 && ctx.ColorType == 3) return false;
   if (ctx.ColorType == 3 && !ctx.HasPalette) return false;
   const size_t distance = std::max(1, (depth * channels + 7) / 8);
   const size_t rowBytes = (static_cast<uint64_t>(width) * channels * depth + 7) / 8;
-  const size_t rows = static_cast<size_t>(height);
-  std::vector<uint8_t> raw;
-  if (!PngInflate(data, (rowBytes + 1) * rows, raw)) return false;
-  if (!PngUnfilter(raw, rowBytes, rows, distance)) return false;
-
-  pixels.resize(static_cast<size_t>(width) * rows * 4);
+  // Data too short for the rows even at deflate's best fails before any
+  // row is made.
+  if ((rowBytes + 1) * static_cast<uint64_t>(height) / kMaxDeflateRatio > data.size()) return false;
+  TPngRowInflater inflater(data);
+  // The filter byte and samples of this row, the samples of the one above.
+  std::vector<uint8_t> row(rowBytes + 1), above(rowBytes + 1, 0);
   std::vector<uint8_t> unpacked(depth < 8 ? static_cast<size_t>(width) : 0);
-  for (size_t r = 0; r < rows; ++r) {
-    const uint8_t* samples = raw.data() + r * (rowBytes + 1) + 1;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    if (!inflater.Read(row.data(), row.size()) ||
+        !PngUnfilterRow(row[0], row.data() + 1, above.data() + 1, rowBytes, distance))
+      return false;
+    const uint8_t* samples = row.data() + 1;
     if (depth < 8) {
       PngUnpackSamples(samples, depth, width, unpacked.data());
       samples = unpacked.data();
     }
-    PngSamplesToBgra(ctx, samples, width, pixels.data() + r * static_cast<size_t>(width) * 4);
+    PngSamplesToBgra(ctx, samples, width, pixels.data());
+    sink(y, pixels.data());
+    row.swap(above);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lumora {
@@ -34,13 +35,15 @@ struct TLumoraApngContext {
   std::vector<uint8_t> Saved;
 };
 
-// Inflates zlib data into exactly expectedSize bytes; false for a zlib error
-// or too few bytes.
-bool PngInflate(const std::vector<uint8_t>& data, size_t expectedSize, std::vector<uint8_t>& out);
+// Takes row y of a frame, width straight BGRA pixels.
+using TLumoraPngRowSink = std::function<void(int32_t y, const uint8_t* pixels)>;
 
 // Decodes the compressed scanlines of a width x height image in the
-// context's colour type and depth into straight BGRA pixels.
-bool ApngDecodeFrameData(const TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
-                         int32_t width, int32_t height, std::vector<uint8_t>& pixels);
+// context's colour type and depth, handing each row of straight BGRA pixels
+// to the sink as soon as it is made: a frame costs two rows of samples and
+// one of pixels however large it is. False for a zlib error, too few bytes
+// or a filter that is none of the five; the rows before it were handed on.
+bool ApngDecodeFrameRows(const TLumoraApngContext& ctx, const std::vector<uint8_t>& data,
+                         int32_t width, int32_t height, const TLumoraPngRowSink& sink);
 
 }  // namespace lumora

@@ -25,16 +25,17 @@ bool DecodeWebP(const uint8_t* data, int32_t size, int32_t& width, int32_t& heig
   // A header may claim any size up to 2^24 a side; refuse before libwebp
   // allocates for it.
   if (!ImageSizeAllowed(infoWidth, infoHeight)) return false;
-  if (budget && !budget->Take(infoWidth, infoHeight)) return false;
+  TLumoraImageCharge charge(budget, infoWidth, infoHeight);
+  if (!charge.Held()) return false;
   int decodedWidth = 0;
   int decodedHeight = 0;
   uint8_t* decoded = WebPDecodeBGRA(data, length, &decodedWidth, &decodedHeight);
   // libwebp gives the size its header told.
   if (!decoded || decodedWidth != infoWidth || decodedHeight != infoHeight) {
-    if (budget) budget->Refund(infoWidth, infoHeight);
     if (decoded) WebPFree(decoded);
     return false;
   }
+  charge.Keep();
   PremultiplyBgra(decoded, static_cast<size_t>(decodedWidth) * static_cast<size_t>(decodedHeight));
   pixels = decoded;
   width = decodedWidth;

@@ -191,33 +191,28 @@ TLumoraImageHandle TLumoraCanvas::AdoptImage(int32_t width, int32_t height,
 
 TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
   if (!stream) return nullptr;
-  TLumoraImageBudget* budget = ImageBudget();
   int64_t declaredWidth = 0, declaredHeight = 0;
-  // A budget that cannot take one frame of the declared size refuses the
-  // file before it is decoded; one that can is charged the frames decoded.
-  if (budget && DeclaredAnimationSize(*stream, declaredWidth, declaredHeight)) {
-    if (!budget->Take(declaredWidth, declaredHeight)) return nullptr;
-    budget->Refund(declaredWidth, declaredHeight);
-  }
+  // A size no decoder takes is no budget's refusal.
+  if (!DeclaredAnimationSize(*stream, declaredWidth, declaredHeight) ||
+      !ImageSizeAllowed(declaredWidth, declaredHeight))
+    return nullptr;
+  // The frames the budget has room for are charged before any is decoded,
+  // and the decoder makes no more: the frames past them are left out, as
+  // past the animation bounds. Without room for one, the load is refused.
+  TLumoraImageCharge charge =
+      TLumoraImageCharge::Animation(ImageBudget(), declaredWidth, declaredHeight);
+  if (!charge.Held()) return nullptr;
   TLumoraRawAnimation raw;
   bool decoded = false;
   if (IsGifStream(stream)) {
-    const uint64_t room = budget ? uint64_t(budget->PixelsLeft()) * 4 : kMaxAnimationBytes;
-    decoded = DecodeGifWithin(stream, raw, std::min(room, kMaxAnimationBytes));
+    decoded = DecodeGifWithin(stream, raw, charge.ByteRoom());
   } else if (IsApngStream(stream)) {
-    decoded = DecodeApng(stream, raw);
+    decoded = DecodeApngWithin(stream, raw, charge.ByteRoom());
   }
-  if (!decoded || raw.Frames.empty()) return nullptr;
-  if (budget) {
-    // The frames past what the budget takes are left out, as past the
-    // animation bounds.
-    const int64_t frame = int64_t{raw.Width} * raw.Height;
-    const int64_t fit =
-        frame > 0 ? std::min(budget->PixelsLeft() / frame, int64_t(raw.Frames.size())) : 0;
-    // Without room for one frame, the charge of one is refused and counted.
-    if (!budget->Take(raw.Width, raw.Height, std::max<int64_t>(fit, 1))) return nullptr;
-    raw.Frames.resize(size_t(fit));
-  }
+  // The header read here is the one the decoders read.
+  if (!decoded || raw.Frames.empty() || raw.Width != declaredWidth ||
+      raw.Height != declaredHeight || int64_t(raw.Frames.size()) > charge.FrameRoom())
+    return nullptr;
   auto animation = std::make_unique<TLumoraAnimatedImage>();
   animation->Width = raw.Width;
   animation->Height = raw.Height;
@@ -232,6 +227,7 @@ TLumoraAnimatedImage* TLumoraCanvas::LoadAnimatedImage(TLumoraStream* stream) {
     }
     animation->AddFrame(image, frame.Delay);
   }
+  charge.Keep(animation->FrameCount());
   return animation.release();
 }
 

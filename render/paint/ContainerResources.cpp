@@ -306,14 +306,16 @@ TLumoraImageHandle TLumoraNativeContainer::DecodeImageStream(TLumoraStream& stre
       return Canvas->LoadSvgImage(memory->View(), location);
     return Canvas->LoadSvgImage(CopyToMemory(stream)->View(), location);
   }
+  TLumoraImageBudget* budget = Canvas->ImageBudget();
+  const int64_t refusals = budget ? budget->RefusalCount() : 0;
   if (IsGifStream(&stream) || IsApngStream(&stream)) {
     TLumoraImageHandle image = 0;
     LoadAnimation(stream, url, image);
     if (image != 0) return image;
+    // An animation without room for a frame has no room as a still image.
+    if (budget && budget->RefusalCount() != refusals) return 0;
   }
   stream.Seek(0);
-  TLumoraImageBudget* budget = Canvas->ImageBudget();
-  const int64_t refusals = budget ? budget->RefusalCount() : 0;
   if (const TLumoraImageHandle image = Canvas->LoadImageStream(&stream)) return image;
   // Refused for the budget, the bytes are not tried again another way.
   if (budget && budget->RefusalCount() != refusals) return 0;

@@ -58,6 +58,58 @@ bool FirstFrameIsDefaultImage(const uint8_t* data, size_t size) {
   return false;
 }
 
+void PutBig32(QByteArray& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.append(char((value >> shift) & 0xFF));
+}
+
+void AppendChunk(QByteArray& out, const char* type, const QByteArray& body) {
+  PutBig32(out, uint32_t(body.size()));
+  const QByteArray typed = QByteArray(type, 4) + body;
+  out += typed;
+  PutBig32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
+                               uInt(typed.size()))));
+}
+
+// The file as ours reads it, for Qt: a palette image's indices past its
+// palette are opaque black in ours (libpng's expansion, which fills the
+// palette's unused entries with black and their alpha with 255) where Qt's
+// reader takes another entry, so Qt is given the palette filled up with
+// black to the depth's 2^depth entries. A transparency chunk longer than
+// the palette, which libpng passes over, would fit the filled palette: it
+// is left out. Anything else is the file as it was.
+QByteArray WithPaletteFilled(const uint8_t* data, size_t size) {
+  const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+  if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0 || data[25] != 3 || data[24] > 8)
+    return file;
+  const int64_t entries = int64_t{1} << data[24];
+  QByteArray out = file.left(8);
+  int64_t palette = -1;  // entries of the palette read, once it is read
+  for (size_t at = 8; size - at >= 12;) {
+    const int64_t length = Big32(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > int64_t(size - at - 12)) {
+      out.append(reinterpret_cast<const char*>(data + at), qsizetype(size - at));
+      break;
+    }
+    const size_t next = at + size_t(length) + 12;
+    const bool whole = crc32(0, type, uInt(length + 4)) == uLong(Big32(type + 4 + length));
+    const QByteArray body(reinterpret_cast<const char*>(type + 4), qsizetype(length));
+    if (whole && palette < 0 && std::memcmp(type, "PLTE", 4) == 0 && length % 3 == 0 &&
+        length > 0 && length / 3 <= entries) {
+      palette = length / 3;
+      AppendChunk(out, "PLTE", body + QByteArray(qsizetype((entries - palette) * 3), '\0'));
+    } else if (whole && palette >= 0 && std::memcmp(type, "tRNS", 4) == 0 && length > palette) {
+      // Left out.
+    } else {
+      out.append(reinterpret_cast<const char*>(data + at), qsizetype(next - at));
+    }
+    // A palette after the image data is none.
+    if (std::memcmp(type, "IDAT", 4) == 0 && palette < 0) palette = 0;
+    at = next;
+  }
+  return palette > 0 ? out : file;
+}
+
 // Qt's reading of the file cut after one of its image data chunks and
 // ended there, trying each chunk of the first run in turn: libpng stops
 // reading where the rows end, which may be before the run does.
@@ -93,7 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // after it, refusing damage there and allocating what they declare
   // (seconds for a tEXt chunk of 1 GB in a file of 326 bytes), so it is
   // given the file up to the end of the image data.
-  const QImage qt = QtReadUpToImageEnd(data, size);
+  const QByteArray filled = WithPaletteFilled(data, size);
+  const QImage qt = QtReadUpToImageEnd(reinterpret_cast<const uint8_t*>(filled.constData()),
+                                       size_t(filled.size()));
   const QImage ours = lumora::DecodePng(bytes);
   if (!ours.isNull()) {
     fuzzcheck::Require(ours.format() == QImage::Format_ARGB32_Premultiplied, "not premultiplied");

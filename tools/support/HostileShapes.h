@@ -1,7 +1,10 @@
 // Text of hostile styling shapes that the tests and the benchmarks share.
 #pragma once
 
+#include <zlib.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -191,6 +194,70 @@ inline std::string HugeJpegImagesPage(int count = 8) {
 
 // A huge progressive JPEG of 600 scans: past any sensible scan bound.
 inline std::string ManyScansJpeg() { return HugeProgressiveJpeg(16384, 4096, 600); }
+
+// An animated PNG of width x height pixels and the given number of frames,
+// every frame one flat colour of an 8-bit palette (frame i takes entry
+// (i + variant) % 256), so that deflate packs a frame of millions of pixels
+// into a few kilobytes: 2,900 x 2,900 x 15 frames is about 180 KB on disk
+// and 504 MB decoded. Each frame's rows are deflated as they are made.
+inline std::string FlatApng(int width, int height, int frames, int variant = 0) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  auto put32 = [](std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char((value >> shift) & 0xFF);
+  };
+  auto chunk = [&](const char* type, const std::string& data) {
+    put32(png, uint32_t(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    put32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  };
+  std::string header;
+  put32(header, uint32_t(width));
+  put32(header, uint32_t(height));
+  header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette, not interlaced
+  chunk("IHDR", header);
+  std::string palette;
+  for (int i = 0; i < 256; ++i) palette += {char(i * 37), char(i * 91 + 60), char(200 - i * 13)};
+  chunk("PLTE", palette);
+  std::string control;
+  put32(control, uint32_t(frames));
+  put32(control, 0);
+  chunk("acTL", control);
+  uint32_t sequence = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    std::string fctl;
+    put32(fctl, sequence++);
+    put32(fctl, uint32_t(width));
+    put32(fctl, uint32_t(height));
+    put32(fctl, 0);
+    put32(fctl, 0);
+    fctl += std::string("\x00\x01\x00\x0A\x00\x00", 6);  // 1/10 s, no disposal, source
+    chunk("fcTL", fctl);
+    // Filter 0, then the frame's index across the row.
+    std::string row(size_t(width) + 1, char((frame + variant) % 256));
+    row[0] = 0;
+    std::string data;
+    if (frame > 0) put32(data, sequence++);
+    z_stream zip{};
+    deflateInit(&zip, 9);
+    std::string out(size_t(1) << 16, '\0');
+    for (int y = 0; y <= height; ++y) {
+      zip.next_in = reinterpret_cast<Bytef*>(row.data());
+      zip.avail_in = y < height ? uInt(row.size()) : 0;
+      int status;
+      do {
+        zip.next_out = reinterpret_cast<Bytef*>(out.data());
+        zip.avail_out = uInt(out.size());
+        status = deflate(&zip, y < height ? Z_NO_FLUSH : Z_FINISH);
+        data.append(out.data(), out.size() - zip.avail_out);
+      } while (zip.avail_out == 0 || (y == height && status != Z_STREAM_END));
+    }
+    deflateEnd(&zip);
+    chunk(frame > 0 ? "fdAT" : "IDAT", data);
+  }
+  chunk("IEND", "");
+  return png;
+}
 
 // --- Nested shrink-to-fit boxes ---
 

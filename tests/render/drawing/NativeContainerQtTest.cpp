@@ -94,6 +94,41 @@ TEST(NativeContainerQt, ImagesPastThePageBudgetAreRefusedWithALineEach) {
   EXPECT_TRUE(Loads(container, JpegUri(2, 5, 0)));
 }
 
+// Animations are decoded within the room the page has left: each keeps the
+// frames that fit, a later one the frames of what is left, and one without
+// room for a frame is refused. A file that fails charges nothing.
+TEST(NativeContainerQt, AnimationsDecodeWithinTheRoomThePageHasLeft) {
+  TPixelFrame frame(8, 8);
+  TLumoraNativeContainer container(frame.Canvas, 10 * 16 * 16 + 150);
+  std::string cut = testing::FlatApng(4, 4, 3);
+  cut.resize(cut.size() / 2);
+  const struct {
+    const char* What;
+    std::string Bytes;
+    int Frames;  // 0: not loaded
+    int64_t Left;
+  } files[] = {
+      {"16 x 16 x 15", testing::FlatApng(16, 16, 15), 10, 150},
+      {"8 x 8 x 4", testing::FlatApng(8, 8, 4, 1), 2, 22},
+      {"cut short", cut, 0, 22},
+      {"1 x 1 GIF x 8", testing::GifBytes(8), 8, 14},
+      {"8 x 8 x 2", testing::FlatApng(8, 8, 2, 2), 0, 14},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.What);
+    const std::string uri = testing::Base64DataUri(file.Bytes, "image/png");
+    EXPECT_EQ(Loads(container, uri), file.Frames > 0);
+    const TLumoraAnimatedImage* animation = container.GetAnimatedImage(uri, "");
+    EXPECT_EQ(animation ? animation->FrameCount() : 0, file.Frames);
+    EXPECT_EQ(container.ImageBudget.PixelsLeft(), file.Left);
+  }
+  // Only the last was refused for the budget, and once.
+  ASSERT_EQ(container.LoadFailures.size(), 2u);
+  EXPECT_NE(container.LoadFailures[0].Reason, kImageBudgetFailure);
+  EXPECT_EQ(container.LoadFailures[1].Reason, kImageBudgetFailure);
+  EXPECT_EQ(container.ImageBudget.RefusalCount(), 1);
+}
+
 // An SVG image's own images, decoded when it is drawn, charge the page.
 TEST(NativeContainerQt, SvgImagesChargeThePageBudget) {
   TPixelFrame frame(16, 16);

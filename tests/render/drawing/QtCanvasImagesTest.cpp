@@ -17,6 +17,7 @@
 #include "render/image/ImageBudget.h"
 #include "render/support/ResourceFixtures.h"
 #include "tests/render/drawing/PixelTestSupport.h"
+#include "tools/support/HostileShapes.h"
 
 namespace lumora::testing {
 namespace {
@@ -292,16 +293,17 @@ TEST_F(QtCanvasImages, EveryDecoderChargesTheBudgetInForce) {
     EXPECT_EQ(load(), 0u);
     EXPECT_EQ(budget.RefusalCount(), 1);
   }
-  // Animations charge every frame they keep.
-  TLumoraImageBudget budget(5);
-  const TLumoraImageBudgetScope scope(Canvas, &budget);
-  const std::string gif = GifBytes(8);
-  TReadOnlyStream stream(gif.data(), gif.size());
-  std::unique_ptr<TLumoraAnimatedImage> animation(Canvas.LoadAnimatedImage(&stream));
-  ASSERT_NE(animation, nullptr);
-  EXPECT_EQ(animation->FrameCount(), 5);
-  EXPECT_EQ(budget.PixelsLeft(), 0);
-  for (const TLumoraAnimFrame& frame : animation->Frames) Canvas.FreeImage(frame.Image);
+  // Animations charge every frame they keep, and keep no more than fit.
+  for (const std::string& animated : {GifBytes(8), FlatApng(1, 1, 8)}) {
+    TLumoraImageBudget budget(5);
+    const TLumoraImageBudgetScope scope(Canvas, &budget);
+    TReadOnlyStream stream(animated.data(), animated.size());
+    std::unique_ptr<TLumoraAnimatedImage> animation(Canvas.LoadAnimatedImage(&stream));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->FrameCount(), 5);
+    EXPECT_EQ(budget.PixelsLeft(), 0);
+    for (const TLumoraAnimFrame& frame : animation->Frames) Canvas.FreeImage(frame.Image);
+  }
 }
 
 TEST_F(QtCanvasImages, StreamsDecodeFromTheirPosition) {

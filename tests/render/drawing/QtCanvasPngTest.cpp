@@ -10,10 +10,13 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "render/drawing/QtCanvasPng.h"
+#include "render/foundation/Streams.h"
+#include "render/image/ApngDecode.h"
 
 namespace lumora {
 namespace {
@@ -302,6 +305,64 @@ TEST(QtCanvasPngRead, GivesThePixelsQtsReaderGives) {
     const QImage image = DecodePng(bytes);
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(image, expected);
+  }
+}
+
+// A 2-bit palette file of four pixels, indices 0 to 3, with a palette of
+// two entries (red, green) and the transparency given; animated, the same
+// picture as its one frame.
+std::string ShortPalettePng(const std::string& transparency, bool animated) {
+  const std::string row = {0, char(0b00011011)};
+  std::string packed(compressBound(uLong(row.size())), '\0');
+  uLongf size = uLongf(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(row.data()), uLong(row.size()));
+  packed.resize(size);
+  std::string file = "\x89PNG\r\n\x1a\n";
+  AddChunk(file, "IHDR", std::string("\0\0\0\x04\0\0\0\x01\x02\x03\0\0\0", 13));
+  if (animated) AddChunk(file, "acTL", std::string("\0\0\0\x01\0\0\0\0", 8));
+  AddChunk(file, "PLTE", std::string("\xFF\0\0\0\xFF\0", 6));
+  if (!transparency.empty()) AddChunk(file, "tRNS", transparency);
+  if (animated) {
+    std::string control(26, '\0');
+    control[7] = 4;   // width
+    control[11] = 1;  // height
+    control[21] = 1;  // delay 1/100 s
+    AddChunk(file, "fcTL", control);
+  }
+  AddChunk(file, "IDAT", packed);
+  AddChunk(file, "IEND", "");
+  return file;
+}
+
+// Indices past the palette are opaque black, as libpng expands them (Qt's
+// reader takes another entry), in the still reader and the animated one
+// alike; transparency longer than the palette is passed over by both.
+TEST(QtCanvasPngRead, IndicesPastThePaletteAreOpaqueBlackInEitherReader) {
+  const struct {
+    std::string Transparency;
+    std::vector<uint32_t> Pixels;  // premultiplied ARGB
+  } cases[] = {
+      {"", {0xFFFF0000, 0xFF00FF00, 0xFF000000, 0xFF000000}},
+      {std::string("\x80", 1), {0x80800000, 0xFF00FF00, 0xFF000000, 0xFF000000}},
+      {std::string("\x80\x00\x00", 3), {0xFFFF0000, 0xFF00FF00, 0xFF000000, 0xFF000000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Transparency.size());
+    const QImage still =
+        DecodePng(QByteArray::fromStdString(ShortPalettePng(c.Transparency, false)));
+    ASSERT_EQ(still.size(), QSize(4, 1));
+    const std::string apng = ShortPalettePng(c.Transparency, true);
+    TReadOnlyStream stream(apng.data(), apng.size());
+    TLumoraRawAnimation animation;
+    ASSERT_TRUE(DecodeApng(&stream, animation));
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(reinterpret_cast<const uint32_t*>(still.constScanLine(0))[x], c.Pixels[size_t(x)])
+          << x;
+      uint32_t frame;
+      std::memcpy(&frame, animation.Frames[0].Pixels.data() + x * 4, 4);
+      EXPECT_EQ(frame, c.Pixels[size_t(x)]) << x;
+    }
   }
 }
 

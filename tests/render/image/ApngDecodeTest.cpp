@@ -214,7 +214,17 @@ TEST(ApngDecode, EveryColourTypeAndDepth) {
       {"rgb 16", 2, 16, {1, 9, 2, 9, 3, 9}, 1, {0xFF010203}},
       {"rgb 16 transparent", 2, 16, {1, 9, 2, 9, 3, 9}, 1, {kClear}, {}, {1, 9, 2, 9, 3, 9}},
       {"palette 1", 3, 1, {0b01000000}, 2, {kRed, kGreen}, palette},
-      {"palette 2", 3, 2, {0b00011011}, 4, {kRed, kGreen, kBlue, kClear}, palette},
+      // An index past the palette is opaque black, as libpng expands it.
+      {"palette 2", 3, 2, {0b00011011}, 4, {kRed, kGreen, kBlue, 0xFF000000}, palette},
+      // Transparency longer than the palette is passed over, as libpng does.
+      {"palette 2, long tRNS",
+       3,
+       2,
+       {0b00011011},
+       4,
+       {kRed, kGreen, kBlue, 0xFF000000},
+       palette,
+       {0, 0, 0, 0}},
       {"palette 4", 3, 4, {0x21}, 2, {kBlue, kGreen}, palette},
       {"palette 8 with alpha", 3, 8, {0, 1, 2}, 3, {0x80800000, kClear, kBlue}, palette, {128, 0}},
       {"grey alpha 8", 4, 8, {200, 255, 100, 0}, 2, {0xFFC8C8C8, kClear}},
@@ -326,7 +336,8 @@ TEST(ApngDecode, DamagedFilesFailWithNoFrames) {
 // As libpng reads still files: a damaged checksum fails the file in a
 // critical chunk and drops an ancillary chunk; after the image data a
 // palette fails it and transparency is dropped; a chunk type of other
-// bytes than letters fails it.
+// bytes than letters fails it. The animation's control counts only before
+// the frames.
 TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
   PngWriter png;
   png.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("tRNS", {0});
@@ -357,6 +368,21 @@ TEST(ApngDecode, DamagedAndMisplacedChunksAreReadAsLibpngReadsThem) {
   latePalette.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0});
   latePalette.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Chunk("PLTE", {0, 0, 0});
   EXPECT_FALSE(Decode(latePalette.Iend().Data(), animation));
+  // The animation's control after the frames or the image data is passed
+  // over: without one before them the file is no animation.
+  PngWriter lateControl;
+  lateControl.Ihdr(1, 1, 8, 6).Actl(1, 7).Fctl(1, 1, 0, 0).Idat(RgbaData(1, {kRed})).Actl(5, 0);
+  lateControl.Fctl(1, 1, 0, 0).Fdat(RgbaData(1, {kGreen})).Iend();
+  ASSERT_TRUE(Decode(lateControl.Data(), animation));
+  EXPECT_EQ(animation.Frames.size(), 1u);
+  EXPECT_EQ(animation.LoopCount, 7);
+  for (const bool afterFrame : {false, true}) {
+    PngWriter onlyLate;
+    onlyLate.Ihdr(1, 1, 8, 6);
+    if (afterFrame) onlyLate.Fctl(1, 1, 0, 0).Actl(1, 0).Idat(RgbaData(1, {kRed}));
+    if (!afterFrame) onlyLate.Fctl(1, 1, 0, 0).Idat(RgbaData(1, {kRed})).Actl(1, 0);
+    EXPECT_FALSE(Decode(onlyLate.Iend().Data(), animation)) << afterFrame;
+  }
   PngWriter oddType;
   oddType.Ihdr(2, 1, 8, 3).Actl(1, 0).Chunk("PLTE", {255, 0, 0, 0, 255, 0}).Chunk("\xFF\t\t\t", {});
   oddType.Fctl(2, 1, 0, 0).Idat(PngImageData({{0, 1}}, 0, 1)).Iend();
@@ -395,6 +421,74 @@ TEST(ApngDecode, FrameCountStopsAtTheBound) {
   TLumoraRawAnimation animation;
   ASSERT_TRUE(Decode(png.Iend().Data(), animation));
   EXPECT_EQ(animation.Frames.size(), 4096u);
+}
+
+// Frames of one half-transparent pixel at the corner of a 100 x 50 canvas:
+// each kept frame is a whole canvas, counted before any pixel is made, and
+// the frames past the room are never read, so damage there fails nothing.
+TEST(ApngDecode, FramesCountAgainstTheRoomByTheCanvasBeforeAnyPixel) {
+  constexpr uint64_t canvas = 100 * 50 * 4;
+  const struct {
+    int Frames;
+    uint8_t Dispose;  // of every frame
+    uint32_t Declared;
+    uint64_t MaxBytes;
+    size_t Kept;  // 0: refused
+  } cases[] = {
+      {3, 0, 0, 3 * canvas, 3},
+      {3, 0, 0, 3 * canvas - 1, 2},
+      {5, 0, 0, 2 * canvas, 2},
+      {1, 0, 0, canvas, 1},
+      {2, 0, 0, canvas - 1, 0},  // refused before the canvas is made
+      {5, 0, 2, 5 * canvas, 2},  // acTL's count within the room
+      // A restoring frame before the last keeps one more copy of the
+      // canvas; the first frame's restore is a clear, which keeps none, and
+      // the last frame is never restored.
+      {3, 2, 0, 3 * canvas, 2},
+      {3, 2, 0, 4 * canvas, 3},
+      {3, 2, 0, canvas, 1},
+      {1, 2, 0, canvas, 1},
+      {2, 2, 0, 2 * canvas, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Frames << " frames in " << c.MaxBytes);
+    PngWriter png;
+    png.Ihdr(100, 50, 8, 6).Actl(c.Declared, 0);
+    for (int i = 0; i < c.Frames; ++i) {
+      png.Fctl(1, 1, 0, 0, 1, 10, c.Dispose, 0);
+      const Bytes data = RgbaData(1, {0x80FF0000});
+      i == 0 ? png.Idat(data) : png.Fdat(data);
+    }
+    // A frame past every case's room whose data is no zlib stream.
+    png.Fctl(1, 1, 0, 0).Fdat(Bytes(8, 0xFF)).Iend();
+    TReadOnlyStream stream(png.Data().data(), png.Data().size());
+    TLumoraRawAnimation animation;
+    EXPECT_EQ(DecodeApngWithin(&stream, animation, c.MaxBytes), c.Kept > 0);
+    ASSERT_EQ(animation.Frames.size(), c.Kept);
+    for (const TLumoraRawAnimFrame& frame : animation.Frames) {
+      ASSERT_EQ(frame.Pixels.size(), canvas);
+      // Premultiplied, the last frame (the canvas itself) included.
+      EXPECT_EQ(PixelAt(frame, 100, 0, 0), 0x80800000u);
+      EXPECT_EQ(PixelAt(frame, 100, 1, 0), kClear);
+    }
+  }
+}
+
+// Rows are composed as they inflate: a frame of many rows in a part of the
+// canvas, over what an earlier frame left, each row in its place.
+TEST(ApngDecode, RowsOfAPartFrameLandInTheirPlace) {
+  PngWriter png;
+  png.Ihdr(3, 4, 8, 6).Actl(2, 0);
+  png.Fctl(3, 4, 0, 0).Idat(RgbaData(3, std::vector<uint32_t>(12, kRed)));
+  png.Fctl(2, 3, 1, 1, 1, 10, 0, 1)
+      .Fdat(PngImageData(RgbaRows(2, {kGreen, 0, 0, kBlue, kGreen, kBlue}), 4));
+  TLumoraRawAnimation animation;
+  ASSERT_TRUE(Decode(png.Iend().Data(), animation));
+  ASSERT_EQ(animation.Frames.size(), 2u);
+  EXPECT_EQ(FramePixels(animation, 1), (std::vector<uint32_t>{kRed, kRed, kRed,    //
+                                                              kRed, kGreen, kRed,  //
+                                                              kRed, kRed, kBlue,   //
+                                                              kRed, kGreen, kBlue}));
 }
 
 TEST(ApngDecode, EveryTruncationAndSingleByteCorruptionDecodesSoundly) {
