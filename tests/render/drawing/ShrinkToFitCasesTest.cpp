@@ -1,0 +1,355 @@
+// Shrink-to-fit boxes nested with percentage padding, margins, widths,
+// min-widths and max-widths, and pages of that kind earlier layouts got
+// wrong, laid out with the real fonts as html2png does and set against the
+// boxes chromium gave them (shrink-to-fit/cases.txt; how both were made is in
+// tools/chromium_shrink_to_fit.py). Then each case laid out at one width and
+// another must come out as a fresh layout at the last: a layout kept or
+// restored from an earlier pass stands for a fresh one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/drawing/ChromiumBoxes.h"
+#include "render/layout/RenderItem.h"
+#include "tools/Html2Png.h"
+#include "tools/HtmlLayout.h"
+
+namespace lumora {
+namespace {
+
+using namespace chromium_boxes;
+
+const std::string CaseFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/shrink-to-fit/";
+
+// Why cases are known to come out otherwise than chromium's, or after layouts
+// at other widths otherwise than fresh layouts.
+const char* const kOwnMeasure =
+    "the box's percentages resolve against its own measure, not its containing block";
+const char* const kPercentagesInside =
+    "percentages inside a box count in full while it is measured, then resolve against that "
+    "measure, not the width it ends up with";
+const char* const kWidestLine =
+    "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
+const char* const kWidestLineAndPercentages =
+    "its words wrap to its widest line, and its percentages resolve against measures";
+const char* const kNarrowWords =
+    "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
+    "it below, and an inline-block after such a word lands a line lower";
+const char* const kFloatHoldingPositioned =
+    "a float holding only a positioned box is left out of the measure of the box around it";
+const char* const kMetricRounding =
+    "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
+    "lower here, the text 0.69 px lower in its line, 1.23 px together";
+const char* const kKeptOutlines =
+    "the float's percentage margins or padding, resolved against another containing block while "
+    "it was measured, are lost or added to its width";
+const char* const kOffsetTwice =
+    "the text of a relatively positioned inline-block wider than its block is offset twice on "
+    "the first layout";
+const char* const kStaleSpace =
+    "a space left out at a line's end keeps the place a layout at another width gave it";
+
+struct TKnown {
+  const char* Why;
+  std::vector<std::string> Cases;
+};
+
+// Cases whose boxes are known to lie more than a pixel from chromium's. A
+// case that comes to agree fails the test until it is taken off.
+const TKnown KnownApart[] = {
+    {kOwnMeasure,
+     {"cell_maxw_1_short", "ib_margin_1_short", "ib_maxw_1_short", "ib_minw_1_short",
+      "ib_mixed_1_short", "ib_pad_1_short", "ib_padall_1_short", "mix_margin_1_short",
+      "mix_maxw_1_short", "mix_minw_1_short", "mix_mixed_1_short", "mix_pad_1_short",
+      "mix_padall_1_short", "rel_ib_pct"}},
+    {kPercentagesInside, {"abs_minw_3_short",     "cell_margin_2_short",  "cell_margin_3_short",
+                          "cell_margin_5_short",  "cell_margin_8_short",  "cell_maxw_2_short",
+                          "cell_maxw_3_short",    "cell_maxw_5_short",    "cell_maxw_8_short",
+                          "cell_mixed_2_short",   "cell_mixed_3_short",   "cell_mixed_5_short",
+                          "cell_mixed_8_short",   "cell_pad_2_short",     "cell_pad_3_short",
+                          "cell_pad_5_short",     "cell_pad_8_short",     "cell_padall_2_short",
+                          "cell_padall_3_short",  "cell_padall_5_short",  "cell_padall_8_short",
+                          "cell_width_2_short",   "cell_width_3_short",   "cell_width_5_short",
+                          "cell_width_8_short",   "float_margin_2_short", "float_margin_3_short",
+                          "float_margin_5_short", "float_margin_8_short", "float_maxw_2_short",
+                          "float_maxw_3_short",   "float_maxw_5_short",   "float_maxw_8_short",
+                          "float_mixed_2_short",  "float_mixed_3_short",  "float_mixed_5_short",
+                          "float_mixed_8_short",  "float_pad_2_short",    "float_pad_3_short",
+                          "float_pad_5_short",    "float_pad_8_short",    "float_padall_2_short",
+                          "float_padall_3_short", "float_padall_5_short", "float_padall_8_short",
+                          "ib_margin_2_short",    "ib_margin_3_short",    "ib_margin_5_short",
+                          "ib_margin_8_short",    "ib_maxw_2_short",      "ib_maxw_3_short",
+                          "ib_maxw_5_short",      "ib_maxw_8_short",      "ib_minw_2_short",
+                          "ib_minw_3_short",      "ib_minw_5_short",      "ib_minw_8_short",
+                          "ib_mixed_2_short",     "ib_mixed_3_short",     "ib_mixed_5_short",
+                          "ib_mixed_8_short",     "ib_pad_2_short",       "ib_pad_3_short",
+                          "ib_pad_5_short",       "ib_pad_8_short",       "ib_padall_2_short",
+                          "ib_padall_3_short",    "ib_padall_5_short",    "ib_padall_8_short",
+                          "issue_pad_3",          "issue_pad_6",          "mix_margin_2_short",
+                          "mix_margin_3_short",   "mix_margin_5_short",   "mix_margin_8_short",
+                          "mix_maxw_2_short",     "mix_maxw_3_short",     "mix_maxw_5_short",
+                          "mix_maxw_8_short",     "mix_minw_3_short",     "mix_minw_5_short",
+                          "mix_minw_8_short",     "mix_mixed_2_short",    "mix_mixed_3_short",
+                          "mix_mixed_5_short",    "mix_mixed_8_short",    "mix_pad_2_short",
+                          "mix_pad_3_short",      "mix_pad_5_short",      "mix_pad_8_short",
+                          "mix_padall_2_short",   "mix_padall_3_short",   "mix_padall_5_short",
+                          "mix_padall_8_short",   "mix_width_5_short",    "mix_width_8_short",
+                          "rel_in_float"}},
+    {kWidestLine,
+     {"abs_fixed_1_wrap",   "abs_fixed_3_wrap",   "abs_fixed_5_wrap",   "abs_fixed_8_wrap",
+      "cell_fixed_1_wrap",  "cell_fixed_2_wrap",  "cell_fixed_3_wrap",  "cell_fixed_5_wrap",
+      "cell_fixed_8_wrap",  "float_fixed_1_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap",
+      "float_fixed_5_wrap", "float_fixed_8_wrap", "ib_fixed_1_wrap",    "ib_fixed_2_wrap",
+      "ib_fixed_3_wrap",    "ib_fixed_5_wrap",    "ib_fixed_8_wrap",    "mix_fixed_1_wrap",
+      "mix_fixed_2_wrap",   "mix_fixed_3_wrap",   "mix_fixed_5_wrap",   "mix_fixed_8_wrap"}},
+    {kWidestLineAndPercentages,
+     {"abs_margin_1_wrap",   "abs_margin_2_wrap",   "abs_margin_3_wrap",   "abs_margin_5_wrap",
+      "abs_margin_8_wrap",   "abs_maxw_1_wrap",     "abs_maxw_2_wrap",     "abs_maxw_3_wrap",
+      "abs_maxw_5_wrap",     "abs_maxw_8_wrap",     "abs_minw_1_wrap",     "abs_mixed_1_wrap",
+      "abs_mixed_2_wrap",    "abs_mixed_3_wrap",    "abs_mixed_5_wrap",    "abs_mixed_8_wrap",
+      "abs_pad_1_wrap",      "abs_pad_3_wrap",      "abs_pad_5_wrap",      "abs_pad_8_wrap",
+      "abs_padall_1_wrap",   "abs_padall_5_wrap",   "abs_padall_8_wrap",   "cell_margin_1_wrap",
+      "cell_margin_2_wrap",  "cell_margin_3_wrap",  "cell_margin_5_wrap",  "cell_margin_8_wrap",
+      "cell_maxw_1_wrap",    "cell_maxw_2_wrap",    "cell_maxw_3_wrap",    "cell_maxw_5_wrap",
+      "cell_maxw_8_wrap",    "cell_minw_1_wrap",    "cell_minw_2_wrap",    "cell_minw_3_wrap",
+      "cell_minw_5_wrap",    "cell_minw_8_wrap",    "cell_mixed_1_wrap",   "cell_mixed_2_wrap",
+      "cell_mixed_3_wrap",   "cell_mixed_5_wrap",   "cell_mixed_8_wrap",   "cell_pad_1_wrap",
+      "cell_pad_2_wrap",     "cell_pad_3_wrap",     "cell_pad_5_wrap",     "cell_pad_8_wrap",
+      "cell_padall_1_wrap",  "cell_padall_2_wrap",  "cell_padall_3_wrap",  "cell_padall_5_wrap",
+      "cell_padall_8_wrap",  "float_margin_1_wrap", "float_margin_2_wrap", "float_margin_3_wrap",
+      "float_margin_5_wrap", "float_margin_8_wrap", "float_maxw_1_wrap",   "float_maxw_2_wrap",
+      "float_maxw_3_wrap",   "float_maxw_5_wrap",   "float_maxw_8_wrap",   "float_minw_1_wrap",
+      "float_minw_2_wrap",   "float_minw_3_wrap",   "float_minw_5_wrap",   "float_minw_8_wrap",
+      "float_mixed_1_wrap",  "float_mixed_2_wrap",  "float_mixed_3_wrap",  "float_mixed_5_wrap",
+      "float_mixed_8_wrap",  "float_pad_1_wrap",    "float_pad_2_wrap",    "float_pad_3_wrap",
+      "float_pad_5_wrap",    "float_pad_8_wrap",    "float_padall_1_wrap", "float_padall_2_wrap",
+      "float_padall_3_wrap", "float_padall_5_wrap", "float_padall_8_wrap", "ib_margin_1_wrap",
+      "ib_margin_2_wrap",    "ib_margin_3_wrap",    "ib_margin_5_wrap",    "ib_margin_8_wrap",
+      "ib_maxw_1_wrap",      "ib_maxw_2_wrap",      "ib_maxw_3_wrap",      "ib_maxw_5_wrap",
+      "ib_maxw_8_wrap",      "ib_minw_1_wrap",      "ib_minw_2_wrap",      "ib_minw_3_wrap",
+      "ib_minw_5_wrap",      "ib_minw_8_wrap",      "ib_mixed_1_wrap",     "ib_mixed_2_wrap",
+      "ib_mixed_3_wrap",     "ib_mixed_5_wrap",     "ib_mixed_8_wrap",     "ib_pad_1_wrap",
+      "ib_pad_2_wrap",       "ib_pad_3_wrap",       "ib_pad_5_wrap",       "ib_pad_8_wrap",
+      "ib_padall_1_wrap",    "ib_padall_2_wrap",    "ib_padall_3_wrap",    "ib_padall_5_wrap",
+      "ib_padall_8_wrap",    "mix_margin_1_wrap",   "mix_margin_2_wrap",   "mix_margin_3_wrap",
+      "mix_margin_5_wrap",   "mix_margin_8_wrap",   "mix_maxw_1_wrap",     "mix_maxw_2_wrap",
+      "mix_maxw_3_wrap",     "mix_maxw_5_wrap",     "mix_maxw_8_wrap",     "mix_minw_1_wrap",
+      "mix_minw_2_wrap",     "mix_minw_3_wrap",     "mix_minw_5_wrap",     "mix_minw_8_wrap",
+      "mix_mixed_1_wrap",    "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",
+      "mix_mixed_8_wrap",    "mix_pad_1_wrap",      "mix_pad_2_wrap",      "mix_pad_3_wrap",
+      "mix_pad_5_wrap",      "mix_pad_8_wrap",      "mix_padall_1_wrap",   "mix_padall_2_wrap",
+      "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
+    {kNarrowWords,
+     {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
+      "ib_width_5_wrap", "ib_width_8_wrap", "mix_width_2_wrap", "mix_width_3_wrap",
+      "mix_width_5_wrap", "mix_width_8_wrap"}},
+    {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
+    {kMetricRounding, {"mix_width_3_short"}},
+    {kKeptOutlines,
+     {"cellfloat_float_both", "cellfloat_float_inline_margin", "cellfloat_float_margin",
+      "cellfloat_float_padding", "cellfloat_ib_margin", "cellfloat_ib_padding"}},
+    {kOffsetTwice, {"rel_ib"}},
+};
+
+// Cases known to come out otherwise after layouts at other widths than a
+// fresh layout makes them.
+const TKnown KnownKeptApart[] = {
+    {kStaleSpace,
+     {"ib_pad_1_wrap",       "ib_width_1_wrap",    "ib_width_3_short",   "ib_width_3_wrap",
+      "ib_width_5_wrap",     "ib_width_8_wrap",    "ib_maxw_2_wrap",     "ib_maxw_5_short",
+      "ib_maxw_5_wrap",      "ib_maxw_8_wrap",     "float_pad_1_wrap",   "float_width_1_wrap",
+      "float_width_3_short", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
+      "float_maxw_5_short",  "float_maxw_5_wrap",  "float_maxw_8_wrap",  "abs_width_3_short",
+      "abs_width_3_wrap",    "abs_width_5_wrap",   "abs_width_8_wrap",   "abs_maxw_5_short",
+      "abs_maxw_5_wrap",     "abs_maxw_8_wrap",    "cell_fixed_2_wrap",  "mix_pad_1_wrap",
+      "mix_width_1_wrap",    "mix_width_8_wrap",   "mix_maxw_2_wrap"}},
+    {kOffsetTwice, {"rel_ib"}},
+};
+
+std::map<std::string, std::string> ByCase(const TKnown* known, size_t count) {
+  std::map<std::string, std::string> why;
+  for (size_t i = 0; i < count; ++i)
+    for (const std::string& name : known[i].Cases) why[name] = known[i].Why;
+  return why;
+}
+
+bool IsSpace(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// The border box of an element's box in document coordinates.
+TBox BorderBoxOf(const TLumoraElement& element) {
+  const TLumoraRenderItem* item = element.GetRenderItem();
+  if (!item) return {"missing"};
+  const TLumoraPosition content = item->GetAbsolutePosition();
+  const TLumoraMargins padding = item->Padding(), borders = item->Borders();
+  return {"", content.X - padding.Left - borders.Left, content.Y - padding.Top - borders.Top,
+          content.Width + padding.Width() + borders.Width(),
+          content.Height + padding.Height() + borders.Height()};
+}
+
+// The box around the words an element holds itself, not its children's: from
+// the top of its first line to the bottom of its last, white space left out.
+TBox OwnTextOf(const TLumoraElement& element) {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const TLumoraElement* child : element.GetChildren()) {
+    if (child->GetCss().Display != TLumoraDisplay::InlineText) continue;
+    for (const TLumoraRenderItem* run : child->GetRenderItems()) {
+      std::string text;
+      run->Element->GetText(text);
+      if (IsSpace(text)) continue;
+      const TLumoraPosition at = run->GetAbsolutePosition();
+      left = std::min(left, at.X), top = std::min(top, at.Y);
+      right = std::max(right, at.X + at.Width), bottom = std::max(bottom, at.Y + at.Height);
+    }
+  }
+  if (!(left < right)) return {"missing"};
+  return {"", left, top, right - left, bottom - top};
+}
+
+std::string Numbers(const TBox& box) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f) %.2f x %.2f", box.X, box.Y, box.Width, box.Height);
+  return text;
+}
+
+// The name of the case a box id belongs to: "ib_pad_3_short-2/text" is in
+// "ib_pad_3_short".
+std::string CaseOf(const std::string& id) { return id.substr(0, id.find('-')); }
+
+TEST(ShrinkToFitCases, BoxesMatchChromium) {
+  const std::vector<TBox> chromium = ReadBoxes(CaseFolder + "cases.txt");
+  ASSERT_FALSE(chromium.empty());
+  tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
+  renderer.Load(ReadFile(CaseFolder + "cases.html"));
+  renderer.Layout();
+  std::map<std::string, TBox> corners;
+  for (const TBox& box : chromium)
+    if (box.Id.find('-') == std::string::npos) corners[box.Id] = box;
+  std::map<std::string, std::string> apart;  // by case, a line per box
+  for (const TBox& want : chromium) {
+    const std::string name = CaseOf(want.Id);
+    if (name == want.Id) continue;
+    const size_t slash = want.Id.find('/');
+    const TLumoraElement* element = renderer.Document->FindElementById(want.Id.substr(0, slash));
+    const TLumoraElement* corner = renderer.Document->FindElementById(name);
+    ASSERT_TRUE(element && corner && corners.count(name)) << want.Id;
+    const TBox got = slash == std::string::npos ? BorderBoxOf(*element) : OwnTextOf(*element);
+    const TBox ours{got.Id, got.X - BorderBoxOf(*corner).X, got.Y - BorderBoxOf(*corner).Y,
+                    got.Width, got.Height};
+    const TBox theirs{"", want.X - corners[name].X, want.Y - corners[name].Y, want.Width,
+                      want.Height};
+    auto near = [](float a, float b) { return std::abs(a - b) <= 1; };
+    if (!got.Id.empty() || !near(ours.X, theirs.X) || !near(ours.Y, theirs.Y) ||
+        !near(ours.Width, theirs.Width) || !near(ours.Height, theirs.Height))
+      apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
+                     ", chromium " + Numbers(theirs) + "\n";
+  }
+  const std::map<std::string, std::string> known = ByCase(KnownApart, std::size(KnownApart));
+  std::string unexpected, agreeing;
+  for (const auto& [name, lines] : apart)
+    if (!known.count(name)) unexpected += name + ":\n" + lines;
+  for (const auto& [name, why] : known)
+    if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
+  EXPECT_EQ(unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+// Each case's nest alone in a page of the cases' font.
+std::vector<std::pair<std::string, std::string>> CasePages() {
+  std::vector<std::pair<std::string, std::string>> pages;
+  const std::string html = ReadFile(CaseFolder + "cases.html");
+  const std::string open = "<div id=", mark = " class=case style=\"";
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    const size_t nameEnd = html.find(mark, at), lineEnd = html.find('\n', at);
+    if (nameEnd == std::string::npos || nameEnd > lineEnd) continue;
+    const std::string name = html.substr(at + open.size(), nameEnd - at - open.size());
+    const size_t content = html.find("\">", nameEnd) + 2;
+    const size_t close = html.rfind("</div>", lineEnd);
+    pages.emplace_back(name,
+                       "<!DOCTYPE html><html><body style=\"margin:8px; font:16px/20px "
+                       "'DejaVu Sans'\">" +
+                           html.substr(content, close - content) + "</body></html>");
+  }
+  return pages;
+}
+
+// A page laid out at each width in turn, dumped after the last.
+std::string DumpAfter(tintwell::tools::THtmlPageRenderer& renderer, const std::string& page,
+                      const std::vector<float>& widths) {
+  renderer.Load(page);
+  for (const float width : widths) {
+    renderer.Container.ViewportWidth = width;
+    renderer.Document->Render(width);
+  }
+  const TLumoraRenderItem* root = renderer.Document->GetRootRenderItem();
+  return root ? tintwell::tools::DumpRenderTree(*root) : "no boxes";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// How many lines of two dumps part, and the first few of them.
+std::string Difference(const std::string& kept, const std::string& fresh) {
+  const std::vector<std::string> a = Lines(kept), b = Lines(fresh);
+  if (a.size() != b.size())
+    return std::to_string(a.size()) + " boxes, fresh " + std::to_string(b.size());
+  int apart = 0;
+  std::string shown;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && apart++ < 3) shown += "\n    " + a[i] + " | fresh: " + b[i];
+  return std::to_string(apart) + " lines apart:" + shown;
+}
+
+// The page at the cases' widths (600 px and 250 px of body) and a narrow
+// one, in turns that go wider, narrower and back; the first layout of a page
+// and its second at the same width alike.
+TEST(ShrinkToFitCases, LayoutsAtOtherWidthsFirstEqualFreshOnes) {
+  const std::vector<std::vector<float>> turns = {
+      {616, 616}, {266, 616}, {616, 266, 616}, {66, 616}, {616, 66, 266}, {266, 66, 266},
+  };
+  const std::vector<std::pair<std::string, std::string>> pages = CasePages();
+  ASSERT_FALSE(pages.empty());
+  tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
+  const std::map<std::string, std::string> known =
+      ByCase(KnownKeptApart, std::size(KnownKeptApart));
+  std::string unexpected, agreeing;
+  for (const auto& [name, page] : pages) {
+    std::map<float, std::string> fresh;
+    std::string apart;
+    for (const std::vector<float>& widths : turns) {
+      if (!fresh.count(widths.back()))
+        fresh[widths.back()] = DumpAfter(renderer, page, {widths.back()});
+      const std::string kept = DumpAfter(renderer, page, widths);
+      if (kept == fresh[widths.back()]) continue;
+      std::string at;
+      for (const float width : widths) at += (at.empty() ? "" : ", ") + std::to_string(int(width));
+      apart += "  at " + at + ": " + Difference(kept, fresh[widths.back()]) + "\n";
+    }
+    if (!apart.empty() && !known.count(name)) unexpected += name + ":\n" + apart;
+    if (apart.empty() && known.count(name)) agreeing += "  " + name + " (" + known.at(name) + ")\n";
+  }
+  EXPECT_EQ(unexpected, "") << "layouts after other widths that differ from fresh ones";
+  EXPECT_EQ(agreeing, "")
+      << "cases whose later layouts equal fresh ones now: take them off the list";
+}
+
+}  // namespace
+}  // namespace lumora
