@@ -113,6 +113,8 @@ def earlier_cases():
         ("rel_ib_pct", "display:inline-block;position:relative;top:4px;padding:5%"),
         ("rel_float", "float:left;position:relative;top:4px;left:3px"),
         ("rel_float_pct", "float:left;position:relative;top:4px;margin:5%"),
+        ("rel_float_wide", "float:left;position:relative;top:4px;width:300px"),
+        ("rel_span", "position:relative;top:4px;left:2px"),
     ]:
         cases.append(relative_case(
             name, '<div style="width:200px">',
@@ -123,6 +125,14 @@ def earlier_cases():
         '<span id=@-1 style="display:inline-block;position:relative;top:4px">'
         '<span id=@-2 style="display:inline-block;position:relative;left:5px;top:3px">'
         'oscar</span></span>'))
+    cases.append(relative_case(
+        "rel_span_in_ib", '<div style="width:200px">',
+        '<span id=@-1 style="display:inline-block;width:300px">ab <span id=@-2 '
+        'style="position:relative;top:4px">oscar</span></span>'))
+    cases.append(relative_case(
+        "rel_ib_in_float", '<div style="width:200px">',
+        '<div id=@-1 style="float:left">ab <span id=@-2 style="display:inline-block;'
+        'position:relative;top:4px;width:300px">oscar</span></div>'))
     cases.append(relative_case(
         "rel_in_float", '<div style="width:200px">',
         '<div id=@-1 style="float:left;padding:5%"><span id=@-2 style="display:inline-block;'

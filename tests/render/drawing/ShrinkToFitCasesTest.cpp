@@ -54,8 +54,11 @@ const char* const kKeptOutlines =
     "the float's percentage margins or padding, resolved against another containing block while "
     "it was measured, are lost or added to its width";
 const char* const kOffsetTwice =
-    "the text of a relatively positioned inline-block wider than its block is offset twice on "
-    "the first layout";
+    "on the first layout, the words of a relatively positioned span, or of such an inline-block "
+    "or float wider than its block, take the offset twice";
+const char* const kFloatNoWiderThanBlock =
+    "a float is no wider than its containing block where a box inside it is wider (and the "
+    "words of that relatively positioned box take the offset twice)";
 const char* const kStaleSpace =
     "a space left out at a line's end keeps the place a layout at another width gave it";
 
@@ -158,7 +161,8 @@ const TKnown KnownApart[] = {
     {kKeptOutlines,
      {"cellfloat_float_both", "cellfloat_float_inline_margin", "cellfloat_float_margin",
       "cellfloat_float_padding", "cellfloat_ib_margin", "cellfloat_ib_padding"}},
-    {kOffsetTwice, {"rel_ib"}},
+    {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib"}},
+    {kFloatNoWiderThanBlock, {"rel_ib_in_float"}},
 };
 
 // Cases known to come out otherwise after layouts at other widths than a
@@ -173,7 +177,7 @@ const TKnown KnownKeptApart[] = {
       "abs_width_3_wrap",    "abs_width_5_wrap",   "abs_width_8_wrap",   "abs_maxw_5_short",
       "abs_maxw_5_wrap",     "abs_maxw_8_wrap",    "cell_fixed_2_wrap",  "mix_pad_1_wrap",
       "mix_width_1_wrap",    "mix_width_8_wrap",   "mix_maxw_2_wrap"}},
-    {kOffsetTwice, {"rel_ib"}},
+    {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib", "rel_ib_in_float"}},
 };
 
 std::map<std::string, std::string> ByCase(const TKnown* known, size_t count) {
@@ -244,6 +248,8 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
     const TLumoraElement* element = renderer.Document->FindElementById(want.Id.substr(0, slash));
     const TLumoraElement* corner = renderer.Document->FindElementById(name);
     ASSERT_TRUE(element && corner && corners.count(name)) << want.Id;
+    // An inline element's box is its lines' here; its words are compared.
+    if (slash == std::string::npos && element->GetCss().Display == TLumoraDisplay::Inline) continue;
     const TBox got = slash == std::string::npos ? BorderBoxOf(*element) : OwnTextOf(*element);
     const TBox ours{got.Id, got.X - BorderBoxOf(*corner).X, got.Y - BorderBoxOf(*corner).Y,
                     got.Width, got.Height};
