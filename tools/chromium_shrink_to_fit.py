@@ -11,11 +11,11 @@ both. Then pages of the same kind that earlier layouts got wrong: floats with
 percentage margins inside table cells inside shrink-to-fit boxes, and
 relatively positioned shrink-to-fit boxes with their text.
 
-Each case is a block "NAME" (600 px wide, 250 px where the text wraps) that
-holds the nest; its boxes carry the ids "NAME-1" (outermost) to "NAME-8",
-and the words each holds itself are compared too ("NAME-1/text"). Text is DejaVu Sans
-16px/20px, which the README's set-up installs. The boxes come from
-tools/chromium-boxes.sh; tests/render/drawing/ShrinkToFitCasesTest.cpp
+Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
+wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
+"NAME-8", and the words each holds itself are compared too ("NAME-1/text").
+Text is DejaVu Sans 16px/20px, which the README's set-up installs. The boxes
+come from tools/chromium-boxes.sh; tests/render/drawing/ShrinkToFitCasesTest.cpp
 compares each with its case's corner. Run it by hand from the repository
 root; never from CI or a test.
 """
@@ -40,10 +40,14 @@ PROPERTIES = [
     ("mixed", "padding-left:4%;margin-right:3%;min-width:20%;max-width:90%"),
 ]
 DEPTHS = [1, 2, 3, 5, 8]
-# name, case width, words before the next level, words of the innermost level
+# name, case width, words before the next level, words of the innermost level:
+# a short text that fits, words that wrap (each box's width comes from the
+# room it has), and the same words in a block narrower than any of them (each
+# box's width comes from its narrowest, the longest word).
 TEXTS = [
     ("short", 600, "", "text here"),
     ("wrap", 250, "lorem ipsum ", "text that wraps over lines"),
+    ("narrow", 30, "lorem ipsum ", "text that wraps over lines"),
 ]
 
 

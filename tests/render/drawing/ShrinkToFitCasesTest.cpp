@@ -42,6 +42,9 @@ const char* const kWidestLine =
     "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
 const char* const kWidestLineAndPercentages =
     "its words wrap to its widest line, and its percentages resolve against measures";
+const char* const kNoWiderThanRoom =
+    "an inline-block or float is no wider than the room it has; chromium's is as wide as its "
+    "longest word or widest box, however little room there is";
 const char* const kNarrowWords =
     "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
     "it below, and an inline-block after such a word lands a line lower";
@@ -56,9 +59,6 @@ const char* const kKeptOutlines =
 const char* const kOffsetTwice =
     "on the first layout, the words of a relatively positioned span, or of such an inline-block "
     "or float wider than its block, take the offset twice";
-const char* const kFloatNoWiderThanBlock =
-    "a float is no wider than its containing block where a box inside it is wider (and the "
-    "words of that relatively positioned box take the offset twice)";
 const char* const kStaleSpace =
     "a space left out at a line's end keeps the place a layout at another width gave it";
 
@@ -81,7 +81,8 @@ const TKnown KnownApart[] = {
                           "cell_mixed_2_short",   "cell_mixed_3_short",   "cell_mixed_5_short",
                           "cell_mixed_8_short",   "cell_pad_2_short",     "cell_pad_3_short",
                           "cell_pad_5_short",     "cell_pad_8_short",     "cell_padall_2_short",
-                          "cell_padall_3_short",  "cell_padall_5_short",  "cell_padall_8_short",
+                          "cell_padall_3_narrow", "cell_padall_3_short",  "cell_padall_5_narrow",
+                          "cell_padall_5_short",  "cell_padall_8_narrow", "cell_padall_8_short",
                           "cell_width_2_short",   "cell_width_3_short",   "cell_width_5_short",
                           "cell_width_8_short",   "float_margin_2_short", "float_margin_3_short",
                           "float_margin_5_short", "float_margin_8_short", "float_maxw_2_short",
@@ -152,31 +153,66 @@ const TKnown KnownApart[] = {
       "mix_mixed_8_wrap",    "mix_pad_1_wrap",      "mix_pad_2_wrap",      "mix_pad_3_wrap",
       "mix_pad_5_wrap",      "mix_pad_8_wrap",      "mix_padall_1_wrap",   "mix_padall_2_wrap",
       "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
+    {kNoWiderThanRoom, {"float_fixed_1_narrow",  "float_fixed_2_narrow",  "float_fixed_3_narrow",
+                        "float_fixed_5_narrow",  "float_fixed_8_narrow",  "float_margin_1_narrow",
+                        "float_margin_2_narrow", "float_margin_3_narrow", "float_margin_5_narrow",
+                        "float_margin_8_narrow", "float_minw_1_narrow",   "float_minw_2_narrow",
+                        "float_minw_3_narrow",   "float_minw_5_narrow",   "float_minw_8_narrow",
+                        "float_pad_1_narrow",    "float_pad_2_narrow",    "float_pad_3_narrow",
+                        "float_pad_5_narrow",    "float_pad_8_narrow",    "float_padall_1_narrow",
+                        "float_padall_2_narrow", "float_padall_3_narrow", "float_padall_5_narrow",
+                        "float_padall_8_narrow", "ib_fixed_1_narrow",     "ib_fixed_2_narrow",
+                        "ib_fixed_3_narrow",     "ib_fixed_5_narrow",     "ib_fixed_8_narrow",
+                        "ib_margin_1_narrow",    "ib_margin_2_narrow",    "ib_margin_3_narrow",
+                        "ib_margin_5_narrow",    "ib_margin_8_narrow",    "ib_minw_1_narrow",
+                        "ib_minw_2_narrow",      "ib_minw_3_narrow",      "ib_minw_5_narrow",
+                        "ib_minw_8_narrow",      "ib_pad_1_narrow",       "ib_pad_2_narrow",
+                        "ib_pad_3_narrow",       "ib_pad_5_narrow",       "ib_pad_8_narrow",
+                        "ib_padall_1_narrow",    "ib_padall_2_narrow",    "ib_padall_3_narrow",
+                        "ib_padall_5_narrow",    "ib_padall_8_narrow",    "mix_fixed_1_narrow",
+                        "mix_fixed_2_narrow",    "mix_fixed_3_narrow",    "mix_fixed_5_narrow",
+                        "mix_fixed_8_narrow",    "mix_margin_1_narrow",   "mix_margin_2_narrow",
+                        "mix_margin_3_narrow",   "mix_margin_5_narrow",   "mix_margin_8_narrow",
+                        "mix_minw_1_narrow",     "mix_minw_2_narrow",     "mix_minw_3_narrow",
+                        "mix_minw_5_narrow",     "mix_minw_8_narrow",     "mix_pad_1_narrow",
+                        "mix_pad_2_narrow",      "mix_pad_3_narrow",      "mix_pad_5_narrow",
+                        "mix_pad_8_narrow",      "mix_padall_1_narrow",   "mix_padall_2_narrow",
+                        "mix_padall_3_narrow",   "mix_padall_5_narrow",   "mix_padall_8_narrow",
+                        "rel_ib_in_float"}},
     {kNarrowWords,
      {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
-      "ib_width_5_wrap", "ib_width_8_wrap", "mix_width_2_wrap", "mix_width_3_wrap",
-      "mix_width_5_wrap", "mix_width_8_wrap"}},
+      "ib_maxw_2_narrow",   "ib_maxw_3_narrow",   "ib_maxw_5_narrow",   "ib_maxw_8_narrow",
+      "ib_mixed_2_narrow",  "ib_mixed_3_narrow",  "ib_mixed_5_narrow",  "ib_mixed_8_narrow",
+      "ib_width_2_narrow",  "ib_width_3_narrow",  "ib_width_5_narrow",  "ib_width_5_wrap",
+      "ib_width_8_narrow",  "ib_width_8_wrap",    "mix_maxw_5_narrow",  "mix_maxw_8_narrow",
+      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap",   "mix_width_3_wrap",
+      "mix_width_5_wrap",   "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
     {kMetricRounding, {"mix_width_3_short"}},
     {kKeptOutlines,
      {"cellfloat_float_both", "cellfloat_float_inline_margin", "cellfloat_float_margin",
       "cellfloat_float_padding", "cellfloat_ib_margin", "cellfloat_ib_padding"}},
-    {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib"}},
-    {kFloatNoWiderThanBlock, {"rel_ib_in_float"}},
+    {kOffsetTwice, {"rel_float_wide", "rel_ib", "rel_span", "rel_span_in_ib"}},
 };
 
 // Cases known to come out otherwise after layouts at other widths than a
 // fresh layout makes them.
 const TKnown KnownKeptApart[] = {
     {kStaleSpace,
-     {"ib_pad_1_wrap",       "ib_width_1_wrap",    "ib_width_3_short",   "ib_width_3_wrap",
-      "ib_width_5_wrap",     "ib_width_8_wrap",    "ib_maxw_2_wrap",     "ib_maxw_5_short",
-      "ib_maxw_5_wrap",      "ib_maxw_8_wrap",     "float_pad_1_wrap",   "float_width_1_wrap",
-      "float_width_3_short", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
-      "float_maxw_5_short",  "float_maxw_5_wrap",  "float_maxw_8_wrap",  "abs_width_3_short",
-      "abs_width_3_wrap",    "abs_width_5_wrap",   "abs_width_8_wrap",   "abs_maxw_5_short",
-      "abs_maxw_5_wrap",     "abs_maxw_8_wrap",    "cell_fixed_2_wrap",  "mix_pad_1_wrap",
-      "mix_width_1_wrap",    "mix_width_8_wrap",   "mix_maxw_2_wrap"}},
+     {"ib_pad_1_wrap",        "ib_pad_1_narrow",      "ib_width_1_wrap",      "ib_width_1_narrow",
+      "ib_width_3_short",     "ib_width_3_wrap",      "ib_width_3_narrow",    "ib_width_5_wrap",
+      "ib_width_5_narrow",    "ib_width_8_wrap",      "ib_width_8_narrow",    "ib_maxw_2_wrap",
+      "ib_maxw_2_narrow",     "ib_maxw_5_short",      "ib_maxw_5_wrap",       "ib_maxw_5_narrow",
+      "ib_maxw_8_wrap",       "ib_maxw_8_narrow",     "float_pad_1_wrap",     "float_pad_1_narrow",
+      "float_width_1_wrap",   "float_width_1_narrow", "float_width_3_short",  "float_width_3_wrap",
+      "float_width_3_narrow", "float_width_5_wrap",   "float_width_5_narrow", "float_width_8_wrap",
+      "float_width_8_narrow", "float_maxw_5_short",   "float_maxw_5_wrap",    "float_maxw_5_narrow",
+      "float_maxw_8_wrap",    "float_maxw_8_narrow",  "abs_width_3_short",    "abs_width_3_wrap",
+      "abs_width_3_narrow",   "abs_width_5_wrap",     "abs_width_5_narrow",   "abs_width_8_wrap",
+      "abs_width_8_narrow",   "abs_maxw_5_short",     "abs_maxw_5_wrap",      "abs_maxw_5_narrow",
+      "abs_maxw_8_wrap",      "abs_maxw_8_narrow",    "cell_fixed_2_wrap",    "cell_fixed_2_narrow",
+      "mix_pad_1_wrap",       "mix_pad_1_narrow",     "mix_width_1_wrap",     "mix_width_1_narrow",
+      "mix_width_8_wrap",     "mix_width_8_narrow",   "mix_maxw_2_wrap",      "mix_maxw_2_narrow"}},
     {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib", "rel_ib_in_float"}},
 };
 
