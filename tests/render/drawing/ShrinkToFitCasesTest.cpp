@@ -59,8 +59,13 @@ const char* const kKeptOutlines =
 const char* const kOffsetTwice =
     "on the first layout, the words of a relatively positioned span, or of such an inline-block "
     "or float wider than its block, take the offset twice";
-const char* const kStaleSpace =
-    "a space left out at a line's end keeps the place a layout at another width gave it";
+
+// White space a line leaves out at its end keeps the place a layout at
+// another width gave it: it draws nothing, but a selection or a hit test may
+// land there. Until that is mended, layouts are compared without white-space
+// runs, and the test checks that the fault still shows, so that whoever
+// mends it is told to set this to false and compare those runs too.
+constexpr bool kLeftOutSpacesKeepOldPlaces = true;
 
 struct TKnown {
   const char* Why;
@@ -195,24 +200,9 @@ const TKnown KnownApart[] = {
     {kOffsetTwice, {"rel_float_wide", "rel_ib", "rel_span", "rel_span_in_ib"}},
 };
 
-// Cases known to come out otherwise after layouts at other widths than a
-// fresh layout makes them.
+// Cases whose boxes or words are known to come out otherwise after layouts
+// at other widths than a fresh layout makes them.
 const TKnown KnownKeptApart[] = {
-    {kStaleSpace,
-     {"ib_pad_1_wrap",        "ib_pad_1_narrow",      "ib_width_1_wrap",      "ib_width_1_narrow",
-      "ib_width_3_short",     "ib_width_3_wrap",      "ib_width_3_narrow",    "ib_width_5_wrap",
-      "ib_width_5_narrow",    "ib_width_8_wrap",      "ib_width_8_narrow",    "ib_maxw_2_wrap",
-      "ib_maxw_2_narrow",     "ib_maxw_5_short",      "ib_maxw_5_wrap",       "ib_maxw_5_narrow",
-      "ib_maxw_8_wrap",       "ib_maxw_8_narrow",     "float_pad_1_wrap",     "float_pad_1_narrow",
-      "float_width_1_wrap",   "float_width_1_narrow", "float_width_3_short",  "float_width_3_wrap",
-      "float_width_3_narrow", "float_width_5_wrap",   "float_width_5_narrow", "float_width_8_wrap",
-      "float_width_8_narrow", "float_maxw_5_short",   "float_maxw_5_wrap",    "float_maxw_5_narrow",
-      "float_maxw_8_wrap",    "float_maxw_8_narrow",  "abs_width_3_short",    "abs_width_3_wrap",
-      "abs_width_3_narrow",   "abs_width_5_wrap",     "abs_width_5_narrow",   "abs_width_8_wrap",
-      "abs_width_8_narrow",   "abs_maxw_5_short",     "abs_maxw_5_wrap",      "abs_maxw_5_narrow",
-      "abs_maxw_8_wrap",      "abs_maxw_8_narrow",    "cell_fixed_2_wrap",    "cell_fixed_2_narrow",
-      "mix_pad_1_wrap",       "mix_pad_1_narrow",     "mix_width_1_wrap",     "mix_width_1_narrow",
-      "mix_width_8_wrap",     "mix_width_8_narrow",   "mix_maxw_2_wrap",      "mix_maxw_2_narrow"}},
     {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib", "rel_ib_in_float"}},
 };
 
@@ -326,16 +316,19 @@ std::vector<std::pair<std::string, std::string>> CasePages() {
   return pages;
 }
 
-// A page laid out at each width in turn, dumped after the last.
-std::string DumpAfter(tintwell::tools::THtmlPageRenderer& renderer, const std::string& page,
-                      const std::vector<float>& widths) {
-  renderer.Load(page);
-  for (const float width : widths) {
-    renderer.Container.ViewportWidth = width;
-    renderer.Document->Render(width);
-  }
+// The loaded page laid out again at a width, and its boxes.
+std::string DumpAt(tintwell::tools::THtmlPageRenderer& renderer, float width) {
+  renderer.Container.ViewportWidth = width;
+  renderer.Document->Render(width);
   const TLumoraRenderItem* root = renderer.Document->GetRootRenderItem();
   return root ? tintwell::tools::DumpRenderTree(*root) : "no boxes";
+}
+
+// A page laid out fresh at a width, and its boxes.
+std::string FreshDump(tintwell::tools::THtmlPageRenderer& renderer, const std::string& page,
+                      float width) {
+  renderer.Load(page);
+  return DumpAt(renderer, width);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -346,6 +339,21 @@ std::vector<std::string> Lines(const std::string& text) {
     at = end + 1;
   }
   return lines;
+}
+
+// Whether a dump's line is a run of white space only.
+bool IsSpaceRun(const std::string& line) {
+  const size_t open = line.find("text \""), close = line.rfind("\" x=");
+  return open != std::string::npos && close != std::string::npos && close > open &&
+         IsSpace(line.substr(open + 6, close - open - 6));
+}
+
+// A dump without its white-space runs.
+std::string WithoutSpaceRuns(const std::string& dump) {
+  std::string kept;
+  for (const std::string& line : Lines(dump))
+    if (!IsSpaceRun(line)) kept += line + "\n";
+  return kept;
 }
 
 // How many lines of two dumps part, and the first few of them.
@@ -360,30 +368,35 @@ std::string Difference(const std::string& kept, const std::string& fresh) {
   return std::to_string(apart) + " lines apart:" + shown;
 }
 
-// The page at the cases' widths (600 px and 250 px of body) and a narrow
-// one, in turns that go wider, narrower and back; the first layout of a page
-// and its second at the same width alike.
-TEST(ShrinkToFitCases, LayoutsAtOtherWidthsFirstEqualFreshOnes) {
-  const std::vector<std::vector<float>> turns = {
-      {616, 616}, {266, 616}, {616, 266, 616}, {66, 616}, {616, 66, 266}, {266, 66, 266},
-  };
+// Each page laid out at one width after another, against a fresh layout at
+// each: the cases' widths (600 px and 250 px of body) and a narrow one,
+// every change between them and the same width again (a first layout and
+// its second alike), each after a history of others.
+TEST(ShrinkToFitCases, LayoutsAfterOtherWidthsEqualFreshOnes) {
+  const float turns[] = {616, 616, 266, 616, 66, 266, 66, 616};
   const std::vector<std::pair<std::string, std::string>> pages = CasePages();
   ASSERT_FALSE(pages.empty());
-  tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
+  tintwell::tools::THtmlPageRenderer fresh{800, 600, ""}, kept{800, 600, ""};
   const std::map<std::string, std::string> known =
       ByCase(KnownKeptApart, std::size(KnownKeptApart));
   std::string unexpected, agreeing;
+  int spacesApart = 0;  // layouts whose only difference is white space left out
   for (const auto& [name, page] : pages) {
-    std::map<float, std::string> fresh;
-    std::string apart;
-    for (const std::vector<float>& widths : turns) {
-      if (!fresh.count(widths.back()))
-        fresh[widths.back()] = DumpAfter(renderer, page, {widths.back()});
-      const std::string kept = DumpAfter(renderer, page, widths);
-      if (kept == fresh[widths.back()]) continue;
-      std::string at;
-      for (const float width : widths) at += (at.empty() ? "" : ", ") + std::to_string(int(width));
-      apart += "  at " + at + ": " + Difference(kept, fresh[widths.back()]) + "\n";
+    std::map<float, std::string> freshDumps;
+    for (const float width : turns)
+      if (!freshDumps.count(width)) freshDumps[width] = FreshDump(fresh, page, width);
+    kept.Load(page);
+    std::string at, apart;
+    for (const float width : turns) {
+      at += (at.empty() ? "" : ", ") + std::to_string(int(width));
+      std::string dump = DumpAt(kept, width), want = freshDumps[width];
+      if (dump == want) continue;
+      if (kLeftOutSpacesKeepOldPlaces) {
+        dump = WithoutSpaceRuns(dump), want = WithoutSpaceRuns(want);
+        spacesApart += dump == want;
+        if (dump == want) continue;
+      }
+      apart += "  after " + at + ": " + Difference(dump, want) + "\n";
     }
     if (!apart.empty() && !known.count(name)) unexpected += name + ":\n" + apart;
     if (apart.empty() && known.count(name)) agreeing += "  " + name + " (" + known.at(name) + ")\n";
@@ -391,6 +404,8 @@ TEST(ShrinkToFitCases, LayoutsAtOtherWidthsFirstEqualFreshOnes) {
   EXPECT_EQ(unexpected, "") << "layouts after other widths that differ from fresh ones";
   EXPECT_EQ(agreeing, "")
       << "cases whose later layouts equal fresh ones now: take them off the list";
+  EXPECT_EQ(spacesApart > 0, kLeftOutSpacesKeepOldPlaces)
+      << "white space left out at lines' ends is placed as in fresh layouts now: compare it too";
 }
 
 }  // namespace
