@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -297,9 +298,12 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
   EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
 }
 
-// Each case's nest alone in a page of the cases' font.
-std::vector<std::pair<std::string, std::string>> CasePages() {
-  std::vector<std::pair<std::string, std::string>> pages;
+// The nests of all cases in one page of the cases' font, each in a block of
+// its own whose width follows the page's; the names of the cases, which are
+// those blocks' ids.
+std::string NestsPage(std::set<std::string>& names) {
+  std::string page =
+      "<!DOCTYPE html><html><body style=\"margin:8px; font:16px/20px 'DejaVu Sans'\">\n";
   const std::string html = ReadFile(CaseFolder + "cases.html");
   const std::string open = "<div id=", mark = " class=case style=\"";
   for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
@@ -308,12 +312,12 @@ std::vector<std::pair<std::string, std::string>> CasePages() {
     const std::string name = html.substr(at + open.size(), nameEnd - at - open.size());
     const size_t content = html.find("\">", nameEnd) + 2;
     const size_t close = html.rfind("</div>", lineEnd);
-    pages.emplace_back(name,
-                       "<!DOCTYPE html><html><body style=\"margin:8px; font:16px/20px "
-                       "'DejaVu Sans'\">" +
-                           html.substr(content, close - content) + "</body></html>");
+    names.insert(name);
+    page += "<div id=" + name +
+            " style=\"position:relative; display:flow-root; margin-bottom:40px\">" +
+            html.substr(content, close - content) + "</div>\n";
   }
-  return pages;
+  return page + "</body></html>\n";
 }
 
 // The loaded page laid out again at a width, and its boxes.
@@ -348,59 +352,58 @@ bool IsSpaceRun(const std::string& line) {
          IsSpace(line.substr(open + 6, close - open - 6));
 }
 
-// A dump without its white-space runs.
-std::string WithoutSpaceRuns(const std::string& dump) {
-  std::string kept;
-  for (const std::string& line : Lines(dump))
-    if (!IsSpaceRun(line)) kept += line + "\n";
-  return kept;
-}
-
-// How many lines of two dumps part, and the first few of them.
-std::string Difference(const std::string& kept, const std::string& fresh) {
-  const std::vector<std::string> a = Lines(kept), b = Lines(fresh);
-  if (a.size() != b.size())
-    return std::to_string(a.size()) + " boxes, fresh " + std::to_string(b.size());
-  int apart = 0;
-  std::string shown;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && apart++ < 3) shown += "\n    " + a[i] + " | fresh: " + b[i];
-  return std::to_string(apart) + " lines apart:" + shown;
-}
-
-// Each page laid out at one width after another, against a fresh layout at
-// each: the cases' widths (600 px and 250 px of body) and a narrow one,
-// every change between them and the same width again (a first layout and
-// its second alike), each after a history of others.
+// The page of nests laid out at one width after another, against a fresh
+// layout at each: the cases' widths (600 px and 250 px of body) and a
+// narrow one, every change between them and the same width again (a first
+// layout and its second alike), each after a history of others. A line of
+// the dumps that differs belongs to the case whose block comes before it (a
+// case that comes out taller moves the ones after it: look at the first).
 TEST(ShrinkToFitCases, LayoutsAfterOtherWidthsEqualFreshOnes) {
   const float turns[] = {616, 616, 266, 616, 66, 266, 66, 616};
-  const std::vector<std::pair<std::string, std::string>> pages = CasePages();
-  ASSERT_FALSE(pages.empty());
-  tintwell::tools::THtmlPageRenderer fresh{800, 600, ""}, kept{800, 600, ""};
+  std::set<std::string> names;
+  const std::string page = NestsPage(names);
+  ASSERT_FALSE(names.empty());
+  std::map<float, std::string> fresh;
+  for (const float width : turns) {
+    if (fresh.count(width)) continue;
+    tintwell::tools::THtmlPageRenderer renderer{width, 600, ""};
+    fresh[width] = FreshDump(renderer, page, width);
+  }
+  tintwell::tools::THtmlPageRenderer kept{800, 600, ""};
+  kept.Load(page);
+  std::map<std::string, std::string> apart;  // by case, its first line apart after each turn
+  std::string at;
+  int spacesApart = 0;  // white-space runs placed otherwise than in fresh layouts
+  for (const float width : turns) {
+    at += (at.empty() ? "" : ", ") + std::to_string(int(width));
+    const std::string dump = DumpAt(kept, width);
+    if (dump == fresh[width]) continue;
+    const std::vector<std::string> ours = Lines(dump), want = Lines(fresh[width]);
+    ASSERT_EQ(ours.size(), want.size()) << "boxes after " << at;
+    std::string name = "(the page)";
+    std::set<std::string> shown;
+    for (size_t i = 0; i < ours.size(); ++i) {
+      const size_t hash = ours[i].find("div#");
+      if (hash != std::string::npos) {
+        const std::string id = ours[i].substr(hash + 4, ours[i].find(' ', hash) - hash - 4);
+        if (names.count(id)) name = id;
+      }
+      if (ours[i] == want[i]) continue;
+      if (kLeftOutSpacesKeepOldPlaces && IsSpaceRun(ours[i]) && IsSpaceRun(want[i])) {
+        ++spacesApart;
+        continue;
+      }
+      if (!shown.insert(name).second) continue;
+      apart[name] += "  after " + at + ": " + ours[i] + " | fresh: " + want[i] + "\n";
+    }
+  }
   const std::map<std::string, std::string> known =
       ByCase(KnownKeptApart, std::size(KnownKeptApart));
   std::string unexpected, agreeing;
-  int spacesApart = 0;  // layouts whose only difference is white space left out
-  for (const auto& [name, page] : pages) {
-    std::map<float, std::string> freshDumps;
-    for (const float width : turns)
-      if (!freshDumps.count(width)) freshDumps[width] = FreshDump(fresh, page, width);
-    kept.Load(page);
-    std::string at, apart;
-    for (const float width : turns) {
-      at += (at.empty() ? "" : ", ") + std::to_string(int(width));
-      std::string dump = DumpAt(kept, width), want = freshDumps[width];
-      if (dump == want) continue;
-      if (kLeftOutSpacesKeepOldPlaces) {
-        dump = WithoutSpaceRuns(dump), want = WithoutSpaceRuns(want);
-        spacesApart += dump == want;
-        if (dump == want) continue;
-      }
-      apart += "  after " + at + ": " + Difference(dump, want) + "\n";
-    }
-    if (!apart.empty() && !known.count(name)) unexpected += name + ":\n" + apart;
-    if (apart.empty() && known.count(name)) agreeing += "  " + name + " (" + known.at(name) + ")\n";
-  }
+  for (const auto& [name, lines] : apart)
+    if (!known.count(name)) unexpected += name + ":\n" + lines;
+  for (const auto& [name, why] : known)
+    if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
   EXPECT_EQ(unexpected, "") << "layouts after other widths that differ from fresh ones";
   EXPECT_EQ(agreeing, "")
       << "cases whose later layouts equal fresh ones now: take them off the list";
