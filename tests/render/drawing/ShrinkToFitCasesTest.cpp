@@ -77,10 +77,10 @@ struct TKnown {
 // case that comes to agree fails the test until it is taken off.
 const TKnown KnownApart[] = {
     {kOwnMeasure,
-     {"cell_maxw_1_short", "ib_margin_1_short", "ib_maxw_1_short", "ib_minw_1_short",
-      "ib_mixed_1_short", "ib_pad_1_short", "ib_padall_1_short", "mix_margin_1_short",
-      "mix_maxw_1_short", "mix_minw_1_short", "mix_mixed_1_short", "mix_pad_1_short",
-      "mix_padall_1_short", "rel_ib_pct"}},
+     {"cellfloat_float_inline_margin", "cell_maxw_1_short", "ib_margin_1_short", "ib_maxw_1_short",
+      "ib_minw_1_short", "ib_mixed_1_short", "ib_pad_1_short", "ib_padall_1_short",
+      "mix_margin_1_short", "mix_maxw_1_short", "mix_minw_1_short", "mix_mixed_1_short",
+      "mix_pad_1_short", "mix_padall_1_short", "rel_ib_pct"}},
     {kPercentagesInside, {"abs_minw_3_short",     "cell_margin_2_short",  "cell_margin_3_short",
                           "cell_margin_5_short",  "cell_margin_8_short",  "cell_maxw_2_short",
                           "cell_maxw_3_short",    "cell_maxw_5_short",    "cell_maxw_8_short",
@@ -196,8 +196,8 @@ const TKnown KnownApart[] = {
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
     {kMetricRounding, {"mix_width_3_short"}},
     {kKeptOutlines,
-     {"cellfloat_float_both", "cellfloat_float_inline_margin", "cellfloat_float_margin",
-      "cellfloat_float_padding", "cellfloat_ib_margin", "cellfloat_ib_padding"}},
+     {"cellfloat_float_both", "cellfloat_float_margin", "cellfloat_float_padding",
+      "cellfloat_ib_margin", "cellfloat_ib_padding"}},
     {kOffsetTwice, {"rel_float_wide", "rel_ib", "rel_span", "rel_span_in_ib"}},
 };
 
