@@ -144,7 +144,7 @@ def earlier_cases():
     # The nests the percentages first went wrong in: three inline-blocks, and
     # six, with percentage padding around two words.
     for depth in (3, 6):
-        name = f"issue_pad_{depth}"
+        name = f"ibpads_{depth}"
         content = "text here"
         for index in range(depth, 0, -1):
             content = (f'<span id=@-{index} style="display:inline-block;padding-left:5%;'
