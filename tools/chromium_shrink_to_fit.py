@@ -107,6 +107,7 @@ def earlier_cases():
         cases.append(float_in_cell(f"cellfloat_{wrapper}_margin", wrapper, "margin:5%"))
         cases.append(float_in_cell(f"cellfloat_{wrapper}_padding", wrapper, "padding:5%"))
     cases.append(float_in_cell("cellfloat_float_both", "float", "margin:5%;padding:5%"))
+    # The same box as an inline-block among the cell's words.
     cases.append(float_in_cell("cellfloat_float_inline_margin", "float",
                                "float:none;display:inline-block;margin:5%"))
     # A relatively positioned shrink-to-fit box wider than its block: the box
