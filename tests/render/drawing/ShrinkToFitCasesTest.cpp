@@ -1,0 +1,482 @@
+// Shrink-to-fit boxes nested with percentage padding, margins, widths,
+// min-widths and max-widths, and pages of that kind earlier layouts got
+// wrong, laid out with the real fonts as html2png does and set against the
+// boxes chromium gave them (shrink-to-fit/cases.txt; how both were made is in
+// tools/chromium_shrink_to_fit.py). Then each case laid out at one width and
+// another must come out as a fresh layout at the last: a layout kept or
+// restored from an earlier pass stands for a fresh one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/dom/Document.h"
+#include "render/dom/Element.h"
+#include "render/drawing/ChromiumBoxes.h"
+#include "render/layout/RenderItem.h"
+#include "tools/Html2Png.h"
+#include "tools/HtmlLayout.h"
+
+namespace lumora {
+namespace {
+
+using namespace chromium_boxes;
+
+const std::string CaseFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/shrink-to-fit/";
+
+// Why cases are known to come out otherwise than chromium's, or after layouts
+// at other widths otherwise than fresh layouts.
+const char* const kOwnMeasure =
+    "the box's percentages resolve against its own measure, not its containing block";
+const char* const kPercentagesInside =
+    "percentages inside a box count in full while it is measured, then resolve against that "
+    "measure, not the width it ends up with";
+const char* const kWidestLine =
+    "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
+const char* const kWidestLineAndPercentages =
+    "its words wrap to its widest line, and its percentages resolve against measures";
+const char* const kNoWiderThanRoom =
+    "an inline-block or float is no wider than the room it has; chromium's is as wide as its "
+    "longest word or widest box, however little room there is";
+const char* const kNarrowWords =
+    "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
+    "it below, and an inline-block after such a word lands a line lower";
+const char* const kFloatHoldingPositioned =
+    "a float holding only a positioned box is left out of the measure of the box around it";
+const char* const kMetricRounding =
+    "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
+    "lower here, the text 0.69 px lower in its line, 1.23 px together";
+const char* const kKeptOutlines =
+    "the float's percentage margins or padding, resolved against another containing block while "
+    "it was measured, are lost or added to its width";
+const char* const kOffsetTwice =
+    "on the first layout, the words of a relatively positioned span, or of such an inline-block "
+    "or float wider than its block, take the offset twice";
+
+// White space a line leaves out at its end keeps the place a layout at
+// another width gave it: it draws nothing, but a selection or a hit test may
+// land there. Until that is mended, layouts are compared without white-space
+// runs, and the test checks that the fault still shows, so that whoever
+// mends it is told to set this to false and compare those runs too.
+constexpr bool kLeftOutSpacesKeepOldPlaces = true;
+
+struct TKnown {
+  const char* Why;
+  std::vector<std::string> Cases;
+};
+
+// Cases whose boxes are known to lie more than a pixel from chromium's. A
+// case that comes to agree fails the test until it is taken off.
+const TKnown KnownApart[] = {
+    {kOwnMeasure,
+     {"cellfloat_float_inline_margin", "cell_maxw_1_short", "ib_margin_1_short", "ib_maxw_1_short",
+      "ib_minw_1_short", "ib_mixed_1_short", "ib_pad_1_short", "ib_padall_1_short",
+      "mix_margin_1_short", "mix_maxw_1_short", "mix_minw_1_short", "mix_mixed_1_short",
+      "mix_pad_1_short", "mix_padall_1_short", "rel_ib_pct"}},
+    {kPercentagesInside,
+     {"abs_minw_3_short",
+      "cell_margin_2_short",
+      "cell_margin_3_short",
+      "cell_margin_5_short",
+      "cell_margin_8_short",
+      "cell_maxw_2_short",
+      "cell_maxw_3_short",
+      "cell_maxw_5_short",
+      "cell_maxw_8_short",
+      "cell_mixed_2_short",
+      "cell_mixed_3_short",
+      "cell_mixed_5_short",
+      "cell_mixed_8_short",
+      "cell_pad_2_short",
+      "cell_pad_3_short",
+      "cell_pad_5_short",
+      "cell_pad_8_short",
+      "cell_padall_2_short",
+      "cell_padall_3_narrow",
+      "cell_padall_3_short",
+      "cell_padall_5_narrow",
+      "cell_padall_5_short",
+      "cell_padall_8_narrow",
+      "cell_padall_8_short",
+      "cell_width_2_short",
+      "cell_width_3_short",
+      "cell_width_5_short",
+      "cell_width_8_short",
+      "float_margin_2_short",
+      "float_margin_3_short",
+      "float_margin_5_short",
+      "float_margin_8_short",
+      "float_maxw_2_short",
+      "float_maxw_3_short",
+      "float_maxw_5_short",
+      "float_maxw_8_short",
+      "float_mixed_2_short",
+      "float_mixed_3_short",
+      "float_mixed_5_short",
+      "float_mixed_8_short",
+      "float_pad_2_short",
+      "float_pad_3_short",
+      "float_pad_5_short",
+      "float_pad_8_short",
+      "float_padall_2_short",
+      "float_padall_3_short",
+      "float_padall_5_short",
+      "float_padall_8_short",
+      "ib_margin_2_short",
+      "ib_margin_3_short",
+      "ib_margin_5_short",
+      "ib_margin_8_short",
+      "ib_maxw_2_short",
+      "ib_maxw_3_short",
+      "ib_maxw_5_short",
+      "ib_maxw_8_short",
+      "ib_minw_2_short",
+      "ib_minw_3_short",
+      "ib_minw_5_short",
+      "ib_minw_8_short",
+      "ib_mixed_2_short",
+      "ib_mixed_3_short",
+      "ib_mixed_5_short",
+      "ib_mixed_8_short",
+      "ib_pad_2_short",
+      "ib_pad_3_short",
+      "ib_pad_5_short",
+      "ib_pad_8_short",
+      "ib_padall_2_short",
+      "ib_padall_3_short",
+      "ib_padall_5_short",
+      "ib_padall_8_short",
+      "ibpads_3",
+      "ibpads_6",
+      "mix_margin_2_short",
+      "mix_margin_3_short",
+      "mix_margin_5_short",
+      "mix_margin_8_short",
+      "mix_maxw_2_short",
+      "mix_maxw_3_short",
+      "mix_maxw_5_short",
+      "mix_maxw_8_short",
+      "mix_minw_3_short",
+      "mix_minw_5_short",
+      "mix_minw_8_short",
+      "mix_mixed_2_short",
+      "mix_mixed_3_short",
+      "mix_mixed_5_short",
+      "mix_mixed_8_short",
+      "mix_pad_2_short",
+      "mix_pad_3_short",
+      "mix_pad_5_short",
+      "mix_pad_8_short",
+      "mix_padall_2_short",
+      "mix_padall_3_short",
+      "mix_padall_5_short",
+      "mix_padall_8_short",
+      "mix_width_5_short",
+      "mix_width_8_short",
+      "rel_in_float"}},
+    {kWidestLine,
+     {"abs_fixed_1_wrap",   "abs_fixed_3_wrap",   "abs_fixed_5_wrap",   "abs_fixed_8_wrap",
+      "cell_fixed_1_wrap",  "cell_fixed_2_wrap",  "cell_fixed_3_wrap",  "cell_fixed_5_wrap",
+      "cell_fixed_8_wrap",  "float_fixed_1_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap",
+      "float_fixed_5_wrap", "float_fixed_8_wrap", "ib_fixed_1_wrap",    "ib_fixed_2_wrap",
+      "ib_fixed_3_wrap",    "ib_fixed_5_wrap",    "ib_fixed_8_wrap",    "mix_fixed_1_wrap",
+      "mix_fixed_2_wrap",   "mix_fixed_3_wrap",   "mix_fixed_5_wrap",   "mix_fixed_8_wrap"}},
+    {kWidestLineAndPercentages,
+     {"abs_margin_1_wrap",   "abs_margin_2_wrap",   "abs_margin_3_wrap",   "abs_margin_5_wrap",
+      "abs_margin_8_wrap",   "abs_maxw_1_wrap",     "abs_maxw_2_wrap",     "abs_maxw_3_wrap",
+      "abs_maxw_5_wrap",     "abs_maxw_8_wrap",     "abs_minw_1_wrap",     "abs_mixed_1_wrap",
+      "abs_mixed_2_wrap",    "abs_mixed_3_wrap",    "abs_mixed_5_wrap",    "abs_mixed_8_wrap",
+      "abs_pad_1_wrap",      "abs_pad_3_wrap",      "abs_pad_5_wrap",      "abs_pad_8_wrap",
+      "abs_padall_1_wrap",   "abs_padall_5_wrap",   "abs_padall_8_wrap",   "cell_margin_1_wrap",
+      "cell_margin_2_wrap",  "cell_margin_3_wrap",  "cell_margin_5_wrap",  "cell_margin_8_wrap",
+      "cell_maxw_1_wrap",    "cell_maxw_2_wrap",    "cell_maxw_3_wrap",    "cell_maxw_5_wrap",
+      "cell_maxw_8_wrap",    "cell_minw_1_wrap",    "cell_minw_2_wrap",    "cell_minw_3_wrap",
+      "cell_minw_5_wrap",    "cell_minw_8_wrap",    "cell_mixed_1_wrap",   "cell_mixed_2_wrap",
+      "cell_mixed_3_wrap",   "cell_mixed_5_wrap",   "cell_mixed_8_wrap",   "cell_pad_1_wrap",
+      "cell_pad_2_wrap",     "cell_pad_3_wrap",     "cell_pad_5_wrap",     "cell_pad_8_wrap",
+      "cell_padall_1_wrap",  "cell_padall_2_wrap",  "cell_padall_3_wrap",  "cell_padall_5_wrap",
+      "cell_padall_8_wrap",  "float_margin_1_wrap", "float_margin_2_wrap", "float_margin_3_wrap",
+      "float_margin_5_wrap", "float_margin_8_wrap", "float_maxw_1_wrap",   "float_maxw_2_wrap",
+      "float_maxw_3_wrap",   "float_maxw_5_wrap",   "float_maxw_8_wrap",   "float_minw_1_wrap",
+      "float_minw_2_wrap",   "float_minw_3_wrap",   "float_minw_5_wrap",   "float_minw_8_wrap",
+      "float_mixed_1_wrap",  "float_mixed_2_wrap",  "float_mixed_3_wrap",  "float_mixed_5_wrap",
+      "float_mixed_8_wrap",  "float_pad_1_wrap",    "float_pad_2_wrap",    "float_pad_3_wrap",
+      "float_pad_5_wrap",    "float_pad_8_wrap",    "float_padall_1_wrap", "float_padall_2_wrap",
+      "float_padall_3_wrap", "float_padall_5_wrap", "float_padall_8_wrap", "ib_margin_1_wrap",
+      "ib_margin_2_wrap",    "ib_margin_3_wrap",    "ib_margin_5_wrap",    "ib_margin_8_wrap",
+      "ib_maxw_1_wrap",      "ib_maxw_2_wrap",      "ib_maxw_3_wrap",      "ib_maxw_5_wrap",
+      "ib_maxw_8_wrap",      "ib_minw_1_wrap",      "ib_minw_2_wrap",      "ib_minw_3_wrap",
+      "ib_minw_5_wrap",      "ib_minw_8_wrap",      "ib_mixed_1_wrap",     "ib_mixed_2_wrap",
+      "ib_mixed_3_wrap",     "ib_mixed_5_wrap",     "ib_mixed_8_wrap",     "ib_pad_1_wrap",
+      "ib_pad_2_wrap",       "ib_pad_3_wrap",       "ib_pad_5_wrap",       "ib_pad_8_wrap",
+      "ib_padall_1_wrap",    "ib_padall_2_wrap",    "ib_padall_3_wrap",    "ib_padall_5_wrap",
+      "ib_padall_8_wrap",    "mix_margin_1_wrap",   "mix_margin_2_wrap",   "mix_margin_3_wrap",
+      "mix_margin_5_wrap",   "mix_margin_8_wrap",   "mix_maxw_1_wrap",     "mix_maxw_2_wrap",
+      "mix_maxw_3_wrap",     "mix_maxw_5_wrap",     "mix_maxw_8_wrap",     "mix_minw_1_wrap",
+      "mix_minw_2_wrap",     "mix_minw_3_wrap",     "mix_minw_5_wrap",     "mix_minw_8_wrap",
+      "mix_mixed_1_wrap",    "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",
+      "mix_mixed_8_wrap",    "mix_pad_1_wrap",      "mix_pad_2_wrap",      "mix_pad_3_wrap",
+      "mix_pad_5_wrap",      "mix_pad_8_wrap",      "mix_padall_1_wrap",   "mix_padall_2_wrap",
+      "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
+    {kNoWiderThanRoom, {"float_fixed_1_narrow",  "float_fixed_2_narrow",  "float_fixed_3_narrow",
+                        "float_fixed_5_narrow",  "float_fixed_8_narrow",  "float_margin_1_narrow",
+                        "float_margin_2_narrow", "float_margin_3_narrow", "float_margin_5_narrow",
+                        "float_margin_8_narrow", "float_minw_1_narrow",   "float_minw_2_narrow",
+                        "float_minw_3_narrow",   "float_minw_5_narrow",   "float_minw_8_narrow",
+                        "float_pad_1_narrow",    "float_pad_2_narrow",    "float_pad_3_narrow",
+                        "float_pad_5_narrow",    "float_pad_8_narrow",    "float_padall_1_narrow",
+                        "float_padall_2_narrow", "float_padall_3_narrow", "float_padall_5_narrow",
+                        "float_padall_8_narrow", "ib_fixed_1_narrow",     "ib_fixed_2_narrow",
+                        "ib_fixed_3_narrow",     "ib_fixed_5_narrow",     "ib_fixed_8_narrow",
+                        "ib_margin_1_narrow",    "ib_margin_2_narrow",    "ib_margin_3_narrow",
+                        "ib_margin_5_narrow",    "ib_margin_8_narrow",    "ib_minw_1_narrow",
+                        "ib_minw_2_narrow",      "ib_minw_3_narrow",      "ib_minw_5_narrow",
+                        "ib_minw_8_narrow",      "ib_pad_1_narrow",       "ib_pad_2_narrow",
+                        "ib_pad_3_narrow",       "ib_pad_5_narrow",       "ib_pad_8_narrow",
+                        "ib_padall_1_narrow",    "ib_padall_2_narrow",    "ib_padall_3_narrow",
+                        "ib_padall_5_narrow",    "ib_padall_8_narrow",    "mix_fixed_1_narrow",
+                        "mix_fixed_2_narrow",    "mix_fixed_3_narrow",    "mix_fixed_5_narrow",
+                        "mix_fixed_8_narrow",    "mix_margin_1_narrow",   "mix_margin_2_narrow",
+                        "mix_margin_3_narrow",   "mix_margin_5_narrow",   "mix_margin_8_narrow",
+                        "mix_minw_1_narrow",     "mix_minw_2_narrow",     "mix_minw_3_narrow",
+                        "mix_minw_5_narrow",     "mix_minw_8_narrow",     "mix_pad_1_narrow",
+                        "mix_pad_2_narrow",      "mix_pad_3_narrow",      "mix_pad_5_narrow",
+                        "mix_pad_8_narrow",      "mix_padall_1_narrow",   "mix_padall_2_narrow",
+                        "mix_padall_3_narrow",   "mix_padall_5_narrow",   "mix_padall_8_narrow",
+                        "rel_ib_in_float"}},
+    {kNarrowWords,
+     {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
+      "ib_maxw_2_narrow",   "ib_maxw_3_narrow",   "ib_maxw_5_narrow",   "ib_maxw_8_narrow",
+      "ib_mixed_2_narrow",  "ib_mixed_3_narrow",  "ib_mixed_5_narrow",  "ib_mixed_8_narrow",
+      "ib_width_2_narrow",  "ib_width_3_narrow",  "ib_width_5_narrow",  "ib_width_5_wrap",
+      "ib_width_8_narrow",  "ib_width_8_wrap",    "mix_maxw_5_narrow",  "mix_maxw_8_narrow",
+      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap",   "mix_width_3_wrap",
+      "mix_width_5_wrap",   "mix_width_8_wrap"}},
+    {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
+    {kMetricRounding, {"mix_width_3_short"}},
+    {kKeptOutlines,
+     {"cellfloat_float_both", "cellfloat_float_margin", "cellfloat_float_padding",
+      "cellfloat_ib_margin", "cellfloat_ib_padding"}},
+    {kOffsetTwice, {"rel_float_wide", "rel_ib", "rel_span", "rel_span_in_ib"}},
+};
+
+// Cases whose boxes or words are known to come out otherwise after layouts
+// at other widths than a fresh layout makes them.
+const TKnown KnownKeptApart[] = {
+    {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib", "rel_ib_in_float"}},
+};
+
+std::map<std::string, std::string> ByCase(const TKnown* known, size_t count) {
+  std::map<std::string, std::string> why;
+  for (size_t i = 0; i < count; ++i)
+    for (const std::string& name : known[i].Cases) why[name] = known[i].Why;
+  return why;
+}
+
+bool IsSpace(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// The border box of an element's box in document coordinates.
+TBox BorderBoxOf(const TLumoraElement& element) {
+  const TLumoraRenderItem* item = element.GetRenderItem();
+  if (!item) return {"missing"};
+  const TLumoraPosition content = item->GetAbsolutePosition();
+  const TLumoraMargins padding = item->Padding(), borders = item->Borders();
+  return {"", content.X - padding.Left - borders.Left, content.Y - padding.Top - borders.Top,
+          content.Width + padding.Width() + borders.Width(),
+          content.Height + padding.Height() + borders.Height()};
+}
+
+// The box around the words an element holds itself, not its children's: from
+// the top of its first line to the bottom of its last, white space left out.
+TBox OwnTextOf(const TLumoraElement& element) {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const TLumoraElement* child : element.GetChildren()) {
+    if (child->GetCss().Display != TLumoraDisplay::InlineText) continue;
+    for (const TLumoraRenderItem* run : child->GetRenderItems()) {
+      std::string text;
+      run->Element->GetText(text);
+      if (IsSpace(text)) continue;
+      const TLumoraPosition at = run->GetAbsolutePosition();
+      left = std::min(left, at.X), top = std::min(top, at.Y);
+      right = std::max(right, at.X + at.Width), bottom = std::max(bottom, at.Y + at.Height);
+    }
+  }
+  if (!(left < right)) return {"missing"};
+  return {"", left, top, right - left, bottom - top};
+}
+
+std::string Numbers(const TBox& box) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f) %.2f x %.2f", box.X, box.Y, box.Width, box.Height);
+  return text;
+}
+
+// The name of the case a box id belongs to: "ib_pad_3_short-2/text" is in
+// "ib_pad_3_short".
+std::string CaseOf(const std::string& id) { return id.substr(0, id.find('-')); }
+
+TEST(ShrinkToFitCases, BoxesMatchChromium) {
+  const std::vector<TBox> chromium = ReadBoxes(CaseFolder + "cases.txt");
+  ASSERT_FALSE(chromium.empty());
+  tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
+  renderer.Load(ReadFile(CaseFolder + "cases.html"));
+  renderer.Layout();
+  std::map<std::string, TBox> corners;
+  for (const TBox& box : chromium)
+    if (box.Id.find('-') == std::string::npos) corners[box.Id] = box;
+  std::map<std::string, std::string> apart;  // by case, a line per box
+  for (const TBox& want : chromium) {
+    const std::string name = CaseOf(want.Id);
+    if (name == want.Id) continue;
+    const size_t slash = want.Id.find('/');
+    const TLumoraElement* element = renderer.Document->FindElementById(want.Id.substr(0, slash));
+    const TLumoraElement* corner = renderer.Document->FindElementById(name);
+    ASSERT_TRUE(element && corner && corners.count(name)) << want.Id;
+    // An inline element's box is its lines' here; its words are compared.
+    if (slash == std::string::npos && element->GetCss().Display == TLumoraDisplay::Inline) continue;
+    const TBox got = slash == std::string::npos ? BorderBoxOf(*element) : OwnTextOf(*element);
+    const TBox ours{got.Id, got.X - BorderBoxOf(*corner).X, got.Y - BorderBoxOf(*corner).Y,
+                    got.Width, got.Height};
+    const TBox theirs{"", want.X - corners[name].X, want.Y - corners[name].Y, want.Width,
+                      want.Height};
+    auto near = [](float a, float b) { return std::abs(a - b) <= 1; };
+    if (!got.Id.empty() || !near(ours.X, theirs.X) || !near(ours.Y, theirs.Y) ||
+        !near(ours.Width, theirs.Width) || !near(ours.Height, theirs.Height))
+      apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
+                     ", chromium " + Numbers(theirs) + "\n";
+  }
+  const std::map<std::string, std::string> known = ByCase(KnownApart, std::size(KnownApart));
+  std::string unexpected, agreeing;
+  for (const auto& [name, lines] : apart)
+    if (!known.count(name)) unexpected += name + ":\n" + lines;
+  for (const auto& [name, why] : known)
+    if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
+  EXPECT_EQ(unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+// The nests of all cases in one page of the cases' font, each in a block of
+// its own whose width follows the page's; the names of the cases, which are
+// those blocks' ids.
+std::string NestsPage(std::set<std::string>& names) {
+  std::string page =
+      "<!DOCTYPE html><html><body style=\"margin:8px; font:16px/20px 'DejaVu Sans'\">\n";
+  const std::string html = ReadFile(CaseFolder + "cases.html");
+  const std::string open = "<div id=", mark = " class=case style=\"";
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    const size_t nameEnd = html.find(mark, at), lineEnd = html.find('\n', at);
+    if (nameEnd == std::string::npos || nameEnd > lineEnd) continue;
+    const std::string name = html.substr(at + open.size(), nameEnd - at - open.size());
+    const size_t content = html.find("\">", nameEnd) + 2;
+    const size_t close = html.rfind("</div>", lineEnd);
+    names.insert(name);
+    page += "<div id=" + name +
+            " style=\"position:relative; display:flow-root; margin-bottom:40px\">" +
+            html.substr(content, close - content) + "</div>\n";
+  }
+  return page + "</body></html>\n";
+}
+
+// The loaded page laid out again at a width, and its boxes.
+std::string DumpAt(tintwell::tools::THtmlPageRenderer& renderer, float width) {
+  renderer.Container.ViewportWidth = width;
+  renderer.Document->Render(width);
+  const TLumoraRenderItem* root = renderer.Document->GetRootRenderItem();
+  return root ? tintwell::tools::DumpRenderTree(*root) : "no boxes";
+}
+
+// A page laid out fresh at a width, and its boxes.
+std::string FreshDump(tintwell::tools::THtmlPageRenderer& renderer, const std::string& page,
+                      float width) {
+  renderer.Load(page);
+  return DumpAt(renderer, width);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Whether a dump's line is a run of white space only.
+bool IsSpaceRun(const std::string& line) {
+  const size_t open = line.find("text \""), close = line.rfind("\" x=");
+  return open != std::string::npos && close != std::string::npos && close > open &&
+         IsSpace(line.substr(open + 6, close - open - 6));
+}
+
+// The page of nests laid out at one width after another, against a fresh
+// layout at each: the cases' widths (600 px and 250 px of body) and a
+// narrow one, every change between them and the same width again (a first
+// layout and its second alike), each after a history of others. A line of
+// the dumps that differs belongs to the case whose block comes before it (a
+// case that comes out taller moves the ones after it: look at the first).
+TEST(ShrinkToFitCases, LayoutsAfterOtherWidthsEqualFreshOnes) {
+  const float turns[] = {616, 616, 266, 616, 66, 266, 66, 616};
+  std::set<std::string> names;
+  const std::string page = NestsPage(names);
+  ASSERT_FALSE(names.empty());
+  std::map<float, std::string> fresh;
+  for (const float width : turns) {
+    if (fresh.count(width)) continue;
+    tintwell::tools::THtmlPageRenderer renderer{width, 600, ""};
+    fresh[width] = FreshDump(renderer, page, width);
+  }
+  tintwell::tools::THtmlPageRenderer kept{800, 600, ""};
+  kept.Load(page);
+  std::map<std::string, std::string> apart;  // by case, its first line apart after each turn
+  std::string at;
+  int spacesApart = 0;  // white-space runs placed otherwise than in fresh layouts
+  for (const float width : turns) {
+    at += (at.empty() ? "" : ", ") + std::to_string(int(width));
+    const std::string dump = DumpAt(kept, width);
+    if (dump == fresh[width]) continue;
+    const std::vector<std::string> ours = Lines(dump), want = Lines(fresh[width]);
+    ASSERT_EQ(ours.size(), want.size()) << "boxes after " << at;
+    std::string name = "(the page)";
+    std::set<std::string> shown;
+    for (size_t i = 0; i < ours.size(); ++i) {
+      const size_t hash = ours[i].find("div#");
+      if (hash != std::string::npos) {
+        const std::string id = ours[i].substr(hash + 4, ours[i].find(' ', hash) - hash - 4);
+        if (names.count(id)) name = id;
+      }
+      if (ours[i] == want[i]) continue;
+      if (kLeftOutSpacesKeepOldPlaces && IsSpaceRun(ours[i]) && IsSpaceRun(want[i])) {
+        ++spacesApart;
+        continue;
+      }
+      if (!shown.insert(name).second) continue;
+      apart[name] += "  after " + at + ": " + ours[i] + " | fresh: " + want[i] + "\n";
+    }
+  }
+  const std::map<std::string, std::string> known =
+      ByCase(KnownKeptApart, std::size(KnownKeptApart));
+  std::string unexpected, agreeing;
+  for (const auto& [name, lines] : apart)
+    if (!known.count(name)) unexpected += name + ":\n" + lines;
+  for (const auto& [name, why] : known)
+    if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
+  EXPECT_EQ(unexpected, "") << "layouts after other widths that differ from fresh ones";
+  EXPECT_EQ(agreeing, "")
+      << "cases whose later layouts equal fresh ones now: take them off the list";
+  EXPECT_EQ(spacesApart > 0, kLeftOutSpacesKeepOldPlaces)
+      << "white space left out at lines' ends is placed as in fresh layouts now: compare it too";
+}
+
+}  // namespace
+}  // namespace lumora
