@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "render/foundation/Limits.h"
@@ -111,17 +112,56 @@ QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget) {
 
 namespace {
 
-// Rows of drawn pictures (text, flat colours, edges) repeat what came
-// before, and zlib's fastest matching finds it: about the size of its default
-// level at a fraction of the time. Rows of photographs are noise after any
-// filter: matching finds nothing there, and zlib's run-length mode (only
-// repeats of the byte before) packs them as small at a third of the time.
-constexpr int kPngZlibLevel = 1;
-// A row is noise-like when fewer than one of this many of its filtered bytes
-// is zero; zlib changes mode after this many rows in a row of the other kind,
-// since each change ends a deflate block.
-constexpr size_t kPngNoisyZeroShare = 8;
-constexpr int kPngModeStreak = 8;
+enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Count };
+
+// How rows are filtered and packed is chosen by measuring, band by band.
+// Rows gather into bands of about kPngPackBytes. Each candidate mode
+// filters the band's first rows (a share of 1/kPngTrialShare, at least one
+// row) by its rule and packs them; the cheapest mode whose trial is within
+// 1/kPngSlack of the smallest then filters and packs the rest of the band,
+// and its bytes for the band go to the file; the others' are dropped. The
+// candidates, cheapest first (zlib's time on a 2000 x 1500 picture):
+// - each row's own filter, run-length (only repeats of the byte before),
+//   40-100 ms: a photograph's filtered bytes are noise with nothing to
+//   match, and a flat drawing's are runs of zeros; matching packs neither
+//   smaller, at up to five times the time;
+// - each row's own filter, zlib's fastest matching, 20-250 ms: pictures
+//   decoded from JPEG files, whose smooth noise matching finds a little of;
+// - each row's own filter, a longer search (level 6 with chains of 64), 35-
+//   500 ms: text, gradients and screenshots repeat short patterns at many
+//   distances, which only a long search finds (10-35 % smaller than the
+//   fastest matching there, and within 6 % of level 6's 128);
+// - every row filtered by the row above, the same search: a texture laid
+//   over a picture (grain) repeats down the rows and across them, which
+//   rows filtered each its own way break (20 % smaller there).
+// Back references reach into earlier bands, whose bytes the decoder holds
+// whichever mode packed them, and each band ends on a byte boundary (zlib's
+// sync flush), so one mode's band may follow another's. A mode that did not
+// pack the whole of the band before restarts from the last 32 KiB of the
+// picture's bytes as its dictionary.
+// Worst case per band: the trial in every mode and the rest in the dearest:
+// about 1/4 x (run-length + fastest) + 1.25 x the long search over the
+// band, plus 32 KiB of dictionary hashed per mode (half a band's worth in
+// all). The writer holds one band twice (samples and filtered), each mode's
+// bytes of it and zlib's states (under 3 MiB), whatever the picture's size.
+struct TPngMode {
+  uint8_t Filter;  // a TPngFilter
+  int Level, Strategy;
+  int Chain;  // the longest search, 0 for the level's own
+};
+constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 0},
+                                  {Adaptive, 1, Z_DEFAULT_STRATEGY, 0},
+                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 64},
+                                  {Up, 6, Z_DEFAULT_STRATEGY, 64}};
+constexpr int kPngModeCount = int(std::size(kPngModes));
+constexpr int kPngTrialShare = 4;
+constexpr size_t kPngSlack = 64;
+// A band's filtered bytes: at least one row. Large enough that the trial
+// rows and the dictionary each mode reloads cost little beside the band,
+// small enough that a band's first rows tell of the rest.
+constexpr size_t kPngPackBytes = size_t(1) << 18;
+// deflate's window: the most a back reference reaches.
+constexpr size_t kPngWindowBytes = size_t(1) << 15;
 // The most compressed bytes in one IDAT chunk, and so in one piece handed
 // to the sink.
 constexpr size_t kPngPieceBytes = size_t(1) << 18;
@@ -146,8 +186,6 @@ inline int PaethPredictor(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : bOrC;
 }
 
-enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count };
-
 }  // namespace
 
 struct TLumoraPngRowWriter::TState {
@@ -156,24 +194,33 @@ struct TLumoraPngRowWriter::TState {
   TLumoraPngAlpha Alpha = TLumoraPngAlpha::Straight;
   int Width = 0, Height = 0, Written = 0;
   size_t PixelBytes = 4, RowBytes = 0;
-  // The row being written and the one above it (zeros above the first), in
-  // the file's samples; Filtered holds the chosen filter's byte and row.
-  std::vector<uint8_t> Row, Above, Filtered;
+  // The band's rows in the file's samples, the row above the band (zeros
+  // above the first), the band's rows filtered (each after its filter's
+  // byte) and the picture's filtered bytes before the band (the last
+  // kPngWindowBytes).
+  std::vector<uint8_t> Raw, Edge, Band, History;
+  int BandRows = 1, RowsInBand = 0;
+  // The zlib checksum of every filtered byte so far.
+  uLong Adler = 1;
   // An IDAT chunk: length and type, up to kPngPieceBytes of zlib's output,
-  // room for the check.
+  // room for the check; Filled bytes of it hold output.
   std::vector<uint8_t> Chunk;
-  z_stream Zip{};
-  bool ZipOpen = false;
-  // Whether zlib is in run-length mode, and how many rows in a row were of
-  // the other kind.
-  bool Noisy = false;
-  int Streak = 0;
+  size_t Filled = 0;
+  struct TMode {
+    z_stream Zip{};
+    bool Open = false;
+    // Whether the stream has been fed every filtered byte before the band.
+    bool Current = true;
+    std::vector<uint8_t> Out;  // its bytes of the band
+  };
+  TMode Modes[kPngModeCount];
   // Failed: the bytes are cleared and nothing more is written; Done: the
   // file is ended; Translucent: a pixel that is not opaque failed an RGB file.
   bool Failed = false, Done = false, Translucent = false;
 
   ~TState() {
-    if (ZipOpen) deflateEnd(&Zip);
+    for (TMode& mode : Modes)
+      if (mode.Open) deflateEnd(&mode.Zip);
   }
   void Fail() {
     Failed = true;
@@ -194,69 +241,141 @@ struct TLumoraPngRowWriter::TState {
     return Emit({reinterpret_cast<const char*>(start), length + 12});
   }
   bool Start() {
-    if (deflateInit2(&Zip, kPngZlibLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-      return false;
-    ZipOpen = true;
+    // Raw deflate: the file's zlib header and checksum are written here, as
+    // the stream is made of several streams' blocks.
+    for (int m = 0; m < kPngModeCount; ++m) {
+      TMode& mode = Modes[m];
+      if (deflateInit2(&mode.Zip, kPngModes[m].Level, Z_DEFLATED, -15, 9, kPngModes[m].Strategy) !=
+          Z_OK)
+        return false;
+      mode.Open = true;
+      if (!Tune(m)) return false;
+    }
     RowBytes = size_t(Width) * PixelBytes;
-    Row.assign(RowBytes, 0);
-    Above.assign(RowBytes, 0);
-    Filtered.assign(RowBytes + 1, 0);
+    BandRows = int(std::min(std::max<size_t>(kPngPackBytes / (RowBytes + 1), 1), size_t(Height)));
+    Raw.assign(size_t(BandRows) * RowBytes, 0);
+    Edge.assign(RowBytes, 0);
+    Band.assign(size_t(BandRows) * (RowBytes + 1), 0);
+    History.reserve(kPngWindowBytes);
     Chunk.assign(kPngPieceBytes + 12, 0);
-    Zip.next_out = Chunk.data() + 8;
-    Zip.avail_out = uInt(kPngPieceBytes);
     uint8_t head[8 + 8 + 13 + 4] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutBigEndian(head + 16, uint32_t(Width));
     PutBigEndian(head + 20, uint32_t(Height));
     head[24] = 8;
     head[25] = Alpha == TLumoraPngAlpha::Opaque ? 2 : 6;  // RGB, RGBA
-    return Emit({reinterpret_cast<const char*>(head), 8}) && EmitChunk("IHDR", head + 8, 13);
+    // deflate with a 32 KiB window, no dictionary; 0x7801 is a multiple of 31.
+    const uint8_t zlibHead[2] = {0x78, 0x01};
+    return Emit({reinterpret_cast<const char*>(head), 8}) && EmitChunk("IHDR", head + 8, 13) &&
+           Put(zlibHead, 2);
   }
-  // Hands what zlib has made on as one IDAT chunk, and gives zlib the room
-  // again.
-  bool EmitMade() {
-    if (!EmitChunk("IDAT", Chunk.data(), kPngPieceBytes - Zip.avail_out)) return false;
-    Zip.next_out = Chunk.data() + 8;
-    Zip.avail_out = uInt(kPngPieceBytes);
+  // Adds compressed bytes to the IDAT chunk, handing full ones on.
+  bool Put(const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+      const size_t piece = std::min(size, kPngPieceBytes - Filled);
+      std::memcpy(Chunk.data() + 8 + Filled, bytes, piece);
+      Filled += piece;
+      bytes += piece;
+      size -= piece;
+      if (Filled == kPngPieceBytes && !EmitFilled()) return false;
+    }
     return true;
   }
-  // Compresses the bytes, handing full chunks on; flush ends the stream.
-  bool Deflate(const uint8_t* bytes, size_t size, bool flush) {
-    Zip.next_in = const_cast<Bytef*>(bytes);
-    Zip.avail_in = uInt(size);
+  bool EmitFilled() {
+    if (Filled == 0) return true;
+    const size_t length = Filled;
+    Filled = 0;
+    return EmitChunk("IDAT", Chunk.data(), length);
+  }
+  // Packs the bytes in the mode, appending to its output and ending on a
+  // byte boundary. zlib is handed room in steps until it has room left over,
+  // which tells that the flush is complete.
+  static bool Pack(TMode& mode, const uint8_t* bytes, size_t size) {
+    mode.Zip.next_in = const_cast<Bytef*>(bytes);
+    mode.Zip.avail_in = uInt(size);
     for (;;) {
-      const int status = deflate(&Zip, flush ? Z_FINISH : Z_NO_FLUSH);
-      if (status == Z_STREAM_ERROR) return false;
-      const bool full = Zip.avail_out == 0;
-      if ((full || (flush && Zip.avail_out < kPngPieceBytes)) && !EmitMade()) return false;
-      if (flush ? status == Z_STREAM_END : !full && Zip.avail_in == 0) return true;
+      const size_t had = mode.Out.size(), room = size + size / 8 + 64;
+      mode.Out.resize(had + room);
+      mode.Zip.next_out = mode.Out.data() + had;
+      mode.Zip.avail_out = uInt(room);
+      const int status = deflate(&mode.Zip, Z_SYNC_FLUSH);
+      mode.Out.resize(had + room - mode.Zip.avail_out);
+      if (status != Z_OK && status != Z_BUF_ERROR) return false;
+      if (mode.Zip.avail_out > 0 && mode.Zip.avail_in == 0) return true;
     }
   }
-  // Follows the kind of the rows: zlib's run-length mode for noise-like
-  // ones, its fastest matching for the rest.
-  bool FollowRows(size_t zeros) {
-    const bool noisy = zeros * kPngNoisyZeroShare < RowBytes;
-    Streak = noisy == Noisy ? 0 : Streak + 1;
-    if (Streak < kPngModeStreak) return true;
-    Noisy = noisy;
-    Streak = 0;
-    // zlib ends the block first, and says so when the room ran out before
-    // the block's end: each try after that has a whole piece of room, which
-    // holds the rest of a block of one row.
-    for (int tries = 0; tries < 4; ++tries) {
-      const int status = noisy ? deflateParams(&Zip, 1, Z_RLE)
-                               : deflateParams(&Zip, kPngZlibLevel, Z_DEFAULT_STRATEGY);
-      if (status == Z_OK) return true;
-      if (status != Z_BUF_ERROR || !EmitMade()) return false;
-    }
-    return false;
+  // A mode's own search length, set again after each reset.
+  bool Tune(int m) {
+    const TPngMode& mode = kPngModes[m];
+    return mode.Chain == 0 || deflateTune(&Modes[m].Zip, 8, 16, 64, mode.Chain) == Z_OK;
   }
-  // Row as one of the five filters, the one whose bytes, read as signed,
-  // add up to the least: small differences are what zlib packs best. Gives
-  // the number of zero bytes it leaves.
-  size_t ChooseFilter() {
+  // Filters the band's rows [from, to) by the rule into Band.
+  void FilterRows(uint8_t rule, int from, int to) {
+    for (int r = from; r < to; ++r)
+      FilterRow(Raw.data() + size_t(r) * RowBytes,
+                r == 0 ? Edge.data() : Raw.data() + size_t(r - 1) * RowBytes,
+                Band.data() + size_t(r) * (RowBytes + 1), rule);
+  }
+  // Packs the gathered band in the mode chosen on its trial rows and hands
+  // its bytes on.
+  bool PackBand() {
+    if (RowsInBand == 0) return true;
+    const size_t stride = RowBytes + 1, size = size_t(RowsInBand) * stride;
+    const int trialRows = std::max(1, RowsInBand / kPngTrialShare);
+    const size_t trial = size_t(trialRows) * stride;
+    int smallest = 0, filtered = -1;
+    for (int m = 0; m < kPngModeCount; ++m) {
+      TMode& mode = Modes[m];
+      mode.Out.clear();
+      if (!mode.Current) {
+        if (deflateReset(&mode.Zip) != Z_OK || !Tune(m) ||
+            (!History.empty() &&
+             deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) != Z_OK))
+          return false;
+      }
+      if (filtered != kPngModes[m].Filter) FilterRows(kPngModes[m].Filter, 0, trialRows);
+      filtered = kPngModes[m].Filter;
+      if (!Pack(mode, Band.data(), trial)) return false;
+      if (mode.Out.size() < Modes[smallest].Out.size()) smallest = m;
+    }
+    // A dearer mode is worth its time only where it packs clearly smaller.
+    const size_t fit = Modes[smallest].Out.size() + Modes[smallest].Out.size() / kPngSlack;
+    int best = 0;
+    while (Modes[best].Out.size() > fit) ++best;
+    TMode& chosen = Modes[best];
+    const uint8_t rule = kPngModes[best].Filter;
+    if (filtered != rule) FilterRows(rule, 0, trialRows);
+    FilterRows(rule, trialRows, RowsInBand);
+    if (trial < size && !Pack(chosen, Band.data() + trial, size - trial)) return false;
+    for (int m = 0; m < kPngModeCount; ++m) Modes[m].Current = m == best;
+    Adler = adler32(Adler, Band.data(), uInt(size));
+    // The window for the next band: the last kPngWindowBytes of the picture.
+    if (size >= kPngWindowBytes) {
+      History.assign(Band.begin() + std::ptrdiff_t(size - kPngWindowBytes),
+                     Band.begin() + std::ptrdiff_t(size));
+    } else {
+      const size_t keep = std::min(History.size(), kPngWindowBytes - size);
+      History.erase(History.begin(), History.end() - std::ptrdiff_t(keep));
+      History.insert(History.end(), Band.begin(), Band.begin() + std::ptrdiff_t(size));
+    }
+    std::memcpy(Edge.data(), Raw.data() + size_t(RowsInBand - 1) * RowBytes, RowBytes);
+    RowsInBand = 0;
+    return Put(chosen.Out.data(), chosen.Out.size());
+  }
+  // The last band, an empty last block (fixed codes, its end at once), the
+  // checksum and the last IDAT chunk.
+  bool End() {
+    if (!PackBand()) return false;
+    uint8_t tail[6] = {0x03, 0x00};
+    PutBigEndian(tail + 2, uint32_t(Adler));
+    return Put(tail, sizeof tail) && EmitFilled();
+  }
+  // The row x, under the row b, filtered into out after the filter's byte:
+  // by the rule's filter, or for Adaptive by the one of the five whose
+  // bytes, read as signed, add up to the least, as small differences are
+  // what zlib packs best.
+  void FilterRow(const uint8_t* x, const uint8_t* b, uint8_t* out, uint8_t rule) const {
     const size_t n = RowBytes, step = PixelBytes;
-    const uint8_t* x = Row.data();
-    const uint8_t* b = Above.data();
+    if (rule != Adaptive) return Filter(x, b, out, TPngFilter(rule));
     uint32_t cost[Count] = {};
     // The first pixel has nothing to its left: a and c are 0.
     for (size_t i = 0; i < step; ++i) {
@@ -281,10 +400,11 @@ struct TLumoraPngRowWriter::TState {
     cost[Up] += up;
     cost[Average] += average;
     cost[Paeth] += paeth;
-    const auto chosen = TPngFilter(std::min_element(cost, cost + Count) - cost);
-    Filtered[0] = chosen;
-    uint8_t* out = Filtered.data() + 1;
-    size_t zeros = 0;
+    Filter(x, b, out, TPngFilter(std::min_element(cost, cost + Count) - cost));
+  }
+  void Filter(const uint8_t* x, const uint8_t* b, uint8_t* out, TPngFilter chosen) const {
+    const size_t n = RowBytes, step = PixelBytes;
+    *out++ = chosen;
     for (size_t i = 0; i < n; ++i) {
       const int a = i >= step ? x[i - step] : 0, c = i >= step ? b[i - step] : 0;
       const int predicted = chosen == Sub       ? a
@@ -293,14 +413,12 @@ struct TLumoraPngRowWriter::TState {
                             : chosen == Paeth   ? PaethPredictor(a, b[i], c)
                                                 : 0;
       out[i] = uint8_t(x[i] - predicted);
-      zeros += out[i] == 0;
     }
-    return zeros;
   }
   // One row of 0xAARRGGBB words with straight alpha; false for a pixel that
   // is not opaque in an RGB file.
   bool AddRow(const uint32_t* pixels, bool opaqueFormat) {
-    uint8_t* out = Row.data();
+    uint8_t* out = Raw.data() + size_t(RowsInBand) * RowBytes;
     if (Alpha == TLumoraPngAlpha::Opaque) {
       uint32_t all = 0xFF000000u;
       for (int x = 0; x < Width; ++x) all &= pixels[x];
@@ -323,9 +441,7 @@ struct TLumoraPngRowWriter::TState {
         out[3] = uint8_t(p >> 24);
       }
     }
-    if (!FollowRows(ChooseFilter())) return false;
-    Row.swap(Above);
-    return Deflate(Filtered.data(), Filtered.size(), false);
+    return ++RowsInBand < BandRows || PackBand();
   }
 };
 
@@ -387,8 +503,7 @@ bool TLumoraPngRowWriter::Finish() {
   TState& state = *State;
   if (state.Failed || state.Done) return false;
   uint8_t end[12];
-  if (state.Written != state.Height || !state.Deflate(nullptr, 0, true) ||
-      !state.EmitChunk("IEND", end, 0)) {
+  if (state.Written != state.Height || !state.End() || !state.EmitChunk("IEND", end, 0)) {
     state.Fail();
     return false;
   }
