@@ -127,10 +127,10 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 //   smaller, at up to five times the time;
 // - each row's own filter, zlib's fastest matching, 20-250 ms: pictures
 //   decoded from JPEG files, whose smooth noise matching finds a little of;
-// - each row's own filter, a longer search (level 6 with chains of 64), 35-
-//   500 ms: text, gradients and screenshots repeat short patterns at many
+// - each row's own filter, a long search (zlib's level 6), 40-500 ms:
+//   text, gradients and screenshots repeat short patterns at many
 //   distances, which only a long search finds (10-35 % smaller than the
-//   fastest matching there, and within 6 % of level 6's 128);
+//   fastest matching there; halving the search costs gradients 6-15 %);
 // - every row filtered by the row above, the same search: a texture laid
 //   over a picture (grain) repeats down the rows and across them, which
 //   rows filtered each its own way break (20 % smaller there).
@@ -151,15 +151,15 @@ struct TPngMode {
 };
 constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 0},
                                   {Adaptive, 1, Z_DEFAULT_STRATEGY, 0},
-                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 64},
-                                  {Up, 6, Z_DEFAULT_STRATEGY, 64}};
+                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 0},
+                                  {Up, 6, Z_DEFAULT_STRATEGY, 0}};
 constexpr int kPngModeCount = int(std::size(kPngModes));
 constexpr int kPngTrialShare = 4;
 constexpr size_t kPngSlack = 64;
 // A band's filtered bytes: at least one row. Large enough that the trial
 // rows and the dictionary each mode reloads cost little beside the band,
 // small enough that a band's first rows tell of the rest.
-constexpr size_t kPngPackBytes = size_t(1) << 18;
+constexpr size_t kPngPackBytes = size_t(1) << 17;
 // deflate's window: the most a back reference reaches.
 constexpr size_t kPngWindowBytes = size_t(1) << 15;
 // The most compressed bytes in one IDAT chunk, and so in one piece handed
