@@ -115,12 +115,16 @@ namespace {
 enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Count };
 
 // How rows are filtered and packed is chosen by measuring, band by band.
-// Rows gather into bands of about kPngPackBytes. Each candidate mode
-// filters the band's first rows (a share of 1/kPngTrialShare, at least one
-// row) by its rule and packs them; the cheapest mode whose trial is within
-// 1/kPngSlack of the smallest then filters and packs the rest of the band,
-// and its bytes for the band go to the file; the others' are dropped. The
-// candidates, cheapest first (zlib's time on a 2000 x 1500 picture):
+// Rows gather into bands of about kPngPackBytes. The mode that packed the
+// last band filters and packs the band's first rows (a share of
+// 1/kPngTrialShare, at least one row); when they pack within 1/kPngRatioDrift
+// of what its last trial did (per byte), the picture has not changed kind
+// and the mode packs the rest. Otherwise, and every kPngMeasureEvery bands
+// and for the first, every candidate mode filters and packs the trial rows
+// by its own rule, and the cheapest mode whose trial is within 1/kPngSlack
+// of the smallest packs the rest. The band's bytes of the mode that packed
+// it go to the file; the others' are dropped. The candidates, cheapest
+// first (zlib's time on a 2000 x 1500 picture):
 // - each row's own filter, run-length (only repeats of the byte before),
 //   40-100 ms: a photograph's filtered bytes are noise with nothing to
 //   match, and a flat drawing's are runs of zeros; matching packs neither
@@ -139,7 +143,8 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 // sync flush), so one mode's band may follow another's. A mode that did not
 // pack the whole of the band before restarts from the last 32 KiB of the
 // picture's bytes as its dictionary.
-// Worst case per band: the trial in every mode and the rest in the dearest:
+// Worst case per band (a picture that changes kind in every band): the
+// trial in every mode and the rest in the dearest:
 // about 1/4 x (run-length + fastest) + 1.25 x the long search over the
 // band, plus 32 KiB of dictionary hashed per mode (half a band's worth in
 // all). The writer holds one band twice (samples and filtered), each mode's
@@ -156,6 +161,8 @@ constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 0},
 constexpr int kPngModeCount = int(std::size(kPngModes));
 constexpr int kPngTrialShare = 4;
 constexpr size_t kPngSlack = 64;
+constexpr int kPngMeasureEvery = 8;
+constexpr size_t kPngRatioDrift = 8, kPngRatioScale = 4096;
 // A band's filtered bytes: at least one row. Large enough that the trial
 // rows and the dictionary each mode reloads cost little beside the band,
 // small enough that a band's first rows tell of the rest.
@@ -200,6 +207,11 @@ struct TLumoraPngRowWriter::TState {
   // kPngWindowBytes).
   std::vector<uint8_t> Raw, Edge, Band, History;
   int BandRows = 1, RowsInBand = 0;
+  // The mode that packed the last band (-1 before the first), how its trial
+  // packed (output per input byte, scaled by kPngRatioScale), and how many
+  // bands it has packed since all modes were last measured.
+  int Kept = -1, SinceMeasured = 0;
+  size_t KeptRatio = 0;
   // The zlib checksum of every filtered byte so far.
   uLong Adler = 1;
   // An IDAT chunk: length and type, up to kPngPieceBytes of zlib's output,
@@ -322,25 +334,49 @@ struct TLumoraPngRowWriter::TState {
     const size_t stride = RowBytes + 1, size = size_t(RowsInBand) * stride;
     const int trialRows = std::max(1, RowsInBand / kPngTrialShare);
     const size_t trial = size_t(trialRows) * stride;
-    int smallest = 0, filtered = -1;
-    for (int m = 0; m < kPngModeCount; ++m) {
-      TMode& mode = Modes[m];
+    int filtered = -1, best = -1;
+    bool tried[kPngModeCount] = {};
+    // The last band's mode first: kept while its trial packs as it did.
+    if (Kept >= 0 && SinceMeasured < kPngMeasureEvery) {
+      TMode& mode = Modes[Kept];
       mode.Out.clear();
-      if (!mode.Current) {
-        if (deflateReset(&mode.Zip) != Z_OK || !Tune(m) ||
-            (!History.empty() &&
-             deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) != Z_OK))
-          return false;
-      }
-      if (filtered != kPngModes[m].Filter) FilterRows(kPngModes[m].Filter, 0, trialRows);
-      filtered = kPngModes[m].Filter;
+      filtered = kPngModes[Kept].Filter;
+      FilterRows(uint8_t(filtered), 0, trialRows);
       if (!Pack(mode, Band.data(), trial)) return false;
-      if (mode.Out.size() < Modes[smallest].Out.size()) smallest = m;
+      tried[Kept] = true;
+      const size_t ratio = mode.Out.size() * kPngRatioScale / trial;
+      if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / 256 &&
+          ratio + ratio / kPngRatioDrift + kPngRatioScale / 256 >= KeptRatio)
+        best = Kept;
     }
-    // A dearer mode is worth its time only where it packs clearly smaller.
-    const size_t fit = Modes[smallest].Out.size() + Modes[smallest].Out.size() / kPngSlack;
-    int best = 0;
-    while (Modes[best].Out.size() > fit) ++best;
+    if (best >= 0) {
+      ++SinceMeasured;
+    } else {
+      int smallest = 0;
+      for (int m = 0; m < kPngModeCount; ++m) {
+        TMode& mode = Modes[m];
+        if (!tried[m]) {
+          mode.Out.clear();
+          if (!mode.Current) {
+            if (deflateReset(&mode.Zip) != Z_OK || !Tune(m) ||
+                (!History.empty() &&
+                 deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) != Z_OK))
+              return false;
+          }
+          if (filtered != kPngModes[m].Filter) FilterRows(kPngModes[m].Filter, 0, trialRows);
+          filtered = kPngModes[m].Filter;
+          if (!Pack(mode, Band.data(), trial)) return false;
+        }
+        if (mode.Out.size() < Modes[smallest].Out.size()) smallest = m;
+      }
+      // A dearer mode is worth its time only where it packs clearly smaller.
+      const size_t fit = Modes[smallest].Out.size() + Modes[smallest].Out.size() / kPngSlack;
+      best = 0;
+      while (Modes[best].Out.size() > fit) ++best;
+      SinceMeasured = 0;
+    }
+    Kept = best;
+    KeptRatio = Modes[best].Out.size() * kPngRatioScale / trial;
     TMode& chosen = Modes[best];
     const uint8_t rule = kPngModes[best].Filter;
     if (filtered != rule) FilterRows(rule, 0, trialRows);
