@@ -220,14 +220,21 @@ QImage DrawnPicture(int width, int height, bool strokes) {
   return image;
 }
 
-// Every sample drawn anew, uniformly: nothing to match, nothing to predict.
+// Every sample drawn anew, uniformly (a mixed 64-bit counter, whose bits
+// have no period a filter or a match could find): nothing to match, nothing
+// to predict.
 QImage NoisePicture(int width, int height, bool translucent) {
   QImage image(width, height, QImage::Format_ARGB32);
-  uint32_t seed = 5;
+  uint64_t counter = 5;
+  const auto next = [&counter] {
+    uint64_t z = (counter += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return uint32_t((z ^ (z >> 31)) >> 32);
+  };
   for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x)
-      line[x] = NextRandom(seed) | (translucent ? NextRandom(seed) << 24 : 0xFF000000u);
+    for (int x = 0; x < width; ++x) line[x] = next() | (translucent ? 0 : 0xFF000000u);
   }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

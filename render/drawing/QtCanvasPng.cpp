@@ -152,12 +152,18 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 struct TPngMode {
   uint8_t Filter;  // a TPngFilter
   int Level, Strategy;
-  int Chain;  // the longest search, 0 for the level's own
 };
-constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 0},
-                                  {Adaptive, 1, Z_DEFAULT_STRATEGY, 0},
-                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 0},
-                                  {Up, 6, Z_DEFAULT_STRATEGY, 0}};
+constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE},
+                                  {Adaptive, 1, Z_DEFAULT_STRATEGY},
+                                  {Adaptive, 6, Z_DEFAULT_STRATEGY},
+                                  {Up, 6, Z_DEFAULT_STRATEGY}};
+// Level 6's search: the longest chain of earlier places it follows. Where
+// run-length packs the trial rows to no less than three quarters of their
+// size, the rows are noise-like: a long search there finds little more than
+// a short one, at up to twenty times the time (16 Mpx of noise with random
+// alpha took 8 s at level 6's own chain), so the long modes follow a short
+// chain for the band.
+constexpr int kPngLongChain = 128, kPngNoisyChain = 16;
 constexpr int kPngModeCount = int(std::size(kPngModes));
 constexpr int kPngTrialShare = 4;
 constexpr size_t kPngSlack = 64;
@@ -261,7 +267,6 @@ struct TLumoraPngRowWriter::TState {
           Z_OK)
         return false;
       mode.Open = true;
-      if (!Tune(m)) return false;
     }
     RowBytes = size_t(Width) * PixelBytes;
     BandRows = int(std::min(std::max<size_t>(kPngPackBytes / (RowBytes + 1), 1), size_t(Height)));
@@ -315,10 +320,11 @@ struct TLumoraPngRowWriter::TState {
       if (mode.Zip.avail_out > 0 && mode.Zip.avail_in == 0) return true;
     }
   }
-  // A mode's own search length, set again after each reset.
-  bool Tune(int m) {
-    const TPngMode& mode = kPngModes[m];
-    return mode.Chain == 0 || deflateTune(&Modes[m].Zip, 8, 16, 64, mode.Chain) == Z_OK;
+  // The search of a long mode: level 6's own, with a short chain for
+  // noise-like rows.
+  bool Tune(int m, bool noisy) {
+    return kPngModes[m].Level < 4 ||
+           deflateTune(&Modes[m].Zip, 8, 16, 128, noisy ? kPngNoisyChain : kPngLongChain) == Z_OK;
   }
   // Filters the band's rows [from, to) by the rule into Band.
   void FilterRows(uint8_t rule, int from, int to) {
@@ -358,11 +364,13 @@ struct TLumoraPngRowWriter::TState {
         if (!tried[m]) {
           mode.Out.clear();
           if (!mode.Current) {
-            if (deflateReset(&mode.Zip) != Z_OK || !Tune(m) ||
+            if (deflateReset(&mode.Zip) != Z_OK ||
                 (!History.empty() &&
                  deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) != Z_OK))
               return false;
           }
+          // Run-length, measured first, tells whether the rows are noise-like.
+          if (m > 0 && !Tune(m, Modes[0].Out.size() * 4 >= trial * 3)) return false;
           if (filtered != kPngModes[m].Filter) FilterRows(kPngModes[m].Filter, 0, trialRows);
           filtered = kPngModes[m].Filter;
           if (!Pack(mode, Band.data(), trial)) return false;
