@@ -117,9 +117,9 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 // How rows are filtered and packed is chosen by measuring, band by band.
 // Rows gather into bands of about kPngPackBytes. The mode that packed the
 // last band filters and packs the band's first rows (a share of
-// 1/kPngTrialShare, at least one row); when they pack within 1/kPngRatioDrift
-// of what its last trial did (per byte), the picture has not changed kind
-// and the mode packs the rest. Otherwise, and every kPngMeasureEvery bands
+// 1/kPngTrialShare, at least one row); when they pack about as its last
+// trial did (per byte, within kPngRatioDrift), the picture has not changed
+// kind and the mode packs the rest. Otherwise, and every kPngMeasureEvery bands
 // and for the first, every candidate mode filters and packs the trial rows
 // by its own rule, and the cheapest mode whose trial is within 1/kPngSlack
 // of the smallest packs the rest. The band's bytes of the mode that packed
@@ -131,7 +131,8 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 //   smaller, at up to five times the time;
 // - each row's own filter, zlib's fastest matching, 20-250 ms: pictures
 //   decoded from JPEG files, whose smooth noise matching finds a little of;
-// - each row's own filter, a long search (zlib's level 6), 40-500 ms:
+// - each row's own filter, a long search (zlib's level 6 ending at matches
+//   of kPngNiceMatch), 40-500 ms:
 //   text, gradients and screenshots repeat short patterns at many
 //   distances, which only a long search finds (10-35 % smaller than the
 //   fastest matching there; halving the search costs gradients 6-15 %);
@@ -143,12 +144,14 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 // sync flush), so one mode's band may follow another's. A mode that did not
 // pack the whole of the band before restarts from the last 32 KiB of the
 // picture's bytes as its dictionary.
-// Worst case per band (a picture that changes kind in every band): the
-// trial in every mode and the rest in the dearest:
-// about 1/4 x (run-length + fastest) + 1.25 x the long search over the
-// band, plus 32 KiB of dictionary hashed per mode (half a band's worth in
-// all). The writer holds one band twice (samples and filtered), each mode's
-// bytes of it and zlib's states (under 3 MiB), whatever the picture's size.
+// Worst case per band (a picture that changes kind in every band, so that
+// every band is measured): the trial in every mode and the rest in the
+// dearest, about 1/4 x (run-length + fastest) + 1.25 x the long search over
+// the band, plus 32 KiB of dictionary hashed for each of three modes (3/4
+// of a band); a band whose mode is kept costs its mode alone. The writer
+// holds one band as samples and filtered, its trial rows filtered another
+// way, each mode's bytes of it and zlib's states (under 3 MiB), whatever
+// the picture's size.
 struct TPngMode {
   uint8_t Filter;  // a TPngFilter
   int Level, Strategy;
@@ -160,15 +163,24 @@ constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE},
 // Level 6's search: the longest chain of earlier places it follows. Where
 // run-length packs the trial rows to no less than three quarters of their
 // size, the rows are noise-like: a long search there finds little more than
-// a short one, at up to twenty times the time (16 Mpx of noise with random
-// alpha took 8 s at level 6's own chain), so the long modes follow a short
-// chain for the band.
+// a short one, at up to twenty times the time (16 Mpx of noise-like rows
+// with random alpha took 8 s at level 6's own chain), so the long modes
+// follow a short chain for the band.
 constexpr int kPngLongChain = 128, kPngNoisyChain = 16;
+// A match this long ends the search (level 6 takes 128): a quarter of the
+// long search's time on gradients for 2 % of their size.
+constexpr int kPngNiceMatch = 64;
 constexpr int kPngModeCount = int(std::size(kPngModes));
 constexpr int kPngTrialShare = 4;
 constexpr size_t kPngSlack = 64;
-constexpr int kPngMeasureEvery = 8;
-constexpr size_t kPngRatioDrift = 8, kPngRatioScale = 4096;
+constexpr int kPngMeasureEvery = 16;
+// Output per input byte, scaled by kPngRatioScale: a kept mode's trial may
+// pack to 1/kPngRatioDrift more or less than its last, give or take
+// 1/kPngRatioFloor of the input (drawings' bands pack to a few hundredths,
+// where a small change would be a large share). Looser, a band that turned
+// from one kind to another of about the same packing kept a mode that no
+// longer suits it (a mixture of kinds in stripes 9 % larger at a half).
+constexpr size_t kPngRatioDrift = 8, kPngRatioScale = 4096, kPngRatioFloor = 64;
 // A band's filtered bytes: at least one row. Large enough that the trial
 // rows and the dictionary each mode reloads cost little beside the band,
 // small enough that a band's first rows tell of the rest.
@@ -212,6 +224,8 @@ struct TLumoraPngRowWriter::TState {
   // byte) and the picture's filtered bytes before the band (the last
   // kPngWindowBytes).
   std::vector<uint8_t> Raw, Edge, Band, History;
+  // The band's first rows filtered by a rule other than each row's own.
+  std::vector<uint8_t> Trial;
   int BandRows = 1, RowsInBand = 0;
   // The mode that packed the last band (-1 before the first), how its trial
   // packed (output per input byte, scaled by kPngRatioScale), and how many
@@ -273,6 +287,7 @@ struct TLumoraPngRowWriter::TState {
     Raw.assign(size_t(BandRows) * RowBytes, 0);
     Edge.assign(RowBytes, 0);
     Band.assign(size_t(BandRows) * (RowBytes + 1), 0);
+    Trial.assign(size_t(std::max(1, BandRows / kPngTrialShare)) * (RowBytes + 1), 0);
     History.reserve(kPngWindowBytes);
     Chunk.assign(kPngPieceBytes + 12, 0);
     uint8_t head[8 + 8 + 13 + 4] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -323,15 +338,16 @@ struct TLumoraPngRowWriter::TState {
   // The search of a long mode: level 6's own, with a short chain for
   // noise-like rows.
   bool Tune(int m, bool noisy) {
-    return kPngModes[m].Level < 4 ||
-           deflateTune(&Modes[m].Zip, 8, 16, 128, noisy ? kPngNoisyChain : kPngLongChain) == Z_OK;
+    return kPngModes[m].Level < 4 || deflateTune(&Modes[m].Zip, 8, 16, kPngNiceMatch,
+                                                 noisy ? kPngNoisyChain : kPngLongChain) == Z_OK;
   }
-  // Filters the band's rows [from, to) by the rule into Band.
-  void FilterRows(uint8_t rule, int from, int to) {
+  // Filters the band's rows [from, to) by the rule into out, which holds
+  // rows from the band's first.
+  void FilterRows(uint8_t rule, int from, int to, uint8_t* out) {
     for (int r = from; r < to; ++r)
       FilterRow(Raw.data() + size_t(r) * RowBytes,
                 r == 0 ? Edge.data() : Raw.data() + size_t(r - 1) * RowBytes,
-                Band.data() + size_t(r) * (RowBytes + 1), rule);
+                out + size_t(r) * (RowBytes + 1), rule);
   }
   // Packs the gathered band in the mode chosen on its trial rows and hands
   // its bytes on.
@@ -340,19 +356,27 @@ struct TLumoraPngRowWriter::TState {
     const size_t stride = RowBytes + 1, size = size_t(RowsInBand) * stride;
     const int trialRows = std::max(1, RowsInBand / kPngTrialShare);
     const size_t trial = size_t(trialRows) * stride;
-    int filtered = -1, best = -1;
+    int best = -1;
     bool tried[kPngModeCount] = {};
+    // The trial rows filtered each row its own way (into Band) and by the
+    // one other rule the modes follow (into Trial), each once.
+    bool adaptiveDone = false, otherDone = false;
+    const auto trialOf = [&](uint8_t rule) {
+      bool& done = rule == Adaptive ? adaptiveDone : otherDone;
+      uint8_t* out = rule == Adaptive ? Band.data() : Trial.data();
+      if (!done) FilterRows(rule, 0, trialRows, out);
+      done = true;
+      return out;
+    };
     // The last band's mode first: kept while its trial packs as it did.
     if (Kept >= 0 && SinceMeasured < kPngMeasureEvery) {
       TMode& mode = Modes[Kept];
       mode.Out.clear();
-      filtered = kPngModes[Kept].Filter;
-      FilterRows(uint8_t(filtered), 0, trialRows);
-      if (!Pack(mode, Band.data(), trial)) return false;
+      if (!Pack(mode, trialOf(kPngModes[Kept].Filter), trial)) return false;
       tried[Kept] = true;
       const size_t ratio = mode.Out.size() * kPngRatioScale / trial;
-      if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / 256 &&
-          ratio + ratio / kPngRatioDrift + kPngRatioScale / 256 >= KeptRatio)
+      if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
+          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio)
         best = Kept;
     }
     if (best >= 0) {
@@ -371,9 +395,7 @@ struct TLumoraPngRowWriter::TState {
           }
           // Run-length, measured first, tells whether the rows are noise-like.
           if (m > 0 && !Tune(m, Modes[0].Out.size() * 4 >= trial * 3)) return false;
-          if (filtered != kPngModes[m].Filter) FilterRows(kPngModes[m].Filter, 0, trialRows);
-          filtered = kPngModes[m].Filter;
-          if (!Pack(mode, Band.data(), trial)) return false;
+          if (!Pack(mode, trialOf(kPngModes[m].Filter), trial)) return false;
         }
         if (mode.Out.size() < Modes[smallest].Out.size()) smallest = m;
       }
@@ -387,8 +409,8 @@ struct TLumoraPngRowWriter::TState {
     KeptRatio = Modes[best].Out.size() * kPngRatioScale / trial;
     TMode& chosen = Modes[best];
     const uint8_t rule = kPngModes[best].Filter;
-    if (filtered != rule) FilterRows(rule, 0, trialRows);
-    FilterRows(rule, trialRows, RowsInBand);
+    if (rule != Adaptive) std::memcpy(Band.data(), Trial.data(), trial);
+    FilterRows(rule, trialRows, RowsInBand, Band.data());
     if (trial < size && !Pack(chosen, Band.data() + trial, size - trial)) return false;
     for (int m = 0; m < kPngModeCount; ++m) Modes[m].Current = m == best;
     Adler = adler32(Adler, Band.data(), uInt(size));
