@@ -243,7 +243,10 @@ struct TLumoraPngRowWriter::TState {
     bool Open = false;
     // Whether the stream has been fed every filtered byte before the band.
     bool Current = true;
-    std::vector<uint8_t> Out;  // its bytes of the band
+    // Its bytes of the band: the first Made of Out, which only grows (so
+    // zeroed once, not for every band).
+    std::vector<uint8_t> Out;
+    size_t Made = 0;
   };
   TMode Modes[kPngModeCount];
   // Failed: the bytes are cleared and nothing more is written; Done: the
@@ -325,12 +328,12 @@ struct TLumoraPngRowWriter::TState {
     mode.Zip.next_in = const_cast<Bytef*>(bytes);
     mode.Zip.avail_in = uInt(size);
     for (;;) {
-      const size_t had = mode.Out.size(), room = size + size / 8 + 64;
-      mode.Out.resize(had + room);
+      const size_t had = mode.Made, room = size + size / 8 + 64;
+      if (mode.Out.size() < had + room) mode.Out.resize(had + room);
       mode.Zip.next_out = mode.Out.data() + had;
       mode.Zip.avail_out = uInt(room);
       const int status = deflate(&mode.Zip, Z_SYNC_FLUSH);
-      mode.Out.resize(had + room - mode.Zip.avail_out);
+      mode.Made = had + room - mode.Zip.avail_out;
       if (status != Z_OK && status != Z_BUF_ERROR) return false;
       if (mode.Zip.avail_out > 0 && mode.Zip.avail_in == 0) return true;
     }
@@ -371,10 +374,10 @@ struct TLumoraPngRowWriter::TState {
     // The last band's mode first: kept while its trial packs as it did.
     if (Kept >= 0 && SinceMeasured < kPngMeasureEvery) {
       TMode& mode = Modes[Kept];
-      mode.Out.clear();
+      mode.Made = 0;
       if (!Pack(mode, trialOf(kPngModes[Kept].Filter), trial)) return false;
       tried[Kept] = true;
-      const size_t ratio = mode.Out.size() * kPngRatioScale / trial;
+      const size_t ratio = mode.Made * kPngRatioScale / trial;
       if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
           ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio)
         best = Kept;
@@ -386,7 +389,7 @@ struct TLumoraPngRowWriter::TState {
       for (int m = 0; m < kPngModeCount; ++m) {
         TMode& mode = Modes[m];
         if (!tried[m]) {
-          mode.Out.clear();
+          mode.Made = 0;
           if (!mode.Current) {
             if (deflateReset(&mode.Zip) != Z_OK ||
                 (!History.empty() &&
@@ -394,19 +397,19 @@ struct TLumoraPngRowWriter::TState {
               return false;
           }
           // Run-length, measured first, tells whether the rows are noise-like.
-          if (m > 0 && !Tune(m, Modes[0].Out.size() * 4 >= trial * 3)) return false;
+          if (m > 0 && !Tune(m, Modes[0].Made * 4 >= trial * 3)) return false;
           if (!Pack(mode, trialOf(kPngModes[m].Filter), trial)) return false;
         }
-        if (mode.Out.size() < Modes[smallest].Out.size()) smallest = m;
+        if (mode.Made < Modes[smallest].Made) smallest = m;
       }
       // A dearer mode is worth its time only where it packs clearly smaller.
-      const size_t fit = Modes[smallest].Out.size() + Modes[smallest].Out.size() / kPngSlack;
+      const size_t fit = Modes[smallest].Made + Modes[smallest].Made / kPngSlack;
       best = 0;
-      while (Modes[best].Out.size() > fit) ++best;
+      while (Modes[best].Made > fit) ++best;
       SinceMeasured = 0;
     }
     Kept = best;
-    KeptRatio = Modes[best].Out.size() * kPngRatioScale / trial;
+    KeptRatio = Modes[best].Made * kPngRatioScale / trial;
     TMode& chosen = Modes[best];
     const uint8_t rule = kPngModes[best].Filter;
     if (rule != Adaptive) std::memcpy(Band.data(), Trial.data(), trial);
@@ -425,7 +428,7 @@ struct TLumoraPngRowWriter::TState {
     }
     std::memcpy(Edge.data(), Raw.data() + size_t(RowsInBand - 1) * RowBytes, RowBytes);
     RowsInBand = 0;
-    return Put(chosen.Out.data(), chosen.Out.size());
+    return Put(chosen.Out.data(), chosen.Made);
   }
   // The last band, an empty last block (fixed codes, its end at once), the
   // checksum and the last IDAT chunk.
@@ -584,10 +587,11 @@ TLumoraPngAlpha PngAlphaOf(const QImage& image) {
   const QImage pixels = IsDirectFormat(image.format())
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < pixels.height(); ++y) {
+  const int width = pixels.width(), height = pixels.height();
+  for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const uint32_t*>(pixels.constScanLine(y));
     uint32_t all = 0xFF000000u;
-    for (int x = 0; x < pixels.width(); ++x) all &= line[x];
+    for (int x = 0; x < width; ++x) all &= line[x];
     if (all < 0xFF000000u) return TLumoraPngAlpha::Straight;
   }
   return TLumoraPngAlpha::Opaque;
