@@ -174,6 +174,10 @@ constexpr int kPngModeCount = int(std::size(kPngModes));
 constexpr int kPngTrialShare = 4;
 constexpr size_t kPngSlack = 64;
 constexpr int kPngMeasureEvery = 16;
+// Trial rows that pack to less than 1/kPngBlankShare of their bytes are next
+// to blank, and the band goes to kPngSafeMode, the long search.
+constexpr size_t kPngBlankShare = 64;
+constexpr int kPngSafeMode = 2;
 // Output per input byte, scaled by kPngRatioScale: a kept mode's trial may
 // pack to 1/kPngRatioDrift more or less than its last, give or take
 // 1/kPngRatioFloor of the input (drawings' bands pack to a few hundredths,
@@ -403,9 +407,15 @@ struct TLumoraPngRowWriter::TState {
         if (mode.Made < Modes[smallest].Made) smallest = m;
       }
       // A dearer mode is worth its time only where it packs clearly smaller.
+      // Trial rows that pack to next to nothing (a page's margin) tell
+      // nothing of the rest of the band, which may be text: the long search
+      // serves every kind, and costs little on such rows.
       const size_t fit = Modes[smallest].Made + Modes[smallest].Made / kPngSlack;
       best = 0;
-      while (Modes[best].Made > fit) ++best;
+      if (Modes[smallest].Made * kPngBlankShare < trial)
+        best = kPngSafeMode;
+      else
+        while (Modes[best].Made > fit) ++best;
       SinceMeasured = 0;
     }
     Kept = best;
