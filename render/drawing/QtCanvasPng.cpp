@@ -119,12 +119,14 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 // last band filters and packs the band's first rows (a share of
 // 1/kPngTrialShare, at least one row); when they pack about as its last
 // trial did (per byte, within kPngRatioDrift), the picture has not changed
-// kind and the mode packs the rest. Otherwise, and every kPngMeasureEvery bands
-// and for the first, every candidate mode filters and packs the trial rows
-// by its own rule, and the cheapest mode whose trial is within 1/kPngSlack
-// of the smallest packs the rest. The band's bytes of the mode that packed
-// it go to the file; the others' are dropped. The candidates, cheapest
-// first (zlib's time on a 2000 x 1500 picture):
+// kind and the mode packs the rest. Otherwise, and every kPngMeasureEvery
+// bands and for the first, every candidate mode filters and packs the
+// trial rows by its own rule, and the cheapest mode whose trial is within
+// 1/kPngSlack of the smallest packs the rest (the long search when the
+// trial packs to next to nothing, as a page's margin does, and so tells
+// nothing). The band's bytes of the mode that packed it go to the file;
+// the others' are dropped. The candidates, cheapest first (zlib's time on
+// a 2000 x 1500 picture):
 // - each row's own filter, run-length (only repeats of the byte before),
 //   40-100 ms: a photograph's filtered bytes are noise with nothing to
 //   match, and a flat drawing's are runs of zeros; matching packs neither
