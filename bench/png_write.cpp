@@ -2,14 +2,17 @@
 // a PNG or a JPEG file beside it (tools/make_photo_drawings.py makes the
 // same kind of drawing for whole-process figures), read, drawn and written
 // to a file as the tool does it; then the encoder alone on that picture,
-// opaque (RGB) and with a translucent copy (RGBA). Process CPU time; out_MB
-// is the size of the file written. The goal is at most rsvg-convert's CPU
-// and file size for the PNG drawing.
+// opaque (RGB) and with a translucent copy (RGBA); then the encoder on each
+// kind of picture it packs in a different way and on hostile shapes. Process
+// CPU time; out_MB is the size of the file written. The goal is at most
+// rsvg-convert's file size at 0.8 x its CPU for the drawings of
+// tools/make_png_size_drawings.py and tools/make_photo_drawings.py.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -19,9 +22,11 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/BenchApplication.h"
 #include "render/drawing/QtCanvasPng.h"
+#include "render/foundation/Limits.h"
 #include "tools/SvgRaster.h"
 #include "tools/ToolPng.h"
 
@@ -143,6 +148,170 @@ BENCHMARK(BM_PngWritePhoto)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("translucent")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Bytes of the encoder's file of the image, each iteration.
+void EncodeEach(benchmark::State& state, const QImage& image) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    const bool written = lumora::WritePng(image, [&](std::string_view piece) {
+      bytes += piece.size();
+      return true;
+    });
+    if (!written) return state.SkipWithError("the picture cannot be encoded");
+  }
+  state.counters["out_MB"] = double(bytes) / 1e6;
+}
+
+uint32_t NextRandom(uint32_t& seed) { return (seed = seed * 1664525u + 1013904223u) >> 8; }
+
+QImage GradientPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, width, height);
+  gradient.setColorAt(0, QColor(29, 53, 87));
+  gradient.setColorAt(0.5, QColor(168, 218, 220));
+  gradient.setColorAt(1, QColor(230, 57, 70));
+  painter.fillRect(image.rect(), gradient);
+  return image;
+}
+
+// The gradient with a 96-pixel grain tile of +-6 levels repeated over it.
+QImage GrainPicture(int width, int height) {
+  QImage image = GradientPicture(width, height);
+  uint32_t seed = 99;
+  std::vector<int> tile(96 * 96);
+  for (int& t : tile) t = int(NextRandom(seed) % 13) - 6;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int offset = tile[size_t(y % 96 * 96 + x % 96)];
+      const auto sample = [offset](int value) { return std::clamp(value + offset, 0, 255); };
+      line[x] = qRgb(sample(qRed(line[x])), sample(qGreen(line[x])), sample(qBlue(line[x])));
+    }
+  }
+  return image;
+}
+
+// Flat rounded shapes, or lines of short glyph-like strokes as text gives.
+QImage DrawnPicture(int width, int height, bool strokes) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(qRgb(244, 241, 234));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t below) { return int(NextRandom(seed) % below); };
+  if (strokes) {
+    painter.setPen(QPen(QColor(32, 32, 32), 1.3));
+    for (int y = 12; y < height; y += 16)
+      for (int x = 6; x < width - 8; x += 4 + next(5))
+        painter.drawLine(QPointF(x, y), QPointF(x + next(4), y - 3 - next(7)));
+  } else {
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 500; ++i) {
+      painter.setBrush(QColor::fromRgb(QRgb(0xFF000000u | NextRandom(seed))));
+      painter.drawRoundedRect(
+          QRectF(next(uint32_t(width)), next(uint32_t(height)), 40 + next(220), 30 + next(170)), 12,
+          12);
+    }
+  }
+  return image;
+}
+
+// Every sample drawn anew, uniformly (a mixed 64-bit counter, whose bits
+// have no period a filter or a match could find): nothing to match, nothing
+// to predict.
+QImage NoisePicture(int width, int height, bool translucent) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  uint64_t counter = 5;
+  const auto next = [&counter] {
+    uint64_t z = (counter += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return uint32_t((z ^ (z >> 31)) >> 32);
+  };
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) line[x] = next() | (translucent ? 0 : 0xFF000000u);
+  }
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A row of 1,024 random pixels repeated down the picture, one pixel in 200
+// changed: matches everywhere, long searches at every step.
+QImage NearRepeatsPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  uint32_t seed = 3;
+  std::vector<uint32_t> pattern(1024);
+  for (uint32_t& p : pattern) p = NextRandom(seed) | 0xFF000000u;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      line[x] = NextRandom(seed) % 200 == 0 ? NextRandom(seed) | 0xFF000000u
+                                            : pattern[size_t(x + y) % pattern.size()];
+  }
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Rows of the kinds one after another, 100 rows each, so bands change kind
+// part of the way through.
+QImage MixturePicture(int width, int height) {
+  const QImage parts[] = {DrawnPicture(width, height, true), Picture().scaled(width, height),
+                          GrainPicture(width, height), GradientPicture(width, height),
+                          DrawnPicture(width, height, false)};
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  for (int top = 0, i = 0; top < height; top += 100, ++i)
+    painter.drawImage(0, top, parts[i % 5], 0, top, width, 100);
+  return image;
+}
+
+// The encoder on 2000 x 1500 pictures of each kind, opaque.
+void BM_PngWriteKind(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  static const QImage kinds[] = {
+      Picture().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+      GrainPicture(kWidth, kHeight),
+      DrawnPicture(kWidth, kHeight, true),
+      GradientPicture(kWidth, kHeight),
+      DrawnPicture(kWidth, kHeight, false),
+      MixturePicture(kWidth, kHeight),
+  };
+  EncodeEach(state, kinds[state.range(0)]);
+}
+BENCHMARK(BM_PngWriteKind)
+    ->ArgName("kind")
+    ->DenseRange(0, 5)  // photograph, grain, text-like, gradient, shapes, mixture
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Hostile shapes: one pixel; the widest picture (16384 x 256) and the
+// tallest narrow one (4 x 16384), so bands of few long rows and of many
+// short ones; 16 Mpx of noise, opaque and with random alpha, which every
+// mode tries and none packs; 16 Mpx of one colour; and 16 Mpx of near
+// repeats, the long search's slowest ground.
+void BM_PngWriteHostile(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  static const QImage shapes[] = {
+      NoisePicture(1, 1, false),
+      NoisePicture(int(lumora::kMaxImageSide), 256, false),
+      NoisePicture(4, int(lumora::kMaxImageSide), true),
+      NoisePicture(4096, 4096, false),
+      NoisePicture(4096, 4096, true),
+      [] {
+        QImage flat(4096, 4096, QImage::Format_ARGB32_Premultiplied);
+        flat.fill(qRgb(12, 200, 90));
+        return flat;
+      }(),
+      NearRepeatsPicture(4096, 4096),
+  };
+  EncodeEach(state, shapes[state.range(0)]);
+}
+BENCHMARK(BM_PngWriteHostile)
+    ->ArgName("shape")
+    ->DenseRange(0, 6)  // pixel, wide, tall, noise, translucent noise, flat, near repeats
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,8 @@
 // the file on in pieces as zlib makes them, so neither a second whole image
 // (for straight alpha or another byte order) nor the whole file is ever held.
 // An opaque picture is written as RGB, a quarter fewer bytes to compress,
-// and each row takes the filter that leaves it the smallest differences.
+// and each band of rows is filtered and packed in the way its first rows
+// measure smallest in (QtCanvasPng.cpp tells the rule).
 #pragma once
 
 #include <QImage>

@@ -3,14 +3,18 @@
 // over, as RGB when the picture is opaque. PNG files read: the pixels Qt's reader gives, and
 // silence on the ones that cannot be decoded.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,187 @@ TEST(QtCanvasPng, DecodesToThePixelsQtConvertsTo) {
     const QImage expected = c.Source.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(decoded.size(), expected.size());
     EXPECT_EQ(decoded, expected);
+  }
+}
+
+// Pictures of the kinds the writer packs in different ways, each over a
+// smooth gradient: sensor noise of +-amplitude levels drawn anew for each
+// sample, a 96-pixel grain tile repeated, flat shapes, text-like strokes,
+// gradients alone. The same on every run and every machine.
+QImage Gradient(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, width, height);
+  gradient.setColorAt(0, QColor(29, 53, 87));
+  gradient.setColorAt(0.5, QColor(168, 218, 220));
+  gradient.setColorAt(1, QColor(230, 57, 70));
+  painter.fillRect(image.rect(), gradient);
+  return image;
+}
+
+QImage Textured(int width, int height, int grain, int noise) {
+  QImage image = Gradient(width, height);
+  uint32_t seed = 99;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  std::vector<int> tile(96 * 96);
+  for (int& t : tile) t = grain ? int(next() % uint32_t(2 * grain + 1)) - grain : 0;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int offset = tile[size_t(y % 96 * 96 + x % 96)];
+      const auto sample = [&](int value) {
+        const int jitter = noise ? int(next() % uint32_t(2 * noise + 1)) - noise : 0;
+        return std::clamp(value + offset + jitter, 0, 255);
+      };
+      line[x] = qRgb(sample(qRed(line[x])), sample(qGreen(line[x])), sample(qBlue(line[x])));
+    }
+  }
+  return image;
+}
+
+QImage Drawn(int width, int height, bool strokes) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(qRgb(244, 241, 234));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t below) {
+    return int(((seed = seed * 1664525u + 1013904223u) >> 8) % below);
+  };
+  if (strokes) {
+    // Lines of short glyph-like strokes, as text gives.
+    painter.setPen(QPen(QColor(32, 32, 32), 1.3));
+    for (int y = 12; y < height; y += 16)
+      for (int x = 6; x < width - 8; x += 4 + next(5))
+        painter.drawLine(QPointF(x, y), QPointF(x + next(4), y - 3 - next(7)));
+  } else {
+    for (int i = 0; i < width * height / 4000; ++i) {
+      painter.setBrush(QColor::fromRgb(QRgb(0xFF000000u | uint32_t(next(1u << 24)))));
+      painter.setPen(Qt::NoPen);
+      painter.drawRoundedRect(QRectF(next(width), next(height), 20 + next(120), 15 + next(90)), 8,
+                              8);
+    }
+  }
+  return image;
+}
+
+// The rows of several pictures one after another, each `rows` high, so that
+// the writer's bands meet a new kind part of the way through.
+QImage Stacked(int width, int rows, const std::vector<QImage>& parts) {
+  QImage image(width, rows * int(parts.size()), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (size_t i = 0; i < parts.size(); ++i)
+    painter.drawImage(0, int(i) * rows, parts[i], 0, 0, width, rows);
+  return image;
+}
+
+// Straight RGBA samples of PNG bytes as libpng itself reads them; empty when
+// it cannot.
+std::vector<uint8_t> LibpngReads(const std::string& bytes, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> samples;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return samples;
+  image.format = PNG_FORMAT_RGBA;
+  samples.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) samples.clear();
+  width = int(image.width);
+  height = int(image.height);
+  return samples;
+}
+
+// The same picture as libpng writes it with its own defaults (every filter
+// tried per row, zlib's level 6): the size other tools' files have.
+size_t LibpngWritesBytes(const QImage& source) {
+  const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(rgba.width());
+  image.height = png_uint_32(rgba.height());
+  image.format = PngAlphaOf(source) == TLumoraPngAlpha::Opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+  const QImage samples =
+      image.format == PNG_FORMAT_RGB ? rgba.convertToFormat(QImage::Format_RGB888) : rgba;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, samples.constBits(),
+                                 png_int_32(samples.bytesPerLine()), nullptr))
+    return 0;
+  return size_t(size);
+}
+
+const std::vector<std::pair<const char*, std::function<QImage()>>>& Kinds() {
+  static const std::vector<std::pair<const char*, std::function<QImage()>>> kinds = {
+      {"photograph noise", [] { return Textured(640, 520, 0, 12); }},
+      {"fine noise", [] { return Textured(640, 520, 0, 2); }},
+      {"grain", [] { return Textured(640, 520, 6, 0); }},
+      {"gradient", [] { return Gradient(640, 520); }},
+      {"flat shapes", [] { return Drawn(640, 520, false); }},
+      {"text-like strokes", [] { return Drawn(640, 520, true); }},
+      {"a mixture, changing part way through bands",
+       [] {
+         return Stacked(640, 90,
+                        {Drawn(640, 90, true), Textured(640, 90, 0, 12), Textured(640, 90, 6, 0),
+                         Gradient(640, 90), Drawn(640, 90, false), Textured(640, 90, 0, 2)});
+       }},
+  };
+  return kinds;
+}
+
+// Whatever way each band was packed, libpng and Qt read back the pixels Qt's
+// own conversion gives, from pictures of every kind and from hostile shapes
+// (a pixel, a row or a column far longer than a band, every pixel the same,
+// noise with every alpha).
+TEST(QtCanvasPng, EveryKindAndShapeReadsBackThroughLibpng) {
+  std::vector<std::pair<std::string, QImage>> pictures;
+  for (const auto& [name, make] : Kinds()) pictures.emplace_back(name, make());
+  QImage flat(900, 700, QImage::Format_ARGB32_Premultiplied);
+  flat.fill(qRgb(12, 200, 90));
+  QImage translucentNoise = Textured(300, 900, 0, 100);
+  for (int y = 0; y < translucentNoise.height(); ++y)
+    for (int x = 0; x < translucentNoise.width(); ++x) {
+      const QRgb p = translucentNoise.pixel(x, y);
+      translucentNoise.setPixel(x, y, qPremultiply(qRgba(qRed(p), qGreen(p), qBlue(p), qBlue(p))));
+    }
+  pictures.emplace_back("one pixel", Textured(1, 1, 0, 50));
+  pictures.emplace_back("very wide", Textured(16384, 3, 6, 1));
+  pictures.emplace_back("very tall", Textured(1, 6000, 6, 3));
+  pictures.emplace_back("all flat", flat);
+  pictures.emplace_back("noise with every alpha", translucentNoise);
+  for (const auto& [name, picture] : pictures) {
+    SCOPED_TRACE(name);
+    std::string bytes;
+    ASSERT_TRUE(EncodePng(picture, bytes));
+    int width = 0, height = 0;
+    const std::vector<uint8_t> samples = LibpngReads(bytes, width, height);
+    ASSERT_EQ(samples.size(), size_t(picture.width()) * size_t(picture.height()) * 4);
+    ASSERT_EQ(width, picture.width());
+    ASSERT_EQ(height, picture.height());
+    const QImage expected = picture.convertToFormat(QImage::Format_ARGB32);
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* s = samples.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+        wrong += expected.pixel(x, y) != qRgba(s[0], s[1], s[2], s[3]);
+      }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(QtDecodes(bytes), expected);
+  }
+}
+
+// Measuring each band's packing keeps every kind's file within 1/16 of
+// libpng's own at its defaults, or smaller (they come within 2 %; the rest
+// is room for other builds of Qt's antialiasing and gradients): one fixed
+// way of packing loses a sixth or more on some kind (run-length on grain
+// and text, fastest matching on gradients and noise).
+TEST(QtCanvasPng, EveryKindIsNoLargerThanLibpngsOwnFile) {
+  for (const auto& [name, make] : Kinds()) {
+    SCOPED_TRACE(name);
+    const QImage picture = make();
+    std::string bytes;
+    ASSERT_TRUE(EncodePng(picture, bytes));
+    const size_t theirs = LibpngWritesBytes(picture);
+    ASSERT_GT(theirs, 0u);
+    EXPECT_LE(bytes.size(), theirs + theirs / 16) << "libpng's file: " << theirs;
   }
 }
 

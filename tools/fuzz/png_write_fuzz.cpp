@@ -1,0 +1,94 @@
+// The PNG writer on pixels of the input's making: each band of rows is
+// filtered and packed in whichever mode its first rows measure best in, so
+// pictures whose kind changes from band to band, and bands of one long row
+// or of many short ones, reach every way a band can follow another.
+//
+// Input: five bytes, then the pixels' bytes.
+//   bytes 0-1: the width, bytes 2-3: the height, each 1 + value % kMaxSide
+//   byte 4: bit 0 keeps the bytes' alpha (else every pixel is opaque);
+//           bit 1 gives the writer straight alpha (else premultiplied);
+//           bits 2-7: the rows handed to the writer at a time, 1 + value
+// The rest, repeated over the picture in runs of up to 255 rows told by its
+// first byte: a run copies the bytes row after row (patterns a search
+// finds) or, when the byte is odd, stirs them with each row's number (noise
+// a search does not).
+//
+// Checks: the file decodes through libpng to the pixels Qt's conversion to
+// straight alpha gives, and rows handed over in bands make the same bytes
+// as the whole picture.
+#include <QImage>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "render/drawing/QtCanvasPng.h"
+#include "tools/fuzz/FuzzChecks.h"
+#include "tools/fuzz/FuzzOptions.h"
+
+namespace {
+
+// Sides up to 512: a picture of 1 MiB spans eight of the writer's bands.
+constexpr int kMaxSide = 512;
+
+QImage PictureOf(const uint8_t* data, size_t size, int width, int height, bool alpha) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  size_t at = 0;
+  int runLeft = 0;
+  bool stir = false;
+  for (int y = 0; y < height; ++y) {
+    if (runLeft == 0 && size > 0) {
+      runLeft = 1 + data[at % size];
+      stir = data[at % size] & 1;
+      at = (at + 1) % size;
+    }
+    --runLeft;
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel = 0;
+      for (int i = 0; i < 4 && size > 0; ++i) {
+        uint8_t byte = data[(at + size_t(x) * 4 + size_t(i)) % size];
+        if (stir) byte = uint8_t(byte * 167 + y * 29 + x * 13 + i);
+        pixel = pixel << 8 | byte;
+      }
+      line[x] = alpha ? pixel : pixel | 0xFF000000u;
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzcheck::AddDefaultOptions(argc, argv, {"-max_len=8192"});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 5) return 0;
+  const int width = 1 + (data[0] << 8 | data[1]) % kMaxSide;
+  const int height = 1 + (data[2] << 8 | data[3]) % kMaxSide;
+  const bool alpha = data[4] & 1, straight = data[4] & 2;
+  const int step = 1 + (data[4] >> 2);
+  const QImage picture = PictureOf(data + 5, size - 5, width, height, alpha);
+  const QImage given =
+      straight ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+  std::string whole;
+  fuzzcheck::Require(lumora::EncodePng(given, whole), "picture not encoded");
+  // The pixels the file holds, straight, as the canvas's reader premultiplies
+  // them: Qt's own conversion of the straight pixels given.
+  const QImage expected = given.convertToFormat(QImage::Format_ARGB32)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  fuzzcheck::Require(lumora::DecodePng(QByteArray::fromStdString(whole)) == expected,
+                     "the file decodes to other pixels");
+
+  std::string banded;
+  lumora::TLumoraPngRowWriter writer(width, height, banded, lumora::PngAlphaOf(given));
+  for (int top = 0; top < height; top += step) {
+    const int rows = std::min(step, height - top);
+    fuzzcheck::Require(writer.AddRows(given.copy(0, top, width, rows), rows), "rows refused");
+  }
+  fuzzcheck::Require(writer.Finish() && banded == whole, "rows in bands make other bytes");
+  return 0;
+}
