@@ -80,6 +80,7 @@ bool TLumoraRenderItem::MeasureInPass(float x, float y, const TLumoraContainingB
     const TKeptMeasure& kept = *it;
     if (!kept.Block.SameAs(cb)) continue;
     measure = {kept.Result, kept.OuterWidth};
+    MutableOutlines() = kept.Outlines;
     // The skipped layout would have counted its items too.
     fc.GetRelayoutBudget().CountItems(kept.Items);
     return false;

@@ -319,19 +319,22 @@ class TLumoraRenderItem {
   const TLumoraBoxOutlines& Outlines() const;
   TLumoraBoxOutlines& MutableOutlines();
 
-  // A measure kept for the pass: a layout in Block and what it returned.
+  // A measure kept for the pass: a layout in Block, what it returned and
+  // the outlines it resolved there. A caller answered from it lays the box
+  // out again, at an exact width that keeps the outlines the box holds, so
+  // they are put back as the layout in Block left them.
   struct TKeptMeasure {
     TLumoraContainingBlock Block;
     float Result = 0;
     float OuterWidth = 0;
     int64_t Items = 0;  // what the layout counted against the budget
+    TLumoraBoxOutlines Outlines;
   };
   // The last layout, and what it left on the box itself, Pos taken from the
   // corner laid at.
   struct TKeptLayout : TKeptMeasure {
     uint64_t Pass = 0;
     TLumoraPosition Pos;
-    TLumoraBoxOutlines Outlines;
     float MaxContentWidth = 0;
   };
   bool TakesKeptLayouts(const TLumoraFormattingContext& fc) const;
