@@ -4,7 +4,8 @@
 // the nest, and a run of floats, which must not cost a walk over every float
 // placed before. Then boxes beside floats nested several levels deep, whose
 // layouts again at other widths must not multiply with the depth, and
-// inline-blocks nested deep. Text is measured with fixed metrics.
+// inline-blocks nested deep, and nests of every kind of shrink-to-fit box
+// with percentages. Text is measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -181,6 +182,25 @@ void BM_LayoutNestedInlineBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNestedInlineBlocks)
     ->ArgsProduct({{0, 1}, {12, 22, 50, 500}})
+    ->Unit(benchmark::kMillisecond);
+
+// Each kind of shrink-to-fit box nested levels deep with percentages of
+// padding, margin and min-width (widths of the cells) that refer to the box
+// around, at a 2,000 px viewport: the levels inside a measured box are
+// measured once whatever width it is tried at, so doubling the depth about
+// doubles the time.
+void BM_LayoutPercentNest(benchmark::State& state) {
+  static const char* const shapes[] = {"inline-block", "float", "positioned",
+                                       "cell",         "flex",  "grid"};
+  const char* const shape = shapes[state.range(0)];
+  const int levels = static_cast<int>(state.range(1));
+  testing::TFakeContainer container(2000, 600);
+  auto document = Build(testing::PercentNestPage(shape, levels), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(2000));
+  state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutPercentNest)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {12, 24, 100, 200, 500}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -391,23 +391,23 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
   const float top = fc.GetClearedTop(css.Clear, css.Float, y);
   const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
 
-  // A shrink-to-fit float is measured at the width beside the floats, then
-  // laid out at its measure. A measure kept from earlier in this pass saves
-  // the first layout when the second one follows anyway.
-  TLumoraContainingBlock available;
-  cb.WithWidth(available, edges.Right, 0);
+  // A shrink-to-fit float takes the room left of the right edge, as an
+  // inline-block does.
   const bool autoWidth = css.Width.IsPredefined();
-  TLumoraRenderItem::TMeasure measured;
-  const bool laid = item.MeasureInPass(edges.Left, top, available, fc, measured);
-  const float measure =
-      autoWidth ? KeepToWidthLimits(item, measured.Result, cb.Width.Value) : measured.Result;
-  if (autoWidth && measure < measured.OuterWidth) {
-    TLumoraContainingBlock exact;
-    // An exact width stands for the css width, border-box or content-box.
-    cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
-    item.LayoutInPass(edges.Left, top, exact, fc);
-  } else if (!laid) {
-    item.LayoutInPass(edges.Left, top, available, fc);
+  float measure = 0;
+  if (item.ShrinksToFit()) {
+    measure = item.LayoutShrunk(edges.Left, top, cb, edges.Right, fc);
+  } else {
+    TLumoraContainingBlock available;
+    cb.WithWidth(available, edges.Right, 0);
+    const float result = item.Layout(edges.Left, top, available, &fc, false);
+    measure = autoWidth ? KeepToWidthLimits(item, result, cb.Width.Value) : result;
+    if (autoWidth && measure < item.GetOuterWidth()) {
+      TLumoraContainingBlock exact;
+      // An exact width stands for the css width, border-box or content-box.
+      cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
+      item.Layout(edges.Left, top, exact, &fc, false);
+    }
   }
 
   auto marginBox = [&] {

@@ -406,19 +406,19 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   TLumoraLineEdges edges = EdgesAt(run, top);
   if (item->IsPlain()) {
     if (element.IsInlineBox()) {
-      // The box is handed the right edge, not the room left of it, and
-      // shrinks to what it measured there.
+      // The box is handed the right edge, not the room left of it.
       TLumoraFormattingContext& fc = *run.FormattingContext;
-      TLumoraContainingBlock childBlock;
-      cb.WithWidth(childBlock, edges.Right, 0);
-      TLumoraRenderItem::TMeasure measure;
-      const bool laid = renderItem.MeasureInPass(edges.Left, top, childBlock, fc, measure);
-      const float width = measure.Result;
-      if (measure.OuterWidth > width && css.Width.IsPredefined()) {
-        cb.WithWidth(childBlock, width, 0);
-        renderItem.LayoutInPass(edges.Left, top, childBlock, fc);
-      } else if (!laid) {
-        renderItem.LayoutInPass(edges.Left, top, childBlock, fc);
+      float width = 0;
+      if (renderItem.ShrinksToFit()) {
+        width = renderItem.LayoutShrunk(edges.Left, top, cb, edges.Right, fc);
+      } else {
+        TLumoraContainingBlock childBlock;
+        cb.WithWidth(childBlock, edges.Right, 0);
+        width = renderItem.Layout(edges.Left, top, childBlock, &fc, false);
+        if (renderItem.GetOuterWidth() > width && css.Width.IsPredefined()) {
+          cb.WithWidth(childBlock, width, 0);
+          renderItem.Layout(edges.Left, top, childBlock, &fc, false);
+        }
       }
       item->SetMinWidth(width);
     } else if (css.Display == TLumoraDisplay::InlineText) {
@@ -458,6 +458,9 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
 
 void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth,
                                          float& top, TLumoraLineEdges& edges) {
+  // Where the item was laid out: a box lays out alike at any line that
+  // gives it the same containing block, and only moves.
+  const float laidLeft = edges.Left, laidRight = edges.Right, laidTop = top;
   TLumoraLineItemList carried = FinishLastLine(run, false);
   PlaceNextLineFloats(run);
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
@@ -484,10 +487,20 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
                                                  height);
     edges = BandEdgesAt(run, top, height);
-    if (renderItem.Element->IsBlockFormattingContext()) {
+    // A box of a given width was laid out in the right edge alone.
+    const bool alike = renderItem.ShrinksToFit()
+                           ? edges.Right == laidRight
+                           : !css.Width.IsPredefined() && edges.Right - edges.Left == laidRight;
+    if (alike && renderItem.Element->IsBlockFormattingContext()) {
+      renderItem.Pos.X += edges.Left - laidLeft;
+      renderItem.Pos.Y += top - laidTop;
+    } else if (renderItem.ShrinksToFit()) {
+      renderItem.LayoutShrunk(edges.Left, top, run.ContainingBlock, edges.Right,
+                              *run.FormattingContext);
+    } else if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
       run.ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
-      renderItem.LayoutInPass(edges.Left, top, childBlock, *run.FormattingContext);
+      renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
     }
   }
   run.LineBoxes.push_back(OpenLine(run, top, edges));

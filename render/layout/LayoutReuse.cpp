@@ -1,99 +1,114 @@
+#include <algorithm>
 #include <cstddef>
 
 #include "render/dom/Element.h"
-#include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
-#include "render/layout/RelayoutBudget.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
 
 namespace {
 
-// A box measured at more widths than this in one pass keeps the latest.
-// Each level of a nest of shrink-to-fit boxes is measured at each width the
-// level around it is laid out at, about one more than that level's: every
-// measure of the deepest nest the render tree holds is kept.
-constexpr size_t kKeptMeasuresPerBox = kMaxLayoutDepth + 8;
+// Room no line of a page wraps in: the widest a box measures. Far past any
+// page, and small enough for a float to hold a fraction of a pixel.
+constexpr float kMaxContentRoom = 100000;
+
+bool HasPercent(const TLumoraCssLength& length) {
+  if (length.IsPredefined()) return false;
+  return length.Units() == cssUnitsPercentage ||
+         (length.Units() == cssUnitsCalc && length.Percent() != 0);
+}
 
 }  // namespace
 
-bool TLumoraRenderItem::TakesKeptLayouts(const TLumoraFormattingContext& fc) const {
-  return fc.GetLayoutPass() != 0 && HasOutlines && Element && Element->IsBlockFormattingContext();
+bool TLumoraRenderItem::ShrinksToFit() const {
+  return HasOutlines && Kind == TLumoraRenderItemKind::Block && Element &&
+         Element->IsBlockFormattingContext() && !Element->IsReplaced() &&
+         Element->GetCss().Width.IsPredefined();
 }
 
-float TLumoraRenderItem::LayoutAndKeep(float x, float y, const TLumoraContainingBlock& cb,
-                                       TLumoraFormattingContext& fc) {
-  TLumoraRelayoutBudget& budget = fc.GetRelayoutBudget();
-  const int64_t itemsBefore = budget.Counted();
-  const int64_t askedBefore = budget.Asked();
-  const float result = Layout(x, y, cb, &fc, false);
-  if (budget.Asked() != askedBefore) return result;
-  TKeptLayout& last = RareData().Last;
-  last.Pass = fc.GetLayoutPass();
-  last.Block = cb;
-  last.Result = result;
-  last.OuterWidth = GetOuterWidth();
-  last.Items = budget.Counted() - itemsBefore;
-  last.Pos = TLumoraPosition{Pos.X - x, Pos.Y - y, Pos.Width, Pos.Height};
-  last.Outlines = Outlines();
-  last.MaxContentWidth = MaxContentWidth;
-  return result;
-}
-
-float TLumoraRenderItem::LayoutInPass(float x, float y, const TLumoraContainingBlock& cb,
-                                      TLumoraFormattingContext& fc) {
-  if (!TakesKeptLayouts(fc)) return Layout(x, y, cb, &fc, false);
-  const TKeptLayout* last = Rare ? &Rare->Last : nullptr;
-  if (!last || last->Pass != fc.GetLayoutPass() || !last->Block.SameAs(cb))
-    return LayoutAndKeep(x, y, cb, fc);
-  // What Layout sets on the box itself; its parent places it afterwards.
-  MutableOutlines() = last->Outlines;
-  Pos = TLumoraPosition{x + last->Pos.X, y + last->Pos.Y, last->Pos.Width, last->Pos.Height};
-  MaxContentWidth = last->MaxContentWidth;
-  RelativeShifted = false;
-  fc.GetRelayoutBudget().CountItems(last->Items);
-  return last->Result;
-}
-
-bool TLumoraRenderItem::MeasureInPass(float x, float y, const TLumoraContainingBlock& cb,
-                                      TLumoraFormattingContext& fc, TMeasure& measure) {
-  if (!TakesKeptLayouts(fc)) {
-    measure.Result = Layout(x, y, cb, &fc, false);
-    measure.OuterWidth = GetOuterWidth();
-    return true;
-  }
+TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
+    const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc) {
   const uint64_t pass = fc.GetLayoutPass();
   TRareData& rare = RareData();
-  if (rare.Last.Pass == pass && rare.Last.Block.SameAs(cb)) {
-    measure = {rare.Last.Result, rare.Last.OuterWidth};
-    LayoutInPass(x, y, cb, fc);
+  if (pass != 0 && rare.MeasuresPass == pass)
+    return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
+  // Laid out in a containing block of no width known, so that every
+  // percentage inside resolves as cyclic: in no room at all for the longest
+  // word, in room for everything for the longest line.
+  CalcOutlines(0);
+  const float outlines = OutlineWidth();
+  TLumoraContainingBlock room;
+  room.Init();
+  room.ContextIndex = cb.ContextIndex;
+  room.SizeMode = smMeasuring;
+  auto measure = [&](float width, TKeptMeasure& kept) {
+    room.Width = room.RenderWidth = {width, cbAbsolute};
+    Layout(0, 0, room, &fc, false);
+    kept.Width = Pos.Width;
+    kept.Height = Pos.Height;
+    kept.Baseline = GetLastBaseline();
+    kept.MaxContentWidth = MaxContentWidth;
+  };
+  measure(outlines, rare.Narrowest);
+  measure(kMaxContentRoom + outlines, rare.Widest);
+  rare.MeasuresPass = pass;
+  return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
+}
+
+float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb,
+                                      float available, TLumoraFormattingContext& fc) {
+  const TContentWidths widths = ContentWidthsInPass(cb, fc);
+  // While the box around is measured, the box's own percentages are cyclic
+  // too.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  const float base = measuring ? 0 : cb.Width.Value;
+  CalcOutlines(base);
+  const TLumoraCssProperties& css = Element->GetCss();
+  const float inside = Padding().Width() + Borders().Width();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  float content = std::max(widths.Min, std::min(widths.Max, available - OutlineWidth()));
+  // The box's own limits, the minimum winning; they measure the border box
+  // under border-box sizing.
+  auto limit = [&](const TLumoraCssLength& length, float& value) {
+    if (length.IsPredefined() || (measuring && HasPercent(length))) return false;
+    value = length.ResolvePercent(base) - (borderBox ? inside : 0);
     return true;
+  };
+  float value = 0;
+  if (limit(css.MaxWidth, value)) content = std::min(content, value);
+  if (limit(css.MinWidth, value)) content = std::max(content, value);
+  content = std::max(content, 0.0f);
+
+  // Inside a measure only the box's sizes and baseline are read, and the
+  // box is laid out in full once the measure is done: at either of its own
+  // measures it stands as that measure left it.
+  TRareData& rare = RareData();
+  const TKeptMeasure* kept = !measuring || rare.MeasuresPass != fc.GetLayoutPass() ? nullptr
+                             : content == rare.Widest.Width                        ? &rare.Widest
+                             : content == rare.Narrowest.Width                     ? &rare.Narrowest
+                                                                                   : nullptr;
+  if (kept) {
+    Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), kept->Width, kept->Height};
+    MaxContentWidth = kept->MaxContentWidth;
+    RelativeShifted = false;
+    rare.AnsweredFromMeasure = true;
+    rare.AnsweredBaseline = kept->Baseline;
+    return GetOuterWidth();
   }
-  if (rare.MeasuresPass != pass) {
-    rare.Measures.clear();
-    rare.MeasuresPass = pass;
-    rare.NextMeasure = 0;
-  }
-  // The latest first: a level asks again at the widths it was just given.
-  for (auto it = rare.Measures.rbegin(); it != rare.Measures.rend(); ++it) {
-    const TKeptMeasure& kept = *it;
-    if (!kept.Block.SameAs(cb)) continue;
-    measure = {kept.Result, kept.OuterWidth};
-    // The skipped layout would have counted its items too.
-    fc.GetRelayoutBudget().CountItems(kept.Items);
-    return false;
-  }
-  measure.Result = LayoutAndKeep(x, y, cb, fc);
-  measure.OuterWidth = GetOuterWidth();
-  if (rare.Last.Pass != pass) return true;  // the budget was asked: keep nothing
-  if (rare.Measures.size() < kKeptMeasuresPerBox) {
-    rare.Measures.push_back(static_cast<const TKeptMeasure&>(rare.Last));
-  } else {
-    rare.Measures[rare.NextMeasure] = static_cast<const TKeptMeasure&>(rare.Last);
-    rare.NextMeasure = (rare.NextMeasure + 1) % kKeptMeasuresPerBox;
-  }
-  return true;
+
+  // Tables measure their border box whatever their box-sizing.
+  const bool outerBasis = borderBox || css.Display == TLumoraDisplay::Table ||
+                          css.Display == TLumoraDisplay::InlineTable;
+  TLumoraContainingBlock exact;
+  cb.WithWidth(exact, content + (outerBasis ? inside : 0), smExactWidth);
+  Layout(x, y, exact, &fc, false);
+  return GetOuterWidth();
+}
+
+float TLumoraRenderItem::BaselineInLine() {
+  if (Rare && Rare->AnsweredFromMeasure) return Rare->AnsweredBaseline;
+  return GetLastBaseline();
 }
 
 }  // namespace lumora

@@ -310,7 +310,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   std::vector<TVaContext> levels;
   TVaContext cur;
   cur.FontMetrics = FontMetrics;
-  TVaExtent base;  // baseline-aligned text, white space and markers
+  TVaExtent base;   // baseline-aligned text, white space and markers
   TVaExtent boxes;  // baseline-aligned atomic inline boxes
   TVaExtent topAligned;
   TVaExtent bottomAligned;
@@ -412,7 +412,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
           break;
       }
     }
-    if (!placed) pos.Y = offset - renderItem.GetLastBaseline() + topInset;
+    if (!placed) pos.Y = offset - renderItem.BaselineInLine() + topInset;
 
     if (alignedTopBottom) {
       (align == TLumoraVerticalAlign::Top ? topAligned : bottomAligned).AddItem(item);
@@ -528,7 +528,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     const float topInset = TopInset(renderItem);
     TLumoraPosition& pos = item.GetPos();
     if (cur.StartItem)
-      pos.Y = cur.BaselineOffset - renderItem.GetLastBaseline() + topInset;
+      pos.Y = cur.BaselineOffset - renderItem.BaselineInLine() + topInset;
     else if (item.IsPlain() && align == TLumoraVerticalAlign::Top)
       pos.Y = Top + topInset;
     else if (item.IsPlain() && align == TLumoraVerticalAlign::Bottom)

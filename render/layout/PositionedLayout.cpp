@@ -421,6 +421,9 @@ void TLumoraRenderItem::LayoutPositioned(TLumoraPositionedMode mode) {
 }
 
 void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
+  // A text run takes its parent's position only to be painted with it: it
+  // lies inside the parent's box, which moves it already.
+  if (!HasOutlines) return;
   if (RelativeShifted || PositionOf(*this) != TLumoraCssPosition::Relative) return;
   const TLumoraCssProperties& css = Element->GetCss();
   if (!css.Left.IsPredefined())

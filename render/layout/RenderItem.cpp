@@ -16,6 +16,12 @@ bool IsTableInternal(TLumoraDisplay display) {
   return IsTablePartDisplay(display) && display != TLumoraDisplay::TableCaption;
 }
 
+bool HasPercent(const TLumoraCssLength& length) {
+  if (length.IsPredefined()) return false;
+  return length.Units() == cssUnitsPercentage ||
+         (length.Units() == cssUnitsCalc && length.Percent() != 0);
+}
+
 bool IsRowDirection(TLumoraFlexDirection direction) {
   return direction == TLumoraFlexDirection::Row || direction == TLumoraFlexDirection::RowReverse;
 }
@@ -118,8 +124,7 @@ float TLumoraRenderItem::Layout(float x, float y, const TLumoraContainingBlock& 
     CalcOutlines(0);
   else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
     CalcOutlines(cb.Width.Value);
-  // Whatever the kept last layout was, this one replaces it.
-  if (Rare) Rare->Last.Pass = 0;
+  if (Rare) Rare->AnsweredFromMeasure = false;
   Pos = TLumoraPosition{x, y, 0, 0};
   RelativeShifted = false;
   const float dx = x + ContentOffsetX(), dy = y + ContentOffsetY();
@@ -205,6 +210,9 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
       css.Position == TLumoraCssPosition::Absolute || css.Position == TLumoraCssPosition::Fixed;
   if (!outOfFlow) result.Height.Value = parent.Height.Value - OutlineHeight();
   const bool exactWidth = parent.SizeMode & smExactWidth;
+  // While a box around is measured its width is not known: a percentage of
+  // it is cyclic, and a width or a limit given so stands as auto or none.
+  const bool measuring = parent.SizeMode & smMeasuring;
   const bool exactHeight = parent.SizeMode & smExactHeight;
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
@@ -224,7 +232,7 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
       result.Width = {parent.Width.Value, cbAbsolute};
     else if (HasLengthBasis(*this, true))
       result.Width = {0, cbAuto};
-    else
+    else if (!(measuring && HasPercent(css.Width)))
       CalcCbValue(css.Width, parent.Width.Value, result.Width);
 
     if (exactHeight)
@@ -251,8 +259,10 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
 
   result.RenderWidth = result.Width;
   if (!exactWidth) {
-    CalcCbValue(css.MinWidth, parent.Width.Value, result.MinWidth);
-    CalcCbValue(css.MaxWidth, parent.Width.Value, result.MaxWidth);
+    if (!(measuring && HasPercent(css.MinWidth)))
+      CalcCbValue(css.MinWidth, parent.Width.Value, result.MinWidth);
+    if (!(measuring && HasPercent(css.MaxWidth)))
+      CalcCbValue(css.MaxWidth, parent.Width.Value, result.MaxWidth);
   }
   if (!exactHeight) {
     const bool heightUnknown = parent.Height.Kind == cbAuto;

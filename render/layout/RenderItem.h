@@ -240,30 +240,37 @@ class TLumoraRenderItem {
   }
   // --- End of painting and hit testing ---
 
-  // --- Layouts kept within one layout pass (LayoutReuse.cpp) ---
+  // --- Shrink-to-fit measures (LayoutReuse.cpp) ---
 
-  // A box that starts its own formatting context lays out alike whenever
-  // it is given the same containing block in one pass: nothing outside its
-  // subtree reaches in. Shrink-to-fit containers lay a child out once to
-  // measure it and again at the measure, with the child doing the same for
-  // its own children, so without these a nest of such boxes costs two to
-  // the power of its depth. Pass 0, boxes sharing their parent's context,
-  // and layouts that asked the page's relayout budget keep nothing.
-  struct TMeasure {
-    float Result = 0;
-    float OuterWidth = 0;
+  // The narrowest and the widest content box of a box that starts its own
+  // formatting context: its longest word and its longest line. They are
+  // taken with the percentages of everything inside the box resolving as
+  // against a width not known yet, as CSS sizing resolves such cyclic
+  // percentages for intrinsic sizes (margins and padding as zero, widths as
+  // auto, width limits as none), so they do not depend on the width the box
+  // is asked at and are kept once a layout pass: a nest of shrink-to-fit
+  // boxes is measured level by level, not once for every width an outer
+  // level tries. Inside the final layout the percentages take the width the
+  // box ends up with.
+  struct TContentWidths {
+    float Min = 0, Max = 0;
   };
-  // What Layout in cb returns and the outer width it leaves. True when the
-  // box was laid out here (or stands as it was laid out in cb); false when
-  // a measure kept this pass answered and the box stands as its last layout
-  // left it, so the caller lays it out again.
-  bool MeasureInPass(float x, float y, const TLumoraContainingBlock& cb,
-                     TLumoraFormattingContext& fc, TMeasure& measure);
-  // Layout, except that when the box's last layout was in this pass and in
-  // the same containing block, its subtree stands as this one would leave
-  // it: the box only takes back its own sizes at x, y.
-  float LayoutInPass(float x, float y, const TLumoraContainingBlock& cb,
+  // A box of auto width that lays out as a block and shrinks to fit
+  // (LayoutShrunk): tables, flex and grid containers and replaced elements
+  // size themselves.
+  bool ShrinksToFit() const;
+  TContentWidths ContentWidthsInPass(const TLumoraContainingBlock& cb,
+                                     TLumoraFormattingContext& fc);
+  // Lays out a box of auto width at x, y shrunk to fit available (the
+  // margin box's room): its content widths clamped to the room, then to its
+  // own min- and max-width; the outlines resolved against cb, the box's
+  // containing block. Returns the used margin-box width.
+  float LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb, float available,
                      TLumoraFormattingContext& fc);
+  // The baseline a line aligns the box by: while an outer box is only being
+  // measured, a box answered from its kept measure holds the baseline that
+  // measure left, its subtree standing as another layout left it.
+  float BaselineInLine();
 
   TLumoraElement* Element;              // not owned
   TLumoraRenderItem* Parent = nullptr;  // not owned
@@ -319,38 +326,25 @@ class TLumoraRenderItem {
   const TLumoraBoxOutlines& Outlines() const;
   TLumoraBoxOutlines& MutableOutlines();
 
-  // A measure kept for the pass: a layout in Block and what it returned.
+  // A measuring layout kept for the pass: what it left on the box itself.
   struct TKeptMeasure {
-    TLumoraContainingBlock Block;
-    float Result = 0;
-    float OuterWidth = 0;
-    int64_t Items = 0;  // what the layout counted against the budget
-  };
-  // The last layout, and what it left on the box itself, Pos taken from the
-  // corner laid at.
-  struct TKeptLayout : TKeptMeasure {
-    uint64_t Pass = 0;
-    TLumoraPosition Pos;
-    TLumoraBoxOutlines Outlines;
+    float Width = 0, Height = 0;
+    float Baseline = 0;
     float MaxContentWidth = 0;
   };
-  bool TakesKeptLayouts(const TLumoraFormattingContext& fc) const;
-  // Layout in cb, kept as the last one when the budget was not asked.
-  float LayoutAndKeep(float x, float y, const TLumoraContainingBlock& cb,
-                      TLumoraFormattingContext& fc);
 
   // What few boxes hold: a scroll view, positioned boxes filed under them,
-  // kept shrink-to-fit layouts. Made at the first need, so that the boxes of
-  // words and spaces do not carry it.
+  // kept shrink-to-fit measures. Made at the first need, so that the boxes
+  // of words and spaces do not carry it.
   struct TRareData {
     std::unique_ptr<TLumoraScrollView> ScrollView;
     std::vector<TLumoraRenderItem*> PositionedBoxes;
-    // Measures of one pass, the oldest replaced first once all are used.
-    std::vector<TKeptMeasure> Measures;
+    // The pass the measures are of; 0 keeps none.
     uint64_t MeasuresPass = 0;
-    size_t NextMeasure = 0;
-    // The last layout, when LayoutInPass made it; Pass 0 otherwise.
-    TKeptLayout Last;
+    TKeptMeasure Narrowest, Widest;
+    // Set while the box stands as a kept measure, until it is laid out.
+    bool AnsweredFromMeasure = false;
+    float AnsweredBaseline = 0;
   };
   TRareData& RareData() {
     if (!Rare) Rare = std::make_unique<TRareData>();

@@ -119,6 +119,37 @@ inline std::string FarStarDrawing(double radius, int points = 100, int step = 49
          "Z' fill='#c04020' fill-rule='" + rule + "' " + stroke + "/>\n</svg>\n";
 }
 
+// Shrink-to-fit boxes nested levels deep whose percentages of padding,
+// margin and min-width refer to the box around, each holding a word and the
+// next box: measuring a level must not hand the levels inside a new width
+// to be measured at. shape: "inline-block", "float", "positioned" (auto
+// width, absolutely positioned in the one around), "cell" (a table of one
+// cell), "flex" or "grid" (inline containers whose item is the next level).
+inline std::string PercentNestPage(const std::string& shape, int levels, int bodyWidth = 0) {
+  const std::string percents = "padding-left:1%;margin-right:1%;min-width:10%";
+  std::string open, close;
+  if (shape == "cell") {
+    open = "<table><tr><td style=\"padding-left:1%;width:50%\">word ";
+    close = "</td></tr></table>";
+  } else {
+    const std::string style = shape == "float"        ? "float:left"
+                              : shape == "positioned" ? "position:absolute"
+                              : shape == "flex"       ? "display:inline-flex"
+                              : shape == "grid"       ? "display:inline-grid"
+                                                      : "display:inline-block";
+    open = "<div style=\"" + style + ";" + percents + "\">word ";
+    close = "</div>";
+  }
+  std::string page = "<!DOCTYPE html><html><body style=\"position:relative";
+  if (bodyWidth > 0) page += ";width:" + std::to_string(bodyWidth) + "px";
+  page += "\">\n";
+  page.reserve(page.size() + static_cast<size_t>(levels) * (open.size() + close.size()) + 32);
+  for (int i = 0; i < levels; ++i) page += open;
+  page += "word";
+  for (int i = 0; i < levels; ++i) page += close;
+  return page + "\n</body></html>\n";
+}
+
 }  // namespace lumora::testing
 
 // ---------------------------------------------------------------------------

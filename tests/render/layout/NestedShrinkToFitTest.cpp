@@ -1,8 +1,9 @@
-// Shrink-to-fit boxes nested in one another: each level is laid out once to
-// measure it and once at its measure, and hands its child a new width each
-// time. The boxes must come out as they did when every such layout was done
-// in full (nested-shrink-to-fit/*.txt are html-layout dumps taken then), and
-// the work must grow with the depth, not double at every level.
+// Shrink-to-fit boxes nested in one another: each level is measured at its
+// narrowest and widest once a pass, and laid out once at the width those
+// give. The boxes must come out as nested-shrink-to-fit/*.txt (html-layout
+// dumps) hold them: those of levels whose content wraps take the whole room,
+// as chromium's do. The work must grow with the depth, not double at every
+// level.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "render/layout/LayoutTestSupport.h"
 #include "tools/HtmlLayout.h"
 #include "tools/support/HostileShapes.h"
 
@@ -61,11 +63,8 @@ TEST(NestedShrinkToFitTest, BoxesStayWhereFullLayoutsPutThem) {
   }
 }
 
-// Doubling the depth of a nest about doubles the items laid out where the
-// deep levels wrap (a narrow body), and about quadruples them where they do
-// not: every level is measured at each width the level around it was laid
-// out at, about one more than that level's. Laying every measure out in
-// full doubled them at every level.
+// Doubling the depth of a nest about doubles the items laid out, wrapping
+// or not. Laying every measure out in full doubled them at every level.
 TEST(NestedShrinkToFitTest, WorkGrowsWithTheDepth) {
   struct TCase {
     TNest Nest;
@@ -91,7 +90,58 @@ TEST(NestedShrinkToFitTest, TheDeepestNestLaysOutEachLevelAFewTimes) {
   for (const char* shape : {"inline-block", "positioned", "float", "percent", "cell"}) {
     SCOPED_TRACE(shape);
     const int64_t items = ItemsLaidOut({shape, 500, 0});
-    EXPECT_LE(items, 500 * 20);
+    EXPECT_LE(items, 500 * 24);
+  }
+}
+
+// Nests whose percentages refer to the box around: a measure of a level
+// takes them as cyclic, so the levels inside are measured once whatever
+// width the level is tried at.
+TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) {
+  auto items = [](const char* shape, int levels) {
+    TFakeContainer container(2000, 600);
+    container.Log.Recording = false;
+    auto document = TLumoraDocument::CreateFromString(
+        lumora::testing::PercentNestPage(shape, levels), &container, "", "");
+    document->Render(2000);
+    return document->GetRelayoutBudget().ItemsLaidOut();
+  };
+  // Positioned boxes nested in one another are left out: each lays the
+  // ones inside out again where it is placed, which is not a measure.
+  for (const char* shape : {"inline-block", "float", "cell"}) {
+    SCOPED_TRACE(shape);
+    const int64_t once = items(shape, 50), twice = items(shape, 100);
+    EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
+  }
+}
+
+// Inline-blocks with percentage padding nested in a 600 px block around
+// "text here" (72 px in the fixed metrics; chromium's DejaVu Sans 16 px
+// makes it 72.72 and the outer box 120.72 wide at three levels and at six).
+// The outer box is measured with the padding of the ones inside as zero, so
+// its content is the text's width; each box inside then takes the content
+// width of the one around as its border box, its padding resolved against
+// that, and the innermost text wraps.
+TEST(NestedShrinkToFitTest, PercentagePaddingInsideMeasuredBoxesResolvesAsInBrowsers) {
+  for (const int levels : {3, 6}) {
+    SCOPED_TRACE(levels);
+    std::string body = "<div style='width:600px'>";
+    for (int i = 0; i < levels; ++i)
+      body += "<span id=s" + std::to_string(i) +
+              " style='display:inline-block;padding-left:5%;padding-right:3%'>";
+    body += "text here";
+    for (int i = 0; i < levels; ++i) body += "</span>";
+    const auto page = lumora::layout_test::LayOut(body + "</div>");
+    float x = 30, width = 72;  // the outer content box: 5% of 600 in, the text wide
+    for (int i = 0; i < levels; ++i) {
+      SCOPED_TRACE(i);
+      const lumora::TLumoraPosition box = page->Content("s" + std::to_string(i));
+      EXPECT_NEAR(box.X, x, 0.01);
+      EXPECT_NEAR(box.Width, width, 0.01);
+      x += width * 0.05f;
+      width -= width * 0.08f;
+    }
+    EXPECT_FLOAT_EQ(page->Content("s" + std::to_string(levels - 1)).Height, 40);
   }
 }
 
