@@ -54,12 +54,6 @@ const char* const kFloatHoldingPositioned =
 const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together";
-const char* const kKeptOutlines =
-    "the float's percentage margins or padding, resolved against another containing block while "
-    "it was measured, are lost or added to its width";
-const char* const kOffsetTwice =
-    "on the first layout, the words of a relatively positioned span, or of such an inline-block "
-    "or float wider than its block, take the offset twice";
 
 // White space a line leaves out at its end keeps the place a layout at
 // another width gave it: it draws nothing, but a selection or a hit test may
@@ -75,120 +69,34 @@ struct TKnown {
 
 // Cases whose boxes are known to lie more than a pixel from chromium's. A
 // case that comes to agree fails the test until it is taken off.
-const TKnown KnownApart[] = {
+const std::vector<TKnown> KnownApart = {
     {kOwnMeasure,
-     {"cellfloat_float_inline_margin", "cell_maxw_1_short", "ib_margin_1_short", "ib_maxw_1_short",
-      "ib_minw_1_short", "ib_mixed_1_short", "ib_pad_1_short", "ib_padall_1_short",
-      "mix_margin_1_short", "mix_maxw_1_short", "mix_minw_1_short", "mix_mixed_1_short",
-      "mix_pad_1_short", "mix_padall_1_short", "rel_ib_pct"}},
+     {
+         "cell_maxw_1_short",
+     }},
     {kPercentagesInside,
-     {"abs_minw_3_short",
-      "cell_margin_2_short",
-      "cell_margin_3_short",
-      "cell_margin_5_short",
-      "cell_margin_8_short",
-      "cell_maxw_2_short",
-      "cell_maxw_3_short",
-      "cell_maxw_5_short",
-      "cell_maxw_8_short",
-      "cell_mixed_2_short",
-      "cell_mixed_3_short",
-      "cell_mixed_5_short",
-      "cell_mixed_8_short",
-      "cell_pad_2_short",
-      "cell_pad_3_short",
-      "cell_pad_5_short",
-      "cell_pad_8_short",
-      "cell_padall_2_short",
-      "cell_padall_3_narrow",
-      "cell_padall_3_short",
-      "cell_padall_5_narrow",
-      "cell_padall_5_short",
-      "cell_padall_8_narrow",
-      "cell_padall_8_short",
-      "cell_width_2_short",
-      "cell_width_3_short",
-      "cell_width_5_short",
-      "cell_width_8_short",
-      "float_margin_2_short",
-      "float_margin_3_short",
-      "float_margin_5_short",
-      "float_margin_8_short",
-      "float_maxw_2_short",
-      "float_maxw_3_short",
-      "float_maxw_5_short",
-      "float_maxw_8_short",
-      "float_mixed_2_short",
-      "float_mixed_3_short",
-      "float_mixed_5_short",
-      "float_mixed_8_short",
-      "float_pad_2_short",
-      "float_pad_3_short",
-      "float_pad_5_short",
-      "float_pad_8_short",
-      "float_padall_2_short",
-      "float_padall_3_short",
-      "float_padall_5_short",
-      "float_padall_8_short",
-      "ib_margin_2_short",
-      "ib_margin_3_short",
-      "ib_margin_5_short",
-      "ib_margin_8_short",
-      "ib_maxw_2_short",
-      "ib_maxw_3_short",
-      "ib_maxw_5_short",
-      "ib_maxw_8_short",
-      "ib_minw_2_short",
-      "ib_minw_3_short",
-      "ib_minw_5_short",
-      "ib_minw_8_short",
-      "ib_mixed_2_short",
-      "ib_mixed_3_short",
-      "ib_mixed_5_short",
-      "ib_mixed_8_short",
-      "ib_pad_2_short",
-      "ib_pad_3_short",
-      "ib_pad_5_short",
-      "ib_pad_8_short",
-      "ib_padall_2_short",
-      "ib_padall_3_short",
-      "ib_padall_5_short",
-      "ib_padall_8_short",
-      "ibpads_3",
-      "ibpads_6",
-      "mix_margin_2_short",
-      "mix_margin_3_short",
-      "mix_margin_5_short",
-      "mix_margin_8_short",
-      "mix_maxw_2_short",
-      "mix_maxw_3_short",
-      "mix_maxw_5_short",
-      "mix_maxw_8_short",
-      "mix_minw_3_short",
-      "mix_minw_5_short",
-      "mix_minw_8_short",
-      "mix_mixed_2_short",
-      "mix_mixed_3_short",
-      "mix_mixed_5_short",
-      "mix_mixed_8_short",
-      "mix_pad_2_short",
-      "mix_pad_3_short",
-      "mix_pad_5_short",
-      "mix_pad_8_short",
-      "mix_padall_2_short",
-      "mix_padall_3_short",
-      "mix_padall_5_short",
-      "mix_padall_8_short",
-      "mix_width_5_short",
-      "mix_width_8_short",
-      "rel_in_float"}},
+     {
+         "abs_minw_3_short",     "cell_margin_2_short",  "cell_margin_3_short",
+         "cell_margin_5_short",  "cell_margin_8_short",  "cell_maxw_2_short",
+         "cell_maxw_3_short",    "cell_maxw_5_short",    "cell_maxw_8_short",
+         "cell_mixed_2_short",   "cell_mixed_3_short",   "cell_mixed_5_short",
+         "cell_mixed_8_short",   "cell_pad_2_short",     "cell_pad_3_short",
+         "cell_pad_5_short",     "cell_pad_8_short",     "cell_padall_2_short",
+         "cell_padall_3_narrow", "cell_padall_3_short",  "cell_padall_5_narrow",
+         "cell_padall_5_short",  "cell_padall_8_narrow", "cell_padall_8_short",
+         "cell_width_2_short",   "cell_width_3_short",   "cell_width_5_short",
+         "cell_width_8_short",   "mix_margin_5_short",   "mix_margin_8_short",
+         "mix_maxw_3_short",     "mix_maxw_5_short",     "mix_maxw_8_short",
+         "mix_minw_3_short",     "mix_minw_5_short",     "mix_minw_8_short",
+         "mix_mixed_3_short",    "mix_mixed_5_short",    "mix_mixed_8_short",
+         "mix_pad_3_short",      "mix_pad_5_short",      "mix_pad_8_short",
+         "mix_width_5_short",    "mix_width_8_short",
+     }},
     {kWidestLine,
-     {"abs_fixed_1_wrap",   "abs_fixed_3_wrap",   "abs_fixed_5_wrap",   "abs_fixed_8_wrap",
-      "cell_fixed_1_wrap",  "cell_fixed_2_wrap",  "cell_fixed_3_wrap",  "cell_fixed_5_wrap",
-      "cell_fixed_8_wrap",  "float_fixed_1_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap",
-      "float_fixed_5_wrap", "float_fixed_8_wrap", "ib_fixed_1_wrap",    "ib_fixed_2_wrap",
-      "ib_fixed_3_wrap",    "ib_fixed_5_wrap",    "ib_fixed_8_wrap",    "mix_fixed_1_wrap",
-      "mix_fixed_2_wrap",   "mix_fixed_3_wrap",   "mix_fixed_5_wrap",   "mix_fixed_8_wrap"}},
+     {"abs_fixed_1_wrap", "abs_fixed_3_wrap", "abs_fixed_5_wrap", "abs_fixed_8_wrap",
+      "cell_fixed_1_wrap", "cell_fixed_2_wrap", "cell_fixed_3_wrap", "cell_fixed_5_wrap",
+      "cell_fixed_8_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap", "float_fixed_5_wrap",
+      "float_fixed_8_wrap", "mix_fixed_2_wrap", "mix_fixed_3_wrap", "mix_fixed_8_wrap"}},
     {kWidestLineAndPercentages,
      {"abs_margin_1_wrap",   "abs_margin_2_wrap",   "abs_margin_3_wrap",   "abs_margin_5_wrap",
       "abs_margin_8_wrap",   "abs_maxw_1_wrap",     "abs_maxw_2_wrap",     "abs_maxw_3_wrap",
@@ -203,81 +111,48 @@ const TKnown KnownApart[] = {
       "cell_mixed_3_wrap",   "cell_mixed_5_wrap",   "cell_mixed_8_wrap",   "cell_pad_1_wrap",
       "cell_pad_2_wrap",     "cell_pad_3_wrap",     "cell_pad_5_wrap",     "cell_pad_8_wrap",
       "cell_padall_1_wrap",  "cell_padall_2_wrap",  "cell_padall_3_wrap",  "cell_padall_5_wrap",
-      "cell_padall_8_wrap",  "float_margin_1_wrap", "float_margin_2_wrap", "float_margin_3_wrap",
-      "float_margin_5_wrap", "float_margin_8_wrap", "float_maxw_1_wrap",   "float_maxw_2_wrap",
-      "float_maxw_3_wrap",   "float_maxw_5_wrap",   "float_maxw_8_wrap",   "float_minw_1_wrap",
-      "float_minw_2_wrap",   "float_minw_3_wrap",   "float_minw_5_wrap",   "float_minw_8_wrap",
-      "float_mixed_1_wrap",  "float_mixed_2_wrap",  "float_mixed_3_wrap",  "float_mixed_5_wrap",
-      "float_mixed_8_wrap",  "float_pad_1_wrap",    "float_pad_2_wrap",    "float_pad_3_wrap",
-      "float_pad_5_wrap",    "float_pad_8_wrap",    "float_padall_1_wrap", "float_padall_2_wrap",
-      "float_padall_3_wrap", "float_padall_5_wrap", "float_padall_8_wrap", "ib_margin_1_wrap",
-      "ib_margin_2_wrap",    "ib_margin_3_wrap",    "ib_margin_5_wrap",    "ib_margin_8_wrap",
-      "ib_maxw_1_wrap",      "ib_maxw_2_wrap",      "ib_maxw_3_wrap",      "ib_maxw_5_wrap",
-      "ib_maxw_8_wrap",      "ib_minw_1_wrap",      "ib_minw_2_wrap",      "ib_minw_3_wrap",
-      "ib_minw_5_wrap",      "ib_minw_8_wrap",      "ib_mixed_1_wrap",     "ib_mixed_2_wrap",
-      "ib_mixed_3_wrap",     "ib_mixed_5_wrap",     "ib_mixed_8_wrap",     "ib_pad_1_wrap",
-      "ib_pad_2_wrap",       "ib_pad_3_wrap",       "ib_pad_5_wrap",       "ib_pad_8_wrap",
-      "ib_padall_1_wrap",    "ib_padall_2_wrap",    "ib_padall_3_wrap",    "ib_padall_5_wrap",
-      "ib_padall_8_wrap",    "mix_margin_1_wrap",   "mix_margin_2_wrap",   "mix_margin_3_wrap",
-      "mix_margin_5_wrap",   "mix_margin_8_wrap",   "mix_maxw_1_wrap",     "mix_maxw_2_wrap",
-      "mix_maxw_3_wrap",     "mix_maxw_5_wrap",     "mix_maxw_8_wrap",     "mix_minw_1_wrap",
-      "mix_minw_2_wrap",     "mix_minw_3_wrap",     "mix_minw_5_wrap",     "mix_minw_8_wrap",
-      "mix_mixed_1_wrap",    "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",
-      "mix_mixed_8_wrap",    "mix_pad_1_wrap",      "mix_pad_2_wrap",      "mix_pad_3_wrap",
-      "mix_pad_5_wrap",      "mix_pad_8_wrap",      "mix_padall_1_wrap",   "mix_padall_2_wrap",
-      "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
-    {kNoWiderThanRoom, {"float_fixed_1_narrow",  "float_fixed_2_narrow",  "float_fixed_3_narrow",
-                        "float_fixed_5_narrow",  "float_fixed_8_narrow",  "float_margin_1_narrow",
-                        "float_margin_2_narrow", "float_margin_3_narrow", "float_margin_5_narrow",
-                        "float_margin_8_narrow", "float_minw_1_narrow",   "float_minw_2_narrow",
-                        "float_minw_3_narrow",   "float_minw_5_narrow",   "float_minw_8_narrow",
-                        "float_pad_1_narrow",    "float_pad_2_narrow",    "float_pad_3_narrow",
-                        "float_pad_5_narrow",    "float_pad_8_narrow",    "float_padall_1_narrow",
-                        "float_padall_2_narrow", "float_padall_3_narrow", "float_padall_5_narrow",
-                        "float_padall_8_narrow", "ib_fixed_1_narrow",     "ib_fixed_2_narrow",
-                        "ib_fixed_3_narrow",     "ib_fixed_5_narrow",     "ib_fixed_8_narrow",
-                        "ib_margin_1_narrow",    "ib_margin_2_narrow",    "ib_margin_3_narrow",
-                        "ib_margin_5_narrow",    "ib_margin_8_narrow",    "ib_minw_1_narrow",
-                        "ib_minw_2_narrow",      "ib_minw_3_narrow",      "ib_minw_5_narrow",
-                        "ib_minw_8_narrow",      "ib_pad_1_narrow",       "ib_pad_2_narrow",
-                        "ib_pad_3_narrow",       "ib_pad_5_narrow",       "ib_pad_8_narrow",
-                        "ib_padall_1_narrow",    "ib_padall_2_narrow",    "ib_padall_3_narrow",
-                        "ib_padall_5_narrow",    "ib_padall_8_narrow",    "mix_fixed_1_narrow",
-                        "mix_fixed_2_narrow",    "mix_fixed_3_narrow",    "mix_fixed_5_narrow",
-                        "mix_fixed_8_narrow",    "mix_margin_1_narrow",   "mix_margin_2_narrow",
-                        "mix_margin_3_narrow",   "mix_margin_5_narrow",   "mix_margin_8_narrow",
-                        "mix_minw_1_narrow",     "mix_minw_2_narrow",     "mix_minw_3_narrow",
-                        "mix_minw_5_narrow",     "mix_minw_8_narrow",     "mix_pad_1_narrow",
-                        "mix_pad_2_narrow",      "mix_pad_3_narrow",      "mix_pad_5_narrow",
-                        "mix_pad_8_narrow",      "mix_padall_1_narrow",   "mix_padall_2_narrow",
-                        "mix_padall_3_narrow",   "mix_padall_5_narrow",   "mix_padall_8_narrow",
-                        "rel_ib_in_float"}},
+      "cell_padall_8_wrap",  "float_margin_2_wrap", "float_margin_3_wrap", "float_margin_5_wrap",
+      "float_margin_8_wrap", "float_maxw_2_wrap",   "float_maxw_3_wrap",   "float_maxw_5_wrap",
+      "float_maxw_8_wrap",   "float_minw_2_wrap",   "float_minw_3_wrap",   "float_minw_5_wrap",
+      "float_minw_8_wrap",   "float_mixed_2_wrap",  "float_mixed_3_wrap",  "float_mixed_5_wrap",
+      "float_mixed_8_wrap",  "float_pad_2_wrap",    "float_pad_3_wrap",    "float_pad_5_wrap",
+      "float_pad_8_wrap",    "float_padall_2_wrap", "float_padall_3_wrap", "float_padall_5_wrap",
+      "float_padall_8_wrap", "mix_margin_2_wrap",   "mix_margin_3_wrap",   "mix_margin_5_wrap",
+      "mix_margin_8_wrap",   "mix_maxw_2_wrap",     "mix_maxw_3_wrap",     "mix_maxw_5_wrap",
+      "mix_maxw_8_wrap",     "mix_minw_2_wrap",     "mix_minw_3_wrap",     "mix_minw_8_wrap",
+      "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",    "mix_mixed_8_wrap",
+      "mix_pad_2_wrap",      "mix_pad_3_wrap",      "mix_pad_5_wrap",      "mix_pad_8_wrap",
+      "mix_padall_2_wrap",   "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
+    {kNoWiderThanRoom,
+     {
+         "float_fixed_2_narrow", "float_fixed_3_narrow", "float_fixed_5_narrow",
+         "float_fixed_8_narrow", "ib_margin_2_narrow",   "ib_margin_3_narrow",
+         "ib_margin_5_narrow",   "ib_margin_8_narrow",   "ib_pad_2_narrow",
+         "ib_pad_3_narrow",      "ib_pad_5_narrow",      "ib_pad_8_narrow",
+         "ib_padall_2_narrow",   "ib_padall_3_narrow",   "ib_padall_5_narrow",
+         "ib_padall_8_narrow",   "mix_fixed_2_narrow",   "mix_fixed_3_narrow",
+         "mix_fixed_5_narrow",   "mix_fixed_8_narrow",   "mix_margin_5_narrow",
+         "mix_margin_8_narrow",  "mix_pad_5_narrow",     "mix_pad_8_narrow",
+         "mix_padall_5_narrow",  "mix_padall_8_narrow",
+     }},
     {kNarrowWords,
      {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
-      "ib_maxw_2_narrow",   "ib_maxw_3_narrow",   "ib_maxw_5_narrow",   "ib_maxw_8_narrow",
-      "ib_mixed_2_narrow",  "ib_mixed_3_narrow",  "ib_mixed_5_narrow",  "ib_mixed_8_narrow",
-      "ib_width_2_narrow",  "ib_width_3_narrow",  "ib_width_5_narrow",  "ib_width_5_wrap",
-      "ib_width_8_narrow",  "ib_width_8_wrap",    "mix_maxw_5_narrow",  "mix_maxw_8_narrow",
-      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap",   "mix_width_3_wrap",
-      "mix_width_5_wrap",   "mix_width_8_wrap"}},
+      "ib_width_2_narrow", "ib_width_3_narrow", "ib_width_5_narrow", "ib_width_5_wrap",
+      "ib_width_8_narrow", "ib_width_8_wrap", "mix_maxw_5_narrow", "mix_maxw_8_narrow",
+      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap", "mix_width_3_wrap",
+      "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
     {kMetricRounding, {"mix_width_3_short"}},
-    {kKeptOutlines,
-     {"cellfloat_float_both", "cellfloat_float_margin", "cellfloat_float_padding",
-      "cellfloat_ib_margin", "cellfloat_ib_padding"}},
-    {kOffsetTwice, {"rel_float_wide", "rel_ib", "rel_span", "rel_span_in_ib"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
-const TKnown KnownKeptApart[] = {
-    {kOffsetTwice, {"rel_ib", "rel_float_wide", "rel_span", "rel_span_in_ib", "rel_ib_in_float"}},
-};
+const std::vector<TKnown> KnownKeptApart = {};
 
-std::map<std::string, std::string> ByCase(const TKnown* known, size_t count) {
+std::map<std::string, std::string> ByCase(const std::vector<TKnown>& known) {
   std::map<std::string, std::string> why;
-  for (size_t i = 0; i < count; ++i)
-    for (const std::string& name : known[i].Cases) why[name] = known[i].Why;
+  for (const TKnown& group : known)
+    for (const std::string& name : group.Cases) why[name] = group.Why;
   return why;
 }
 
@@ -355,7 +230,7 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
       apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
                      ", chromium " + Numbers(theirs) + "\n";
   }
-  const std::map<std::string, std::string> known = ByCase(KnownApart, std::size(KnownApart));
+  const std::map<std::string, std::string> known = ByCase(KnownApart);
   std::string unexpected, agreeing;
   for (const auto& [name, lines] : apart)
     if (!known.count(name)) unexpected += name + ":\n" + lines;
@@ -464,8 +339,7 @@ TEST(ShrinkToFitCases, LayoutsAfterOtherWidthsEqualFreshOnes) {
       apart[name] += "  after " + at + ": " + ours[i] + " | fresh: " + want[i] + "\n";
     }
   }
-  const std::map<std::string, std::string> known =
-      ByCase(KnownKeptApart, std::size(KnownKeptApart));
+  const std::map<std::string, std::string> known = ByCase(KnownKeptApart);
   std::string unexpected, agreeing;
   for (const auto& [name, lines] : apart)
     if (!known.count(name)) unexpected += name + ":\n" + lines;
