@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasPng.h"
 #include "render/drawing/QtCanvasSupport.h"
@@ -293,7 +294,7 @@ void TLumoraQtCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y,
   QBrush brush(pixels);
   brush.setTransform(
       QTransform(tileWidth / pixels.width(), 0, 0, tileHeight / pixels.height(), x, y));
-  painter->fillRect(SnapRect(clipX, clipY, clipWidth, clipHeight), brush);
+  FillRectWithinDevice(*painter, SnapRect(clipX, clipY, clipWidth, clipHeight), brush);
 }
 
 }  // namespace lumora
