@@ -59,12 +59,13 @@ void Turn(TLumoraCanvas& canvas, float degrees) {
 }
 
 // How exactly a far shape can be drawn: its edges near the picture come
-// from coordinates as given, or from a walk along a line from far off, or
+// from coordinates as given, or from a pattern (dashes, tiles) whose phase
+// comes from a walk from far off, or
 // from the intersection of a far line with the picture's edge, whose place
 // doubles hold only while the reach keeps a fraction of a pixel. The dash
 // walk along a curved outline places the pieces it cuts from the far start
 // of their segment, so past that reach they are lost, not just moved.
-enum class TPlacement { Exact, DashPhase, TurnedEdges, CurvedDashPhase };
+enum class TPlacement { Exact, PatternPhase, TurnedEdges, CurvedDashPhase };
 
 struct TFarShape {
   const char* Name;
@@ -125,6 +126,16 @@ const TFarShape kShapes[] = {
        const TLumoraPosition box = Across(r, 25, 30);
        c.FillRect(box.X, box.Y, box.Width, box.Height, Ink);
      }},
+    {"tiled image across the picture",
+     [](TLumoraQtCanvas& c, float r) {
+       // Two by two pixels, drawn 8 px a tile from the box's far corner.
+       const uint32_t pixels[] = {0xFFC04020, 0xFF2050A0, 0xFF2050A0, 0xFFC04020};
+       const TLumoraImageHandle image = c.CreateImage(2, 2, pixels, 8);
+       const TLumoraPosition box = Across(r, 25, 30);
+       c.DrawImageTiled(image, box.X, box.Y, 8, 8, box.X, box.Y, box.Width, box.Height);
+       c.FreeImage(image);
+     },
+     TPlacement::PatternPhase},
     {"rounded box fill",
      [](TLumoraQtCanvas& c, float r) {
        const TLumoraPosition box = Across(r, 20, 40);
@@ -136,12 +147,12 @@ const TFarShape kShapes[] = {
      [](TLumoraQtCanvas& c, float r) {
        c.DrawBorders(AllSides(4, Dashed), Across(r, 20, 40), false);
      },
-     TPlacement::DashPhase},
+     TPlacement::PatternPhase},
     {"dotted border",
      [](TLumoraQtCanvas& c, float r) {
        c.DrawBorders(AllSides(4, Dotted), Across(r, 20, 40), false);
      },
-     TPlacement::DashPhase, 8},
+     TPlacement::PatternPhase, 8},
     {"double border",
      [](TLumoraQtCanvas& c, float r) {
        c.DrawBorders(AllSides(9, Double), Across(r, 20, 40), false);
@@ -221,8 +232,8 @@ TEST(QtCanvasFarShapes, DrawWhatTheNearShapesDraw) {
       // Past 2^46 px a double keeps no 1/64 of a pixel.
       if (shape.Placement == TPlacement::Exact || reach < 0x1p46f) {
         EXPECT_LE(Worst(far, near), shape.Tolerance);
-      } else if (shape.Placement == TPlacement::DashPhase) {
-        // The dashes lie somewhere along their line, as many as near.
+      } else if (shape.Placement == TPlacement::PatternPhase) {
+        // The pattern lies somewhere along its line, as much of it as near.
         const std::vector<int> farRows = InkPerRow(far);
         for (size_t y = 0; y < nearRows.size(); ++y)
           EXPECT_NEAR(farRows[y], nearRows[y], 8) << "row " << y;
