@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchApplication.h"
+#include "tools/Html2Png.h"
 #include "tools/SvgRaster.h"
 #include "tools/support/HostileShapes.h"
 
@@ -51,6 +52,44 @@ void BM_Svg2PngFarStar(benchmark::State& state) {
 BENCHMARK(BM_Svg2PngFarStar)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"evenodd", "stroked"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Clips, masks and boxes reaching far round the picture: 64 shapes in a
+// group 64 levels deep, every level and shape clipped and masked by
+// rectangles reaching 3e10 or 1e30 px; and a page of 64 or 256 nested boxes
+// 2^25 px wide with rounded clips, dashed rounded borders and rounded
+// backgrounds. Each clip, border and fill costs its outline's size plus the
+// device's area: the goal is well under a second each.
+namespace {
+
+void BM_Svg2PngFarClips(benchmark::State& state) {
+  const double reach = state.range(0) ? 1e30 : 3e10;
+  LoadAndPaintEach(state, lumora::testing::FarClipsDrawing(reach, 64));
+}
+BENCHMARK(BM_Svg2PngFarClips)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("reach1e30")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Html2PngFarBoxes(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  const std::string page = lumora::testing::FarBoxesPage(int(state.range(0)));
+  for (auto _ : state) {
+    tintwell::tools::THtmlPageRenderer renderer(800, 600, "");
+    renderer.Load(page);
+    renderer.Layout();
+    benchmark::DoNotOptimize(renderer.Paint(600, 1).constBits());
+  }
+}
+BENCHMARK(BM_Html2PngFarBoxes)
+    ->Arg(64)
+    ->Arg(256)
+    ->ArgName("levels")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

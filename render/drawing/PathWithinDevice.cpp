@@ -491,4 +491,60 @@ void FillWithinDevice(QPainter& painter, const QPainterPath& path, const QBrush&
   painter.fillPath(path, brush);
 }
 
+void FillRectWithinDevice(QPainter& painter, const QRectF& rect, const QBrush& brush) {
+  QPainterPath path;
+  path.addRect(rect);
+  if (!ReachesFar(path, painter.combinedTransform(), PaintedBox(painter)))
+    return painter.fillRect(rect, brush);
+  FillWithinDevice(painter, path, brush);
+}
+
+bool CutSegmentToBox(QPointF& from, QPointF& to, double period, double reach,
+                     const QTransform& toDevice, const QRectF& box) {
+  bool invertible = false;
+  const QTransform back = toDevice.inverted(&invertible);
+  if (!invertible || !toDevice.isAffine() || !Finite(from) || !Finite(to) || !std::isfinite(reach))
+    return false;
+  // The grown box in user space: the bounds of its image, a little larger
+  // where the transform turns, which only keeps a little more of the line.
+  const QRectF near = back.mapRect(box.adjusted(-reach, -reach, reach, reach));
+  const QPointF start = from;
+  const QPointF d = to - from;
+  // Each side in turn moves the end beyond it onto it; a segment along one
+  // axis keeps its other coordinate as it was.
+  auto cut = [&](bool vertical, double line, bool keepBelow) {
+    auto beyond = [&](const QPointF& p) {
+      const double v = vertical ? p.x() : p.y();
+      return keepBelow ? v > line : v < line;
+    };
+    const bool fromOut = beyond(from), toOut = beyond(to);
+    if (fromOut && toOut) return false;
+    if (!fromOut && !toOut) return true;
+    // From the end that stays, whose offset carries the smaller error.
+    const QPointF& in = fromOut ? to : from;
+    QPointF met;
+    if (vertical)
+      met = QPointF(line, d.y() == 0 ? in.y() : in.y() + (line - in.x()) * (d.y() / d.x()));
+    else
+      met = QPointF(d.x() == 0 ? in.x() : in.x() + (line - in.y()) * (d.x() / d.y()), line);
+    (fromOut ? from : to) = met;
+    return true;
+  };
+  if (!cut(true, near.left(), false) || !cut(true, near.right(), true) ||
+      !cut(false, near.top(), false) || !cut(false, near.bottom(), true))
+    return false;
+  const double length = std::hypot(d.x(), d.y());
+  if (period > 0 && std::isfinite(period) && length > 0 && from != start) {
+    const QPointF moved = from - start;
+    const double along = std::hypot(moved.x(), moved.y());
+    from -= d / length * std::fmod(along, period);
+  }
+  return true;
+}
+
+QPainterPath OutlineWithinBox(const QPainterPath& outline, const QRectF& box) {
+  if (!ReachesFar(outline, QTransform(), box)) return outline;
+  return ClipToBox(outline, QTransform(), box);
+}
+
 }  // namespace lumora

@@ -44,4 +44,23 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
 // reaches far, and by the crossing fill where it serves.
 void FillWithinDevice(QPainter& painter, const QPainterPath& path, const QBrush& brush);
 
+// Fills the rectangle with the brush: as Qt fills rectangles, or where it
+// reaches far, as a path cut to the painter's device.
+void FillRectWithinDevice(QPainter& painter, const QRectF& rect, const QBrush& brush);
+
+// The straight segment from `from` to `to` (user space) cut to the part that
+// can show within `reach` device pixels of the box, or false when none
+// can. Its new start lies a whole number of `period`s along it from the
+// old one (any point for 0), so that a dash pattern keeps its phase. The
+// new ends are worked out on the cut lines themselves, so a segment along
+// one axis keeps its other coordinate exactly at any reach.
+bool CutSegmentToBox(QPointF& from, QPointF& to, double period, double reach,
+                     const QTransform& toDevice, const QRectF& box);
+
+// A clip's outline, given in the device pixels `box` covers, cut to the box
+// where it reaches far. It clips the same within the box; a rectangle stays
+// a rectangle. Qt's clip loses outlines whose points lie some 1e9 px off,
+// and rounds a rectangle's to int.
+QPainterPath OutlineWithinBox(const QPainterPath& outline, const QRectF& box);
+
 }  // namespace lumora

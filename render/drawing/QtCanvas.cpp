@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtCanvasSupport.h"
 #include "render/foundation/Limits.h"
 
@@ -260,7 +261,11 @@ bool LiesWithin(const QPainterPath& outline, const QPainterPath& clip, bool clip
 
 }  // namespace
 
-void TLumoraQtCanvas::PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind) {
+void TLumoraQtCanvas::PushClip(const QPainterPath& outline, bool isRect, TEntry::TKind kind) {
+  // Cut to the image (and a pixel round it, so that no cut edge shows) in
+  // double precision before Qt sees it.
+  const QPainterPath deviceOutline = OutlineWithinBox(
+      outline, QRectF(-1, -1, Target->Image.width() + 2, Target->Image.height() + 2));
   auto entry = std::make_unique<TEntry>();
   entry->Kind = kind;
   entry->Level = Target->Depth;

@@ -286,7 +286,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The painter of the top group or the target, and where its image lies.
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
-  void PushClip(const QPainterPath& deviceOutline, bool isRect, TEntry::TKind kind);
+  // The outline is in image pixels; one reaching far off the image is cut
+  // to it first.
+  void PushClip(const QPainterPath& outline, bool isRect, TEntry::TKind kind);
   // The last clip set on the painter drawing goes to; null for none.
   const TEntry* TopPainterClip() const;
   // Bounding box of the current clip in image pixels.

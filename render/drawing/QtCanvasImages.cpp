@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtCanvas.h"
 #include "render/drawing/QtCanvasPng.h"
 #include "render/drawing/QtCanvasSupport.h"
@@ -279,21 +280,42 @@ void TLumoraQtCanvas::DrawImageTiled(TLumoraImageHandle image, float x, float y,
                                      float clipHeight) {
   FrameSensitive = true;
   const TLumoraQtImage* record = FindImage(image);
-  if (!record) return;
+  if (!record || !AllFinite({x, y, clipX, clipY, clipWidth, clipHeight})) return;
+  // Only the part of the clip on the image counts: the tiles of a box
+  // reaching far off it are drawn, and counted, where they show.
+  QRectF clip = QRectF(clipX, clipY, clipWidth, clipHeight).normalized();
+  bool invertible = false;
+  const QTransform back = Target->Matrix.inverted(&invertible);
+  if (invertible && Target->Matrix.isAffine())
+    clip = clip.intersected(
+        back.mapRect(QRectF(-1, -1, Target->Image.width() + 2, Target->Image.height() + 2)));
+  if (clip.isEmpty() || !(tileWidth > 0) || !(tileHeight > 0)) return;
+  // An anchor far off moves to the tile at the clip's corner, a whole number
+  // of tiles on: tiles counted from it pass any index, and Qt samples a
+  // brush with a far origin in too few bits.
+  auto near = [](double anchor, double from, double tile) {
+    return std::abs(from - anchor) > kFarPathMargin ? float(from - std::fmod(from - anchor, tile))
+                                                    : float(anchor);
+  };
+  const float left = near(x, clip.x(), tileWidth), top = near(y, clip.y(), tileHeight);
   if (record->Svg)
-    return TLumoraCanvas::DrawImageTiled(image, x, y, tileWidth, tileHeight, clipX, clipY,
-                                         clipWidth, clipHeight);
+    return TLumoraCanvas::DrawImageTiled(image, left, top, tileWidth, tileHeight, float(clip.x()),
+                                         float(clip.y()), float(clip.width()),
+                                         float(clip.height()));
   const QImage& pixels = record->Pixels;
   TLumoraTileGrid grid;
-  if (pixels.isNull() || !AllFinite({x, y, clipX, clipY, clipWidth, clipHeight}) ||
-      !ImageTileGrid(x, y, tileWidth, tileHeight, clipX, clipY, clipWidth, clipHeight, grid))
+  if (pixels.isNull() ||
+      !ImageTileGrid(left, top, tileWidth, tileHeight, float(clip.x()), float(clip.y()),
+                     float(clip.width()), float(clip.height()), grid))
     return;
   QPainter* painter = Ready();
   if (!painter) return;
   QBrush brush(pixels);
   brush.setTransform(
-      QTransform(tileWidth / pixels.width(), 0, 0, tileHeight / pixels.height(), x, y));
-  painter->fillRect(SnapRect(clipX, clipY, clipWidth, clipHeight), brush);
+      QTransform(tileWidth / pixels.width(), 0, 0, tileHeight / pixels.height(), left, top));
+  FillRectWithinDevice(
+      *painter,
+      SnapRect(float(clip.x()), float(clip.y()), float(clip.width()), float(clip.height())), brush);
 }
 
 }  // namespace lumora

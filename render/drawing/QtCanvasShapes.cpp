@@ -16,7 +16,7 @@ namespace {
 // Qt draws nothing for a dash of length 0, where a round cap should leave a dot.
 constexpr qreal ShortestDash = 0.001;
 // Dash patterns in line widths: a dot every two widths, and dashes as long
-// as their gaps.
+// as their gaps; DrawBorderSide takes their periods from these.
 const QList<qreal> DotPattern{ShortestDash, 2 - ShortestDash};
 const QList<qreal> DashPattern{2, 2};
 
@@ -91,9 +91,9 @@ QList<qreal> PathDashes(const std::vector<float>& dashes, float width, qreal& of
 
 }  // namespace
 
-QPainterPath RoundRectPath(float x, float y, float width, float height,
+QPainterPath RoundRectPath(qreal x, qreal y, qreal width, qreal height,
                            const TLumoraBorderRadii& r) {
-  const qreal right = qreal(x) + width, bottom = qreal(y) + height;
+  const qreal right = x + width, bottom = y + height;
   QPainterPath path(QPointF(x, y + r.TopLeftY));
   if (r.TopLeftX > 0 && r.TopLeftY > 0)
     path.arcTo(QRectF(x, y, 2 * r.TopLeftX, 2 * r.TopLeftY), 180, -90);
@@ -138,7 +138,7 @@ void TLumoraQtCanvas::FillRect(float x, float y, float width, float height,
                                const TLumoraWebColor& color) {
   if (color.Alpha == 0 || !AllFinite({x, y, width, height})) return;
   if (QPainter* painter = Ready())
-    painter->fillRect(SnapRect(x, y, width, height).normalized(), ToQColor(color));
+    FillRectWithinDevice(*painter, SnapRect(x, y, width, height).normalized(), ToQColor(color));
 }
 
 void TLumoraQtCanvas::FillRoundRect(float x, float y, float width, float height,
@@ -214,6 +214,12 @@ void TLumoraQtCanvas::DrawPolyline(std::span<const float> points, const TLumoraW
 
 namespace {
 
+// Borders go the way of every stroke and fill, so that a box reaching far
+// off the device draws its near part as a near box does.
+void Stroke(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+  if (!StrokeByOutline(painter, path, pen)) painter.strokePath(path, pen);
+}
+
 // One side as a line along the inside of the box.
 void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qreal y1, qreal x2,
                     qreal y2) {
@@ -222,6 +228,20 @@ void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qrea
     return;
   const QColor color = ToQColor(side.Color);
   const qreal width = side.Width;
+  // A side reaching far is first cut to what can show, from a start a
+  // whole number of dash periods along it; its ends are then near, where
+  // Qt's stroke draws the pieces where the whole line would put them.
+  const QTransform toDevice = painter.combinedTransform();
+  const QRectF device = PaintedBox(painter);
+  if (ReachesFar(LinePath(x1, y1, x2, y2), toDevice, device)) {
+    const qreal period = side.Style == TLumoraBorderStyle::Dotted   ? 2 * width
+                         : side.Style == TLumoraBorderStyle::Dashed ? 4 * width
+                                                                    : 0;
+    QPointF from(x1, y1), to(x2, y2);
+    if (!CutSegmentToBox(from, to, period, width * LargestScale(toDevice) + 2, toDevice, device))
+      return;
+    x1 = from.x(), y1 = from.y(), x2 = to.x(), y2 = to.y();
+  }
   switch (side.Style) {
     case TLumoraBorderStyle::Double: {
       const qreal thin = std::max(width / 3, qreal(1));
@@ -231,20 +251,20 @@ void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qrea
       const qreal offset = width / 2 - thin / 2;
       const qreal nx = -dy / length * offset, ny = dx / length * offset;
       const QPen pen = PlainPen(color, float(thin));
-      painter.strokePath(LinePath(x1 - nx, y1 - ny, x2 - nx, y2 - ny), pen);
-      painter.strokePath(LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
+      Stroke(painter, LinePath(x1 - nx, y1 - ny, x2 - nx, y2 - ny), pen);
+      Stroke(painter, LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
       return;
     }
     case TLumoraBorderStyle::Dotted:
-      painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DotPattern,
-                                                              Qt::RoundCap, Qt::MiterJoin, 10));
+      Stroke(painter, LinePath(x1, y1, x2, y2),
+             PatternPen(color, float(width), DotPattern, Qt::RoundCap, Qt::MiterJoin, 10));
       return;
     case TLumoraBorderStyle::Dashed:
-      painter.strokePath(LinePath(x1, y1, x2, y2), PatternPen(color, float(width), DashPattern,
-                                                              Qt::FlatCap, Qt::MiterJoin, 10));
+      Stroke(painter, LinePath(x1, y1, x2, y2),
+             PatternPen(color, float(width), DashPattern, Qt::FlatCap, Qt::MiterJoin, 10));
       return;
     default:  // solid, groove, ridge and the resolved inset and outset
-      painter.strokePath(LinePath(x1, y1, x2, y2), PlainPen(color, float(width)));
+      Stroke(painter, LinePath(x1, y1, x2, y2), PlainPen(color, float(width)));
   }
 }
 
@@ -254,9 +274,9 @@ QPainterPath InsetOutline(const TLumoraPosition& box, const TLumoraBorderRadii& 
                           const TLumoraMargins& inset) {
   TLumoraBorderRadii inner = radii;
   inner.Shrink(inset);
-  const float width = std::max(0.0f, box.Width - inset.Width());
-  const float height = std::max(0.0f, box.Height - inset.Height());
-  return RoundRectPath(box.X + inset.Left, box.Y + inset.Top, width, height, inner);
+  const qreal width = std::max(0.0, qreal(box.Width) - inset.Width());
+  const qreal height = std::max(0.0, qreal(box.Height) - inset.Height());
+  return RoundRectPath(qreal(box.X) + inset.Left, qreal(box.Y) + inset.Top, width, height, inner);
 }
 
 // The band between the outlines at two depths into the border.
@@ -288,9 +308,9 @@ void DrawRoundedBorder(QPainter& painter, const TLumoraBorders& b, const TLumora
       // Dots and dashes run along the middle of the border.
       const float half = top.Width / 2;
       const bool dotted = top.Style == TLumoraBorderStyle::Dotted;
-      painter.strokePath(InsetOutline(box, b.Radii, {half, half, half, half}),
-                         PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
-                                    dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10));
+      Stroke(painter, InsetOutline(box, b.Radii, {half, half, half, half}),
+             PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
+                        dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10));
       return;
     }
     case TLumoraBorderStyle::Double: {
@@ -300,12 +320,12 @@ void DrawRoundedBorder(QPainter& painter, const TLumoraBorders& b, const TLumora
                                  thin(widths.Bottom)};
       const TLumoraMargins inner{widths.Left - outer.Left, widths.Right - outer.Right,
                                  widths.Top - outer.Top, widths.Bottom - outer.Bottom};
-      painter.fillPath(Band(box, b.Radii, {}, outer), color);
-      painter.fillPath(Band(box, b.Radii, inner, widths), color);
+      FillWithinDevice(painter, Band(box, b.Radii, {}, outer), color);
+      FillWithinDevice(painter, Band(box, b.Radii, inner, widths), color);
       return;
     }
     default:  // solid, groove, ridge and the resolved inset and outset
-      painter.fillPath(Band(box, b.Radii, {}, widths), color);
+      FillWithinDevice(painter, Band(box, b.Radii, {}, widths), color);
   }
 }
 

@@ -39,8 +39,9 @@ inline bool RadiiFinite(const TLumoraBorderRadii& r) {
 
 // The box with elliptical corners; a corner whose radii are not both above
 // 0 stays square. The radii are taken as they are: callers have already
-// fitted them to the box.
-QPainterPath RoundRectPath(float x, float y, float width, float height,
+// fitted them to the box. In double precision, so that a box reaching far
+// keeps the insets of its inner outlines.
+QPainterPath RoundRectPath(qreal x, qreal y, qreal width, qreal height,
                            const TLumoraBorderRadii& radii);
 
 }  // namespace lumora

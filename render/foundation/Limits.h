@@ -315,7 +315,10 @@ inline constexpr double kMaxCrossingFillCoordinate = double(1 << 24);
 // cut to it in double precision before a rasterizer sees them: Qt's own
 // clipping of points far off (1e30 px) takes minutes, and its dashes lose
 // their phase along a segment a million pixels long. Coordinates of size M
-// place the edges near the device to within M * 2^-52 px.
+// place the edges near the device to within M * 2^-52 px. Clips, borders and
+// box fills are cut the same way (Qt's clip loses an outline some 1e9 px
+// off), and a tiled image's anchor further off moves to its tile near the
+// clip (Qt samples a brush with a far origin in too few bits).
 inline constexpr double kFarPathMargin = double(1 << 14);
 // A curve cut to the device is halved at most this deep, and a path's curves
 // into at most this many pieces in all; past them a piece goes as its chord

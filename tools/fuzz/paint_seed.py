@@ -159,6 +159,21 @@ def data_uri(kind):
 PAGE_HEADS = [bytes([150, 0xF0, 0x0F]), bytes([99, 0x74, 0x07]), bytes([255, 0x3D, 0x4A]),
               bytes([40, 0xF6, 0x20])]
 
+# Boxes reaching far round the picture (lengths past 2^25 px are held
+# there): clips of their overflow, rounded and not, rounded borders of each
+# style, dotted and double sides, and a rounded background.
+FAR_PAGE = ('<!DOCTYPE html><style>div{position:absolute;left:-16777216px;width:3e10px}'
+            '.c{overflow:hidden;padding-left:16777216px;background:#def}</style>'
+            '<div class=c style="top:-16777216px;height:3e10px;padding-top:16777216px">'
+            '<p style="position:static;margin:4px 0 0 40px">clipped</div>'
+            '<div class=c style="top:20px;height:24px;border-radius:10px">'
+            '<p style="position:static;margin:2px 0 0 20px">clipped too</div>'
+            '<div style="top:52px;height:18px;border:4px dashed #c42;border-radius:1e10px"></div>'
+            '<div style="top:80px;height:18px;border:3px dotted #c42;border-radius:1e10px"></div>'
+            '<div style="top:106px;height:16px;border:6px solid #284;border-radius:1e10px;'
+            'background:#fc0"></div>'
+            '<div style="top:134px;height:10px;border-top:4px dotted;border-bottom:4px double"></div>')
+
 IMAGE_PAGE = ('<!DOCTYPE html><style>img{width:24px;height:16px;border:1px solid}'
               '.b{height:20px;background:url(%(png)s) 0 0/6px repeat,url(%(gif)s) center/10px no-repeat}'
               'ul{list-style-image:url(%(webp)s)}</style>'
@@ -211,6 +226,9 @@ def main():
         write(page_folder, 'images-%d' % i, head + (IMAGE_PAGE % uris).encode())
     for i, kind in enumerate(IMAGES):
         write(page_folder, 'marker-' + kind, PAGE_HEADS[i % len(PAGE_HEADS)] + MARKER_PAGE + IMAGES[kind])
+
+    for i, head in enumerate(PAGE_HEADS):
+        write(page_folder, 'far-boxes-%d' % i, head + FAR_PAGE.encode())
 
     drawings = sorted(glob.glob('tests/render/svg/fixtures/*.svg') +
                       glob.glob('tests/render/svg/bombs/*.svg') +

@@ -326,3 +326,46 @@ inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, i
 }
 
 }  // namespace lumora::testing
+
+// --- Clips, masks and boxes far off or deep round a small picture ---
+
+namespace lumora::testing {
+
+// `count` shapes in a 100 x 100 drawing, each in a group `count` levels
+// deep whose every level clips to a rectangle reaching `reach` px round the
+// picture; each shape is clipped again by a rectangle and masked by one,
+// both reaching as far, and half of them turned 10 degrees.
+inline std::string FarClipsDrawing(double reach, int count) {
+  const std::string r = PathNumber(reach), r2 = PathNumber(2 * reach), r4 = PathNumber(4 * reach);
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n<defs>"
+      "<clipPath id='c'><rect x='-" +
+      r + "' y='-" + r + "' width='" + r2 + "' height='" + r2 +
+      "'/></clipPath><mask id='m' maskUnits='userSpaceOnUse' x='-" + r2 + "' y='-" + r2 +
+      "' width='" + r4 + "' height='" + r4 + "'><rect x='-" + r + "' y='-" + r + "' width='" + r2 +
+      "' height='" + r2 + "' fill='white'/></mask></defs>\n";
+  for (int i = 0; i < count; ++i) svg += "<g clip-path='url(#c)'>";
+  for (int i = 0; i < count; ++i)
+    svg += "<rect x='" + std::to_string(i % 10 * 10) + "' y='" + std::to_string(i / 10 % 10 * 10) +
+           "' width='8' height='8' fill='#2050a0' clip-path='url(#c)' mask='url(#m)'" +
+           (i % 2 ? " transform='rotate(10 50 50)'" : "") + "/>\n";
+  for (int i = 0; i < count; ++i) svg += "</g>";
+  return svg + "\n</svg>\n";
+}
+
+// `count` boxes nested in one another, each 3e10 px wide (a box holds it at
+// 2^25 px) from 2^24 px left of the page, clipping its overflow with rounded
+// corners, with a dashed border rounded 1e10 px and a rounded background.
+inline std::string FarBoxesPage(int count) {
+  const std::string open =
+      "<div style=\"position:relative; margin-left:-16777216px; width:30000000000px; "
+      "padding:2px 0 2px 16777216px; overflow:hidden; border:3px dashed #c04020; "
+      "border-radius:10000000000px; background:#f0f0d0\">";
+  std::string page = "<!DOCTYPE html><html><body style=\"margin:0\">\n";
+  for (int i = 0; i < count; ++i) page += open;
+  page += "far";
+  for (int i = 0; i < count; ++i) page += "</div>";
+  return page + "\n</body></html>\n";
+}
+
+}  // namespace lumora::testing

@@ -230,5 +230,63 @@ TEST(PagePainting, GradientTilesLookTheSameAtEveryCount) {
   }
 }
 
+// Boxes reaching far round the picture, `half` px each way: boxes that clip
+// their overflow (every side far, the left and right far, rounded),
+// rounded borders dashed and solid with a rounded background, and dotted
+// and double sides.
+std::string FarBoxesPage(const std::string& half, const std::string& width) {
+  const std::string at = "left:-" + half + "px; width:" + width + "px; ";
+  return "<!DOCTYPE html><html><head><style>body { margin: 0; background: #fff } div { "
+         "position: absolute } .clip { overflow: hidden; background: #d0e0f0 } .clip > div { "
+         "position: static; height: 12px; background: #2050a0 }</style></head><body>"
+         "<div class=clip style=\"" +
+         at + "top:-" + half + "px; height:" + width + "px; padding:" + half + "px 0 0 " + half +
+         "px\"><div style=\"margin:4px 0 0 150px; width:60px\"></div></div>"
+         "<div class=clip style=\"" +
+         at + "top:20px; height:24px; padding-left:" + half +
+         "px; background:#f0f0d0; border-radius:10px\"><div style=\"margin:6px 0 0 130px; "
+         "width:" +
+         width +
+         "px\"></div></div>"
+         "<div style=\"" +
+         at +
+         "top:52px; height:18px; border:4px dashed #c04020; "
+         "border-radius:10000000000px\"></div>"
+         "<div style=\"" +
+         at +
+         "top:96px; height:16px; border:6px solid #208040; "
+         "border-radius:10000000000px; background:#f0c000\"></div>"
+         "<div style=\"" +
+         at +
+         "top:134px; height:10px; border-top:4px dotted #806000; "
+         "border-bottom:4px double #806000\"></div></body></html>";
+}
+
+// A box takes lengths up to 2^25 px, so the far boxes reach 2^24 px out on
+// each side; their sides, as the near ones', are a whole number of dash
+// periods long, so the dashes keep their phase. At scale 1 only: the near
+// rounded border's dashes go to Qt's dasher, which measures its curves to a
+// tolerance that follows the scale, the far one's to a fixed one.
+TEST(PagePainting, FarBoxesShowWhatNearBoxesShow) {
+  QImage pictures[2];
+  const std::string pages[2] = {FarBoxesPage("1024", "2048"),
+                                FarBoxesPage("16777216", "30000000000")};
+  for (int i = 0; i < 2; ++i) {
+    tintwell::tools::THtmlPageRenderer renderer(240, 160, "");
+    renderer.Load(pages[i]);
+    renderer.Layout();
+    pictures[i] = renderer.Paint(160, 1).copy();
+  }
+  ASSERT_EQ(pictures[0].size(), pictures[1].size());
+  int worst = 0;
+  for (int y = 0; y < pictures[0].height(); ++y)
+    for (int x = 0; x < pictures[0].width(); ++x) {
+      const QRgb a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 2);
+}
+
 }  // namespace
 }  // namespace lumora

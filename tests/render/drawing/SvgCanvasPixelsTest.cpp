@@ -149,10 +149,11 @@ TEST(SvgReferencePictures, MarkerAreasShorthandsAndClipTransformsMatchTheIndepen
 // as its stroke, turned and scaled, and its markers do; a shape of one paint
 // takes the opacity into its colour (rounding apart).
 // Fills and strokes whose points lie up to 1e10 px off the picture: a star
-// winding round it, a band, and dashes whose phase runs 2e6 px out and back.
+// winding round it, a band, and dashes whose phase runs 2e6 px out and back;
+// clips and masks of rectangles reaching 1e10 and 1e12 px round it.
 TEST(SvgReferencePictures, FarCoordinatesMatchTheIndependentRenderer) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
-  ExpectReferencesMatch({"far-coordinates"});
+  ExpectReferencesMatch({"far-coordinates", "far-clips"});
 }
 
 TEST(SvgTranslucentShapes, PaintAsInATranslucentGroup) {
