@@ -4,7 +4,8 @@
 // (every dash on the picture), and a filled star polygon of 100 corners on a
 // circle of radius 1e30 whose edges cross thousands of times. The goal:
 // a dashed stroke costs what its visible dashes cost, and a fill its path's
-// size plus the drawing's area, at most a second and 200 MB each.
+// size plus the drawing's area, at most a second and 200 MB each. Dense
+// dashes on wide pens and dashes after far loops follow.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,35 @@ void BM_Svg2PngDashedZigZag(benchmark::State& state) {
   LoadAndPaintEach(state, lumora::testing::DashedZigZagDrawing());
 }
 BENCHMARK(BM_Svg2PngDashedZigZag)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// 5,000 segments over a 1,000 x 1,000 drawing dashed 2e-5: 600 px and 40 px
+// wide with round caps (every gap closed), 600 px with flat caps (every gap
+// open: the outline allowance stops the dashes). Goal: at most the solid
+// stroke's cost and 200 MB.
+void BM_Svg2PngDenseDashes(benchmark::State& state) {
+  static const std::string kCaps[] = {"round", "butt"};
+  LoadAndPaintEach(state, lumora::testing::DenseDashesDrawing(5000, double(state.range(0)),
+                                                              kCaps[state.range(1)]));
+}
+BENCHMARK(BM_Svg2PngDenseDashes)
+    ->Args({600, 0})
+    ->Args({40, 0})
+    ->Args({600, 1})
+    ->ArgNames({"width", "flat"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Loops reaching 1e5 or 1e9 px out before a dashed line: their lengths to
+// 1/64 px over the path within the path's allowance of halvings.
+void BM_Svg2PngFarDashedLoops(benchmark::State& state) {
+  LoadAndPaintEach(state, lumora::testing::FarDashedLoopsDrawing(int(state.range(0)),
+                                                                 state.range(1) ? 1e9 : 1e5));
+}
+BENCHMARK(BM_Svg2PngFarDashedLoops)
+    ->ArgsProduct({{1, 1000}, {0, 1}})
+    ->ArgNames({"loops", "far"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Filled nonzero and even-odd, and filled and stroked 3 px wide.
 void BM_Svg2PngFarStar(benchmark::State& state) {

@@ -11,11 +11,9 @@
 // edges near the box to within M * 2^-52 px.
 //
 // Strokes. The pen paints within its reach of the path, so a part of the
-// path further than that out of the box paints nothing there: each segment
-// is cut to its parameter range within the box grown by the reach, and the
-// dash pattern is walked only along those ranges, the rest advancing its
-// phase in one step. The work is the path's elements plus the dashes that
-// show.
+// path further than that out of the box paints nothing there: the dasher
+// (PathDasher.cpp) walks its pattern only along the parts within the box
+// grown by the reach, the rest advancing its phase by their lengths.
 #include "render/drawing/PathWithinDevice.h"
 
 #include <QPaintDevice>
@@ -33,10 +31,6 @@ namespace {
 
 // Curves are flattened to this many device pixels.
 constexpr double kFlatness = 0.05;
-// A curve of at most this span in user space is flattened by Qt whole: the
-// pieces are as many as the square root of the span over the tolerance.
-constexpr double kQtFlattenedSpan = 1 << 16;
-
 // The device-space control points of a cubic and its user-space ones.
 struct TCubic {
   std::array<QPointF, 4> User, Device;
@@ -71,13 +65,6 @@ std::array<QPointF, 4> Half(const std::array<QPointF, 4>& p, bool second) {
   const QPointF abc = (ab + bc) / 2, bcd = (bc + cd) / 2, mid = (abc + bcd) / 2;
   if (second) return {mid, bcd, cd, p[3]};
   return {p[0], ab, abc, mid};
-}
-
-// The larger side of the points' bounding box.
-double HullSpan(const std::array<QPointF, 4>& p) {
-  const auto [left, right] = std::minmax({p[0].x(), p[1].x(), p[2].x(), p[3].x()});
-  const auto [top, bottom] = std::minmax({p[0].y(), p[1].y(), p[2].y(), p[3].y()});
-  return std::max(right - left, bottom - top);  // NaN where a point is not finite
 }
 
 enum class TPiece { Line, Beyond };
@@ -185,176 +172,6 @@ QPolygonF ClipToSide(const QPolygonF& polygon, const QRectF& box, int side) {
   return out;
 }
 
-// The parameters [t0, t1] of the segment a + t (b - a) within the box, or
-// false where none is.
-bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& box, double& t0, double& t1) {
-  t0 = 0;
-  t1 = 1;
-  if (!Finite(a) || !Finite(b)) return false;
-  const double dx = b.x() - a.x(), dy = b.y() - a.y();
-  auto edge = [&](double p, double q) {  // keeps the part where p t <= q
-    if (p == 0) return q >= 0;
-    const double t = q / p;
-    if (p < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-    return true;
-  };
-  return edge(-dx, a.x() - box.left()) && edge(dx, box.right() - a.x()) &&
-         edge(-dy, a.y() - box.top()) && edge(dy, box.bottom() - a.y()) && t0 <= t1;
-}
-
-// The length of a cubic in user space by five-point Gauss-Legendre
-// quadrature of its speed: close enough for a dash phase past the box.
-double CubicLength(const std::array<QPointF, 4>& p) {
-  static constexpr double kNodes[] = {0, -0.5384693101056831, 0.5384693101056831,
-                                      -0.9061798459386640, 0.9061798459386640};
-  static constexpr double kWeights[] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
-                                        0.2369268850561891, 0.2369268850561891};
-  double length = 0;
-  for (int i = 0; i < 5; ++i) {
-    const double t = (kNodes[i] + 1) / 2, u = 1 - t;
-    const QPointF speed =
-        3 * (u * u * (p[1] - p[0]) + 2 * u * t * (p[2] - p[1]) + t * t * (p[3] - p[2]));
-    length += kWeights[i] * std::hypot(speed.x(), speed.y());
-  }
-  return length / 2;
-}
-
-// Walks a dash pattern along the parts of one path that show, collecting the
-// dashes as figures of points in user space.
-class TDasher {
- public:
-  // `dashes` alternate dash and gap lengths in user space (empty: solid).
-  TDasher(std::vector<double> dashes, double offset) : Dashes(std::move(dashes)) {
-    double sum = 0;
-    for (double dash : Dashes) {
-      Starts.push_back(sum);
-      sum += dash;
-    }
-    Period = sum;
-    Offset = std::isfinite(offset) && Period > 0 ? std::fmod(offset, Period) : 0;
-    if (Offset < 0) Offset += Period;
-  }
-
-  void StartFigure() {
-    Figures.clear();
-    Open = false;
-    FromStart = true;
-    Broken = false;
-    if (Solid()) return;
-    Place(Offset);
-  }
-
-  // A straight segment from a to b in user space, of which the parameters
-  // [t0, t1] show; t0 > t1 when none does.
-  void Segment(const QPointF& a, const QPointF& b, double t0, double t1) {
-    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-    if (!(length > 0)) return;
-    if (t0 > t1) return Skip(length);
-    if (t0 > 0) Skip(t0 * length);
-    const QPointF step = (b - a) / length;
-    double at = t0 * length;
-    const double end = t1 * length;
-    if (Solid()) {
-      Emit(a + step * at, a + step * end);
-    } else {
-      while (at < end) {
-        if (Solid()) {
-          Emit(a + step * at, a + step * end);
-          break;
-        }
-        // A dash too short to move `at` still ends, so the walk goes on.
-        const double dashEnd = at + Left, next = std::min(end, dashEnd);
-        if (On && next > at) Emit(a + step * at, a + step * next);
-        if (next == dashEnd)
-          NextDash();
-        else
-          Left = dashEnd - next;
-        at = next;
-      }
-    }
-    if (t1 < 1) Skip((1 - t1) * length);
-  }
-
-  // A part of the path out of the box, `length` long.
-  void Skip(double length) {
-    Break();
-    if (Solid() || !(length > 0)) return;
-    const double into = Starts[Index] + (Dashes[Index] - Left);
-    Place(std::fmod(into + length, Period));
-  }
-
-  // Ends the figure, adding its pieces to `out`; a closed figure drawn
-  // whole closes, and its last piece joins its first where both reach its
-  // start.
-  void EndFigure(bool closed, QPainterPath& out) {
-    if (Figures.empty()) return;
-    if (closed && Solid() && !Broken && Figures.size() == 1) {
-      AddFigure(Figures[0], out);
-      out.closeSubpath();
-      return;
-    }
-    if (closed && Solid() && Open && FirstFromStart && Figures.size() > 1) {
-      Figures.back().insert(Figures.back().end(), Figures[0].begin() + 1, Figures[0].end());
-      Figures.erase(Figures.begin());
-    }
-    for (const auto& figure : Figures) AddFigure(figure, out);
-  }
-
- private:
-  bool Solid() const { return Dashes.empty() || Budget <= 0; }
-
-  void AddFigure(const std::vector<QPointF>& points, QPainterPath& out) {
-    out.moveTo(points[0]);
-    for (size_t i = 1; i < points.size(); ++i) out.lineTo(points[i]);
-  }
-
-  void Emit(const QPointF& from, const QPointF& to) {
-    if (!Open) {
-      if (Figures.empty()) FirstFromStart = FromStart;
-      Figures.push_back({from});
-      Open = true;
-    }
-    Figures.back().push_back(to);
-    FromStart = false;
-  }
-
-  void Break() {
-    if (Open) Broken = true;
-    Open = false;
-    FromStart = false;
-  }
-
-  // Puts the walk at `into` the pattern, 0 <= into < Period.
-  void Place(double into) {
-    if (!(into >= 0 && into < Period)) into = 0;
-    Index = size_t(std::upper_bound(Starts.begin(), Starts.end(), into) - Starts.begin()) - 1;
-    Left = Dashes[Index] - (into - Starts[Index]);
-    On = Index % 2 == 0;
-  }
-
-  void NextDash() {
-    Index = (Index + 1) % Dashes.size();
-    Left = Dashes[Index];
-    On = Index % 2 == 0;
-    if (!On) Break();
-    // Past the budget the rest of the path is drawn solid.
-    if (--Budget <= 0) On = true;
-  }
-
-  std::vector<double> Dashes, Starts;
-  double Period = 0, Offset = 0, Left = 0;
-  size_t Index = 0;
-  bool On = true, Open = false, FromStart = true, FirstFromStart = false, Broken = false;
-  int64_t Budget = kMaxVisibleDashes;
-  std::vector<std::vector<QPointF>> Figures;
-};
-
 }  // namespace
 
 double LargestScale(const QTransform& t) {
@@ -412,69 +229,6 @@ QPainterPath ClipToBox(const QPainterPath& path, const QTransform& toDevice, con
         clipped.closeSubpath();
       });
   return clipped;
-}
-
-QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
-                                 const QTransform& toDevice, const QRectF& box) {
-  const double width = pen.widthF() > 0 ? pen.widthF() : 1;
-  std::vector<double> dashes;
-  if (pen.style() != Qt::SolidLine && !pen.isCosmetic()) {
-    for (qreal dash : pen.dashPattern()) dashes.push_back(std::max(0.0, double(dash)) * width);
-    if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
-    double total = 0;
-    for (double dash : dashes) total += dash;
-    if (!(total > 0) || !std::isfinite(total)) dashes.clear();
-  }
-  // How far from the path the pen paints, in device pixels: half its width,
-  // a miter's length, a square cap's corner; and a pixel of smoothing.
-  const bool mitred = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
-  const double scale = pen.isCosmetic() ? 1 : LargestScale(toDevice);
-  const double reach = (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : width) * scale *
-                           (mitred ? std::max(1.0, pen.miterLimit()) : 1.0) +
-                       2;
-  QPainterPath pieces;
-  if (!std::isfinite(reach)) return pieces;
-  const QRectF grown = box.adjusted(-reach, -reach, reach, reach);
-  TDasher dasher(std::move(dashes), pen.dashOffset() * width);
-  int budget = kMaxCurvePiecesPerPath;
-  bool closed = false;
-  auto line = [&](const QPointF& from, const QPointF& to) {
-    double t0 = 0, t1 = 0;
-    if (!ClipRange(toDevice.map(from), toDevice.map(to), grown, t0, t1)) t0 = 1, t1 = 0;
-    dasher.Segment(from, to, t0, t1);
-  };
-  WalkFigures(
-      path, false,
-      [&](int first, int last) {
-        closed =
-            last - first > 1 && QPointF(path.elementAt(first)) == QPointF(path.elementAt(last - 1));
-        dasher.StartFigure();
-      },
-      line,
-      [&](const std::array<QPointF, 4>& user) {
-        TCubic cubic{user, {}};
-        for (int i = 0; i < 4; ++i) cubic.Device[size_t(i)] = toDevice.map(user[size_t(i)]);
-        if (HullSpan(user) <= kQtFlattenedSpan) {
-          // Qt's stroker flattens a curve in user space to its own tolerance
-          // before it dashes, as toSubpathPolygons does: the dashes stay
-          // where its stroke puts them.
-          QPainterPath curve(user[0]);
-          curve.cubicTo(user[1], user[2], user[3]);
-          const QList<QPolygonF> polygons = curve.toSubpathPolygons();
-          if (polygons.isEmpty()) return;
-          const QPolygonF& points = polygons[0];
-          for (qsizetype i = 1; i < points.size(); ++i) line(points[i - 1], points[i]);
-          return;
-        }
-        SplitCubic(cubic, grown, budget, [&](const TCubic& piece, TPiece kind) {
-          if (kind == TPiece::Beyond)
-            dasher.Skip(CubicLength(piece.User));
-          else
-            line(piece.User[0], piece.User[3]);
-        });
-      },
-      [&] { dasher.EndFigure(closed, pieces); });
-  return pieces;
 }
 
 void FillWithinDevice(QPainter& painter, const QPainterPath& path, const QBrush& brush) {

@@ -11,8 +11,7 @@ namespace lumora {
 namespace {
 
 // Below this many elements no row meets enough edges for Qt's fill to cost
-// more than the outline built here, and Qt's dashing of a short path skips
-// the dashes off the device itself.
+// more than the outline built here.
 constexpr int FewestElements = 64;
 
 }  // namespace
@@ -29,10 +28,13 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   const bool outlined = !pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern &&
                         painter.testRenderHint(QPainter::Antialiasing) && std::isfinite(scale) &&
                         pen.widthF() * scale > 1;
-  if (!far && !(outlined && path.elementCount() >= FewestElements)) return false;
+  // Every dashed stroke takes the one dasher, which measures curves by
+  // their true length: Qt's places dashes after a curve by its flattening.
+  const bool dashed = pen.style() != Qt::SolidLine && !pen.isCosmetic();
+  if (!far && !dashed && !(outlined && path.elementCount() >= FewestElements)) return false;
   QPainterPath drawn = path;
   QPen solid = pen;
-  if (far || pen.style() != Qt::SolidLine) {
+  if (far || dashed) {
     drawn = VisibleStrokePieces(path, pen, transform, box);
     if (!pen.isCosmetic()) solid.setStyle(Qt::SolidLine);
   }

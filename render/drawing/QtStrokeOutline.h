@@ -16,8 +16,8 @@ namespace lumora {
 // true, or returns false having drawn nothing when Qt's own stroke serves as
 // well: a short path, a pen Qt draws as a hairline, a pen without a solid
 // colour, or a painter without smoothing, unless the path reaches far off
-// the device. A path reaching far, or a long one with dashes, is first cut
-// to the dashes that can show on the device.
+// the device or the pen has dashes. A path reaching far, or any with
+// dashes, is first cut to the dashes that can show on the device.
 bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen);
 
 }  // namespace lumora

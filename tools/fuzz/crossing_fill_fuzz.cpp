@@ -6,7 +6,10 @@
 // crossing fill's of a polygon (a fill or a stroke outline of straight
 // segments, points within reach of the model) it must lie within the
 // coverage model's bound of the model (tools/support/CoverageModel.h), one
-// level more for the rounding to a level.
+// level more for the rounding to a level. A dashed stroke's pieces, from the
+// dasher every dashed stroke takes, must be finite, bounded in number, lie
+// on the path and, for a path of straight segments, add up to no more than
+// its length (the caps kept at its corners aside).
 //
 // Input: a byte of flags (bit 0 even-odd, 1 stroke, 2-3 cap, 4-5 join, 6
 // dashes, 7 no scale or turn), the transform's six numbers, the line width,
@@ -28,7 +31,9 @@
 #include <vector>
 
 #include "render/drawing/CrossingFill.h"
+#include "render/drawing/PathWithinDevice.h"
 #include "render/drawing/QtCanvas.h"
+#include "render/foundation/Limits.h"
 #include "tools/fuzz/FuzzOptions.h"
 #include "tools/support/CoverageModel.h"
 
@@ -80,9 +85,86 @@ struct TDrawn {
   double Reach = 0;
 };
 
-// Runs held to the model, fills and strokes; told at exit when
-// CROSSING_FUZZ_STATS is set, to see that inputs reach the check.
-int gHeld[2] = {0, 0};
+// Runs held to the model, fills and strokes, and dashed strokes whose
+// pieces were measured; told at exit when CROSSING_FUZZ_STATS is set, to see
+// that inputs reach the checks.
+int gHeld[3] = {0, 0, 0};
+
+double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
+  const QPointF d = b - a;
+  const double squared = d.x() * d.x() + d.y() * d.y();
+  double t = squared > 0 ? ((p - a).x() * d.x() + (p - a).y() * d.y()) / squared : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const QPointF off = p - (a + d * t);
+  return std::hypot(off.x(), off.y());
+}
+
+// The dasher's pieces of a dashed stroke, as the canvas's pen asks for them
+// (dash lengths in widths, caps and joins), checked against the path.
+void CheckDashes(const QPainterPath& path, const std::vector<float>& dashes, float width,
+                 TLumoraLineCap cap, TLumoraLineJoin join, const QTransform& toDevice,
+                 bool straight) {
+  if (!(width > 0) || !std::isfinite(width)) return;
+  QList<qreal> pattern;
+  for (float dash : dashes) pattern.push_back(std::max(double(dash) / width, 0.001));
+  static constexpr Qt::PenCapStyle kCaps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+  static constexpr Qt::PenJoinStyle kJoins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin};
+  QPen pen(Qt::black, width, Qt::SolidLine, kCaps[int(cap) % 3], kJoins[int(join) % 3]);
+  pen.setMiterLimit(4);
+  pen.setDashPattern(pattern);
+  const QPainterPath pieces =
+      lumora::VisibleStrokePieces(path, pen, toDevice, QRectF(0, 0, kWidth, kHeight));
+  // Figures: the dashes walked, a run and two corner caps for each piece of
+  // the path, and the curves' pieces.
+  const double most = double(lumora::kMaxVisibleDashes) +
+                      3.0 * (path.elementCount() + double(lumora::kMaxCurvePiecesPerPath)) + 1;
+  int64_t figures = 0, corners = 0;
+  double drawn = 0;
+  for (int i = 0; i < pieces.elementCount(); ++i) {
+    const QPainterPath::Element e = pieces.elementAt(i);
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) {
+      std::fprintf(stderr, "dash piece point (%g, %g) is not finite\n", e.x, e.y);
+      std::abort();
+    }
+    if (e.isMoveTo()) {
+      ++figures;
+      continue;
+    }
+    const QPointF from = pieces.elementAt(i - 1);
+    const double length = std::hypot(e.x - from.x(), e.y - from.y());
+    drawn += length;
+    if (length <= width * 1e-3 * 1.0001) ++corners;
+  }
+  if (double(figures) > most) {
+    std::fprintf(stderr, "%lld dash pieces\n", static_cast<long long>(figures));
+    std::abort();
+  }
+  if (!straight) return;
+  ++gHeld[2];
+  double length = 0, scale = 0;
+  for (int i = 1; i < path.elementCount(); ++i) {
+    const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
+    if (!path.elementAt(i).isMoveTo()) length += std::hypot(b.x() - a.x(), b.y() - a.y());
+    scale = std::max({scale, std::abs(a.x()), std::abs(a.y())});
+  }
+  if (drawn > length + corners * width * 1e-3 + 1e-9 * (length + scale) * path.elementCount()) {
+    std::fprintf(stderr, "dash pieces %.9g long on a path %.9g long\n", drawn, length);
+    std::abort();
+  }
+  // Every point lies on some segment of the path.
+  for (int i = 0; i < pieces.elementCount(); ++i) {
+    const QPointF p = pieces.elementAt(i);
+    double nearest = HUGE_VAL;
+    for (int k = 1; k < path.elementCount() && nearest > 0; ++k)
+      if (!path.elementAt(k).isMoveTo())
+        nearest = std::min(nearest, DistanceToSegment(p, path.elementAt(k - 1), path.elementAt(k)));
+    if (nearest > 1e-9 * (scale + 1) * 16) {
+      std::fprintf(stderr, "dash piece point (%g, %g) lies %g off the path\n", p.x(), p.y(),
+                   nearest);
+      std::abort();
+    }
+  }
+}
 
 void Fail(const char* what, int x, int y, double got, double want, double slack) {
   std::fprintf(stderr, "%s: pixel (%d, %d) is %.1f, the model %.2f within %.2f\n", what, x, y, got,
@@ -99,7 +181,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static char* fakeArgv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (std::getenv("CROSSING_FUZZ_STATS") != nullptr)
-    std::atexit([] { std::fprintf(stderr, "held: %d fills, %d strokes\n", gHeld[0], gHeld[1]); });
+    std::atexit([] {
+      std::fprintf(stderr, "held: %d fills, %d strokes, %d dashed paths measured\n", gHeld[0],
+                   gHeld[1], gHeld[2]);
+    });
   static QGuiApplication app(fakeArgc, fakeArgv);
   return 0;
 }
@@ -162,10 +247,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     canvas.FillPath(color, evenOdd);
   canvas.EndPaint();
   const QImage& image = canvas.Image();
+  const QTransform toDevice(m[0], m[1], m[2], m[3], m[4], m[5]);
+  if (stroke && dashed && drawn.Path.elementCount() <= 64)
+    CheckDashes(drawn.Path, dashes, width, cap, join, toDevice,
+                drawn.Finite && !drawn.Curved && drawn.Reach <= kModelReach);
 
   // Hold the picture to the model where it is the crossing fill's of a
   // polygon with the points the canvas was given.
-  const QTransform toDevice(m[0], m[1], m[2], m[3], m[4], m[5]);
   double reach = drawn.Reach;
   for (int i = 0; i < 6; ++i) reach = std::max(reach, std::abs(double(m[i])) * 64);
   if (!drawn.Finite || drawn.Curved || reach > kModelReach || !toDevice.isInvertible() ||

@@ -100,6 +100,44 @@ inline std::string DashedZigZagDrawing() {
          "' fill='none' stroke='#205080' stroke-width='4' stroke-dasharray='1'/>\n</svg>\n";
 }
 
+// A polyline of `segments` segments between points spread over a 1,000 x
+// 1,000 drawing, stroked `width` px wide with `cap` caps and dashes of
+// `dash` px, 2e-5 by default: far denser than any pixel shows. With round
+// caps every gap closes and the stroke draws as a run per corner; with flat
+// caps every gap is left open and the outline allowance stops the dashes.
+inline std::string DenseDashesDrawing(int segments, double width, const std::string& cap = "round",
+                                      double dash = 0.00002) {
+  std::string d;
+  uint64_t state = 91;
+  auto next = [&] {  // a linear congruential walk: the same points on any machine
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(state >> 11) / double(uint64_t{1} << 53) * 1000;
+  };
+  for (int i = 0; i <= segments; ++i) {
+    const double x = next(), y = next();
+    d += (i ? " L" : "M") + PathNumber(x) + " " + PathNumber(y);
+  }
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>\n<path d='" + d +
+         "' fill='none' stroke='#205080' stroke-width='" + PathNumber(width) +
+         "' stroke-linecap='" + cap + "' stroke-dasharray='" + PathNumber(dash) + "'/>\n</svg>\n";
+}
+
+// `curves` loops each reaching `reach` px out of a 100 x 100 drawing and
+// back to its middle, then a line across it, dashed 3 and 2: the dasher
+// measures every loop to its placement before the line's dashes show.
+inline std::string FarDashedLoopsDrawing(int curves, double reach) {
+  std::string d = "M50 50";
+  for (int i = 0; i < curves; ++i) {
+    const double turn = 0.37 * i;
+    d += " C" + PathNumber(50 + reach * std::cos(turn)) + " " +
+         PathNumber(50 + reach * std::sin(turn)) + " " + PathNumber(50 - reach * std::sin(turn)) +
+         " " + PathNumber(50 + reach * std::cos(turn)) + " 50 50";
+  }
+  d += " L95 50";
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n<path d='" + d +
+         "' fill='none' stroke='#a02040' stroke-width='2' stroke-dasharray='3 2'/>\n</svg>\n";
+}
+
 // A star polygon of `points` corners on a circle of `radius` px round the
 // middle of a 100 x 100 drawing, each joined to the one `step` further on,
 // so that its edges cross one another thousands of times; filled under

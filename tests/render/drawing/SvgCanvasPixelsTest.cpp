@@ -156,6 +156,13 @@ TEST(SvgReferencePictures, FarCoordinatesMatchTheIndependentRenderer) {
   ExpectReferencesMatch({"far-coordinates", "far-clips"});
 }
 
+// Dashes after curves from 15,000 and 100,000 px off, placed by the curves'
+// true lengths, and a closed figure's dash joined by a miter across its start.
+TEST(SvgReferencePictures, DashLengthsMatchTheIndependentRenderer) {
+  if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
+  ExpectReferencesMatch({"dash-lengths"});
+}
+
 TEST(SvgTranslucentShapes, PaintAsInATranslucentGroup) {
   if (!ShapesAreDrawn()) GTEST_SKIP() << "the element walk draws no shapes yet";
   const char* const shapes[] = {
