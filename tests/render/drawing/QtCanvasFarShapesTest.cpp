@@ -72,8 +72,10 @@ struct TFarShape {
   std::function<void(TLumoraQtCanvas&, float reach)> Draw;
   TPlacement Placement = TPlacement::Exact;
   // Levels a pixel may differ by: dots are round caps, which the far
-  // stroke's outline flattens to its own tolerance, and a turned edge cut
-  // at the picture's side has an end of its own to snap to 1/64 pixel.
+  // stroke's outline flattens to its own tolerance, a turned edge cut at
+  // the picture's side has an end of its own to snap to 1/64 pixel, and
+  // the dasher places a dash's end on a curve to 1/64 pixel of its length,
+  // which a far walk spends otherwise than a near one.
   int Tolerance = 2;
 };
 
@@ -175,7 +177,7 @@ const TFarShape kShapes[] = {
        borders.Radii = Radii(20);
        c.DrawBorders(borders, Across(r, 20, 40), false);
      },
-     TPlacement::CurvedDashPhase},
+     TPlacement::CurvedDashPhase, 4},
     {"rounded double border",
      [](TLumoraQtCanvas& c, float r) {
        TLumoraBorders borders = AllSides(9, Double);
