@@ -80,23 +80,6 @@ TCubicPoints Half(const TCubicPoints& p, bool second) {
   return {p[0], ab, abc, mid};
 }
 
-// Whether all the points lie beyond one side of the box (NaN lies nowhere).
-bool BeyondOneSide(const TCubicPoints& points, const QRectF& box) {
-  auto all = [&](auto test) { return std::all_of(points.begin(), points.end(), test); };
-  return all([&](const QPointF& p) { return p.x() < box.left(); }) ||
-         all([&](const QPointF& p) { return p.x() > box.right(); }) ||
-         all([&](const QPointF& p) { return p.y() < box.top(); }) ||
-         all([&](const QPointF& p) { return p.y() > box.bottom(); });
-}
-
-double DistanceToChord(const QPointF& p, const QPointF& a, const QPointF& b) {
-  const QPointF d = b - a;
-  const double length = Length(d);
-  const QPointF off = p - a;
-  if (!(length > 0)) return Length(off);
-  return std::abs(d.x() * off.y() - d.y() * off.x()) / length;
-}
-
 bool Flat(const TCubicPoints& d) {
   return DistanceToChord(d[1], d[0], d[3]) <= kFlatness &&
          DistanceToChord(d[2], d[0], d[3]) <= kFlatness;

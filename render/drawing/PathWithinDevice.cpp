@@ -38,23 +38,6 @@ struct TCubic {
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-// Whether all the points lie beyond one side of the box (NaN lies nowhere).
-bool BeyondOneSide(const std::array<QPointF, 4>& points, const QRectF& box) {
-  auto all = [&](auto test) { return std::all_of(points.begin(), points.end(), test); };
-  return all([&](const QPointF& p) { return p.x() < box.left(); }) ||
-         all([&](const QPointF& p) { return p.x() > box.right(); }) ||
-         all([&](const QPointF& p) { return p.y() < box.top(); }) ||
-         all([&](const QPointF& p) { return p.y() > box.bottom(); });
-}
-
-double DistanceToChord(const QPointF& p, const QPointF& a, const QPointF& b) {
-  const QPointF d = b - a;
-  const double length = std::hypot(d.x(), d.y());
-  const QPointF off = p - a;
-  if (!(length > 0)) return std::hypot(off.x(), off.y());
-  return std::abs(d.x() * off.y() - d.y() * off.x()) / length;
-}
-
 bool Flat(const std::array<QPointF, 4>& d) {
   return DistanceToChord(d[1], d[0], d[3]) <= kFlatness &&
          DistanceToChord(d[2], d[0], d[3]) <= kFlatness;
@@ -173,6 +156,22 @@ QPolygonF ClipToSide(const QPolygonF& polygon, const QRectF& box, int side) {
 }
 
 }  // namespace
+
+bool BeyondOneSide(const std::array<QPointF, 4>& points, const QRectF& box) {
+  auto all = [&](auto test) { return std::all_of(points.begin(), points.end(), test); };
+  return all([&](const QPointF& p) { return p.x() < box.left(); }) ||
+         all([&](const QPointF& p) { return p.x() > box.right(); }) ||
+         all([&](const QPointF& p) { return p.y() < box.top(); }) ||
+         all([&](const QPointF& p) { return p.y() > box.bottom(); });
+}
+
+double DistanceToChord(const QPointF& p, const QPointF& a, const QPointF& b) {
+  const QPointF d = b - a;
+  const double length = std::hypot(d.x(), d.y());
+  const QPointF off = p - a;
+  if (!(length > 0)) return std::hypot(off.x(), off.y());
+  return std::abs(d.x() * off.y() - d.y() * off.x()) / length;
+}
 
 double LargestScale(const QTransform& t) {
   const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();

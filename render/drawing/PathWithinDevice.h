@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QRectF>
 #include <QTransform>
+#include <array>
 
 namespace lumora {
 
@@ -39,6 +40,14 @@ QPainterPath ClipToBox(const QPainterPath& path, const QTransform& toDevice, con
 // A cosmetic pen's dashes are not applied.
 QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
                                  const QTransform& toDevice, const QRectF& box);
+
+// Whether all the points of a curve lie beyond one side of the box (NaN
+// lies nowhere): the curve cannot reach into it.
+bool BeyondOneSide(const std::array<QPointF, 4>& points, const QRectF& box);
+
+// How far the point lies from the line through a and b (from a, when they
+// coincide).
+double DistanceToChord(const QPointF& p, const QPointF& a, const QPointF& b);
 
 // Fills the path with the brush, cut to the painter's device first where it
 // reaches far, and by the crossing fill where it serves.
