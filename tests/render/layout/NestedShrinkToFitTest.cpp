@@ -108,7 +108,7 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
   };
   // Positioned boxes nested in one another are left out: each lays the
   // ones inside out again where it is placed, which is not a measure.
-  for (const char* shape : {"inline-block", "float", "cell"}) {
+  for (const char* shape : {"inline-block", "float", "cell", "grid"}) {
     SCOPED_TRACE(shape);
     const int64_t once = items(shape, 50), twice = items(shape, 100);
     EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
