@@ -16,7 +16,8 @@ bool IsOutOfFlow(const TLumoraRenderItem& box);
 
 // Lays an out-of-flow box out at its static position (x, y), the margin
 // edge's. Positioned layout sizes and moves it later against its containing
-// block, which is not yet laid out: an auto width shrinks to fit there.
+// block, which is not yet laid out: an auto width shrinks to fit there, so
+// such a box only takes its place here and is laid out there.
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
 

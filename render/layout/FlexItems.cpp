@@ -125,6 +125,17 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(), smMeasuring);
   const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
   TContentWidths& widths = RecordOf(ContentWidths, item);
+  TEntry& kept = most ? widths.MostBox : widths.LeastBox;
+  kept = {room,
+          item.Margins(),
+          item.Padding(),
+          item.Borders(),
+          item.Pos.Width,
+          item.Pos.Height,
+          item.MaxContentWidth,
+          box.Result,
+          box.FirstBaseline,
+          box.LastBaseline};
   if (most) {
     widths.Most = box.OuterWidth;
     widths.HasMost = true;
@@ -135,6 +146,38 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   return widths.Least;
 }
 
+const TLumoraItemMeasures::TEntry* TLumoraItemMeasures::KeptContentMeasure(
+    const TLumoraRenderItem& item, const TLumoraContainingBlock& cb) {
+  if (Pass == 0 || !(cb.SizeMode & smMeasuring)) return nullptr;
+  const auto found = ContentWidths.find(&item);
+  if (found == ContentWidths.end() || found->second.Pass != Pass) return nullptr;
+  const TContentWidths& widths = found->second;
+  const bool borderBox = IsBorderBox(item);
+  // Sizes that come from the same measure differ at most by rounding.
+  auto near = [](float a, float b) { return std::abs(a - b) <= 0.01f; };
+  auto standsAs = [&](const TEntry& entry) {
+    const float insideX = entry.Padding.Width() + entry.Borders.Width();
+    const float insideY = entry.Padding.Height() + entry.Borders.Height();
+    if (!near(cb.Width.Value - (borderBox ? insideX : 0), entry.Width)) return false;
+    return !(cb.SizeMode & smExactHeight) ||
+           near(cb.Height.Value - (borderBox ? insideY : 0), entry.Height);
+  };
+  if (widths.HasMost && standsAs(widths.MostBox)) return &widths.MostBox;
+  if (widths.HasLeast && standsAs(widths.LeastBox)) return &widths.LeastBox;
+  return nullptr;
+}
+
+TLumoraMeasuredBox TLumoraItemMeasures::Restore(TLumoraRenderItem& item, const TEntry& entry,
+                                                float x, float y) {
+  item.MutableMargins() = entry.Margins;
+  item.MutablePadding() = entry.Padding;
+  item.MutableBorders() = entry.Borders;
+  item.Pos = {x + item.ContentOffsetX(), y + item.ContentOffsetY(), entry.Width, entry.Height};
+  item.MaxContentWidth = entry.MaxContentWidth;
+  return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight(), entry.FirstBaseline,
+          entry.LastBaseline};
+}
+
 TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x, float y,
                                                 const TLumoraContainingBlock& cb,
                                                 TLumoraFormattingContext* fc) {
@@ -143,18 +186,16 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   // A box sharing its container's formatting context may place floats
   // there, which a restored measure would not repeat.
   const bool keep = pass != 0 && item.Element && item.Element->IsBlockFormattingContext();
+  // While a box around is being measured, percentages inside are cyclic
+  // and the item at the width one of its content measures left it lays out
+  // as that measure did: a nest of containers is then measured level by
+  // level, not once more for every way a level above is laid out.
+  if (keep)
+    if (const TEntry* kept = KeptContentMeasure(item, cb)) return Restore(item, *kept, x, y);
   TSlot* slot = keep ? &RecordOf(Slots, item) : nullptr;
   if (slot) {
-    for (const TEntry& entry : slot->Entries) {
-      if (!entry.Block.SameAs(cb)) continue;
-      item.MutableMargins() = entry.Margins;
-      item.MutablePadding() = entry.Padding;
-      item.MutableBorders() = entry.Borders;
-      item.Pos = {x + item.ContentOffsetX(), y + item.ContentOffsetY(), entry.Width, entry.Height};
-      item.MaxContentWidth = entry.MaxContentWidth;
-      return {entry.Result, item.GetOuterWidth(), item.GetOuterHeight(), entry.FirstBaseline,
-              entry.LastBaseline};
-    }
+    for (const TEntry& entry : slot->Entries)
+      if (entry.Block.SameAs(cb)) return Restore(item, entry, x, y);
   }
   TLumoraContainingBlock sizesOnly = cb;
   sizesOnly.SizeMode |= smSizesOnly;

@@ -60,12 +60,6 @@ class TLumoraItemMeasures {
   // Records are kept from pass to pass and cleared when a new pass first
   // reads them: freeing them all at once at the start of every pass made
   // the allocator hand memory back to the system at every level of a nest.
-  struct TContentWidths {
-    uint64_t Pass = 0;
-    float Most = 0, Least = 0;
-    bool HasMost = false, HasLeast = false;
-    void Clear() { *this = TContentWidths(); }
-  };
   struct TRoomReader {
     uint64_t Pass = 0;
     bool Known = false, Reads = false;
@@ -76,6 +70,16 @@ class TLumoraItemMeasures {
     TLumoraMargins Margins, Padding, Borders;
     float Width = 0, Height = 0, MaxContentWidth = 0;
     float Result = 0, FirstBaseline = 0, LastBaseline = 0;
+  };
+  // The content measures, with the boxes they left: while a box around is
+  // being measured, the item asked at exactly one of them stands as that
+  // measure left it.
+  struct TContentWidths {
+    uint64_t Pass = 0;
+    float Most = 0, Least = 0;
+    bool HasMost = false, HasLeast = false;
+    TEntry MostBox, LeastBox;
+    void Clear() { *this = TContentWidths(); }
   };
   struct TSlot {
     uint64_t Pass = 0;
@@ -99,6 +103,9 @@ class TLumoraItemMeasures {
     return record;
   }
   void StartPass(const TLumoraFormattingContext* fc);
+  // The kept content measure the item asked with cb stands as, if any.
+  const TEntry* KeptContentMeasure(const TLumoraRenderItem& item, const TLumoraContainingBlock& cb);
+  static TLumoraMeasuredBox Restore(TLumoraRenderItem& item, const TEntry& entry, float x, float y);
   float ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
                      TLumoraFormattingContext* fc, bool most);
   uint64_t Pass = 0;

@@ -385,6 +385,11 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     const float width = GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd);
     TLumoraContainingBlock measure;
     cb.WithWidth(measure, width - HorizontalOutlinesOf(child), WidthModeIn(child, flex));
+    // The row is sized by this very measure, so the item has no height to
+    // read from it: whatever height the grid was handed must not make the
+    // measure a new one, or every level of a nest of grids would be
+    // measured again for each way the levels above were laid out.
+    measure.Height = {0, cbAuto};
     const float height = Measures.Measure(child, 0, 0, measure, fc).OuterHeight;
     if (TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd))
       row->UsedSize = std::max(row->UsedSize, height);

@@ -106,9 +106,7 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
     document->Render(2000);
     return document->GetRelayoutBudget().ItemsLaidOut();
   };
-  // Positioned boxes nested in one another are left out: each lays the
-  // ones inside out again where it is placed, which is not a measure.
-  for (const char* shape : {"inline-block", "float", "cell"}) {
+  for (const char* shape : {"inline-block", "float", "positioned", "cell", "grid"}) {
     SCOPED_TRACE(shape);
     const int64_t once = items(shape, 50), twice = items(shape, 100);
     EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
