@@ -32,13 +32,20 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   // their true length: Qt's places dashes after a curve by its flattening.
   const bool dashed = pen.style() != Qt::SolidLine && !pen.isCosmetic();
   if (!far && !dashed && !(outlined && path.elementCount() >= FewestElements)) return false;
+  // A near pen a pixel wide or thinner whose dashes have caps stays with
+  // Qt's hairline code, which sets each dot of a dotted line on a whole
+  // pixel as browsers do; its outline would smear the dots across two.
+  const bool capped = dashed && pen.capStyle() != Qt::FlatCap;
+  if (capped && !far && !(std::isfinite(scale) && pen.widthF() * scale > 1)) return false;
   QPainterPath drawn = path;
   QPen solid = pen;
   if (far || dashed) {
     drawn = VisibleStrokePieces(path, pen, transform, box);
     if (!pen.isCosmetic()) solid.setStyle(Qt::SolidLine);
   }
-  if (!outlined) {
+  // Qt's hairline code leaves out the caps of a solid pen's pieces, so
+  // the short dashes of a far dotted line are filled as their outline.
+  if (!outlined && !capped) {
     painter.strokePath(drawn, solid);
     return true;
   }
@@ -48,7 +55,7 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   QPainterPath outline = QPainterPathStroker(solid).createStroke(drawn);
   drawn = QPainterPath();
   outline.setFillRule(Qt::WindingFill);
-  FillWithinDevice(painter, outline, pen.color());
+  FillWithinDevice(painter, outline, pen.brush());
   return true;
 }
 

@@ -310,5 +310,39 @@ TEST(QtStrokeOutline, LeavesOtherStrokesToQt) {
   }
 }
 
+// Dotted lines are dashes a thousandth of their width long with round
+// caps: each must leave its dot, as Qt's own dashed stroke does, down to a
+// pen a pixel wide, whose solid pieces Qt would draw without caps.
+TEST(QtStrokeOutline, ThinDotsKeepTheirCaps) {
+  for (const double width : {1.0, 1.5, 3.0}) {
+    QPen dotted(QBrush(Qt::black), width, Qt::CustomDashLine, Qt::RoundCap, Qt::MiterJoin);
+    dotted.setDashPattern({0.001, 1.999});
+    const QPainterPath line = [] {
+      QPainterPath path(QPointF(10.5, 20.5));
+      path.lineTo(210.5, 20.5);
+      return path;
+    }();
+    QImage ours = Blank(), qts = Blank();
+    {
+      QPainter painter(&ours);
+      painter.setRenderHint(QPainter::Antialiasing);
+      if (!StrokeByOutline(painter, line, dotted)) painter.strokePath(line, dotted);
+    }
+    {
+      QPainter painter(&qts);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.strokePath(line, dotted);
+    }
+    auto ink = [](const QImage& image) {
+      long sum = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+      return sum;
+    };
+    EXPECT_GT(ink(qts), 0) << width;
+    EXPECT_NEAR(double(ink(ours)), double(ink(qts)), 0.25 * double(ink(qts))) << width;
+  }
+}
+
 }  // namespace
 }  // namespace lumora::testing
