@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "render/foundation/Limits.h"
 #include "tools/SvgRaster.h"
 #include "tools/ToolPng.h"
+#include "tools/support/SamplePictures.h"
 
 namespace {
 
@@ -165,59 +165,13 @@ void EncodeEach(benchmark::State& state, const QImage& image) {
   state.counters["out_MB"] = double(bytes) / 1e6;
 }
 
-uint32_t NextRandom(uint32_t& seed) { return (seed = seed * 1664525u + 1013904223u) >> 8; }
-
-QImage GradientPicture(int width, int height) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&image);
-  QLinearGradient gradient(0, 0, width, height);
-  gradient.setColorAt(0, QColor(29, 53, 87));
-  gradient.setColorAt(0.5, QColor(168, 218, 220));
-  gradient.setColorAt(1, QColor(230, 57, 70));
-  painter.fillRect(image.rect(), gradient);
-  return image;
-}
+using lumora::testing::DrawnPicture;
+using lumora::testing::GradientPicture;
+using lumora::testing::NextSampleRandom;
 
 // The gradient with a 96-pixel grain tile of +-6 levels repeated over it.
 QImage GrainPicture(int width, int height) {
-  QImage image = GradientPicture(width, height);
-  uint32_t seed = 99;
-  std::vector<int> tile(96 * 96);
-  for (int& t : tile) t = int(NextRandom(seed) % 13) - 6;
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const int offset = tile[size_t(y % 96 * 96 + x % 96)];
-      const auto sample = [offset](int value) { return std::clamp(value + offset, 0, 255); };
-      line[x] = qRgb(sample(qRed(line[x])), sample(qGreen(line[x])), sample(qBlue(line[x])));
-    }
-  }
-  return image;
-}
-
-// Flat rounded shapes, or lines of short glyph-like strokes as text gives.
-QImage DrawnPicture(int width, int height, bool strokes) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(qRgb(244, 241, 234));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  uint32_t seed = 7;
-  const auto next = [&seed](uint32_t below) { return int(NextRandom(seed) % below); };
-  if (strokes) {
-    painter.setPen(QPen(QColor(32, 32, 32), 1.3));
-    for (int y = 12; y < height; y += 16)
-      for (int x = 6; x < width - 8; x += 4 + next(5))
-        painter.drawLine(QPointF(x, y), QPointF(x + next(4), y - 3 - next(7)));
-  } else {
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 500; ++i) {
-      painter.setBrush(QColor::fromRgb(QRgb(0xFF000000u | NextRandom(seed))));
-      painter.drawRoundedRect(
-          QRectF(next(uint32_t(width)), next(uint32_t(height)), 40 + next(220), 30 + next(170)), 12,
-          12);
-    }
-  }
-  return image;
+  return lumora::testing::TexturedPicture(width, height, 6, 0);
 }
 
 // Every sample drawn anew, uniformly (a mixed 64-bit counter, whose bits
@@ -245,12 +199,12 @@ QImage NearRepeatsPicture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   uint32_t seed = 3;
   std::vector<uint32_t> pattern(1024);
-  for (uint32_t& p : pattern) p = NextRandom(seed) | 0xFF000000u;
+  for (uint32_t& p : pattern) p = NextSampleRandom(seed) | 0xFF000000u;
   for (int y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
     for (int x = 0; x < width; ++x)
-      line[x] = NextRandom(seed) % 200 == 0 ? NextRandom(seed) | 0xFF000000u
-                                            : pattern[size_t(x + y) % pattern.size()];
+      line[x] = NextSampleRandom(seed) % 200 == 0 ? NextSampleRandom(seed) | 0xFF000000u
+                                                  : pattern[size_t(x + y) % pattern.size()];
   }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "render/drawing/QtCanvasPng.h"
 #include "render/foundation/Streams.h"
 #include "render/image/ApngDecode.h"
+#include "tools/support/SamplePictures.h"
 
 namespace lumora {
 namespace {
@@ -103,67 +103,6 @@ TEST(QtCanvasPng, DecodesToThePixelsQtConvertsTo) {
   }
 }
 
-// Pictures of the kinds the writer packs in different ways, each over a
-// smooth gradient: sensor noise of +-amplitude levels drawn anew for each
-// sample, a 96-pixel grain tile repeated, flat shapes, text-like strokes,
-// gradients alone. The same on every run and every machine.
-QImage Gradient(int width, int height) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  QPainter painter(&image);
-  QLinearGradient gradient(0, 0, width, height);
-  gradient.setColorAt(0, QColor(29, 53, 87));
-  gradient.setColorAt(0.5, QColor(168, 218, 220));
-  gradient.setColorAt(1, QColor(230, 57, 70));
-  painter.fillRect(image.rect(), gradient);
-  return image;
-}
-
-QImage Textured(int width, int height, int grain, int noise) {
-  QImage image = Gradient(width, height);
-  uint32_t seed = 99;
-  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-  std::vector<int> tile(96 * 96);
-  for (int& t : tile) t = grain ? int(next() % uint32_t(2 * grain + 1)) - grain : 0;
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const int offset = tile[size_t(y % 96 * 96 + x % 96)];
-      const auto sample = [&](int value) {
-        const int jitter = noise ? int(next() % uint32_t(2 * noise + 1)) - noise : 0;
-        return std::clamp(value + offset + jitter, 0, 255);
-      };
-      line[x] = qRgb(sample(qRed(line[x])), sample(qGreen(line[x])), sample(qBlue(line[x])));
-    }
-  }
-  return image;
-}
-
-QImage Drawn(int width, int height, bool strokes) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(qRgb(244, 241, 234));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  uint32_t seed = 7;
-  const auto next = [&seed](uint32_t below) {
-    return int(((seed = seed * 1664525u + 1013904223u) >> 8) % below);
-  };
-  if (strokes) {
-    // Lines of short glyph-like strokes, as text gives.
-    painter.setPen(QPen(QColor(32, 32, 32), 1.3));
-    for (int y = 12; y < height; y += 16)
-      for (int x = 6; x < width - 8; x += 4 + next(5))
-        painter.drawLine(QPointF(x, y), QPointF(x + next(4), y - 3 - next(7)));
-  } else {
-    for (int i = 0; i < width * height / 4000; ++i) {
-      painter.setBrush(QColor::fromRgb(QRgb(0xFF000000u | uint32_t(next(1u << 24)))));
-      painter.setPen(Qt::NoPen);
-      painter.drawRoundedRect(QRectF(next(width), next(height), 20 + next(120), 15 + next(90)), 8,
-                              8);
-    }
-  }
-  return image;
-}
-
 // The rows of several pictures one after another, each `rows` high, so that
 // the writer's bands meet a new kind part of the way through.
 QImage Stacked(int width, int rows, const std::vector<QImage>& parts) {
@@ -210,17 +149,19 @@ size_t LibpngWritesBytes(const QImage& source) {
 
 const std::vector<std::pair<const char*, std::function<QImage()>>>& Kinds() {
   static const std::vector<std::pair<const char*, std::function<QImage()>>> kinds = {
-      {"photograph noise", [] { return Textured(640, 520, 0, 12); }},
-      {"fine noise", [] { return Textured(640, 520, 0, 2); }},
-      {"grain", [] { return Textured(640, 520, 6, 0); }},
-      {"gradient", [] { return Gradient(640, 520); }},
-      {"flat shapes", [] { return Drawn(640, 520, false); }},
-      {"text-like strokes", [] { return Drawn(640, 520, true); }},
+      {"photograph noise", [] { return testing::TexturedPicture(640, 520, 0, 12); }},
+      {"fine noise", [] { return testing::TexturedPicture(640, 520, 0, 2); }},
+      {"grain", [] { return testing::TexturedPicture(640, 520, 6, 0); }},
+      {"gradient", [] { return testing::GradientPicture(640, 520); }},
+      {"flat shapes", [] { return testing::DrawnPicture(640, 520, false); }},
+      {"text-like strokes", [] { return testing::DrawnPicture(640, 520, true); }},
       {"a mixture, changing part way through bands",
        [] {
-         return Stacked(640, 90,
-                        {Drawn(640, 90, true), Textured(640, 90, 0, 12), Textured(640, 90, 6, 0),
-                         Gradient(640, 90), Drawn(640, 90, false), Textured(640, 90, 0, 2)});
+         return Stacked(
+             640, 90,
+             {testing::DrawnPicture(640, 90, true), testing::TexturedPicture(640, 90, 0, 12),
+              testing::TexturedPicture(640, 90, 6, 0), testing::GradientPicture(640, 90),
+              testing::DrawnPicture(640, 90, false), testing::TexturedPicture(640, 90, 0, 2)});
        }},
   };
   return kinds;
@@ -235,15 +176,15 @@ TEST(QtCanvasPng, EveryKindAndShapeReadsBackThroughLibpng) {
   for (const auto& [name, make] : Kinds()) pictures.emplace_back(name, make());
   QImage flat(900, 700, QImage::Format_ARGB32_Premultiplied);
   flat.fill(qRgb(12, 200, 90));
-  QImage translucentNoise = Textured(300, 900, 0, 100);
+  QImage translucentNoise = testing::TexturedPicture(300, 900, 0, 100);
   for (int y = 0; y < translucentNoise.height(); ++y)
     for (int x = 0; x < translucentNoise.width(); ++x) {
       const QRgb p = translucentNoise.pixel(x, y);
       translucentNoise.setPixel(x, y, qPremultiply(qRgba(qRed(p), qGreen(p), qBlue(p), qBlue(p))));
     }
-  pictures.emplace_back("one pixel", Textured(1, 1, 0, 50));
-  pictures.emplace_back("very wide", Textured(16384, 3, 6, 1));
-  pictures.emplace_back("very tall", Textured(1, 6000, 6, 3));
+  pictures.emplace_back("one pixel", testing::TexturedPicture(1, 1, 0, 50));
+  pictures.emplace_back("very wide", testing::TexturedPicture(16384, 3, 6, 1));
+  pictures.emplace_back("very tall", testing::TexturedPicture(1, 6000, 6, 3));
   pictures.emplace_back("all flat", flat);
   pictures.emplace_back("noise with every alpha", translucentNoise);
   for (const auto& [name, picture] : pictures) {
