@@ -85,27 +85,45 @@ bool Flat(const TCubicPoints& d) {
          DistanceToChord(d[2], d[0], d[3]) <= kFlatness;
 }
 
-// The parameters [t0, t1] of the segment a + t (b - a) within the box, or
-// false where none is.
-bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& box, double& t0, double& t1) {
+// The part of the segment a + t (b - a) within the box: its parameters
+// [t0, t1], and its ends `in` and `out`, or false where none is. An end
+// cut by a side is worked out on that side's line from the segment's end
+// nearer to it, so a segment reaching far keeps the box's precision there,
+// where a + t0 (b - a) would carry the far end's rounding.
+bool ClipRange(const QPointF& a, const QPointF& b, const QRectF& box, double& t0, double& t1,
+               QPointF& in, QPointF& out) {
   t0 = 0;
   t1 = 1;
+  in = a;
+  out = b;
   if (!Finite(a) || !Finite(b)) return false;
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
-  auto edge = [&](double p, double q) {  // keeps the part where p t <= q
+  // The point of the segment on the line x = line (or y = line).
+  auto on = [&](bool vertical, double line) {
+    const double ax = vertical ? a.x() : a.y(), bx = vertical ? b.x() : b.y();
+    const double ay = vertical ? a.y() : a.x(), by = vertical ? b.y() : b.x();
+    const double across = vertical ? dy / dx : dx / dy;
+    const double y = std::abs(line - ax) <= std::abs(line - bx) ? ay + (line - ax) * across
+                                                                : by + (line - bx) * across;
+    return vertical ? QPointF(line, y) : QPointF(y, line);
+  };
+  // Keeps the part where p t <= q; the side's line is x or y = line.
+  auto edge = [&](double p, double q, bool vertical, double line) {
     if (p == 0) return q >= 0;
     const double t = q / p;
     if (p < 0) {
       if (t > t1) return false;
-      t0 = std::max(t0, t);
+      if (t > t0) t0 = t, in = on(vertical, line);
     } else {
       if (t < t0) return false;
-      t1 = std::min(t1, t);
+      if (t < t1) t1 = t, out = on(vertical, line);
     }
     return true;
   };
-  return edge(-dx, a.x() - box.left()) && edge(dx, box.right() - a.x()) &&
-         edge(-dy, a.y() - box.top()) && edge(dy, box.bottom() - a.y()) && t0 <= t1;
+  return edge(-dx, a.x() - box.left(), true, box.left()) &&
+         edge(dx, box.right() - a.x(), true, box.right()) &&
+         edge(-dy, a.y() - box.top(), false, box.top()) &&
+         edge(dy, box.bottom() - a.y(), false, box.bottom()) && t0 <= t1;
 }
 
 // The length of the path's straight segments and control polygons: no less
@@ -436,11 +454,23 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
   // the drawn pieces of curve; both in user space.
   const double tolerance = scale > 0 ? kDashPlacement / 2 / scale : HUGE_VAL;
   TCurveMeasure measure(tolerance, dashed ? PolygonLength(path) : 0);
+  bool invertible = false;
+  const QTransform toUser = toDevice.inverted(&invertible);
   auto line = [&](const QPointF& from, const QPointF& to, double length) {
     double t0 = 0, t1 = 0;
-    if (!ClipRange(toDevice.map(from), toDevice.map(to), grown, t0, t1)) return dasher.Skip(length);
+    QPointF in, out;
+    if (!ClipRange(toDevice.map(from), toDevice.map(to), grown, t0, t1, in, out))
+      return dasher.Skip(length);
+    if (t0 == 0 && t1 == 1) return dasher.Piece(from, to, length);
+    // The cut ends come back from the device, where they were worked out
+    // to its precision; the piece keeps the length the path gives it per
+    // unit of chord.
+    const QPointF a = t0 > 0 && invertible ? toUser.map(in) : from + (to - from) * t0;
+    const QPointF b = t1 < 1 && invertible ? toUser.map(out) : from + (to - from) * t1;
+    const double chord = Length(to - from);
+    const double shown = chord > 0 ? Length(b - a) * (length / chord) : 0;
     if (t0 > 0) dasher.Skip(t0 * length);
-    dasher.Piece(from + (to - from) * t0, from + (to - from) * t1, (t1 - t0) * length);
+    dasher.Piece(a, b, shown);
     if (t1 < 1) dasher.Skip((1 - t1) * length);
   };
   struct TPart {

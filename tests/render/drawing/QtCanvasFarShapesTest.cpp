@@ -62,10 +62,8 @@ void Turn(TLumoraCanvas& canvas, float degrees) {
 // from coordinates as given, or from a pattern (dashes, tiles) whose phase
 // comes from a walk from far off, or
 // from the intersection of a far line with the picture's edge, whose place
-// doubles hold only while the reach keeps a fraction of a pixel. The dash
-// walk along a curved outline places the pieces it cuts from the far start
-// of their segment, so past that reach they are lost, not just moved.
-enum class TPlacement { Exact, PatternPhase, TurnedEdges, CurvedDashPhase };
+// doubles hold only while the reach keeps a fraction of a pixel.
+enum class TPlacement { Exact, PatternPhase, TurnedEdges };
 
 struct TFarShape {
   const char* Name;
@@ -177,7 +175,7 @@ const TFarShape kShapes[] = {
        borders.Radii = Radii(20);
        c.DrawBorders(borders, Across(r, 20, 40), false);
      },
-     TPlacement::CurvedDashPhase, 4},
+     TPlacement::PatternPhase, 4},
     {"rounded double border",
      [](TLumoraQtCanvas& c, float r) {
        TLumoraBorders borders = AllSides(9, Double);
