@@ -5,6 +5,8 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
+#include "render/layout/FormattingContext.h"
+#include "render/layout/LayoutSupport.h"
 #include "render/layout/Painting.h"
 #include "render/layout/RenderItem.h"
 #include "render/paint/Container.h"
@@ -163,7 +165,8 @@ void RelayoutAtSize(TLumoraRenderItem& box) {
 // the offsets, or beside the static position where neither is given: the
 // content's preferred width, less where the room is smaller, but never less
 // than the widest line the content cannot break, and within min- and
-// max-width. Percentages of the margins and padding take the containing
+// max-width. Where the words wrap the box takes the whole room, not only its
+// widest line. Percentages of the margins and padding take the containing
 // block's width. The margin edge stays at the static position.
 void ShrinkToFit(TLumoraRenderItem& box, float cbWidth, float cbHeight, float staticOffsetX) {
   const TLumoraCssProperties& css = box.Element->GetCss();
@@ -179,6 +182,17 @@ void ShrinkToFit(TLumoraRenderItem& box, float cbWidth, float cbHeight, float st
   whole.Init();
   whole.Width = whole.RenderWidth = {cbWidth, cbAbsolute};
   whole.Height = {cbHeight, cbAbsolute};
+  if (box.ShrinksToFit()) {
+    // Its longest word and longest line are measured as for any shrink-to-fit
+    // box, with the percentages inside cyclic, once; one pass for the measures
+    // and the layout at the final width, so that boxes inside that shrink to
+    // fit as well are measured once too.
+    TLumoraFormattingContext fc(NewLayoutPass(box.Element), RelayoutBudgetOf(box.Element));
+    box.LayoutShrunk(x, y, whole, room, fc);
+    return;
+  }
+  // Tables, flex and grid containers size themselves in the room they are
+  // given.
   float content = box.Layout(x, y, whole, nullptr, false) - box.OutlineWidth();
   const float laidWidth = box.Pos.Width;
   bool relayout = false;

@@ -180,6 +180,60 @@ TEST(PositionedLayoutTest, AbsoluteBoxesArePlacedInTheirContainingBlock) {
   }
 }
 
+// An auto width between the box's longest word and its longest line: the
+// room beside the offsets or the static position when the words wrap, not
+// the widest line they wrap to. Words here are inline-blocks of fixed sizes
+// under font-size 0, 150 px wide unless said; the containing block is the
+// same as above.
+TEST(PositionedLayoutTest, AnAutoWidthTakesTheRoomItsWordsWrapIn) {
+  const std::string open =
+      "<div id=cb style='position:relative; padding:10px; width:300px; "
+      "height:200px; font-size:0'>";
+  const std::string word = "<span style='display:inline-block; width:150px; height:10px'></span>";
+  const std::string three = word + word + word;
+  struct TCase {
+    std::string Html;  // the box under test has id "t"
+    float X, Y, Width, Height;
+  };
+  const TCase cases[] = {
+      // 450 px of words in 320 px of room wrap to lines of 300 and 150.
+      {"<div id=t style='position:absolute; left:0; top:0'>" + three + "</div>", 0, 0, 320, 20},
+      // The room left of a right offset: 280 px, lines of one word.
+      {"<div id=t style='position:absolute; right:40px; top:0'>" + three + "</div>", 0, 0, 280, 30},
+      // Beside the static position, 110 px into the containing block.
+      {"<div style='margin-left:100px'><div id=t style='position:absolute; top:0'>" + three +
+           "</div></div>",
+       110, 0, 210, 30},
+      // Less room than the longest word: the word.
+      {"<div id=t style='position:absolute; left:250px; top:0'>" + three + "</div>", 250, 0, 150,
+       30},
+      // Room for every word: the longest line.
+      {"<div id=t style='position:absolute; left:0; top:0'>" + word + word + "</div>", 0, 0, 300,
+       10},
+      // Margins and padding take their percentages of the containing block
+      // and leave the content less room.
+      {"<div id=t style='position:absolute; left:0; top:0; margin-left:10%; padding-right:5%'>" +
+           three + "</div>",
+       32, 0, 272, 30},
+      // Its own min-width takes the containing block's width.
+      {"<div id=t style='position:absolute; left:0; top:0; min-width:50%'><span "
+       "style='display:inline-block; width:100px; height:10px'></span></div>",
+       0, 0, 160, 10},
+      // The percentage padding of a box inside counts nothing while the box
+      // is measured, then takes the width it ends up with.
+      {"<div id=t style='position:absolute; left:0; top:0'><span id=in "
+       "style='display:inline-block; padding-left:10%'>" +
+           word + "</span></div>",
+       0, 0, 150, 10},
+  };
+  for (const TCase& c : cases) {
+    auto page = LayOut(open + c.Html + "</div>");
+    ExpectPlaced(page->Content("t"), {c.Html.c_str(), c.X, c.Y, c.Width, c.Height});
+  }
+  auto page = LayOut(open + cases[7].Html + "</div>");
+  EXPECT_FLOAT_EQ(page->Box("in").Padding().Left, 15);
+}
+
 TEST(PositionedLayoutTest, ABoxWithoutPositionedAncestorUsesTheViewport) {
   // The fake container's viewport is 800 x 600.
   auto page = LayOut(
