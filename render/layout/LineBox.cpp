@@ -149,6 +149,17 @@ float TLumoraLineBox::GetItemsWidth() const {
   return width;
 }
 
+float TLumoraLineBox::WidthBeforeTrailingSpace() const {
+  float width = Width;
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TLumoraLineBoxItem& item = **it;
+    if (!item.IsPlain() || item.GetRenderItem()->Skip) continue;
+    if (!IsCollapsibleSpace(item)) break;
+    width -= item.GetWidth();
+  }
+  return width;
+}
+
 TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
   TLumoraLineItemList removed;
   const float dx = newLeft - Left;

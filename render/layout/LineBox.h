@@ -55,6 +55,9 @@ class TLumoraLineBox {
   TLumoraRenderItem* GetLastRenderItem() const;
   void ShiftY(float dy);
   float GetItemsWidth() const;
+  // Width without the collapsible white space that ends the line so far,
+  // which would hang or go were the line to end there.
+  float WidthBeforeTrailingSpace() const;
   // Moves the line to new edges after a float narrowed it; gives back the
   // items that no longer fit, for the caller to place again.
   TLumoraLineItemList Refit(float newLeft, float newRight);
