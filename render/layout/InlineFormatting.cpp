@@ -453,7 +453,8 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   }
   bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
-      (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
+      (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left &&
+       !HasNoWiderRoomBelow(run, *last));
   // An item joined to the one before takes the items since the line's last
   // break to the new line, or overflows the line when it has no break.
   TLumoraLineItemList joined;
@@ -544,6 +545,15 @@ void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
     run.MaxLineWidth = std::max(run.MaxLineWidth, SettleFloat(*next.Box, next.Laid, cb, fc));
   }
   run.LastLineFinished = false;
+}
+
+bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
+                                                     const TLumoraLineBox& line) {
+  // A line that holds nothing yet, white space that collapsed at its start
+  // at most, is where a line below would start unless floats narrow it.
+  if (!line.IsEmpty()) return false;
+  const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
+  return edges.Left <= 0 && edges.Right >= run.ContainingBlock.RenderWidth.Value;
 }
 
 bool TLumoraRenderInlineContext::FitsBesideLine(const TLayoutRun& run, const TLumoraLineBox& line,
