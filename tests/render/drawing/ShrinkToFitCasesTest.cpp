@@ -43,12 +43,15 @@ const char* const kWidestLine =
     "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
 const char* const kWidestLineAndPercentages =
     "its words wrap to its widest line, and its percentages resolve against measures";
-const char* const kNoWiderThanRoom =
-    "an inline-block or float is no wider than the room it has; chromium's is as wide as its "
-    "longest word or widest box, however little room there is";
-const char* const kNarrowWords =
-    "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
-    "it below, and an inline-block after such a word lands a line lower";
+const char* const kTableMarginInMeasure =
+    "a table's percentage margin counts in the measure of the positioned box around it, "
+    "resolved against the width that measure gives; chromium counts it as nothing there";
+const char* const kCellMaxWidth =
+    "a table cell's max-width narrows the containing block of what it holds, so percentages "
+    "inside resolve against less; chromium leaves max-width on cells out";
+const char* const kPositionedStaticHeight =
+    "a positioned box with a percentage width keeps the height of its layout at its static "
+    "position, where the width resolved against the box around it, not its containing block";
 const char* const kFloatHoldingPositioned =
     "a float holding only a positioned box is left out of the measure of the box around it";
 const char* const kMetricRounding =
@@ -115,14 +118,10 @@ const std::vector<TKnown> KnownApart = {
       "mix_minw_8_wrap",    "mix_mixed_3_wrap",   "mix_mixed_5_wrap",   "mix_mixed_8_wrap",
       "mix_pad_5_wrap",     "mix_pad_8_wrap",     "mix_padall_3_wrap",  "mix_padall_5_wrap",
       "mix_padall_8_wrap"}},
-    {kNoWiderThanRoom,
-     {
-         "mix_margin_5_narrow",
-         "mix_margin_8_narrow",
-     }},
-    {kNarrowWords,
-     {"mix_maxw_5_narrow", "mix_maxw_8_narrow", "mix_mixed_5_narrow", "mix_mixed_8_narrow",
-      "mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
+    {kTableMarginInMeasure, {"mix_margin_5_narrow", "mix_margin_8_narrow"}},
+    {kCellMaxWidth,
+     {"mix_maxw_5_narrow", "mix_maxw_8_narrow", "mix_mixed_5_narrow", "mix_mixed_8_narrow"}},
+    {kPositionedStaticHeight, {"mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
     {kMetricRounding, {"mix_width_3_short"}},
 };
