@@ -4,8 +4,9 @@
 // the nest, and a run of floats, which must not cost a walk over every float
 // placed before. Then boxes beside floats nested several levels deep, whose
 // layouts again at other widths must not multiply with the depth, and
-// inline-blocks nested deep, and nests of every kind of shrink-to-fit box
-// with percentages. Text is measured with fixed metrics.
+// inline-blocks nested deep, floats after words in a body narrower than a
+// word, and nests of every kind of shrink-to-fit box with percentages. Text
+// is measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -182,6 +183,37 @@ void BM_LayoutNestedInlineBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNestedInlineBlocks)
     ->ArgsProduct({{0, 1}, {12, 22, 50, 500}})
+    ->Unit(benchmark::kMillisecond);
+
+// Floats after words in a body narrower than a word, where each float goes
+// below the line before it: many floats after long words, then floats nested
+// levels deep, each holding a word and the next. A float laid out at its
+// line and then found too wide must only move below it: laying it out again,
+// or the line again under it, would cost the nest a layout per level per
+// level above.
+void BM_LayoutFloatsAfterLongWords(benchmark::State& state) {
+  const bool nested = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  std::string html;
+  if (nested) {
+    html = testing::NestedShrinkToFitPage("float", count, 20);
+  } else {
+    html = "<!DOCTYPE html><html><body style='width:20px; margin:0'>";
+    for (int i = 0; i < count; ++i)
+      html +=
+          "longword <div style='float:left; width:30px; height:5px'></div>"
+          "<div style='float:right'>long words</div>";
+    html += "</body></html>";
+  }
+  testing::TFakeContainer container;
+  auto document = Build(html, container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(nested ? "nested " : "flat ") + std::to_string(count));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LayoutFloatsAfterLongWords)
+    ->ArgsProduct({{0}, {1000, 4000, 16000}})
+    ->ArgsProduct({{1}, {12, 100, 500}})
     ->Unit(benchmark::kMillisecond);
 
 // Each kind of shrink-to-fit box nested levels deep with percentages of

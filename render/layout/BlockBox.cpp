@@ -400,10 +400,15 @@ float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float c
 float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
                                      const TLumoraContainingBlock& cb,
                                      TLumoraFormattingContext& fc) {
+  return SettleFloat(item, LayOutFloat(item, y, cb, fc), cb, fc);
+}
+
+TLumoraRenderBlock::TLaidFloat TLumoraRenderBlock::LayOutFloat(TLumoraRenderItem& item, float y,
+                                                               const TLumoraContainingBlock& cb,
+                                                               TLumoraFormattingContext& fc) {
   const TLumoraCssProperties& css = item.Element->GetCss();
-  const float renderWidth = cb.RenderWidth.Value;
   const float top = fc.GetClearedTop(css.Clear, css.Float, y);
-  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, cb.RenderWidth.Value);
 
   // A shrink-to-fit float takes the room left of the right edge, as an
   // inline-block does.
@@ -423,6 +428,35 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
       item.Layout(edges.Left, top, exact, &fc, false);
     }
   }
+  return {top, edges, measure};
+}
+
+void TLumoraRenderBlock::MoveLaidFloat(TLumoraRenderItem& item, TLaidFloat& laid, float y,
+                                       const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext& fc) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, cb.RenderWidth.Value);
+  // The float was handed the right edge as its room: its own formatting
+  // context lays it out alike wherever that edge is the same.
+  if (edges.Right != laid.Edges.Right) {
+    laid = LayOutFloat(item, y, cb, fc);
+    return;
+  }
+  item.Pos.X += edges.Left - laid.Edges.Left;
+  item.Pos.Y += top - laid.Top;
+  laid.Top = top;
+  laid.Edges = edges;
+}
+
+float TLumoraRenderBlock::SettleFloat(TLumoraRenderItem& item, const TLaidFloat& laid,
+                                      const TLumoraContainingBlock& cb,
+                                      TLumoraFormattingContext& fc) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const float renderWidth = cb.RenderWidth.Value;
+  const float top = laid.Top;
+  const TLumoraLineEdges edges = laid.Edges;
+  const float measure = laid.Measure;
 
   auto marginBox = [&] {
     return TLumoraPosition{item.Pos.X - item.ContentOffsetX(), item.Pos.Y - item.ContentOffsetY(),

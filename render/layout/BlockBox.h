@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "render/layout/FormattingContext.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
@@ -48,10 +49,28 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
   virtual void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
                             TLumoraFormattingContext* fc);
 
+  // Where and in what room a float was laid out, before it took its place.
+  struct TLaidFloat {
+    float Top = 0;  // below the floats its clear keeps it from
+    TLumoraLineEdges Edges;
+    float Measure = 0;  // the narrowest it may be made, for the floats' record
+  };
+
   // Places a floated child at y or below; returns the width that floats of
   // its side now take at y.
   float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
                    TLumoraFormattingContext& fc);
+  // The two halves of PlaceFloat: the float laid out in the room at y, its
+  // margin box then known; and placed there or further down. In between it
+  // may move down whole to where the room is as wide (MoveLaidFloat).
+  static TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                                TLumoraFormattingContext& fc);
+  float SettleFloat(TLumoraRenderItem& item, const TLaidFloat& laid,
+                    const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
+  // Takes a float laid out but not placed to y: moved whole where the room
+  // reaches as far right as where it was laid out, else laid out afresh.
+  static void MoveLaidFloat(TLumoraRenderItem& item, TLaidFloat& laid, float y,
+                            const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
 
  protected:
   // Applies the width clamps that do not depend on the content to the block

@@ -168,9 +168,16 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // boxes came: a float after a box moves it only along with content that
   // follows on its line.
   std::vector<TLumoraLineEdges> FirstLineRooms;
-  // Floats that came after a forced break: they belong to the next line and
-  // are placed at its top once the line before is finished.
-  std::vector<TLumoraRenderItem*> NextLineFloats;
+  // Floats that go below the last line: they came after a forced break, or
+  // after content beside which they did not fit, or after such a float. They
+  // are placed at the next line's top once the line before is finished;
+  // those laid out already keep their layout while the room stays as wide.
+  struct TNextLineFloat {
+    TLumoraRenderItem* Box;
+    bool IsLaid;
+    TLumoraRenderBlock::TLaidFloat Laid;
+  };
+  std::vector<TNextLineFloat> NextLineFloats;
   // While those are placed: no float re-fits the last line.
   bool LastLineFinished = false;
   // What the layout was given; kept for the re-fit a float causes.
@@ -393,12 +400,20 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   if (css.Float != TLumoraElementFloat::None) {
     const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
     if (last && last->EndsWithForcedBreak()) {
-      run.NextLineFloats.push_back(&renderItem);
+      run.NextLineFloats.push_back({&renderItem, false, {}});
       return;
     }
+    TLumoraFormattingContext& fc = *run.FormattingContext;
     const float y = last ? last->GetTop() : 0.0f;
-    run.MaxLineWidth =
-        std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, *run.FormattingContext));
+    const TLaidFloat laid = LayOutFloat(renderItem, y, cb, fc);
+    // A float goes beside its line only where it fits beside the content the
+    // line holds so far, white space at its end left out; otherwise below
+    // the line, as do the floats after it, which may not come higher.
+    if (last && (!run.NextLineFloats.empty() || !FitsBesideLine(run, *last, renderItem, laid))) {
+      run.NextLineFloats.push_back({&renderItem, true, laid});
+      return;
+    }
+    run.MaxLineWidth = std::max(run.MaxLineWidth, SettleFloat(renderItem, laid, cb, fc));
     return;
   }
 
@@ -438,7 +453,8 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   }
   bool needsLine =
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
-      (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left);
+      (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left &&
+       !HasNoWiderRoomBelow(run, *last));
   // An item joined to the one before takes the items since the line's last
   // break to the new line, or overflows the line when it has no break.
   TLumoraLineItemList joined;
@@ -513,16 +529,41 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
 
 void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
   if (run.NextLineFloats.empty()) return;
-  const std::vector<TLumoraRenderItem*> floats = std::move(run.NextLineFloats);
+  std::vector<TLayoutRun::TNextLineFloat> floats = std::move(run.NextLineFloats);
   run.NextLineFloats.clear();
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+  const TLumoraContainingBlock& cb = run.ContainingBlock;
+  TLumoraFormattingContext& fc = *run.FormattingContext;
   // The line above is finished: a float below it, or beside a line of no
   // height, leaves it as it is.
   run.LastLineFinished = true;
-  for (TLumoraRenderItem* box : floats)
-    run.MaxLineWidth = std::max(run.MaxLineWidth,
-                                PlaceFloat(*box, y, run.ContainingBlock, *run.FormattingContext));
+  for (TLayoutRun::TNextLineFloat& next : floats) {
+    if (next.IsLaid)
+      MoveLaidFloat(*next.Box, next.Laid, y, cb, fc);
+    else
+      next.Laid = LayOutFloat(*next.Box, y, cb, fc);
+    run.MaxLineWidth = std::max(run.MaxLineWidth, SettleFloat(*next.Box, next.Laid, cb, fc));
+  }
   run.LastLineFinished = false;
+}
+
+bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
+                                                     const TLumoraLineBox& line) {
+  // A line that holds nothing yet, white space that collapsed at its start
+  // at most, is where a line below would start unless floats narrow it.
+  if (!line.IsEmpty()) return false;
+  const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
+  return edges.Left <= 0 && edges.Right >= run.ContainingBlock.RenderWidth.Value;
+}
+
+bool TLumoraRenderInlineContext::FitsBesideLine(const TLayoutRun& run, const TLumoraLineBox& line,
+                                                const TLumoraRenderItem& box,
+                                                const TLaidFloat& laid) const {
+  if (line.IsEmpty()) return true;
+  const float indent = run.LineBoxes.size() == 1 ? FirstLineIndent(run) : 0.0f;
+  const float used = indent + line.WidthBeforeTrailingSpace();
+  // The same half pixel of slack as an item that joins a line has.
+  return used + box.GetOuterWidth() <= laid.Edges.Right - laid.Edges.Left + 0.5f;
 }
 
 void TLumoraRenderInlineContext::LayOutOutOfFlowOnEmptyLine(TLayoutRun& run, float top) const {

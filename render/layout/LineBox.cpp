@@ -61,6 +61,7 @@ void TLumoraLineBox::AddItem(std::unique_ptr<TLumoraLineBoxItem> item) {
   }
   item->PlaceAt(Left + Width, Top);
   Width += item->GetWidth();
+  CountTrailingSpace(*item);
   if (item->GetType() != TLumoraLineItemKind::OutOfFlow)
     Height = std::max(Height, renderItem.GetOuterHeight());
   Items.push_back(std::move(item));
@@ -149,6 +150,24 @@ float TLumoraLineBox::GetItemsWidth() const {
   return width;
 }
 
+float TLumoraLineBox::WidthBeforeTrailingSpace() const { return Width - TrailingSpaceWidth; }
+
+void TLumoraLineBox::CountTrailingSpace(const TLumoraLineBoxItem& item) {
+  if (!item.IsPlain() || item.GetRenderItem()->Skip) return;
+  TrailingSpaceWidth = IsCollapsibleSpace(item) ? TrailingSpaceWidth + item.GetWidth() : 0;
+}
+
+void TLumoraLineBox::RecountTrailingSpace() {
+  // Only the items after the last word count; the walk stops there.
+  TrailingSpaceWidth = 0;
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TLumoraLineBoxItem& item = **it;
+    if (!item.IsPlain() || item.GetRenderItem()->Skip) continue;
+    if (!IsCollapsibleSpace(item)) break;
+    TrailingSpaceWidth += item.GetWidth();
+  }
+}
+
 TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
   TLumoraLineItemList removed;
   const float dx = newLeft - Left;
@@ -169,6 +188,7 @@ TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
   }
   for (size_t i = cut; i < Items.size(); ++i) removed.push_back(std::move(Items[i]));
   Items.resize(cut);
+  RecountTrailingSpace();
   if (LastBreak >= cut) LastBreak = 0;
   HasContent = !IsEmpty();
   return removed;
@@ -178,6 +198,7 @@ TLumoraLineItemList TLumoraLineBox::TakeItems() {
   TLumoraLineItemList items = std::move(Items);
   Items.clear();
   Width = 0;
+  TrailingSpaceWidth = 0;
   LastBreak = 0;
   HasContent = false;
   return items;
@@ -195,6 +216,7 @@ TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
   }
   Items.resize(LastBreak);
   LastBreak = 0;
+  RecountTrailingSpace();
   return tail;
 }
 

@@ -55,6 +55,9 @@ class TLumoraLineBox {
   TLumoraRenderItem* GetLastRenderItem() const;
   void ShiftY(float dy);
   float GetItemsWidth() const;
+  // Width without the collapsible white space that ends the line so far,
+  // which would hang or go were the line to end there.
+  float WidthBeforeTrailingSpace() const;
   // Moves the line to new edges after a float narrowed it; gives back the
   // items that no longer fit, for the caller to place again.
   TLumoraLineItemList Refit(float newLeft, float newRight);
@@ -94,6 +97,9 @@ class TLumoraLineBox {
 
  private:
   void UndoPreviousFinish();
+  // Keeps TrailingSpaceWidth as an item joins the line, or after items left.
+  void CountTrailingSpace(const TLumoraLineBoxItem& item);
+  void RecountTrailingSpace();
   void TrimEnd(bool isLastLine, TLumoraLineItemList& carried);
   void FinishEmpty();
   // Moves the places of positioned boxes with the aligned content beside
@@ -108,6 +114,9 @@ class TLumoraLineBox {
   // Index of the first item after the line's last break: the plain item a
   // break may come before, once the line holds content. 0 for none.
   size_t LastBreak = 0;
+  // The width of the collapsible white space after the line's last word or
+  // box; kept as items come, since floats ask for it one by one.
+  float TrailingSpaceWidth = 0;
   // A plain item that is neither collapsed white space nor a line break
   // has been added since the line was last emptied.
   bool HasContent = false;

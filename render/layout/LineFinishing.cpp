@@ -272,6 +272,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
   TLumoraLineItemList carried;
   UndoPreviousFinish();
   TrimEnd(isLastLine, carried);
+  RecountTrailingSpace();
   if (LastBreak >= Items.size()) LastBreak = 0;
   const float available = Right - Left;
   if (IsEmpty()) {

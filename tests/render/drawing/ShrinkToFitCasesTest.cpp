@@ -43,12 +43,12 @@ const char* const kWidestLine =
     "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
 const char* const kWidestLineAndPercentages =
     "its words wrap to its widest line, and its percentages resolve against measures";
-const char* const kNoWiderThanRoom =
-    "an inline-block or float is no wider than the room it has; chromium's is as wide as its "
-    "longest word or widest box, however little room there is";
-const char* const kNarrowWords =
-    "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
-    "it below, and an inline-block after such a word lands a line lower";
+const char* const kCellMaxWidth =
+    "a table cell's max-width narrows the containing block of what it holds, so percentages "
+    "inside resolve against less; chromium leaves max-width on cells out";
+const char* const kPositionedStaticHeight =
+    "a positioned box with a percentage width keeps the height of its layout at its static "
+    "position, where the width resolved against the box around it, not its containing block";
 const char* const kFloatHoldingPositioned =
     "a float holding only a positioned box is left out of the measure of the box around it";
 const char* const kHalfPixelLine =
@@ -96,46 +96,21 @@ const std::vector<TKnown> KnownApart = {
      }},
     {kWidestLine,
      {"cell_fixed_1_wrap", "cell_fixed_2_wrap", "cell_fixed_3_wrap", "cell_fixed_5_wrap",
-      "cell_fixed_8_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap", "float_fixed_5_wrap",
-      "float_fixed_8_wrap", "mix_fixed_2_wrap", "mix_fixed_8_wrap"}},
+      "cell_fixed_8_wrap", "mix_fixed_8_wrap"}},
     {kWidestLineAndPercentages,
-     {"cell_margin_1_wrap",  "cell_margin_2_wrap",  "cell_margin_3_wrap",  "cell_margin_5_wrap",
-      "cell_margin_8_wrap",  "cell_maxw_1_wrap",    "cell_maxw_2_wrap",    "cell_maxw_3_wrap",
-      "cell_maxw_5_wrap",    "cell_maxw_8_wrap",    "cell_minw_1_wrap",    "cell_minw_2_wrap",
-      "cell_minw_3_wrap",    "cell_minw_5_wrap",    "cell_minw_8_wrap",    "cell_mixed_1_wrap",
-      "cell_mixed_2_wrap",   "cell_mixed_3_wrap",   "cell_mixed_5_wrap",   "cell_mixed_8_wrap",
-      "cell_pad_1_wrap",     "cell_pad_2_wrap",     "cell_pad_3_wrap",     "cell_pad_5_wrap",
-      "cell_pad_8_wrap",     "cell_padall_1_wrap",  "cell_padall_2_wrap",  "cell_padall_3_wrap",
-      "cell_padall_5_wrap",  "cell_padall_8_wrap",  "float_margin_2_wrap", "float_margin_3_wrap",
-      "float_margin_5_wrap", "float_margin_8_wrap", "float_maxw_2_wrap",   "float_maxw_3_wrap",
-      "float_maxw_5_wrap",   "float_maxw_8_wrap",   "float_minw_2_wrap",   "float_minw_3_wrap",
-      "float_minw_5_wrap",   "float_minw_8_wrap",   "float_mixed_2_wrap",  "float_mixed_3_wrap",
-      "float_mixed_5_wrap",  "float_mixed_8_wrap",  "float_pad_2_wrap",    "float_pad_3_wrap",
-      "float_pad_5_wrap",    "float_pad_8_wrap",    "float_padall_2_wrap", "float_padall_3_wrap",
-      "float_padall_5_wrap", "float_padall_8_wrap", "mix_margin_2_wrap",   "mix_margin_3_wrap",
-      "mix_margin_5_wrap",   "mix_margin_8_wrap",   "mix_maxw_2_wrap",     "mix_maxw_3_wrap",
-      "mix_maxw_5_wrap",     "mix_maxw_8_wrap",     "mix_minw_2_wrap",     "mix_minw_8_wrap",
-      "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",    "mix_mixed_8_wrap",
-      "mix_pad_2_wrap",      "mix_pad_3_wrap",      "mix_pad_5_wrap",      "mix_pad_8_wrap",
-      "mix_padall_2_wrap",   "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
-    {kNoWiderThanRoom,
-     {
-         "float_fixed_2_narrow", "float_fixed_3_narrow", "float_fixed_5_narrow",
-         "float_fixed_8_narrow", "ib_margin_2_narrow",   "ib_margin_3_narrow",
-         "ib_margin_5_narrow",   "ib_margin_8_narrow",   "ib_pad_2_narrow",
-         "ib_pad_3_narrow",      "ib_pad_5_narrow",      "ib_pad_8_narrow",
-         "ib_padall_2_narrow",   "ib_padall_3_narrow",   "ib_padall_5_narrow",
-         "ib_padall_8_narrow",   "mix_fixed_2_narrow",   "mix_fixed_3_narrow",
-         "mix_fixed_5_narrow",   "mix_fixed_8_narrow",   "mix_margin_5_narrow",
-         "mix_margin_8_narrow",  "mix_pad_5_narrow",     "mix_pad_8_narrow",
-         "mix_padall_5_narrow",  "mix_padall_8_narrow",
-     }},
-    {kNarrowWords,
-     {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
-      "ib_width_2_narrow", "ib_width_3_narrow", "ib_width_5_narrow", "ib_width_5_wrap",
-      "ib_width_8_narrow", "ib_width_8_wrap", "mix_maxw_5_narrow", "mix_maxw_8_narrow",
-      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap", "mix_width_3_wrap",
-      "mix_width_5_wrap", "mix_width_8_wrap"}},
+     {"cell_margin_1_wrap", "cell_margin_2_wrap", "cell_margin_3_wrap", "cell_margin_5_wrap",
+      "cell_margin_8_wrap", "cell_maxw_1_wrap",   "cell_maxw_2_wrap",   "cell_maxw_3_wrap",
+      "cell_maxw_5_wrap",   "cell_maxw_8_wrap",   "cell_minw_1_wrap",   "cell_minw_2_wrap",
+      "cell_minw_3_wrap",   "cell_minw_5_wrap",   "cell_minw_8_wrap",   "cell_mixed_1_wrap",
+      "cell_mixed_2_wrap",  "cell_mixed_3_wrap",  "cell_mixed_5_wrap",  "cell_mixed_8_wrap",
+      "cell_pad_1_wrap",    "cell_pad_2_wrap",    "cell_pad_3_wrap",    "cell_pad_5_wrap",
+      "cell_pad_8_wrap",    "cell_padall_1_wrap", "cell_padall_2_wrap", "cell_padall_3_wrap",
+      "cell_padall_5_wrap", "cell_padall_8_wrap", "mix_margin_8_wrap",  "mix_maxw_5_wrap",
+      "mix_maxw_8_wrap",    "mix_minw_8_wrap",    "mix_mixed_5_wrap",   "mix_mixed_8_wrap",
+      "mix_pad_8_wrap",     "mix_padall_8_wrap"}},
+    {kCellMaxWidth,
+     {"mix_maxw_5_narrow", "mix_maxw_8_narrow", "mix_mixed_5_narrow", "mix_mixed_8_narrow"}},
+    {kPositionedStaticHeight, {"mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
     {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap"}},
     {kMetricRounding, {"mix_width_3_short"}},

@@ -19,4 +19,17 @@ TEST(FloatAvoidanceTest, BoxesAndLinesGoWhereNoFloatMeetsTheirHeight) {
   EXPECT_EQ(result.Wrong, "");
 }
 
+// Floats and inline-blocks after content on a line too narrow to hold them
+// beside it (float-placement/cases.txt, written by
+// tools/chromium_float_placement.py): a float goes beside the line only where
+// it fits beside what the line holds before it, else below the line, and the
+// content after it stays on the line.
+TEST(FloatAvoidanceTest, FloatsThatDoNotFitBesideTheirLineGoBelowIt) {
+  const auto result = tintwell::tools::chromium_boxes::CompareWithChromium(
+      std::filesystem::path(TINTWELL_SOURCE_DIR) / "tests/render/layout/float-placement");
+  ASSERT_EQ(result.Error, "");
+  EXPECT_GT(result.Compared, 0);
+  EXPECT_EQ(result.Wrong, "");
+}
+
 }  // namespace

@@ -401,13 +401,14 @@ TEST_F(InlineFormattingTest, LaterLayoutsSwapOneLineForSeveralAndBack) {
 }
 
 // A float that narrows the line it follows re-fits that line, found through
-// the layout in progress after the float's own lines were laid and done.
+// the layout in progress after the float's own lines were laid and done. It
+// fits beside what the line holds before it; what follows wraps beside it.
 TEST(InlineFormattingPageTest, AFloatWithLinesOfItsOwnRefitsTheLineBeforeIt) {
   auto page = layout_test::LayOut(
       "<div style='width:250px'>"
       "<span id=a style='display:inline-block; width:100px; height:20px'></span> "
-      "<span id=b style='display:inline-block; width:100px; height:20px'></span>"
-      "<div id=f style='float:left; width:60px'>x<br>x<br>x<br>x</div></div>");
+      "<div id=f style='float:left; width:60px'>x<br>x<br>x<br>x</div>"
+      "<span id=b style='display:inline-block; width:100px; height:20px'></span></div>");
   EXPECT_FLOAT_EQ(page->Content("f").X, 0);
   EXPECT_FLOAT_EQ(page->Content("a").X, 60);
   EXPECT_FLOAT_EQ(page->Content("b").X, 60);
