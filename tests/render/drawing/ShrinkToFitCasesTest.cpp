@@ -34,8 +34,13 @@ const std::string CaseFolder =
 
 // Why cases are known to come out otherwise than chromium's, or after layouts
 // at other widths otherwise than fresh layouts.
-const char* const kOwnMeasure =
-    "the box's percentages resolve against its own measure, not its containing block";
+const char* const kHalfPixelLine =
+    "its words measure 226.80 px here and 226.94 in chromium: 0.48 px past the cell's content box, "
+    "within the half pixel a line lets its last word pass its end, where chromium's pass it by "
+    "0.61 px and wrap";
+const char* const kTallerRows =
+    "from the fourth level in, chromium makes each cell about a line (19.8 px) taller than its "
+    "content and centres the content in it; here a cell is as tall as its content";
 const char* const kPercentagesInside =
     "percentages inside a box count in full while it is measured, then resolve against that "
     "measure, not the width it ends up with";
@@ -70,59 +75,51 @@ struct TKnown {
 // Cases whose boxes are known to lie more than a pixel from chromium's. A
 // case that comes to agree fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
-    {kOwnMeasure,
-     {
-         "cell_maxw_1_short",
-     }},
+    {kHalfPixelLine, {"cell_pad_1_wrap"}},
+    {kTallerRows, {"cell_padall_8_wrap"}},
     {kPercentagesInside,
      {
-         "abs_minw_3_short",     "cell_margin_2_short",  "cell_margin_3_short",
-         "cell_margin_5_short",  "cell_margin_8_short",  "cell_maxw_2_short",
-         "cell_maxw_3_short",    "cell_maxw_5_short",    "cell_maxw_8_short",
-         "cell_mixed_2_short",   "cell_mixed_3_short",   "cell_mixed_5_short",
-         "cell_mixed_8_short",   "cell_pad_2_short",     "cell_pad_3_short",
-         "cell_pad_5_short",     "cell_pad_8_short",     "cell_padall_2_short",
-         "cell_padall_3_narrow", "cell_padall_3_short",  "cell_padall_5_narrow",
-         "cell_padall_5_short",  "cell_padall_8_narrow", "cell_padall_8_short",
-         "cell_width_2_short",   "cell_width_3_short",   "cell_width_5_short",
-         "cell_width_8_short",   "mix_margin_5_short",   "mix_margin_8_short",
-         "mix_maxw_3_short",     "mix_maxw_5_short",     "mix_maxw_8_short",
-         "mix_minw_3_short",     "mix_minw_5_short",     "mix_minw_8_short",
-         "mix_mixed_3_short",    "mix_mixed_5_short",    "mix_mixed_8_short",
-         "mix_pad_3_short",      "mix_pad_5_short",      "mix_pad_8_short",
-         "mix_width_5_short",    "mix_width_8_short",
+         "abs_minw_3_short",
+         "mix_margin_5_short",
+         "mix_margin_8_short",
+         "mix_maxw_3_short",
+         "mix_maxw_5_short",
+         "mix_maxw_8_short",
+         "mix_minw_3_short",
+         "mix_minw_5_short",
+         "mix_minw_8_short",
+         "mix_mixed_3_short",
+         "mix_mixed_5_short",
+         "mix_mixed_8_short",
+         "mix_pad_3_short",
+         "mix_pad_5_short",
+         "mix_pad_8_short",
+         "mix_width_5_short",
+         "mix_width_8_short",
      }},
     {kWidestLine,
      {"abs_fixed_1_wrap", "abs_fixed_3_wrap", "abs_fixed_5_wrap", "abs_fixed_8_wrap",
-      "cell_fixed_1_wrap", "cell_fixed_2_wrap", "cell_fixed_3_wrap", "cell_fixed_5_wrap",
-      "cell_fixed_8_wrap", "float_fixed_2_wrap", "float_fixed_3_wrap", "float_fixed_5_wrap",
-      "float_fixed_8_wrap", "mix_fixed_2_wrap", "mix_fixed_3_wrap", "mix_fixed_8_wrap"}},
+      "float_fixed_2_wrap", "float_fixed_3_wrap", "float_fixed_5_wrap", "float_fixed_8_wrap",
+      "mix_fixed_2_wrap", "mix_fixed_3_wrap", "mix_fixed_8_wrap"}},
     {kWidestLineAndPercentages,
      {"abs_margin_1_wrap",   "abs_margin_2_wrap",   "abs_margin_3_wrap",   "abs_margin_5_wrap",
       "abs_margin_8_wrap",   "abs_maxw_1_wrap",     "abs_maxw_2_wrap",     "abs_maxw_3_wrap",
       "abs_maxw_5_wrap",     "abs_maxw_8_wrap",     "abs_minw_1_wrap",     "abs_mixed_1_wrap",
       "abs_mixed_2_wrap",    "abs_mixed_3_wrap",    "abs_mixed_5_wrap",    "abs_mixed_8_wrap",
       "abs_pad_1_wrap",      "abs_pad_3_wrap",      "abs_pad_5_wrap",      "abs_pad_8_wrap",
-      "abs_padall_1_wrap",   "abs_padall_5_wrap",   "abs_padall_8_wrap",   "cell_margin_1_wrap",
-      "cell_margin_2_wrap",  "cell_margin_3_wrap",  "cell_margin_5_wrap",  "cell_margin_8_wrap",
-      "cell_maxw_1_wrap",    "cell_maxw_2_wrap",    "cell_maxw_3_wrap",    "cell_maxw_5_wrap",
-      "cell_maxw_8_wrap",    "cell_minw_1_wrap",    "cell_minw_2_wrap",    "cell_minw_3_wrap",
-      "cell_minw_5_wrap",    "cell_minw_8_wrap",    "cell_mixed_1_wrap",   "cell_mixed_2_wrap",
-      "cell_mixed_3_wrap",   "cell_mixed_5_wrap",   "cell_mixed_8_wrap",   "cell_pad_1_wrap",
-      "cell_pad_2_wrap",     "cell_pad_3_wrap",     "cell_pad_5_wrap",     "cell_pad_8_wrap",
-      "cell_padall_1_wrap",  "cell_padall_2_wrap",  "cell_padall_3_wrap",  "cell_padall_5_wrap",
-      "cell_padall_8_wrap",  "float_margin_2_wrap", "float_margin_3_wrap", "float_margin_5_wrap",
-      "float_margin_8_wrap", "float_maxw_2_wrap",   "float_maxw_3_wrap",   "float_maxw_5_wrap",
-      "float_maxw_8_wrap",   "float_minw_2_wrap",   "float_minw_3_wrap",   "float_minw_5_wrap",
-      "float_minw_8_wrap",   "float_mixed_2_wrap",  "float_mixed_3_wrap",  "float_mixed_5_wrap",
-      "float_mixed_8_wrap",  "float_pad_2_wrap",    "float_pad_3_wrap",    "float_pad_5_wrap",
-      "float_pad_8_wrap",    "float_padall_2_wrap", "float_padall_3_wrap", "float_padall_5_wrap",
-      "float_padall_8_wrap", "mix_margin_2_wrap",   "mix_margin_3_wrap",   "mix_margin_5_wrap",
-      "mix_margin_8_wrap",   "mix_maxw_2_wrap",     "mix_maxw_3_wrap",     "mix_maxw_5_wrap",
-      "mix_maxw_8_wrap",     "mix_minw_2_wrap",     "mix_minw_3_wrap",     "mix_minw_8_wrap",
-      "mix_mixed_2_wrap",    "mix_mixed_3_wrap",    "mix_mixed_5_wrap",    "mix_mixed_8_wrap",
-      "mix_pad_2_wrap",      "mix_pad_3_wrap",      "mix_pad_5_wrap",      "mix_pad_8_wrap",
-      "mix_padall_2_wrap",   "mix_padall_3_wrap",   "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
+      "abs_padall_1_wrap",   "abs_padall_5_wrap",   "abs_padall_8_wrap",   "float_margin_2_wrap",
+      "float_margin_3_wrap", "float_margin_5_wrap", "float_margin_8_wrap", "float_maxw_2_wrap",
+      "float_maxw_3_wrap",   "float_maxw_5_wrap",   "float_maxw_8_wrap",   "float_minw_2_wrap",
+      "float_minw_3_wrap",   "float_minw_5_wrap",   "float_minw_8_wrap",   "float_mixed_2_wrap",
+      "float_mixed_3_wrap",  "float_mixed_5_wrap",  "float_mixed_8_wrap",  "float_pad_2_wrap",
+      "float_pad_3_wrap",    "float_pad_5_wrap",    "float_pad_8_wrap",    "float_padall_2_wrap",
+      "float_padall_3_wrap", "float_padall_5_wrap", "float_padall_8_wrap", "mix_margin_2_wrap",
+      "mix_margin_3_wrap",   "mix_margin_5_wrap",   "mix_margin_8_wrap",   "mix_maxw_2_wrap",
+      "mix_maxw_3_wrap",     "mix_maxw_5_wrap",     "mix_maxw_8_wrap",     "mix_minw_2_wrap",
+      "mix_minw_3_wrap",     "mix_minw_8_wrap",     "mix_mixed_2_wrap",    "mix_mixed_3_wrap",
+      "mix_mixed_5_wrap",    "mix_mixed_8_wrap",    "mix_pad_2_wrap",      "mix_pad_3_wrap",
+      "mix_pad_5_wrap",      "mix_pad_8_wrap",      "mix_padall_2_wrap",   "mix_padall_3_wrap",
+      "mix_padall_5_wrap",   "mix_padall_8_wrap"}},
     {kNoWiderThanRoom,
      {
          "float_fixed_2_narrow", "float_fixed_3_narrow", "float_fixed_5_narrow",
@@ -138,11 +135,10 @@ const std::vector<TKnown> KnownApart = {
     {kNarrowWords,
      {"float_width_2_wrap", "float_width_3_wrap", "float_width_5_wrap", "float_width_8_wrap",
       "ib_width_2_narrow", "ib_width_3_narrow", "ib_width_5_narrow", "ib_width_5_wrap",
-      "ib_width_8_narrow", "ib_width_8_wrap", "mix_maxw_5_narrow", "mix_maxw_8_narrow",
-      "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_2_wrap", "mix_width_3_wrap",
+      "ib_width_8_narrow", "ib_width_8_wrap", "mix_width_2_wrap", "mix_width_3_wrap",
       "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
-    {kMetricRounding, {"mix_width_3_short"}},
+    {kMetricRounding, {"mix_padall_8_short", "mix_width_3_short"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts
