@@ -4,7 +4,8 @@
 // whose layout must not multiply with the depth; and the large table of
 // tools/make_table_page.py (50 short cells a row), built and laid out whole,
 // with the peak it holds per cell; and a table of divs whose table boxes
-// above the cells are all anonymous, built and laid out.
+// above the cells are all anonymous, built and laid out; and nests of tables
+// with percentages, deep, with many cells a row and many rows a level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "render/layout/RenderTree.h"
 #include "render/layout/TableLayout.h"
 #include "tools/support/FakeContainer.h"
+#include "tools/support/HostileShapes.h"
 
 namespace {
 
@@ -144,5 +146,24 @@ void BM_NestedTablesLayout(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(document->Render(1024));
 }
 BENCHMARK(BM_NestedTablesLayout)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Tables nested levels deep whose cells have percentage padding and widths,
+// or boxes inside with percentage widths and margins, one cell a level or
+// five in a row or five rows (tools/support/HostileShapes.h CellNestPage),
+// at a 2,000 px viewport. Each table's cells are measured once a pass, so
+// doubling the depth about doubles the time, up to the depth the element
+// tree keeps (four elements a level: about 127 levels).
+void BM_LayoutCellNest(benchmark::State& state) {
+  static const char* const shapes[] = {"plain", "inside", "row", "rows"};
+  const char* const shape = shapes[state.range(0)];
+  const int levels = static_cast<int>(state.range(1));
+  testing::TFakeContainer container(2000, 600);
+  auto document = Build(testing::CellNestPage(shape, levels), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(2000));
+  state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutCellNest)
+    ->ArgsProduct({{0, 1, 2, 3}, {12, 24, 100, 200, 500}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

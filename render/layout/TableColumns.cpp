@@ -13,7 +13,7 @@ namespace lumora {
 
 namespace {
 
-bool IsAutoColumn(const TLumoraTableColumn& column) { return column.CssWidth.IsPredefined(); }
+bool IsDeclaredAuto(const TLumoraTableColumn& column) { return column.CssWidth.IsPredefined(); }
 
 bool IsPercent(const TLumoraCssLength& length) {
   return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
@@ -135,8 +135,10 @@ void TLumoraTableGrid::DistributeWidth(float excess, int32_t first, int32_t last
   // any, and leaves the declared ones as they are.
   bool onlyAuto = false;
   if (autoFirst)
-    for (int32_t c = first; c <= last && !onlyAuto; ++c) onlyAuto = IsAutoColumn(Columns[c]);
-  auto takes = [&](const TLumoraTableColumn& column) { return !onlyAuto || IsAutoColumn(column); };
+    for (int32_t c = first; c <= last && !onlyAuto; ++c) onlyAuto = IsDeclaredAuto(Columns[c]);
+  auto takes = [&](const TLumoraTableColumn& column) {
+    return !onlyAuto || IsDeclaredAuto(column);
+  };
   float total = 0;
   int32_t count = 0, firstTaking = -1;
   for (int32_t c = first; c <= last; ++c) {
@@ -168,8 +170,24 @@ void TLumoraTableGrid::DistributeMaxWidth(float excess, int32_t first, int32_t l
 
 // --- Column widths ---
 
+bool TLumoraTableGrid::IsAuto(const TLumoraTableColumn& column) const {
+  return IsDeclaredAuto(column) || (PercentsAsAuto && IsPercent(column.CssWidth));
+}
+
+bool TLumoraTableGrid::IsPercentColumn(const TLumoraTableColumn& column) const {
+  return !PercentsAsAuto && IsPercent(column.CssWidth);
+}
+
 float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout,
-                                       float& minWidth, float& maxWidth) {
+                                       bool percentsAsAuto, float& minWidth, float& maxWidth) {
+  PercentsAsAuto = percentsAsAuto && !fixedLayout;
+  const float width = ColumnWidths(available, shrinkToFit, fixedLayout, minWidth, maxWidth);
+  PercentsAsAuto = false;
+  return width;
+}
+
+float TLumoraTableGrid::ColumnWidths(float available, bool shrinkToFit, bool fixedLayout,
+                                     float& minWidth, float& maxWidth) {
   minWidth = maxWidth = 0;
   HasPercentColumns = false;
   if (fixedLayout) {
@@ -206,18 +224,18 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
 
   // Percentages resolve against the table's own width, which content decides
   // when the table's width is auto.
-  if (shrinkToFit) available = WidthForPercentColumns(Columns, available);
+  if (shrinkToFit && !PercentsAsAuto) available = WidthForPercentColumns(Columns, available);
   float autoMin = 0, autoMax = 0;
   for (TLumoraTableColumn& column : Columns) {
     minWidth += column.MinWidth;
     maxWidth += column.MaxWidth;
-    if (IsAutoColumn(column)) {
+    if (IsAuto(column)) {
       column.Width = column.MinWidth;
       autoMin += column.MinWidth;
       autoMax += column.MaxWidth;
     } else {
       column.Width = std::max(column.CssWidth.ResolvePercent(available), column.MinWidth);
-      if (IsPercent(column.CssWidth)) HasPercentColumns = true;
+      if (IsPercentColumn(column)) HasPercentColumns = true;
     }
   }
   float total = SumOfWidths(Columns);
@@ -226,7 +244,7 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
   if (total < available) {
     if (total - autoMin + autoMax <= available) {
       for (TLumoraTableColumn& column : Columns)
-        if (IsAutoColumn(column)) column.Width = column.MaxWidth;
+        if (IsAuto(column)) column.Width = column.MaxWidth;
       total = SumOfWidths(Columns);
       if (total == available) return total;
       if (shrinkToFit && !HasPercentColumns) return total;
@@ -240,7 +258,7 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
   // Too wide: percentage columns give way, normalised to add up to 100%.
   float percentSum = 0, fixedSum = 0;
   for (const TLumoraTableColumn& column : Columns) {
-    if (IsPercent(column.CssWidth))
+    if (IsPercentColumn(column))
       percentSum += column.CssWidth.Value();
     else
       fixedSum += column.Width;
@@ -249,14 +267,14 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
   const float scale = 100 / percentSum;
   float room = available - fixedSum;
   for (const TLumoraTableColumn& column : Columns) {
-    if (!IsPercent(column.CssWidth)) continue;
+    if (!IsPercentColumn(column)) continue;
     const float percent = column.CssWidth.Value() * scale;
     if (percent > 0 && column.MinWidth * 100 / percent > room)
       room = column.MinWidth * 100 / percent;
   }
   float result = fixedSum;
   for (TLumoraTableColumn& column : Columns) {
-    if (!IsPercent(column.CssWidth)) continue;
+    if (!IsPercentColumn(column)) continue;
     column.Width = column.CssWidth.Value() * scale / 100 * room;
     result += column.Width;
   }
@@ -266,7 +284,7 @@ float TLumoraTableGrid::CalcTableWidth(float available, bool shrinkToFit, bool f
 float TLumoraTableGrid::ShrinkDeclaredColumns(float available) {
   float room = available, floors = 0, declared = 0;
   for (const TLumoraTableColumn& column : Columns) {
-    if (IsAutoColumn(column)) {
+    if (IsAuto(column)) {
       room -= column.Width;
       continue;
     }
@@ -276,7 +294,7 @@ float TLumoraTableGrid::ShrinkDeclaredColumns(float available) {
   if (declared > floors) {
     const float share = std::clamp((room - floors) / (declared - floors), 0.0f, 1.0f);
     for (TLumoraTableColumn& column : Columns) {
-      if (IsAutoColumn(column)) continue;
+      if (IsAuto(column)) continue;
       const float floor = std::min(column.FloorWidth, column.Width);
       column.Width = floor + (column.Width - floor) * share;
     }
@@ -289,7 +307,7 @@ void TLumoraTableGrid::GrowAutoColumns(float extra, int32_t first, int32_t last)
   float autoMax = 0;
   int32_t lastAuto = -1;
   for (int32_t c = first; c <= last; ++c) {
-    if (!IsAutoColumn(Columns[c])) continue;
+    if (!IsAuto(Columns[c])) continue;
     autoMax += Columns[c].MaxWidth;
     lastAuto = c;
   }
@@ -299,7 +317,7 @@ void TLumoraTableGrid::GrowAutoColumns(float extra, int32_t first, int32_t last)
   }
   float added = 0;
   for (int32_t c = first; c <= last; ++c) {
-    if (!IsAutoColumn(Columns[c])) continue;
+    if (!IsAuto(Columns[c])) continue;
     const float share = Columns[c].MaxWidth / autoMax * extra;
     Columns[c].Width += share;
     added += share;
@@ -311,8 +329,8 @@ void TLumoraTableGrid::DistributeExtraWidth(float extra, int32_t first, int32_t 
   if (!ValidRange(first, last)) return;
   // Pass 0 takes the auto columns, pass 1 the percentage columns, pass 2 all.
   auto selected = [&](int pass, const TLumoraTableColumn& column) {
-    if (pass == 0) return IsAutoColumn(column);
-    if (pass == 1) return IsPercent(column.CssWidth);
+    if (pass == 0) return IsAuto(column);
+    if (pass == 1) return IsPercentColumn(column);
     return true;
   };
   for (int pass = 0; pass < 3; ++pass) {

@@ -121,9 +121,11 @@ class TLumoraTableGrid {
   void DistributeMinWidth(float excess, int32_t first, int32_t last, bool autoFirst = false);
   void DistributeMaxWidth(float excess, int32_t first, int32_t last, bool autoFirst = false);
   // Sets every column Width and HasPercentColumns; returns the width of the
-  // columns.
-  float CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout, float& minWidth,
-                       float& maxWidth);
+  // columns. percentsAsAuto: the table's width is being measured, so a
+  // percentage of it is cyclic and its percentage columns size as auto ones
+  // (automatic layout only).
+  float CalcTableWidth(float available, bool shrinkToFit, bool fixedLayout, bool percentsAsAuto,
+                       float& minWidth, float& maxWidth);
   void GrowAutoColumns(float extra, int32_t first, int32_t last);
   // Narrows the declared columns towards their FloorWidth, in proportion to
   // what each can give, until the columns fit available; returns the width
@@ -150,6 +152,15 @@ class TLumoraTableGrid {
   }
   void DistributeWidth(float excess, int32_t first, int32_t last, float TLumoraTableColumn::*field,
                        bool autoFirst);
+  float ColumnWidths(float available, bool shrinkToFit, bool fixedLayout, float& minWidth,
+                     float& maxWidth);
+  // Whether a column sizes as one of auto width, or as a percentage of the
+  // table, while the column widths are chosen.
+  bool IsAuto(const TLumoraTableColumn& column) const;
+  bool IsPercentColumn(const TLumoraTableColumn& column) const;
+
+  // Set only while CalcTableWidth runs.
+  bool PercentsAsAuto = false;
 
   // The last grid row a cell starting in each column reaches down to; -1
   // when none does. Keeps IsCovered from walking the rows above.

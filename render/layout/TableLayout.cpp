@@ -31,6 +31,12 @@ bool IsPercent(const TLumoraCssLength& length) {
   return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
 }
 
+// A percentage, or a calc() holding one.
+bool HasPercent(const TLumoraCssLength& length) {
+  return IsPercent(length) ||
+         (!length.IsPredefined() && length.Units() == cssUnitsCalc && length.Percent() != 0);
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
@@ -121,6 +127,37 @@ struct TCellWidths {
   float Min = 0, Max = 0, Floor = 0;
 };
 
+// Room no line of a cell wraps in, for its widest measure, as other boxes
+// are measured: far past any page, small enough for a float to hold a
+// fraction of a pixel.
+constexpr float kMaxContentRoom = 100000;
+
+// A cell's widths kept to its min- and max-width, as browsers keep them:
+// the maximum lowers both measures, the minimum raises them and wins. The
+// cell's content is then laid out at its column's width whatever the limits
+// say. A percentage limit refers to the table, whose width the cells decide,
+// and counts as none.
+void KeepToWidthLimits(const TLumoraRenderItem& cell, TCellWidths& widths) {
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  const float outside = css.BoxSizing == TLumoraBoxSizing::BorderBox
+                            ? 0
+                            : cell.Padding().Width() + cell.Borders().Width();
+  auto limit = [&](const TLumoraCssLength& length, float& value) {
+    if (length.IsPredefined() || HasPercent(length)) return false;
+    value = TruncateToTableUnits(std::max(LengthToPx(*cell.Element, length, 0), 0.0f) + outside);
+    return true;
+  };
+  float value = 0;
+  if (limit(css.MaxWidth, value)) {
+    widths.Min = std::min(widths.Min, value);
+    widths.Max = std::min(widths.Max, value);
+  }
+  if (limit(css.MinWidth, value)) {
+    widths.Min = std::max(widths.Min, value);
+    widths.Max = std::max(widths.Max, value);
+  }
+}
+
 // A cell's horizontal margins, padding and borders, each side cut to table
 // units.
 float OutlineInTableUnits(const TLumoraRenderItem& cell) {
@@ -152,6 +189,20 @@ TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
 
 std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
   Grid = std::make_unique<TLumoraTableGrid>();
+  // The tables around and whether a cell holds this one are found once
+  // here: layout asks every time a table is laid out, and walking up a deep
+  // nest each time would cost its depth per layout.
+  EnclosingTable = OutermostTable = nullptr;
+  InsideCell = false;
+  for (TLumoraRenderItem* item = Parent; item; item = item->Parent) {
+    if (DisplayOf(*item) == TLumoraDisplay::TableCell) InsideCell = true;
+    if (item->Kind != TLumoraRenderItemKind::Table) continue;
+    auto* table = static_cast<TLumoraRenderTable*>(item);
+    EnclosingTable = table;
+    OutermostTable = table->OutermostTable ? table->OutermostTable : table;
+    InsideCell = InsideCell || table->InsideCell;
+    break;
+  }
   ++Outermost().NestedTables;
   if (Depth + 3 >= kMaxLayoutDepth) {
     // Cells would lie past the depth bound: the table stays empty.
@@ -248,21 +299,12 @@ float TLumoraRenderTable::GetDrawBottomInset() const {
 // --- Layout ---
 
 TLumoraRenderTable& TLumoraRenderTable::Outermost() {
-  TLumoraRenderTable* outermost = this;
-  for (TLumoraRenderItem* item = Parent; item; item = item->Parent)
-    if (item->Kind == TLumoraRenderItemKind::Table)
-      outermost = static_cast<TLumoraRenderTable*>(item);
-  return *outermost;
+  return OutermostTable ? *OutermostTable : *this;
 }
 
 bool TLumoraRenderTable::IsMeasure(const TLumoraContainingBlock& cb) const {
   if (cb.SizeMode & smMeasuring) return true;
-  for (const TLumoraRenderItem* item = Parent; item; item = item->Parent) {
-    if (item->Kind != TLumoraRenderItemKind::Table) continue;
-    const auto& table = static_cast<const TLumoraRenderTable&>(*item);
-    return table.InMeasure || table.MeasuringCells;
-  }
-  return false;
+  return EnclosingTable && (EnclosingTable->InMeasure || EnclosingTable->MeasuringCells);
 }
 
 bool TLumoraRenderTable::SpendLayout(uint64_t pass) {
@@ -355,14 +397,20 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   float tableMin = 0, tableMax = 0;
   // The room in table units, as a browser resolves a table's width.
   const float room = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
+  // A table of auto width measured inside a table cell has no width its
+  // percentage columns could take a share of yet, and they size as auto
+  // ones, as in browsers; measured elsewhere (in a float, an inline-block)
+  // it is as wide as its percentages ask.
+  const bool shrinkToFit = cb.Width.Kind == cbAuto;
+  const bool percentsAsAuto = shrinkToFit && InsideCell && (parentCb.SizeMode & smMeasuring);
   float tableWidth =
-      grid.CalcTableWidth(room, cb.Width.Kind == cbAuto, fixedLayout, tableMin, tableMax);
+      grid.CalcTableWidth(room, shrinkToFit, fixedLayout, percentsAsAuto, tableMin, tableMax);
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
   grid.CalcHorizontalPositions(Borders(), collapse, BorderSpacingX);
 
-  LayOutCellsAtWidth(cb, fc);
+  LayOutCellsAtWidth(cb, fc, tableWidth);
 
   float vSpace = (static_cast<float>(grid.RowCount) + 1) * BorderSpacingY;
   if (collapse) {
@@ -411,6 +459,23 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
                                       TLumoraFormattingContext* fc, float hSpace) {
   TLumoraTableGrid& grid = *Grid;
+  const float available = cb.RenderWidth.Value - hSpace;
+  // A one-column table of a given width lays its cells out at that width to
+  // measure them; every other table measures its cells at no room and at
+  // room for everything, with the percentages inside them cyclic. Neither
+  // depends on the width the table is asked at beyond that, so a pass keeps
+  // what it measured: a table in a nest is laid out at several widths a
+  // pass, and measuring its cells again each time would multiply the work
+  // of the tables inside by every level.
+  const bool atWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  if (pass != 0 && MeasuredPass == pass && MeasuredAtWidth == atWidth &&
+      (!atWidth || MeasuredRoom == available))
+    return;
+  MeasuredPass = pass;
+  MeasuredAtWidth = atWidth;
+  MeasuredRoom = available;
+
   TLumoraContainingBlock given;
   auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
     cb.WithWidth(given, width, mode);
@@ -441,8 +506,7 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     column.MaxWidth = std::max(column.MaxWidth, widths.Max);
     column.FloorWidth = std::max(column.FloorWidth, widths.Floor);
   };
-  const float available = cb.RenderWidth.Value - hSpace;
-  if (grid.ColCount == 1 && cb.Width.Kind != cbAuto) {
+  if (atWidth) {
     for (int32_t r = 0; r < grid.RowCount; ++r) {
       TLumoraRenderItem* box = grid.Cells[r][0].Item;
       if (!box) continue;
@@ -457,18 +521,21 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         TLumoraRenderItem& box = *grid.Cells[r][c].Item;
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         TCellWidths widths;
+        // Measured, the cell's own percentage padding is cyclic too.
+        widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           // A cell's own width sizes its content box, as in browsers; a width
-          // the column took from elsewhere stands for the whole cell.
+          // the column took from elsewhere stands for the whole cell. Content
+          // wider than it widens it.
           const float own = DeclaredOuterWidth(box);
-          const float wanted = own > 0 ? own : declared.ResolvePercent(cb.Width.Value);
-          widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
-          widths.Min = widths.Max = std::max(wanted, measure(box, wanted, 0));
-          box.Pos.Width = ClampLayoutSize(widths.Min - box.OutlineWidth());
+          const float wanted = own > 0 ? own : declared.ResolvePercent(0);
+          widths.Min = widths.Max = std::max(wanted, widths.Floor);
         } else {
-          widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
-          widths.Max = IsOneLineOfText(box) ? widths.Min : measure(box, available, smMeasuring);
+          widths.Max = IsOneLineOfText(box)
+                           ? widths.Min
+                           : measure(box, kMaxContentRoom + box.OutlineWidth(), smMeasuring);
         }
+        KeepToWidthLimits(box, widths);
         give(r, c, widths);
       }
     }
@@ -522,7 +589,7 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
 }
 
 void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
-                                            TLumoraFormattingContext* fc) {
+                                            TLumoraFormattingContext* fc, float tableWidth) {
   TLumoraTableGrid& grid = *Grid;
   const TLumoraDocument* document = Element->GetDocument();
   const bool quirks = document && document->GetQuirksMode() == qmQuirks;
@@ -538,7 +605,15 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const int32_t lastCol =
           static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
-      cb.WithWidth(given, width, 0);
+      // The column's width is the cell's: its min- and max-width have had
+      // their say in its measures. Its own percentage padding resolves
+      // against that width across and against the table's down, as in
+      // browsers.
+      box.CalcOutlines(width);
+      const TLumoraCssProperties& css = box.Element->GetCss();
+      box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
+      box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
+      cb.WithWidth(given, width, smExactWidth);
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;

@@ -61,7 +61,9 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // The padding and borders of the cells that declare column widths, which
   // fixed layout adds to those widths.
   void MeasureDeclaredOutlines();
-  void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // tableWidth: the width of the table's content box.
+  void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                          float tableWidth);
   float PlaceCellsInRows();
   float LayOutCaptions(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                        float tableWidth, float gridBottom, float& capTop);
@@ -94,6 +96,16 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   int32_t NextMemo = 0;
   bool InMeasure = false;       // within a measuring layout of this table
   bool MeasuringCells = false;  // within the first measuring step
+  // Set by Init: the nearest table around this one and the outermost (null
+  // for none), and whether a table cell holds this one at any depth.
+  TLumoraRenderTable* EnclosingTable = nullptr;
+  TLumoraRenderTable* OutermostTable = nullptr;
+  bool InsideCell = false;
+  // The pass whose cell measures the columns hold, and what they were
+  // measured at: the cells laid out at the table's width, that width.
+  uint64_t MeasuredPass = 0;
+  bool MeasuredAtWidth = false;
+  float MeasuredRoom = 0;
   // Kept by the outermost table of a nest.
   int32_t NestedTables = 0;
   uint64_t BudgetPass = 0;

@@ -188,6 +188,45 @@ inline std::string PercentNestPage(const std::string& shape, int levels, int bod
   return page + "\n</body></html>\n";
 }
 
+// Tables nested levels deep, a cell of each holding a word and the next
+// table, with percentages that refer to the cell or to the table around: a
+// table in a nest is laid out at several widths a pass, and its cells must
+// be measured once whatever the width. shape:
+//   "plain"   one cell with percentage padding, of auto width
+//   "inside"  one cell whose boxes inside have percentage widths and margins
+//   "row"     a row of five cells with percentage padding and widths, the
+//             last holding the next table
+//   "rows"    five rows of such a cell, the last holding the next table
+inline std::string CellNestPage(const std::string& shape, int levels) {
+  const std::string cell = "<td style=\"padding:0 1% 0 2%\">";
+  std::string open, close;
+  if (shape == "inside") {
+    open =
+        "<table><tr><td><div style=\"margin-left:5%;width:90%\">word</div>"
+        "<div style=\"padding-right:3%;min-width:20%\">word ";
+    close = "</div></td></tr></table>";
+  } else if (shape == "row") {
+    open = "<table><tr>";
+    for (int i = 0; i < 4; ++i) open += "<td style=\"padding-left:1%;width:10%\">a few words</td>";
+    open += cell + "word ";
+    close = "</td></tr></table>";
+  } else if (shape == "rows") {
+    open = "<table>";
+    for (int i = 0; i < 4; ++i) open += "<tr>" + cell + "a few words</td></tr>";
+    open += "<tr>" + cell + "word ";
+    close = "</td></tr></table>";
+  } else {
+    open = "<table><tr>" + cell + "word ";
+    close = "</td></tr></table>";
+  }
+  std::string page = "<!DOCTYPE html><html><body>\n";
+  page.reserve(page.size() + static_cast<size_t>(levels) * (open.size() + close.size()) + 32);
+  for (int i = 0; i < levels; ++i) page += open;
+  page += "word";
+  for (int i = 0; i < levels; ++i) page += close;
+  return page + "\n</body></html>\n";
+}
+
 }  // namespace lumora::testing
 
 // ---------------------------------------------------------------------------

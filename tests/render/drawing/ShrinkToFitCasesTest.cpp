@@ -34,8 +34,9 @@ const std::string CaseFolder =
 
 // Why cases are known to come out otherwise than chromium's, or after layouts
 // at other widths otherwise than fresh layouts.
-const char* const kOwnMeasure =
-    "the box's percentages resolve against its own measure, not its containing block";
+const char* const kTallerRows =
+    "from the fourth level in, chromium makes each cell about a line (19.8 px) taller than its "
+    "content and centres the content in it; here a cell is as tall as its content";
 const char* const kPercentagesInside =
     "percentages inside a box count in full while it is measured, then resolve against that "
     "measure, not the width it ends up with";
@@ -43,9 +44,6 @@ const char* const kWidestLine =
     "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
 const char* const kWidestLineAndPercentages =
     "its words wrap to its widest line, and its percentages resolve against measures";
-const char* const kCellMaxWidth =
-    "a table cell's max-width narrows the containing block of what it holds, so percentages "
-    "inside resolve against less; chromium leaves max-width on cells out";
 const char* const kPositionedStaticHeight =
     "a positioned box with a percentage width keeps the height of its layout at its static "
     "position, where the width resolved against the box around it, not its containing block";
@@ -73,47 +71,33 @@ struct TKnown {
 // Cases whose boxes are known to lie more than a pixel from chromium's. A
 // case that comes to agree fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
-    {kOwnMeasure,
-     {
-         "cell_maxw_1_short",
-     }},
+    {kTallerRows, {"cell_padall_8_wrap"}},
     {kPercentagesInside,
      {
-         "cell_margin_2_short",  "cell_margin_3_short",  "cell_margin_5_short",
-         "cell_margin_8_short",  "cell_maxw_2_short",    "cell_maxw_3_short",
-         "cell_maxw_5_short",    "cell_maxw_8_short",    "cell_mixed_2_short",
-         "cell_mixed_3_short",   "cell_mixed_5_short",   "cell_mixed_8_short",
-         "cell_pad_2_short",     "cell_pad_3_short",     "cell_pad_5_short",
-         "cell_pad_8_short",     "cell_padall_2_short",  "cell_padall_3_narrow",
-         "cell_padall_3_short",  "cell_padall_5_narrow", "cell_padall_5_short",
-         "cell_padall_8_narrow", "cell_padall_8_short",  "cell_width_2_short",
-         "cell_width_3_short",   "cell_width_5_short",   "cell_width_8_short",
-         "mix_margin_8_short",   "mix_maxw_3_short",     "mix_maxw_5_short",
-         "mix_maxw_8_short",     "mix_minw_3_short",     "mix_minw_5_short",
-         "mix_minw_8_short",     "mix_mixed_3_short",    "mix_mixed_5_short",
-         "mix_mixed_8_short",    "mix_pad_3_short",      "mix_pad_5_short",
-         "mix_pad_8_short",      "mix_width_5_short",    "mix_width_8_short",
+         "mix_margin_8_short",
+         "mix_maxw_3_short",
+         "mix_maxw_5_short",
+         "mix_maxw_8_short",
+         "mix_minw_3_short",
+         "mix_minw_5_short",
+         "mix_minw_8_short",
+         "mix_mixed_3_short",
+         "mix_mixed_5_short",
+         "mix_mixed_8_short",
+         "mix_pad_3_short",
+         "mix_pad_5_short",
+         "mix_pad_8_short",
+         "mix_width_5_short",
+         "mix_width_8_short",
      }},
-    {kWidestLine,
-     {"cell_fixed_1_wrap", "cell_fixed_2_wrap", "cell_fixed_3_wrap", "cell_fixed_5_wrap",
-      "cell_fixed_8_wrap", "mix_fixed_8_wrap"}},
+    {kWidestLine, {"mix_fixed_8_wrap"}},
     {kWidestLineAndPercentages,
-     {"cell_margin_1_wrap", "cell_margin_2_wrap", "cell_margin_3_wrap", "cell_margin_5_wrap",
-      "cell_margin_8_wrap", "cell_maxw_1_wrap",   "cell_maxw_2_wrap",   "cell_maxw_3_wrap",
-      "cell_maxw_5_wrap",   "cell_maxw_8_wrap",   "cell_minw_1_wrap",   "cell_minw_2_wrap",
-      "cell_minw_3_wrap",   "cell_minw_5_wrap",   "cell_minw_8_wrap",   "cell_mixed_1_wrap",
-      "cell_mixed_2_wrap",  "cell_mixed_3_wrap",  "cell_mixed_5_wrap",  "cell_mixed_8_wrap",
-      "cell_pad_1_wrap",    "cell_pad_2_wrap",    "cell_pad_3_wrap",    "cell_pad_5_wrap",
-      "cell_pad_8_wrap",    "cell_padall_1_wrap", "cell_padall_2_wrap", "cell_padall_3_wrap",
-      "cell_padall_5_wrap", "cell_padall_8_wrap", "mix_margin_8_wrap",  "mix_maxw_5_wrap",
-      "mix_maxw_8_wrap",    "mix_minw_8_wrap",    "mix_mixed_5_wrap",   "mix_mixed_8_wrap",
-      "mix_pad_8_wrap",     "mix_padall_8_wrap"}},
-    {kCellMaxWidth,
-     {"mix_maxw_5_narrow", "mix_maxw_8_narrow", "mix_mixed_5_narrow", "mix_mixed_8_narrow"}},
+     {"mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap", "mix_pad_8_wrap",
+      "mix_padall_8_wrap"}},
     {kPositionedStaticHeight, {"mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
-    {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap"}},
-    {kMetricRounding, {"mix_width_3_short"}},
+    {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
+    {kMetricRounding, {"mix_padall_8_short", "mix_width_3_short"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts

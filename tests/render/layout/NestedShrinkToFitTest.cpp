@@ -111,6 +111,22 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
     const int64_t once = items(shape, 50), twice = items(shape, 100);
     EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
   }
+  // Tables: cells of auto width, boxes inside them with percentages, rows
+  // of cells and columns of rows beside the next level. A table's cells are
+  // measured once a pass, however many widths the table is laid out at.
+  auto cellItems = [](const char* shape, int levels) {
+    TFakeContainer container(2000, 600);
+    container.Log.Recording = false;
+    auto document = TLumoraDocument::CreateFromString(lumora::testing::CellNestPage(shape, levels),
+                                                      &container, "", "");
+    document->Render(2000);
+    return document->GetRelayoutBudget().ItemsLaidOut();
+  };
+  for (const char* shape : {"plain", "inside", "row", "rows"}) {
+    SCOPED_TRACE(shape);
+    const int64_t once = cellItems(shape, 40), twice = cellItems(shape, 80);
+    EXPECT_LE(twice, once * 5 / 2) << "at 40 levels: " << once;
+  }
 }
 
 // Inline-blocks with percentage padding nested in a 600 px block around

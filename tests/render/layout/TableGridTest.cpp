@@ -188,6 +188,8 @@ TEST(TableGridTest, ChoosesColumnWidths) {
     bool ShrinkToFit, Fixed;
     std::vector<float> Widths;
     float Result;
+    // The table is being measured: its percentage columns size as auto.
+    bool PercentsAsAuto = false;
   };
   const TCase cases[] = {
       {"fixed: autos share the rest",
@@ -315,12 +317,38 @@ TEST(TableGridTest, ChoosesColumnWidths) {
        false,
        {380, 20},
        400},
+      // A table measured in a box being measured: no width to take a share
+      // of, so its content alone sizes it.
+      {"measured: a percentage column takes its content's widest",
+       {Column(20, 100, Percent(20)), Column(20, 50)},
+       800,
+       true,
+       false,
+       {100, 50},
+       150,
+       true},
+      {"measured: percentage columns wider than the room share it as auto ones",
+       {Column(20, 300, Percent(50)), Column(20, 100)},
+       240,
+       true,
+       false,
+       {20 + 200.f * 280 / 360, 20 + 200.f * 80 / 360},
+       240,
+       true},
+      {"measured: no percentages to normalise when the room is short",
+       {Column(100, 100, Percent(100)), Column(0, 0, Percent(50))},
+       60,
+       true,
+       false,
+       {100, 0},
+       100,
+       true},
   };
   for (const TCase& c : cases) {
     TLumoraTableGrid grid = Columns(c.Columns);
     float minWidth = 0, maxWidth = 0;
-    const float result =
-        grid.CalcTableWidth(c.Available, c.ShrinkToFit, c.Fixed, minWidth, maxWidth);
+    const float result = grid.CalcTableWidth(c.Available, c.ShrinkToFit, c.Fixed, c.PercentsAsAuto,
+                                             minWidth, maxWidth);
     EXPECT_NEAR(result, c.Result, 0.01) << c.Name;
     for (size_t i = 0; i < c.Widths.size(); ++i)
       EXPECT_NEAR(grid.Columns[i].Width, c.Widths[i], 0.01) << c.Name << " column " << i;
