@@ -162,8 +162,12 @@ const TLumoraItemMeasures::TEntry* TLumoraItemMeasures::KeptContentMeasure(
     return !(cb.SizeMode & smExactHeight) ||
            near(cb.Height.Value - (borderBox ? insideY : 0), entry.Height);
   };
-  if (widths.HasMost && standsAs(widths.MostBox)) return &widths.MostBox;
+  // Where both measures came out as wide, the narrowest stands first: at
+  // that width a layout breaks its lines where the narrowest did, and what
+  // only hangs past the end of the widest measure's line (a space, an empty
+  // inline) goes to a line of its own.
   if (widths.HasLeast && standsAs(widths.LeastBox)) return &widths.LeastBox;
+  if (widths.HasMost && standsAs(widths.MostBox)) return &widths.MostBox;
   return nullptr;
 }
 
@@ -288,15 +292,38 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
 
 float TLumoraFlexItem::MinContentWidth(const TLumoraContainingBlock& cb,
                                        TLumoraFormattingContext* fc) {
-  // The narrowest the box gets: laid out with no room beyond its outlines.
-  const float room = Item->OutlineWidth();
+  return ContentWidth(cb, fc, false);
+}
+
+float TLumoraFlexItem::MaxContentWidth(const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext* fc) {
+  return ContentWidth(cb, fc, true);
+}
+
+float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                                    bool most) {
+  // The outlines as the item holds them now, resolved against the
+  // container's width (or cyclic while the container is measured).
+  const float outlines = Item->OutlineWidth();
+  if (!Measures) {
+    // The narrowest the box gets is its layout with no room beyond its
+    // outlines; the widest, in room no line wraps in.
+    TLumoraContainingBlock room;
+    cb.WithWidth(room, most ? kMaxContentRoom : outlines, smMeasuring);
+    const TLumoraMeasuredBox box = MeasureBox(room, fc);
+    Item->CalcOutlines(OutlineBase);
+    return most ? box.OuterWidth : box.Result;
+  }
+  // The measures keep the content measures for the pass: they are taken
+  // with every percentage inside the item cyclic and its own outlines as
+  // the measure resolves them, so they hold whatever width the container
+  // has. The item's own outlines, which do depend on that width, go on top.
+  const float measured =
+      most ? Measures->MaxContentWidth(*Item, cb, fc) : Measures->MinContentWidth(*Item, cb, fc);
   Item->CalcOutlines(0);
-  // The container's measures keep it for the pass; outlines in percentages
-  // of the container's width make the room depend on that width.
-  if (Measures && Item->OutlineWidth() == room) return Measures->MinContentWidth(*Item, cb, fc);
-  TLumoraContainingBlock narrow;
-  cb.WithWidth(narrow, room, smMeasuring);
-  return MeasureBox(narrow, fc).Result;
+  const float content = measured - Item->OutlineWidth();
+  Item->CalcOutlines(OutlineBase);
+  return outlines + content;
 }
 
 float TLumoraFlexItem::FirstBaseline() {
@@ -312,7 +339,10 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   const TLumoraFlexStyle& flex = CssOf(*Item).Flex();
   Grow = FlexFactorThousandths(flex.Grow, 0);
   Shrink = FlexFactorThousandths(flex.Shrink, 1000);
-  Item->CalcOutlines(cb.RenderWidth.Value);
+  // While the container is measured its width is not known: percentages
+  // of it are cyclic, as inside any measured box.
+  OutlineBase = cb.SizeMode & smMeasuring ? 0 : cb.RenderWidth.Value;
+  Item->CalcOutlines(OutlineBase);
   Order = flex.Order;
   CalcBaseSize(cb, fc);
   AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
@@ -421,6 +451,12 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
 
   const float outlines = HorizontalOutlines();
   const float base = cb.RenderWidth.Value;
+  // While the container is measured, a percentage of its width is cyclic:
+  // a width or basis so given stands as content, a limit as none.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  auto given = [&](const TLumoraCssLength& length) {
+    return !length.IsPredefined() && !(measuring && HasPercent(length));
+  };
   bool measured = false;
   float contentMinimum = 0;
   auto measureMinimum = [&] {
@@ -430,15 +466,18 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     return contentMinimum;
   };
-  MinSize =
-      css.MinWidth.IsPredefined() ? measureMinimum() : outlines + css.MinWidth.ResolvePercent(base);
-  if (!css.MaxWidth.IsPredefined()) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
-  if (css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto)
-    MaxSize.LimitMax(MinSize);
+  const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
+  if (given(css.MinWidth))
+    MinSize = outlines + css.MinWidth.ResolvePercent(base);
+  else
+    MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
+  if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
+  if (autoMinimum) MaxSize.LimitMax(MinSize);
 
   const TLumoraCssLength& basis = css.Flex().Basis;
   int32_t k = BasisKeyword(basis);
-  if (k == BasisAuto && css.Width.IsPredefined()) k = BasisMaxContent;
+  if (k == -1 && !given(basis)) k = BasisAuto;
+  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
   switch (k) {
     case -1:
       BaseSize = outlines + basis.ResolvePercent(base);
@@ -451,12 +490,12 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     case BasisMinContent:
       BaseSize = measureMinimum();
       break;
-    case BasisMaxContent: {
-      TLumoraContainingBlock wide;
-      cb.WithWidth(wide, base, smMeasuring);
-      BaseSize = MeasureBox(wide, fc).OuterWidth;
+    case BasisMaxContent:
+      // The item's max-content width: kept for the pass, so a nest of
+      // containers measures each level once, not once for every width the
+      // levels above are tried at.
+      BaseSize = MaxContentWidth(cb, fc);
       break;
-    }
     default:
       BaseSize = 0;
       break;

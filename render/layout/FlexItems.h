@@ -160,6 +160,9 @@ class TLumoraFlexItem {
   // The result of a measuring layout with no room beyond the box's
   // outlines.
   float MinContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The result of a measuring layout in room no line wraps in: the item's
+  // max-content margin-box width.
+  float MaxContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The box's baselines, from its latest measure when that left its
   // subtree stale.
   float FirstBaseline();
@@ -193,6 +196,9 @@ class TLumoraFlexItem {
   TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
 
  private:
+  float ContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, bool most);
+  // What the item's own percentage outlines resolve against.
+  float OutlineBase = 0;
   // The latest measure, while it is what the box holds.
   TLumoraMeasuredBox Measured;
   bool Restored = false;

@@ -22,7 +22,8 @@ bool HasPercent(const TLumoraCssLength& length) {
 }  // namespace
 
 bool TLumoraRenderItem::ShrinksToFit() const {
-  return HasOutlines && Kind == TLumoraRenderItemKind::Block && Element &&
+  return HasOutlines &&
+         (Kind == TLumoraRenderItemKind::Block || Kind == TLumoraRenderItemKind::Flex) && Element &&
          Element->IsBlockFormattingContext() && !Element->IsReplaced() &&
          Element->GetCss().Width.IsPredefined();
 }
