@@ -256,6 +256,14 @@ float VerticalOutlinesOf(const TLumoraRenderItem& item) {
 
 float TLumoraFlexItem::HorizontalOutlines() const { return HorizontalOutlinesOf(*Item); }
 
+float TLumoraFlexItem::InsideWidth() const {
+  return Item->Padding().Width() + Item->Borders().Width();
+}
+
+float TLumoraFlexItem::InsideHeight() const {
+  return Item->Padding().Height() + Item->Borders().Height();
+}
+
 float TLumoraFlexItem::VerticalOutlines() const { return VerticalOutlinesOf(*Item); }
 
 TLumoraMeasuredBox TLumoraFlexItem::MeasureBox(const TLumoraContainingBlock& cb,
@@ -512,6 +520,12 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
       Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = line.CrossSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  if (SizesOnly) {
+    // Only the box's sizes are read, and stretching gives them: its
+    // baselines stay as its measure left them.
+    Item->Pos.Height = height - (borderBox ? InsideHeight() : 0);
+    return;
+  }
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, smExactWidth | smExactHeight);
   LayOut(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact, fc,
@@ -566,9 +580,10 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
   const float outlines = VerticalOutlines();
   const float base = cb.Height.Value;
   if (css.MinHeight.IsPredefined()) {
-    TLumoraContainingBlock measuring;
-    cb.WithWidth(measuring, cb.RenderWidth.Value, smMeasuring);
-    MinSize = MeasureBox(measuring, fc).OuterHeight;
+    // The content's height at the container's width: the measure the base
+    // size and the cross size take too, so the item is laid out once for
+    // all three.
+    MinSize = MeasureBox(cb, fc).OuterHeight;
   } else {
     MinSize = outlines + css.MinHeight.ResolvePercent(base);
   }
@@ -617,6 +632,14 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
                       (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = MainSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  if (SizesOnly) {
+    // Only the box's sizes are read, and stretching gives them: its
+    // baselines stay as its measure left them.
+    Item->Pos.X = Item->ContentOffsetX() + line.CrossStart;
+    if (mode & smExactWidth) Item->Pos.Width = width - (borderBox ? InsideWidth() : 0);
+    Item->Pos.Height = height - (borderBox ? InsideHeight() : 0);
+    return;
+  }
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, mode);
   LayOut(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);

@@ -172,6 +172,9 @@ class TLumoraFlexItem {
   // borders unless the box is border-box.
   float HorizontalOutlines() const;
   float VerticalOutlines() const;
+  // Padding and borders on an axis.
+  float InsideWidth() const;
+  float InsideHeight() const;
 
   TLumoraRenderItem* Item;                  // not owned
   TLumoraItemMeasures* Measures = nullptr;  // the container's, not owned

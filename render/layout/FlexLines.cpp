@@ -84,10 +84,18 @@ void TLumoraFlexLine::LayoutColumnItems(const TLumoraContainingBlock& cb,
   for (const std::unique_ptr<TLumoraFlexItem>& item : Items) {
     TLumoraRenderItem& box = *item->Item;
     const float width = item->MeasureBox(cb, fc).OuterWidth;
+    if (item->IsLaidOutAgainByStretch()) {
+      // The cross placement lays the box out at its stretched width and
+      // its main size; until then only these sizes are read, and the
+      // measure just taken holds them.
+      MainSize += item->MainSize;
+      CrossSize = std::max(CrossSize, width);
+      continue;
+    }
     TLumoraContainingBlock exact;
     cb.WithWidthHeight(exact, width - item->HorizontalOutlines(),
                        item->MainSize - item->VerticalOutlines(), smExactWidth | smExactHeight);
-    item->LayOut(0, 0, exact, fc, item->IsLaidOutAgainByStretch());
+    item->LayOut(0, 0, exact, fc, false);
     MainSize += box.GetOuterHeight();
     CrossSize = std::max(CrossSize, box.GetOuterWidth());
   }

@@ -102,7 +102,9 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
   const bool outerBasis = borderBox || css.Display == TLumoraDisplay::Table ||
                           css.Display == TLumoraDisplay::InlineTable;
   TLumoraContainingBlock exact;
-  cb.WithWidth(exact, content + (outerBasis ? inside : 0), smExactWidth);
+  // A caller that reads only the sizes keeps reading only them inside.
+  cb.WithWidth(exact, content + (outerBasis ? inside : 0),
+               smExactWidth | (cb.SizeMode & smSizesOnly));
   Layout(x, y, exact, &fc, false);
   return GetOuterWidth();
 }
