@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/dom/Element.h"
+#include "render/layout/BlockBox.h"
 #include "render/layout/FlexLines.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/RenderItem.h"
@@ -71,6 +72,32 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
         &css.Right})
     if (HasPercent(*length)) return true;
   return false;
+}
+
+// A box whose content lays out alike at any height it is given: a block
+// container with no aspect ratio and nothing inside whose size or place
+// refers to its height (a percentage height, min- or max-height, or an
+// out-of-flow box), looking through the inline boxes of its lines, which
+// are no containing blocks. Flex, grid and table boxes share their height
+// out among what they hold.
+bool IsHeightFree(const TLumoraRenderItem& item) {
+  if (item.Kind != TLumoraRenderItemKind::Block || !item.Element) return false;
+  if (CssOf(item).AspectRatio > 0) return false;
+  // Without recursion: inline boxes may nest as deep as the layout allows.
+  std::vector<const TLumoraRenderItem*> pending{&item};
+  while (!pending.empty()) {
+    const TLumoraRenderItem* box = pending.back();
+    pending.pop_back();
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children) {
+      if (!child->Element) continue;
+      const TLumoraCssProperties& css = CssOf(*child);
+      if (IsOutOfFlow(*child) || HasPercent(css.Height) || HasPercent(css.MinHeight) ||
+          HasPercent(css.MaxHeight))
+        return false;
+      if (child->Kind == TLumoraRenderItemKind::Inline) pending.push_back(child.get());
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -296,6 +323,21 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
   }
   Restored = false;
   Item->Layout(x, y, cb, fc, false);
+  LaidForReal = true;
+}
+
+TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& cb,
+                                                   TLumoraFormattingContext* fc) {
+  if (!HeightFree) return MeasureBox(cb, fc);
+  // Laid out for real once: whatever height the line gives it later, the
+  // box stands as this layout left it.
+  if (!LaidForReal) LayOut(0, 0, cb, fc, false);
+  return {0, Item->GetOuterWidth(), Item->GetOuterHeight(), Item->GetFirstBaseline(),
+          Item->GetLastBaseline()};
+}
+
+void TLumoraFlexItem::SetStretchedHeight(float height) {
+  Item->Pos.Height = height - (IsBorderBox(*Item) ? InsideHeight() : 0);
 }
 
 float TLumoraFlexItem::MinContentWidth(const TLumoraContainingBlock& cb,
@@ -351,6 +393,11 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   // of it are cyclic, as inside any measured box.
   OutlineBase = cb.SizeMode & smMeasuring ? 0 : cb.RenderWidth.Value;
   Item->CalcOutlines(OutlineBase);
+  // Stretching such a box only sets its height; a container laid out for
+  // real then lays it out once, not once to learn its height and again at
+  // the line's.
+  HeightFree = !SizesOnly && !(cb.SizeMode & smMeasuring) && IsHeightFree(*Item);
+  LaidForReal = false;
   Order = flex.Order;
   CalcBaseSize(cb, fc);
   AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
@@ -364,7 +411,7 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
 }
 
 bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
-  if (CrossAutoStart || CrossAutoEnd) return false;
+  if (CrossAutoStart || CrossAutoEnd || HeightFree) return false;
   switch (AlignSelf) {
     case TLumoraSelfAlign::Baseline:
     case TLumoraSelfAlign::Center:
@@ -520,10 +567,10 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
       Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = line.CrossSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
-  if (SizesOnly) {
-    // Only the box's sizes are read, and stretching gives them: its
-    // baselines stay as its measure left them.
-    Item->Pos.Height = height - (borderBox ? InsideHeight() : 0);
+  if (SizesOnly || (HeightFree && LaidForReal)) {
+    // Only the box's sizes are read, or its content lays out alike at any
+    // height: stretching gives it its height, and its baselines stay.
+    SetStretchedHeight(height);
     return;
   }
   TLumoraContainingBlock exact;
@@ -583,7 +630,7 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
     // The content's height at the container's width: the measure the base
     // size and the cross size take too, so the item is laid out once for
     // all three.
-    MinSize = MeasureBox(cb, fc).OuterHeight;
+    MinSize = MeasureAtWidth(cb, fc).OuterHeight;
   } else {
     MinSize = outlines + css.MinHeight.ResolvePercent(base);
   }
@@ -610,7 +657,7 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
     case BasisContent:
     case BasisFitContent:
     case BasisMaxContent:
-      BaseSize = MeasureBox(cb, fc).OuterHeight;
+      BaseSize = MeasureAtWidth(cb, fc).OuterHeight;
       break;
     case BasisMinContent:
       BaseSize = MinSize;
@@ -632,12 +679,14 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
                       (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = MainSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
-  if (SizesOnly) {
-    // Only the box's sizes are read, and stretching gives them: its
-    // baselines stay as its measure left them.
+  const float stretched = width - (borderBox ? InsideWidth() : 0);
+  const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
+  if (SizesOnly || (HeightFree && LaidForReal && sameWidth)) {
+    // Only the box's sizes are read, or its content lays out alike at any
+    // height: stretching gives it its sizes, and its baselines stay.
     Item->Pos.X = Item->ContentOffsetX() + line.CrossStart;
-    if (mode & smExactWidth) Item->Pos.Width = width - (borderBox ? InsideWidth() : 0);
-    Item->Pos.Height = height - (borderBox ? InsideHeight() : 0);
+    if (mode & smExactWidth) Item->Pos.Width = stretched;
+    SetStretchedHeight(height);
     return;
   }
   TLumoraContainingBlock exact;
