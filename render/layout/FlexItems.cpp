@@ -328,7 +328,16 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
 
 TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& cb,
                                                    TLumoraFormattingContext* fc) {
-  if (!HeightFree) return MeasureBox(cb, fc);
+  if (!HeightFree) {
+    // The height measured is the box's own: whatever height the container
+    // was handed must not make the measure a new one, or every level of a
+    // nest of containers would be measured again for each way the levels
+    // above were laid out.
+    TLumoraContainingBlock measure = cb;
+    if (!HasPercent(CssOf(*Item).MinHeight) && !HasPercent(CssOf(*Item).MaxHeight))
+      measure.Height = {0, cbAuto};
+    return MeasureBox(measure, fc);
+  }
   // Laid out for real once: whatever height the line gives it later, the
   // box stands as this layout left it.
   if (!LaidForReal) LayOut(0, 0, cb, fc, false);
