@@ -576,9 +576,10 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
       Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = line.CrossSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
-  if (SizesOnly || (HeightFree && LaidForReal)) {
-    // Only the box's sizes are read, or its content lays out alike at any
-    // height: stretching gives it its height, and its baselines stay.
+  if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal)) {
+    // Only the box's sizes are read (the container is only measured), or
+    // its content lays out alike at any height: stretching gives it its
+    // height, and its baselines stay.
     SetStretchedHeight(height);
     return;
   }
@@ -690,9 +691,10 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
   const float stretched = width - (borderBox ? InsideWidth() : 0);
   const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
-  if (SizesOnly || (HeightFree && LaidForReal && sameWidth)) {
-    // Only the box's sizes are read, or its content lays out alike at any
-    // height: stretching gives it its sizes, and its baselines stay.
+  if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {
+    // Only the box's sizes are read (the container is only measured), or
+    // its content lays out alike at any height: stretching gives it its
+    // sizes, and its baselines stay.
     Item->Pos.X = Item->ContentOffsetX() + line.CrossStart;
     if (mode & smExactWidth) Item->Pos.Width = stretched;
     SetStretchedHeight(height);
