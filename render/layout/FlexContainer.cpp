@@ -199,12 +199,13 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   Lines = CollectLines(cb, fc, row, available, singleLine);
 
   MaxContentWidth = 0;
-  float baseSum = 0, crossSum = 0, longest = 0;
+  float baseSum = 0, crossSum = 0, longest = 0, hypothetical = 0;
   const bool reversed = flex.Direction == TLumoraFlexDirection::RowReverse ||
                         flex.Direction == TLumoraFlexDirection::ColumnReverse;
   for (const std::unique_ptr<TLumoraFlexLine>& line : Lines) {
     if (row) {
       baseSum += line->BaseSize;
+      hypothetical = std::max(hypothetical, line->MainSize);
       float minimum = 0;
       for (const std::unique_ptr<TLumoraFlexItem>& item : line->Items)
         minimum = singleLine ? minimum + item->MinSize : std::max(minimum, item->MinSize);
@@ -289,6 +290,12 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
 
   Pos.X = x + ContentOffsetX();
   Pos.Y = y + ContentOffsetY();
+  // A measure asks how wide the content is in the room given: the items at
+  // their hypothetical sizes where they fit, never narrower than their
+  // minimums. The room decides nothing else, so the measures in no room and
+  // in all the room a page has are the container's min- and max-content.
+  if (row && (cb.SizeMode & smMeasuring))
+    return std::max(MaxContentWidth, std::min(cb.RenderWidth.Value, hypothetical));
   return row ? baseSum : crossSum;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/dom/Element.h"
+#include "render/layout/BlockBox.h"
 #include "render/layout/FlexLines.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/RenderItem.h"
@@ -71,6 +72,32 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
         &css.Right})
     if (HasPercent(*length)) return true;
   return false;
+}
+
+// A box whose content lays out alike at any height it is given: a block
+// container with no aspect ratio and nothing inside whose size or place
+// refers to its height (a percentage height, min- or max-height, or an
+// out-of-flow box), looking through the inline boxes of its lines, which
+// are no containing blocks. Flex, grid and table boxes share their height
+// out among what they hold.
+bool IsHeightFree(const TLumoraRenderItem& item) {
+  if (item.Kind != TLumoraRenderItemKind::Block || !item.Element) return false;
+  if (CssOf(item).AspectRatio > 0) return false;
+  // Without recursion: inline boxes may nest as deep as the layout allows.
+  std::vector<const TLumoraRenderItem*> pending{&item};
+  while (!pending.empty()) {
+    const TLumoraRenderItem* box = pending.back();
+    pending.pop_back();
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children) {
+      if (!child->Element) continue;
+      const TLumoraCssProperties& css = CssOf(*child);
+      if (IsOutOfFlow(*child) || HasPercent(css.Height) || HasPercent(css.MinHeight) ||
+          HasPercent(css.MaxHeight))
+        return false;
+      if (child->Kind == TLumoraRenderItemKind::Inline) pending.push_back(child.get());
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -162,8 +189,12 @@ const TLumoraItemMeasures::TEntry* TLumoraItemMeasures::KeptContentMeasure(
     return !(cb.SizeMode & smExactHeight) ||
            near(cb.Height.Value - (borderBox ? insideY : 0), entry.Height);
   };
-  if (widths.HasMost && standsAs(widths.MostBox)) return &widths.MostBox;
+  // Where both measures came out as wide, the narrowest stands first: at
+  // that width a layout breaks its lines where the narrowest did, and what
+  // only hangs past the end of the widest measure's line (a space, an empty
+  // inline) goes to a line of its own.
   if (widths.HasLeast && standsAs(widths.LeastBox)) return &widths.LeastBox;
+  if (widths.HasMost && standsAs(widths.MostBox)) return &widths.MostBox;
   return nullptr;
 }
 
@@ -252,6 +283,14 @@ float VerticalOutlinesOf(const TLumoraRenderItem& item) {
 
 float TLumoraFlexItem::HorizontalOutlines() const { return HorizontalOutlinesOf(*Item); }
 
+float TLumoraFlexItem::InsideWidth() const {
+  return Item->Padding().Width() + Item->Borders().Width();
+}
+
+float TLumoraFlexItem::InsideHeight() const {
+  return Item->Padding().Height() + Item->Borders().Height();
+}
+
 float TLumoraFlexItem::VerticalOutlines() const { return VerticalOutlinesOf(*Item); }
 
 TLumoraMeasuredBox TLumoraFlexItem::MeasureBox(const TLumoraContainingBlock& cb,
@@ -284,19 +323,66 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
   }
   Restored = false;
   Item->Layout(x, y, cb, fc, false);
+  LaidForReal = true;
+}
+
+TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& cb,
+                                                   TLumoraFormattingContext* fc) {
+  if (!HeightFree) {
+    // The height measured is the box's own: whatever height the container
+    // was handed must not make the measure a new one, or every level of a
+    // nest of containers would be measured again for each way the levels
+    // above were laid out.
+    TLumoraContainingBlock measure = cb;
+    if (!HasPercent(CssOf(*Item).MinHeight) && !HasPercent(CssOf(*Item).MaxHeight))
+      measure.Height = {0, cbAuto};
+    return MeasureBox(measure, fc);
+  }
+  // Laid out for real once: whatever height the line gives it later, the
+  // box stands as this layout left it.
+  if (!LaidForReal) LayOut(0, 0, cb, fc, false);
+  return {0, Item->GetOuterWidth(), Item->GetOuterHeight(), Item->GetFirstBaseline(),
+          Item->GetLastBaseline()};
+}
+
+void TLumoraFlexItem::SetStretchedHeight(float height) {
+  Item->Pos.Height = height - (IsBorderBox(*Item) ? InsideHeight() : 0);
 }
 
 float TLumoraFlexItem::MinContentWidth(const TLumoraContainingBlock& cb,
                                        TLumoraFormattingContext* fc) {
-  // The narrowest the box gets: laid out with no room beyond its outlines.
-  const float room = Item->OutlineWidth();
+  return ContentWidth(cb, fc, false);
+}
+
+float TLumoraFlexItem::MaxContentWidth(const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext* fc) {
+  return ContentWidth(cb, fc, true);
+}
+
+float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                                    bool most) {
+  // The outlines as the item holds them now, resolved against the
+  // container's width (or cyclic while the container is measured).
+  const float outlines = Item->OutlineWidth();
+  if (!Measures) {
+    // The narrowest the box gets is its layout with no room beyond its
+    // outlines; the widest, in room no line wraps in.
+    TLumoraContainingBlock room;
+    cb.WithWidth(room, most ? kMaxContentRoom : outlines, smMeasuring);
+    const TLumoraMeasuredBox box = MeasureBox(room, fc);
+    Item->CalcOutlines(OutlineBase);
+    return most ? box.OuterWidth : box.Result;
+  }
+  // The measures keep the content measures for the pass: they are taken
+  // with every percentage inside the item cyclic and its own outlines as
+  // the measure resolves them, so they hold whatever width the container
+  // has. The item's own outlines, which do depend on that width, go on top.
+  const float measured =
+      most ? Measures->MaxContentWidth(*Item, cb, fc) : Measures->MinContentWidth(*Item, cb, fc);
   Item->CalcOutlines(0);
-  // The container's measures keep it for the pass; outlines in percentages
-  // of the container's width make the room depend on that width.
-  if (Measures && Item->OutlineWidth() == room) return Measures->MinContentWidth(*Item, cb, fc);
-  TLumoraContainingBlock narrow;
-  cb.WithWidth(narrow, room, smMeasuring);
-  return MeasureBox(narrow, fc).Result;
+  const float content = measured - Item->OutlineWidth();
+  Item->CalcOutlines(OutlineBase);
+  return outlines + content;
 }
 
 float TLumoraFlexItem::FirstBaseline() {
@@ -312,7 +398,15 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   const TLumoraFlexStyle& flex = CssOf(*Item).Flex();
   Grow = FlexFactorThousandths(flex.Grow, 0);
   Shrink = FlexFactorThousandths(flex.Shrink, 1000);
-  Item->CalcOutlines(cb.RenderWidth.Value);
+  // While the container is measured its width is not known: percentages
+  // of it are cyclic, as inside any measured box.
+  OutlineBase = cb.SizeMode & smMeasuring ? 0 : cb.RenderWidth.Value;
+  Item->CalcOutlines(OutlineBase);
+  // Stretching such a box only sets its height; a container laid out for
+  // real then lays it out once, not once to learn its height and again at
+  // the line's.
+  HeightFree = !SizesOnly && !(cb.SizeMode & smMeasuring) && IsHeightFree(*Item);
+  LaidForReal = false;
   Order = flex.Order;
   CalcBaseSize(cb, fc);
   AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
@@ -326,7 +420,7 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
 }
 
 bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
-  if (CrossAutoStart || CrossAutoEnd) return false;
+  if (CrossAutoStart || CrossAutoEnd || HeightFree) return false;
   switch (AlignSelf) {
     case TLumoraSelfAlign::Baseline:
     case TLumoraSelfAlign::Center:
@@ -421,6 +515,12 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
 
   const float outlines = HorizontalOutlines();
   const float base = cb.RenderWidth.Value;
+  // While the container is measured, a percentage of its width is cyclic:
+  // a width or basis so given stands as content, a limit as none.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  auto given = [&](const TLumoraCssLength& length) {
+    return !length.IsPredefined() && !(measuring && HasPercent(length));
+  };
   bool measured = false;
   float contentMinimum = 0;
   auto measureMinimum = [&] {
@@ -430,15 +530,18 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     return contentMinimum;
   };
-  MinSize =
-      css.MinWidth.IsPredefined() ? measureMinimum() : outlines + css.MinWidth.ResolvePercent(base);
-  if (!css.MaxWidth.IsPredefined()) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
-  if (css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto)
-    MaxSize.LimitMax(MinSize);
+  const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
+  if (given(css.MinWidth))
+    MinSize = outlines + css.MinWidth.ResolvePercent(base);
+  else
+    MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
+  if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
+  if (autoMinimum) MaxSize.LimitMax(MinSize);
 
   const TLumoraCssLength& basis = css.Flex().Basis;
   int32_t k = BasisKeyword(basis);
-  if (k == BasisAuto && css.Width.IsPredefined()) k = BasisMaxContent;
+  if (k == -1 && !given(basis)) k = BasisAuto;
+  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
   switch (k) {
     case -1:
       BaseSize = outlines + basis.ResolvePercent(base);
@@ -451,12 +554,12 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     case BasisMinContent:
       BaseSize = measureMinimum();
       break;
-    case BasisMaxContent: {
-      TLumoraContainingBlock wide;
-      cb.WithWidth(wide, base, smMeasuring);
-      BaseSize = MeasureBox(wide, fc).OuterWidth;
+    case BasisMaxContent:
+      // The item's max-content width: kept for the pass, so a nest of
+      // containers measures each level once, not once for every width the
+      // levels above are tried at.
+      BaseSize = MaxContentWidth(cb, fc);
       break;
-    }
     default:
       BaseSize = 0;
       break;
@@ -473,6 +576,13 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
       Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = line.CrossSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal)) {
+    // Only the box's sizes are read (the container is only measured), or
+    // its content lays out alike at any height: stretching gives it its
+    // height, and its baselines stay.
+    SetStretchedHeight(height);
+    return;
+  }
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, smExactWidth | smExactHeight);
   LayOut(Item->Pos.X - Item->ContentOffsetX(), Item->Pos.Y - Item->ContentOffsetY(), exact, fc,
@@ -527,9 +637,10 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
   const float outlines = VerticalOutlines();
   const float base = cb.Height.Value;
   if (css.MinHeight.IsPredefined()) {
-    TLumoraContainingBlock measuring;
-    cb.WithWidth(measuring, cb.RenderWidth.Value, smMeasuring);
-    MinSize = MeasureBox(measuring, fc).OuterHeight;
+    // The content's height at the container's width: the measure the base
+    // size and the cross size take too, so the item is laid out once for
+    // all three.
+    MinSize = MeasureAtWidth(cb, fc).OuterHeight;
   } else {
     MinSize = outlines + css.MinHeight.ResolvePercent(base);
   }
@@ -556,7 +667,7 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
     case BasisContent:
     case BasisFitContent:
     case BasisMaxContent:
-      BaseSize = MeasureBox(cb, fc).OuterHeight;
+      BaseSize = MeasureAtWidth(cb, fc).OuterHeight;
       break;
     case BasisMinContent:
       BaseSize = MinSize;
@@ -578,6 +689,17 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
                       (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
   const float height = MainSize - Item->OutlineHeight() +
                        (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  const float stretched = width - (borderBox ? InsideWidth() : 0);
+  const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
+  if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {
+    // Only the box's sizes are read (the container is only measured), or
+    // its content lays out alike at any height: stretching gives it its
+    // sizes, and its baselines stay.
+    Item->Pos.X = Item->ContentOffsetX() + line.CrossStart;
+    if (mode & smExactWidth) Item->Pos.Width = stretched;
+    SetStretchedHeight(height);
+    return;
+  }
   TLumoraContainingBlock exact;
   cb.WithWidthHeight(exact, width, height, mode);
   LayOut(line.CrossStart, Item->Pos.Y - Item->ContentOffsetY(), exact, fc, false);

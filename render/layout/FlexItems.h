@@ -157,9 +157,16 @@ class TLumoraFlexItem {
   // out again afterwards.
   void LayOut(float x, float y, const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
               bool laidOutAgain);
+  // The box at the container's width and a height of its own: a measure,
+  // or, for a box whose content lays out alike at any height, its one
+  // layout for real.
+  TLumoraMeasuredBox MeasureAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The result of a measuring layout with no room beyond the box's
   // outlines.
   float MinContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The result of a measuring layout in room no line wraps in: the item's
+  // max-content margin-box width.
+  float MaxContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The box's baselines, from its latest measure when that left its
   // subtree stale.
   float FirstBaseline();
@@ -167,14 +174,26 @@ class TLumoraFlexItem {
 
   // Outlines on the item's main or cross axis: margins, plus padding and
   // borders unless the box is border-box.
+  // Sets the box's height from the given css height (the border box's
+  // under border-box sizing).
+  void SetStretchedHeight(float height);
+
   float HorizontalOutlines() const;
   float VerticalOutlines() const;
+  // Padding and borders on an axis.
+  float InsideWidth() const;
+  float InsideHeight() const;
 
   TLumoraRenderItem* Item;                  // not owned
   TLumoraItemMeasures* Measures = nullptr;  // the container's, not owned
   // The container is only being measured: its caller reads its sizes and
   // lays it out for real afterwards, so no item needs a layout for real.
   bool SizesOnly = false;
+  // The container is laid out for real and stretching the box would only
+  // change its height (see IsHeightFree in FlexItems.cpp).
+  bool HeightFree = false;
+  // The box holds a layout for real of this container layout.
+  bool LaidForReal = false;
   float BaseSize = 0;
   float MinSize = 0;
   TLumoraDefValue MaxSize;
@@ -193,6 +212,10 @@ class TLumoraFlexItem {
   TLumoraSelfAlign AlignSelf = TLumoraSelfAlign::Auto;
 
  private:
+  float ContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, bool most);
+
+  // What the item's own percentage outlines resolve against.
+  float OutlineBase = 0;
   // The latest measure, while it is what the box holds.
   TLumoraMeasuredBox Measured;
   bool Restored = false;

@@ -83,11 +83,27 @@ void TLumoraFlexLine::LayoutColumnItems(const TLumoraContainingBlock& cb,
   const TCrossCap cap(cb.Width, cb.MaxWidth);
   for (const std::unique_ptr<TLumoraFlexItem>& item : Items) {
     TLumoraRenderItem& box = *item->Item;
-    const float width = item->MeasureBox(cb, fc).OuterWidth;
+    const float width = item->MeasureAtWidth(cb, fc).OuterWidth;
+    if (item->IsLaidOutAgainByStretch()) {
+      // The cross placement lays the box out at its stretched width and
+      // its main size; until then only these sizes are read, and the
+      // measure just taken holds them.
+      MainSize += item->MainSize;
+      CrossSize = std::max(CrossSize, width);
+      continue;
+    }
+    if (item->HeightFree && box.GetOuterWidth() == width) {
+      // Laid out for real at this width: its main size only sets its
+      // height.
+      item->SetStretchedHeight(item->MainSize - item->VerticalOutlines());
+      MainSize += box.GetOuterHeight();
+      CrossSize = std::max(CrossSize, width);
+      continue;
+    }
     TLumoraContainingBlock exact;
     cb.WithWidthHeight(exact, width - item->HorizontalOutlines(),
                        item->MainSize - item->VerticalOutlines(), smExactWidth | smExactHeight);
-    item->LayOut(0, 0, exact, fc, item->IsLaidOutAgainByStretch());
+    item->LayOut(0, 0, exact, fc, false);
     MainSize += box.GetOuterHeight();
     CrossSize = std::max(CrossSize, box.GetOuterWidth());
   }

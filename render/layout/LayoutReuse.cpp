@@ -22,7 +22,8 @@ bool HasPercent(const TLumoraCssLength& length) {
 }  // namespace
 
 bool TLumoraRenderItem::ShrinksToFit() const {
-  return HasOutlines && Kind == TLumoraRenderItemKind::Block && Element &&
+  return HasOutlines &&
+         (Kind == TLumoraRenderItemKind::Block || Kind == TLumoraRenderItemKind::Flex) && Element &&
          Element->IsBlockFormattingContext() && !Element->IsReplaced() &&
          Element->GetCss().Width.IsPredefined();
 }
@@ -101,7 +102,9 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
   const bool outerBasis = borderBox || css.Display == TLumoraDisplay::Table ||
                           css.Display == TLumoraDisplay::InlineTable;
   TLumoraContainingBlock exact;
-  cb.WithWidth(exact, content + (outerBasis ? inside : 0), smExactWidth);
+  // A caller that reads only the sizes keeps reading only them inside.
+  cb.WithWidth(exact, content + (outerBasis ? inside : 0),
+               smExactWidth | (cb.SizeMode & smSizesOnly));
   Layout(x, y, exact, &fc, false);
   return GetOuterWidth();
 }

@@ -255,9 +255,9 @@ class TLumoraRenderItem {
   struct TContentWidths {
     float Min = 0, Max = 0;
   };
-  // A box of auto width that lays out as a block and shrinks to fit
-  // (LayoutShrunk): tables, flex and grid containers and replaced elements
-  // size themselves.
+  // A box of auto width that lays out as a block or a flex container and
+  // shrinks to fit (LayoutShrunk): tables, grid containers and replaced
+  // elements size themselves.
   bool ShrinksToFit() const;
   TContentWidths ContentWidthsInPass(const TLumoraContainingBlock& cb,
                                      TLumoraFormattingContext& fc);

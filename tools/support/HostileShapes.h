@@ -162,27 +162,43 @@ inline std::string FarStarDrawing(double radius, int points = 100, int step = 49
 // next box: measuring a level must not hand the levels inside a new width
 // to be measured at. shape: "inline-block", "float", "positioned" (auto
 // width, absolutely positioned in the one around), "cell" (a table of one
-// cell), "flex" or "grid" (inline containers whose item is the next level).
+// cell), "flex" or "grid" (inline containers whose item is the next level),
+// "block-flex" (block-level flex containers, each level an item of the one
+// around), "column-flex" (inline column containers), "flex-inline-block"
+// and "flex-float" (flex containers and inline-blocks or floats in turn,
+// level by level), "huge-flex" (inline flex containers with percentages
+// far past the box around, some negative).
 inline std::string PercentNestPage(const std::string& shape, int levels, int bodyWidth = 0) {
-  const std::string percents = "padding-left:1%;margin-right:1%;min-width:10%";
-  std::string open, close;
+  const std::string percents = shape == "huge-flex"
+                                   ? "padding-left:1000%;margin-right:-50%;min-width:100000%"
+                                   : "padding-left:1%;margin-right:1%;min-width:10%";
+  std::string opens[2], close;
   if (shape == "cell") {
-    open = "<table><tr><td style=\"padding-left:1%;width:50%\">word ";
+    opens[0] = opens[1] = "<table><tr><td style=\"padding-left:1%;width:50%\">word ";
     close = "</td></tr></table>";
   } else {
-    const std::string style = shape == "float"        ? "float:left"
-                              : shape == "positioned" ? "position:absolute"
-                              : shape == "flex"       ? "display:inline-flex"
-                              : shape == "grid"       ? "display:inline-grid"
-                                                      : "display:inline-block";
-    open = "<div style=\"" + style + ";" + percents + "\">word ";
+    const std::string style = shape == "float"         ? "float:left"
+                              : shape == "positioned"  ? "position:absolute"
+                              : shape == "flex"        ? "display:inline-flex"
+                              : shape == "huge-flex"   ? "display:inline-flex"
+                              : shape == "block-flex"  ? "display:flex"
+                              : shape == "column-flex" ? "display:inline-flex;flex-direction:column"
+                              : shape == "flex-float"  ? "display:flex"
+                              : shape == "grid"        ? "display:inline-grid"
+                              : shape == "flex-inline-block" ? "display:inline-flex"
+                                                             : "display:inline-block";
+    const std::string other = shape == "flex-float"          ? "float:left"
+                              : shape == "flex-inline-block" ? "display:inline-block"
+                                                             : style;
+    opens[0] = "<div style=\"" + style + ";" + percents + "\">word ";
+    opens[1] = "<div style=\"" + other + ";" + percents + "\">word ";
     close = "</div>";
   }
   std::string page = "<!DOCTYPE html><html><body style=\"position:relative";
   if (bodyWidth > 0) page += ";width:" + std::to_string(bodyWidth) + "px";
   page += "\">\n";
-  page.reserve(page.size() + static_cast<size_t>(levels) * (open.size() + close.size()) + 32);
-  for (int i = 0; i < levels; ++i) page += open;
+  page.reserve(page.size() + static_cast<size_t>(levels) * (opens[0].size() + close.size()) + 32);
+  for (int i = 0; i < levels; ++i) page += opens[i % 2];
   page += "word";
   for (int i = 0; i < levels; ++i) page += close;
   return page + "\n</body></html>\n";

@@ -367,6 +367,29 @@ TEST(FlexLayoutTest, NestedContainersKeepTheirSizes) {
   }
 }
 
+// A stretched item whose content does not read its height only takes the
+// line's height; one whose content does (a percentage height inside, a
+// box positioned against it) is laid out again at that height.
+TEST(FlexLayoutTest, StretchedItemsLayOutAgainWhereTheirContentReadsTheirHeight) {
+  const TItemsCase cases[] = {
+      {"<div style='display:flex'><div id=a>x</div><div id=b style='height:60px'>y</div></div>",
+       {{0, 0, 8, 60}, {8, 0, 8, 60}}},
+      {"<div style='display:flex;height:100px'><div id=a><div id=b style='height:50%'></div>"
+       "</div><div id=c style='height:80px;width:10px'></div></div>",
+       {{0, 0, 0, 100}, {0, 0, 0, 50}, {0, 0, 10, 80}}},
+      {"<div style='display:flex;height:100px'><div id=a style='position:relative'>x"
+       "<span id=b style='position:absolute;bottom:0'>y</span></div></div>",
+       {{0, 0, 8, 100}, {8, 80, 8, 20}}},
+      {"<div style='display:flex;flex-direction:column;height:100px'><div id=a "
+       "style='flex-grow:1'><div id=b style='height:50%'></div></div></div>",
+       {{0, 0, 800, 100}, {0, 0, 800, 50}}},
+      {"<div style='display:flex;flex-direction:column;height:100px'><div id=a "
+       "style='flex-grow:1'>x</div></div>",
+       {{0, 0, 800, 100}}},
+  };
+  for (const TItemsCase& c : cases) ExpectBoxes(c);
+}
+
 // A container that is only being measured lays its items out through kept
 // measures, whose subtrees are then stale; the baselines it reads must be
 // those the items had when measured, or the measured heights go wrong.
@@ -379,9 +402,9 @@ TEST(FlexLayoutTest, MeasuredContainersKeepTheirItemsBaselines) {
   // The column measures the row for the outer container before its layout
   // for real.
   for (const char* outer : {"display:flex", "display:grid"}) {
-    auto page = LayOut(std::string("<div style='") + outer +
-                       "'><div id=c style='display:flex; flex-direction:column'>" + row +
-                       "</div></div>");
+    auto page =
+        LayOut(std::string("<div style='") + outer +
+               "'><div id=c style='display:flex; flex-direction:column'>" + row + "</div></div>");
     EXPECT_FLOAT_EQ(page->Content("c").Height, 20) << outer;
     EXPECT_FLOAT_EQ(page->Content("r").Height, 20) << outer;
   }
