@@ -397,31 +397,50 @@ float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float c
 
 }  // namespace
 
-float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
-                                     const TLumoraContainingBlock& cb,
-                                     TLumoraFormattingContext& fc) {
+TLumoraRenderBlock::TLaidFloat TLumoraRenderBlock::LayOutFloat(TLumoraRenderItem& item, float y,
+                                                               const TLumoraContainingBlock& cb,
+                                                               TLumoraFormattingContext& fc) {
   const TLumoraCssProperties& css = item.Element->GetCss();
-  const float renderWidth = cb.RenderWidth.Value;
-  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
-  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
+  TLaidFloat laid;
+  laid.Top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(laid.Top, cb.RenderWidth.Value);
+  laid.Left = edges.Left;
+  laid.Right = edges.Right;
 
   // A shrink-to-fit float takes the room left of the right edge, as an
   // inline-block does.
   const bool autoWidth = css.Width.IsPredefined();
-  float measure = 0;
   if (item.ShrinksToFit()) {
-    measure = item.LayoutShrunk(edges.Left, top, cb, edges.Right, fc);
+    laid.Measure = item.LayoutShrunk(edges.Left, laid.Top, cb, edges.Right, fc);
+    return laid;
+  }
+  TLumoraContainingBlock available;
+  cb.WithWidth(available, edges.Right, 0);
+  const float result = item.Layout(edges.Left, laid.Top, available, &fc, false);
+  laid.Measure = autoWidth ? KeepToWidthLimits(item, result, cb.Width.Value) : result;
+  if (autoWidth && laid.Measure < item.GetOuterWidth()) {
+    TLumoraContainingBlock exact;
+    // An exact width stands for the css width, border-box or content-box.
+    cb.WithWidth(exact, laid.Measure - OutsideCssWidth(item), smExactWidth);
+    item.Layout(edges.Left, laid.Top, exact, &fc, false);
+  }
+  return laid;
+}
+
+float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
+                                     const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc,
+                                     const TLaidFloat* laid) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const float renderWidth = cb.RenderWidth.Value;
+  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
+  float measure = 0;
+  if (laid && laid->Right == edges.Right) {
+    item.Pos.X += edges.Left - laid->Left;
+    item.Pos.Y += top - laid->Top;
+    measure = laid->Measure;
   } else {
-    TLumoraContainingBlock available;
-    cb.WithWidth(available, edges.Right, 0);
-    const float result = item.Layout(edges.Left, top, available, &fc, false);
-    measure = autoWidth ? KeepToWidthLimits(item, result, cb.Width.Value) : result;
-    if (autoWidth && measure < item.GetOuterWidth()) {
-      TLumoraContainingBlock exact;
-      // An exact width stands for the css width, border-box or content-box.
-      cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
-      item.Layout(edges.Left, top, exact, &fc, false);
-    }
+    measure = LayOutFloat(item, y, cb, fc).Measure;
   }
 
   auto marginBox = [&] {

@@ -48,10 +48,22 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
   virtual void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
                             TLumoraFormattingContext* fc);
 
+  // A floated child laid out where it would stand at y, before it is
+  // placed: the top and line edges it was laid out at, and its measure.
+  struct TLaidFloat {
+    float Top = 0;
+    float Left = 0;
+    float Right = 0;
+    float Measure = 0;
+  };
+  TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                         TLumoraFormattingContext& fc);
   // Places a floated child at y or below; returns the width that floats of
-  // its side now take at y.
+  // its side now take at y. A child laid out already (laid) only moves when
+  // it is handed the same right edge, as a float of a given room lays out
+  // alike anywhere.
   float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
-                   TLumoraFormattingContext& fc);
+                   TLumoraFormattingContext& fc, const TLaidFloat* laid = nullptr);
 
  protected:
   // Applies the width clamps that do not depend on the content to the block

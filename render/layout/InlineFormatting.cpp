@@ -83,6 +83,20 @@ bool ClearsSide(TLumoraElementClear clear, TLumoraElementFloat side) {
          (clear == TLumoraElementClear::Right && side == TLumoraElementFloat::Right);
 }
 
+// The room a line has left for a float that comes now. White space that
+// would collapse at the line's end if the line ended here takes none.
+float RoomLeftOn(const TLumoraLineBox& line, bool collapseSpaces) {
+  float trailing = 0;
+  const TLumoraLineItemList& items = line.GetItems();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const TLumoraLineBoxItem& item = **it;
+    if (!item.IsPlain()) continue;
+    if (!collapseSpaces || !item.GetElement()->IsWhiteSpace()) break;
+    if (!item.GetRenderItem()->Skip) trailing += item.GetWidth();
+  }
+  return line.Right - line.Left - line.Width + trailing;
+}
+
 // Inline elements below root, through inline elements only, move down; text
 // runs and atomic boxes already moved with their lines.
 void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
@@ -168,9 +182,16 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // boxes came: a float after a box moves it only along with content that
   // follows on its line.
   std::vector<TLumoraLineEdges> FirstLineRooms;
-  // Floats that came after a forced break: they belong to the next line and
-  // are placed at its top once the line before is finished.
-  std::vector<TLumoraRenderItem*> NextLineFloats;
+  // Floats that belong to the next line: they came after a forced break, or
+  // after content on the last line with too little room left beside it, or
+  // after such a float. They are placed at the next line's top once the line
+  // before is finished. Those laid out already keep where they were laid.
+  struct TNextLineFloat {
+    TLumoraRenderItem* Box;
+    bool Laid;
+    TLaidFloat Where;
+  };
+  std::vector<TNextLineFloat> NextLineFloats;
   // While those are placed: no float re-fits the last line.
   bool LastLineFinished = false;
   // What the layout was given; kept for the re-fit a float causes.
@@ -393,12 +414,25 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   if (css.Float != TLumoraElementFloat::None) {
     const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
     if (last && last->EndsWithForcedBreak()) {
-      run.NextLineFloats.push_back(&renderItem);
+      run.NextLineFloats.push_back({&renderItem, false, {}});
       return;
     }
     const float y = last ? last->GetTop() : 0.0f;
-    run.MaxLineWidth =
-        std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, *run.FormattingContext));
+    TLumoraFormattingContext& fc = *run.FormattingContext;
+    if (!last || (last->IsEmpty() && run.NextLineFloats.empty())) {
+      run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc));
+      return;
+    }
+    // After content a float goes up beside the line only in the room the
+    // line has left; else it waits below the line, and so do the floats
+    // after it, none of which may stand higher.
+    const TLaidFloat laid = LayOutFloat(renderItem, y, cb, fc);
+    if (!run.NextLineFloats.empty() || laid.Top > y ||
+        renderItem.GetOuterWidth() > RoomLeftOn(*last, run.CollapseSpaces)) {
+      run.NextLineFloats.push_back({&renderItem, true, laid});
+      return;
+    }
+    run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, &laid));
     return;
   }
 
@@ -513,15 +547,16 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
 
 void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
   if (run.NextLineFloats.empty()) return;
-  const std::vector<TLumoraRenderItem*> floats = std::move(run.NextLineFloats);
+  const std::vector<TLayoutRun::TNextLineFloat> floats = std::move(run.NextLineFloats);
   run.NextLineFloats.clear();
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
   // The line above is finished: a float below it, or beside a line of no
   // height, leaves it as it is.
   run.LastLineFinished = true;
-  for (TLumoraRenderItem* box : floats)
-    run.MaxLineWidth = std::max(run.MaxLineWidth,
-                                PlaceFloat(*box, y, run.ContainingBlock, *run.FormattingContext));
+  for (const TLayoutRun::TNextLineFloat& next : floats)
+    run.MaxLineWidth = std::max(
+        run.MaxLineWidth, PlaceFloat(*next.Box, y, run.ContainingBlock, *run.FormattingContext,
+                                     next.Laid ? &next.Where : nullptr));
   run.LastLineFinished = false;
 }
 
