@@ -472,7 +472,7 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
     }
     fc.AddFloat(record());
     FixLineWidth(TLumoraElementFloat::Left, cb, &fc);
-    result = fc.GetLeftFloatsWidth(top, cb.ContextIndex);
+    result = std::max(fc.GetLeftFloatsWidth(top, cb.ContextIndex), marginBox().X + measure);
   } else {
     const TLumoraPosition box = marginBox();
     if (edges.Left + box.Width > edges.Right) {
@@ -483,7 +483,8 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
     }
     fc.AddFloat(record());
     FixLineWidth(TLumoraElementFloat::Right, cb, &fc);
-    result = renderWidth - fc.GetRightFloatsEdge(top, renderWidth, cb.ContextIndex);
+    result = std::max(renderWidth - fc.GetRightFloatsEdge(top, renderWidth, cb.ContextIndex),
+                      renderWidth - marginBox().Right() + measure);
   }
   if (css.Position == TLumoraCssPosition::Relative) item.ApplyRelativeShift(cb);
   return result;

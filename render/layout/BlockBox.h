@@ -59,9 +59,10 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
   TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
                          TLumoraFormattingContext& fc);
   // Places a floated child at y or below; returns the width that floats of
-  // its side now take at y. A child laid out already (laid) only moves when
-  // it is handed the same right edge, as a float of a given room lays out
-  // alike anywhere.
+  // its side now take at y, and no less than the child's own reach: a float
+  // of no height spans no y, yet the box around it holds it. A child laid
+  // out already (laid) only moves when it is handed the same right edge, as
+  // a float of a given room lays out alike anywhere.
   float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
                    TLumoraFormattingContext& fc, const TLaidFloat* laid = nullptr);
 

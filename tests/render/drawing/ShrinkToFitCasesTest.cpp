@@ -49,8 +49,6 @@ const char* const kNoWiderThanRoom =
 const char* const kNarrowWords =
     "in boxes narrower than a word, a float after words goes up beside them where chromium puts "
     "it below, and an inline-block after such a word lands a line lower";
-const char* const kFloatHoldingPositioned =
-    "a float holding only a positioned box is left out of the measure of the box around it";
 const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together";
@@ -141,8 +139,8 @@ const std::vector<TKnown> KnownApart = {
       "ib_width_8_narrow", "ib_width_8_wrap", "mix_maxw_5_narrow", "mix_maxw_8_narrow",
       "mix_mixed_5_narrow", "mix_mixed_8_narrow", "mix_width_3_wrap", "mix_width_5_wrap",
       "mix_width_8_wrap"}},
-    {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
-    {kMetricRounding, {"mix_width_3_short"}},
+    {kMetricRounding,
+     {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short", "mix_width_3_short"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts

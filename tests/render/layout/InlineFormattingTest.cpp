@@ -463,6 +463,23 @@ TEST(InlineFormattingPageTest, AFloatAfterContentGoesBesideItOnlyInTheRoomLeft) 
   }
 }
 
+// A float takes its width in the measure of the shrink-to-fit box around it
+// however low it is: one of no height spans no line, yet the box still
+// holds it.
+TEST(InlineFormattingPageTest, AFloatOfNoHeightCountsInTheMeasureAroundIt) {
+  const char* const floats[] = {
+      "<div style='float:left; width:20px'></div>",
+      "<div style='float:right; width:20px'></div>",
+      "<div style='float:left; padding:0 10px'><div style='position:absolute'>x</div></div>",
+  };
+  for (const char* inner : floats) {
+    SCOPED_TRACE(inner);
+    auto page = layout_test::LayOut(std::string("<span id=box style='display:inline-block'>") +
+                                    inner + "</span>");
+    EXPECT_FLOAT_EQ(page->Content("box").Width, 20);
+  }
+}
+
 TEST_F(InlineFormattingTest, Baselines) {
   Box.MutableMargins().Bottom = 5;
   Box.MutablePadding().Top = 3;
