@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -395,7 +396,51 @@ float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float c
   return outerWidth;
 }
 
+bool HasPercent(const TLumoraCssLength& length) {
+  if (length.IsPredefined()) return false;
+  return length.Units() == cssUnitsPercentage ||
+         (length.Units() == cssUnitsCalc && length.Percent() != 0);
+}
+
+// Whether a float that does not shrink to fit takes nothing from the room it
+// is laid out in: a width of its own or an image's, and no percentage of
+// the room in its width, its limits or its outlines.
+bool LaysOutAlikeInAnyRoom(const TLumoraRenderItem& item) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  if (item.ShrinksToFit() || (css.Width.IsPredefined() && !item.Element->IsReplaced()))
+    return false;
+  for (const TLumoraCssLength* length :
+       {&css.Width, &css.MinWidth, &css.MaxWidth, &css.PaddingLeft, &css.PaddingRight,
+        &css.PaddingTop, &css.PaddingBottom, &css.MarginLeft, &css.MarginRight, &css.MarginTop,
+        &css.MarginBottom})
+    if (HasPercent(*length)) return false;
+  return true;
+}
+
 }  // namespace
+
+float TLumoraRenderBlock::FloatWidthAhead(TLumoraRenderItem& item, float y,
+                                          const TLumoraContainingBlock& cb,
+                                          TLumoraFormattingContext& fc) {
+  if (item.ShrinksToFit())
+    return item.ShrunkOuterWidth(cb, fc.GetLineLeftRight(y, cb.RenderWidth.Value).Right, fc);
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  // A width of its own, resolved as a layout in the room would resolve it,
+  // percentages of a box being measured aside: they count as auto there.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  const bool cyclic =
+      measuring && (HasPercent(css.Width) || HasPercent(css.MinWidth) || HasPercent(css.MaxWidth));
+  if (css.Width.IsPredefined() || cyclic || item.Element->IsReplaced() ||
+      item.Kind != TLumoraRenderItemKind::Block)
+    return NAN;
+  const float room = fc.GetLineLeftRight(y, cb.RenderWidth.Value).Right;
+  item.CalcOutlines(room);
+  float width = css.Width.ResolvePercent(room);
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  if (!css.MaxWidth.IsPredefined()) width = std::min(width, css.MaxWidth.ResolvePercent(room));
+  if (!css.MinWidth.IsPredefined()) width = std::max(width, css.MinWidth.ResolvePercent(room));
+  return std::max(width, 0.0f) + (borderBox ? item.Margins().Width() : item.OutlineWidth());
+}
 
 TLumoraRenderBlock::TLaidFloat TLumoraRenderBlock::LayOutFloat(TLumoraRenderItem& item, float y,
                                                                const TLumoraContainingBlock& cb,
@@ -435,7 +480,7 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
   const float top = fc.GetClearedTop(css.Clear, css.Float, y);
   const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
   float measure = 0;
-  if (laid && laid->Right == edges.Right) {
+  if (laid && (laid->Right == edges.Right || LaysOutAlikeInAnyRoom(item))) {
     item.Pos.X += edges.Left - laid->Left;
     item.Pos.Y += top - laid->Top;
     measure = laid->Measure;

@@ -56,13 +56,19 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
     float Right = 0;
     float Measure = 0;
   };
+  // The margin-box width a floated child would take at y, asked without a
+  // layout where the room and its own sizes tell it; NaN where only a
+  // layout does.
+  static float FloatWidthAhead(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                               TLumoraFormattingContext& fc);
   TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
                          TLumoraFormattingContext& fc);
   // Places a floated child at y or below; returns the width that floats of
   // its side now take at y, and no less than the child's own reach: a float
   // of no height spans no y, yet the box around it holds it. A child laid
-  // out already (laid) only moves when it is handed the same right edge, as
-  // a float of a given room lays out alike anywhere.
+  // out already (laid) only moves when it is handed the same right edge, or
+  // takes nothing from the room, as a float of a given room lays out alike
+  // anywhere.
   float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
                    TLumoraFormattingContext& fc, const TLaidFloat* laid = nullptr);
 

@@ -425,14 +425,31 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     }
     // After content a float goes up beside the line only in the room the
     // line has left; else it waits below the line, and so do the floats
-    // after it, none of which may stand higher.
-    const TLaidFloat laid = LayOutFloat(renderItem, y, cb, fc);
-    if (!run.NextLineFloats.empty() || laid.Top > y ||
-        renderItem.GetOuterWidth() > RoomLeftOn(*last, run.CollapseSpaces)) {
-      run.NextLineFloats.push_back({&renderItem, true, laid});
+    // after it, none of which may stand higher. The float is asked its
+    // width without a layout, as a layout here would be undone by one where
+    // it waits: in a nest of floats each waiting, every level is laid out
+    // once, not twice for each time the level around is. An image is
+    // laid out, having nothing inside.
+    TLayoutRun::TNextLineFloat next{&renderItem, false, {}};
+    bool waits = !run.NextLineFloats.empty() || fc.GetClearedTop(css.Clear, css.Float, y) > y;
+    if (!waits) {
+      float width = FloatWidthAhead(renderItem, y, cb, fc);
+      if (std::isnan(width) && renderItem.Element->IsReplaced()) {
+        next.Where = LayOutFloat(renderItem, y, cb, fc);
+        next.Laid = true;
+        width = renderItem.GetOuterWidth();
+      }
+      // A float only a layout can size (a table) still goes up beside the
+      // line: laid out here and again below, a nest of them would double
+      // the work at every level.
+      waits = width > RoomLeftOn(*last, run.CollapseSpaces);
+    }
+    if (waits) {
+      run.NextLineFloats.push_back(next);
       return;
     }
-    run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, &laid));
+    run.MaxLineWidth = std::max(
+        run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, next.Laid ? &next.Where : nullptr));
     return;
   }
 
