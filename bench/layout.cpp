@@ -236,4 +236,21 @@ BENCHMARK(BM_LayoutPercentNest)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {12, 24, 100, 200, 500}})
     ->Unit(benchmark::kMillisecond);
 
+// Floats nested levels deep, each level waiting below the line of the word
+// before it, where the room is wider than where it came (a float 1 px square
+// narrows the line's top): auto, fixed and percentage widths. A level must
+// not be laid out once where it came and again where it waits.
+void BM_LayoutWaitingFloats(benchmark::State& state) {
+  static const char* const shapes[] = {"float-below", "float-below-fixed", "float-below-percent"};
+  const char* const shape = shapes[state.range(0)];
+  const int levels = static_cast<int>(state.range(1));
+  testing::TFakeContainer container;
+  auto document = Build(testing::NestedShrinkToFitPage(shape, levels), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutWaitingFloats)
+    ->ArgsProduct({{0, 1, 2}, {12, 24, 100, 200, 500}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -395,68 +396,97 @@ float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float c
   return outerWidth;
 }
 
+bool HasPercent(const TLumoraCssLength& length) {
+  if (length.IsPredefined()) return false;
+  return length.Units() == cssUnitsPercentage ||
+         (length.Units() == cssUnitsCalc && length.Percent() != 0);
+}
+
+// Whether a float that does not shrink to fit takes nothing from the room it
+// is laid out in: a width of its own or an image's, and no percentage of
+// the room in its width, its limits or its outlines.
+bool LaysOutAlikeInAnyRoom(const TLumoraRenderItem& item) {
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  if (item.ShrinksToFit() || (css.Width.IsPredefined() && !item.Element->IsReplaced()))
+    return false;
+  for (const TLumoraCssLength* length :
+       {&css.Width, &css.MinWidth, &css.MaxWidth, &css.PaddingLeft, &css.PaddingRight,
+        &css.PaddingTop, &css.PaddingBottom, &css.MarginLeft, &css.MarginRight, &css.MarginTop,
+        &css.MarginBottom})
+    if (HasPercent(*length)) return false;
+  return true;
+}
+
 }  // namespace
 
-float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
-                                     const TLumoraContainingBlock& cb,
-                                     TLumoraFormattingContext& fc) {
-  return SettleFloat(item, LayOutFloat(item, y, cb, fc), cb, fc);
+float TLumoraRenderBlock::FloatWidthAhead(TLumoraRenderItem& item, float y,
+                                          const TLumoraContainingBlock& cb,
+                                          TLumoraFormattingContext& fc) {
+  if (item.ShrinksToFit())
+    return item.ShrunkOuterWidth(cb, fc.GetLineLeftRight(y, cb.RenderWidth.Value).Right, fc);
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  // A width of its own, resolved as a layout in the room would resolve it,
+  // percentages of a box being measured aside: they count as auto there.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  const bool cyclic =
+      measuring && (HasPercent(css.Width) || HasPercent(css.MinWidth) || HasPercent(css.MaxWidth));
+  if (css.Width.IsPredefined() || cyclic || item.Element->IsReplaced() ||
+      item.Kind != TLumoraRenderItemKind::Block)
+    return NAN;
+  const float room = fc.GetLineLeftRight(y, cb.RenderWidth.Value).Right;
+  item.CalcOutlines(room);
+  float width = css.Width.ResolvePercent(room);
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
+  if (!css.MaxWidth.IsPredefined()) width = std::min(width, css.MaxWidth.ResolvePercent(room));
+  if (!css.MinWidth.IsPredefined()) width = std::max(width, css.MinWidth.ResolvePercent(room));
+  return std::max(width, 0.0f) + (borderBox ? item.Margins().Width() : item.OutlineWidth());
 }
 
 TLumoraRenderBlock::TLaidFloat TLumoraRenderBlock::LayOutFloat(TLumoraRenderItem& item, float y,
                                                                const TLumoraContainingBlock& cb,
                                                                TLumoraFormattingContext& fc) {
   const TLumoraCssProperties& css = item.Element->GetCss();
-  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
-  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, cb.RenderWidth.Value);
+  TLaidFloat laid;
+  laid.Top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(laid.Top, cb.RenderWidth.Value);
+  laid.Left = edges.Left;
+  laid.Right = edges.Right;
 
   // A shrink-to-fit float takes the room left of the right edge, as an
   // inline-block does.
   const bool autoWidth = css.Width.IsPredefined();
-  float measure = 0;
   if (item.ShrinksToFit()) {
-    measure = item.LayoutShrunk(edges.Left, top, cb, edges.Right, fc);
-  } else {
-    TLumoraContainingBlock available;
-    cb.WithWidth(available, edges.Right, 0);
-    const float result = item.Layout(edges.Left, top, available, &fc, false);
-    measure = autoWidth ? KeepToWidthLimits(item, result, cb.Width.Value) : result;
-    if (autoWidth && measure < item.GetOuterWidth()) {
-      TLumoraContainingBlock exact;
-      // An exact width stands for the css width, border-box or content-box.
-      cb.WithWidth(exact, measure - OutsideCssWidth(item), smExactWidth);
-      item.Layout(edges.Left, top, exact, &fc, false);
-    }
+    laid.Measure = item.LayoutShrunk(edges.Left, laid.Top, cb, edges.Right, fc);
+    return laid;
   }
-  return {top, edges, measure};
+  TLumoraContainingBlock available;
+  cb.WithWidth(available, edges.Right, 0);
+  const float result = item.Layout(edges.Left, laid.Top, available, &fc, false);
+  laid.Measure = autoWidth ? KeepToWidthLimits(item, result, cb.Width.Value) : result;
+  if (autoWidth && laid.Measure < item.GetOuterWidth()) {
+    TLumoraContainingBlock exact;
+    // An exact width stands for the css width, border-box or content-box.
+    cb.WithWidth(exact, laid.Measure - OutsideCssWidth(item), smExactWidth);
+    item.Layout(edges.Left, laid.Top, exact, &fc, false);
+  }
+  return laid;
 }
 
-void TLumoraRenderBlock::MoveLaidFloat(TLumoraRenderItem& item, TLaidFloat& laid, float y,
-                                       const TLumoraContainingBlock& cb,
-                                       TLumoraFormattingContext& fc) {
-  const TLumoraCssProperties& css = item.Element->GetCss();
-  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
-  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, cb.RenderWidth.Value);
-  // The float was handed the right edge as its room: its own formatting
-  // context lays it out alike wherever that edge is the same.
-  if (edges.Right != laid.Edges.Right) {
-    laid = LayOutFloat(item, y, cb, fc);
-    return;
-  }
-  item.Pos.X += edges.Left - laid.Edges.Left;
-  item.Pos.Y += top - laid.Top;
-  laid.Top = top;
-  laid.Edges = edges;
-}
-
-float TLumoraRenderBlock::SettleFloat(TLumoraRenderItem& item, const TLaidFloat& laid,
-                                      const TLumoraContainingBlock& cb,
-                                      TLumoraFormattingContext& fc) {
+float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
+                                     const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc,
+                                     const TLaidFloat* laid) {
   const TLumoraCssProperties& css = item.Element->GetCss();
   const float renderWidth = cb.RenderWidth.Value;
-  const float top = laid.Top;
-  const TLumoraLineEdges edges = laid.Edges;
-  const float measure = laid.Measure;
+  const float top = fc.GetClearedTop(css.Clear, css.Float, y);
+  const TLumoraLineEdges edges = fc.GetLineLeftRight(top, renderWidth);
+  float measure = 0;
+  if (laid && (laid->Right == edges.Right || LaysOutAlikeInAnyRoom(item))) {
+    item.Pos.X += edges.Left - laid->Left;
+    item.Pos.Y += top - laid->Top;
+    measure = laid->Measure;
+  } else {
+    measure = LayOutFloat(item, y, cb, fc).Measure;
+  }
 
   auto marginBox = [&] {
     return TLumoraPosition{item.Pos.X - item.ContentOffsetX(), item.Pos.Y - item.ContentOffsetY(),
@@ -487,7 +517,7 @@ float TLumoraRenderBlock::SettleFloat(TLumoraRenderItem& item, const TLaidFloat&
     }
     fc.AddFloat(record());
     FixLineWidth(TLumoraElementFloat::Left, cb, &fc);
-    result = fc.GetLeftFloatsWidth(top, cb.ContextIndex);
+    result = std::max(fc.GetLeftFloatsWidth(top, cb.ContextIndex), marginBox().X + measure);
   } else {
     const TLumoraPosition box = marginBox();
     if (edges.Left + box.Width > edges.Right) {
@@ -498,7 +528,8 @@ float TLumoraRenderBlock::SettleFloat(TLumoraRenderItem& item, const TLaidFloat&
     }
     fc.AddFloat(record());
     FixLineWidth(TLumoraElementFloat::Right, cb, &fc);
-    result = renderWidth - fc.GetRightFloatsEdge(top, renderWidth, cb.ContextIndex);
+    result = std::max(renderWidth - fc.GetRightFloatsEdge(top, renderWidth, cb.ContextIndex),
+                      renderWidth - marginBox().Right() + measure);
   }
   if (css.Position == TLumoraCssPosition::Relative) item.ApplyRelativeShift(cb);
   return result;

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "render/layout/FormattingContext.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
@@ -49,28 +48,29 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
   virtual void FixLineWidth(TLumoraElementFloat side, const TLumoraContainingBlock& cb,
                             TLumoraFormattingContext* fc);
 
-  // Where and in what room a float was laid out, before it took its place.
+  // A floated child laid out where it would stand at y, before it is
+  // placed: the top and line edges it was laid out at, and its measure.
   struct TLaidFloat {
-    float Top = 0;  // below the floats its clear keeps it from
-    TLumoraLineEdges Edges;
-    float Measure = 0;  // the narrowest it may be made, for the floats' record
+    float Top = 0;
+    float Left = 0;
+    float Right = 0;
+    float Measure = 0;
   };
-
+  // The margin-box width a floated child would take at y, asked without a
+  // layout where the room and its own sizes tell it; NaN where only a
+  // layout does.
+  static float FloatWidthAhead(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                               TLumoraFormattingContext& fc);
+  TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
+                         TLumoraFormattingContext& fc);
   // Places a floated child at y or below; returns the width that floats of
-  // its side now take at y.
+  // its side now take at y, and no less than the child's own reach: a float
+  // of no height spans no y, yet the box around it holds it. A child laid
+  // out already (laid) only moves when it is handed the same right edge, or
+  // takes nothing from the room, as a float of a given room lays out alike
+  // anywhere.
   float PlaceFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
-                   TLumoraFormattingContext& fc);
-  // The two halves of PlaceFloat: the float laid out in the room at y, its
-  // margin box then known; and placed there or further down. In between it
-  // may move down whole to where the room is as wide (MoveLaidFloat).
-  static TLaidFloat LayOutFloat(TLumoraRenderItem& item, float y, const TLumoraContainingBlock& cb,
-                                TLumoraFormattingContext& fc);
-  float SettleFloat(TLumoraRenderItem& item, const TLaidFloat& laid,
-                    const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
-  // Takes a float laid out but not placed to y: moved whole where the room
-  // reaches as far right as where it was laid out, else laid out afresh.
-  static void MoveLaidFloat(TLumoraRenderItem& item, TLaidFloat& laid, float y,
-                            const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
+                   TLumoraFormattingContext& fc, const TLaidFloat* laid = nullptr);
 
  protected:
   // Applies the width clamps that do not depend on the content to the block

@@ -83,6 +83,15 @@ bool ClearsSide(TLumoraElementClear clear, TLumoraElementFloat side) {
          (clear == TLumoraElementClear::Right && side == TLumoraElementFloat::Right);
 }
 
+// The room a line has left for a float that comes now. White space that
+// would collapse at the line's end if the line ended here takes none; the
+// line keeps its width as items come, so asking costs the same however many
+// floats come.
+float RoomLeftOn(const TLumoraLineBox& line, bool collapseSpaces) {
+  const float used = collapseSpaces ? line.WidthBeforeTrailingSpace() : line.Width;
+  return line.Right - line.Left - used;
+}
+
 // Inline elements below root, through inline elements only, move down; text
 // runs and atomic boxes already moved with their lines.
 void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
@@ -168,14 +177,14 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // boxes came: a float after a box moves it only along with content that
   // follows on its line.
   std::vector<TLumoraLineEdges> FirstLineRooms;
-  // Floats that go below the last line: they came after a forced break, or
-  // after content beside which they did not fit, or after such a float. They
-  // are placed at the next line's top once the line before is finished;
-  // those laid out already keep their layout while the room stays as wide.
+  // Floats that belong to the next line: they came after a forced break, or
+  // after content on the last line with too little room left beside it, or
+  // after such a float. They are placed at the next line's top once the line
+  // before is finished. Those laid out already keep where they were laid.
   struct TNextLineFloat {
     TLumoraRenderItem* Box;
-    bool IsLaid;
-    TLumoraRenderBlock::TLaidFloat Laid;
+    bool Laid;
+    TLaidFloat Where;
   };
   std::vector<TNextLineFloat> NextLineFloats;
   // While those are placed: no float re-fits the last line.
@@ -403,17 +412,39 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       run.NextLineFloats.push_back({&renderItem, false, {}});
       return;
     }
-    TLumoraFormattingContext& fc = *run.FormattingContext;
     const float y = last ? last->GetTop() : 0.0f;
-    const TLaidFloat laid = LayOutFloat(renderItem, y, cb, fc);
-    // A float goes beside its line only where it fits beside the content the
-    // line holds so far, white space at its end left out; otherwise below
-    // the line, as do the floats after it, which may not come higher.
-    if (last && (!run.NextLineFloats.empty() || !FitsBesideLine(run, *last, renderItem, laid))) {
-      run.NextLineFloats.push_back({&renderItem, true, laid});
+    TLumoraFormattingContext& fc = *run.FormattingContext;
+    if (!last || (last->IsEmpty() && run.NextLineFloats.empty())) {
+      run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc));
       return;
     }
-    run.MaxLineWidth = std::max(run.MaxLineWidth, SettleFloat(renderItem, laid, cb, fc));
+    // After content a float goes up beside the line only in the room the
+    // line has left; else it waits below the line, and so do the floats
+    // after it, none of which may stand higher. The float is asked its
+    // width without a layout, as a layout here would be undone by one where
+    // it waits: in a nest of floats each waiting, every level is laid out
+    // once, not twice for each time the level around is. An image is
+    // laid out, having nothing inside.
+    TLayoutRun::TNextLineFloat next{&renderItem, false, {}};
+    bool waits = !run.NextLineFloats.empty() || fc.GetClearedTop(css.Clear, css.Float, y) > y;
+    if (!waits) {
+      float width = FloatWidthAhead(renderItem, y, cb, fc);
+      if (std::isnan(width) && renderItem.Element->IsReplaced()) {
+        next.Where = LayOutFloat(renderItem, y, cb, fc);
+        next.Laid = true;
+        width = renderItem.GetOuterWidth();
+      }
+      // A float only a layout can size (a table) still goes up beside the
+      // line: laid out here and again below, a nest of them would double
+      // the work at every level.
+      waits = width > RoomLeftOn(*last, run.CollapseSpaces);
+    }
+    if (waits) {
+      run.NextLineFloats.push_back(next);
+      return;
+    }
+    run.MaxLineWidth = std::max(
+        run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, next.Laid ? &next.Where : nullptr));
     return;
   }
 
@@ -529,21 +560,16 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
 
 void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
   if (run.NextLineFloats.empty()) return;
-  std::vector<TLayoutRun::TNextLineFloat> floats = std::move(run.NextLineFloats);
+  const std::vector<TLayoutRun::TNextLineFloat> floats = std::move(run.NextLineFloats);
   run.NextLineFloats.clear();
   const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
-  const TLumoraContainingBlock& cb = run.ContainingBlock;
-  TLumoraFormattingContext& fc = *run.FormattingContext;
   // The line above is finished: a float below it, or beside a line of no
   // height, leaves it as it is.
   run.LastLineFinished = true;
-  for (TLayoutRun::TNextLineFloat& next : floats) {
-    if (next.IsLaid)
-      MoveLaidFloat(*next.Box, next.Laid, y, cb, fc);
-    else
-      next.Laid = LayOutFloat(*next.Box, y, cb, fc);
-    run.MaxLineWidth = std::max(run.MaxLineWidth, SettleFloat(*next.Box, next.Laid, cb, fc));
-  }
+  for (const TLayoutRun::TNextLineFloat& next : floats)
+    run.MaxLineWidth = std::max(
+        run.MaxLineWidth, PlaceFloat(*next.Box, y, run.ContainingBlock, *run.FormattingContext,
+                                     next.Laid ? &next.Where : nullptr));
   run.LastLineFinished = false;
 }
 
@@ -554,16 +580,6 @@ bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
   if (!line.IsEmpty()) return false;
   const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
   return edges.Left <= 0 && edges.Right >= run.ContainingBlock.RenderWidth.Value;
-}
-
-bool TLumoraRenderInlineContext::FitsBesideLine(const TLayoutRun& run, const TLumoraLineBox& line,
-                                                const TLumoraRenderItem& box,
-                                                const TLaidFloat& laid) const {
-  if (line.IsEmpty()) return true;
-  const float indent = run.LineBoxes.size() == 1 ? FirstLineIndent(run) : 0.0f;
-  const float used = indent + line.WidthBeforeTrailingSpace();
-  // The same half pixel of slack as an item that joins a line has.
-  return used + box.GetOuterWidth() <= laid.Edges.Right - laid.Edges.Left + 0.5f;
 }
 
 void TLumoraRenderInlineContext::LayOutOutOfFlowOnEmptyLine(TLayoutRun& run, float top) const {

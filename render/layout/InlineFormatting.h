@@ -84,10 +84,6 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   // Whether a box too wide for the line's room would find none wider on a
   // line below: the line holds nothing yet and no float narrows it.
   static bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line);
-  // Whether a float laid out at the line's top fits beside what the line
-  // holds so far.
-  bool FitsBesideLine(const TLayoutRun& run, const TLumoraLineBox& line,
-                      const TLumoraRenderItem& box, const TLaidFloat& laid) const;
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // The room beside every float that meets the band from y down by height.
   static TLumoraLineEdges BandEdgesAt(const TLayoutRun& run, float y, float height);

@@ -57,8 +57,8 @@ TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
   return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
 }
 
-float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb,
-                                      float available, TLumoraFormattingContext& fc) {
+float TLumoraRenderItem::ShrunkContentWidth(const TLumoraContainingBlock& cb, float available,
+                                            TLumoraFormattingContext& fc) {
   const TContentWidths widths = ContentWidthsInPass(cb, fc);
   // While the box around is measured, the box's own percentages are cyclic
   // too.
@@ -79,7 +79,21 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
   float value = 0;
   if (limit(css.MaxWidth, value)) content = std::min(content, value);
   if (limit(css.MinWidth, value)) content = std::max(content, value);
-  content = std::max(content, 0.0f);
+  return std::max(content, 0.0f);
+}
+
+float TLumoraRenderItem::ShrunkOuterWidth(const TLumoraContainingBlock& cb, float available,
+                                          TLumoraFormattingContext& fc) {
+  return ShrunkContentWidth(cb, available, fc) + OutlineWidth();
+}
+
+float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb,
+                                      float available, TLumoraFormattingContext& fc) {
+  const float content = ShrunkContentWidth(cb, available, fc);
+  const bool measuring = cb.SizeMode & smMeasuring;
+  const TLumoraCssProperties& css = Element->GetCss();
+  const float inside = Padding().Width() + Borders().Width();
+  const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
   // Inside a measure only the box's sizes and baseline are read, and the
   // box is laid out in full once the measure is done: at either of its own

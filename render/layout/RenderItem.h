@@ -267,6 +267,19 @@ class TLumoraRenderItem {
   // containing block. Returns the used margin-box width.
   float LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb, float available,
                      TLumoraFormattingContext& fc);
+  // The margin-box width LayoutShrunk would give the box in that room, with
+  // its outlines resolved as there, and the box not laid out: what a line
+  // asks before it takes a float.
+  float ShrunkOuterWidth(const TLumoraContainingBlock& cb, float available,
+                         TLumoraFormattingContext& fc);
+
+ private:
+  // The content width of the box shrunk to fit that room; leaves its
+  // outlines resolved as LayoutShrunk lays it out with them.
+  float ShrunkContentWidth(const TLumoraContainingBlock& cb, float available,
+                           TLumoraFormattingContext& fc);
+
+ public:
   // The baseline a line aligns the box by: while an outer box is only being
   // measured, a box answered from its kept measure holds the baseline that
   // measure left, its subtree standing as another layout left it.

@@ -393,11 +393,24 @@ inline std::string FlatApng(int width, int height, int frames, int variant = 0) 
 //   "float"         left floats
 //   "percent"       inline-blocks 90% as wide as the one around them
 //   "cell"          tables of one cell
+//   "float-below"   left floats, each holding a right float 1 px square
+//                   before its word: the next level finds too little room
+//                   beside the word and waits below its line, where the room
+//                   is 1 px wider than where it came; "float-below-fixed"
+//                   and "float-below-percent" give each level a width of
+//                   200 px or 90%
 // bodyWidth > 0 narrows the body so that the deeper levels wrap.
 inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, int bodyWidth = 0) {
   std::string open, close;
   if (shape == "float") {
     open = "<div style=\"float:left;border:1px solid\">word ";
+    close = "</div>";
+  } else if (shape.rfind("float-below", 0) == 0) {
+    const std::string width = shape == "float-below-fixed"     ? ";width:200px"
+                              : shape == "float-below-percent" ? ";width:90%"
+                                                               : "";
+    open = "<div style=\"float:left;border:1px solid" + width +
+           "\"><div style=\"float:right;width:1px;height:1px\"></div>word ";
     close = "</div>";
   } else if (shape == "cell") {
     open = "<table style=\"border:1px solid\"><tr><td>word ";

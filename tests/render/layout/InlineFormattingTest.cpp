@@ -288,9 +288,9 @@ TEST_F(InlineFormattingTest, CellContentMovesDownForMiddleAndBottom) {
     TLumoraVerticalAlign Align;
     float Shift;
   };
-  for (const TCase& c : {TCase{TLumoraVerticalAlign::Middle, 40},
-                         TCase{TLumoraVerticalAlign::Bottom, 80},
-                         TCase{TLumoraVerticalAlign::Top, 0}}) {
+  for (const TCase& c :
+       {TCase{TLumoraVerticalAlign::Middle, 40}, TCase{TLumoraVerticalAlign::Bottom, 80},
+        TCase{TLumoraVerticalAlign::Top, 0}}) {
     SCOPED_TRACE(static_cast<int>(c.Align));
     Box.Children.clear();
     Style().VerticalAlign = c.Align;
@@ -407,12 +407,78 @@ TEST(InlineFormattingPageTest, AFloatWithLinesOfItsOwnRefitsTheLineBeforeIt) {
   auto page = layout_test::LayOut(
       "<div style='width:250px'>"
       "<span id=a style='display:inline-block; width:100px; height:20px'></span> "
-      "<div id=f style='float:left; width:60px'>x<br>x<br>x<br>x</div>"
-      "<span id=b style='display:inline-block; width:100px; height:20px'></span></div>");
+      "<span id=b style='display:inline-block; width:100px; height:20px'></span>"
+      "<div id=f style='float:left; width:40px'>x<br>x<br>x<br>x</div></div>");
   EXPECT_FLOAT_EQ(page->Content("f").X, 0);
-  EXPECT_FLOAT_EQ(page->Content("a").X, 60);
-  EXPECT_FLOAT_EQ(page->Content("b").X, 60);
-  EXPECT_GT(page->Content("b").Y, page->Content("a").Y);
+  EXPECT_FLOAT_EQ(page->Content("f").Y, page->Content("a").Y);
+  EXPECT_FLOAT_EQ(page->Content("a").X, 40);
+  EXPECT_FLOAT_EQ(page->Content("b").X, 148);
+  EXPECT_FLOAT_EQ(page->Content("b").Y, page->Content("a").Y);
+}
+
+// A float that comes after content on a line goes up beside it only in the
+// room the line has left, white space at its end not counted; else it and
+// every float after it wait below the line, which keeps its content. Two
+// boxes 100 px wide and a space of 8 leave 42 px of a 250 px line.
+TEST(InlineFormattingPageTest, AFloatAfterContentGoesBesideItOnlyInTheRoomLeft) {
+  struct TCase {
+    const char* Name;
+    const char* After;  // what follows the two boxes; the float to look at is f
+    float FloatX;
+    bool Below;
+    float LineLeft;
+  };
+  const TCase cases[] = {
+      {"wider than the room left", "<div id=f style='float:left; width:60px; height:5px'></div>", 0,
+       true, 0},
+      {"in the room left", "<div id=f style='float:left; width:42px; height:5px'></div>", 0, false,
+       42},
+      {"in the room left but for a space",
+       " <div id=f style='float:left; width:42px; height:5px'></div>", 0, false, 42},
+      {"on the right, wider than the room left",
+       "<div id=f style='float:right; width:60px; height:5px'></div>", 190, true, 0},
+      {"after one that waits",
+       "<div style='float:left; width:60px; height:5px'></div>"
+       "<div id=f style='float:left; width:20px; height:5px'></div>",
+       60, true, 0},
+      {"cleared below an earlier float beside the line",
+       "<div style='float:left; width:20px; height:5px'></div>"
+       "<div id=f style='float:left; clear:left; width:20px; height:5px'></div>",
+       0, true, 20},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    auto page = layout_test::LayOut(
+        std::string("<div style='width:250px'>"
+                    "<span id=a style='display:inline-block; width:100px; height:20px'></span> "
+                    "<span id=b style='display:inline-block; width:100px; height:20px'></span>") +
+        test.After + "</div>");
+    const TLumoraPosition a = page->Content("a"), b = page->Content("b"), f = page->Content("f");
+    EXPECT_FLOAT_EQ(f.X, test.FloatX);
+    EXPECT_FLOAT_EQ(a.X, test.LineLeft);
+    EXPECT_FLOAT_EQ(b.Y, a.Y);
+    if (test.Below)
+      EXPECT_GE(f.Y, a.Y + a.Height);
+    else
+      EXPECT_FLOAT_EQ(f.Y, a.Y);
+  }
+}
+
+// A float takes its width in the measure of the shrink-to-fit box around it
+// however low it is: one of no height spans no line, yet the box still
+// holds it.
+TEST(InlineFormattingPageTest, AFloatOfNoHeightCountsInTheMeasureAroundIt) {
+  const char* const floats[] = {
+      "<div style='float:left; width:20px'></div>",
+      "<div style='float:right; width:20px'></div>",
+      "<div style='float:left; padding:0 10px'><div style='position:absolute'>x</div></div>",
+  };
+  for (const char* inner : floats) {
+    SCOPED_TRACE(inner);
+    auto page = layout_test::LayOut(std::string("<span id=box style='display:inline-block'>") +
+                                    inner + "</span>");
+    EXPECT_FLOAT_EQ(page->Content("box").Width, 20);
+  }
 }
 
 TEST_F(InlineFormattingTest, Baselines) {

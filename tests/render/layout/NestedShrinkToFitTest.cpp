@@ -71,9 +71,18 @@ TEST(NestedShrinkToFitTest, WorkGrowsWithTheDepth) {
     int64_t Growth;  // the most items at twice the depth over those at the depth
   };
   const TCase cases[] = {
-      {{"inline-block", 10, 0}, 5}, {{"inline-block", 10, 150}, 3}, {{"positioned", 10, 0}, 5},
-      {{"positioned", 10, 150}, 3}, {{"float", 10, 0}, 5},          {{"float", 10, 150}, 3},
-      {{"percent", 10, 0}, 3},      {{"cell", 10, 0}, 5},           {{"cell", 10, 150}, 3},
+      {{"inline-block", 10, 0}, 5},
+      {{"inline-block", 10, 150}, 3},
+      {{"positioned", 10, 0}, 5},
+      {{"positioned", 10, 150}, 3},
+      {{"float", 10, 0}, 5},
+      {{"float", 10, 150}, 3},
+      {{"percent", 10, 0}, 3},
+      {{"cell", 10, 0}, 5},
+      {{"cell", 10, 150}, 3},
+      {{"float-below", 10, 0}, 3},
+      {{"float-below-fixed", 10, 0}, 3},
+      {{"float-below-percent", 10, 0}, 3},
   };
   for (const TCase& test : cases) {
     const TNest& nest = test.Nest;
