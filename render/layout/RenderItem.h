@@ -267,6 +267,9 @@ class TLumoraRenderItem {
   // containing block. Returns the used margin-box width.
   float LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb, float available,
                      TLumoraFormattingContext& fc);
+  // The measures last kept and the pass they were taken in (0: none kept),
+  // for checks that a box measures the same whatever width it is asked at.
+  uint64_t KeptContentWidths(TContentWidths& widths) const;
   // The baseline a line aligns the box by: while an outer box is only being
   // measured, a box answered from its kept measure holds the baseline that
   // measure left, its subtree standing as another layout left it.
