@@ -254,3 +254,40 @@ BENCHMARK(BM_LayoutWaitingFloats)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Shrink-to-fit boxes of mixed kinds in hostile shapes (HostileShrinkToFitPage):
+// thousands side by side with percentages, nests of far lengths, nests 500
+// deep, and words 100,000 letters long. Each box is measured once a pass.
+// Nests of table cells and inline-flex boxes still cost more than linear work:
+// the last shape shows them at modest depths.
+void BM_LayoutHostileShrinkToFit(benchmark::State& state) {
+  // The last: "deep" with table cells and inline-flex boxes among the kinds.
+  static const char* const shapes[] = {"long", "far", "deep", "huge", "deep"};
+  const char* const shape = shapes[state.range(0)];
+  const bool slowKinds = state.range(0) == 4;
+  const int count = static_cast<int>(state.range(1));
+  lumora::testing::TFakeContainer container(1000, 600);
+  auto document =
+      Build(lumora::testing::HostileShrinkToFitPage(shape, count, slowKinds), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(1000));
+  state.SetLabel(std::string(shape) + (slowKinds ? " with cells and flex " : " ") +
+                 std::to_string(count));
+}
+BENCHMARK(BM_LayoutHostileShrinkToFit)
+    ->Args({0, 1000})
+    ->Args({0, 4000})
+    ->Args({1, 100})
+    ->Args({1, 500})
+    ->Args({2, 100})
+    ->Args({2, 250})
+    ->Args({2, 500})
+    ->Args({3, 10000})
+    ->Args({3, 100000})
+    ->Args({4, 12})
+    ->Args({4, 24})
+    ->Args({4, 48})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -57,6 +57,12 @@ TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
   return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
 }
 
+uint64_t TLumoraRenderItem::KeptContentWidths(TContentWidths& widths) const {
+  if (!Rare || Rare->MeasuresPass == 0) return 0;
+  widths = {Rare->Narrowest.Width, std::max(Rare->Narrowest.Width, Rare->Widest.Width)};
+  return Rare->MeasuresPass;
+}
+
 float TLumoraRenderItem::ShrunkContentWidth(const TLumoraContainingBlock& cb, float available,
                                             TLumoraFormattingContext& fc) {
   const TContentWidths widths = ContentWidthsInPass(cb, fc);

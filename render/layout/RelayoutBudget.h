@@ -31,6 +31,9 @@ class TLumoraRelayoutBudget {
   // The items actually laid out: what tests read to see how the work grows
   // with a page.
   int64_t ItemsLaidOut() const { return Laid; }
+  // What was counted outside any layout again: the page's own work, which
+  // the layouts again are bounded by.
+  int64_t CountedOnce() const { return Once; }
   // How often Allows was asked: a layout during which it was asked depends
   // on what the page spent before it, so it is not taken back later.
   int64_t Asked() const { return Asks; }

@@ -267,6 +267,9 @@ class TLumoraRenderItem {
   // containing block. Returns the used margin-box width.
   float LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb, float available,
                      TLumoraFormattingContext& fc);
+  // The measures last kept and the pass they were taken in (0: none kept),
+  // for checks that a box measures the same whatever width it is asked at.
+  uint64_t KeptContentWidths(TContentWidths& widths) const;
   // The margin-box width LayoutShrunk would give the box in that room, with
   // its outlines resolved as there, and the box not laid out: what a line
   // asks before it takes a float.

@@ -433,6 +433,65 @@ inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, i
 
 }  // namespace lumora::testing
 
+// --- Shrink-to-fit boxes of mixed kinds ---
+
+namespace lumora::testing {
+
+// Shrink-to-fit boxes of every kind that measures its content, mixed:
+// inline-blocks, left and right floats, absolutely positioned boxes of auto
+// width, inline-grids and plain blocks, with table cells and inline-flex
+// boxes only where `slowKinds` is set (nested in one another they still
+// cost more than linear work). shape:
+//   "long"  `count` such boxes side by side in one block, each with
+//           percentages of padding, margins, min- and max-width and a few
+//           words
+//   "far"   a nest `count` deep whose every level has margins of 1e7 px,
+//           padding of 1e30%, a min-width of 1e7 px and a max-width of 1e30%
+//   "deep"  a nest `count` deep, every level with the percentages of "long"
+//   "huge"  a nest eight deep whose every level holds a word `count`
+//           letters long, alternately wrapping and not
+inline std::string HostileShrinkToFitPage(const std::string& shape, int count,
+                                          bool slowKinds = false) {
+  static const char* const kKinds[] = {"display:inline-block",
+                                       "float:left",
+                                       "position:absolute",
+                                       "display:inline-grid",
+                                       "float:right",
+                                       "",
+                                       "cell",
+                                       "display:inline-flex"};
+  const int kinds = slowKinds ? 8 : 6;
+  const bool nest = shape != "long";
+  const int boxes = shape == "huge" ? 8 : count;
+  const std::string percents =
+      shape == "far" ? ";margin:0 10000000px;padding:0 1e30%;min-width:10000000px;max-width:1e30%"
+                     : ";padding:0 1% 0 2%;margin:0 3% 0 1%;min-width:5%;max-width:90%";
+  std::string word = "word";
+  if (shape == "huge") word.assign(static_cast<size_t>(count), 'w');
+  std::string page = "<!DOCTYPE html><html><body style=\"position:relative\">\n<div>";
+  std::string closing;
+  for (int i = 0; i < boxes; ++i) {
+    const std::string kind = kKinds[i % kinds];
+    const std::string space = shape == "huge" && i % 2 ? ";white-space:nowrap" : "";
+    const std::string text = word + " " + std::to_string(i) + " ";
+    std::string close;
+    if (kind == "cell") {
+      page += "<table><tr><td style=\"" + percents.substr(1) + space + "\">" + text;
+      close = "</td></tr></table>";
+    } else {
+      page += "<div style=\"" + kind + percents + space + "\">" + text;
+      close = "</div>";
+    }
+    if (nest)
+      closing = close + closing;
+    else
+      page += close + "\n";
+  }
+  return page + word + closing + "</div>\n</body></html>\n";
+}
+
+}  // namespace lumora::testing
+
 // --- Clips, masks and boxes far off or deep round a small picture ---
 
 namespace lumora::testing {
