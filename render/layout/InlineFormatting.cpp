@@ -437,7 +437,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       // A float only a layout can size (a table) still goes up beside the
       // line: laid out here and again below, a nest of them would double
       // the work at every level.
-      waits = width > RoomLeftOn(*last, run.CollapseSpaces);
+      waits = width > RoomLeftOn(*last, run.CollapseSpaces) + kLineFitSlack;
     }
     if (waits) {
       run.NextLineFloats.push_back(next);

@@ -83,7 +83,7 @@ bool TLumoraLineBox::CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace w
       !item.BreaksBefore)
     return true;
   if (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()) return true;
-  return Left + Width + item.GetWidth() <= Right + 0.5f;
+  return Left + Width + item.GetWidth() <= Right + kLineFitSlack;
 }
 
 bool TLumoraLineBox::EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const {
@@ -92,7 +92,7 @@ bool TLumoraLineBox::EndHoldsOutOfFlow(TLumoraWhiteSpace whiteSpace) const {
   const TLumoraElement& element = *last->Element;
   if (element.IsBreak()) return element.GetCss().Clear != TLumoraElementClear::None;
   if (whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) return true;
-  if (Left + Width <= Right + 0.5f) return true;
+  if (Left + Width <= Right + kLineFitSlack) return true;
   // Whether a word may break before what follows is not known yet.
   return !(element.IsInlineBox() || element.IsReplaced() || element.IsWhiteSpace());
 }
@@ -179,7 +179,7 @@ TLumoraLineItemList TLumoraLineBox::Refit(float newLeft, float newRight) {
   for (size_t i = 0; i < Items.size(); ++i) {
     TLumoraLineBoxItem& item = *Items[i];
     if (item.GetRenderItem()->Skip) continue;
-    if (Left + Width + item.GetWidth() > Right + 0.5f) {
+    if (Left + Width + item.GetWidth() > Right + kLineFitSlack) {
       cut = i;
       break;
     }

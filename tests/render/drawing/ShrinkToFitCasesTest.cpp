@@ -49,9 +49,6 @@ const char* const kPositionedStaticHeight =
     "position, where the width resolved against the box around it, not its containing block";
 const char* const kFloatHoldingPositioned =
     "a float holding only a positioned box is left out of the measure of the box around it";
-const char* const kHalfPixelLine =
-    "the box is as wide as chromium's, but a line of its words overshoots the room by less than "
-    "the half pixel a line may overshoot here, and stays one line where chromium's wraps";
 const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together";
@@ -96,7 +93,6 @@ const std::vector<TKnown> KnownApart = {
       "mix_padall_8_wrap"}},
     {kPositionedStaticHeight, {"mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
     {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
-    {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding, {"mix_padall_8_short", "mix_width_3_short"}},
 };
 
