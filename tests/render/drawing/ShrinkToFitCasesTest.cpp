@@ -23,11 +23,14 @@
 #include "render/layout/RenderItem.h"
 #include "tools/Html2Png.h"
 #include "tools/HtmlLayout.h"
+#include "tools/fuzz/ShrinkToFitChecks.h"
 
 namespace lumora {
 namespace {
 
 using namespace chromium_boxes;
+using fuzzcheck::shrinkfuzz::IsSpaceRun;
+using fuzzcheck::shrinkfuzz::Lines;
 
 const std::string CaseFolder =
     std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/shrink-to-fit/";
@@ -226,23 +229,6 @@ std::string FreshDump(tintwell::tools::THtmlPageRenderer& renderer, const std::s
                       float width) {
   renderer.Load(page);
   return DumpAt(renderer, width);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// Whether a dump's line is a run of white space only.
-bool IsSpaceRun(const std::string& line) {
-  const size_t open = line.find("text \""), close = line.rfind("\" x=");
-  return open != std::string::npos && close != std::string::npos && close > open &&
-         IsSpace(line.substr(open + 6, close - open - 6));
 }
 
 // The page of nests laid out at one width after another, against a fresh
