@@ -40,21 +40,16 @@ const std::string CaseFolder =
 const char* const kTallerRows =
     "from the fourth level in, chromium makes each cell about a line (19.8 px) taller than its "
     "content and centres the content in it; here a cell is as tall as its content";
-const char* const kPercentagesInside =
-    "percentages inside a box count in full while it is measured, then resolve against that "
-    "measure, not the width it ends up with";
-const char* const kWidestLine =
-    "a box whose words wrap is as wide as its widest line; chromium's fills the room it has";
-const char* const kWidestLineAndPercentages =
-    "its words wrap to its widest line, and its percentages resolve against measures";
+const char* const kRoomInsideCell =
+    "a positioned box inside a table cell, whose containing block lies outside the table, comes "
+    "out 4 px narrower than chromium's at the eighth level, and the cell inside it with it";
 const char* const kPositionedStaticHeight =
     "a positioned box with a percentage width keeps the height of its layout at its static "
     "position, where the width resolved against the box around it, not its containing block";
-const char* const kFloatHoldingPositioned =
-    "a float holding only a positioned box is left out of the measure of the box around it";
 const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
-    "lower here, the text 0.69 px lower in its line, 1.23 px together";
+    "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
+    "lines stack)";
 
 // White space a line leaves out at its end keeps the place a layout at
 // another width gave it: it draws nothing, but a selection or a hit test may
@@ -72,31 +67,18 @@ struct TKnown {
 // case that comes to agree fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
     {kTallerRows, {"cell_padall_8_wrap"}},
-    {kPercentagesInside,
-     {
-         "mix_margin_8_short",
-         "mix_maxw_3_short",
-         "mix_maxw_5_short",
-         "mix_maxw_8_short",
-         "mix_minw_3_short",
-         "mix_minw_5_short",
-         "mix_minw_8_short",
-         "mix_mixed_3_short",
-         "mix_mixed_5_short",
-         "mix_mixed_8_short",
-         "mix_pad_3_short",
-         "mix_pad_5_short",
-         "mix_pad_8_short",
-         "mix_width_5_short",
-         "mix_width_8_short",
-     }},
-    {kWidestLine, {"mix_fixed_8_wrap"}},
-    {kWidestLineAndPercentages,
-     {"mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap", "mix_pad_8_wrap",
-      "mix_padall_8_wrap"}},
-    {kPositionedStaticHeight, {"mix_width_3_wrap", "mix_width_5_wrap", "mix_width_8_wrap"}},
-    {kFloatHoldingPositioned, {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short"}},
-    {kMetricRounding, {"mix_padall_8_short", "mix_width_3_short"}},
+    {kRoomInsideCell,
+     {"mix_fixed_8_wrap", "mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap",
+      "mix_pad_8_wrap", "mix_padall_8_wrap"}},
+    {kPositionedStaticHeight,
+     {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
+      "mix_width_8_wrap"}},
+    {kMetricRounding,
+     {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
+      "mix_maxw_3_short", "mix_maxw_5_short", "mix_maxw_8_short", "mix_minw_3_short",
+      "mix_minw_5_short", "mix_minw_8_short", "mix_mixed_3_short", "mix_mixed_5_short",
+      "mix_mixed_8_short", "mix_pad_3_short", "mix_pad_5_short", "mix_pad_8_short",
+      "mix_padall_8_short", "mix_width_3_short"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts
