@@ -477,10 +477,14 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   BuildGridTracks(css.Grid().TemplateRows, Rows);
   PlaceGridItems(Items, Columns, Rows, Occupancy);
 
+  // An item of auto height and no height limits whose content lays out
+  // alike at any height takes no height from its area.
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraElement* element = item->Item->Element;
-    item->OwnHeight = element && element->GetCss().MinHeight.IsPredefined() &&
-                      element->GetCss().MaxHeight.IsPredefined() && IsHeightFree(*item->Item);
+    const TLumoraCssProperties* itemCss = element ? &element->GetCss() : nullptr;
+    item->OwnHeight = itemCss && itemCss->Height.IsPredefined() &&
+                      itemCss->MinHeight.IsPredefined() && itemCss->MaxHeight.IsPredefined() &&
+                      IsHeightFree(*item->Item);
     item->LaidForReal = false;
   }
   // A grid measured for its own width keeps its columns at their content.
