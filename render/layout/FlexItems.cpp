@@ -74,6 +74,8 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
   return false;
 }
 
+}  // namespace
+
 // A box whose content lays out alike at any height it is given: a block
 // container with no aspect ratio and nothing inside whose size or place
 // refers to its height (a percentage height, min- or max-height, or an
@@ -99,8 +101,6 @@ bool IsHeightFree(const TLumoraRenderItem& item) {
   }
   return true;
 }
-
-}  // namespace
 
 // --- Measures ---
 

@@ -255,6 +255,10 @@ class TLumoraFlexItemColumn : public TLumoraFlexItem {
                      TLumoraFormattingContext* fc) override;
 };
 
+// Whether the box's content lays out alike at any height it is given, so
+// that stretching it only sets its height.
+bool IsHeightFree(const TLumoraRenderItem& item);
+
 // Margins on an axis, plus padding and borders unless the box is
 // border-box: what flex and grid take off an outer size to get the size
 // they impose.

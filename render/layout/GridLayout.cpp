@@ -390,7 +390,16 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     // measure a new one, or every level of a nest of grids would be
     // measured again for each way the levels above were laid out.
     measure.Height = {0, cbAuto};
-    const float height = Measures.Measure(child, 0, 0, measure, fc).OuterHeight;
+    // A grid laid out for real lays such an item out once, here: its final
+    // layout is this one with only the height stretched.
+    float height = 0;
+    if (item->OwnHeight && !(cb.SizeMode & (smSizesOnly | smMeasuring))) {
+      child.Layout(0, 0, measure, fc, false);
+      item->LaidForReal = true;
+      height = child.GetOuterHeight();
+    } else {
+      height = Measures.Measure(child, 0, 0, measure, fc).OuterHeight;
+    }
     if (TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd))
       row->UsedSize = std::max(row->UsedSize, height);
     else
@@ -468,6 +477,16 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   BuildGridTracks(css.Grid().TemplateRows, Rows);
   PlaceGridItems(Items, Columns, Rows, Occupancy);
 
+  // An item of auto height and no height limits whose content lays out
+  // alike at any height takes no height from its area.
+  for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
+    const TLumoraElement* element = item->Item->Element;
+    const TLumoraCssProperties* itemCss = element ? &element->GetCss() : nullptr;
+    item->OwnHeight = itemCss && itemCss->Height.IsPredefined() &&
+                      itemCss->MinHeight.IsPredefined() && itemCss->MaxHeight.IsPredefined() &&
+                      IsHeightFree(*item->Item);
+    item->LaidForReal = false;
+  }
   // A grid measured for its own width keeps its columns at their content.
   MeasureColumnContents(cb, fc);
   const float contentWidth = SizeColumns(availableWidth, !(cb.SizeMode & smMeasuring));
@@ -484,15 +503,30 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     const bool alignStretch = AlignOf(child, flex) == TLumoraSelfAlign::Stretch;
     uint32_t mode = childCss.Height.IsPredefined() && alignStretch ? smExactHeight : 0;
     mode |= WidthModeIn(child, flex);
+    // A block whose content lays out alike at any height is laid out as
+    // its row was measured, at its own height, and a stretch then only sets
+    // its height: laid out again at the row's height, an item holding the
+    // next grid of a nest would lay that grid out twice at every level.
+    const bool ownHeight = item->OwnHeight;
     TLumoraContainingBlock areaBlock;
-    cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
-                       height - VerticalOutlinesOf(child), mode);
+    if (ownHeight) {
+      cb.WithWidth(areaBlock, width - HorizontalOutlinesOf(child), WidthModeIn(child, flex));
+      areaBlock.Height = {0, cbAuto};
+    } else {
+      cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
+                         height - VerticalOutlinesOf(child), mode);
+    }
     // A grid that is only being measured needs its items' sizes alone; a
     // final layout of each would repeat the whole nest below at every level.
-    if (cb.SizeMode & smSizesOnly)
+    if (item->LaidForReal) {
+      // Laid out for real as its row was measured.
+    } else if (cb.SizeMode & (smSizesOnly | smMeasuring)) {
       Measures.Measure(child, 0, 0, areaBlock, fc);
-    else
+    } else {
       child.Layout(0, 0, areaBlock, fc, false);
+    }
+    if (ownHeight && (mode & smExactHeight))
+      child.Pos.Height = std::max(0.0f, height - child.OutlineHeight());
     TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd);
     if (row && (row->Size.IsPredefined() || IsFr(row->Size)) &&
         child.GetOuterHeight() > row->UsedSize) {

@@ -44,6 +44,11 @@ struct TLumoraGridItem {
 
   TLumoraRenderItem* Item;  // not owned
   TLumoraGridArea Area;
+  // Whether the item's content lays out alike at any height (see
+  // IsHeightFree), so that a stretch only sets its height.
+  bool OwnHeight = false;
+  // Whether measuring its row laid the item out for real already.
+  bool LaidForReal = false;
 };
 
 using TLumoraGridItemList = std::vector<std::unique_ptr<TLumoraGridItem>>;

@@ -23,8 +23,9 @@ bool HasPercent(const TLumoraCssLength& length) {
 
 bool TLumoraRenderItem::ShrinksToFit() const {
   return HasOutlines &&
-         (Kind == TLumoraRenderItemKind::Block || Kind == TLumoraRenderItemKind::Flex) && Element &&
-         Element->IsBlockFormattingContext() && !Element->IsReplaced() &&
+         (Kind == TLumoraRenderItemKind::Block || Kind == TLumoraRenderItemKind::Flex ||
+          Kind == TLumoraRenderItemKind::Grid) &&
+         Element && Element->IsBlockFormattingContext() && !Element->IsReplaced() &&
          Element->GetCss().Width.IsPredefined();
 }
 

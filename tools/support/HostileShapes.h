@@ -163,6 +163,8 @@ inline std::string FarStarDrawing(double radius, int points = 100, int step = 49
 // to be measured at. shape: "inline-block", "float", "positioned" (auto
 // width, absolutely positioned in the one around), "cell" (a table of one
 // cell), "flex" or "grid" (inline containers whose item is the next level),
+// "grid-block" and "block-grid-block" (inline-grids or block-level grids
+// whose item is a plain block holding a word and the next level),
 // "block-flex" (block-level flex containers, each level an item of the one
 // around), "column-flex" (inline column containers), "flex-inline-block"
 // and "flex-float" (flex containers and inline-blocks or floats in turn,
@@ -185,6 +187,8 @@ inline std::string PercentNestPage(const std::string& shape, int levels, int bod
                               : shape == "column-flex" ? "display:inline-flex;flex-direction:column"
                               : shape == "flex-float"  ? "display:flex"
                               : shape == "grid"        ? "display:inline-grid"
+                              : shape == "grid-block"  ? "display:inline-grid"
+                              : shape == "block-grid-block"  ? "display:grid"
                               : shape == "flex-inline-block" ? "display:inline-flex"
                                                              : "display:inline-block";
     const std::string other = shape == "flex-float"          ? "float:left"
@@ -193,6 +197,11 @@ inline std::string PercentNestPage(const std::string& shape, int levels, int bod
     opens[0] = "<div style=\"" + style + ";" + percents + "\">word ";
     opens[1] = "<div style=\"" + other + ";" + percents + "\">word ";
     close = "</div>";
+    if (shape == "grid-block" || shape == "block-grid-block") {
+      // The grid's item is a plain block holding a word and the next grid.
+      for (std::string& open : opens) open += "<div style=\"padding-left:1%\">word ";
+      close += "</div>";
+    }
   }
   std::string page = "<!DOCTYPE html><html><body style=\"position:relative";
   if (bodyWidth > 0) page += ";width:" + std::to_string(bodyWidth) + "px";

@@ -116,8 +116,8 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
     return document->GetRelayoutBudget().ItemsLaidOut();
   };
   for (const char* shape :
-       {"inline-block", "float", "positioned", "cell", "grid", "flex", "block-flex", "column-flex",
-        "flex-inline-block", "flex-float", "huge-flex"}) {
+       {"inline-block", "float", "positioned", "cell", "grid", "grid-block", "block-grid-block",
+        "flex", "block-flex", "column-flex", "flex-inline-block", "flex-float", "huge-flex"}) {
     SCOPED_TRACE(shape);
     const int64_t once = items(shape, 50), twice = items(shape, 100);
     EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
