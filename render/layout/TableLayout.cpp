@@ -521,7 +521,10 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         TLumoraRenderItem& box = *grid.Cells[r][c].Item;
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         TCellWidths widths;
-        // Measured, the cell's own percentage padding is cyclic too.
+        // Measured, the cell's own percentage padding is cyclic too. Its
+        // outlines are resolved so before they size the room it is measured
+        // in: what the last layout resolved them to must have no say.
+        box.CalcOutlines(0);
         widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           // A cell's own width sizes its content box, as in browsers; a width
