@@ -279,6 +279,30 @@ TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
   EXPECT_FLOAT_EQ(page->Content("f").Y, 40);
 }
 
+// A cell's percentage padding across counts as nothing in the column
+// widths, then resolves against the table's width inside the spacing at its
+// two ends, in whichever column the cell stands (as in browsers).
+TEST(TableLayoutTest, PercentagePaddingOfACellTakesTheTablesWidth) {
+  const TTableCase cases[] = {
+      {"10% of a 300 px table less its spacing, in the first of two columns",
+       Bare + "<table style='width:300px; border-spacing:2px'><tr>"
+              "<td style='padding-left:10%'><div id=a style='width:80px; height:5px'></div></td>"
+              "<td><div style='width:30px; height:5px'></div></td></tr></table>",
+       {{"a", {31.6f, 2, 80, 5}}}},
+      {"50% of a table of auto width, its column no wider than its content",
+       Bare + "<table style='border-spacing:2px'><tr>"
+              "<td id=c style='padding-left:50%'><div id=a style='width:40px; height:5px'></div>"
+              "</td><td><div style='width:100px; height:5px'></div></td></tr></table>",
+       {{"c", {73, 2, 0, 5}}, {"a", {73, 2, 40, 5}}}},
+      {"inside the table's border and padding",
+       Bare + "<table style='width:300px; border:3px solid; padding:10px; border-spacing:5px'>"
+              "<tr><td style='padding-left:10%'><div id=a style='width:80px; height:5px'></div>"
+              "</td><td><div style='width:30px; height:5px'></div></td></tr></table>",
+       {{"a", {44.4f, 18, 80, 5}}}},
+  };
+  for (const TTableCase& c : cases) ExpectBoxes(c);
+}
+
 // Layout measures a cell's widths afresh each time and keeps only its
 // columns' widths: a table laid out again, at another width or at the same
 // one, ends as one laid out there first. A cell's percentage padding counts
