@@ -106,11 +106,13 @@ std::optional<float> Resolved(const TLumoraCssLength& length, float base) {
 }
 
 // A css size or limit as a content size: border-box sizes lose the padding
-// and borders of their axis.
+// and borders of their axis. A calc() that subtracts, or a percentage of a
+// containing block narrower than nothing, may resolve below zero; a size
+// never does.
 std::optional<float> ContentSizeOf(const TLumoraCssLength& length, float base, bool borderBox,
                                    float edges) {
   std::optional<float> size = Resolved(length, base);
-  if (size && borderBox) *size = std::max(0.0f, *size - edges);
+  if (size) *size = std::max(0.0f, borderBox ? *size - edges : *size);
   return size;
 }
 

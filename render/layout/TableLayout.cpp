@@ -521,7 +521,10 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         TLumoraRenderItem& box = *grid.Cells[r][c].Item;
         const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
         TCellWidths widths;
-        // Measured, the cell's own percentage padding is cyclic too.
+        // Measured, the cell's own percentage padding is cyclic too. Its
+        // outlines are resolved so before they size the room it is measured
+        // in: what the last layout resolved them to must have no say.
+        box.CalcOutlines(0);
         widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           // A cell's own width sizes its content box, as in browsers; a width
@@ -595,6 +598,11 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
   const bool quirks = document && document->GetQuirksMode() == qmQuirks;
   bool spansRows = false;
   TLumoraContainingBlock given;
+  // Cells' percentage padding across resolves against the table's width
+  // inside the spacing at its two ends, whichever column the cell is in, as
+  // in browsers; the columns are sized already and keep their widths.
+  const bool collapse = Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Collapse;
+  const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
   for (int32_t r = 0; r < grid.RowCount; ++r) {
     TLumoraTableRow& row = grid.Rows[r];
     row.Height = 0;
@@ -607,10 +615,11 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       // The column's width is the cell's: its min- and max-width have had
       // their say in its measures. Its own percentage padding resolves
-      // against that width across and against the table's down, as in
-      // browsers.
+      // against the table's width, as in browsers.
       box.CalcOutlines(width);
       const TLumoraCssProperties& css = box.Element->GetCss();
+      box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
+      box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
       box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
       box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
       cb.WithWidth(given, width, smExactWidth);

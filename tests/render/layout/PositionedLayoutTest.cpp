@@ -144,6 +144,41 @@ void ExpectPlaced(const TLumoraPosition& box, const TPlacedCase& c) {
   EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
 }
 
+// A calc() that subtracts, or a percentage of a containing block that has
+// no width, resolves below zero; the box's content is then empty, never
+// negative, and a box inside takes its percentages of nothing. With 8 px
+// characters and 20 px lines.
+TEST(PositionedLayoutTest, SizesNeverComeOutNegative) {
+  struct TCase {
+    const char* Html;  // the box under test has id "t"
+    float Width, Height;
+  };
+  const TCase cases[] = {
+      {"<div style='position:relative'><div id=t style='position:absolute; "
+       "width:calc(14% - 20px)'></div></div>",
+       0, 0},
+      {"<div style='position:relative'><div id=t style='position:absolute; box-sizing:border-box; "
+       "width:calc(14% - 20px); padding:0 3px'></div></div>",
+       0, 0},
+      {"<div style='position:relative'><div id=t style='position:absolute; "
+       "max-width:calc(10% - 20px)'>x</div></div>",
+       0, 20},
+      {"<div style='position:relative; height:100px'><div id=t style='position:absolute; "
+       "height:calc(10% - 20px); max-height:calc(5% - 20px)'>x</div></div>",
+       8, 0},
+      {"<div style='position:relative; width:20px'><div style='position:absolute; "
+       "width:calc(10% - 20px)'><div id=t style='position:absolute; width:calc(50% + 0px)'>"
+       "</div></div></div>",
+       0, 0},
+  };
+  for (const TCase& c : cases) {
+    auto page = LayOut(c.Html, 37);
+    const TLumoraPosition box = page->Box("t").Pos;
+    EXPECT_FLOAT_EQ(box.Width, c.Width) << c.Html;
+    EXPECT_FLOAT_EQ(box.Height, c.Height) << c.Html;
+  }
+}
+
 // Content boxes in document coordinates after the positioned pass. The
 // containing block is the padding box of "cb": 320 x 220 px at (0, 0),
 // around 300 x 200 px of content at (10, 10).

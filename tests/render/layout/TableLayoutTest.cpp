@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/dom/Document.h"
 #include "render/foundation/Limits.h"
@@ -277,27 +279,98 @@ TEST(TableLayoutTest, HeaderRowsFirstFooterRowsLast) {
   EXPECT_FLOAT_EQ(page->Content("f").Y, 40);
 }
 
+// A cell's percentage padding across counts as nothing in the column
+// widths, then resolves against the table's width inside the spacing at its
+// two ends, in whichever column the cell stands (as in browsers).
+TEST(TableLayoutTest, PercentagePaddingOfACellTakesTheTablesWidth) {
+  const TTableCase cases[] = {
+      {"10% of a 300 px table less its spacing, in the first of two columns",
+       Bare + "<table style='width:300px; border-spacing:2px'><tr>"
+              "<td style='padding-left:10%'><div id=a style='width:80px; height:5px'></div></td>"
+              "<td><div style='width:30px; height:5px'></div></td></tr></table>",
+       {{"a", {31.6f, 2, 80, 5}}}},
+      {"50% of a table of auto width, its column no wider than its content",
+       Bare + "<table style='border-spacing:2px'><tr>"
+              "<td id=c style='padding-left:50%'><div id=a style='width:40px; height:5px'></div>"
+              "</td><td><div style='width:100px; height:5px'></div></td></tr></table>",
+       {{"c", {73, 2, 0, 5}}, {"a", {73, 2, 40, 5}}}},
+      {"inside the table's border and padding",
+       Bare + "<table style='width:300px; border:3px solid; padding:10px; border-spacing:5px'>"
+              "<tr><td style='padding-left:10%'><div id=a style='width:80px; height:5px'></div>"
+              "</td><td><div style='width:30px; height:5px'></div></td></tr></table>",
+       {{"a", {44.4f, 18, 80, 5}}}},
+  };
+  for (const TTableCase& c : cases) ExpectBoxes(c);
+}
+
 // Layout measures a cell's widths afresh each time and keeps only its
-// columns' widths: a table laid out again at another width ends as one laid
-// out there first.
-TEST(TableLayoutTest, LaidOutAgainAtAnotherWidthAsIfFirst) {
-  const std::string html =
-      Bare +
-      "<table style='width:100%; border-spacing:2px'><tr><td id=a>aaa aaa aaa</td>"
-      "<td id=b style='width:60px'>bb</td><td id=c>c</td></tr><tr>"
-      "<td id=d colspan=2>dddd dddd dddd dddd dddd dddd</td><td id=e>eeeeee</td></tr>"
-      "<tr><td id=f>f</td><td id=g colspan=2>gggggggg gggggggg gggggggg</td></tr></table>";
-  for (const auto& [first, then] : {std::pair{800.0f, 150.0f}, std::pair{150.0f, 800.0f}}) {
-    auto again = LayOut(html, first);
-    again->Document->Render(then);
-    auto fresh = LayOut(html, then);
-    for (const char* id : {"a", "b", "c", "d", "e", "f", "g"}) {
-      const TLumoraPosition a = again->Content(id), f = fresh->Content(id);
-      EXPECT_EQ(a.X, f.X) << first << " then " << then << " #" << id;
-      EXPECT_EQ(a.Y, f.Y) << first << " then " << then << " #" << id;
-      EXPECT_EQ(a.Width, f.Width) << first << " then " << then << " #" << id;
-      EXPECT_EQ(a.Height, f.Height) << first << " then " << then << " #" << id;
+// columns' widths: a table laid out again, at another width or at the same
+// one, ends as one laid out there first. A cell's percentage padding counts
+// as nothing in its measures, whatever an earlier layout resolved it to.
+TEST(TableLayoutTest, LaidOutAgainAsIfFirst) {
+  struct TCase {
+    const char* Name;
+    std::string Html;
+    std::vector<const char*> Ids;
+    std::vector<std::pair<float, float>> Widths;  // first, then
+  };
+  const TCase cases[] = {
+      {"spans and a fixed column at another width",
+       Bare + "<table style='width:100%; border-spacing:2px'><tr><td id=a>aaa aaa aaa</td>"
+              "<td id=b style='width:60px'>bb</td><td id=c>c</td></tr><tr>"
+              "<td id=d colspan=2>dddd dddd dddd dddd dddd dddd</td><td id=e>eeeeee</td></tr>"
+              "<tr><td id=f>f</td><td id=g colspan=2>gggggggg gggggggg gggggggg</td></tr></table>",
+       {"a", "b", "c", "d", "e", "f", "g"},
+       {{800, 150}, {150, 800}}},
+      {"percentage padding of an empty cell of no width",
+       "<table id=t><tr><td id=a style='padding-right:24%; width:0px'></td></tr></table>",
+       {"t", "a"},
+       {{529, 529}, {100, 529}, {529, 100}}},
+      {"percentage padding beside a cell of text",
+       "<table id=t><tr><td id=a style='padding-left:30%'>aa bb</td><td id=b>c</td></tr>"
+       "</table>",
+       {"t", "a", "b"},
+       {{400, 400}, {400, 60}, {60, 400}}},
+      {"percentage padding of a cell of a table in a float",
+       "<div id=f style='float:right'>ccc <table id=t><td id=a style='padding-left:100%'>"
+       "gg qq</td></table>aa</div>",
+       {"f", "t", "a"},
+       {{300, 300}, {300, 40}, {40, 300}}},
+  };
+  for (const TCase& c : cases) {
+    for (const auto& [first, then] : c.Widths) {
+      auto again = LayOut(c.Html, first);
+      again->Document->Render(then);
+      auto fresh = LayOut(c.Html, then);
+      for (const char* id : c.Ids) {
+        const TLumoraPosition a = again->Content(id), f = fresh->Content(id);
+        const std::string where =
+            std::string(c.Name) + ", " + std::to_string(first) + " then " + std::to_string(then);
+        EXPECT_EQ(a.X, f.X) << where << " #" << id;
+        EXPECT_EQ(a.Y, f.Y) << where << " #" << id;
+        EXPECT_EQ(a.Width, f.Width) << where << " #" << id;
+        EXPECT_EQ(a.Height, f.Height) << where << " #" << id;
+      }
     }
+  }
+}
+
+// A box around a table measures the same in every layout: the measures of a
+// cell with percentage padding come from its content, not from the width
+// the last layout gave the padding.
+TEST(TableLayoutTest, BoxAroundACellWithPercentagePaddingMeasuresTheSameEachTime) {
+  const std::string html =
+      "<div id=f style='float:right'>ccc <table><td style='padding-left:100%'>gg qq</td>"
+      "</table>aa</div>";
+  auto page = LayOut(html, 300);
+  TLumoraRenderItem::TContentWidths first;
+  ASSERT_NE(page->Box("f").KeptContentWidths(first), 0u);
+  for (float width : {300.0f, 40.0f, 300.0f}) {
+    page->Document->Render(width);
+    TLumoraRenderItem::TContentWidths again;
+    ASSERT_NE(page->Box("f").KeptContentWidths(again), 0u);
+    EXPECT_EQ(again.Min, first.Min) << width;
+    EXPECT_EQ(again.Max, first.Max) << width;
   }
 }
 
