@@ -276,10 +276,12 @@ void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContaini
 // A width that the clamps below would change whatever the content holds (a
 // negative width, max-width, min-width) is applied before the content is laid
 // out. Laying it out at the unclamped width first and again at the clamped
-// one doubles the work at every level of a nest of such boxes.
+// one doubles the work at every level of a nest of such boxes. While a box
+// around is measured, a box of auto width takes its content's width, unknown
+// until laid out; a given width is known there too.
 void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
                                             TLumoraContainingBlock& cb) const {
-  if (!Element || (parent.SizeMode & smMeasuring)) return;
+  if (!Element || ((parent.SizeMode & smMeasuring) && cb.Width.Kind != cbAbsolute)) return;
   const TLumoraCssLength& width = Element->GetCss().Width;
   if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return;
   float used = cb.RenderWidth.Value;
@@ -311,7 +313,11 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
 
   const bool measuring = parent.SizeMode & smMeasuring;
   if (measuring) {
-    if (cb.Width.Kind == cbAbsolute) content = cb.Width.Value;
+    // A given width stands for the content box (under border-box sizing the
+    // outlines are already out of it): the border box's width there made a
+    // measure too wide by the outlines, and past a max-width of the same
+    // length, so that the content was laid out again at every level.
+    if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
     Pos.Width = content;
   } else {
     Pos.Width = cb.RenderWidth.Value;
