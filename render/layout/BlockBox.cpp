@@ -324,11 +324,12 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
   }
 
-  bool changed = false;
+  // Laid out again only where the clamps end at another width than the one
+  // laid out: a max-width below zero clamps a width of zero, which the floor
+  // below gives back.
+  const float laidWidth = Pos.Width;
   auto clamp = [&](bool applies, float value) {
-    if (!applies) return;
-    Pos.Width = value;
-    changed = true;
+    if (applies) Pos.Width = value;
   };
   clamp(!measuring && css.Width.IsPredefined() && css.Width.PredefIndex() == KeywordFitContent &&
             Pos.Width > content,
@@ -338,6 +339,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     clamp(Pos.Width < cb.MinWidth.Value, cb.MinWidth.Value);
   else
     clamp(Pos.Width < 0, 0);
+  const bool changed = Pos.Width != laidWidth;
 
   if (changed && !secondPass && Parent && fc) {
     fc->ClearFloats(Element->IsBlockFormattingContext() ? -1 : cb.ContextIndex);

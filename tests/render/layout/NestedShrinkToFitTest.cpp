@@ -109,7 +109,8 @@ TEST(NestedShrinkToFitTest, TheDeepestNestLaysOutEachLevelAFewTimes) {
 // border-box sizing, their outlines taken out of it before their content is
 // laid out. The outer box is as wide as their border box, and the work grows
 // with the depth (laying each level out again at its clamped width doubled
-// it at every level, and tripled it where the outlines passed the width).
+// it at every level, and tripled it where the outlines passed the width;
+// a max-width below zero, clamped back to zero, did so too).
 TEST(NestedShrinkToFitTest, BoxesOfAGivenWidthInsideMeasuredBoxes) {
   struct TCase {
     const char* Style;
@@ -120,6 +121,7 @@ TEST(NestedShrinkToFitTest, BoxesOfAGivenWidthInsideMeasuredBoxes) {
       {"width:100px;box-sizing:border-box;padding-left:10px;border:1px solid", 100},
       {"width:100px;box-sizing:border-box;border:1px solid;max-width:100px", 100},
       {"width:50px;box-sizing:border-box;padding:0 30px", 60},
+      {"width:14px;box-sizing:border-box;padding-left:20px;border:1px solid;max-width:14px", 22},
       {"width:100px;min-width:120px", 120},
       {"width:100px;max-width:80px", 80},
   };
