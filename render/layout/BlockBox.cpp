@@ -278,12 +278,17 @@ void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContaini
 // out. Laying it out at the unclamped width first and again at the clamped
 // one doubles the work at every level of a nest of such boxes. While a box
 // around is measured, a box of auto width takes its content's width, unknown
-// until laid out; a given width is known there too.
-void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
+// until laid out, unless a min-width at or past its max-width sets it; a
+// given width is known there too. Returns whether a measured box's width is
+// so set.
+bool TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
                                             TLumoraContainingBlock& cb) const {
-  if (!Element || ((parent.SizeMode & smMeasuring) && cb.Width.Kind != cbAbsolute)) return;
+  if (!Element) return false;
+  const bool pinned = cb.MinWidth.Kind != cbNone && cb.MaxWidth.Kind != cbNone &&
+                      cb.MinWidth.Value >= cb.MaxWidth.Value;
+  if ((parent.SizeMode & smMeasuring) && cb.Width.Kind != cbAbsolute && !pinned) return false;
   const TLumoraCssLength& width = Element->GetCss().Width;
-  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return;
+  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return false;
   float used = cb.RenderWidth.Value;
   if (cb.MaxWidth.Kind != cbNone && used > cb.MaxWidth.Value) used = cb.MaxWidth.Value;
   if (cb.MinWidth.Kind != cbNone) {
@@ -291,18 +296,20 @@ void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent
   } else if (used < 0) {
     used = 0;
   }
-  if (used == cb.RenderWidth.Value) return;
-  TLumoraContainingBlock narrowed;
-  cb.WithWidth(narrowed, used + (cb.Width.Value - cb.RenderWidth.Value), cb.SizeMode);
-  narrowed.Width.Kind = cb.Width.Kind;
-  cb = narrowed;
+  if (used != cb.RenderWidth.Value) {
+    TLumoraContainingBlock narrowed;
+    cb.WithWidth(narrowed, used + (cb.Width.Value - cb.RenderWidth.Value), cb.SizeMode);
+    narrowed.Width.Kind = cb.Width.Kind;
+    cb = narrowed;
+  }
+  return pinned;
 }
 
 float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
                                    TLumoraFormattingContext* fc, bool secondPass) {
   TLumoraContainingBlock cb;
   CalcContainingBlock(parent, cb);
-  NarrowBeforeLayout(parent, cb);
+  const bool pinned = NarrowBeforeLayout(parent, cb);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {
     Pos.Width = cb.RenderWidth.Value;
@@ -317,11 +324,11 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     // outlines are already out of it): the border box's width there made a
     // measure too wide by the outlines, and past a max-width of the same
     // length, so that the content was laid out again at every level.
-    if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
+    if (cb.Width.Kind == cbAbsolute || pinned) content = cb.RenderWidth.Value;
     Pos.Width = content;
   } else {
     Pos.Width = cb.RenderWidth.Value;
-    if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
+    if (cb.Width.Kind == cbAbsolute || pinned) content = cb.RenderWidth.Value;
   }
 
   // Laid out again only where the clamps end at another width than the one

@@ -104,8 +104,9 @@ TEST(NestedShrinkToFitTest, TheDeepestNestLaysOutEachLevelAFewTimes) {
   }
 }
 
-// Boxes of a given width nested in a measured inline-block: while it is
-// measured their width is known, clamped by their limits and, under
+// Boxes of a given width nested in a measured inline-block, and blocks whose
+// min-width passes their max-width: while it is measured their width is
+// known, clamped by their limits and, under
 // border-box sizing, their outlines taken out of it before their content is
 // laid out. The outer box is as wide as their border box, and the work grows
 // with the depth (laying each level out again at its clamped width doubled
@@ -117,20 +118,24 @@ TEST(NestedShrinkToFitTest, BoxesOfAGivenWidthInsideMeasuredBoxes) {
     float OuterWidth;  // the outer box's content: the border box inside
   };
   const TCase cases[] = {
-      {"width:100px;border:1px solid", 102},
-      {"width:100px;box-sizing:border-box;padding-left:10px;border:1px solid", 100},
-      {"width:100px;box-sizing:border-box;border:1px solid;max-width:100px", 100},
-      {"width:50px;box-sizing:border-box;padding:0 30px", 60},
-      {"width:14px;box-sizing:border-box;padding-left:20px;border:1px solid;max-width:14px", 22},
-      {"width:100px;min-width:120px", 120},
-      {"width:100px;max-width:80px", 80},
+      {"display:inline-block;width:100px;border:1px solid", 102},
+      {"display:inline-block;width:100px;box-sizing:border-box;padding-left:10px;border:1px solid",
+       100},
+      {"display:inline-block;width:100px;box-sizing:border-box;border:1px solid;max-width:100px",
+       100},
+      {"display:inline-block;width:50px;box-sizing:border-box;padding:0 30px", 60},
+      {"display:inline-block;width:14px;box-sizing:border-box;padding-left:20px;border:1px "
+       "solid;max-width:14px",
+       22},
+      {"display:inline-block;width:100px;min-width:120px", 120},
+      {"display:inline-block;width:100px;max-width:80px", 80},
+      {"min-width:28px;max-width:20px", 28},
   };
   auto nest = [](const char* style, int levels) {
     std::string body = "<span id=outer style='display:inline-block'>";
-    for (int i = 0; i < levels; ++i)
-      body += std::string("<span style='display:inline-block;") + style + "'>";
+    for (int i = 0; i < levels; ++i) body += std::string("<div style='") + style + "'>";
     body += "x";
-    for (int i = 0; i < levels; ++i) body += "</span>";
+    for (int i = 0; i < levels; ++i) body += "</div>";
     return lumora::layout_test::LayOut(body + "</span>");
   };
   for (const TCase& test : cases) {
