@@ -251,7 +251,8 @@ BENCHMARK(BM_LayoutPercentNest)
 // narrows the line's top): auto, fixed and percentage widths. A level must
 // not be laid out once where it came and again where it waits.
 void BM_LayoutWaitingFloats(benchmark::State& state) {
-  static const char* const shapes[] = {"float-below", "float-below-fixed", "float-below-percent"};
+  static const char* const shapes[] = {"float-below", "float-below-fixed", "float-below-percent",
+                                       "beside-right-float"};
   const char* const shape = shapes[state.range(0)];
   const int levels = static_cast<int>(state.range(1));
   testing::TFakeContainer container;
@@ -260,7 +261,7 @@ void BM_LayoutWaitingFloats(benchmark::State& state) {
   state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
 }
 BENCHMARK(BM_LayoutWaitingFloats)
-    ->ArgsProduct({{0, 1, 2}, {12, 24, 100, 200, 500}})
+    ->ArgsProduct({{0, 1, 2, 3}, {12, 24, 100, 200, 500}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -276,12 +276,19 @@ void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContaini
 // A width that the clamps below would change whatever the content holds (a
 // negative width, max-width, min-width) is applied before the content is laid
 // out. Laying it out at the unclamped width first and again at the clamped
-// one doubles the work at every level of a nest of such boxes.
-void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
+// one doubles the work at every level of a nest of such boxes. While a box
+// around is measured, a box of auto width takes its content's width, unknown
+// until laid out, unless a min-width at or past its max-width sets it; a
+// given width is known there too. Returns whether a measured box's width is
+// so set.
+bool TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
                                             TLumoraContainingBlock& cb) const {
-  if (!Element || (parent.SizeMode & smMeasuring)) return;
+  if (!Element) return false;
+  const bool pinned = cb.MinWidth.Kind != cbNone && cb.MaxWidth.Kind != cbNone &&
+                      cb.MinWidth.Value >= cb.MaxWidth.Value;
+  if ((parent.SizeMode & smMeasuring) && cb.Width.Kind != cbAbsolute && !pinned) return false;
   const TLumoraCssLength& width = Element->GetCss().Width;
-  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return;
+  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return false;
   float used = cb.RenderWidth.Value;
   if (cb.MaxWidth.Kind != cbNone && used > cb.MaxWidth.Value) used = cb.MaxWidth.Value;
   if (cb.MinWidth.Kind != cbNone) {
@@ -289,18 +296,20 @@ void TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent
   } else if (used < 0) {
     used = 0;
   }
-  if (used == cb.RenderWidth.Value) return;
-  TLumoraContainingBlock narrowed;
-  cb.WithWidth(narrowed, used + (cb.Width.Value - cb.RenderWidth.Value), cb.SizeMode);
-  narrowed.Width.Kind = cb.Width.Kind;
-  cb = narrowed;
+  if (used != cb.RenderWidth.Value) {
+    TLumoraContainingBlock narrowed;
+    cb.WithWidth(narrowed, used + (cb.Width.Value - cb.RenderWidth.Value), cb.SizeMode);
+    narrowed.Width.Kind = cb.Width.Kind;
+    cb = narrowed;
+  }
+  return pinned;
 }
 
 float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
                                    TLumoraFormattingContext* fc, bool secondPass) {
   TLumoraContainingBlock cb;
   CalcContainingBlock(parent, cb);
-  NarrowBeforeLayout(parent, cb);
+  const bool pinned = NarrowBeforeLayout(parent, cb);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {
     Pos.Width = cb.RenderWidth.Value;
@@ -311,18 +320,23 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
 
   const bool measuring = parent.SizeMode & smMeasuring;
   if (measuring) {
-    if (cb.Width.Kind == cbAbsolute) content = cb.Width.Value;
+    // A given width stands for the content box (under border-box sizing the
+    // outlines are already out of it): the border box's width there made a
+    // measure too wide by the outlines, and past a max-width of the same
+    // length, so that the content was laid out again at every level.
+    if (cb.Width.Kind == cbAbsolute || pinned) content = cb.RenderWidth.Value;
     Pos.Width = content;
   } else {
     Pos.Width = cb.RenderWidth.Value;
-    if (cb.Width.Kind == cbAbsolute) content = cb.RenderWidth.Value;
+    if (cb.Width.Kind == cbAbsolute || pinned) content = cb.RenderWidth.Value;
   }
 
-  bool changed = false;
+  // Laid out again only where the clamps end at another width than the one
+  // laid out: a max-width below zero clamps a width of zero, which the floor
+  // below gives back.
+  const float laidWidth = Pos.Width;
   auto clamp = [&](bool applies, float value) {
-    if (!applies) return;
-    Pos.Width = value;
-    changed = true;
+    if (applies) Pos.Width = value;
   };
   clamp(!measuring && css.Width.IsPredefined() && css.Width.PredefIndex() == KeywordFitContent &&
             Pos.Width > content,
@@ -332,6 +346,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     clamp(Pos.Width < cb.MinWidth.Value, cb.MinWidth.Value);
   else
     clamp(Pos.Width < 0, 0);
+  const bool changed = Pos.Width != laidWidth;
 
   if (changed && !secondPass && Parent && fc) {
     fc->ClearFloats(Element->IsBlockFormattingContext() ? -1 : cb.ContextIndex);

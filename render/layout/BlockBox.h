@@ -74,8 +74,9 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
 
  protected:
   // Applies the width clamps that do not depend on the content to the block
-  // the content is laid out in.
-  void NarrowBeforeLayout(const TLumoraContainingBlock& parent, TLumoraContainingBlock& cb) const;
+  // the content is laid out in; true where they set the width of a box
+  // measured with its content.
+  bool NarrowBeforeLayout(const TLumoraContainingBlock& parent, TLumoraContainingBlock& cb) const;
   // Takes over the children of the block it replaces and its place.
   void TakePlaceOf(TLumoraRenderItem& block);
 };

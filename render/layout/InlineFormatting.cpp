@@ -534,10 +534,18 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
                                                  height);
     edges = BandEdgesAt(run, top, height);
-    // A box of a given width was laid out in the right edge alone.
-    const bool alike = renderItem.ShrinksToFit()
-                           ? edges.Right == laidRight
-                           : !css.Width.IsPredefined() && edges.Right - edges.Left == laidRight;
+    // A box of a given width was laid out in the right edge alone; a box
+    // that shrinks to fit comes out alike wherever its measures and limits
+    // give it the same width (a box wider than the room beside a float and
+    // below it). Laying it out again there doubled the work at every level
+    // of a nest of such boxes.
+    TLumoraFormattingContext& fc = *run.FormattingContext;
+    const bool alike =
+        renderItem.ShrinksToFit()
+            ? edges.Right == laidRight ||
+                  renderItem.ShrunkOuterWidth(run.ContainingBlock, edges.Right, fc) ==
+                      renderItem.ShrunkOuterWidth(run.ContainingBlock, laidRight, fc)
+            : !css.Width.IsPredefined() && edges.Right - edges.Left == laidRight;
     if (alike && renderItem.Element->IsBlockFormattingContext()) {
       renderItem.Pos.X += edges.Left - laidLeft;
       renderItem.Pos.Y += top - laidTop;

@@ -23,10 +23,9 @@
 // Boxes nest at most kMaxShrinkFuzzDepth deep, and a page holds at most
 // kMaxShrinkFuzzBoxes.
 //
-// Table cells and flex containers inside other shrink-to-fit boxes, and
-// inline-grids inside the items of inline-grids, still cost more than
-// linear work: unless the options let them in, such a box becomes an
-// inline-block; and so on for the other faults TShrinkFuzzOptions lists.
+// Inline-grids inside the items of inline-grids still cost more than linear
+// work: unless the options let them in, such a box becomes an inline-block;
+// and so on for the other faults TShrinkFuzzOptions lists.
 #pragma once
 
 #include <algorithm>
@@ -60,10 +59,9 @@ inline constexpr int kMaxShrinkFuzzChildren = 5;
 inline constexpr int64_t kMaxShrinkFuzzItemsLaidOutPerItem = 64;
 
 struct TShrinkFuzzOptions {
-  // Table cells, inline-flex boxes and inline-grids inside inline-grids,
-  // whose layouts inside other shrink-to-fit boxes still multiply with the
-  // depth of a nest.
-  bool SlowKinds = false;
+  // Inline-grids inside the items of inline-grids: a grid whose item is a
+  // block holding the next grid still doubles the work at every level.
+  bool GridNests = false;
   // Percentage padding of table cells, which a table resolves against what
   // its last layout left, so that a second layout at one width differs from
   // the first; without it a cell's padding percentages become pixels.
@@ -125,7 +123,7 @@ class TPageMaker {
     const uint8_t kind = Bytes.Next(), which = Bytes.Next();
     int shape = kind & 7;
     // Inline-blocks stand in for the kinds left out.
-    if (!Options.SlowKinds && (shape == 5 || shape == 6 || (shape == 7 && insideGrid))) shape = 1;
+    if (!Options.GridNests && shape == 7 && insideGrid) shape = 1;
     std::string style;
     static const char* const kDisplays[] = {
         "", "display:inline-block", "float:left",         "float:right", "position:absolute",

@@ -7,9 +7,8 @@
 // must stay within a bound linear in the page, and every box must be finite
 // and no wider than its measures allow.
 //
-// SHRINK_FUZZ_SLOW_KINDS=1 lets in table cells, inline-flex boxes and
-// inline-grids inside inline-grids, whose layouts inside other shrink-to-fit
-// boxes still multiply with the depth.
+// SHRINK_FUZZ_GRID_NESTS=1 lets in inline-grids inside the items of
+// inline-grids, whose layouts still multiply with the depth.
 // SHRINK_FUZZ_CELL_PERCENTS=1 gives table cells percentage padding, which
 // a table resolves against what its last layout left.
 // SHRINK_FUZZ_KEEP_GOING=1 prints the page of the first fault of each kind
@@ -54,8 +53,8 @@ std::string KindOf(const std::string& fault) {
 // Inputs past a few hundred bytes only add boxes past the page's bound.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzcheck::AddDefaultOptions(argc, argv, {"-max_len=512", "-timeout=5"});
-  const char* slow = std::getenv("SHRINK_FUZZ_SLOW_KINDS");
-  Options.SlowKinds = slow && slow[0] == '1';
+  const char* grids = std::getenv("SHRINK_FUZZ_GRID_NESTS");
+  Options.GridNests = grids && grids[0] == '1';
   const char* cells = std::getenv("SHRINK_FUZZ_CELL_PERCENTS");
   Options.CellPercentPadding = cells && cells[0] == '1';
   const char* keepGoing = std::getenv("SHRINK_FUZZ_KEEP_GOING");

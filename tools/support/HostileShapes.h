@@ -408,6 +408,10 @@ inline std::string FlatApng(int width, int height, int frames, int variant = 0) 
 //                   is 1 px wider than where it came; "float-below-fixed"
 //                   and "float-below-percent" give each level a width of
 //                   200 px or 90%
+//   "beside-right-float"  inline-blocks each holding a block with a right
+//                   float 30% wide, then an inline-block with a word and the
+//                   next level: deeper levels find too little room beside
+//                   the float and go below it, where the room is wider
 // bodyWidth > 0 narrows the body so that the deeper levels wrap.
 inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, int bodyWidth = 0) {
   std::string open, close;
@@ -421,6 +425,11 @@ inline std::string NestedShrinkToFitPage(const std::string& shape, int levels, i
     open = "<div style=\"float:left;border:1px solid" + width +
            "\"><div style=\"float:right;width:1px;height:1px\"></div>word ";
     close = "</div>";
+  } else if (shape == "beside-right-float") {
+    open =
+        "<span style=\"display:inline-block;border:1px solid\"><div><div "
+        "style=\"float:right;width:30%\">f</div><span style=\"display:inline-block\">word ";
+    close = "</span></div></span>";
   } else if (shape == "cell") {
     open = "<table style=\"border:1px solid\"><tr><td>word ";
     close = "</td></tr></table>";

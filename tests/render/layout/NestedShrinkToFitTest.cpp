@@ -83,6 +83,7 @@ TEST(NestedShrinkToFitTest, WorkGrowsWithTheDepth) {
       {{"float-below", 10, 0}, 3},
       {{"float-below-fixed", 10, 0}, 3},
       {{"float-below-percent", 10, 0}, 3},
+      {{"beside-right-float", 10, 0}, 5},
   };
   for (const TCase& test : cases) {
     const TNest& nest = test.Nest;
@@ -100,6 +101,50 @@ TEST(NestedShrinkToFitTest, TheDeepestNestLaysOutEachLevelAFewTimes) {
     SCOPED_TRACE(shape);
     const int64_t items = ItemsLaidOut({shape, 500, 0});
     EXPECT_LE(items, 500 * 24);
+  }
+}
+
+// Boxes of a given width nested in a measured inline-block, and blocks whose
+// min-width passes their max-width: while it is measured their width is
+// known, clamped by their limits and, under
+// border-box sizing, their outlines taken out of it before their content is
+// laid out. The outer box is as wide as their border box, and the work grows
+// with the depth (laying each level out again at its clamped width doubled
+// it at every level, and tripled it where the outlines passed the width;
+// a max-width below zero, clamped back to zero, did so too).
+TEST(NestedShrinkToFitTest, BoxesOfAGivenWidthInsideMeasuredBoxes) {
+  struct TCase {
+    const char* Style;
+    float OuterWidth;  // the outer box's content: the border box inside
+  };
+  const TCase cases[] = {
+      {"display:inline-block;width:100px;border:1px solid", 102},
+      {"display:inline-block;width:100px;box-sizing:border-box;padding-left:10px;border:1px solid",
+       100},
+      {"display:inline-block;width:100px;box-sizing:border-box;border:1px solid;max-width:100px",
+       100},
+      {"display:inline-block;width:50px;box-sizing:border-box;padding:0 30px", 60},
+      {"display:inline-block;width:14px;box-sizing:border-box;padding-left:20px;border:1px "
+       "solid;max-width:14px",
+       22},
+      {"display:inline-block;width:100px;min-width:120px", 120},
+      {"display:inline-block;width:100px;max-width:80px", 80},
+      {"min-width:28px;max-width:20px", 28},
+  };
+  auto nest = [](const char* style, int levels) {
+    std::string body = "<span id=outer style='display:inline-block'>";
+    for (int i = 0; i < levels; ++i) body += std::string("<div style='") + style + "'>";
+    body += "x";
+    for (int i = 0; i < levels; ++i) body += "</div>";
+    return lumora::layout_test::LayOut(body + "</span>");
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Style);
+    const auto page = nest(test.Style, 8);
+    EXPECT_NEAR(page->Content("outer").Width, test.OuterWidth, 0.01);
+    const int64_t once = page->Document->GetRelayoutBudget().ItemsLaidOut();
+    const int64_t twice = nest(test.Style, 16)->Document->GetRelayoutBudget().ItemsLaidOut();
+    EXPECT_LE(twice, 3 * once) << "at 8 levels: " << once;
   }
 }
 
