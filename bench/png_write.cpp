@@ -120,37 +120,6 @@ BENCHMARK(BM_Svg2PngPhotoDrawing)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// The encoder alone on the photograph, as the canvas holds it: opaque
-// (translucent:0, RGB) or with every pixel at 90 % (translucent:1, RGBA).
-void BM_PngWritePhoto(benchmark::State& state) {
-  QImage image = Picture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (state.range(0)) {
-    QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
-    faded.fill(0);
-    QPainter painter(&faded);
-    painter.setOpacity(0.9);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    image = faded;
-  }
-  size_t bytes = 0;
-  for (auto _ : state) {
-    bytes = 0;
-    const bool written = lumora::WritePng(image, [&](std::string_view piece) {
-      bytes += piece.size();
-      return true;
-    });
-    if (!written) return state.SkipWithError("the picture cannot be encoded");
-  }
-  state.counters["out_MB"] = double(bytes) / 1e6;
-}
-BENCHMARK(BM_PngWritePhoto)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("translucent")
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-
 // Bytes of the encoder's file of the image, each iteration.
 void EncodeEach(benchmark::State& state, const QImage& image) {
   size_t bytes = 0;
@@ -164,6 +133,28 @@ void EncodeEach(benchmark::State& state, const QImage& image) {
   }
   state.counters["out_MB"] = double(bytes) / 1e6;
 }
+
+// The encoder alone on the photograph, as the canvas holds it: opaque
+// (translucent:0, RGB) or with every pixel at 90 % (translucent:1, RGBA).
+void BM_PngWritePhoto(benchmark::State& state) {
+  QImage image = Picture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (state.range(0)) {
+    QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(0);
+    QPainter painter(&faded);
+    painter.setOpacity(0.9);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    image = faded;
+  }
+  EncodeEach(state, image);
+}
+BENCHMARK(BM_PngWritePhoto)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("translucent")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 using lumora::testing::DrawnPicture;
 using lumora::testing::GradientPicture;

@@ -13,6 +13,14 @@
 
 namespace lumora {
 
+TLumoraItemMeasures::TEntry TLumoraItemMeasures::TEntry::Of(const TLumoraRenderItem& item,
+                                                            const TLumoraContainingBlock& block,
+                                                            float result, float firstBaseline,
+                                                            float lastBaseline) {
+  return {block,           item.Margins(),       item.Padding(), item.Borders(), item.Pos.Width,
+          item.Pos.Height, item.MaxContentWidth, result,         firstBaseline,  lastBaseline};
+}
+
 namespace {
 
 // Keyword indexes of flex-basis.
@@ -153,16 +161,7 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
   TContentWidths& widths = RecordOf(ContentWidths, item);
   TEntry& kept = most ? widths.MostBox : widths.LeastBox;
-  kept = {room,
-          item.Margins(),
-          item.Padding(),
-          item.Borders(),
-          item.Pos.Width,
-          item.Pos.Height,
-          item.MaxContentWidth,
-          box.Result,
-          box.FirstBaseline,
-          box.LastBaseline};
+  kept = TEntry::Of(item, room, box.Result, box.FirstBaseline, box.LastBaseline);
   if (most) {
     widths.Most = box.OuterWidth;
     widths.HasMost = true;
@@ -234,16 +233,7 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   const float firstBaseline = item.GetFirstBaseline();
   const float lastBaseline = item.GetLastBaseline();
   if (slot) {
-    TEntry entry{cb,
-                 item.Margins(),
-                 item.Padding(),
-                 item.Borders(),
-                 item.Pos.Width,
-                 item.Pos.Height,
-                 item.MaxContentWidth,
-                 result,
-                 firstBaseline,
-                 lastBaseline};
+    const TEntry entry = TEntry::Of(item, cb, result, firstBaseline, lastBaseline);
     if (slot->Entries.size() < kMeasuresPerBox) {
       slot->Entries.push_back(entry);
     } else {

@@ -70,6 +70,9 @@ class TLumoraItemMeasures {
     TLumoraMargins Margins, Padding, Borders;
     float Width = 0, Height = 0, MaxContentWidth = 0;
     float Result = 0, FirstBaseline = 0, LastBaseline = 0;
+    // What a layout of the item in `block` left, to stand for it later.
+    static TEntry Of(const TLumoraRenderItem& item, const TLumoraContainingBlock& block,
+                     float result, float firstBaseline, float lastBaseline);
   };
   // The content measures, with the boxes they left: while a box around is
   // being measured, the item asked at exactly one of them stands as that
