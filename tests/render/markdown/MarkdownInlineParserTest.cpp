@@ -93,6 +93,20 @@ const InlineCase kInlineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MarkdownInlineTest, ::testing::ValuesIn(kInlineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// count texts shorter than lengthBound, of bytes drawn from syntax; the same
+// on every run.
+std::vector<std::string> RandomTexts(unsigned seed, int count, size_t lengthBound,
+                                     const std::string& syntax) {
+  std::mt19937 random(seed);
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    std::string text(static_cast<size_t>(random() % lengthBound), ' ');
+    for (char& c : text) c = syntax[random() % syntax.size()];
+    texts.push_back(text);
+  }
+  return texts;
+}
+
 // Code spans by the plain rule, one backquote at a time, dumped as Inlines
 // dumps them: the reference for texts of backquotes, letters, spaces and
 // backslashes, whatever the scan keeps to avoid rescanning.
@@ -142,13 +156,7 @@ std::string PlainRuleCodeSpans(const std::string& text) {
 TEST(MarkdownInlineCodeSpanTest, MatchesThePlainRule) {
   std::vector<std::string> texts = {"` `` ``` ```` ``` ` ``", "````` ```` ``` `` `",
                                     "`` ` ```a`` `"};
-  std::mt19937 random(11);
-  const std::string syntax = "````` a\\";
-  for (int i = 0; i < 2000; ++i) {
-    std::string text(static_cast<size_t>(random() % 40), ' ');
-    for (char& c : text) c = syntax[random() % syntax.size()];
-    texts.push_back(text);
-  }
+  for (std::string& text : RandomTexts(11, 2000, 40, "````` a\\")) texts.push_back(text);
   for (const std::string& text : texts) EXPECT_EQ(Inlines(text), PlainRuleCodeSpans(text)) << text;
 }
 
@@ -160,11 +168,7 @@ TEST(MarkdownInlineJoinTest, JoinedTextWritesTheSameHtml) {
   std::vector<std::string> texts;
   for (const InlineCase& c : kInlineCases) texts.emplace_back(c.markdown);
   texts.emplace_back("_a_a_a *b **c ***d*** e** f* [x] ![a *b*\nc  \nd](e) foo_bar_ &amp;");
-  std::mt19937 random(7);
-  const std::string syntax = "*_`[]()<>!&;\\~ \n\txw.:/";
-  for (int i = 0; i < 300; ++i) {
-    std::string text(static_cast<size_t>(random() % 60), ' ');
-    for (char& c : text) c = syntax[random() % syntax.size()];
+  for (std::string& text : RandomTexts(7, 300, 60, "*_`[]()<>!&;\\~ \n\txw.:/")) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
