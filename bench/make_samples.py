@@ -7,7 +7,8 @@ sample.md and sample.html are the documents the Markdown and HTML benchmarks
 generate (about 5 MB and 6 MB); the hostile-*.md and hostile-*.html files are
 the shapes that bench/parse_memory.cpp measures; deeper-quotes.md,
 deeper-list.md and backtick-runs.md are the shapes of BM_HostileShape in
-bench/markdown.cpp, timed whole against cmark.
+bench/markdown.cpp, timed whole against cmark, and openers-1m.md and
+openers-4m.md those of BM_CodeSpanOpenersOfEveryLength.
 """
 
 import os
@@ -110,6 +111,15 @@ def backtick_runs():
     return "".join(parts)
 
 
+def openers_of_every_length(minimum):
+    parts, size, length = [], 0, 1
+    while size < minimum:
+        parts.append("`" * length + " ")
+        size += length + 1
+        length += 1
+    return "".join(parts)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(out, exist_ok=True)
@@ -125,6 +135,9 @@ def main():
                        ("backtick-runs", backtick_runs)):
         with open(os.path.join(out, name + ".md"), "w") as f:
             f.write(make())
+    for name, size in (("openers-1m", mib), ("openers-4m", 4 * mib)):
+        with open(os.path.join(out, name + ".md"), "w") as f:
+            f.write(openers_of_every_length(size))
     with open(os.path.join(out, "hostile-tables.html"), "w") as f:
         f.write(repeat("<table><tr><td>", 5 * mib))
 

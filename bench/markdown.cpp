@@ -116,4 +116,29 @@ void BM_HostileShape(benchmark::State& state) {
 }
 BENCHMARK(BM_HostileShape)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// Backquote runs of every length from 1 up, each once and none closed: every
+// backquote but the last of each run is tried as a shorter opener. The cost
+// must grow with the size, 1 MB to 4 MB about 4x.
+std::string OpenersOfEveryLength(size_t minimumBytes) {
+  std::string text;
+  for (size_t length = 1; text.size() < minimumBytes; ++length) {
+    text += std::string(length, '`') + " ";
+  }
+  return text;
+}
+
+void BM_CodeSpanOpenersOfEveryLength(benchmark::State& state) {
+  const std::string document = OpenersOfEveryLength(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string html = lumora::MarkdownToHtml(document, lumora::MarkdownAllOptions);
+    benchmark::DoNotOptimize(html);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(document.size()));
+}
+BENCHMARK(BM_CodeSpanOpenersOfEveryLength)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

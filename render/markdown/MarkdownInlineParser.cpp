@@ -385,7 +385,11 @@ class TInlineScan {
   TLinkMatch ScanReferenceLink(size_t open);
   bool ScanDestination(size_t& i, std::string& dest);
   bool ScanTitle(size_t& i, std::string& title);
-  size_t ScanCodeSpan(size_t pos, std::string& content);
+  void IndexBacktickRuns();
+  // The first position from pos on within its backquote run whose rest of
+  // the run opens a code span (the run's end when none does), and the end of
+  // that span (0: none).
+  std::pair<size_t, size_t> ScanCodeSpan(size_t pos, std::string& content);
   size_t ScanRawHtml(size_t pos);
   size_t FindCloser(size_t from, std::string_view closer, size_t& noneFrom);
 
@@ -423,7 +427,16 @@ class TInlineScan {
 
   std::vector<std::pair<size_t, size_t>> BracketPairs;  // "[" and its "]", by "["
   bool BracketsIndexed = false;
-  std::unordered_map<size_t, std::vector<size_t>> BacktickRuns;  // length -> starts
+  // The backquote runs of the text grouped by length, in increasing length,
+  // each group's starts in order with a cursor past those behind the scan.
+  // Openers are tried in increasing position, so cursors only move forward:
+  // a length whose starts are all behind closes no later opener either.
+  struct TBacktickRunsOfLength {
+    size_t Length;
+    std::vector<size_t> Starts;
+    size_t Passed = 0;
+  };
+  std::vector<TBacktickRunsOfLength> BacktickRuns;
   bool BackticksIndexed = false;
   size_t TitleNoneFrom[3] = {kNone, kNone, kNone};
   size_t CommentNoneFrom = kNone;
@@ -810,14 +823,17 @@ void TInlineScan::LessThan() {
   ++Pos;
 }
 
+// A backquote that opens no span is text, and the rest of its run is tried
+// as a shorter opener; the whole run is settled here in one pass.
 void TInlineScan::Backquote() {
   std::string content;
-  size_t end = ScanCodeSpan(Pos, content);
-  if (end == 0) {
-    Literal('`');
-    ++Pos;
-    return;
+  const auto [opener, end] = ScanCodeSpan(Pos, content);
+  if (opener > Pos) {
+    TakePendingSource();
+    Texts.append(opener - Pos, '`');
   }
+  Pos = opener;
+  if (end == 0) return;
   EmitStored(TItemKind::CodeSpan, content);
   Pos = end;
 }
@@ -1014,33 +1030,47 @@ TLinkMatch TInlineScan::ScanReferenceLink(size_t open) {
 
 // ---- code spans and raw HTML ----
 
-size_t TInlineScan::ScanCodeSpan(size_t pos, std::string& content) {
-  if (!BackticksIndexed) {
-    BackticksIndexed = true;
-    for (size_t i = 0; i < Text.size();) {
-      if (Text[i] != '`') {
-        ++i;
-        continue;
-      }
-      size_t start = i;
-      while (i < Text.size() && Text[i] == '`') ++i;
-      BacktickRuns[i - start].push_back(start);
+void TInlineScan::IndexBacktickRuns() {
+  BackticksIndexed = true;
+  std::unordered_map<size_t, size_t> groupOfLength;
+  for (size_t i = 0; i < Text.size();) {
+    if (Text[i] != '`') {
+      ++i;
+      continue;
     }
+    const size_t start = i;
+    while (i < Text.size() && Text[i] == '`') ++i;
+    auto [group, added] = groupOfLength.try_emplace(i - start, BacktickRuns.size());
+    if (added) BacktickRuns.push_back({i - start, {}});
+    BacktickRuns[group->second].Starts.push_back(start);
   }
+  std::sort(BacktickRuns.begin(), BacktickRuns.end(),
+            [](const auto& a, const auto& b) { return a.Length < b.Length; });
+}
+
+// Tries the lengths that occur in the text from the whole run down: a run of
+// n costs at most min(n, distinct lengths) steps, plus cursor moves that add
+// up to the number of runs over the whole scan.
+std::pair<size_t, size_t> TInlineScan::ScanCodeSpan(size_t pos, std::string& content) {
+  if (!BackticksIndexed) IndexBacktickRuns();
   size_t runEnd = pos;
   while (runEnd < Text.size() && Text[runEnd] == '`') ++runEnd;
-  auto sameLength = BacktickRuns.find(runEnd - pos);
-  if (sameLength == BacktickRuns.end()) return 0;
-  const std::vector<size_t>& starts = sameLength->second;
-  auto closer = std::upper_bound(starts.begin(), starts.end(), runEnd);
-  if (closer == starts.end()) return 0;
-  std::string_view inner = Text.substr(runEnd, *closer - runEnd);
-  if (inner.size() >= 2 && inner.front() == ' ' && inner.back() == ' ' &&
-      inner.find_first_not_of(' ') != std::string_view::npos) {
-    inner = inner.substr(1, inner.size() - 2);
+  auto group = std::upper_bound(BacktickRuns.begin(), BacktickRuns.end(), runEnd - pos,
+                                [](size_t length, const auto& g) { return length < g.Length; });
+  while (group != BacktickRuns.begin()) {
+    TBacktickRunsOfLength& runs = *--group;
+    while (runs.Passed < runs.Starts.size() && runs.Starts[runs.Passed] < runEnd) ++runs.Passed;
+    if (runs.Passed == runs.Starts.size()) continue;
+    const size_t closer = runs.Starts[runs.Passed];
+    std::string_view inner = Text.substr(runEnd, closer - runEnd);
+    if (inner.size() >= 2 && inner.front() == ' ' && inner.back() == ' ' &&
+        inner.find_first_not_of(' ') != std::string_view::npos) {
+      inner = inner.substr(1, inner.size() - 2);
+    }
+    content.assign(inner);
+    return {runEnd - runs.Length, closer + runs.Length};
   }
-  content.assign(inner);
-  return *closer + (runEnd - pos);
+  return {runEnd, 0};
 }
 
 // The position after the closer found from "from", or 0. Once a closer is

@@ -43,6 +43,14 @@ const InlineCase kInlineCases[] = {
     {"BacktickLeftOver", "``foo`", "text'`' codespan'foo'"},
     {"CodeSpanStripsOneSpace", "`` a ` b ``", "codespan'a ` b'"},
     {"CodeSpanOfSpaces", "`  `", "codespan'  '"},
+    {"OpenerLeavesShorterOpeners", "```a``b`", "text'`' codespan'a' text'b`'"},
+    {"OtherLengthsInsideSpan", "``a```b`c``", "codespan'a```b`c'"},
+    {"ClosersTakenInOrder", "`a` `b` ``c``", "codespan'a' text' ' codespan'b' text' ' codespan'c'"},
+    {"EscapedBackquoteOpensNothing", "\\``a`", "text'`' codespan'a'"},
+    {"BackslashEndsSpan", "`a\\`b`", "codespan'a\\' text'b`'"},
+    {"SpanHidesEmphasis", "`*a*` *`b`*", "codespan'*a*' text' ' em(codespan'b')"},
+    {"LinkBeforeSpan", "[`a](b)`", "link[b](text'`a') text'`'"},
+    {"SpanInsideStrikethrough", "~~`a~~`~~", "del(text'`a') text'`~~'"},
     {"EmphasisAndStrong", "*a **b** c*", "em(text'a ' strong(text'b') text' c')"},
     {"TripleRuns", "***x***", "em(strong(text'x'))"},
     {"IntrawordUnderscore", "foo_bar_", "text'foo' text'_' text'bar' text'_'"},
@@ -85,6 +93,73 @@ const InlineCase kInlineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MarkdownInlineTest, ::testing::ValuesIn(kInlineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// count texts shorter than lengthBound, of bytes drawn from syntax; the same
+// on every run.
+std::vector<std::string> RandomTexts(unsigned seed, int count, size_t lengthBound,
+                                     const std::string& syntax) {
+  std::mt19937 random(seed);
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    std::string text(static_cast<size_t>(random() % lengthBound), ' ');
+    for (char& c : text) c = syntax[random() % syntax.size()];
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Code spans by the plain rule, one backquote at a time, dumped as Inlines
+// dumps them: the reference for texts of backquotes, letters, spaces and
+// backslashes, whatever the scan keeps to avoid rescanning.
+std::string PlainRuleCodeSpans(const std::string& text) {
+  std::string out;
+  std::string pending;
+  auto put = [&out](const std::string& node) { out += (out.empty() ? "" : " ") + node; };
+  auto runEnd = [&text](size_t i) {
+    while (i < text.size() && text[i] == '`') ++i;
+    return i;
+  };
+  for (size_t pos = 0; pos < text.size();) {
+    const bool escapes = pos + 1 < text.size() && (text[pos + 1] == '`' || text[pos + 1] == '\\');
+    if (text[pos] == '\\' && escapes) {
+      pending += text[pos + 1];
+      pos += 2;
+      continue;
+    }
+    if (text[pos] != '`') {
+      pending += text[pos++];
+      continue;
+    }
+    const size_t openerEnd = runEnd(pos);
+    size_t closer = openerEnd;
+    while (closer < text.size() &&
+           (text[closer] != '`' || runEnd(closer) - closer != openerEnd - pos)) {
+      closer = text[closer] == '`' ? runEnd(closer) : closer + 1;
+    }
+    if (closer == text.size()) {
+      pending += text[pos++];
+      continue;
+    }
+    std::string inner = text.substr(openerEnd, closer - openerEnd);
+    if (inner.size() >= 2 && inner.front() == ' ' && inner.back() == ' ' &&
+        inner.find_first_not_of(' ') != std::string::npos) {
+      inner = inner.substr(1, inner.size() - 2);
+    }
+    if (!pending.empty()) put("text'" + pending + "'");
+    pending.clear();
+    put("codespan'" + inner + "'");
+    pos = closer + (openerEnd - pos);
+  }
+  if (!pending.empty()) put("text'" + pending + "'");
+  return out;
+}
+
+TEST(MarkdownInlineCodeSpanTest, MatchesThePlainRule) {
+  std::vector<std::string> texts = {"` `` ``` ```` ``` ` ``", "````` ```` ``` `` `",
+                                    "`` ` ```a`` `"};
+  for (std::string& text : RandomTexts(11, 2000, 40, "````` a\\")) texts.push_back(text);
+  for (const std::string& text : texts) EXPECT_EQ(Inlines(text), PlainRuleCodeSpans(text)) << text;
+}
+
 // Joined text runs must write exactly what separate ones write, in paragraphs,
 // in headings (whose ids come from the plain text) and in image descriptions.
 TEST(MarkdownInlineJoinTest, JoinedTextWritesTheSameHtml) {
@@ -93,11 +168,7 @@ TEST(MarkdownInlineJoinTest, JoinedTextWritesTheSameHtml) {
   std::vector<std::string> texts;
   for (const InlineCase& c : kInlineCases) texts.emplace_back(c.markdown);
   texts.emplace_back("_a_a_a *b **c ***d*** e** f* [x] ![a *b*\nc  \nd](e) foo_bar_ &amp;");
-  std::mt19937 random(7);
-  const std::string syntax = "*_`[]()<>!&;\\~ \n\txw.:/";
-  for (int i = 0; i < 300; ++i) {
-    std::string text(static_cast<size_t>(random() % 60), ' ');
-    for (char& c : text) c = syntax[random() % syntax.size()];
+  for (std::string& text : RandomTexts(7, 300, 60, "*_`[]()<>!&;\\~ \n\txw.:/")) {
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
