@@ -298,22 +298,18 @@ size_t TextPieceEnd(std::string_view text, size_t start) {
 namespace {
 
 // The advance of line index with its trailing white space. Qt counts that
-// space in the advance of the last line, but leaves it out of a line that a
-// forced break ends (a line of NoWrap text ends at nothing else), whose last
-// character is then the break. It is added as the distance the cursor
-// crosses over it, which holds in either direction of text: the space sits
-// at the paragraph's end of the line.
+// space in the advance of the last line, but leaves most of it out of a line
+// that a forced break ends (a line of NoWrap text ends at nothing else). A
+// line whose first character has the paragraph's direction reaches from that
+// character to the break, the trailing space included; one that starts with
+// a run against the paragraph's direction keeps Qt's advance, which may lack
+// that space.
 qreal LineAdvance(const QTextLayout& layout, int index) {
   const QTextLine line = layout.lineAt(index);
   const qreal advance = line.horizontalAdvance();
-  if (index + 1 == layout.lineCount()) return advance;
-  const QString text = layout.text();
-  const int start = line.textStart();
-  const int spaceEnd = std::min(start + line.textLength(), int(text.size())) - 1;
-  int spaceStart = spaceEnd;
-  while (spaceStart > start && text[spaceStart - 1].isSpace()) --spaceStart;
-  if (spaceStart >= spaceEnd) return advance;
-  return advance + std::abs(line.cursorToX(spaceEnd) - line.cursorToX(spaceStart));
+  if (index + 1 == layout.lineCount() || line.textLength() < 2) return advance;
+  const int start = line.textStart(), lineBreak = start + line.textLength() - 1;
+  return std::max(advance, std::abs(line.cursorToX(lineBreak) - line.cursorToX(start)));
 }
 
 qreal LaidOutAdvance(const QTextLayout& layout) {

@@ -126,6 +126,7 @@ TEST(TextAdvance, LinesBreaksSmallCapitalsAndLongLinesMeasureTheirAdvance) {
       // Qt leaves white space before a forced break out of the line's
       // advance; it is the line's all the same.
       {"space before a break", serif.Width("of  \nit"), serif.QtAdvance("of  ")},
+      {"a tab before a break", serif.Width("of\t\nit"), serif.QtAdvance("of\t")},
       {"the widest of lines", serif.Width("it\nout\nof"), serif.QtAdvance("out")},
       {"right-to-left space before a break",
        serif.Width("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \nab"),
