@@ -1,6 +1,7 @@
 // Text and images on the Qt canvas: measuring (laid out, and as layout
 // measures) and drawing 10,000 words in a full-HD frame, the width cache,
-// caret positions in a long word, a label no installed font has, and decoding a 4-megapixel PNG and
+// caret positions in a long word, lines broken after white space and long
+// lines, a label no installed font has, and decoding a 4-megapixel PNG and
 // WebP from memory.
 
 #include <benchmark/benchmark.h>
@@ -164,6 +165,37 @@ BENCHMARK(BM_CharIndexAtXInLongWord)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// Hostile shapes for the measure of laid-out text: many lines that each end
+// in white space before their break (the space is measured apart for each),
+// one line of white space as long as the text before a break, and one long
+// line of glyphs that reach past their advances, measured in pieces. The
+// canvas keeps the last layout, so rounds of a text with breaks time the
+// measure of its lines; the pieces of a long line are laid out every round.
+std::string HostileText(int64_t shape, size_t bytes) {
+  std::string text;
+  if (shape == 1) return std::string(bytes - 2, ' ') + "\nx";
+  while (text.size() < bytes) text += shape == 0 ? "of    \n" : "offtake";
+  text.resize(bytes);
+  return text;
+}
+
+void BM_MeasureHostileLines(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  TLumoraQtCanvas canvas;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = BenchFont(canvas, metrics);
+  const std::string text = HostileText(state.range(0), size_t(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(canvas.MeasureText(text, font));
+  state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_MeasureHostileLines)
+    ->ArgNames({"shape", "bytes"})
+    ->Args({0, 4000})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Args({2, 100000})
     ->Unit(benchmark::kMillisecond);
 
 // 2048 x 2048 pixels of smooth colour with some noise, so that neither

@@ -69,8 +69,10 @@ struct TLumoraQtFont {
 // capitals, one line per line break; the lines sit on the font's baselines
 // from a top at 0.
 void LayOutText(QTextLayout& layout, std::string_view text, const TLumoraQtFont& font);
-// The width of a text so laid out, in the font's own pixels.
-qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font);
+// The width of a text so laid out, in the font's own pixels: its widest
+// line's advance, white space at the line's end included. Ink that glyphs
+// reach past their advances is not width: it is drawn, never measured.
+qreal TextAdvance(std::string_view text, const TLumoraQtFont& font);
 
 // The metrics given to a font of that size whose file has none.
 TLumoraFontMetrics EstimatedFontMetrics(float size);

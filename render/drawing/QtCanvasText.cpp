@@ -297,19 +297,33 @@ size_t TextPieceEnd(std::string_view text, size_t start) {
 
 namespace {
 
-qreal NaturalWidth(const QTextLayout& layout) {
+// The advance of line index with its trailing white space. Qt counts that
+// space in the advance of the last line, but leaves most of it out of a line
+// that a forced break ends (a line of NoWrap text ends at nothing else). A
+// line whose first character has the paragraph's direction reaches from that
+// character to the break, the trailing space included; one that starts with
+// a run against the paragraph's direction keeps Qt's advance, which may lack
+// that space.
+qreal LineAdvance(const QTextLayout& layout, int index) {
+  const QTextLine line = layout.lineAt(index);
+  const qreal advance = line.horizontalAdvance();
+  if (index + 1 == layout.lineCount() || line.textLength() < 2) return advance;
+  const int start = line.textStart(), lineBreak = start + line.textLength() - 1;
+  return std::max(advance, std::abs(line.cursorToX(lineBreak) - line.cursorToX(start)));
+}
+
+qreal LaidOutAdvance(const QTextLayout& layout) {
   qreal width = 0;
-  for (int i = 0; i < layout.lineCount(); ++i)
-    width = std::max(width, layout.lineAt(i).naturalTextWidth());
+  for (int i = 0; i < layout.lineCount(); ++i) width = std::max(width, LineAdvance(layout, i));
   return width;
 }
 
 }  // namespace
 
-qreal NaturalTextWidth(std::string_view text, const TLumoraQtFont& font) {
+qreal TextAdvance(std::string_view text, const TLumoraQtFont& font) {
   QTextLayout layout;
   LayOutText(layout, text, font);
-  return NaturalWidth(layout);
+  return LaidOutAdvance(layout);
 }
 
 TLumoraFontMetrics EstimatedFontMetrics(float size) {
@@ -411,12 +425,12 @@ const QTextLayout& TLumoraQtCanvas::LaidOut(std::string_view text, const TLumora
 float TLumoraQtCanvas::MeasureText(std::string_view text, TLumoraFontHandle font) {
   const TLumoraQtFont* record = FindFont(font);
   if (!record) return 0;
-  if (!IsLongLine(text)) return float(NaturalWidth(LaidOut(text, *record)) * record->Scale);
+  if (!IsLongLine(text)) return float(LaidOutAdvance(LaidOut(text, *record)) * record->Scale);
   // Measured as painted: piece by piece.
   qreal width = 0;
   for (size_t start = 0, end; start < text.size(); start = end) {
     end = TextPieceEnd(text, start);
-    width += NaturalTextWidth(text.substr(start, end - start), *record);
+    width += TextAdvance(text.substr(start, end - start), *record);
   }
   return float(width * record->Scale);
 }
@@ -430,9 +444,9 @@ bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle fo
     record->WordWidths = std::make_unique<TLumoraQtWordWidths>(*record, PairwiseFaces);
     ++FontsWithWordWidths;
   }
-  qreal natural = 0;
-  if (!record->WordWidths->Width(text, natural)) return false;
-  width = float(natural * record->Scale);
+  qreal advance = 0;
+  if (!record->WordWidths->Width(text, advance)) return false;
+  width = float(advance * record->Scale);
   return true;
 }
 
@@ -485,7 +499,7 @@ void TLumoraQtCanvas::PaintLongLine(QPainter& painter, std::string_view text,
     end = TextPieceEnd(text, start);
     QTextLayout layout;
     LayOutText(layout, text.substr(start, end - start), font);
-    const qreal width = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+    const qreal width = LaidOutAdvance(layout);
     if (at + width >= shown.left() - slack) layout.draw(&painter, QPointF(at, 0));
     at += width;
   }

@@ -101,7 +101,7 @@ TLumoraQtWordWidths::TLumoraQtWordWidths(const TLumoraQtFont& font,
 }
 
 int32_t TLumoraQtWordWidths::Measure(std::string_view text) const {
-  const qreal sixtyFourths = NaturalTextWidth(text, Font) * 64;
+  const qreal sixtyFourths = TextAdvance(text, Font) * 64;
   if (!(std::abs(sixtyFourths) < qreal(1 << 30)) || sixtyFourths != std::floor(sixtyFourths))
     return kNotWhole;
   return int32_t(sixtyFourths);

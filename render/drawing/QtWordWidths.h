@@ -37,7 +37,7 @@ class TLumoraQtWordWidths {
   TLumoraQtWordWidths(const TLumoraQtWordWidths&) = delete;
   TLumoraQtWordWidths& operator=(const TLumoraQtWordWidths&) = delete;
 
-  // The width of a word in the font's own pixels, as NaturalTextWidth gives
+  // The width of a word in the font's own pixels, as TextAdvance gives
   // it; false when the font's shaping of one of its characters is not known
   // to be pairwise.
   bool Width(std::string_view word, qreal& width);

@@ -13,9 +13,12 @@
 //           height bound, 16 * (1 + value) CSS pixels
 //   byte 2: bits 0-5 the band height in device rows, 1 + value; bit 6
 //           makes the viewport as high as the bound (as --height does),
-//           else 600 high with the picture as high as the document
+//           else 600 high with the picture as high as the document; bit 7
+//           also measures the HTML as one text, which must be as wide as
+//           the widest of its lines measured alone
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +68,30 @@ void CheckBandsMatch(tintwell::tools::THtmlPageRenderer& page, float height, flo
   fuzzcheck::Require(top == whole.height(), "bands miss rows of the picture");
 }
 
+// A text as wide as its widest line, white space at the lines' ends counted
+// whether a break or the text ends them. Only ASCII text, which one font
+// draws whole, short enough to be laid out in one piece.
+void CheckWidestLine(TLumoraQtCanvas& canvas, std::string_view text) {
+  if (text.size() > 4096 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; }))
+    return;
+  TLumoraFontDescription description;
+  description.Family = "serif";
+  description.Size = 16;
+  TLumoraFontMetrics metrics;
+  const TLumoraFontHandle font = canvas.CreateFont(description, metrics);
+  if (font == 0) return;
+  float widest = 0;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, canvas.MeasureText(text.substr(start, end - start), font));
+    start = end + 1;
+  }
+  const float whole = canvas.MeasureText(text, font);
+  canvas.DeleteFont(font);
+  fuzzcheck::Require(std::abs(whole - widest) <= 0.02f, "a text not as wide as its widest line");
+}
+
 }  // namespace
 
 // A run touches tens of thousands of coverage features, which keeps the
@@ -84,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool bands = data[1] & 4, png = data[1] & 8;
   const float heightBound = 16.0f * (1 + (data[1] >> 4));
   const int bandRows = 1 + (data[2] & 63);
-  const bool fixedViewport = data[2] & 64;
+  const bool fixedViewport = data[2] & 64, widestLine = data[2] & 128;
 
   std::string_view rest(reinterpret_cast<const char*>(data) + 3, size - 3);
   const std::string_view html = fuzzcheck::NextPart(rest);
@@ -116,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzcheck::Require(writer.AddRows(whole, whole.height()) && writer.Finish(),
                        "picture not encoded");
   }
+  if (widestLine) CheckWidestLine(renderer.Canvas, html);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -75,5 +76,25 @@ class TPixelFrame {
  private:
   bool Ended = false;
 };
+
+// Rows and columns holding a pixel more than half covered.
+struct TInk {
+  int Top = -1, Bottom = -1, Left = -1, Right = -1;
+  bool Empty() const { return Top < 0; }
+};
+
+inline TInk InkOf(const QImage& image) {
+  TInk ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) <= 128) continue;
+      if (ink.Empty()) ink = {y, y, x, x};
+      ink.Top = std::min(ink.Top, y);
+      ink.Bottom = std::max(ink.Bottom, y);
+      ink.Left = std::min(ink.Left, x);
+      ink.Right = std::max(ink.Right, x);
+    }
+  return ink;
+}
 
 }  // namespace lumora::testing

@@ -290,7 +290,7 @@ TEST(QtCanvasText, CharactersOfOtherFontsComeThroughQtsFallback) {
     layout.draw(&painter, QPointF(5, 28 - font.Metrics.Ascent));
     painter.end();
 
-    EXPECT_EQ(width, float(line.naturalTextWidth()));
+    EXPECT_EQ(width, float(line.horizontalAdvance()));
     EXPECT_EQ(frame.Finish(), expected);
   }
 }
@@ -319,26 +319,6 @@ TEST(QtCanvasText, PointsConvertToWholePixels) {
   EXPECT_EQ(canvas.PtToPx(12), 16);
   EXPECT_EQ(canvas.PtToPx(10), 13);
   EXPECT_EQ(canvas.PtToPx(std::numeric_limits<float>::infinity()), 0);
-}
-
-// Rows and columns holding a pixel more than half covered.
-struct TInk {
-  int Top = -1, Bottom = -1, Left = -1, Right = -1;
-  bool Empty() const { return Top < 0; }
-};
-
-TInk InkOf(const QImage& image) {
-  TInk ink;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      if (qAlpha(image.pixel(x, y)) <= 128) continue;
-      if (ink.Empty()) ink = {y, y, x, x};
-      ink.Top = std::min(ink.Top, y);
-      ink.Bottom = std::max(ink.Bottom, y);
-      ink.Left = std::min(ink.Left, x);
-      ink.Right = std::max(ink.Right, x);
-    }
-  return ink;
 }
 
 TEST(QtCanvasText, TextLandsOnTheBaselineItsMetricsGive) {
