@@ -9,7 +9,11 @@ resolves cyclic percentages while the box's content widths are measured, and
 against the width the box ends up with when it is laid out; these pages show
 both. Then pages of the same kind that earlier layouts got wrong: floats with
 percentage margins inside table cells inside shrink-to-fit boxes, and
-relatively positioned shrink-to-fit boxes with their text.
+relatively positioned shrink-to-fit boxes with their text. Last, boxes whose
+min- and max-content widths are measured around children whose width limits
+clamp what they give, grid columns that fill the room (fr, percentages, auto)
+under content-sized ones, positioned children, and tables whose cells take a
+calc() width.
 
 Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
 wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
