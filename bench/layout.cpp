@@ -234,7 +234,8 @@ void BM_LayoutPercentNest(benchmark::State& state) {
                                        "flex-float",
                                        "huge-flex",
                                        "grid-block",
-                                       "block-grid-block"};
+                                       "block-grid-block",
+                                       "fr-grid"};
   const char* const shape = shapes[state.range(0)];
   const int levels = static_cast<int>(state.range(1));
   testing::TFakeContainer container(2000, 600);
@@ -243,7 +244,7 @@ void BM_LayoutPercentNest(benchmark::State& state) {
   state.SetLabel(std::string(shape) + " " + std::to_string(levels) + " levels");
 }
 BENCHMARK(BM_LayoutPercentNest)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {12, 24, 100, 200, 500}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {12, 24, 100, 200, 500}})
     ->Unit(benchmark::kMillisecond);
 
 // Floats nested levels deep, each level waiting below the line of the word

@@ -9,7 +9,11 @@ resolves cyclic percentages while the box's content widths are measured, and
 against the width the box ends up with when it is laid out; these pages show
 both. Then pages of the same kind that earlier layouts got wrong: floats with
 percentage margins inside table cells inside shrink-to-fit boxes, and
-relatively positioned shrink-to-fit boxes with their text.
+relatively positioned shrink-to-fit boxes with their text. Last, boxes whose
+min- and max-content widths are measured around children whose width limits
+clamp what they give, grid columns that fill the room (fr, percentages, auto)
+under content-sized ones, positioned children, and tables whose cells take a
+calc() width.
 
 Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
 wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
@@ -154,6 +158,96 @@ def earlier_cases():
     return cases
 
 
+# Shrink-to-fit wrappers of the measured cases below; "@" stands for the case's
+# name, and the wrapper is box 1.
+WRAPPERS = {
+    "ib": ('<span id=@-1 style="display:inline-block">', "</span>"),
+    "float": ('<div id=@-1 style="float:left">', "</div>"),
+    "abs": ('<div id=@-1 style="position:absolute">', "</div>"),
+    "cell": ('<table><tr><td id=@-1>', "</td></tr></table>"),
+    "iflex": ('<div id=@-1 style="display:inline-flex">', "</div>"),
+    "igrid": ('<div id=@-1 style="display:inline-grid">', "</div>"),
+}
+
+
+def wrapped(name, wrapper, content):
+    open_tag, close_tag = WRAPPERS[wrapper]
+    return (name, "width:600px", (open_tag + content + close_tag).replace("@", name))
+
+
+def measured_cases():
+    """Boxes measured for their min-content and max-content widths, where a
+    rule that fills the room, clamps a child or leaves a child out must act as
+    in a measure, not as at a width standing for no room or for all of it."""
+    cases = []
+    # A child's width limits clamp what it gives the box around.
+    for wrapper in ["float", "ib", "abs", "cell"]:
+        cases.append(wrapped(f"contrib_{wrapper}_maxw", wrapper,
+                             '<div id=@-2 style="max-width:63px">text amet quick zz zz y a box'
+                             "</div>"))
+        cases.append(wrapped(f"contrib_{wrapper}_minw", wrapper,
+                             '<div id=@-2 style="min-width:140px">ab</div>'))
+        cases.append(wrapped(f"contrib_{wrapper}_width", wrapper,
+                             '<div id=@-2 style="width:90px;max-width:70px">text amet quick'
+                             "</div>"))
+    # Tracks that fill the room, inside a column sized to its content.
+    for tracks in ["1fr", "50% auto", "auto 1fr"]:
+        slug = tracks.replace("%", "pct").replace(" ", "")
+        for column in ["min-content", "max-content"]:
+            for wrapper in ["ib", "float", "iflex", "igrid", "cell"]:
+                inner = ('<div id=@-3 style="display:grid;grid-template-columns:' + tracks
+                         + '"><div id=@-4>ab cd</div><div id=@-5>efg</div></div>')
+                cases.append(wrapped(
+                    f"tracks_{slug}_{column.split('-')[0]}_{wrapper}", wrapper,
+                    '<div id=@-2 style="display:grid;grid-template-columns:' + column + '">'
+                    + inner + "</div>"))
+    cases.append(wrapped("tracks_empty_iflex", "iflex",
+                         '<div id=@-2 style="display:grid;grid-template-columns:max-content">'
+                         '<div id=@-3 style="display:grid;grid-template-columns:1fr"></div>'
+                         "</div>"))
+    # Stretched items, auto margins and auto-width blocks take their content.
+    cases.append(wrapped("stretch_flex_ib", "ib",
+                         '<div id=@-2 style="display:flex;flex-direction:column">'
+                         '<div id=@-3>ab cd</div><div id=@-4 style="margin:0 auto">e</div>'
+                         "</div>"))
+    cases.append(wrapped("automargin_float", "float",
+                         '<div id=@-2 style="margin:0 auto;width:30px">ab</div>'
+                         '<div id=@-3 style="margin-left:auto">cd ef</div>'))
+    # Grid content in a measure.
+    for wrapper in ["ib", "float"]:
+        cases.append(wrapped(f"gridmin_{wrapper}", wrapper,
+                             '<div id=@-2 style="display:grid;grid-template-columns:min-content">'
+                             '<div id=@-3>text amet quick zz zz y a box words</div></div>'))
+        cases.append(wrapped(f"gridmin_fr_{wrapper}", wrapper,
+                             '<div id=@-2 style="display:grid;grid-template-columns:min-content'
+                             ' 1fr"><div id=@-3 style="display:flex">text amet quick zz zz y a'
+                             " box words</div><div id=@-4>zz</div></div>"))
+    for wrapper in ["ib", "float", "cell", "iflex"]:
+        cases.append(wrapped(f"posgrid_{wrapper}", wrapper,
+                             '<div id=@-2 style="display:grid;position:relative">'
+                             '<div id=@-3 style="position:absolute;top:0">text amet quick zz zz'
+                             " y a box words</div></div>"))
+        cases.append(wrapped(f"posblock_{wrapper}", wrapper,
+                             '<div id=@-2 style="position:relative">'
+                             '<div id=@-3 style="position:absolute;top:0">text amet quick zz zz'
+                             " y a box words</div></div>"))
+    # Other sizes in a measure.
+    cases.append(wrapped("minw_nowrap_ib", "ib",
+                         '<span id=@-2 style="display:inline-block;min-width:270px">'
+                         '<span id=@-3 style="display:inline-block;width:75%;max-width:179px;'
+                         'white-space:nowrap">text amet quick zz zz y a box words more</span>'
+                         "</span>"))
+    for wrapper in ["ib", "float"]:
+        cases.append(wrapped(f"colflex_pct_{wrapper}", wrapper,
+                             '<div id=@-2 style="display:flex;flex-direction:column">'
+                             '<div id=@-3 style="width:20%">text amet quick zz</div></div>'))
+    cases.append(("nestcalc", "width:600px",
+                  '<table id=nestcalc-1><tr><td id=nestcalc-2><table id=nestcalc-3><tr>'
+                  '<td id=nestcalc-4 style="width:calc(100% - 8px)">text amet quick zz zz y a'
+                  " box</td></tr></table></td></tr></table>"))
+    return cases
+
+
 def page():
     rows = [
         "<!DOCTYPE html>",
@@ -162,7 +256,7 @@ def page():
         " .case { position: relative; display: flow-root; margin-bottom: 40px }"
         "</style></head><body>",
     ]
-    for name, style, content in nest_cases() + earlier_cases():
+    for name, style, content in nest_cases() + earlier_cases() + measured_cases():
         rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
     rows.append("</body></html>")
     return "\n".join(rows) + "\n"

@@ -77,7 +77,9 @@ void TLumoraContainingBlock::WithWidth(TLumoraContainingBlock& out, float width,
   out = *this;
   out.RenderWidth.Value = width - (out.Width.Value - out.RenderWidth.Value);
   out.Width.Value = width;
-  out.SizeMode = mode | (SizeMode & InheritedMode);
+  // A mode that names its own measure replaces the one inherited.
+  const bool ownMeasure = mode & (MinContentMode | MaxContentMode);
+  out.SizeMode = mode | (SizeMode & (ownMeasure ? InheritedMode : InheritedModes));
 }
 
 void TLumoraContainingBlock::WithWidthHeight(TLumoraContainingBlock& out, float width, float height,

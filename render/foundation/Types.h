@@ -141,6 +141,12 @@ struct TLumoraContainingBlock {
   static constexpr uint32_t ImposedWidth = 1;
   static constexpr uint32_t ImposedHeight = 2;
   static constexpr uint32_t InheritedMode = 4;
+  // Kept with InheritedMode while the width is not known: the room stands
+  // for none at all (a min-content measure) or for all a page has (a
+  // max-content one).
+  static constexpr uint32_t MinContentMode = 16;
+  static constexpr uint32_t MaxContentMode = 32;
+  static constexpr uint32_t InheritedModes = InheritedMode | MinContentMode | MaxContentMode;
 
   TLumoraCbValue Width, RenderWidth, MinWidth, MaxWidth, Height, MinHeight, MaxHeight;
   int32_t ContextIndex = 0;

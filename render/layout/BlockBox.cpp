@@ -384,7 +384,10 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
       Pos.Height = std::max(Pos.Height, size.Height);
     }
   }
-  return OutlineWidth() + content;
+  // In a measure the box gives the box around its content width clamped by
+  // its own width limits: a max-width below its longest line caps what it
+  // asks for, a min-width above its content raises it.
+  return OutlineWidth() + (measuring ? Pos.Width : content);
 }
 
 // --- Floats ---

@@ -227,7 +227,9 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
     if (cb.Height.Kind != cbAuto)
       freeCross =
           cb.Height.Value - (borderBox ? Padding().Height() + Borders().Height() : 0) - crossSum;
-  } else {
+  } else if (!(cb.SizeMode & smContentMeasure)) {
+    // While the container's own width is measured it is its lines' width:
+    // the room stands for none or for everything, and no line takes it.
     freeCross = cb.RenderWidth.Value - crossSum;
   }
 

@@ -114,6 +114,15 @@ bool IsContentSizedColumn(const TLumoraGridTrack& track) {
                         : track.Size.IsPredefined();
 }
 
+// A column that takes its items' widths while the grid's own width is
+// measured: every one but a column of lengths alone.
+bool IsContentSizedInMeasure(const TLumoraGridTrack& track) {
+  auto fixed = [](const TLumoraCssLength& size) {
+    return !size.IsPredefined() && !IsFr(size) && !IsPercent(size);
+  };
+  return track.IsMinMax ? !(fixed(track.MinSize) && fixed(track.MaxSize)) : !fixed(track.Size);
+}
+
 // A plain fr column never gets narrower than its items' min-content widths.
 bool IsPlainFrColumn(const TLumoraGridTrack& track) { return !track.IsMinMax && IsFr(track.Size); }
 
@@ -264,15 +273,18 @@ float TLumoraRenderGrid::GetSpanSize(const TLumoraGridTrackList& tracks, int32_t
 
 float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
-  float fixed = 0, frSum = 0;
+  // Flexible columns hold their minimums before content-sized ones grow.
+  float fixed = 0, frSum = 0, frMinimums = 0;
   for (TLumoraGridTrack& track : Columns) {
     if (track.IsMinMax) {
       track.UsedSize = track.MinSize.IsPredefined() ? ContentSize(track, track.MinSize, true)
                                                     : TrackPixels(track.MinSize, available);
-      if (IsFr(track.MaxSize))
+      if (IsFr(track.MaxSize)) {
         frSum += track.MaxSize.Value();
-      else
+        frMinimums += track.UsedSize;
+      } else {
         fixed += track.UsedSize;
+      }
     } else if (track.Size.IsPredefined()) {
       // Content-sized tracks start at their min-content and grow below.
       track.UsedSize = ContentSize(track, track.Size, true);
@@ -280,16 +292,18 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
     } else if (IsFr(track.Size)) {
       track.UsedSize = 0;
       frSum += track.Size.Value();
+      frMinimums += track.MinContent;
     } else {
       track.UsedSize = TrackPixels(track.Size, available);
       fixed += track.UsedSize;
     }
   }
-  float free = available - fixed - GapTotal(Columns, gap);
+  float free = available - fixed - GapTotal(Columns, gap) - frMinimums;
   if (free > 0) free -= GrowToContent(Columns, free);
-  // A minmax minimum is not taken out of the free space first, so the grid
-  // may grow wider than the space.
-  free = std::max(0.0f, free);
+  // The flexible columns share what is left with their minimums; a minmax
+  // minimum is not taken out of the free space first, so the grid may grow
+  // wider than the space.
+  free = std::max(0.0f, std::max(0.0f, free) + frMinimums);
   if (frSum > 0) {
     std::vector<bool> floored;
     const float share = FrShare(Columns, free, frSum, floored);
@@ -313,16 +327,50 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   return TracksEnd(Columns) - stretched;
 }
 
+float TLumoraRenderGrid::SizeColumnsToContent(bool most) {
+  // What one end of a track stands for: a size of the room counts as auto,
+  // the minimum end as the min-content size, the maximum as the max-content.
+  auto endSize = [](const TLumoraGridTrack& track, const TLumoraCssLength& end, bool asMinimum) {
+    if (end.IsPredefined()) return ContentSize(track, end, asMinimum);
+    if (IsFr(end) || IsPercent(end)) return asMinimum ? track.MinContent : track.MaxContent;
+    return end.Value();
+  };
+  auto lowEnd = [](const TLumoraGridTrack& track) -> const TLumoraCssLength& {
+    return track.IsMinMax ? track.MinSize : track.Size;
+  };
+  auto highEnd = [](const TLumoraGridTrack& track) -> const TLumoraCssLength& {
+    return track.IsMinMax ? track.MaxSize : track.Size;
+  };
+  // The size of one fr: enough for each flexible column's max-content width,
+  // a factor below one counting as one.
+  float fraction = 0;
+  for (const TLumoraGridTrack& track : Columns)
+    if (most && IsFr(highEnd(track)))
+      fraction = std::max(fraction, track.MaxContent / std::max(highEnd(track).Value(), 1.0f));
+  for (TLumoraGridTrack& track : Columns) {
+    const TLumoraCssLength& high = highEnd(track);
+    track.UsedSize = endSize(track, lowEnd(track), true);
+    if (most)
+      track.UsedSize = std::max(track.UsedSize,
+                                IsFr(high) ? high.Value() * fraction : endSize(track, high, false));
+  }
+  PlaceOffsets(Columns, GapValue(Element->GetCss().Flex().ColumnGap));
+  return TracksEnd(Columns);
+}
+
 bool TLumoraRenderGrid::MaxContentFits(float available, float gap) const {
   float needed = GapTotal(Columns, gap);
   for (const TLumoraGridTrack& track : Columns) {
     if (track.IsMinMax) {
       if (track.MinSize.IsPredefined() || track.MaxSize.IsPredefined()) return false;
-      if (!IsFr(track.MaxSize)) needed += TrackPixels(track.MinSize, available);
+      needed += TrackPixels(track.MinSize, available);
     } else if (track.Size.IsPredefined()) {
       if (track.Size.PredefIndex() == KeywordMinContent) return false;
       needed += track.MaxContent;
-    } else if (!IsFr(track.Size)) {
+    } else if (IsFr(track.Size)) {
+      // Measured already: the floor its items give it.
+      needed += track.MinContent;
+    } else {
       needed += TrackPixels(track.Size, available);
     }
   }
@@ -332,6 +380,10 @@ bool TLumoraRenderGrid::MaxContentFits(float available, float gap) const {
 void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc) {
   const float gap = GapValue(Element->GetCss().Flex().ColumnGap);
+  // While the grid's own width is measured, every column that does not
+  // size itself takes its items' widths.
+  bool (*const sized)(const TLumoraGridTrack&) =
+      cb.SizeMode & smContentMeasure ? IsContentSizedInMeasure : IsContentSizedColumn;
   std::vector<TColumnContribution> contributions;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraGridArea& area = item->Area;
@@ -340,11 +392,12 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
         column && IsPlainFrColumn(*column))
       column->MinContent =
           std::max(column->MinContent, Measures.MinContentWidth(*item->Item, cb, fc));
-    if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsContentSizedColumn)) continue;
+    if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, sized)) continue;
     TLumoraRenderItem& child = *item->Item;
     contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
   }
-  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
+                   sized);
   // When every column reaches its max-content width the min-content widths
   // change nothing; nested grids would multiply their layouts level by level.
   if (MaxContentFits(cb.RenderWidth.Value, gap)) {
@@ -356,22 +409,24 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     c.Least = Measures.MinContentWidth(*c.Item, cb, fc);
     c.Most = std::max(c.Most, c.Least);
   }
-  AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent);
-  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent);
+  AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent,
+                   sized);
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
+                   sized);
 }
 
 // Items alone in a column set its size first; items over several
 // content-sized columns then widen them only by what those left them short.
 void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
                                          float gap, float TColumnContribution::*size,
-                                         float TLumoraGridTrack::*field) {
+                                         float TLumoraGridTrack::*field,
+                                         bool (*sized)(const TLumoraGridTrack&)) {
   for (const TColumnContribution& c : contributions)
     if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
       column->*field = std::max(column->*field, c.*size);
   for (const TColumnContribution& c : contributions)
     if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
-      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, IsContentSizedColumn,
-               field);
+      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field);
 }
 
 void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
@@ -489,7 +544,9 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   }
   // A grid measured for its own width keeps its columns at their content.
   MeasureColumnContents(cb, fc);
-  const float contentWidth = SizeColumns(availableWidth, !(cb.SizeMode & smMeasuring));
+  const float contentWidth = cb.SizeMode & smContentMeasure
+                                 ? SizeColumnsToContent(cb.SizeMode & smMaxContent)
+                                 : SizeColumns(availableWidth, !(cb.SizeMode & smMeasuring));
   MeasureItems(cb, fc);
   SizeRows(availableHeight, heightAuto);
 
@@ -537,6 +594,10 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   // Items laid out already keep their layout; only the offsets move.
   if (rowsChanged) SizeRows(availableHeight, heightAuto);
   PositionItems();
+  // Positioned children take no area: they stand at the content box's
+  // corner until positioned layout places them.
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
+    if (IsOutOfFlow(*child)) LayoutAtStaticPosition(*child, 0, 0, cb, fc);
 
   Pos.Height = TracksEnd(Rows);
   return contentWidth;

@@ -33,6 +33,11 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
   // Stretch lets auto columns share the width their content leaves. The
   // result is the columns' width without that share: what the content needs.
   float SizeColumns(float available, bool stretch);
+  // The columns of a grid whose own width is being measured: each at its
+  // content's min-content or max-content size, most choosing; what depends
+  // on the room (a percentage, a flexible size) stands as auto, and flexible
+  // columns share the fraction their content needs. Returns their width.
+  float SizeColumnsToContent(bool most);
   // The min- and max-content widths of the items in content-sized columns.
   void MeasureColumnContents(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The items' heights at their columns' widths, for content-sized rows.
@@ -51,11 +56,13 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
     const TLumoraGridArea* Area;
     float Least, Most;
   };
-  // The columns at their max-content widths, with their gaps, take no more
-  // than the width; never with min-content or content-sized minmax columns.
+  // The columns at their max-content widths (flexible ones at their
+  // minimums), with their gaps, take no more than the width; never with
+  // min-content or content-sized minmax columns.
   bool MaxContentFits(float available, float gap) const;
   void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
-                        float TColumnContribution::*size, float TLumoraGridTrack::*field);
+                        float TColumnContribution::*size, float TLumoraGridTrack::*field,
+                        bool (*sized)(const TLumoraGridTrack&));
   TLumoraItemMeasures Measures;
 };
 

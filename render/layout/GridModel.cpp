@@ -58,8 +58,12 @@ int32_t AutoSpan(int32_t start, int32_t end) {
   return std::max(span, 1);
 }
 
+// Boxes that take no grid area: display none, and absolutely or fixed
+// positioned children, which positioned layout places.
 bool IsOutOfFlowDisplay(const TLumoraRenderItem& box) {
-  return box.Element && box.Element->GetCss().Display == TLumoraDisplay::None;
+  if (!box.Element) return false;
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  return css.Display == TLumoraDisplay::None || IsOutOfFlowPosition(css.Position);
 }
 
 // Appends implicit auto tracks up to count.

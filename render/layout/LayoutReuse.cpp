@@ -43,8 +43,8 @@ TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
   TLumoraContainingBlock room;
   room.Init();
   room.ContextIndex = cb.ContextIndex;
-  room.SizeMode = smMeasuring;
-  auto measure = [&](float width, TKeptMeasure& kept) {
+  auto measure = [&](float width, uint32_t mode, TKeptMeasure& kept) {
+    room.SizeMode = smMeasuring | mode;
     room.Width = room.RenderWidth = {width, cbAbsolute};
     Layout(0, 0, room, &fc, false);
     kept.Width = Pos.Width;
@@ -52,8 +52,8 @@ TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
     kept.Baseline = GetLastBaseline();
     kept.MaxContentWidth = MaxContentWidth;
   };
-  measure(outlines, rare.Narrowest);
-  measure(kMaxContentRoom + outlines, rare.Widest);
+  measure(outlines, smMinContent, rare.Narrowest);
+  measure(kMaxContentRoom + outlines, smMaxContent, rare.Widest);
   rare.MeasuresPass = pass;
   return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
 }

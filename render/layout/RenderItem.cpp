@@ -198,7 +198,7 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
                                             TLumoraContainingBlock& result) {
   result.Init();
   result.ContextIndex = parent.ContextIndex + 1;
-  result.SizeMode = parent.SizeMode & (smMeasuring | smSizesOnly);
+  result.SizeMode = parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure);
   result.Width.Value = parent.Width.Value - OutlineWidth();
   result.MaxWidth.Value = result.Width.Value;
   if (!Element) {
@@ -257,6 +257,9 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
     if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight() - marginsY;
   }
 
+  // Inside a box of a known or imposed width (a cell's is its column's) the
+  // room is that width, no stand-in.
+  if (exactWidth || result.Width.Kind == cbAbsolute) result.SizeMode &= ~smContentMeasure;
   result.RenderWidth = result.Width;
   if (!exactWidth) {
     if (!(measuring && HasPercent(css.MinWidth)))

@@ -44,6 +44,14 @@ inline constexpr uint8_t cbNone = 3;
 inline constexpr uint32_t smExactWidth = TLumoraContainingBlock::ImposedWidth;
 inline constexpr uint32_t smExactHeight = TLumoraContainingBlock::ImposedHeight;
 inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
+// Set beside smMeasuring while the width a box is measured in stands for no
+// room at all (its min-content width) or for room for everything (its
+// max-content width), down to the first box of a known width: the rules that
+// fill the room (fr tracks, percentage tracks, stretched items) size to the
+// content instead, so that no stand-in width reaches a used one.
+inline constexpr uint32_t smMinContent = TLumoraContainingBlock::MinContentMode;
+inline constexpr uint32_t smMaxContent = TLumoraContainingBlock::MaxContentMode;
+inline constexpr uint32_t smContentMeasure = smMinContent | smMaxContent;
 // The caller reads only the box's sizes and lays it out again for real
 // afterwards, so nothing inside needs a final layout. A box's own
 // containing block keeps it; a container adds it to a child's when it

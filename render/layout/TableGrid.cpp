@@ -14,6 +14,12 @@ void RecordBorder(float& recorded, float width) {
   recorded = recorded == 0 ? width : std::min(recorded, width);
 }
 
+// A calc() of a percentage and lengths: a share of a table width that the
+// columns themselves decide, so a column takes it as auto, as browsers do.
+bool MixesPercent(const TLumoraCssLength& length) {
+  return !length.IsPredefined() && length.Units() == cssUnitsCalc && length.Percent() != 0;
+}
+
 }  // namespace
 
 bool TLumoraTableGrid::AddRow(TLumoraRenderItem* rowItem, const TLumoraCssLength& cssHeight) {
@@ -62,7 +68,8 @@ bool TLumoraTableGrid::AddCell(TLumoraRenderItem* cellItem, int32_t colSpan, int
   RecordBorder(column.BorderRight, borders.Right);
   RecordBorder(row.BorderTop, borders.Top);
   RecordBorder(row.BorderBottom, borders.Bottom);
-  if (colSpan <= 1 && !cssWidth.IsPredefined() && column.CssWidth.IsPredefined())
+  if (colSpan <= 1 && !cssWidth.IsPredefined() && !MixesPercent(cssWidth) &&
+      column.CssWidth.IsPredefined())
     column.CssWidth = cssWidth;
   if (rowIndex == 0) {
     if (Columns.size() < static_cast<size_t>(length)) Columns.resize(static_cast<size_t>(length));

@@ -525,7 +525,7 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
         // outlines are resolved so before they size the room it is measured
         // in: what the last layout resolved them to must have no say.
         box.CalcOutlines(0);
-        widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring);
+        widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring | smMinContent);
         if (!declared.IsPredefined() && !IsPercent(declared)) {
           // A cell's own width sizes its content box, as in browsers; a width
           // the column took from elsewhere stands for the whole cell. Content
@@ -534,9 +534,9 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
           const float wanted = own > 0 ? own : declared.ResolvePercent(0);
           widths.Min = widths.Max = std::max(wanted, widths.Floor);
         } else {
-          widths.Max = IsOneLineOfText(box)
-                           ? widths.Min
-                           : measure(box, kMaxContentRoom + box.OutlineWidth(), smMeasuring);
+          widths.Max = IsOneLineOfText(box) ? widths.Min
+                                            : measure(box, kMaxContentRoom + box.OutlineWidth(),
+                                                      smMeasuring | smMaxContent);
         }
         KeepToWidthLimits(box, widths);
         give(r, c, widths);

@@ -9,7 +9,8 @@
 //   byte 1: the second viewport's width, 16 + 3 * value px
 // Each box then reads, as long as bytes last:
 //   kind:  bits 0-2 block, inline-block, left float, right float, absolute,
-//          table cell, inline-flex, inline-grid; bit 3 border-box sizing;
+//          table cell, inline-flex, inline-grid (its columns chosen by the
+//          box's number); bit 3 border-box sizing;
 //          bit 4 a 1 px border; bits 5-6 white-space (normal, nowrap,
 //          pre-wrap, pre); bit 7 position:relative
 //   which: one bit per length the box sets, each followed by its byte (see
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,6 +131,16 @@ class TPageMaker {
         "", "display:inline-block", "float:left",         "float:right", "position:absolute",
         "", "display:inline-flex",  "display:inline-grid"};
     style += kDisplays[shape];
+    // Inline-grids take their columns by their number among the boxes:
+    // flexible, percentage and content-sized columns, which a measure must
+    // size to the content rather than to the room it measures in.
+    static const char* const kColumns[] = {"",
+                                           ";grid-template-columns:1fr",
+                                           ";grid-template-columns:min-content 1fr",
+                                           ";grid-template-columns:50% auto",
+                                           ";grid-template-columns:auto 1fr",
+                                           ";grid-template-columns:max-content"};
+    if (shape == 7) style += kColumns[id % std::size(kColumns)];
     if (kind & 8) style += ";box-sizing:border-box";
     if (kind & 16) style += ";border:1px solid";
     static const char* const kSpaces[] = {"", ";white-space:nowrap", ";white-space:pre-wrap",

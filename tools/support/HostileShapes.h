@@ -169,7 +169,9 @@ inline std::string FarStarDrawing(double radius, int points = 100, int step = 49
 // around), "column-flex" (inline column containers), "flex-inline-block"
 // and "flex-float" (flex containers and inline-blocks or floats in turn,
 // level by level), "huge-flex" (inline flex containers with percentages
-// far past the box around, some negative).
+// far past the box around, some negative), "fr-grid" (inline-grids of a
+// min-content and a flexible column in turn with grids of one flexible
+// column, each holding a word and the next level).
 inline std::string PercentNestPage(const std::string& shape, int levels, int bodyWidth = 0) {
   const std::string percents = shape == "huge-flex"
                                    ? "padding-left:1000%;margin-right:-50%;min-width:100000%"
@@ -187,13 +189,16 @@ inline std::string PercentNestPage(const std::string& shape, int levels, int bod
                               : shape == "column-flex" ? "display:inline-flex;flex-direction:column"
                               : shape == "flex-float"  ? "display:flex"
                               : shape == "grid"        ? "display:inline-grid"
-                              : shape == "grid-block"  ? "display:inline-grid"
+                              : shape == "fr-grid"
+                                  ? "display:inline-grid;grid-template-columns:min-content 1fr"
+                              : shape == "grid-block"        ? "display:inline-grid"
                               : shape == "block-grid-block"  ? "display:grid"
                               : shape == "flex-inline-block" ? "display:inline-flex"
                                                              : "display:inline-block";
     const std::string other = shape == "flex-float"          ? "float:left"
                               : shape == "flex-inline-block" ? "display:inline-block"
-                                                             : style;
+                              : shape == "fr-grid" ? "display:inline-grid;grid-template-columns:1fr"
+                                                   : style;
     opens[0] = "<div style=\"" + style + ";" + percents + "\">word ";
     opens[1] = "<div style=\"" + other + ";" + percents + "\">word ";
     close = "</div>";

@@ -50,6 +50,9 @@ const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
     "lines stack)";
+const char* const kColumnItemAutoMargins =
+    "a column flex item with auto margins across the column is laid out at the container's "
+    "width here; chromium sizes it to fit its content";
 
 // White space a line leaves out at its end keeps the place a layout at
 // another width gave it: it draws nothing, but a selection or a hit test may
@@ -73,12 +76,14 @@ const std::vector<TKnown> KnownApart = {
     {kPositionedStaticHeight,
      {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
       "mix_width_8_wrap"}},
+    {kColumnItemAutoMargins, {"stretch_flex_ib"}},
     {kMetricRounding,
-     {"mix_fixed_3_short", "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
-      "mix_maxw_3_short", "mix_maxw_5_short", "mix_maxw_8_short", "mix_minw_3_short",
-      "mix_minw_5_short", "mix_minw_8_short", "mix_mixed_3_short", "mix_mixed_5_short",
-      "mix_mixed_8_short", "mix_pad_3_short", "mix_pad_5_short", "mix_pad_8_short",
-      "mix_padall_8_short", "mix_width_3_short"}},
+     {"mix_fixed_3_short",  "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
+      "mix_maxw_3_short",   "mix_maxw_5_short",  "mix_maxw_8_short",  "mix_minw_3_short",
+      "mix_minw_5_short",   "mix_minw_8_short",  "mix_mixed_3_short", "mix_mixed_5_short",
+      "mix_mixed_8_short",  "mix_pad_3_short",   "mix_pad_5_short",   "mix_pad_8_short",
+      "mix_padall_8_short", "mix_width_3_short", "posblock_ib",       "posblock_iflex",
+      "posgrid_ib",         "posgrid_iflex"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts

@@ -160,9 +160,9 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
     document->Render(2000);
     return document->GetRelayoutBudget().ItemsLaidOut();
   };
-  for (const char* shape :
-       {"inline-block", "float", "positioned", "cell", "grid", "grid-block", "block-grid-block",
-        "flex", "block-flex", "column-flex", "flex-inline-block", "flex-float", "huge-flex"}) {
+  for (const char* shape : {"inline-block", "float", "positioned", "cell", "grid", "grid-block",
+                            "block-grid-block", "flex", "block-flex", "column-flex",
+                            "flex-inline-block", "flex-float", "huge-flex", "fr-grid"}) {
     SCOPED_TRACE(shape);
     const int64_t once = items(shape, 50), twice = items(shape, 100);
     EXPECT_LE(twice, once * 5 / 2) << "at 50 levels: " << once;
