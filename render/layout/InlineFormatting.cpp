@@ -318,6 +318,10 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
         run.WordBreakPending = true;
       }
       item.ClearInlineBoxes();
+      // The box's position is only its relative offset, which the line its
+      // start lands on applies anew against this layout's width.
+      item.Pos = {};
+      item.RelativeShifted = false;
       PlaceItem(run, std::make_unique<TLumoraLbiStart>(&item));
       break;
     case TWalkStep::Leave:
