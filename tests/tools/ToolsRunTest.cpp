@@ -92,8 +92,9 @@ class ToolsRun : public ::testing::Test {
 };
 
 const char* const kTools[] = {
-    "html-tree",          "html-style", "md2html",  "page-resources", "canvas-demo", "grab_screen",
-    "notation_roundtrip", "svg2png",    "html2png", "mdview",         "htmlview"};
+    "html-tree",   "html-style",         "md2html",     "page-resources", "canvas-demo",
+    "grab_screen", "notation_roundtrip", "svg2png",     "html2png",       "mdview",
+    "htmlview",    "layout-nests",       "layout-boxes"};
 
 TEST_F(ToolsRun, EveryToolAnswersHelpAndRefusesUnknownOptions) {
   for (const std::string tool : kTools) {
