@@ -535,6 +535,11 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   // An item of auto height and no height limits whose content lays out
   // alike at any height takes no height from its area.
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
+    // Laid out at an imposed width, an item keeps the outlines it had, and
+    // at its own width resolves them against its area less those: each
+    // layout starts them where a first layout does, percentages at zero, so
+    // it lays the items out alike whatever widths came before.
+    item->Item->CalcOutlines(0);
     const TLumoraElement* element = item->Item->Element;
     const TLumoraCssProperties* itemCss = element ? &element->GetCss() : nullptr;
     item->OwnHeight = itemCss && itemCss->Height.IsPredefined() &&

@@ -83,6 +83,12 @@ bool ClearsSide(TLumoraElementClear clear, TLumoraElementFloat side) {
          (clear == TLumoraElementClear::Right && side == TLumoraElementFloat::Right);
 }
 
+// How far a float may pass the room a line has left and still go up beside
+// it: far above the rounding of the same widths summed in another order, so
+// a box laid out at its measured width holds its floats where it measured
+// them; a float a fraction of a pixel too wide waits below the line.
+constexpr float kFloatFitRounding = 1.0f / 64;
+
 // The room a line has left for a float that comes now. White space that
 // would collapse at the line's end if the line ended here takes none; the
 // line keeps its width as items come, so asking costs the same however many
@@ -312,6 +318,10 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
         run.WordBreakPending = true;
       }
       item.ClearInlineBoxes();
+      // The box's position is only its relative offset, which the line its
+      // start lands on applies anew against this layout's width.
+      item.Pos = {};
+      item.RelativeShifted = false;
       PlaceItem(run, std::make_unique<TLumoraLbiStart>(&item));
       break;
     case TWalkStep::Leave:
@@ -437,7 +447,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       // A float only a layout can size (a table) still goes up beside the
       // line: laid out here and again below, a nest of them would double
       // the work at every level.
-      waits = width > RoomLeftOn(*last, run.CollapseSpaces) + kLineFitSlack;
+      waits = width > RoomLeftOn(*last, run.CollapseSpaces) + kFloatFitRounding;
     }
     if (waits) {
       run.NextLineFloats.push_back(next);

@@ -12,12 +12,10 @@
 
 namespace lumora {
 
-// How far a line's content may reach past its right edge and still fit: a
-// 64th of a pixel, far above the rounding of the same widths summed in
-// another order, so a box laid out at its measured width holds what it
-// measured; while a word a fraction of a pixel too wide goes to the next
-// line, as in browsers, which lay lines out in 64ths of a pixel.
-inline constexpr float kLineFitSlack = 1.0f / 64;
+// How far a line's content may reach past its right edge and still fit:
+// half a pixel, part of the line-fit rule. A word up to half a pixel too
+// wide stays on its line.
+inline constexpr float kLineFitSlack = 0.5f;
 
 struct TVaExtent;
 

@@ -446,10 +446,13 @@ void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
     Pos.X += css.Left.ResolvePercent(cb.Width.Value);
   else if (!css.Right.IsPredefined())
     Pos.X -= css.Right.ResolvePercent(cb.Width.Value);
+  // A height that comes from the content gives percentages nothing to
+  // resolve against: they shift by nothing.
+  const float height = cb.Height.Kind == cbAuto ? 0 : cb.Height.Value;
   if (!css.Top.IsPredefined())
-    Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
+    Pos.Y += css.Top.ResolvePercent(height);
   else if (!css.Bottom.IsPredefined())
-    Pos.Y -= css.Bottom.ResolvePercent(cb.Height.Value);
+    Pos.Y -= css.Bottom.ResolvePercent(height);
   RelativeShifted = true;
 }
 

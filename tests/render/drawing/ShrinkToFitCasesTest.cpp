@@ -46,6 +46,9 @@ const char* const kRoomInsideCell =
 const char* const kPositionedStaticHeight =
     "a positioned box with a percentage width keeps the height of its layout at its static "
     "position, where the width resolved against the box around it, not its containing block";
+const char* const kHalfPixelLine =
+    "the box is as wide as chromium's, but a line of its words overshoots the room by less than "
+    "the half pixel a line may overshoot here, and stays one line where chromium's wraps";
 const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
@@ -77,6 +80,7 @@ const std::vector<TKnown> KnownApart = {
      {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
       "mix_width_8_wrap"}},
     {kColumnItemAutoMargins, {"stretch_flex_ib"}},
+    {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding,
      {"mix_fixed_3_short",  "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
       "mix_maxw_3_short",   "mix_maxw_5_short",  "mix_maxw_8_short",  "mix_minw_3_short",

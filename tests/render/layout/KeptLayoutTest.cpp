@@ -65,6 +65,19 @@ std::string Boxes(const TLumoraDocument& document) {
   return out.str();
 }
 
+// Lays the page out at each width in turn; each layout must give the boxes
+// a fresh layout of the page at that width gives.
+void ExpectLayoutsEqualFreshOnes(const std::string& html, const std::vector<float>& widths) {
+  const auto page = Load(html);
+  for (const float width : widths) {
+    SCOPED_TRACE(width);
+    page->Document->Render(width);
+    const auto fresh = Load(html);
+    fresh->Document->Render(width);
+    EXPECT_EQ(Boxes(*page->Document), Boxes(*fresh->Document));
+  }
+}
+
 // The border box of an element, and the corner of its first child's box
 // (the text run inside it), in document coordinates.
 TLumoraPosition BorderBox(const TLumoraDocument& document, const std::string& id) {
@@ -184,17 +197,49 @@ TEST(KeptLayoutTest, LayoutsAtASequenceOfWidthsEqualFreshOnes) {
       "<div style='position:relative;width:70%'><div style='position:absolute;padding:5%'>abs "
       "<span style='display:inline-block;margin-left:10%'>one two</span></div></div>",
   };
-  const float widths[] = {800, 300, 800};
   for (const std::string& html : pages) {
     SCOPED_TRACE(html);
-    const auto page = Load(html);
-    for (const float width : widths) {
-      SCOPED_TRACE(width);
-      page->Document->Render(width);
-      const auto fresh = Load(html);
-      fresh->Document->Render(width);
-      EXPECT_EQ(Boxes(*page->Document), Boxes(*fresh->Document));
-    }
+    ExpectLayoutsEqualFreshOnes(html, {800, 300, 800});
+  }
+}
+
+// Pages whose boxes read the width in ways a relayout once kept from the
+// width before: relative offsets of inline content in percentages, grid
+// items' percentage widths, margins and padding, and a positioned grid item.
+TEST(KeptLayoutTest, PercentagesFollowEachNewWidth) {
+  struct TCase {
+    const char* Name;
+    std::string Html;
+    std::vector<float> Widths;
+  };
+  const std::string font = "<body style=\"margin:8px;font:16px/20px 'DejaVu Sans'\">";
+  const TCase cases[] = {
+      {"an inline span shifted by right", font +
+           "<span style='position:relative;right:50%'>text</span>",
+       {300, 480}},
+      {"an inline span shifted by left and top, over two lines", font +
+           "<div style='width:60%'>a <span style='position:relative;left:25%;top:10%'>b c d e f "
+           "g h i j k l m n o p q r s t</span> u</div>",
+       {300, 480, 300}},
+      {"spans nested, each shifted by a percentage", font +
+           "<span style='position:relative;left:10%'>a <span style='position:relative;"
+           "right:5%;bottom:2%'>b</span></span>",
+       {480, 200, 480}},
+      {"grid items with percentage widths, margins and padding", font +
+           "<div style='display:grid;grid-template-columns:100px 1fr 20%'>"
+           "<div style='width:50%;margin:3%;padding:2%'>one two</div>"
+           "<div style='width:30%;padding:5%'>three four five six</div>"
+           "<div style='width:80%;margin-left:4%;padding-right:6%'>seven</div>"
+           "<div style='margin:10%'>eight</div></div>",
+       {480, 200, 480}},
+      {"a positioned block with percentage margins in a grid", font +
+           "<div style='display:grid;grid-template-columns:minmax(50px,1fr) auto'>"
+           "<div style='position:absolute;margin:3%'>two</div><div>one</div></div>",
+       {640, 360, 640}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExpectLayoutsEqualFreshOnes(c.Html, c.Widths);
   }
 }
 

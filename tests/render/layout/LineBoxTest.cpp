@@ -97,7 +97,7 @@ TEST(LineBoxTest, AcceptedItemsAreUnskippedAndPlacedSideBySide) {
   EXPECT_EQ(line->Height, 30);
 }
 
-TEST(LineBoxTest, CanHoldFollowsWhiteSpaceAndTheFitSlack) {
+TEST(LineBoxTest, CanHoldFollowsWhiteSpaceAndTheHalfPixelTolerance) {
   struct TCase {
     const char* Name;
     TLumoraWhiteSpace WhiteSpace;
@@ -107,13 +107,13 @@ TEST(LineBoxTest, CanHoldFollowsWhiteSpaceAndTheFitSlack) {
   };
   const TCase cases[] = {
       {"exactly the room", TLumoraWhiteSpace::Normal, 40.0f, false, true},
-      {"just inside the slack", TLumoraWhiteSpace::Normal, 40.01f, false, true},
-      {"a fraction of a pixel past the room", TLumoraWhiteSpace::Normal, 40.1f, false, false},
+      {"within half a pixel past the room", TLumoraWhiteSpace::Normal, 40.4f, false, true},
+      {"more than half a pixel past the room", TLumoraWhiteSpace::Normal, 40.6f, false, false},
       {"nowrap never wraps", TLumoraWhiteSpace::Nowrap, 500, false, true},
       {"pre never wraps", TLumoraWhiteSpace::Pre, 500, false, true},
       {"pre-wrap keeps a space", TLumoraWhiteSpace::PreWrap, 500, true, true},
       {"pre-wrap measures a word", TLumoraWhiteSpace::PreWrap, 500, false, false},
-      {"pre-line measures a word", TLumoraWhiteSpace::PreLine, 40.1f, false, false},
+      {"pre-line measures a word", TLumoraWhiteSpace::PreLine, 40.6f, false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -43,12 +43,6 @@ struct TKnown {
 // ones, or with a box that is not finite or has a negative size. A page that
 // comes right fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
-    {"a relatively positioned inline box keeps the percentage offsets of the width it was "
-     "first laid out at",
-     {45, 88}},
-    {"a grid whose items have percentage widths, margins or padding comes out otherwise after "
-     "a layout at another width",
-     {19, 23}},
     {"a stretched flex item whose margins and borders pass the line's height gets a negative "
      "height (fresh layouts too)",
      {109}},

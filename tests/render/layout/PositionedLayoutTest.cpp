@@ -398,6 +398,13 @@ TEST(PositionedLayoutTest, ARelativeBoxIsShiftedOncePerLayout) {
       {"<div style='width:200px; height:100px'><div id=t style='position:relative; left:10%; "
        "top:10%; height:10px'></div></div>",
        20, 10, 200, 10},
+      // A height that comes from the content gives a percentage nothing.
+      {"<div style='width:200px'><div id=t style='position:relative; left:10%; top:10%; "
+       "height:10px'></div><div style='height:300px'></div></div>",
+       20, 0, 200, 10},
+      {"<div style='width:200px'><div id=t style='position:relative; bottom:40%; "
+       "height:10px'></div><div style='height:300px'></div></div>",
+       0, 0, 200, 10},
       {"<div style='float:left; width:50px; height:10px; position:relative; left:5px'></div>"
        "<div id=t style='float:left; width:50px; height:10px; position:relative; left:5px'>"
        "</div>",
