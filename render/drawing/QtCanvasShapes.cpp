@@ -293,6 +293,27 @@ float UsableWidth(const TLumoraBorder& side) {
   return SideVisible(side) && std::isfinite(side.Width) ? side.Width : 0;
 }
 
+// A near rounded dotted or dashed border is dashed by Qt, at a third of the
+// cost of measuring its corners to the dasher's placement, which a pattern
+// fixed by the border's width does not need, and charged to the budget by
+// its length. One off the device costs nothing (a frame of a tall page
+// draws every box); one reaching far, finer than a pixel or past the budget
+// takes the dasher.
+void StrokeRoundedPattern(QPainter& painter, TLumoraDashBudget& budget, const QPainterPath& middle,
+                          const QPen& pen) {
+  const QTransform toDevice = painter.combinedTransform();
+  const QRectF device = PaintedBox(painter);
+  if (!toDevice.isAffine() || ReachesFar(middle, toDevice, device))
+    return Stroke(painter, budget, middle, pen);
+  const double scale = LargestScale(toDevice);
+  const double reach = pen.widthF() * scale * std::max(1.0, pen.miterLimit()) + 2;
+  const QRectF bounds = toDevice.mapRect(middle.controlPointRect());
+  if (!bounds.adjusted(-reach, -reach, reach, reach).intersects(device)) return;
+  if (!DashesBelowPixel(pen, scale) && TakeDashes(budget, middle, pen, scale))
+    return painter.strokePath(middle, pen);
+  Stroke(painter, budget, middle, pen);
+}
+
 // A rounded border lies inside the box like a straight one: each side's
 // band reaches in by that side's width, the corners curve between the
 // outer radii and the radii shrunk by the widths. The whole border takes
@@ -313,17 +334,7 @@ void DrawRoundedBorder(QPainter& painter, TLumoraDashBudget& budget, const TLumo
       const QPainterPath middle = InsetOutline(box, b.Radii, {half, half, half, half});
       const QPen pen = PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
                                   dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10);
-      // Qt dashes a near border at a third of the cost of measuring its
-      // corners to the dasher's placement, which a border's pattern, fixed
-      // by its width, does not need; one reaching far, or whose pattern is
-      // finer than a pixel or past the budget, takes the dasher.
-      const QTransform toDevice = painter.combinedTransform();
-      const double scale = LargestScale(toDevice);
-      if (toDevice.isAffine() && !ReachesFar(middle, toDevice, PaintedBox(painter)) &&
-          !DashesBelowPixel(pen, scale) && TakeDashes(budget, middle, pen, scale))
-        painter.strokePath(middle, pen);
-      else
-        Stroke(painter, budget, middle, pen);
+      StrokeRoundedPattern(painter, budget, middle, pen);
       return;
     }
     case TLumoraBorderStyle::Double: {
