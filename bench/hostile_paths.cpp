@@ -72,6 +72,21 @@ BENCHMARK(BM_Svg2PngFarDashedLoops)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// Circles of radius 250 stroked 2 px wide and dashed 0.003 (a period far
+// below a pixel, drawn at its duty cycle) or 0.01 (just above, walked
+// until the paint's dash budget is spent, then at the duty cycle): one or
+// a hundred. Goal: the single circle well under 0.3 s and the hundred
+// under 1.5 s as whole svg2png runs.
+void BM_Svg2PngDashedCircles(benchmark::State& state) {
+  LoadAndPaintEach(state, lumora::testing::DashedCirclesDrawing(int(state.range(0)),
+                                                                state.range(1) ? "0.01" : "0.003"));
+}
+BENCHMARK(BM_Svg2PngDashedCircles)
+    ->ArgsProduct({{1, 100}, {0, 1}})
+    ->ArgNames({"circles", "near"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Filled nonzero and even-odd, and filled and stroked 3 px wide.
 void BM_Svg2PngFarStar(benchmark::State& state) {
   static const std::string kRules[] = {"nonzero", "evenodd"};
@@ -106,15 +121,21 @@ BENCHMARK(BM_Svg2PngFarClips)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_Html2PngFarBoxes(benchmark::State& state) {
+// Lays out the page `width` px wide and paints `height` px of it, or the
+// whole picture for a height of 0.
+void LayOutAndPaint(benchmark::State& state, const std::string& page, float width, float height) {
   tintwell::bench::EnsureApplication();
-  const std::string page = lumora::testing::FarBoxesPage(int(state.range(0)));
   for (auto _ : state) {
-    tintwell::tools::THtmlPageRenderer renderer(800, 600, "");
+    tintwell::tools::THtmlPageRenderer renderer(width, 600, "");
     renderer.Load(page);
     renderer.Layout();
-    benchmark::DoNotOptimize(renderer.Paint(600, 1).constBits());
+    const float painted = height > 0 ? height : renderer.PictureHeight();
+    benchmark::DoNotOptimize(renderer.Paint(painted, 1).constBits());
   }
+}
+
+void BM_Html2PngFarBoxes(benchmark::State& state) {
+  LayOutAndPaint(state, lumora::testing::FarBoxesPage(int(state.range(0))), 800, 600);
 }
 BENCHMARK(BM_Html2PngFarBoxes)
     ->Arg(64)
@@ -122,5 +143,27 @@ BENCHMARK(BM_Html2PngFarBoxes)
     ->ArgName("levels")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// 2,000 images of one dashed circle on a page: every image draws its dashes
+// from the page's one budget. Goal: as a single drawing of them would cost.
+void BM_Html2PngDashedCircleImages(benchmark::State& state) {
+  const std::string circle =
+      lumora::testing::DashedCirclesDrawing(1, state.range(0) ? "0.01" : "0.003");
+  LayOutAndPaint(state, lumora::testing::DrawingImagesPage(2000, circle), 1000, 0);
+}
+BENCHMARK(BM_Html2PngDashedCircleImages)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("near")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 3,000 inline-blocks with rounded dashed, dotted, double and groove
+// borders 0.3 to 3 px wide. Goal: at most 1.2 times what Qt's own dashing
+// of the borders cost.
+void BM_Html2PngPatternedRoundBorders(benchmark::State& state) {
+  LayOutAndPaint(state, lumora::testing::PatternedRoundBordersPage(3000), 800, 0);
+}
+BENCHMARK(BM_Html2PngPatternedRoundBorders)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -88,6 +88,15 @@ def _unfilter(data, width, height, bpp):
 
 def read_png(path):
     """Reads a non-interlaced 8-bit PNG of any colour type."""
+    width, height, colour, raw, palette, alpha = read_png_samples(path)
+    if colour == 2:
+        return Picture(width, height, bytes(raw))
+    return _on_white(width, height, colour, raw, palette, alpha)
+
+
+def read_png_samples(path):
+    """(width, height, colour type, unfiltered samples, palette, tRNS) of a
+    non-interlaced 8-bit PNG."""
     with open(path, "rb") as f:
         data = f.read()
     if not data.startswith(b"\x89PNG\r\n\x1a\n"):
@@ -111,8 +120,10 @@ def read_png(path):
         raise ValueError("%s: only 8-bit, non-interlaced PNGs are read" % path)
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
     raw = _unfilter(zlib.decompress(b"".join(idat)), width, height, channels)
-    if colour == 2:
-        return Picture(width, height, bytes(raw))
+    return width, height, colour, raw, palette, alpha
+
+
+def _on_white(width, height, colour, raw, palette, alpha):
     rgb = bytearray(width * height * 3)
     for i in range(width * height):
         if colour == 6:

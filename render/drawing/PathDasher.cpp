@@ -26,6 +26,10 @@
 // renderer leaves it: its caps do not make the joint's miter. So a pattern
 // whose every gap closes costs a figure per joint at most, the solid
 // stroke's cost, and only gaps that show are walked one by one.
+//
+// The budget. Dashes walked and figures drawn are taken from the paint's
+// TLumoraDashBudget; once it is spent, the rest of the path goes to the
+// pieces drawn at the pattern's duty cycle, unmeasured.
 #include "render/drawing/PathDasher.h"
 
 #include <QPainterPath>
@@ -34,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "render/drawing/PathWithinDevice.h"
@@ -59,7 +64,7 @@ constexpr double kFigureOverhead = 16;
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-double Length(const QPointF& d) { return std::hypot(d.x(), d.y()); }
+double Length(const QPointF& d) { return PlaneLength(d.x(), d.y()); }
 
 double Chord(const TCubicPoints& p) { return Length(p[3] - p[0]); }
 
@@ -194,8 +199,8 @@ class TDasher {
   // caps and joins need the ones near a corner drawn (0: they do not).
   template <typename Closes>
   TDasher(std::vector<double> dashes, double offset, Closes closes, double figureCost,
-          double cornerCaps)
-      : Dashes(std::move(dashes)), FigureCost(figureCost), CornerCaps(cornerCaps) {
+          double cornerCaps, TLumoraDashBudget& budget)
+      : Dashes(std::move(dashes)), FigureCost(figureCost), CornerCaps(cornerCaps), Budget(budget) {
     double sum = 0;
     for (double dash : Dashes) {
       Starts.push_back(sum);
@@ -226,11 +231,14 @@ class TDasher {
     }
   }
 
-  bool Solid() const { return Dashes.empty() || Steps <= 0 || Extent <= 0; }
+  // Whether lengths along the path no longer matter: it has no dashes, or
+  // the budget is spent and the rest goes undashed.
+  bool Solid() const { return Dashes.empty() || Budget.Spent(); }
 
   void StartFigure() {
     Figures.clear();
     PreviousLength = 0;
+    RestOpen = false;
     Drawing = false;
     FromStart = true;
     Broken = false;
@@ -252,14 +260,19 @@ class TDasher {
     double at = 0;
     bool first = true;
     while (at < length) {
-      if (Solid()) {
+      if (Dashes.empty()) {
         Emit(point(at), b);
+        return;
+      }
+      if (Budget.Spent()) {
+        Break();
+        EmitRest(point(at), b);
         return;
       }
       if (Index % 2 == 1 && (Open[Index] || first)) {
         // A gap the caps leave open, or one holding the joint before the
         // piece: it shows.
-        --Steps;
+        --Budget.Dashes;
         Break();
         const double gapEnd = at + Left;
         if (gapEnd > length) {
@@ -275,7 +288,7 @@ class TDasher {
       // On a dash: drawn through the closed gaps to the next open one.
       const double toOpen = Left + Ahead[(Index + 1) % Dashes.size()];
       if (at + toOpen < length) {
-        --Steps;
+        --Budget.Dashes;
         if (toOpen > 0) Emit(point(at), point(at + toOpen));
         at += toOpen;
         Index = AheadIndex[(Index + 1) % Dashes.size()];
@@ -297,6 +310,7 @@ class TDasher {
   void Skip(double length) {
     Break();
     PreviousLength = 0;
+    RestOpen = false;
     if (Solid() || !(length > 0)) return;
     Place(std::fmod(Into() + length, Period));
   }
@@ -343,7 +357,7 @@ class TDasher {
   // A piece apart from the figure's run, drawn from `from` to the cap at `to`.
   void AddSliver(const QPointF& from, const QPointF& to) {
     if (from == to) return;
-    Extent -= FigureCost;
+    Budget.Outline -= FigureCost;
     Slivers.push_back({from, to});
   }
 
@@ -357,10 +371,18 @@ class TDasher {
       if (Figures.empty()) FirstFromStart = FromStart;
       Figures.push_back({from});
       Drawing = true;
-      Extent -= FigureCost;
+      Budget.Outline -= FigureCost;
     }
     Figures.back().push_back(to);
     FromStart = false;
+  }
+
+  // A piece past the budget, joined to the one before where it goes on
+  // from it.
+  void EmitRest(const QPointF& from, const QPointF& to) {
+    if (!RestOpen || Rest.currentPosition() != from) Rest.moveTo(from);
+    Rest.lineTo(to);
+    RestOpen = true;
   }
 
   void Break() {
@@ -390,17 +412,18 @@ class TDasher {
   double Period = 0, Offset = 0, Left = 0, FigureCost = 0;
   size_t Index = 0;
   bool Drawing = false, FromStart = true, FirstFromStart = false, Broken = false;
-  // Past either allowance the rest of the path is drawn solid.
-  int64_t Steps = kMaxVisibleDashes;
-  double Extent = kMaxDashOutlineExtent;
   std::vector<std::vector<QPointF>> Figures;
   double CornerCaps = 0;
+  TLumoraDashBudget& Budget;
+  bool RestOpen = false;
   QPointF PreviousEnd, PreviousStep;
   double PreviousLength = 0;
 
  public:
   // The corners' caps, added to the pieces once the path is walked.
   std::vector<std::array<QPointF, 2>> Slivers;
+  // The pieces walked once the budget was spent.
+  QPainterPath Rest;
 };
 
 }  // namespace
@@ -419,8 +442,81 @@ bool CapsCloseGap(Qt::PenCapStyle cap, double gap, double halfWidth, double scal
   return strip * scale <= kClosedGapStrip;
 }
 
+namespace {
+
+// The length of a gap of `gap` the caps of a pen of half width r cover, as
+// the length of undashed stroke with the same area. Square caps reach r
+// each way. Round caps cover, at each height y across the stroke, up to
+// sqrt(r^2 - y^2) each way: the area is the integral of
+// min(gap, 2 sqrt(r^2 - y^2)) over -r..r, which is h gap + r^2 (pi - 2
+// asin(h / r)) with h = sqrt(r^2 - gap^2 / 4) the height where the two
+// meet, and pi r^2 (both half discs whole) for a gap of 2 r or more.
+double CapsCover(Qt::PenCapStyle cap, double gap, double r) {
+  if (cap == Qt::SquareCap) return std::min(gap, 2 * r);
+  if (cap != Qt::RoundCap) return 0;
+  if (gap >= 2 * r) return std::numbers::pi * r / 2;
+  const double h = std::sqrt(r * r - gap * gap / 4);
+  return (h * gap + r * r * (std::numbers::pi - 2 * std::asin(std::min(1.0, h / r)))) / (2 * r);
+}
+
+// The pen's pattern in widths, an odd one repeated to pair every dash with
+// a gap; empty for none or one without a positive, finite period.
+std::vector<double> PatternInWidths(const QPen& pen) {
+  std::vector<double> pattern;
+  if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic()) return pattern;
+  for (qreal dash : pen.dashPattern()) pattern.push_back(std::max(0.0, double(dash)));
+  if (pattern.size() % 2 == 1) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+  double period = 0;
+  for (double dash : pattern) period += dash;
+  if (!(period > 0) || !std::isfinite(period)) pattern.clear();
+  return pattern;
+}
+
+}  // namespace
+
+double DashDutyCycle(const QPen& pen) {
+  const std::vector<double> pattern = PatternInWidths(pen);
+  if (pattern.empty()) return 1;
+  double period = 0, covered = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    period += pattern[i];
+    covered += i % 2 == 0 ? pattern[i] : CapsCover(pen.capStyle(), pattern[i], 0.5);
+  }
+  return std::min(1.0, covered / period);
+}
+
+bool DashesBelowPixel(const QPen& pen, double scale) {
+  const std::vector<double> pattern = PatternInWidths(pen);
+  if (pattern.empty()) return false;
+  double period = 0;
+  for (double dash : pattern) period += dash;
+  // An odd pattern repeats after its own length, half the pairs'.
+  if (pen.dashPattern().size() % 2 == 1) period /= 2;
+  const double width = pen.widthF() > 0 ? pen.widthF() : 1;
+  return period * width * scale <= kFinestDashPeriod;
+}
+
+bool TakeDashes(TLumoraDashBudget& budget, const QPainterPath& path, const QPen& pen,
+                double scale) {
+  const std::vector<double> pattern = PatternInWidths(pen);
+  if (pattern.empty()) return true;
+  double period = 0;
+  for (double dash : pattern) period += dash;
+  const double width = pen.widthF() > 0 ? pen.widthF() : 1;
+  const double periods = std::ceil(PolygonLength(path) / (period * width));
+  const double dashes = double(pattern.size()) * periods;
+  const double outline =
+      periods * double(pattern.size() / 2) * (2 * width * scale + kFigureOverhead);
+  if (budget.Spent() || !(dashes <= double(budget.Dashes)) || !(outline <= budget.Outline))
+    return false;
+  budget.Dashes -= int64_t(dashes);
+  budget.Outline -= outline;
+  return true;
+}
+
 QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
-                                 const QTransform& toDevice, const QRectF& box) {
+                                 const QTransform& toDevice, const QRectF& box,
+                                 TLumoraDashBudget& budget, QPainterPath& rest) {
   const double width = pen.widthF() > 0 ? pen.widthF() : 1;
   std::vector<double> dashes;
   if (pen.style() != Qt::SolidLine && !pen.isCosmetic()) {
@@ -449,7 +545,7 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
   TDasher dasher(
       std::move(dashes), pen.dashOffset() * width,
       [&](double gap) { return CapsCloseGap(cap, gap, width / 2, scale); },
-      2 * width * scale + kFigureOverhead, cornerCaps ? width : 0);
+      2 * width * scale + kFigureOverhead, cornerCaps ? width : 0, budget);
   // Half the placement goes to the lengths summed, half to the points within
   // the drawn pieces of curve; both in user space.
   const double tolerance = scale > 0 ? kDashPlacement / 2 / scale : HUGE_VAL;
@@ -494,7 +590,7 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
       const bool drawn =
           !std::all_of(part.Device.begin(), part.Device.end(), Finite) ||
           (Flat(part.Device) &&
-           (!dashed ||
+           (dasher.Solid() ||
             polygon - chord <= std::max(tolerance, kRoundingFraction * Magnitude(part.User))));
       if (drawn || part.Depth >= kMaxCurveSplitDepth || !measure.Spend()) {
         double length = chord;
@@ -541,6 +637,7 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
     pieces.moveTo(from);
     pieces.lineTo(to);
   }
+  rest = std::move(dasher.Rest);
   return pieces;
 }
 

@@ -5,7 +5,12 @@
 // the picture can show costs what the solid stroke costs.
 #pragma once
 
+#include <QPainterPath>
+#include <QPen>
 #include <Qt>
+#include <cstdint>
+
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -13,6 +18,35 @@ namespace lumora {
 // pixels, over the whole path: lengths are summed to half of it and a dash
 // end within a flattened piece of curve is placed to the other half.
 inline constexpr double kDashPlacement = 1.0 / 64;
+
+// The longest period of a dash pattern, in device pixels, that is drawn as
+// the undashed stroke at the pattern's duty cycle (DashDutyCycle). Along a
+// pattern of period p with duty cycle d, the ink in any window departs from
+// d times the window's by at most p d (1 - d) <= p / 4; a pixel weighs the
+// path by the width of stroke it holds, at most sqrt(2) and varying up and
+// down once, so its coverage departs by at most sqrt(2) p / 4, at this
+// period 1/362 of a pixel: under a level, the bound the caps' closed gaps
+// keep (CapsCloseGap). The rasterizer places a dash end only to 1/64 px.
+inline constexpr double kFinestDashPeriod = 1.0 / 128;
+
+// The dashes one paint may still walk across all its strokes; the canvas
+// refills it for each frame. A stroke reached once it is spent is drawn
+// undashed at its pattern's duty cycle, so a page of many dashed strokes
+// or drawings costs what a few may, its ink stays, and only the pattern
+// of the strokes past it is lost.
+struct TLumoraDashBudget {
+  int64_t Dashes = kMaxVisibleDashes;
+  double Outline = kMaxDashOutlineExtent;
+
+  bool Spent() const { return Dashes <= 0 || Outline <= 0; }
+};
+
+// Charges the budget with the dashes and open gaps of the pen's pattern
+// along the whole path, measured by its straight segments and control
+// polygons (no shorter than the path), and their outline under the
+// transform's largest scale `scale`, for a stroke Qt dashes itself; false,
+// charging nothing, where the budget has no room for them.
+bool TakeDashes(TLumoraDashBudget& budget, const QPainterPath& path, const QPen& pen, double scale);
 
 // Whether the caps of a pen of half width `halfWidth` close a gap of
 // `gap` (both in user space) so nearly that the picture cannot tell: the
@@ -24,5 +58,14 @@ inline constexpr double kDashPlacement = 1.0 / 64;
 // chord `gap` long in a circle of radius `halfWidth`; flat caps close only
 // a gap that thin.
 bool CapsCloseGap(Qt::PenCapStyle cap, double gap, double halfWidth, double scale);
+
+// The share of the undashed stroke's area the dashed pen covers along a
+// straight line: its dashes and the parts of its gaps the caps reach into;
+// 1 for a pen without dashes.
+double DashDutyCycle(const QPen& pen);
+
+// Whether the pen's dash period, under the transform's largest scale
+// `scale`, is at most kFinestDashPeriod device pixels.
+bool DashesBelowPixel(const QPen& pen, double scale);
 
 }  // namespace lumora

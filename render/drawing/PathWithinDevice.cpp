@@ -167,9 +167,9 @@ bool BeyondOneSide(const std::array<QPointF, 4>& points, const QRectF& box) {
 
 double DistanceToChord(const QPointF& p, const QPointF& a, const QPointF& b) {
   const QPointF d = b - a;
-  const double length = std::hypot(d.x(), d.y());
+  const double length = PlaneLength(d.x(), d.y());
   const QPointF off = p - a;
-  if (!(length > 0)) return std::hypot(off.x(), off.y());
+  if (!(length > 0)) return PlaneLength(off.x(), off.y());
   return std::abs(d.x() * off.y() - d.y() * off.x()) / length;
 }
 

@@ -11,6 +11,9 @@
 #include <QRectF>
 #include <QTransform>
 #include <array>
+#include <cmath>
+
+#include "render/drawing/PathDasher.h"
 
 namespace lumora {
 
@@ -37,13 +40,25 @@ QPainterPath ClipToBox(const QPainterPath& path, const QTransform& toDevice, con
 // dashes cut to the box grown by the pen's reach, each an open figure of
 // straight segments in user space (a closed figure the box holds whole stays
 // closed), to be stroked by the pen made solid with the same caps and joins.
-// A cosmetic pen's dashes are not applied.
+// A cosmetic pen's dashes are not applied. Dashes walked are taken from the
+// budget; once it is spent, the pieces of the rest of the path go to `rest`,
+// to be stroked solid at the pattern's duty cycle (DashDutyCycle).
 QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
-                                 const QTransform& toDevice, const QRectF& box);
+                                 const QTransform& toDevice, const QRectF& box,
+                                 TLumoraDashBudget& budget, QPainterPath& rest);
 
 // Whether all the points of a curve lie beyond one side of the box (NaN
 // lies nowhere): the curve cannot reach into it.
 bool BeyondOneSide(const std::array<QPointF, 4>& points, const QRectF& box);
+
+// The length of (x, y): the square root of the sum of squares where they
+// neither overflow nor lose bits below the normal doubles, as std::hypot
+// otherwise, which pays for that care on every call.
+inline double PlaneLength(double x, double y) {
+  const double squared = x * x + y * y;
+  if (squared > 0x1p-1000 && squared < 0x1p1000) return std::sqrt(squared);
+  return std::hypot(x, y);
+}
 
 // How far the point lies from the line through a and b (from a, when they
 // coincide).

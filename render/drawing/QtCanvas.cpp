@@ -115,6 +115,7 @@ void TLumoraQtCanvas::BeginPaint(TLumoraDeviceContext dc) {
   EndTarget();
   PaintDC = 0;
   FrameSensitive = false;
+  DashBudget = TLumoraDashBudget();
   TTarget& target = *Target;
   if (!ImageSizeAllowed(target.Width, target.Height)) return;
   // A frame whose image someone still holds starts on a new one rather than

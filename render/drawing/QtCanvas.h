@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "render/drawing/PairwiseGlyphs.h"
+#include "render/drawing/PathDasher.h"
 #include "render/drawing/QtFontCoverage.h"
 #include "render/drawing/QtInkRows.h"
 #include "render/drawing/QtWordWidths.h"
@@ -127,6 +128,8 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // Counts every reach for a painter (each drawing call, clip, layer and
   // transform makes one), each saved state and offscreen drawing.
   std::optional<uint64_t> TouchCount() const override { return Touches; }
+  // The dashes this frame's strokes may still walk.
+  const TLumoraDashBudget& DashesLeft() const { return DashBudget; }
   // Whether the frame so far drew what Qt samples through the inverse of
   // the transform (gradients, images, masks): a frame top changes that
   // transform's rounding, so such a picture is exact only painted whole.
@@ -351,6 +354,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   int32_t FrameTop = 0;
   mutable uint64_t Touches = 0;
   bool FrameSensitive = false;
+  // The dashes left to this frame's strokes, refilled by BeginPaint: the
+  // SVG images of a page draw on it too, so they share it.
+  TLumoraDashBudget DashBudget;
 
   QPainterPath Path;
   bool HasPath = false;

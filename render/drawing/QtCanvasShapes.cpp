@@ -129,7 +129,7 @@ void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
   QPainter* painter = Ready();
-  if (painter && !StrokeByOutline(*painter, path, pen)) painter->strokePath(path, pen);
+  if (painter && !StrokeByOutline(*painter, path, pen, DashBudget)) painter->strokePath(path, pen);
 }
 
 // --- Rectangles and ellipses ---
@@ -216,13 +216,14 @@ namespace {
 
 // Borders go the way of every stroke and fill, so that a box reaching far
 // off the device draws its near part as a near box does.
-void Stroke(QPainter& painter, const QPainterPath& path, const QPen& pen) {
-  if (!StrokeByOutline(painter, path, pen)) painter.strokePath(path, pen);
+void Stroke(QPainter& painter, TLumoraDashBudget& budget, const QPainterPath& path,
+            const QPen& pen) {
+  if (!StrokeByOutline(painter, path, pen, budget)) painter.strokePath(path, pen);
 }
 
 // One side as a line along the inside of the box.
-void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qreal y1, qreal x2,
-                    qreal y2) {
+void DrawBorderSide(QPainter& painter, TLumoraDashBudget& budget, const TLumoraBorder& side,
+                    qreal x1, qreal y1, qreal x2, qreal y2) {
   if (!(side.Width > 0) || !std::isfinite(side.Width) || side.Style == TLumoraBorderStyle::None ||
       side.Style == TLumoraBorderStyle::Hidden || side.Color.Alpha == 0)
     return;
@@ -251,20 +252,20 @@ void DrawBorderSide(QPainter& painter, const TLumoraBorder& side, qreal x1, qrea
       const qreal offset = width / 2 - thin / 2;
       const qreal nx = -dy / length * offset, ny = dx / length * offset;
       const QPen pen = PlainPen(color, float(thin));
-      Stroke(painter, LinePath(x1 - nx, y1 - ny, x2 - nx, y2 - ny), pen);
-      Stroke(painter, LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
+      Stroke(painter, budget, LinePath(x1 - nx, y1 - ny, x2 - nx, y2 - ny), pen);
+      Stroke(painter, budget, LinePath(x1 + nx, y1 + ny, x2 + nx, y2 + ny), pen);
       return;
     }
     case TLumoraBorderStyle::Dotted:
-      Stroke(painter, LinePath(x1, y1, x2, y2),
+      Stroke(painter, budget, LinePath(x1, y1, x2, y2),
              PatternPen(color, float(width), DotPattern, Qt::RoundCap, Qt::MiterJoin, 10));
       return;
     case TLumoraBorderStyle::Dashed:
-      Stroke(painter, LinePath(x1, y1, x2, y2),
+      Stroke(painter, budget, LinePath(x1, y1, x2, y2),
              PatternPen(color, float(width), DashPattern, Qt::FlatCap, Qt::MiterJoin, 10));
       return;
     default:  // solid, groove, ridge and the resolved inset and outset
-      Stroke(painter, LinePath(x1, y1, x2, y2), PlainPen(color, float(width)));
+      Stroke(painter, budget, LinePath(x1, y1, x2, y2), PlainPen(color, float(width)));
   }
 }
 
@@ -292,11 +293,33 @@ float UsableWidth(const TLumoraBorder& side) {
   return SideVisible(side) && std::isfinite(side.Width) ? side.Width : 0;
 }
 
+// A near rounded dotted or dashed border is dashed by Qt, at a third of the
+// cost of measuring its corners to the dasher's placement, which a pattern
+// fixed by the border's width does not need, and charged to the budget by
+// its length. One off the device costs nothing (a frame of a tall page
+// draws every box); one reaching far, finer than a pixel or past the budget
+// takes the dasher.
+void StrokeRoundedPattern(QPainter& painter, TLumoraDashBudget& budget, const QPainterPath& middle,
+                          const QPen& pen) {
+  const QTransform toDevice = painter.combinedTransform();
+  const QRectF device = PaintedBox(painter);
+  if (!toDevice.isAffine() || ReachesFar(middle, toDevice, device))
+    return Stroke(painter, budget, middle, pen);
+  const double scale = LargestScale(toDevice);
+  const double reach = pen.widthF() * scale * std::max(1.0, pen.miterLimit()) + 2;
+  const QRectF bounds = toDevice.mapRect(middle.controlPointRect());
+  if (!bounds.adjusted(-reach, -reach, reach, reach).intersects(device)) return;
+  if (!DashesBelowPixel(pen, scale) && TakeDashes(budget, middle, pen, scale))
+    return painter.strokePath(middle, pen);
+  Stroke(painter, budget, middle, pen);
+}
+
 // A rounded border lies inside the box like a straight one: each side's
 // band reaches in by that side's width, the corners curve between the
 // outer radii and the radii shrunk by the widths. The whole border takes
 // the top side's colour and style.
-void DrawRoundedBorder(QPainter& painter, const TLumoraBorders& b, const TLumoraPosition& box) {
+void DrawRoundedBorder(QPainter& painter, TLumoraDashBudget& budget, const TLumoraBorders& b,
+                       const TLumoraPosition& box) {
   const TLumoraBorder& top = b.Top;
   if (top.Color.Alpha == 0 || !std::isfinite(top.Width)) return;
   const QColor color = ToQColor(top.Color);
@@ -308,9 +331,10 @@ void DrawRoundedBorder(QPainter& painter, const TLumoraBorders& b, const TLumora
       // Dots and dashes run along the middle of the border.
       const float half = top.Width / 2;
       const bool dotted = top.Style == TLumoraBorderStyle::Dotted;
-      Stroke(painter, InsetOutline(box, b.Radii, {half, half, half, half}),
-             PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
-                        dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10));
+      const QPainterPath middle = InsetOutline(box, b.Radii, {half, half, half, half});
+      const QPen pen = PatternPen(color, top.Width, dotted ? DotPattern : DashPattern,
+                                  dotted ? Qt::RoundCap : Qt::FlatCap, Qt::MiterJoin, 10);
+      StrokeRoundedPattern(painter, budget, middle, pen);
       return;
     }
     case TLumoraBorderStyle::Double: {
@@ -339,17 +363,18 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   if (!painter) return;
   b.ResolveInsetOutset();
   if (HasRadius(b.Radii) && SideVisible(b.Top)) {
-    if (RadiiFinite(b.Radii)) DrawRoundedBorder(*painter, b, box);
+    if (RadiiFinite(b.Radii)) DrawRoundedBorder(*painter, DashBudget, b, box);
     return;
   }
   const qreal x = box.X, y = box.Y, right = qreal(box.X) + box.Width,
               bottom = qreal(box.Y) + box.Height;
   const qreal top = b.Top.Width / 2.0, rightHalf = b.Right.Width / 2.0,
               bottomHalf = b.Bottom.Width / 2.0, left = b.Left.Width / 2.0;
-  DrawBorderSide(*painter, b.Top, x, y + top, right, y + top);
-  DrawBorderSide(*painter, b.Right, right - rightHalf, y, right - rightHalf, bottom);
-  DrawBorderSide(*painter, b.Bottom, x, bottom - bottomHalf, right, bottom - bottomHalf);
-  DrawBorderSide(*painter, b.Left, x + left, y, x + left, bottom);
+  DrawBorderSide(*painter, DashBudget, b.Top, x, y + top, right, y + top);
+  DrawBorderSide(*painter, DashBudget, b.Right, right - rightHalf, y, right - rightHalf, bottom);
+  DrawBorderSide(*painter, DashBudget, b.Bottom, x, bottom - bottomHalf, right,
+                 bottom - bottomHalf);
+  DrawBorderSide(*painter, DashBudget, b.Left, x + left, y, x + left, bottom);
 }
 
 // --- The current path ---

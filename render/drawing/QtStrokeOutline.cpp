@@ -14,9 +14,28 @@ namespace {
 // more than the outline built here.
 constexpr int FewestElements = 64;
 
+// Strokes the path with the pen undashed, its ink scaled by `duty`: in the
+// colour's alpha where the brush is one colour, so the crossing fill still
+// serves; by the painter's opacity otherwise.
+void StrokeAtDutyCycle(QPainter& painter, const QPainterPath& path, QPen pen, double duty,
+                       TLumoraDashBudget& budget) {
+  pen.setStyle(Qt::SolidLine);
+  const qreal opacity = painter.opacity();
+  if (pen.brush().style() == Qt::SolidPattern) {
+    QColor color = pen.color();
+    color.setAlphaF(float(color.alphaF() * duty));
+    pen.setColor(color);
+  } else {
+    painter.setOpacity(opacity * duty);
+  }
+  if (!StrokeByOutline(painter, path, pen, budget)) painter.strokePath(path, pen);
+  painter.setOpacity(opacity);
+}
+
 }  // namespace
 
-bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen,
+                     TLumoraDashBudget& budget) {
   if (pen.style() == Qt::NoPen || pen.brush().style() == Qt::NoBrush || !painter.isActive())
     return false;
   const QTransform transform = painter.combinedTransform();
@@ -31,6 +50,10 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   // Every dashed stroke takes the one dasher, which measures curves by
   // their true length: Qt's places dashes after a curve by its flattening.
   const bool dashed = pen.style() != Qt::SolidLine && !pen.isCosmetic();
+  if (dashed && DashesBelowPixel(pen, scale)) {
+    StrokeAtDutyCycle(painter, path, pen, DashDutyCycle(pen), budget);
+    return true;
+  }
   if (!far && !dashed && !(outlined && path.elementCount() >= FewestElements)) return false;
   // A near pen a pixel wide or thinner whose dashes have caps stays with
   // Qt's hairline code, which sets each dot of a dotted line on a whole
@@ -40,8 +63,10 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   QPainterPath drawn = path;
   QPen solid = pen;
   if (far || dashed) {
-    drawn = VisibleStrokePieces(path, pen, transform, box);
+    QPainterPath rest;
+    drawn = VisibleStrokePieces(path, pen, transform, box, budget, rest);
     if (!pen.isCosmetic()) solid.setStyle(Qt::SolidLine);
+    if (!rest.isEmpty()) StrokeAtDutyCycle(painter, rest, pen, DashDutyCycle(pen), budget);
   }
   // Qt's hairline code leaves out the caps of a solid pen's pieces, so
   // the short dashes of a far dotted line are filled as their outline.

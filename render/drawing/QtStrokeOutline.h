@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include "render/drawing/PathDasher.h"
+
 namespace lumora {
 
 // Strokes the path (in the painter's user space) with the pen and returns
@@ -17,7 +19,11 @@ namespace lumora {
 // well: a short path, a pen Qt draws as a hairline, a pen without a solid
 // colour, or a painter without smoothing, unless the path reaches far off
 // the device or the pen has dashes. A path reaching far, or any with
-// dashes, is first cut to the dashes that can show on the device.
-bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen);
+// dashes, is first cut to the dashes that can show on the device; the
+// dashes walked are taken from the paint's budget. A pattern whose period
+// is at most kFinestDashPeriod device pixels, and what the budget has no
+// room for, is drawn as the undashed stroke at the pattern's duty cycle.
+bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen,
+                     TLumoraDashBudget& budget);
 
 }  // namespace lumora

@@ -326,16 +326,16 @@ inline constexpr double kFarPathMargin = double(1 << 14);
 // its pieces near the device are then chords a little off it).
 inline constexpr int kMaxCurveSplitDepth = 64;
 inline constexpr int kMaxCurvePiecesPerPath = 1 << 20;
-// A stroke walks at most this many dashes and open gaps of its pattern on
-// the device (gaps its caps close are drawn through, not walked); past them
-// the rest of its path is drawn solid, which a pattern so dense looks like
-// from afar.
+// One paint's strokes walk at most this many dashes and open gaps of their
+// patterns on the device in all (gaps the caps close are drawn through, not
+// walked; TLumoraDashBudget); past them the rest of every stroke is drawn
+// undashed at its pattern's duty cycle. 2^18 dashes cost about 0.3 s.
 inline constexpr int64_t kMaxVisibleDashes = int64_t{1} << 18;
-// A stroke's dashes have at most this many device pixels of outline at their
-// ends in all (each costs twice the pen's width and 16 px more): the fill of
-// a dash's outline costs its perimeter, so a wide pen's dense dashes cannot
-// cost what a narrow pen's would times its width. Past it the rest of the
-// path is drawn solid, as past the count above.
+// One paint's dashes have at most this many device pixels of outline at
+// their ends in all (each costs twice the pen's width and 16 px more): the
+// fill of a dash's outline costs its perimeter, so a wide pen's dense dashes
+// cannot cost what a narrow pen's would times its width. Past it the rest
+// of every stroke is drawn at its duty cycle, as past the count above.
 inline constexpr double kMaxDashOutlineExtent = double(1 << 26);
 // Canvas groups (opacity, masks) nested deeper than this paint into the group
 // below, so nesting cannot allocate an image per level.

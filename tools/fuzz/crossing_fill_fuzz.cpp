@@ -7,9 +7,10 @@
 // segments, points within reach of the model) it must lie within the
 // coverage model's bound of the model (tools/support/CoverageModel.h), one
 // level more for the rounding to a level. A dashed stroke's pieces, from the
-// dasher every dashed stroke takes, must be finite, bounded in number, lie
-// on the path and, for a path of straight segments, add up to no more than
-// its length (the caps kept at its corners aside).
+// dasher every dashed stroke takes, with those past a budget spent half way,
+// must be finite, bounded in number, lie on the path and, for a path of
+// straight segments, add up to no more than its length (the caps kept at
+// its corners aside); its duty cycle lies in (0, 1].
 //
 // Input: a byte of flags (bit 0 even-odd, 1 stroke, 2-3 cap, 4-5 join, 6
 // dashes, 7 no scale or turn), the transform's six numbers, the line width,
@@ -101,6 +102,14 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
 
 // The dasher's pieces of a dashed stroke, as the canvas's pen asks for them
 // (dash lengths in widths, caps and joins), checked against the path.
+void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double dashesWalked,
+                 float width, bool straight);
+
+// The dasher's pieces of a dashed stroke, as the canvas's pen asks for them
+// (dash lengths in widths, caps and joins), checked against the path: with
+// the whole budget, and again with the budget spent half way through the
+// dashes the first walk took, the rest then going to the pieces drawn at
+// the duty cycle.
 void CheckDashes(const QPainterPath& path, const std::vector<float>& dashes, float width,
                  TLumoraLineCap cap, TLumoraLineJoin join, const QTransform& toDevice,
                  bool straight) {
@@ -112,12 +121,33 @@ void CheckDashes(const QPainterPath& path, const std::vector<float>& dashes, flo
   QPen pen(Qt::black, width, Qt::SolidLine, kCaps[int(cap) % 3], kJoins[int(join) % 3]);
   pen.setMiterLimit(4);
   pen.setDashPattern(pattern);
-  const QPainterPath pieces =
-      lumora::VisibleStrokePieces(path, pen, toDevice, QRectF(0, 0, kWidth, kHeight));
-  // Figures: the dashes walked, a run and two corner caps for each piece of
-  // the path, and the curves' pieces.
-  const double most = double(lumora::kMaxVisibleDashes) +
-                      3.0 * (path.elementCount() + double(lumora::kMaxCurvePiecesPerPath)) + 1;
+  const double duty = lumora::DashDutyCycle(pen);
+  if (!(duty > 0 && duty <= 1)) {
+    std::fprintf(stderr, "duty cycle %g\n", duty);
+    std::abort();
+  }
+  const QRectF box(0, 0, kWidth, kHeight);
+  lumora::TLumoraDashBudget budget;
+  QPainterPath rest;
+  QPainterPath pieces = lumora::VisibleStrokePieces(path, pen, toDevice, box, budget, rest);
+  const int64_t walked = lumora::kMaxVisibleDashes - budget.Dashes;
+  pieces.addPath(rest);
+  CheckPieces(path, pieces, double(walked), width, straight);
+  lumora::TLumoraDashBudget halfway;
+  halfway.Dashes = walked / 2;
+  pieces = lumora::VisibleStrokePieces(path, pen, toDevice, box, halfway, rest);
+  pieces.addPath(rest);
+  CheckPieces(path, pieces, double(walked / 2), width, straight);
+}
+
+// Pieces, those past the budget with them, are finite, bounded in number,
+// lie on the path and add up to no more than its length.
+void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double dashesWalked,
+                 float width, bool straight) {
+  // Figures: the dashes walked, a run, two corner caps and a piece past the
+  // budget for each piece of the path, and the curves' pieces.
+  const double most =
+      dashesWalked + 4.0 * (path.elementCount() + double(lumora::kMaxCurvePiecesPerPath)) + 1;
   int64_t figures = 0, corners = 0;
   double drawn = 0;
   for (int i = 0; i < pieces.elementCount(); ++i) {

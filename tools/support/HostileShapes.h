@@ -122,6 +122,44 @@ inline std::string DenseDashesDrawing(int segments, double width, const std::str
          "' stroke-linecap='" + cap + "' stroke-dasharray='" + PathNumber(dash) + "'/>\n</svg>\n";
 }
 
+// `count` circles of radius 250 spread over a 1,000 x 1,000 drawing, stroked
+// 2 px wide and dashed `dash` on and `dash` off: at 0.003 a period far
+// below a device pixel, whose true ink is half the stroke's; at 0.01 a
+// period just above the one drawn at its duty cycle, whose dashes are
+// walked until the paint's budget is spent. The same drawing as
+// tools/make_dash_pages.py circles.
+inline std::string DashedCirclesDrawing(int count, const std::string& dash = "0.003") {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>\n";
+  for (int i = 0; i < count; ++i) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%06x", unsigned((i * 2654435761ULL) & 0xFFFFFF));
+    svg += "<circle cx='" + std::to_string(260 + i * 37 % 480) + "' cy='" +
+           std::to_string(260 + i * 53 % 480) + "' r='250' fill='none' stroke='#" + colour +
+           "' stroke-width='2' stroke-dasharray='" + dash + " " + dash + "'/>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// `count` inline-blocks of 40 x 24 px bordered in turn dashed, dotted,
+// double and groove, 0.3 to 3 px wide, with radii of 10 to 50 % of the box.
+// The same page as tools/make_dash_pages.py borders.
+inline std::string PatternedRoundBordersPage(int count) {
+  static const char* const kStyles[] = {"dashed", "dotted", "double", "groove"};
+  std::string page =
+      "<!DOCTYPE html><html><head><style>\n"
+      "span { display: inline-block; width: 40px; height: 24px; margin: 2px; }\n"
+      "</style></head><body>\n";
+  for (int i = 0; i < count; ++i) {
+    char span[128];
+    std::snprintf(span, sizeof span,
+                  "<span style='border: %.1fpx %s #%06x; border-radius: %d%%'></span>\n",
+                  0.3 + (i * 11 % 28) / 10.0, kStyles[i % 4],
+                  unsigned((i * 2654435761ULL) & 0xFFFFFF), 10 + i * 13 % 41);
+    page += span;
+  }
+  return page + "</body></html>\n";
+}
+
 // `curves` loops each reaching `reach` px out of a 100 x 100 drawing and
 // back to its middle, then a line across it, dashed 3 and 2: the dasher
 // measures every loop to its placement before the line's dashes show.
@@ -327,6 +365,16 @@ inline std::string HugeJpegImagesPage(int count = 8) {
   for (int i = 0; i < count; ++i)
     page += "<img width=\"200\" height=\"50\" src=\"" +
             Base64DataUri(HugeProgressiveJpeg(16384, 4096, 10, i), "image/jpeg") + "\">\n";
+  return page + "</body></html>\n";
+}
+
+// A page of `count` 20 x 20 floats, each an <img> of the drawing as a
+// data: URI: every one draws the drawing's strokes again on the page.
+inline std::string DrawingImagesPage(int count, const std::string& drawing) {
+  const std::string img = "<img src=\"" + Base64DataUri(drawing, "image/svg+xml") +
+                          "\" width=\"20\" height=\"20\" style=\"float:left\">\n";
+  std::string page = "<!DOCTYPE html><html><body style=\"margin:0;width:1000px\">\n";
+  for (int i = 0; i < count; ++i) page += img;
   return page + "</body></html>\n";
 }
 

@@ -69,7 +69,10 @@ TEST(PathDasher, DashEndsAfterAFarCurveLieWhereTheTrueLengthPutsThem) {
     QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
     pen.setDashPattern({3, 2});
     const QTransform toDevice = QTransform::fromScale(c.Scale, c.Scale);
-    const QPainterPath pieces = VisibleStrokePieces(path, pen, toDevice, toDevice.mapRect(kBox));
+    TLumoraDashBudget budget;
+    QPainterPath rest;
+    const QPainterPath pieces =
+        VisibleStrokePieces(path, pen, toDevice, toDevice.mapRect(kBox), budget, rest);
     const double before = TrueLength(c.From, c.C1, c.C2, end);
     // Dash ends along the line at distances s where before + s is a
     // multiple of 5 (a dash starts) or 3 more (it ends).
@@ -122,7 +125,9 @@ TEST(PathDasher, ClosedGapsDrawWithinALevelOfEveryDash) {
     pen.setDashPattern(c.Pattern);
     const QTransform toDevice = QTransform::fromScale(c.Scale, c.Scale);
     const QRectF box(0, 0, 100 * c.Scale, 100 * c.Scale);
-    const QPainterPath pieces = VisibleStrokePieces(zigzag, pen, toDevice, box);
+    TLumoraDashBudget budget;
+    QPainterPath rest;
+    const QPainterPath pieces = VisibleStrokePieces(zigzag, pen, toDevice, box, budget, rest);
     // A run, and the caps either side, at each corner.
     EXPECT_LE(pieces.toSubpathPolygons().size(), 3 * zigzag.elementCount());
     QPen solid = pen;
@@ -178,6 +183,43 @@ TEST(PathDasher, CapsCloseGapsTheirStripCannotShow) {
         << c.Cap << " " << c.Gap << " " << c.HalfWidth << " " << c.Scale;
 }
 
+// The duty cycle against the area of every dash stroked with its caps along
+// a straight line, modelled 40 px wide over whole periods well inside it:
+// caps that overlap within a gap, caps that meet across one, dots.
+TEST(PathDasher, DutyCycleIsTheShareOfTheStrokeTheDashesCover) {
+  struct TCase {
+    Qt::PenCapStyle Cap;
+    QList<qreal> Pattern;  // in widths; 40 times each period is whole pixels
+  };
+  const std::vector<TCase> cases = {
+      {Qt::FlatCap, {1, 3}},       {Qt::SquareCap, {0.2, 2}},
+      {Qt::SquareCap, {0.5, 0.5}}, {Qt::RoundCap, {0.001, 1.999}},
+      {Qt::RoundCap, {0.3, 0.6}},  {Qt::RoundCap, {0.5, 1, 0.25, 0.25}},
+  };
+  constexpr double kWidth = 40;
+  constexpr int kPeriods = 6;
+  for (const TCase& c : cases) {
+    QPen pen(Qt::black, kWidth, Qt::SolidLine, c.Cap, Qt::BevelJoin);
+    pen.setDashPattern(c.Pattern);
+    double period = 0;
+    for (qreal dash : c.Pattern) period += dash * kWidth;
+    // The line starts two periods before the window and ends two after it.
+    const int window = int(std::lround(kPeriods * period));
+    QPainterPath line(QPointF(-2 * period, kWidth));
+    line.lineTo(window + 2 * period, kWidth);
+    const QTransform into = QTransform::fromTranslate(2 * period, 0);
+    const auto model = tintwell::tools::ModelCoverage(
+        QPainterPathStroker(pen).createStroke(line).toSubpathPolygons(into), false,
+        window + int(4 * period), int(2 * kWidth));
+    double ink = 0;
+    for (int y = 0; y < model.Height; ++y)
+      for (int x = int(2 * period); x < int(2 * period) + window; ++x)
+        ink += model.Coverage[size_t(y) * model.Width + x];
+    EXPECT_NEAR(DashDutyCycle(pen), ink / (window * kWidth), 0.005)
+        << c.Cap << " " << c.Pattern.first();
+  }
+}
+
 // 5,000 segments across the box, stroked 600 px wide with dashes of 2e-5:
 // with round caps the pieces are at most three a corner; with flat caps,
 // whose gaps show, the dashes stop at the outline bound and the rest is one
@@ -188,7 +230,9 @@ TEST(PathDasher, DenseDashesOnWidePensAreBounded) {
   for (Qt::PenCapStyle cap : {Qt::RoundCap, Qt::FlatCap}) {
     QPen pen(Qt::black, 600, Qt::SolidLine, cap, Qt::SvgMiterJoin);
     pen.setDashPattern({0.00002 / 600, 0.00002 / 600});
-    const QPainterPath pieces = VisibleStrokePieces(path, pen, {}, kBox);
+    TLumoraDashBudget budget;
+    QPainterPath rest;
+    const QPainterPath pieces = VisibleStrokePieces(path, pen, {}, kBox, budget, rest);
     const qsizetype figures = pieces.toSubpathPolygons().size();
     if (cap == Qt::RoundCap)
       EXPECT_LE(figures, 3 * path.elementCount());

@@ -93,7 +93,8 @@ QImage Stroked(const QPainterPath& path, const QPen& pen, const QTransform& tran
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setWorldTransform(transform);
-  if (!StrokeByOutline(painter, path, pen)) painter.strokePath(path, pen);
+  TLumoraDashBudget budget;
+  if (!StrokeByOutline(painter, path, pen, budget)) painter.strokePath(path, pen);
   return image;
 }
 
@@ -201,7 +202,10 @@ TEST(PathWithinDevice, DashesOutOfThePictureMakeNoPieces) {
   pen.setDashPattern({0.25, 0.25});
   QImage image = Blank();
   QPainter painter(&image);
-  const QPainterPath pieces = VisibleStrokePieces(chords, pen, {}, PaintedBox(painter));
+  TLumoraDashBudget budget;
+  QPainterPath rest;
+  const QPainterPath pieces =
+      VisibleStrokePieces(chords, pen, {}, PaintedBox(painter), budget, rest);
   // Each segment is cut to the picture grown by the pen's reach (4 px times
   // the miter limit, and 2 px) on every side, and makes a figure of two
   // points for each 2 px of that.

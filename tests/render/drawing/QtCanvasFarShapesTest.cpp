@@ -63,7 +63,11 @@ void Turn(TLumoraCanvas& canvas, float degrees) {
 // comes from a walk from far off, or
 // from the intersection of a far line with the picture's edge, whose place
 // doubles hold only while the reach keeps a fraction of a pixel.
-enum class TPlacement { Exact, PatternPhase, TurnedEdges };
+// PatternPhase: past 2^46 px the pattern keeps its ink per row, not its
+// phase. AnyPhase: so at every reach, as Qt dashes the near shape itself,
+// placing its dashes after a curve by its flattening, and the dasher the
+// far one by the curve's true length.
+enum class TPlacement { Exact, PatternPhase, AnyPhase, TurnedEdges };
 
 struct TFarShape {
   const char* Name;
@@ -175,7 +179,7 @@ const TFarShape kShapes[] = {
        borders.Radii = Radii(20);
        c.DrawBorders(borders, Across(r, 20, 40), false);
      },
-     TPlacement::PatternPhase, 4},
+     TPlacement::AnyPhase},
     {"rounded double border",
      [](TLumoraQtCanvas& c, float r) {
        TLumoraBorders borders = AllSides(9, Double);
@@ -230,9 +234,10 @@ TEST(QtCanvasFarShapes, DrawWhatTheNearShapesDraw) {
       SCOPED_TRACE(std::string(shape.Name) + " reaching " + std::to_string(reach));
       const QImage far = Painted(shape, reach);
       // Past 2^46 px a double keeps no 1/64 of a pixel.
-      if (shape.Placement == TPlacement::Exact || reach < 0x1p46f) {
+      if (shape.Placement != TPlacement::AnyPhase &&
+          (shape.Placement == TPlacement::Exact || reach < 0x1p46f)) {
         EXPECT_LE(Worst(far, near), shape.Tolerance);
-      } else if (shape.Placement == TPlacement::PatternPhase) {
+      } else if (shape.Placement != TPlacement::TurnedEdges) {
         // The pattern lies somewhere along its line, as much of it as near.
         const std::vector<int> farRows = InkPerRow(far);
         for (size_t y = 0; y < nearRows.size(); ++y)

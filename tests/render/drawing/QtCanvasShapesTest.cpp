@@ -118,6 +118,22 @@ TEST(QtCanvasBorders, ASolidTopSideIsALineAlongTheInside) {
   EXPECT_EQ(frame.At(0, 25), Clear);
 }
 
+// Rounded dashed borders Qt dashes are charged to the frame's dash budget
+// by their length, and only where they can show: a frame of a tall page
+// draws every box on it.
+TEST(QtCanvasBorders, RoundedDashesTakeTheFramesBudgetWhereTheyShow) {
+  TPixelFrame frame(100, 60);
+  TLumoraBorders borders = AllSides(2, Dashed, Red);
+  borders.Radii = Radii(8);
+  auto left = [&] { return frame.Canvas.DashesLeft().Dashes; };
+  const int64_t full = left();
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{10, 900, 80, 40}, false);  // below the frame
+  EXPECT_EQ(left(), full);
+  frame.Canvas.DrawBorders(borders, TLumoraPosition{10, 10, 80, 40}, false);
+  // Some 222 px of control polygon in periods of 8 px, a dash and a gap each.
+  EXPECT_NEAR(double(full - left()), 56, 4);
+}
+
 // Every style on all four sides of a 6-pixel border around a 60 x 40 box,
 // read in the middle of the top and bottom sides.
 TEST(QtCanvasBorders, TheTenStyles) {

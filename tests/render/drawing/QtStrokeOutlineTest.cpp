@@ -127,7 +127,8 @@ QImage Stroked(const TCase& c, bool ours, bool& taken) {
   // Paint already on the picture, so that blending shows too.
   for (int x = 0; x < 300; x += 40) painter.fillRect(x, 0, 20, 240, QColor(200, 180, 40, 160));
   painter.setWorldTransform(c.Transform);
-  taken = ours && StrokeByOutline(painter, c.Path, c.Pen);
+  TLumoraDashBudget budget;
+  taken = ours && StrokeByOutline(painter, c.Path, c.Pen, budget);
   if (!ours && c.ByStroker)
     painter.fillPath(QPainterPathStroker(c.Pen).createStroke(ReferencePath(c)), c.Pen.color());
   else if (!ours)
@@ -245,13 +246,16 @@ TEST(QtStrokeOutline, CoversEachPixelAsTheExactModelOfTheOutline) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setWorldTransform(c.Transform);
-    EXPECT_TRUE(StrokeByOutline(painter, c.Path, c.Pen)) << c.Name;
+    TLumoraDashBudget budget;
+    EXPECT_TRUE(StrokeByOutline(painter, c.Path, c.Pen, budget)) << c.Name;
     // Dashes are laid out by the canvas's own dashing (held to Qt's above)
     // and stroked solid; the model is of that outline.
     QPainterPath dashed = c.Path;
     QPen solid = c.Pen;
     if (c.Pen.style() != Qt::SolidLine) {
-      dashed = VisibleStrokePieces(c.Path, c.Pen, c.Transform, PaintedBox(painter));
+      TLumoraDashBudget fresh;
+      QPainterPath rest;
+      dashed = VisibleStrokePieces(c.Path, c.Pen, c.Transform, PaintedBox(painter), fresh, rest);
       solid.setStyle(Qt::SolidLine);
     }
     painter.end();
@@ -304,7 +308,8 @@ TEST(QtStrokeOutline, LeavesOtherStrokesToQt) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, r.Smooth);
     painter.setWorldTransform(r.Transform);
-    EXPECT_FALSE(StrokeByOutline(painter, r.Path, r.Pen)) << r.Name;
+    TLumoraDashBudget budget;
+    EXPECT_FALSE(StrokeByOutline(painter, r.Path, r.Pen, budget)) << r.Name;
     painter.end();
     EXPECT_TRUE(image == Blank()) << r.Name;
   }
@@ -326,7 +331,8 @@ TEST(QtStrokeOutline, ThinDotsKeepTheirCaps) {
     {
       QPainter painter(&ours);
       painter.setRenderHint(QPainter::Antialiasing);
-      if (!StrokeByOutline(painter, line, dotted)) painter.strokePath(line, dotted);
+      TLumoraDashBudget budget;
+      if (!StrokeByOutline(painter, line, dotted, budget)) painter.strokePath(line, dotted);
     }
     {
       QPainter painter(&qts);
@@ -342,6 +348,87 @@ TEST(QtStrokeOutline, ThinDotsKeepTheirCaps) {
     EXPECT_GT(ink(qts), 0) << width;
     EXPECT_NEAR(double(ink(ours)), double(ink(qts)), 0.25 * double(ink(qts))) << width;
   }
+}
+
+long Ink(const QImage& image) {
+  long sum = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+  return sum;
+}
+
+// Patterns whose period lies far below a device pixel hold the ink of the
+// undashed stroke times their duty cycle, as the exact picture does:
+// every dash drawn as its outline piles up the rasterizer's rounding of
+// dash ends far finer than it places them.
+TEST(QtStrokeOutline, PatternsFinerThanAPixelHoldTheirTrueInk) {
+  QPainterPath circle;
+  circle.addEllipse(QPointF(150, 120), 100, 100);
+  QLinearGradient gradient(0, 0, 300, 0);
+  gradient.setColorAt(0, Qt::red);
+  gradient.setColorAt(1, Qt::blue);
+  QPen shaded(QBrush(gradient), 2, Qt::SolidLine, Qt::FlatCap);
+  shaded.setDashPattern({0.0015, 0.0015});
+  struct TCase {
+    std::string Name;
+    QPen Pen;
+    QTransform Transform;
+    double Share;  // of the undashed stroke's ink
+  };
+  const std::vector<TCase> cases = {
+      {"even dashes of 0.003 px",
+       Pen(Qt::black, 2, Qt::FlatCap, Qt::MiterJoin, {0.0015, 0.0015}),
+       {},
+       0.5},
+      {"one in four, scaled down", Pen(Qt::black, 4, Qt::FlatCap, Qt::MiterJoin, {0.0005, 0.0015}),
+       QTransform().translate(75, 60).scale(0.5, 0.5), 0.25},
+      {"square caps closing every gap",
+       Pen(Qt::black, 3, Qt::SquareCap, Qt::MiterJoin, {0.0005, 0.0005}),
+       {},
+       1},
+      {"a gradient, even dashes", shaded, {}, 0.5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto draw = [&](const QPen& pen) {
+      QImage image = Blank();
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setWorldTransform(c.Transform);
+      TLumoraDashBudget budget;
+      if (!StrokeByOutline(painter, circle, pen, budget)) painter.strokePath(circle, pen);
+      return image;
+    };
+    QPen solid = c.Pen;
+    solid.setStyle(Qt::SolidLine);
+    const double whole = double(Ink(draw(solid)));
+    ASSERT_GT(whole, 0);
+    EXPECT_NEAR(double(Ink(draw(c.Pen))) / whole, c.Share, 0.02 * c.Share);
+  }
+}
+
+// The budget is one for every stroke it is handed: a line reached after it
+// is spent is drawn undashed at its duty cycle, an even grey, and the line
+// that spent it was dashed up to there and grey after.
+TEST(QtStrokeOutline, StrokesPastTheBudgetKeepTheirInk) {
+  const QPen dashed = Pen(Qt::black, 4, Qt::FlatCap, Qt::MiterJoin, {2, 2});  // 8 px on, 8 off
+  QImage image = Blank();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TLumoraDashBudget budget;
+  budget.Dashes = 20;
+  for (const double y : {20, 60}) {
+    QPainterPath line(QPointF(0, y));
+    line.lineTo(300, y);
+    EXPECT_TRUE(StrokeByOutline(painter, line, dashed, budget));
+  }
+  painter.end();
+  EXPECT_TRUE(budget.Spent());
+  // Dashes and gaps along the first line's start, grey along the rest.
+  EXPECT_EQ(qAlpha(image.pixel(4, 20)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(12, 20)), 0);
+  for (const int x : {250, 254, 290, 294})
+    for (const int y : {20, 60}) EXPECT_NEAR(qAlpha(image.pixel(x, y)), 128, 2) << x << "," << y;
 }
 
 }  // namespace

@@ -278,6 +278,28 @@ TEST(SvgRaster, OnlyWhatMayHoldTextAsksForFonts) {
 
 // --- Through the hooks, on real pixels ---
 
+// The SVG images of a page draw their dashes from the page's one budget,
+// which the next frame refills.
+TEST(SvgCanvasDashes, ImagesOfAPageShareItsDashBudget) {
+  TPixelFrame frame(100, 40);
+  frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
+  const TLumoraImageHandle image = frame.Canvas.LoadSvgImage(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='10'><path d='M0 5H100' "
+      "stroke='#000' stroke-width='2' stroke-dasharray='1'/></svg>");
+  ASSERT_NE(image, 0u);
+  auto left = [&] { return frame.Canvas.DashesLeft().Dashes; };
+  const int64_t full = left();
+  frame.Canvas.DrawImage(image, 0, 0, 100, 10);
+  const int64_t once = full - left();
+  EXPECT_GE(once, 90);
+  frame.Canvas.DrawImage(image, 0, 20, 100, 10);
+  EXPECT_EQ(full - left(), 2 * once);
+  frame.Finish();
+  frame.Canvas.BeginPaint(0);
+  EXPECT_EQ(left(), full);
+  frame.Canvas.EndPaint();
+}
+
 class SvgCanvasPixels : public ::testing::Test {
  protected:
   SvgCanvasPixels() { Frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>()); }
