@@ -77,7 +77,7 @@ void TLumoraContainingBlock::WithWidth(TLumoraContainingBlock& out, float width,
   out = *this;
   out.RenderWidth.Value = width - (out.Width.Value - out.RenderWidth.Value);
   out.Width.Value = width;
-  out.SizeMode = mode | (SizeMode & InheritedMode);
+  out.SizeMode = mode | (SizeMode & (InheritedMode | SizesOnlyMode));
 }
 
 void TLumoraContainingBlock::WithWidthHeight(TLumoraContainingBlock& out, float width, float height,
