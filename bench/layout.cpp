@@ -5,8 +5,8 @@
 // placed before. Then boxes beside floats nested several levels deep, whose
 // layouts again at other widths must not multiply with the depth, and
 // inline-blocks nested deep, floats after words in a body narrower than a
-// word, and nests of every kind of shrink-to-fit box with percentages. Text
-// is measured with fixed metrics.
+// word, nests of every kind of shrink-to-fit box with percentages, and
+// nests of every two kinds in turn. Text is measured with fixed metrics.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -263,6 +263,32 @@ void BM_LayoutWaitingFloats(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutWaitingFloats)
     ->ArgsProduct({{0, 1, 2, 3}, {12, 24, 100, 200, 500}})
+    ->Unit(benchmark::kMillisecond);
+
+// Every two kinds of box in turn (AlternatingNestPage), each level holding a
+// letter, at 16, 32 and 64 levels and as deep as the element tree nests:
+// each level is measured by the kind around it once a pass, so doubling the
+// depth at most about doubles the time. Tables, captions and cells laid their
+// cells out once for every room they were asked in, and a nest of them
+// with flex or grid containers doubled its work with every level or two.
+void BM_LayoutAlternatingKinds(benchmark::State& state) {
+  using testing::kNestKinds;
+  const int pair = static_cast<int>(state.range(0));
+  // The pairs in order: (0, 0), (0, 1), ..., (1, 1), (1, 2), ...
+  int first = 0, second = pair;
+  while (second >= testing::kNestKindCount - first) second -= testing::kNestKindCount - first++;
+  second += first;
+  const int levels = static_cast<int>(state.range(1));
+  testing::TFakeContainer container;
+  auto document = Build(testing::AlternatingNestPage(first, second, levels), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name + ", " +
+                 std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutAlternatingKinds)
+    ->ArgsProduct({benchmark::CreateDenseRange(
+                       0, testing::kNestKindCount * (testing::kNestKindCount + 1) / 2 - 1, 1),
+                   {16, 32, 64, 500}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

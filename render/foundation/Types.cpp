@@ -77,9 +77,11 @@ void TLumoraContainingBlock::WithWidth(TLumoraContainingBlock& out, float width,
   out = *this;
   out.RenderWidth.Value = width - (out.Width.Value - out.RenderWidth.Value);
   out.Width.Value = width;
-  // A mode that names its own measure replaces the one inherited.
+  // A mode that names its own measure replaces the one inherited; a
+  // sizes-only layout stays one all the way down.
   const bool ownMeasure = mode & (MinContentMode | MaxContentMode);
-  out.SizeMode = mode | (SizeMode & (ownMeasure ? InheritedMode : InheritedModes));
+  const uint32_t inherited = (ownMeasure ? InheritedMode : InheritedModes) | SizesOnlyMode;
+  out.SizeMode = mode | (SizeMode & inherited);
 }
 
 void TLumoraContainingBlock::WithWidthHeight(TLumoraContainingBlock& out, float width, float height,

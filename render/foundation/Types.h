@@ -141,6 +141,9 @@ struct TLumoraContainingBlock {
   static constexpr uint32_t ImposedWidth = 1;
   static constexpr uint32_t ImposedHeight = 2;
   static constexpr uint32_t InheritedMode = 4;
+  // Only the sizes of what is laid out are read, and it is laid out again
+  // before anything else is: kept by every block derived from this one too.
+  static constexpr uint32_t SizesOnlyMode = 8;
   // Kept with InheritedMode while the width is not known: the room stands
   // for none at all (a min-content measure) or for all a page has (a
   // max-content one).

@@ -53,10 +53,11 @@ inline constexpr uint32_t smMinContent = TLumoraContainingBlock::MinContentMode;
 inline constexpr uint32_t smMaxContent = TLumoraContainingBlock::MaxContentMode;
 inline constexpr uint32_t smContentMeasure = smMinContent | smMaxContent;
 // The caller reads only the box's sizes and lays it out again for real
-// afterwards, so nothing inside needs a final layout. A box's own
-// containing block keeps it; a container adds it to a child's when it
-// measures the child.
-inline constexpr uint32_t smSizesOnly = 8;
+// afterwards, so nothing inside needs a final layout. Every containing
+// block derived from one that has it keeps it, down to the cells of a
+// table, whose layouts a sizes-only caller reuses like measures; a
+// container adds it to a child's when it measures the child.
+inline constexpr uint32_t smSizesOnly = TLumoraContainingBlock::SizesOnlyMode;
 
 // Which boxes a positioned-layout pass places.
 // How a painting walk goes when the same picture is painted more than once,

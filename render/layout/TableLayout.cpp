@@ -298,12 +298,18 @@ float TLumoraRenderTable::GetDrawBottomInset() const {
 
 // --- Layout ---
 
+void TLumoraRenderTable::HandInside(const TLumoraContainingBlock& cb, float width, uint32_t mode,
+                                    TLumoraContainingBlock& out) {
+  cb.WithWidth(out, width, mode | (cb.SizeMode & smSizesOnly));
+  if (out.Height.Kind == cbAuto) out.Height.Value = 0;
+}
+
 TLumoraRenderTable& TLumoraRenderTable::Outermost() {
   return OutermostTable ? *OutermostTable : *this;
 }
 
 bool TLumoraRenderTable::IsMeasure(const TLumoraContainingBlock& cb) const {
-  if (cb.SizeMode & smMeasuring) return true;
+  if (cb.SizeMode & (smMeasuring | smSizesOnly)) return true;
   return EnclosingTable && (EnclosingTable->InMeasure || EnclosingTable->MeasuringCells);
 }
 
@@ -334,14 +340,48 @@ bool TLumoraRenderTable::Recall(uint64_t pass, const TLumoraContainingBlock& cb,
       found = &memo;
   }
   if (!found) return false;
-  Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), found->Width, found->Height};
-  Grid->TopCaptionsHeight = found->TopCaptions;
-  Grid->BottomCaptionsHeight = found->BottomCaptions;
+  StandAs(*found, x, y);
   result = found->Result;
   return true;
 }
 
-void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result) {
+void TLumoraRenderTable::StandAs(const TLayoutMemo& memo, float x, float y) {
+  Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), memo.Width, memo.Height};
+  Grid->TopCaptionsHeight = memo.TopCaptions;
+  Grid->BottomCaptionsHeight = memo.BottomCaptions;
+  Recalled = true;
+  RecalledCellsBaseline = memo.CellsBaseline;
+}
+
+bool TLumoraRenderTable::TInsideKey::Matches(const TLayoutMemo& memo, const TLumoraTableGrid& grid,
+                                             const TLumoraMargins& borders) const {
+  if (!memo.Inside.SameAs(Inside) || memo.RowsHeight != RowsHeight) return false;
+  const TLumoraMargins& kept = memo.Borders;
+  if (kept.Left != borders.Left || kept.Right != borders.Right || kept.Top != borders.Top ||
+      kept.Bottom != borders.Bottom)
+    return false;
+  if (memo.Edges.size() != 2 * grid.Columns.size()) return false;
+  for (size_t c = 0; c < grid.Columns.size(); ++c)
+    if (memo.Edges[2 * c] != grid.Columns[c].Left || memo.Edges[2 * c + 1] != grid.Columns[c].Right)
+      return false;
+  return true;
+}
+
+bool TLumoraRenderTable::RecallInside(uint64_t pass, const TInsideKey& key, bool measure, float x,
+                                      float y) {
+  if (pass == 0) return false;
+  for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
+    const TLayoutMemo& memo = Memos[i];
+    if (memo.Pass != pass || (!measure && i != LastMemo)) continue;
+    if (!key.Matches(memo, *Grid, Borders())) continue;
+    StandAs(memo, x, y);
+    return true;
+  }
+  return false;
+}
+
+void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result,
+                                  const TInsideKey& key) {
   if (pass == 0) return;
   const int32_t slot = NextMemo;
   NextMemo = (NextMemo + 1) % static_cast<int32_t>(Memos.size());
@@ -353,6 +393,15 @@ void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& c
   memo.Height = Pos.Height;
   memo.TopCaptions = Grid->TopCaptionsHeight;
   memo.BottomCaptions = Grid->BottomCaptionsHeight;
+  memo.CellsBaseline = CellsBaseline();
+  memo.Inside = key.Inside;
+  memo.Borders = Borders();
+  memo.RowsHeight = key.RowsHeight;
+  memo.Edges.clear();
+  for (const TLumoraTableColumn& column : Grid->Columns) {
+    memo.Edges.push_back(column.Left);
+    memo.Edges.push_back(column.Right);
+  }
   LastMemo = slot;
 }
 
@@ -361,6 +410,7 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   if (!Grid) return 0;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
   const bool measure = IsMeasure(parentCb);
+  Recalled = false;
   float remembered = 0;
   if (Recall(pass, parentCb, measure, false, x, y, remembered)) return remembered;
   if (!SpendLayout(pass) && measure && Recall(pass, parentCb, true, true, x, y, remembered))
@@ -409,8 +459,12 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   tableMin += hSpace;
   tableMax += hSpace;
   grid.CalcHorizontalPositions(Borders(), collapse, BorderSpacingX);
-
-  LayOutCellsAtWidth(cb, fc, tableWidth);
+  auto resultAt = [&] {
+    float result = tableWidth;
+    if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns)
+      result = std::min(tableWidth, tableMax);
+    return result + OutlineWidth();
+  };
 
   float vSpace = (static_cast<float>(grid.RowCount) + 1) * BorderSpacingY;
   if (collapse) {
@@ -430,7 +484,22 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   float minHeight = css.MinHeight.Value();
   if (IsPercent(css.MinHeight)) minHeight = css.MinHeight.ResolvePercent(parentCb.Height.Value);
   minHeight -= Padding().Height() + Borders().Height();
-  grid.DistributeRowHeights(std::max(height, minHeight) - vSpace);
+  // What the boxes inside are handed from here on depends on the width the
+  // table found, not on the room it was asked in: a table measured at no
+  // room, at room for everything and then laid out at its width lays its
+  // cells out once where the three widths agree.
+  TInsideKey key;
+  HandInside(cb, tableWidth, 0, key.Inside);
+  key.Inside.Width.Kind = key.Inside.RenderWidth.Kind = cbAbsolute;
+  key.Inside.MinWidth = key.Inside.MaxWidth = {0, cbNone};
+  key.RowsHeight = std::max(height, minHeight) - vSpace;
+  if (RecallInside(pass, key, measure, x, y)) {
+    InMeasure = wasMeasure;
+    return resultAt();
+  }
+
+  LayOutCellsAtWidth(cb, fc, tableWidth);
+  grid.DistributeRowHeights(key.RowsHeight);
   grid.CalcVerticalPositions(Borders(), collapse, BorderSpacingY);
 
   float gridBottom = PlaceCellsInRows();
@@ -447,11 +516,8 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   Pos.Y = y + ContentOffsetY();
   Pos.Width = tableWidth;
   Pos.Height = gridBottom + capTop + capBottom;
-  float result = tableWidth;
-  if (cb.Width.Kind != cbAbsolute && !grid.HasPercentColumns)
-    result = std::min(tableWidth, tableMax);
-  result += OutlineWidth();
-  Remember(pass, parentCb, result);
+  const float result = resultAt();
+  Remember(pass, parentCb, result, key);
   InMeasure = wasMeasure;
   return result;
 }
@@ -622,7 +688,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
       box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
       box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
-      cb.WithWidth(given, width, smExactWidth);
+      HandInside(cb, width, smExactWidth, given);
       box.Layout(grid.Columns[c].Left, 0, given, fc, true);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
@@ -681,7 +747,7 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
                                          float gridBottom, float& capTop) {
   TLumoraTableGrid& grid = *Grid;
   TLumoraContainingBlock given;
-  cb.WithWidth(given, Borders().Left + tableWidth + Borders().Right, 0);
+  HandInside(cb, Borders().Left + tableWidth + Borders().Right, 0, given);
   auto side = [](const TLumoraRenderItem* caption) {
     return caption->Element->GetCss().CaptionSide;
   };
@@ -708,8 +774,8 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
   return capBottom;
 }
 
-float TLumoraRenderTable::GetFirstBaseline() {
-  if (!Grid || Grid->Cells.empty()) return TLumoraRenderItem::GetFirstBaseline();
+float TLumoraRenderTable::CellsBaseline() {
+  if (!Grid || Grid->Cells.empty()) return NAN;
   bool found = false;
   float baseline = 0;
   for (const TLumoraTableCell& cell : Grid->Cells[0]) {
@@ -719,7 +785,12 @@ float TLumoraRenderTable::GetFirstBaseline() {
     baseline = std::max(baseline, marginTop + cell.Item->GetFirstBaseline());
     found = true;
   }
-  return found ? ContentOffsetY() + baseline : TLumoraRenderItem::GetFirstBaseline();
+  return found ? baseline : NAN;
+}
+
+float TLumoraRenderTable::GetFirstBaseline() {
+  const float cells = Recalled ? RecalledCellsBaseline : CellsBaseline();
+  return std::isnan(cells) ? TLumoraRenderItem::GetFirstBaseline() : ContentOffsetY() + cells;
 }
 
 void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {

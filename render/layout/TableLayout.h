@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "render/layout/RenderItem.h"
 #include "render/layout/TableGrid.h"
@@ -56,6 +57,13 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   void AddRow(TLumoraRenderItem& row);
   void ApplyColumnWidths();
 
+  // The containing block the boxes inside are laid out in at a width: the
+  // table's own, a caller that reads only sizes kept as one, and the value
+  // of a height not known yet as 0, so that what the cells are handed
+  // depends on the table's width and height, not on the boxes around.
+  static void HandInside(const TLumoraContainingBlock& cb, float width, uint32_t mode,
+                         TLumoraContainingBlock& out);
+
   // Layout steps, in their order.
   void MeasureCells(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, float hSpace);
   // The padding and borders of the cells that declare column widths, which
@@ -78,6 +86,22 @@ class TLumoraRenderTable : public TLumoraRenderBox {
     TLumoraContainingBlock Cb;
     float Result = 0, Width = 0, Height = 0;
     float TopCaptions = 0, BottomCaptions = 0;
+    // The first row's baseline below the content box's top (NaN: no cells).
+    float CellsBaseline = 0;
+    // What the layout handed the boxes inside once the table's width was
+    // found: the containing block of its content at that width, its
+    // borders, the height shared out among its rows and its column edges.
+    TLumoraContainingBlock Inside;
+    TLumoraMargins Borders;
+    float RowsHeight = 0;
+    std::vector<float> Edges;
+  };
+  // What a layout hands the boxes inside the table, for a memo's key.
+  struct TInsideKey {
+    TLumoraContainingBlock Inside;
+    float RowsHeight = 0;
+    bool Matches(const TLayoutMemo& memo, const TLumoraTableGrid& grid,
+                 const TLumoraMargins& borders) const;
   };
   // A measure is a layout whose boxes are laid out again before anything
   // reads them: one with content measuring, or one inside a table that is
@@ -86,7 +110,18 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   bool IsMeasure(const TLumoraContainingBlock& cb) const;
   bool Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure, bool nearest, float x,
               float y, float& result);
-  void Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result);
+  // A layout whose width came out as an earlier one's and that hands the
+  // boxes inside what that one handed them, as the last layout or as a
+  // measure (whatever containing block each was asked in): the cells
+  // stand as it left them. Sets the table's height and captions.
+  bool RecallInside(uint64_t pass, const TInsideKey& key, bool measure, float x, float y);
+  void Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result,
+                const TInsideKey& key);
+  // Sizes the table as a memo left it.
+  void StandAs(const TLayoutMemo& memo, float x, float y);
+  // The first row's baseline below the content box's top, as the cells
+  // stand; NaN for no cells.
+  float CellsBaseline();
   // The outermost table around this one, which keeps the nest's budget.
   TLumoraRenderTable& Outermost();
   bool SpendLayout(uint64_t pass);
@@ -94,6 +129,10 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   std::array<TLayoutMemo, 8> Memos;
   int32_t LastMemo = -1;
   int32_t NextMemo = 0;
+  // Set while the table stands as a memo left it, which may not be the
+  // layout its cells hold: the baseline that layout had (NaN: none).
+  bool Recalled = false;
+  float RecalledCellsBaseline = 0;
   bool InMeasure = false;       // within a measuring layout of this table
   bool MeasuringCells = false;  // within the first measuring step
   // Set by Init: the nearest table around this one and the outermost (null

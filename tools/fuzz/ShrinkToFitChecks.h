@@ -21,6 +21,8 @@
 //          stretch for those words, 1 + value
 //   then one byte per word: its length, 1 + value % 24 times the stretch,
 //   and the letter it repeats.
+// With TShrinkFuzzOptions::MoreKinds a block reads one byte more after its
+// kind, which may make it a table, a caption or a block-level container.
 // Boxes nest at most kMaxShrinkFuzzDepth deep, and a page holds at most
 // kMaxShrinkFuzzBoxes.
 //
@@ -68,6 +70,12 @@ struct TShrinkFuzzOptions {
   // its last layout left, so that a second layout at one width differs from
   // the first; without it a cell's padding percentages become pixels.
   bool CellPercentPadding = false;
+  // One more byte after the kind of a block, whose low three bits make it a
+  // block, a table, an inline-table, a lone caption, a block-level flex
+  // container in a row or a column, a block-level grid or an inline
+  // column flex container: the kinds nests of which alternate with the
+  // others (SHRINK_FUZZ_MORE_KINDS).
+  bool MoreKinds = false;
 };
 
 struct TShrinkFuzzPage {
@@ -141,6 +149,17 @@ class TPageMaker {
                                            ";grid-template-columns:auto 1fr",
                                            ";grid-template-columns:max-content"};
     if (shape == 7) style += kColumns[id % std::size(kColumns)];
+    if (Options.MoreKinds && shape == 0) {
+      static const char* const kBlockDisplays[] = {"",
+                                                   "display:table",
+                                                   "display:inline-table",
+                                                   "display:table-caption",
+                                                   "display:flex",
+                                                   "display:flex;flex-direction:column",
+                                                   "display:grid",
+                                                   "display:inline-flex;flex-direction:column"};
+      style += kBlockDisplays[Bytes.Next() & 7];
+    }
     if (kind & 8) style += ";box-sizing:border-box";
     if (kind & 16) style += ";border:1px solid";
     static const char* const kSpaces[] = {"", ";white-space:nowrap", ";white-space:pre-wrap",

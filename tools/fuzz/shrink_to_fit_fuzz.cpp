@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Options.GridNests = grids && grids[0] == '1';
   const char* cells = std::getenv("SHRINK_FUZZ_CELL_PERCENTS");
   Options.CellPercentPadding = cells && cells[0] == '1';
+  const char* kinds = std::getenv("SHRINK_FUZZ_MORE_KINDS");
+  Options.MoreKinds = kinds && kinds[0] == '1';
   const char* keepGoing = std::getenv("SHRINK_FUZZ_KEEP_GOING");
   KeepGoing = keepGoing && keepGoing[0] == '1';
   return 0;

@@ -256,6 +256,51 @@ inline std::string PercentNestPage(const std::string& shape, int levels, int bod
   return page + "\n</body></html>\n";
 }
 
+// The kinds of box a nest alternates (AlternatingNestPage), by the style
+// that makes each: every kind that sizes itself from its content, block-
+// and inline-level, and the table parts that stand alone in an anonymous
+// table.
+struct TNestKind {
+  const char* Name;
+  const char* Style;
+};
+inline constexpr TNestKind kNestKinds[] = {
+    {"block", "display:block"},
+    {"inline-block", "display:inline-block"},
+    {"float", "float:left"},
+    {"positioned", "position:absolute"},
+    {"table", "display:table"},
+    {"inline-table", "display:inline-table"},
+    {"cell", "display:table-cell"},
+    {"caption", "display:table-caption"},
+    {"flex", "display:flex"},
+    {"inline-flex", "display:inline-flex"},
+    {"column-flex", "display:flex;flex-direction:column"},
+    {"inline-column-flex", "display:inline-flex;flex-direction:column"},
+    {"grid", "display:grid"},
+    {"inline-grid", "display:inline-grid"},
+    {"replaced", "display:inline-block"},
+};
+inline constexpr int kNestKindCount = static_cast<int>(sizeof(kNestKinds) / sizeof(kNestKinds[0]));
+
+// Boxes of two kinds (indexes into kNestKinds) in turn, levels deep, each
+// holding a letter and the next level; the kind "replaced" is an
+// inline-block holding an image of a given size beside its letter. Each
+// level is measured by the one around, as its kind measures: every kind
+// must keep its measures once a pass, or a nest costs a layout per path
+// through it.
+inline std::string AlternatingNestPage(int first, int second, int levels) {
+  std::string page = "<!DOCTYPE html><html><body>\n";
+  for (int i = 0; i < levels; ++i) {
+    const TNestKind& kind = kNestKinds[i % 2 == 0 ? first : second];
+    page += std::string("<div style=\"") + kind.Style + "\">x";
+    if (std::string(kind.Name) == "replaced") page += "<img width=\"7\" height=\"9\">";
+  }
+  page += "x";
+  for (int i = 0; i < levels; ++i) page += "</div>";
+  return page + "\n</body></html>\n";
+}
+
 // Tables nested levels deep, a cell of each holding a word and the next
 // table, with percentages that refer to the cell or to the table around: a
 // table in a nest is laid out at several widths a pass, and its cells must

@@ -185,6 +185,40 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
   }
 }
 
+// Every two kinds of box in turn, each level holding a letter: whatever
+// kind measures the one inside, a level's measures are kept once a pass
+// and the tables, captions and cells among them lay their cells out once
+// for every width they come out at, however many rooms they are asked in.
+// Positioned boxes in flex and grid containers still cost quadratic work:
+// a container lays its positioned children out where they would stand, and
+// each positioned box is measured in a layout pass of its own, so every
+// level measures the levels below it anew.
+TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
+  using lumora::testing::kNestKindCount;
+  using lumora::testing::kNestKinds;
+  auto items = [](int first, int second, int levels) {
+    TFakeContainer container(800, 600);
+    container.Log.Recording = false;
+    auto document = TLumoraDocument::CreateFromString(
+        lumora::testing::AlternatingNestPage(first, second, levels), &container, "", "");
+    document->Render(800);
+    return document->GetRelayoutBudget().ItemsLaidOut();
+  };
+  for (int first = 0; first < kNestKindCount; ++first) {
+    for (int second = first; second < kNestKindCount; ++second) {
+      SCOPED_TRACE(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name);
+      const auto isFlexOrGrid = [](int kind) {
+        return std::string(kNestKinds[kind].Name).find("flex") != std::string::npos ||
+               std::string(kNestKinds[kind].Name).find("grid") != std::string::npos;
+      };
+      const bool quadratic =
+          std::string(kNestKinds[first].Name) == "positioned" && isFlexOrGrid(second);
+      const int64_t once = items(first, second, 16), twice = items(first, second, 32);
+      EXPECT_LE(twice, once * (quadratic ? 9 : 5) / 2) << "at 16 levels: " << once;
+    }
+  }
+}
+
 // Inline-blocks with percentage padding nested in a 600 px block around
 // "text here" (72 px in the fixed metrics; chromium's DejaVu Sans 16 px
 // makes it 72.72 and the outer box 120.72 wide at three levels and at six).

@@ -15,9 +15,10 @@
 
 namespace {
 
-std::string FaultOf(const std::string& bytes) {
+std::string FaultOf(const std::string& bytes, const fuzzcheck::TShrinkFuzzOptions& options = {}) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const fuzzcheck::TShrinkFuzzPage page = fuzzcheck::ShrinkToFitFuzzPage(data, bytes.size());
+  const fuzzcheck::TShrinkFuzzPage page =
+      fuzzcheck::ShrinkToFitFuzzPage(data, bytes.size(), options);
   const std::string fault = fuzzcheck::ShrinkToFitFault(page);
   return fault.empty() ? "" : fault + "\npage: " + page.Html;
 }
@@ -37,17 +38,22 @@ TEST(ShrinkToFitFuzzInputs, SeedsPassTheChecks) {
 }
 
 // Bytes of a linear congruential walk, the same on any machine: pages of
-// every kind of box, most lengths set, words of all lengths.
+// every kind of box, most lengths set, words of all lengths; then the same
+// with tables, captions and block-level containers among the kinds.
 TEST(ShrinkToFitFuzzInputs, PseudoRandomPagesPassTheChecks) {
-  uint64_t state = 7;
-  for (int input = 0; input < 24; ++input) {
-    SCOPED_TRACE(input);
-    std::string bytes(static_cast<size_t>(40 + input * 12), '\0');
-    for (char& byte : bytes) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      byte = static_cast<char>(state >> 56);
+  for (const bool moreKinds : {false, true}) {
+    fuzzcheck::TShrinkFuzzOptions options;
+    options.MoreKinds = moreKinds;
+    uint64_t state = 7;
+    for (int input = 0; input < 24; ++input) {
+      SCOPED_TRACE(std::to_string(input) + (moreKinds ? " with more kinds" : ""));
+      std::string bytes(static_cast<size_t>(40 + input * 12), '\0');
+      for (char& byte : bytes) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        byte = static_cast<char>(state >> 56);
+      }
+      EXPECT_EQ(FaultOf(bytes, options), "");
     }
-    EXPECT_EQ(FaultOf(bytes), "");
   }
 }
 
