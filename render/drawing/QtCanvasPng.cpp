@@ -238,6 +238,22 @@ inline uint32_t Magnitude(uint8_t value) {
   return uint32_t(signedValue < 0 ? -signedValue : signedValue);
 }
 
+// Magnitude of the low byte of a difference, in a 16-bit lane: the byte's
+// value read as signed, made positive.
+inline int16_t Magnitude16(int16_t difference) {
+  const int16_t low = int16_t(int16_t(difference << 8) >> 8);
+  return low < 0 ? int16_t(-low) : low;
+}
+
+// PaethPredictor in 16-bit lanes, the same choice.
+inline int16_t PaethPredictor16(int16_t a, int16_t b, int16_t c) {
+  const int16_t bc = int16_t(b - c), ac = int16_t(a - c), abc = int16_t(bc + ac);
+  const int16_t pa = bc < 0 ? int16_t(-bc) : bc, pb = ac < 0 ? int16_t(-ac) : ac,
+                pc = abc < 0 ? int16_t(-abc) : abc;
+  const int16_t bOrC = pb <= pc ? b : c;
+  return pa <= pb && pa <= pc ? a : bOrC;
+}
+
 // The one of a, b and c nearest a + b - c, a first and b before c on ties.
 inline int PaethPredictor(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
@@ -565,21 +581,26 @@ struct TLumoraPngRowWriter::TState {
       cost[Average] += Magnitude(uint8_t(x[i] - (b[i] >> 1)));
       cost[Paeth] += Magnitude(uint8_t(x[i] - b[i]));
     }
-    // Separate sums, without branches, so that the compiler can vectorise.
-    uint32_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
-    for (size_t i = step; i < n; ++i) {
-      const int a = x[i - step], c = b[i - step], v = x[i], u = b[i];
-      none += Magnitude(uint8_t(v));
-      sub += Magnitude(uint8_t(v - a));
-      up += Magnitude(uint8_t(v - u));
-      average += Magnitude(uint8_t(v - ((a + u) >> 1)));
-      paeth += Magnitude(uint8_t(v - PaethPredictor(a, u, c)));
+    // Separate sums, without branches, in 16-bit lanes so that the compiler
+    // vectorises eight bytes a step: a block of 256 bytes sums to at most
+    // 256 x 128, which a lane holds.
+    for (size_t from = step; from < n; from += 256) {
+      const size_t to = std::min(n, from + 256);
+      uint16_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+      for (size_t i = from; i < to; ++i) {
+        const int16_t a = x[i - step], c = b[i - step], v = x[i], u = b[i];
+        none = uint16_t(none + Magnitude16(v));
+        sub = uint16_t(sub + Magnitude16(int16_t(v - a)));
+        up = uint16_t(up + Magnitude16(int16_t(v - u)));
+        average = uint16_t(average + Magnitude16(int16_t(v - ((a + u) >> 1))));
+        paeth = uint16_t(paeth + Magnitude16(int16_t(v - PaethPredictor16(a, u, c))));
+      }
+      cost[None] += none;
+      cost[Sub] += sub;
+      cost[Up] += up;
+      cost[Average] += average;
+      cost[Paeth] += paeth;
     }
-    cost[None] += none;
-    cost[Sub] += sub;
-    cost[Up] += up;
-    cost[Average] += average;
-    cost[Paeth] += paeth;
     Filter(x, b, out, TPngFilter(std::min_element(cost, cost + Count) - cost));
   }
   void Filter(const uint8_t* x, const uint8_t* b, uint8_t* out, TPngFilter chosen) const {
