@@ -3,10 +3,14 @@
 // same kind of drawing for whole-process figures), read, drawn and written
 // to a file as the tool does it; then the encoder alone on that picture,
 // opaque (RGB) and with a translucent copy (RGBA); then the encoder on each
-// kind of picture it packs in a different way and on hostile shapes. Process
-// CPU time; out_MB is the size of the file written. The goal is at most
-// rsvg-convert's file size at 0.8 x its CPU for the drawings of
-// tools/make_png_size_drawings.py and tools/make_photo_drawings.py.
+// kind of picture it packs in a different way, on a long page of text, on
+// many small pictures and on hostile shapes. Process CPU time; out_MB is the
+// size of the file written. The goals: at most rsvg-convert's file size
+// (+2 %) at 0.8 x its CPU for the drawings of tools/make_png_size_drawings.py
+// and tools/make_photo_drawings.py, and html2png's and svg2png's whole
+// processes within 1.07 and 1.05 of the writer that packed every band at
+// zlib's fastest level, files no larger; pages never packed by the long
+// search (counter `long`).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

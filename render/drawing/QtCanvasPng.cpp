@@ -204,7 +204,7 @@ constexpr int kPngNiceMatch = 64;
 constexpr int kPngModeCount = int(std::size(kPngModes));
 static_assert(kPngModeCount == int(std::size(TLumoraPngPacking{}.BandsPacked)));
 constexpr int kPngTrialShare = 4;
-constexpr int kPngMeasureEvery = 16;
+constexpr int kPngMeasureEvery = 16, kPngCalmMost = 7;
 // Trial rows that pack to less than 1/kPngBlankShare of their bytes are next
 // to blank.
 constexpr size_t kPngBlankShare = 64;
@@ -286,6 +286,9 @@ struct TLumoraPngRowWriter::TState {
   // packed (output per input byte, scaled by kPngRatioScale), and how many
   // bands it has packed since all modes were last measured.
   int Kept = -1, SinceMeasured = 0;
+  // Bands over which a drift of the kept mode's trial is passed over, after
+  // measures that kept it.
+  int Calm = 0;
   size_t KeptRatio = 0;
   TLumoraPngPacking Packing;
   // The zlib checksum of every filtered byte so far.
@@ -471,8 +474,11 @@ struct TLumoraPngRowWriter::TState {
         rows = std::min(RowsInBand, rows + share);
       }
       const size_t ratio = Modes[Kept].Made * kPngRatioScale / (size_t(rows) * stride);
-      if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
-          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio) {
+      const bool steady =
+          ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
+          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio;
+      if (steady || Calm > 0) {
+        Calm -= Calm > 0;
         best = Kept;
         return true;
       }
@@ -526,7 +532,14 @@ struct TLumoraPngRowWriter::TState {
     AdaptiveRows = OtherRows = 0;
     for (TMode& mode : Modes) mode.Rows = -1;
     int best = -1;
+    const int last = Kept;
+    const int measured = Packing.BandsMeasured;
     if (!ChooseMode(best)) return false;
+    // A measure that keeps the last band's mode lets twice as many bands
+    // (at most kPngCalmMost) pass over a drift before measuring again; one
+    // that changes it starts over.
+    if (Packing.BandsMeasured > measured)
+      Calm = best == last ? std::min(2 * Calm + 1, kPngCalmMost) : 0;
     TMode& chosen = Modes[best];
     if (chosen.Rows > 0) KeptRatio = chosen.Made * kPngRatioScale / (size_t(chosen.Rows) * stride);
     Kept = best;
