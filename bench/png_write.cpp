@@ -3,10 +3,14 @@
 // same kind of drawing for whole-process figures), read, drawn and written
 // to a file as the tool does it; then the encoder alone on that picture,
 // opaque (RGB) and with a translucent copy (RGBA); then the encoder on each
-// kind of picture it packs in a different way and on hostile shapes. Process
-// CPU time; out_MB is the size of the file written. The goal is at most
-// rsvg-convert's file size at 0.8 x its CPU for the drawings of
-// tools/make_png_size_drawings.py and tools/make_photo_drawings.py.
+// kind of picture it packs in a different way, on a long page of text, on
+// many small pictures and on hostile shapes. Process CPU time; out_MB is the
+// size of the file written. The goals: at most rsvg-convert's file size
+// (+2 %) at 0.8 x its CPU for the drawings of tools/make_png_size_drawings.py
+// and tools/make_photo_drawings.py, and html2png's and svg2png's whole
+// processes within 1.07 and 1.05 of the writer that packed every band at
+// zlib's fastest level, files no larger; pages never packed by the long
+// search (counter `long`).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -120,18 +124,29 @@ BENCHMARK(BM_Svg2PngPhotoDrawing)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Bytes of the encoder's file of the image, each iteration.
+// Bytes of the encoder's file of the image, each iteration; out_MB, and the
+// bands the writer measured more than one mode on and packed in the long
+// search.
 void EncodeEach(benchmark::State& state, const QImage& image) {
   size_t bytes = 0;
+  lumora::TLumoraPngPacking packing;
+  const lumora::TLumoraPngAlpha alpha = lumora::PngAlphaOf(image);
   for (auto _ : state) {
     bytes = 0;
-    const bool written = lumora::WritePng(image, [&](std::string_view piece) {
-      bytes += piece.size();
-      return true;
-    });
-    if (!written) return state.SkipWithError("the picture cannot be encoded");
+    lumora::TLumoraPngRowWriter writer(
+        image.width(), image.height(),
+        [&](std::string_view piece) {
+          bytes += piece.size();
+          return true;
+        },
+        alpha);
+    if (!writer.AddRows(image, image.height()) || !writer.Finish())
+      return state.SkipWithError("the picture cannot be encoded");
+    packing = writer.Packing();
   }
   state.counters["out_MB"] = double(bytes) / 1e6;
+  state.counters["measured"] = packing.BandsMeasured;
+  state.counters["long"] = packing.BandsPacked[2] + packing.BandsPacked[3];
 }
 
 // The encoder alone on the photograph, as the canvas holds it: opaque
@@ -232,11 +247,63 @@ BENCHMARK(BM_PngWriteKind)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// The page html2png writes most, at its height cut (1024 x 16384): text in
+// a column, white margins; the long search must not pack it.
+void BM_PngWritePage(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  static const QImage page = lumora::testing::PagePicture(1024, int(lumora::kMaxImageSide));
+  EncodeEach(state, page);
+}
+BENCHMARK(BM_PngWritePage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Many small pictures, as svg2png of a suite writes them: a 16 x 16 icon
+// (small:0) and a 300 x 150 drawing of two bands (small:1), 100 files an
+// iteration, set-up and all.
+void BM_PngWriteSmall(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  QImage picture(state.range(0) ? QSize(300, 150) : QSize(16, 16),
+                 QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(40, 120, 200));
+    painter.drawEllipse(QRectF(picture.rect()).adjusted(2, 2, -2, -2));
+  }
+  size_t bytes = 0;
+  for (auto _ : state)
+    for (int i = 0; i < 100; ++i) {
+      std::string file;
+      if (!lumora::EncodePng(picture, file)) return state.SkipWithError("not encoded");
+      bytes = file.size();
+    }
+  state.counters["file_bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngWriteSmall)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("small")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A white page whose ink stands in the last rows of every 42 (a band of
+// 1024 x 3 bytes): each band's first rows tell nothing, so every measured
+// band's trial grows to the ink, the most a trial costs.
+QImage LateInkPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  const QImage ink = NoisePicture(width, 6, false);
+  QPainter painter(&image);
+  for (int top = 36; top < height; top += 42) painter.drawImage(0, top, ink);
+  return image;
+}
+
 // Hostile shapes: one pixel; the widest picture (16384 x 256) and the
 // tallest narrow one (4 x 16384), so bands of few long rows and of many
 // short ones; 16 Mpx of noise, opaque and with random alpha, which every
 // mode tries and none packs; 16 Mpx of one colour; and 16 Mpx of near
-// repeats, the long search's slowest ground.
+// repeats, the long search's slowest ground; a page of 16384 rows whose ink
+// comes late in every band.
 void BM_PngWriteHostile(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static const QImage shapes[] = {
@@ -251,12 +318,13 @@ void BM_PngWriteHostile(benchmark::State& state) {
         return flat;
       }(),
       NearRepeatsPicture(4096, 4096),
+      LateInkPicture(1024, int(lumora::kMaxImageSide)),
   };
   EncodeEach(state, shapes[state.range(0)]);
 }
 BENCHMARK(BM_PngWriteHostile)
     ->ArgName("shape")
-    ->DenseRange(0, 6)  // pixel, wide, tall, noise, translucent noise, flat, near repeats
+    ->DenseRange(0, 7)  // pixel, wide, tall, noise, translucent noise, flat, near repeats, late ink
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

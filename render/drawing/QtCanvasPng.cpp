@@ -114,30 +114,49 @@ namespace {
 
 enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Count };
 
-// How rows are filtered and packed is chosen by measuring, band by band.
-// Rows gather into bands of about kPngPackBytes. The mode that packed the
-// last band filters and packs the band's first rows (a share of
-// 1/kPngTrialShare, at least one row); when they pack about as its last
-// trial did (per byte, within kPngRatioDrift), the picture has not changed
-// kind and the mode packs the rest. Otherwise, and every kPngMeasureEvery
-// bands and for the first, every candidate mode filters and packs the
-// trial rows by its own rule, and the cheapest mode whose trial is within
-// 1/kPngSlack of the smallest packs the rest (the long search when the
-// trial packs to next to nothing, as a page's margin does, and so tells
-// nothing). The band's bytes of the mode that packed it go to the file;
-// the others' are dropped. The candidates, cheapest first (zlib's time on
-// a 2000 x 1500 picture):
-// - each row's own filter, run-length (only repeats of the byte before),
-//   40-100 ms: a photograph's filtered bytes are noise with nothing to
-//   match, and a flat drawing's are runs of zeros; matching packs neither
-//   smaller, at up to five times the time;
-// - each row's own filter, zlib's fastest matching, 20-250 ms: pictures
-//   decoded from JPEG files, whose smooth noise matching finds a little of;
+// How rows are filtered and packed is chosen by measuring, band by band,
+// weighing zlib's time against the file's size at a stated rate: a byte of
+// file is worth kPngNanosPerByte ns of CPU (a kilobyte a millisecond).
+// Each mode is priced at zlib's typical time per filtered byte
+// (TPngMode::Cost, measured on long pages and 2000 x 1500 drawings), and a
+// dearer mode packs a band only where its trial saves more bytes than its
+// extra price: the long search must save about 1 % of the band's input
+// over the cheap mode. Text pages never give that (they pack to a few
+// hundredths of their input, of which the long search saves 1-4 %, for
+// twice the time); gradients, screenshots, drawn text and grain do (they
+// pack to 5-15 % of their input, of which it saves a tenth to a third).
+// Rows gather into bands of about kPngPackBytes. A picture of at most one
+// band (an icon, a small drawing) pays no trial and sets up one zlib
+// stream: the long search packs it, smallest on such pictures, in well
+// under a millisecond (at worst, 128 KiB of noise whose low bits repeat,
+// about 8 ms). In a larger picture the last band's mode packs the band's
+// first rows (a share of 1/kPngTrialShare, at least one row, and share
+// after share while they pack to next to nothing, as a page's margin or a
+// drawing's empty top does, which tells nothing of what follows); where
+// they pack about as its last trial did (per byte, within kPngRatioDrift),
+// the picture has not changed kind and the mode packs the rest. Otherwise
+// the band is measured: the two cheap modes pack the trial rows (more while
+// next to blank), and run-length is taken where it packs 1/kPngRunsMargin
+// smaller (a drawing's empty space, where matching's far distances cost
+// bits), or about as small on noise-like rows (a third of their bytes
+// left), and the short search elsewhere (its matches gain more over the
+// whole band than over its first rows). On the first band and every
+// kPngMeasureEvery bands the long modes pack the trial rows too, each only
+// where its price over the cheap mode's is less than the cheap trial's
+// bytes, all it could save; between, only a long mode that packed the last
+// band competes. The mode whose bytes plus price are least packs the rest.
+// The band's bytes of the mode that packed it go to the file; the others'
+// are dropped. The candidates, cheapest first:
+// - each row's own filter, run-length (only repeats of the byte before): a
+//   photograph's filtered bytes are noise with nothing to match, and a
+//   flat drawing's are runs of zeros; matching packs neither smaller;
+// - each row's own filter, zlib's short search (level 3: chains of 32):
+//   pages of text, where it packs 3 % smaller than zlib's fastest level
+//   for a fifth more time, and pictures decoded from JPEG files;
 // - each row's own filter, a long search (zlib's level 6 ending at matches
-//   of kPngNiceMatch), 40-500 ms:
-//   text, gradients and screenshots repeat short patterns at many
-//   distances, which only a long search finds (10-35 % smaller than the
-//   fastest matching there; halving the search costs gradients 6-15 %);
+//   of kPngNiceMatch): text, gradients and screenshots repeat short
+//   patterns at many distances, which only a long search finds (10-35 %
+//   smaller than the fastest matching on drawings);
 // - every row filtered by the row above, the same search: a texture laid
 //   over a picture (grain) repeats down the rows and across them, which
 //   rows filtered each its own way break (20 % smaller there).
@@ -145,23 +164,33 @@ enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Cou
 // whichever mode packed them, and each band ends on a byte boundary (zlib's
 // sync flush), so one mode's band may follow another's. A mode that did not
 // pack the whole of the band before restarts from the last 32 KiB of the
-// picture's bytes as its dictionary.
-// Worst case per band (a picture that changes kind in every band, so that
-// every band is measured): the trial in every mode and the rest in the
-// dearest, about 1/4 x (run-length + fastest) + 1.25 x the long search over
-// the band, plus 32 KiB of dictionary hashed for each of three modes (3/4
-// of a band); a band whose mode is kept costs its mode alone. The writer
-// holds one band as samples and filtered, its trial rows filtered another
-// way, each mode's bytes of it and zlib's states (under 3 MiB), whatever
-// the picture's size.
+// picture's bytes as its dictionary; a mode is set up only when first
+// tried.
+// Worst case per band (a band measured in full whose trial rows are blank
+// until its last share, so that every mode packs the whole band): about
+// 2 x the long search + run-length + the short search over the band, plus
+// 32 KiB of dictionary hashed for each of three modes; a picture that
+// changes kind in every band pays that on every kPngMeasureEvery-th band
+// and the two cheap modes over the band on the others. A band whose mode
+// is kept costs its mode alone. The writer holds one band as
+// samples, filtered each row its own way and by the row above, each mode's
+// bytes of it and zlib's states (under 3 MiB), whatever the picture's size.
 struct TPngMode {
   uint8_t Filter;  // a TPngFilter
   int Level, Strategy;
+  size_t Cost;  // zlib's typical ns per filtered byte
 };
-constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE},
-                                  {Adaptive, 1, Z_DEFAULT_STRATEGY},
-                                  {Adaptive, 6, Z_DEFAULT_STRATEGY},
-                                  {Up, 6, Z_DEFAULT_STRATEGY}};
+constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 6},
+                                  {Adaptive, 3, Z_DEFAULT_STRATEGY, 8},
+                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 17},
+                                  {Up, 6, Z_DEFAULT_STRATEGY, 17}};
+constexpr size_t kPngNanosPerByte = 1000;
+// The two cheap modes, measured first; the long search packs a picture of
+// one band.
+constexpr int kPngCheapModes = 2, kPngSmallMode = 2;
+// Run-length is taken over the short search where its trial is 1/kPngRunsMargin
+// smaller, or within 1/(8 kPngRunsMargin) on noise-like rows.
+constexpr size_t kPngRunsMargin = 8;
 // Level 6's search: the longest chain of earlier places it follows. Where
 // run-length packs the trial rows to no less than three quarters of their
 // size, the rows are noise-like: a long search there finds little more than
@@ -173,13 +202,12 @@ constexpr int kPngLongChain = 128, kPngNoisyChain = 16;
 // long search's time on gradients for 2 % of their size.
 constexpr int kPngNiceMatch = 64;
 constexpr int kPngModeCount = int(std::size(kPngModes));
+static_assert(kPngModeCount == int(std::size(TLumoraPngPacking{}.BandsPacked)));
 constexpr int kPngTrialShare = 4;
-constexpr size_t kPngSlack = 64;
-constexpr int kPngMeasureEvery = 16;
+constexpr int kPngMeasureEvery = 16, kPngCalmMost = 7;
 // Trial rows that pack to less than 1/kPngBlankShare of their bytes are next
-// to blank, and the band goes to kPngSafeMode, the long search.
+// to blank.
 constexpr size_t kPngBlankShare = 64;
-constexpr int kPngSafeMode = 2;
 // Output per input byte, scaled by kPngRatioScale: a kept mode's trial may
 // pack to 1/kPngRatioDrift more or less than its last, give or take
 // 1/kPngRatioFloor of the input (drawings' bands pack to a few hundredths,
@@ -210,6 +238,22 @@ inline uint32_t Magnitude(uint8_t value) {
   return uint32_t(signedValue < 0 ? -signedValue : signedValue);
 }
 
+// Magnitude of the low byte of a difference, in a 16-bit lane: the byte's
+// value read as signed, made positive.
+inline int16_t Magnitude16(int16_t difference) {
+  const int16_t low = int16_t(int16_t(difference << 8) >> 8);
+  return low < 0 ? int16_t(-low) : low;
+}
+
+// PaethPredictor in 16-bit lanes, the same choice.
+inline int16_t PaethPredictor16(int16_t a, int16_t b, int16_t c) {
+  const int16_t bc = int16_t(b - c), ac = int16_t(a - c), abc = int16_t(bc + ac);
+  const int16_t pa = bc < 0 ? int16_t(-bc) : bc, pb = ac < 0 ? int16_t(-ac) : ac,
+                pc = abc < 0 ? int16_t(-abc) : abc;
+  const int16_t bOrC = pb <= pc ? b : c;
+  return pa <= pb && pa <= pc ? a : bOrC;
+}
+
 // The one of a, b and c nearest a + b - c, a first and b before c on ties.
 inline int PaethPredictor(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
@@ -230,29 +274,40 @@ struct TLumoraPngRowWriter::TState {
   // byte) and the picture's filtered bytes before the band (the last
   // kPngWindowBytes).
   std::vector<uint8_t> Raw, Edge, Band, History;
-  // The band's first rows filtered by a rule other than each row's own.
+  // The band's rows filtered by the row above, for the one mode that
+  // filters so.
   std::vector<uint8_t> Trial;
   int BandRows = 1, RowsInBand = 0;
+  // The band's rows filtered each its own way and by the row above so far.
+  int AdaptiveRows = 0, OtherRows = 0;
+  // A picture of one band, packed in kPngSmallMode without a trial.
+  bool Small = false;
   // The mode that packed the last band (-1 before the first), how its trial
   // packed (output per input byte, scaled by kPngRatioScale), and how many
   // bands it has packed since all modes were last measured.
   int Kept = -1, SinceMeasured = 0;
+  // Bands over which a drift of the kept mode's trial is passed over, after
+  // measures that kept it.
+  int Calm = 0;
   size_t KeptRatio = 0;
+  TLumoraPngPacking Packing;
   // The zlib checksum of every filtered byte so far.
   uLong Adler = 1;
-  // An IDAT chunk: length and type, up to kPngPieceBytes of zlib's output,
-  // room for the check; Filled bytes of it hold output.
+  // An IDAT chunk: length and type, up to PieceBytes of zlib's output (at
+  // most kPngPieceBytes, less for a small picture), room for the check;
+  // Filled bytes of it hold output.
   std::vector<uint8_t> Chunk;
-  size_t Filled = 0;
+  size_t PieceBytes = kPngPieceBytes, Filled = 0;
   struct TMode {
     z_stream Zip{};
     bool Open = false;
     // Whether the stream has been fed every filtered byte before the band.
     bool Current = true;
     // Its bytes of the band: the first Made of Out, which only grows (so
-    // zeroed once, not for every band).
+    // zeroed once, not for every band); the band's first Rows packed.
     std::vector<uint8_t> Out;
     size_t Made = 0;
+    int Rows = -1;  // -1 before its first use in the band
   };
   TMode Modes[kPngModeCount];
   // Failed: the bytes are cleared and nothing more is written; Done: the
@@ -282,23 +337,17 @@ struct TLumoraPngRowWriter::TState {
     return Emit({reinterpret_cast<const char*>(start), length + 12});
   }
   bool Start() {
-    // Raw deflate: the file's zlib header and checksum are written here, as
-    // the stream is made of several streams' blocks.
-    for (int m = 0; m < kPngModeCount; ++m) {
-      TMode& mode = Modes[m];
-      if (deflateInit2(&mode.Zip, kPngModes[m].Level, Z_DEFLATED, -15, 9, kPngModes[m].Strategy) !=
-          Z_OK)
-        return false;
-      mode.Open = true;
-    }
     RowBytes = size_t(Width) * PixelBytes;
-    BandRows = int(std::min(std::max<size_t>(kPngPackBytes / (RowBytes + 1), 1), size_t(Height)));
+    const size_t stride = RowBytes + 1;
+    Small = size_t(Height) * stride <= kPngPackBytes;
+    BandRows = int(std::min(std::max<size_t>(kPngPackBytes / stride, 1), size_t(Height)));
     Raw.assign(size_t(BandRows) * RowBytes, 0);
     Edge.assign(RowBytes, 0);
-    Band.assign(size_t(BandRows) * (RowBytes + 1), 0);
-    Trial.assign(size_t(std::max(1, BandRows / kPngTrialShare)) * (RowBytes + 1), 0);
+    Band.assign(size_t(BandRows) * stride, 0);
     History.reserve(kPngWindowBytes);
-    Chunk.assign(kPngPieceBytes + 12, 0);
+    // A small picture's file, even of noise, fits one chunk of its size.
+    PieceBytes = Small ? size_t(Height) * stride * 9 / 8 + 1024 : kPngPieceBytes;
+    Chunk.assign(PieceBytes + 12, 0);
     uint8_t head[8 + 8 + 13 + 4] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutBigEndian(head + 16, uint32_t(Width));
     PutBigEndian(head + 20, uint32_t(Height));
@@ -312,12 +361,12 @@ struct TLumoraPngRowWriter::TState {
   // Adds compressed bytes to the IDAT chunk, handing full ones on.
   bool Put(const uint8_t* bytes, size_t size) {
     while (size > 0) {
-      const size_t piece = std::min(size, kPngPieceBytes - Filled);
+      const size_t piece = std::min(size, PieceBytes - Filled);
       std::memcpy(Chunk.data() + 8 + Filled, bytes, piece);
       Filled += piece;
       bytes += piece;
       size -= piece;
-      if (Filled == kPngPieceBytes && !EmitFilled()) return false;
+      if (Filled == PieceBytes && !EmitFilled()) return false;
     }
     return true;
   }
@@ -358,85 +407,154 @@ struct TLumoraPngRowWriter::TState {
                 r == 0 ? Edge.data() : Raw.data() + size_t(r - 1) * RowBytes,
                 out + size_t(r) * (RowBytes + 1), rule);
   }
-  // Packs the gathered band in the mode chosen on its trial rows and hands
+  // The band's first rows filtered by the rule: each row its own way into
+  // Band, by the row above into Trial, each row once.
+  const uint8_t* Filtered(uint8_t rule, int rows) {
+    const bool own = rule == Adaptive;
+    int& done = own ? AdaptiveRows : OtherRows;
+    std::vector<uint8_t>& out = own ? Band : Trial;
+    if (out.size() < Band.size()) out.resize(Band.size());
+    if (done < rows) FilterRows(rule, done, rows, out.data());
+    done = std::max(done, rows);
+    return out.data();
+  }
+  // Readies the mode for the band: its stream is set up on its first use,
+  // and restarts from the picture's last bytes unless it packed the band
+  // before. A reset undoes a tune, so a long mode is tuned after this.
+  bool Begin(int m) {
+    TMode& mode = Modes[m];
+    if (mode.Rows >= 0) return true;
+    mode.Made = 0;
+    mode.Rows = 0;
+    if (!mode.Open) {
+      // Raw deflate: the file's zlib header and checksum are written here,
+      // as the stream is made of several streams' blocks.
+      if (deflateInit2(&mode.Zip, kPngModes[m].Level, Z_DEFLATED, -15, 9, kPngModes[m].Strategy) !=
+          Z_OK)
+        return false;
+      mode.Open = true;
+      ++Packing.StreamsSetUp;
+    }
+    return mode.Current ||
+           (deflateReset(&mode.Zip) == Z_OK &&
+            (History.empty() ||
+             deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) == Z_OK));
+  }
+  // The mode packs the band's rows after those it packed, up to `rows`.
+  bool PackRows(int m, int rows) {
+    if (!Begin(m)) return false;
+    TMode& mode = Modes[m];
+    const size_t stride = RowBytes + 1;
+    const uint8_t* bytes = Filtered(kPngModes[m].Filter, rows);
+    if (rows > mode.Rows &&
+        !Pack(mode, bytes + size_t(mode.Rows) * stride, size_t(rows - mode.Rows) * stride))
+      return false;
+    mode.Rows = std::max(mode.Rows, rows);
+    return true;
+  }
+  // Whether the band's first rows packing to the bytes are next to blank.
+  bool Blank(size_t made, int rows) const { return made * kPngBlankShare < size_t(rows) * (RowBytes + 1); }
+  // Bytes of file the mode's time on the bytes is worth at the rate.
+  static size_t Price(int m, size_t bytes) { return bytes * kPngModes[m].Cost / kPngNanosPerByte; }
+  // The mode that packs the band: the last band's while its first rows pack
+  // as they did, else the one whose trial bytes and price are least.
+  bool ChooseMode(int& best) {
+    const size_t stride = RowBytes + 1;
+    const int share = std::max(1, RowsInBand / kPngTrialShare);
+    if (Small) {
+      best = kPngSmallMode;
+      return Begin(best) && Tune(best, false);
+    }
+    const bool full = Kept < 0 || ++SinceMeasured >= kPngMeasureEvery;
+    if (!full) {
+      int rows = share;
+      for (;;) {
+        if (!PackRows(Kept, rows)) return false;
+        if (!Blank(Modes[Kept].Made, rows) || rows == RowsInBand) break;
+        rows = std::min(RowsInBand, rows + share);
+      }
+      const size_t ratio = Modes[Kept].Made * kPngRatioScale / (size_t(rows) * stride);
+      const bool steady =
+          ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
+          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio;
+      if (steady || Calm > 0) {
+        Calm -= Calm > 0;
+        best = Kept;
+        return true;
+      }
+    } else {
+      SinceMeasured = 0;
+    }
+    ++Packing.BandsMeasured;
+    // The cheap modes, over more rows while their trial is next to blank
+    // (and at least as many as the last band's mode packed).
+    int rows = std::max(share, Kept >= 0 ? Modes[Kept].Rows : 0), smallest = 0;
+    for (;;) {
+      for (int m = 0; m < kPngCheapModes; ++m) {
+        if (!PackRows(m, rows)) return false;
+        if (Modes[m].Made < Modes[smallest].Made) smallest = m;
+      }
+      if (!Blank(Modes[smallest].Made, rows) || rows == RowsInBand) break;
+      rows = std::min(RowsInBand, rows + share);
+    }
+    const size_t trial = size_t(rows) * stride;
+    // Run-length where it packs clearly smaller (a drawing's empty space,
+    // where matching reaches back far for its runs), or about as small on
+    // noise-like rows (a third of their bytes left), where matching spends
+    // the most for nothing; elsewhere the short search, whose matches gain
+    // more over the whole band than over its first rows.
+    const size_t runs = Modes[0].Made, matches = Modes[1].Made;
+    best = runs + runs / kPngRunsMargin <= matches ||
+                   (runs * 3 >= trial && runs <= matches + matches / kPngRunsMargin / 8)
+               ? 0
+               : 1;
+    // Run-length leaving three quarters of the rows: noise-like, where a
+    // long search follows a short chain.
+    const bool noisy = runs * 4 >= trial * 3;
+    const auto charge = [&](int m) { return Modes[m].Made + Price(m, trial); };
+    for (int m = kPngCheapModes; m < kPngModeCount; ++m) {
+      // Between full measures, only a dear mode that packed the rows as the
+      // last band's competes.
+      if ((!full && Modes[m].Rows < 0) ||
+          Price(m, trial) >= Price(best, trial) + Modes[smallest].Made)
+        continue;
+      const bool fresh = Modes[m].Rows < 0;
+      if (!Begin(m) || (fresh && !Tune(m, noisy)) || !PackRows(m, rows)) return false;
+      if (charge(m) < charge(best)) best = m;
+    }
+    return true;
+  }
+  // Packs the gathered band in the mode chosen on its first rows and hands
   // its bytes on.
   bool PackBand() {
     if (RowsInBand == 0) return true;
     const size_t stride = RowBytes + 1, size = size_t(RowsInBand) * stride;
-    const int trialRows = std::max(1, RowsInBand / kPngTrialShare);
-    const size_t trial = size_t(trialRows) * stride;
+    AdaptiveRows = OtherRows = 0;
+    for (TMode& mode : Modes) mode.Rows = -1;
     int best = -1;
-    bool tried[kPngModeCount] = {};
-    // The trial rows filtered each row its own way (into Band) and by the
-    // one other rule the modes follow (into Trial), each once.
-    bool adaptiveDone = false, otherDone = false;
-    const auto trialOf = [&](uint8_t rule) {
-      bool& done = rule == Adaptive ? adaptiveDone : otherDone;
-      uint8_t* out = rule == Adaptive ? Band.data() : Trial.data();
-      if (!done) FilterRows(rule, 0, trialRows, out);
-      done = true;
-      return out;
-    };
-    // The last band's mode first: kept while its trial packs as it did.
-    if (Kept >= 0 && SinceMeasured < kPngMeasureEvery) {
-      TMode& mode = Modes[Kept];
-      mode.Made = 0;
-      if (!Pack(mode, trialOf(kPngModes[Kept].Filter), trial)) return false;
-      tried[Kept] = true;
-      const size_t ratio = mode.Made * kPngRatioScale / trial;
-      if (ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
-          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio)
-        best = Kept;
-    }
-    if (best >= 0) {
-      ++SinceMeasured;
-    } else {
-      int smallest = 0;
-      for (int m = 0; m < kPngModeCount; ++m) {
-        TMode& mode = Modes[m];
-        if (!tried[m]) {
-          mode.Made = 0;
-          if (!mode.Current) {
-            if (deflateReset(&mode.Zip) != Z_OK ||
-                (!History.empty() &&
-                 deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) != Z_OK))
-              return false;
-          }
-          // Run-length, measured first, tells whether the rows are noise-like.
-          if (m > 0 && !Tune(m, Modes[0].Made * 4 >= trial * 3)) return false;
-          if (!Pack(mode, trialOf(kPngModes[m].Filter), trial)) return false;
-        }
-        if (mode.Made < Modes[smallest].Made) smallest = m;
-      }
-      // A dearer mode is worth its time only where it packs clearly smaller.
-      // Trial rows that pack to next to nothing (a page's margin) tell
-      // nothing of the rest of the band, which may be text: the long search
-      // serves every kind, and costs little on such rows.
-      const size_t fit = Modes[smallest].Made + Modes[smallest].Made / kPngSlack;
-      best = 0;
-      if (Modes[smallest].Made * kPngBlankShare < trial)
-        best = kPngSafeMode;
-      else
-        while (Modes[best].Made > fit) ++best;
-      SinceMeasured = 0;
-    }
-    Kept = best;
-    KeptRatio = Modes[best].Made * kPngRatioScale / trial;
+    const int last = Kept;
+    const int measured = Packing.BandsMeasured;
+    if (!ChooseMode(best)) return false;
+    // A measure that keeps the last band's mode lets twice as many bands
+    // (at most kPngCalmMost) pass over a drift before measuring again; one
+    // that changes it starts over.
+    if (Packing.BandsMeasured > measured)
+      Calm = best == last ? std::min(2 * Calm + 1, kPngCalmMost) : 0;
     TMode& chosen = Modes[best];
-    const uint8_t rule = kPngModes[best].Filter;
-    if (rule != Adaptive) std::memcpy(Band.data(), Trial.data(), trial);
-    FilterRows(rule, trialRows, RowsInBand, Band.data());
-    if (trial < size && !Pack(chosen, Band.data() + trial, size - trial)) return false;
+    if (chosen.Rows > 0) KeptRatio = chosen.Made * kPngRatioScale / (size_t(chosen.Rows) * stride);
+    Kept = best;
+    ++Packing.BandsPacked[best];
+    if (!PackRows(best, RowsInBand)) return false;
+    const uint8_t* bytes = Filtered(kPngModes[best].Filter, RowsInBand);
     for (int m = 0; m < kPngModeCount; ++m) Modes[m].Current = m == best;
-    Adler = adler32(Adler, Band.data(), uInt(size));
+    Adler = adler32(Adler, bytes, uInt(size));
     // The window for the next band: the last kPngWindowBytes of the picture.
     if (size >= kPngWindowBytes) {
-      History.assign(Band.begin() + std::ptrdiff_t(size - kPngWindowBytes),
-                     Band.begin() + std::ptrdiff_t(size));
+      History.assign(bytes + (size - kPngWindowBytes), bytes + size);
     } else {
       const size_t keep = std::min(History.size(), kPngWindowBytes - size);
       History.erase(History.begin(), History.end() - std::ptrdiff_t(keep));
-      History.insert(History.end(), Band.begin(), Band.begin() + std::ptrdiff_t(size));
+      History.insert(History.end(), bytes, bytes + size);
     }
     std::memcpy(Edge.data(), Raw.data() + size_t(RowsInBand - 1) * RowBytes, RowBytes);
     RowsInBand = 0;
@@ -457,6 +575,16 @@ struct TLumoraPngRowWriter::TState {
   void FilterRow(const uint8_t* x, const uint8_t* b, uint8_t* out, uint8_t rule) const {
     const size_t n = RowBytes, step = PixelBytes;
     if (rule != Adaptive) return Filter(x, b, out, TPngFilter(rule));
+    // A row the same as the one above (a page's margin, a drawing's empty
+    // space) filters to zeros by Up, the least there is; None comes first
+    // on the tie where the row itself is zeros, and Sub leaves its first
+    // pixel, so never ties. The sums below would choose the same.
+    if (std::memcmp(x, b, n) == 0) {
+      const bool zeros = n > 0 && x[0] == 0 && std::memcmp(x, x + 1, n - 1) == 0;
+      out[0] = zeros ? None : Up;
+      std::memset(out + 1, 0, n);
+      return;
+    }
     uint32_t cost[Count] = {};
     // The first pixel has nothing to its left: a and c are 0.
     for (size_t i = 0; i < step; ++i) {
@@ -466,21 +594,26 @@ struct TLumoraPngRowWriter::TState {
       cost[Average] += Magnitude(uint8_t(x[i] - (b[i] >> 1)));
       cost[Paeth] += Magnitude(uint8_t(x[i] - b[i]));
     }
-    // Separate sums, without branches, so that the compiler can vectorise.
-    uint32_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
-    for (size_t i = step; i < n; ++i) {
-      const int a = x[i - step], c = b[i - step], v = x[i], u = b[i];
-      none += Magnitude(uint8_t(v));
-      sub += Magnitude(uint8_t(v - a));
-      up += Magnitude(uint8_t(v - u));
-      average += Magnitude(uint8_t(v - ((a + u) >> 1)));
-      paeth += Magnitude(uint8_t(v - PaethPredictor(a, u, c)));
+    // Separate sums, without branches, in 16-bit lanes so that the compiler
+    // vectorises eight bytes a step: a block of 256 bytes sums to at most
+    // 256 x 128, which a lane holds.
+    for (size_t from = step; from < n; from += 256) {
+      const size_t to = std::min(n, from + 256);
+      uint16_t none = 0, sub = 0, up = 0, average = 0, paeth = 0;
+      for (size_t i = from; i < to; ++i) {
+        const int16_t a = x[i - step], c = b[i - step], v = x[i], u = b[i];
+        none = uint16_t(none + Magnitude16(v));
+        sub = uint16_t(sub + Magnitude16(int16_t(v - a)));
+        up = uint16_t(up + Magnitude16(int16_t(v - u)));
+        average = uint16_t(average + Magnitude16(int16_t(v - ((a + u) >> 1))));
+        paeth = uint16_t(paeth + Magnitude16(int16_t(v - PaethPredictor16(a, u, c))));
+      }
+      cost[None] += none;
+      cost[Sub] += sub;
+      cost[Up] += up;
+      cost[Average] += average;
+      cost[Paeth] += paeth;
     }
-    cost[None] += none;
-    cost[Sub] += sub;
-    cost[Up] += up;
-    cost[Average] += average;
-    cost[Paeth] += paeth;
     Filter(x, b, out, TPngFilter(std::min_element(cost, cost + Count) - cost));
   }
   void Filter(const uint8_t* x, const uint8_t* b, uint8_t* out, TPngFilter chosen) const {
@@ -593,6 +726,8 @@ bool TLumoraPngRowWriter::Finish() {
 }
 
 bool TLumoraPngRowWriter::MetTranslucency() const { return State->Translucent; }
+
+TLumoraPngPacking TLumoraPngRowWriter::Packing() const { return State->Packing; }
 
 TLumoraPngAlpha PngAlphaOf(const QImage& image) {
   if (!image.hasAlphaChannel()) return TLumoraPngAlpha::Opaque;

@@ -4,7 +4,8 @@
 // (for straight alpha or another byte order) nor the whole file is ever held.
 // An opaque picture is written as RGB, a quarter fewer bytes to compress,
 // and each band of rows is filtered and packed in the way its first rows
-// measure smallest in (QtCanvasPng.cpp tells the rule).
+// measure best in, weighing zlib's time against the file's size at a
+// stated rate (QtCanvasPng.cpp tells the rule).
 #pragma once
 
 #include <QImage>
@@ -45,6 +46,16 @@ bool EncodePng(const QImage& image, std::string& bytes);
 // the chunks after the pixel data are not read.
 QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget = nullptr);
 
+// How a writer packed its bands so far, for tests and benchmarks: the zlib
+// streams it set up, the bands whose mode it chose by measuring more than
+// the last band's, and the bands each mode packed (run-length, the short
+// search, the long search, the long search over rows filtered by the row
+// above).
+struct TLumoraPngPacking {
+  int StreamsSetUp = 0, BandsMeasured = 0;
+  int BandsPacked[4] = {};
+};
+
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the
 // picture the rows make up when alpha is what PngAlphaOf says of it.
@@ -71,6 +82,7 @@ class TLumoraPngRowWriter {
   // Whether a pixel that is not opaque stopped a writer for an opaque
   // picture: the caller may start again with straight alpha.
   bool MetTranslucency() const;
+  TLumoraPngPacking Packing() const;
 
  private:
   struct TState;

@@ -10,8 +10,10 @@
 //           bits 2-7: the rows handed to the writer at a time, 1 + value
 // The rest, repeated over the picture in runs of up to 255 rows told by its
 // first byte: a run copies the bytes row after row (patterns a search
-// finds) or, when the byte is odd, stirs them with each row's number (noise
-// a search does not).
+// finds), or, when the byte is odd, stirs them with each row's number (noise
+// a search does not), or, when it is 2 more than a multiple of 4, fills its
+// rows with one pixel (a page's margin, on which the writer's trial grows
+// until it meets ink). Pictures of one band are packed without a trial.
 //
 // Checks: the file decodes through libpng to the pixels Qt's conversion to
 // straight alpha gives, and rows handed over in bands make the same bytes
@@ -35,15 +37,21 @@ QImage PictureOf(const uint8_t* data, size_t size, int width, int height, bool a
   QImage image(width, height, QImage::Format_ARGB32);
   size_t at = 0;
   int runLeft = 0;
-  bool stir = false;
+  bool stir = false, flat = false;
   for (int y = 0; y < height; ++y) {
     if (runLeft == 0 && size > 0) {
       runLeft = 1 + data[at % size];
       stir = data[at % size] & 1;
+      flat = data[at % size] % 4 == 2;
       at = (at + 1) % size;
     }
     --runLeft;
     auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    if (flat) {
+      const uint32_t fill = uint32_t(data[at % size]) * 0x01010101u;
+      std::fill(line, line + width, alpha ? fill : fill | 0xFF000000u);
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       uint32_t pixel = 0;
       for (int i = 0; i < 4 && size > 0; ++i) {

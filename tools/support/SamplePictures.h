@@ -2,7 +2,8 @@
 // Pictures of the kinds a PNG writer packs in different ways, each the same
 // on every run and every machine: a smooth gradient; the gradient with a
 // repeated grain tile and sensor noise drawn anew for each sample; flat
-// rounded shapes; lines of short glyph-like strokes as text gives.
+// rounded shapes; lines of short glyph-like strokes as text gives; a page
+// of such lines in paragraphs between white margins.
 
 #include <QColor>
 #include <QImage>
@@ -76,6 +77,18 @@ inline QImage DrawnPicture(int width, int height, bool strokes) {
           8);
     }
   }
+  return image;
+}
+
+// A page of text: white margins and paragraphs of glyph-like strokes in a
+// column, the picture html2png writes most.
+inline QImage PagePicture(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const QImage paragraph = DrawnPicture(width * 3 / 5, 16 * 6, true);
+  for (int top = 40; top + paragraph.height() < height; top += paragraph.height() + 24)
+    painter.drawImage(width / 5, top, paragraph);
   return image;
 }
 

@@ -209,10 +209,13 @@ TEST(QtCanvasPng, EveryKindAndShapeReadsBackThroughLibpng) {
 }
 
 // Measuring each band's packing keeps every kind's file within 1/16 of
-// libpng's own at its defaults, or smaller (they come within 2 %; the rest
-// is room for other builds of Qt's antialiasing and gradients): one fixed
-// way of packing loses a sixth or more on some kind (run-length on grain
-// and text, fastest matching on gradients and noise).
+// libpng's own at its defaults, or smaller, but for what the long search
+// would save where its time is not worth it at the writer's rate, at most
+// 1 % of the picture's bytes (text-like strokes: 17 % over libpng's file,
+// 0.8 % of the bytes, for half the time); the rest is room for other
+// builds of Qt's antialiasing and gradients. One fixed way of packing loses
+// a sixth or more on some kind (run-length on grain and text, fastest
+// matching on gradients and noise).
 TEST(QtCanvasPng, EveryKindIsNoLargerThanLibpngsOwnFile) {
   for (const auto& [name, make] : Kinds()) {
     SCOPED_TRACE(name);
@@ -221,7 +224,70 @@ TEST(QtCanvasPng, EveryKindIsNoLargerThanLibpngsOwnFile) {
     ASSERT_TRUE(EncodePng(picture, bytes));
     const size_t theirs = LibpngWritesBytes(picture);
     ASSERT_GT(theirs, 0u);
-    EXPECT_LE(bytes.size(), theirs + theirs / 16) << "libpng's file: " << theirs;
+    const size_t samples = size_t(picture.width()) * size_t(picture.height()) *
+                           (PngAlphaOf(picture) == TLumoraPngAlpha::Opaque ? 3 : 4);
+    EXPECT_LE(bytes.size(), theirs + theirs / 16 + samples / 100) << "libpng's file: " << theirs;
+  }
+}
+
+// The picture through a row writer, which must make EncodePng's bytes; how
+// it packed them.
+TLumoraPngPacking PackingOf(const QImage& picture) {
+  std::string bytes, whole;
+  TLumoraPngRowWriter writer(picture.width(), picture.height(), bytes, PngAlphaOf(picture));
+  EXPECT_TRUE(writer.AddRows(picture, picture.height()) && writer.Finish());
+  EXPECT_TRUE(EncodePng(picture, whole));
+  EXPECT_EQ(bytes, whole);
+  EXPECT_EQ(QtDecodes(bytes), picture.convertToFormat(QImage::Format_ARGB32));
+  return writer.Packing();
+}
+
+// A picture of one band (an icon, a small drawing) is packed by the one
+// mode set up for it, with no trial of any other, and reads back.
+TEST(QtCanvasPng, ASmallPictureSetsUpOneModeAndMeasuresNothing) {
+  QImage translucent = testing::TexturedPicture(64, 64, 0, 40);
+  translucent.setPixel(3, 5, qPremultiply(qRgba(10, 20, 30, 77)));
+  for (const QImage& picture :
+       {testing::DrawnPicture(120, 90, true), testing::GradientPicture(200, 150), translucent,
+        testing::TexturedPicture(1, 1, 0, 50)}) {
+    SCOPED_TRACE(picture.width());
+    const TLumoraPngPacking packing = PackingOf(picture);
+    EXPECT_EQ(packing.StreamsSetUp, 1);
+    EXPECT_EQ(packing.BandsMeasured, 0);
+  }
+}
+
+// A dearer mode packs a band only where it saves more than its time is
+// worth: the long search never on a page of text, where it would save a
+// few percent of a file a few hundredths of the page's bytes, but on every
+// band of a gradient, where it saves a third; run-length, the cheapest, on
+// a photograph's noise, which no search packs smaller.
+TEST(QtCanvasPng, ADearerModePacksOnlyWhereItPaysForItsTime) {
+  enum { Runs, Short, Long, LongUp };
+  struct TCase {
+    const char* Name;
+    QImage Picture;
+    std::vector<int> Modes;  // the modes that may pack its bands
+  };
+  const TCase cases[] = {
+      {"page of text", testing::PagePicture(1024, 3000), {Runs, Short}},
+      {"gradient", testing::GradientPicture(640, 520), {Long, LongUp}},
+      {"photograph", testing::TexturedPicture(640, 520, 0, 12), {Runs}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TLumoraPngPacking packing = PackingOf(c.Picture);
+    int allowed = 0, bands = 0;
+    for (int m = 0; m < 4; ++m) {
+      bands += packing.BandsPacked[m];
+      if (std::find(c.Modes.begin(), c.Modes.end(), m) != c.Modes.end())
+        allowed += packing.BandsPacked[m];
+    }
+    EXPECT_GT(bands, 1);
+    EXPECT_EQ(allowed, bands) << "run-length " << packing.BandsPacked[Runs] << ", short "
+                              << packing.BandsPacked[Short] << ", long "
+                              << packing.BandsPacked[Long] << ", long by the row above "
+                              << packing.BandsPacked[LongUp];
   }
 }
 
