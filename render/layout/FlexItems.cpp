@@ -336,8 +336,10 @@ TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock&
           Item->GetLastBaseline()};
 }
 
+// A line lower than the item's margins, borders and padding leaves its
+// content no height at all, never less.
 void TLumoraFlexItem::SetStretchedHeight(float height) {
-  Item->Pos.Height = height - (IsBorderBox(*Item) ? InsideHeight() : 0);
+  Item->Pos.Height = std::max(0.0f, height - (IsBorderBox(*Item) ? InsideHeight() : 0));
 }
 
 float TLumoraFlexItem::MinContentWidth(const TLumoraContainingBlock& cb,
@@ -566,8 +568,8 @@ void TLumoraFlexItemRow::AlignStretch(const TLumoraFlexLine& line, const TLumora
   const bool borderBox = IsBorderBox(*Item);
   const float width =
       Item->Pos.Width + (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
-  const float height = line.CrossSize - Item->OutlineHeight() +
-                       (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  const float inside = borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0;
+  const float height = std::max(line.CrossSize - Item->OutlineHeight() + inside, inside);
   if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal)) {
     // Only the box's sizes are read (the container is only measured), or
     // its content lays out alike at any height: stretching gives it its
@@ -677,10 +679,10 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
   const bool borderBox = IsBorderBox(*Item);
   const uint32_t mode =
       CssOf(*Item).Width.IsPredefined() ? smExactWidth | smExactHeight : smExactHeight;
-  const float width = line.CrossSize - Item->OutlineWidth() +
-                      (borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0);
-  const float height = MainSize - Item->OutlineHeight() +
-                       (borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0);
+  const float insideX = borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0;
+  const float insideY = borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0;
+  const float width = std::max(line.CrossSize - Item->OutlineWidth() + insideX, insideX);
+  const float height = std::max(MainSize - Item->OutlineHeight() + insideY, insideY);
   const float stretched = width - (borderBox ? InsideWidth() : 0);
   const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
   if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {

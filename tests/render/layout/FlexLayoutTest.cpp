@@ -241,6 +241,16 @@ TEST(FlexLayoutTest, CrossAxisAlignment) {
       {"<div style='display:flex; flex-direction:column-reverse; height:100px; width:300px'>"
        "<div id=a style='height:10px'></div><div id=b style='flex-grow:1'></div></div>",
        {{0, 90, 300, 10}, {0, 0, 300, 90}}},
+      // A line narrower than an item's margins, borders and padding leaves
+      // its content nothing across, never less.
+      {"<div style='display:flex; width:300px; height:20px'>"
+       "<div id=a style='width:10px; margin:15px 0; border:4px solid'></div>"
+       "<div id=b style='width:10px; margin:15px 0; padding:5px; box-sizing:border-box'></div>"
+       "</div>",
+       {{4, 19, 10, 0}, {23, 20, 0, 0}}},
+      {"<div style='display:flex; flex-direction:column; width:20px'>"
+       "<div id=a style='height:10px; margin:0 15px; border:4px solid'><p>x</p></div></div>",
+       {{19, 4, 0, 10}}},
   };
   for (const TItemsCase& c : cases) ExpectBoxes(c);
 }

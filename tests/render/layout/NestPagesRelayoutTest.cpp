@@ -42,11 +42,7 @@ struct TKnown {
 // Pages whose layouts after another width are known to differ from fresh
 // ones, or with a box that is not finite or has a negative size. A page that
 // comes right fails the test until it is taken off.
-const std::vector<TKnown> KnownApart = {
-    {"a stretched flex item whose margins and borders pass the line's height gets a negative "
-     "height (fresh layouts too)",
-     {109}},
-};
+const std::vector<TKnown> KnownApart = {};
 
 // A run of white space only: one a line leaves out at its end keeps the
 // place a layout at another width gave it, which draws nothing and is not
