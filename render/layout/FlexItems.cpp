@@ -104,6 +104,10 @@ bool IsHeightFree(const TLumoraRenderItem& item) {
       if (IsOutOfFlow(*child) || HasPercent(css.Height) || HasPercent(css.MinHeight) ||
           HasPercent(css.MaxHeight))
         return false;
+      // A relative shift by a percentage of the height reads it too.
+      if (css.Position == TLumoraCssPosition::Relative &&
+          (HasPercent(css.Top) || HasPercent(css.Bottom)))
+        return false;
       if (child->Kind == TLumoraRenderItemKind::Inline) pending.push_back(child.get());
     }
   }

@@ -446,13 +446,20 @@ void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
     Pos.X += css.Left.ResolvePercent(cb.Width.Value);
   else if (!css.Right.IsPredefined())
     Pos.X -= css.Right.ResolvePercent(cb.Width.Value);
-  // A height that comes from the content gives percentages nothing to
-  // resolve against: they shift by nothing.
-  const float height = cb.Height.Kind == cbAuto ? 0 : cb.Height.Value;
-  if (!css.Top.IsPredefined())
-    Pos.Y += css.Top.ResolvePercent(height);
-  else if (!css.Bottom.IsPredefined())
-    Pos.Y -= css.Bottom.ResolvePercent(height);
+  // A height that comes from the content gives a percentage nothing to
+  // resolve against: such an offset counts as auto, and the other one, if
+  // set, shifts the box.
+  const bool contentHeight = cb.Height.Kind == cbAuto;
+  auto shifts = [&](const TLumoraCssLength& offset) {
+    if (offset.IsPredefined()) return false;
+    const bool percent = offset.Units() == cssUnitsPercentage ||
+                         (offset.Units() == cssUnitsCalc && offset.Percent() != 0);
+    return !(contentHeight && percent);
+  };
+  if (shifts(css.Top))
+    Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
+  else if (shifts(css.Bottom))
+    Pos.Y -= css.Bottom.ResolvePercent(cb.Height.Value);
   RelativeShifted = true;
 }
 

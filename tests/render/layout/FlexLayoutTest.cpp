@@ -379,7 +379,8 @@ TEST(FlexLayoutTest, NestedContainersKeepTheirSizes) {
 
 // A stretched item whose content does not read its height only takes the
 // line's height; one whose content does (a percentage height inside, a
-// box positioned against it) is laid out again at that height.
+// box positioned against it, a relative shift by a percentage) is laid out
+// again at that height.
 TEST(FlexLayoutTest, StretchedItemsLayOutAgainWhereTheirContentReadsTheirHeight) {
   const TItemsCase cases[] = {
       {"<div style='display:flex'><div id=a>x</div><div id=b style='height:60px'>y</div></div>",
@@ -396,6 +397,9 @@ TEST(FlexLayoutTest, StretchedItemsLayOutAgainWhereTheirContentReadsTheirHeight)
       {"<div style='display:flex;flex-direction:column;height:100px'><div id=a "
        "style='flex-grow:1'>x</div></div>",
        {{0, 0, 800, 100}}},
+      {"<div style='display:flex;height:200px'><div id=a><div id=b "
+       "style='position:relative;top:10%'>x</div></div></div>",
+       {{0, 0, 8, 200}, {0, 20, 8, 20}}},
   };
   for (const TItemsCase& c : cases) ExpectBoxes(c);
 }

@@ -405,6 +405,10 @@ TEST(PositionedLayoutTest, ARelativeBoxIsShiftedOncePerLayout) {
       {"<div style='width:200px'><div id=t style='position:relative; bottom:40%; "
        "height:10px'></div><div style='height:300px'></div></div>",
        0, 0, 200, 10},
+      // ... and the other offset, if set, shifts the box instead.
+      {"<div style='width:200px'><div id=t style='position:relative; top:-7%; bottom:33px; "
+       "height:10px'></div><div style='height:300px'></div></div>",
+       0, -33, 200, 10},
       {"<div style='float:left; width:50px; height:10px; position:relative; left:5px'></div>"
        "<div id=t style='float:left; width:50px; height:10px; position:relative; left:5px'>"
        "</div>",
