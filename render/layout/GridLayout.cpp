@@ -400,7 +400,9 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
                    sized);
   // When every column reaches its max-content width the min-content widths
   // change nothing; nested grids would multiply their layouts level by level.
-  if (MaxContentFits(cb.RenderWidth.Value, gap)) {
+  // A min-content measure asks for those widths themselves: its room stands
+  // for none, and a percentage of it would seem to hold anything.
+  if (!(cb.SizeMode & smMinContent) && MaxContentFits(cb.RenderWidth.Value, gap)) {
     for (TLumoraGridTrack& track : Columns)
       if (!IsPlainFrColumn(track)) track.MinContent = track.MaxContent;
     return;

@@ -260,6 +260,13 @@ TEST(GridLayoutTest, ContentSizedTracksFitTheirItems) {
        "<div id=a>abcdefghijklmn</div><div id=b>x</div></div>",
        {0, 0, 112, 20},
        {112, 0, 8, 20}},
+      // A min-content measure sizes a percentage column to its items'
+      // min-content (48), not their max-content (96): the inline-grid
+      // shrinks to the 53 px it has.
+      {"<div style='width:53px'><span id=a style='display:inline-grid; "
+       "grid-template-columns:30% 10%'>yy yy yyyyyy</span></div><div id=b></div>",
+       {0, 0, 53, 60},
+       {0, 64, 800, 0}},
       // Auto rows share the height of a grid that has one.
       {"<div style='display:grid; height:100px; grid-template-columns:100px'>"
        "<div id=a>x</div><div id=b>y</div></div>",
