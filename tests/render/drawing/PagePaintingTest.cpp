@@ -291,7 +291,9 @@ TEST(PagePainting, FarBoxesShowWhatNearBoxesShow) {
         worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                           std::abs(qBlue(a) - qBlue(b))});
     }
-    if (dashed) EXPECT_NEAR(double(farInk), double(nearInk), 0.03 * double(nearInk) + 765) << y;
+    if (dashed) {
+      EXPECT_NEAR(double(farInk), double(nearInk), 0.03 * double(nearInk) + 765) << y;
+    }
   }
   EXPECT_LE(worst, 2);
 }
