@@ -321,8 +321,12 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
   LaidForReal = true;
 }
 
-TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& cb,
+TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& container,
                                                    TLumoraFormattingContext* fc) {
+  TLumoraContainingBlock fitted;
+  if (FittedWidth >= 0)
+    container.WithWidth(fitted, FittedWidth - HorizontalOutlines(), smExactWidth);
+  const TLumoraContainingBlock& cb = FittedWidth >= 0 ? fitted : container;
   if (!HeightFree) {
     // The height measured is the box's own: whatever height the container
     // was handed must not make the measure a new one, or every level of a
@@ -383,6 +387,15 @@ float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFor
   return outlines + content;
 }
 
+float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
+  float width = MaxContentWidth(cb, fc);
+  if (Grow == 0) width = std::min(width, BaseSize);
+  if (Shrink == 0) width = std::max(width, BaseSize);
+  MaxSize.LimitMax(width);
+  return std::max(width, MinSize);
+}
+
 float TLumoraFlexItem::FirstBaseline() {
   return Restored ? Measured.FirstBaseline : Item->GetFirstBaseline();
 }
@@ -406,8 +419,8 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   HeightFree = !SizesOnly && !(cb.SizeMode & smMeasuring) && IsHeightFree(*Item);
   LaidForReal = false;
   Order = flex.Order;
-  CalcBaseSize(cb, fc);
   AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
+  CalcBaseSize(cb, fc);
   if (BaseSize < MinSize)
     MainSize = MinSize;
   else if (!MaxSize.IsDefault() && MaxSize.Value() < BaseSize)
@@ -417,8 +430,8 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   Frozen = false;
 }
 
-bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
-  if (CrossAutoStart || CrossAutoEnd || HeightFree) return false;
+bool TLumoraFlexItem::IsStretched() const {
+  if (CrossAutoStart || CrossAutoEnd) return false;
   switch (AlignSelf) {
     case TLumoraSelfAlign::Baseline:
     case TLumoraSelfAlign::Center:
@@ -428,8 +441,12 @@ bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
     case TLumoraSelfAlign::FlexEnd:
       return false;
     default:
-      break;
+      return true;
   }
+}
+
+bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
+  if (HeightFree || !IsStretched()) return false;
   // A row item keeps a definite height and is not laid out again.
   return dynamic_cast<const TLumoraFlexItemColumn*>(this) || CssOf(*Item).Height.IsPredefined();
 }
@@ -534,7 +551,13 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   else
     MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
   if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
-  if (autoMinimum) MaxSize.LimitMax(MinSize);
+  // The automatic minimum never exceeds a width the item is given, in any
+  // unit that resolves here, nor its maximum: the content's narrowest only
+  // stands where the item leaves its width to its content.
+  if (autoMinimum) {
+    if (given(css.Width)) MinSize = std::min(MinSize, outlines + css.Width.ResolvePercent(base));
+    MaxSize.LimitMax(MinSize);
+  }
 
   const TLumoraCssLength& basis = css.Flex().Basis;
   int32_t k = BasisKeyword(basis);
@@ -631,6 +654,7 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
   if (css.MarginBottom.IsPredefined()) AutoMarginEnd.Assign(0);
   CrossAutoStart = css.MarginLeft.IsPredefined();
   CrossAutoEnd = css.MarginRight.IsPredefined();
+  FitWidthToContent(cb, fc);
 
   const float outlines = VerticalOutlines();
   const float base = cb.Height.Value;
@@ -675,6 +699,20 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
       break;
   }
   ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
+}
+
+// An item of no width of its own takes the container's only where it is
+// stretched in a line as wide as the container; elsewhere its width is its
+// content's, fitted to the container's, and a line of such items is as wide
+// as its widest. While the container's own width is measured, the measures
+// already size every item to its content.
+void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
+  FittedWidth = -1;
+  if (!CssOf(*Item).Width.IsPredefined() || (cb.SizeMode & smContentMeasure)) return;
+  if (!MultiLine && IsStretched()) return;
+  const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
+  FittedWidth = std::min(most, std::max(least, cb.RenderWidth.Value));
 }
 
 void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
