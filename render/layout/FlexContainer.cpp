@@ -204,7 +204,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   // of its items' max-content contributions. In no room only the minimums
   // count, and nothing else is measured.
   const bool measuresMost = row && (cb.SizeMode & smMeasuring) && !(cb.SizeMode & smMinContent);
-  float baseSum = 0, crossSum = 0, longest = 0, widest = 0;
+  float baseSum = 0, crossSum = 0, longest = 0, widest = 0, filledCross = 0;
   const bool reversed = flex.Direction == TLumoraFlexDirection::RowReverse ||
                         flex.Direction == TLumoraFlexDirection::ColumnReverse;
   for (const std::unique_ptr<TLumoraFlexLine>& line : Lines) {
@@ -223,12 +223,16 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
       MaxContentWidth = std::max(MaxContentWidth, minimum);
     }
     line->LayoutItems(available, mainSizeAuto, row, cb, fc);
-    // The one line of a column container that never wraps is as wide as
-    // the container, whatever its items' widths; while the container's own
-    // width is measured, that width is its line's.
-    if (!row && flex.Wrap == TLumoraFlexWrap::Nowrap && !(cb.SizeMode & smContentMeasure))
-      line->CrossSize = cb.RenderWidth.Value;
     crossSum += line->CrossSize;
+    // The one line of a column container that never wraps is as wide as
+    // the container however narrow its items are; the content width the
+    // container reports stays its items'. While the container's own width
+    // is measured, that width is its line's.
+    if (!row && flex.Wrap == TLumoraFlexWrap::Nowrap && !(cb.SizeMode & smMeasuring) &&
+        line->CrossSize < cb.RenderWidth.Value) {
+      filledCross = cb.RenderWidth.Value - line->CrossSize;
+      line->CrossSize = cb.RenderWidth.Value;
+    }
     longest = std::max(longest, line->MainSize);
     if (reversed) ReverseFlexItems(*line);
   }
@@ -245,7 +249,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   } else if (!(cb.SizeMode & smContentMeasure)) {
     // While the container's own width is measured it is its lines' width:
     // the room stands for none or for everything, and no line takes it.
-    freeCross = cb.RenderWidth.Value - crossSum;
+    freeCross = cb.RenderWidth.Value - crossSum - filledCross;
   }
 
   using A = TLumoraAlignContent;

@@ -389,7 +389,9 @@ float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFor
 
 float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc) {
-  float width = MaxContentWidth(cb, fc);
+  // Measured again only where the base size is not that width already: a
+  // measure leaves the box's subtree as it laid it out.
+  float width = BaseIsMaxContent ? BaseSize : MaxContentWidth(cb, fc);
   if (Grow == 0) width = std::min(width, BaseSize);
   if (Shrink == 0) width = std::max(width, BaseSize);
   MaxSize.LimitMax(width);
@@ -553,9 +555,11 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
   // The automatic minimum never exceeds a width the item is given, in any
   // unit that resolves here, nor its maximum: the content's narrowest only
-  // stands where the item leaves its width to its content.
+  // stands where the item leaves its width to its content. A table's width
+  // never takes it below its content, so there the content stands.
   if (autoMinimum) {
-    if (given(css.Width)) MinSize = std::min(MinSize, outlines + css.Width.ResolvePercent(base));
+    if (given(css.Width) && Item->Kind != TLumoraRenderItemKind::Table)
+      MinSize = std::min(MinSize, outlines + css.Width.ResolvePercent(base));
     MaxSize.LimitMax(MinSize);
   }
 
@@ -580,6 +584,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
       // containers measures each level once, not once for every width the
       // levels above are tried at.
       BaseSize = MaxContentWidth(cb, fc);
+      BaseIsMaxContent = true;
       break;
     default:
       BaseSize = 0;
@@ -709,10 +714,24 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
 void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc) {
   FittedWidth = -1;
-  if (!CssOf(*Item).Width.IsPredefined() || (cb.SizeMode & smContentMeasure)) return;
+  const TLumoraCssProperties& css = CssOf(*Item);
+  if (!css.Width.IsPredefined() || (cb.SizeMode & smMeasuring)) return;
   if (!MultiLine && IsStretched()) return;
+  // Tables and replaced boxes size to their content at any width already.
+  if (Item->Kind != TLumoraRenderItemKind::Block && Item->Kind != TLumoraRenderItemKind::Flex &&
+      Item->Kind != TLumoraRenderItemKind::Grid)
+    return;
+  const float room = cb.RenderWidth.Value;
   const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
-  FittedWidth = std::min(most, std::max(least, cb.RenderWidth.Value));
+  float fitted = std::min(most, std::max(least, room));
+  // The measures take percentages of the container's width as cyclic; its
+  // width is known here, and the item's limits hold against it.
+  const float outlines = HorizontalOutlines();
+  if (!css.MaxWidth.IsPredefined())
+    fitted = std::min(fitted, outlines + css.MaxWidth.ResolvePercent(room));
+  if (!css.MinWidth.IsPredefined())
+    fitted = std::max(fitted, outlines + css.MinWidth.ResolvePercent(room));
+  FittedWidth = fitted;
 }
 
 void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,

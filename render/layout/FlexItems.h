@@ -204,6 +204,8 @@ class TLumoraFlexItem {
   bool HeightFree = false;
   // The box holds a layout for real of this container layout.
   bool LaidForReal = false;
+  // The flex base size is the item's max-content width.
+  bool BaseIsMaxContent = false;
   // The container may wrap its items into more than one line.
   bool MultiLine = false;
   // A column item whose width is its content's fitted to the container's
