@@ -389,9 +389,11 @@ float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFor
 
 float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc) {
-  // Measured again only where the base size is not that width already: a
-  // measure leaves the box's subtree as it laid it out.
-  float width = BaseIsMaxContent ? BaseSize : MaxContentWidth(cb, fc);
+  // Measured here only where neither the base size nor the row's measure
+  // took it: a measure leaves the box's subtree as it laid it out.
+  float width = BaseIsMaxContent   ? BaseSize
+                : MostContent >= 0 ? MostContent
+                                   : MaxContentWidth(cb, fc);
   if (Grow == 0) width = std::min(width, BaseSize);
   if (Shrink == 0) width = std::max(width, BaseSize);
   MaxSize.LimitMax(width);
@@ -547,6 +549,17 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     return contentMinimum;
   };
+  const TLumoraCssLength& basis = css.Flex().Basis;
+  int32_t k = BasisKeyword(basis);
+  if (k == -1 && !given(basis)) k = BasisAuto;
+  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
+  // A measure of the row in room for everything reads the item's max-content
+  // width too. It is taken before the minimum, so that the latest layout of
+  // the subtree stays the one it was without it: a measure kept for the pass
+  // stands for its layout only while nothing lays the subtree out otherwise.
+  MostContent = -1;
+  if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
+    MostContent = MaxContentWidth(cb, fc);
   const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
   if (given(css.MinWidth))
     MinSize = outlines + css.MinWidth.ResolvePercent(base);
@@ -563,10 +576,6 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     MaxSize.LimitMax(MinSize);
   }
 
-  const TLumoraCssLength& basis = css.Flex().Basis;
-  int32_t k = BasisKeyword(basis);
-  if (k == -1 && !given(basis)) k = BasisAuto;
-  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
   switch (k) {
     case -1:
       BaseSize = outlines + basis.ResolvePercent(base);

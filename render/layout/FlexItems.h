@@ -206,6 +206,9 @@ class TLumoraFlexItem {
   bool LaidForReal = false;
   // The flex base size is the item's max-content width.
   bool BaseIsMaxContent = false;
+  // The item's max-content width where a measure of its row took it apart
+  // from the base size; negative where none did.
+  float MostContent = -1;
   // The container may wrap its items into more than one line.
   bool MultiLine = false;
   // A column item whose width is its content's fitted to the container's
