@@ -24,7 +24,7 @@ corner. Run it by hand from the repository root; never from CI or a test.
 
 import pathlib
 
-from chromium_case_pages import write_cases
+from chromium_case_pages import case_page, write_cases
 
 FOLDER = pathlib.Path("tests/render/drawing/flex-sizing")
 
@@ -168,22 +168,10 @@ def around_cases():
     return cases
 
 
-def page():
-    rows = [
-        "<!DOCTYPE html>",
-        "<!-- Written by tools/chromium_flex_sizing.py; expected boxes in cases.txt. -->",
-        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
-        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
-        "</style></head><body>",
-    ]
-    for name, style, content in percent_cases() + column_wrap_cases() + around_cases():
-        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
-    rows.append("</body></html>")
-    return "\n".join(rows) + "\n"
-
-
 def main():
-    print(write_cases(FOLDER, page(), ("--text",)))
+    cases = percent_cases() + column_wrap_cases() + around_cases()
+    page = case_page(f"tools/{pathlib.Path(__file__).name}", cases)
+    print(write_cases(FOLDER, page, ("--text",)))
 
 
 if __name__ == "__main__":
