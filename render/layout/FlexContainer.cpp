@@ -129,6 +129,7 @@ TLumoraFlexLineList TLumoraRenderFlex::CollectLines(const TLumoraContainingBlock
       item = std::make_unique<TLumoraFlexItemColumn>(child.get());
     item->Measures = &Measures;
     item->SizesOnly = cb.SizeMode & smSizesOnly;
+    item->MultiLine = flex.Wrap != TLumoraFlexWrap::Nowrap;
     // A line break only ends a line; it is never laid out.
     if (!child->Element || !child->Element->IsBreak()) item->Prepare(cb, fc, flex.AlignItems);
     item->Index = static_cast<int32_t>(items.size());
@@ -199,13 +200,22 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   Lines = CollectLines(cb, fc, row, available, singleLine);
 
   MaxContentWidth = 0;
-  float baseSum = 0, crossSum = 0, longest = 0, hypothetical = 0;
+  // What a measure of a row in room for everything gives: the widest line
+  // of its items' max-content contributions. In no room only the minimums
+  // count, and nothing else is measured.
+  const bool measuresMost = row && (cb.SizeMode & smMeasuring) && !(cb.SizeMode & smMinContent);
+  float baseSum = 0, crossSum = 0, longest = 0, widest = 0, filledCross = 0;
   const bool reversed = flex.Direction == TLumoraFlexDirection::RowReverse ||
                         flex.Direction == TLumoraFlexDirection::ColumnReverse;
   for (const std::unique_ptr<TLumoraFlexLine>& line : Lines) {
     if (row) {
       baseSum += line->BaseSize;
-      hypothetical = std::max(hypothetical, line->MainSize);
+      if (measuresMost) {
+        float contributions = line->GetGapTotal();
+        for (const std::unique_ptr<TLumoraFlexItem>& item : line->Items)
+          contributions += item->MaxContentContribution(cb, fc);
+        widest = std::max(widest, contributions);
+      }
       float minimum = 0;
       for (const std::unique_ptr<TLumoraFlexItem>& item : line->Items)
         minimum = singleLine ? minimum + item->MinSize : std::max(minimum, item->MinSize);
@@ -214,6 +224,15 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
     }
     line->LayoutItems(available, mainSizeAuto, row, cb, fc);
     crossSum += line->CrossSize;
+    // The one line of a column container that never wraps is as wide as
+    // the container however narrow its items are; the content width the
+    // container reports stays its items'. While the container's own width
+    // is measured, that width is its line's.
+    if (!row && flex.Wrap == TLumoraFlexWrap::Nowrap && !(cb.SizeMode & smMeasuring) &&
+        line->CrossSize < cb.RenderWidth.Value) {
+      filledCross = cb.RenderWidth.Value - line->CrossSize;
+      line->CrossSize = cb.RenderWidth.Value;
+    }
     longest = std::max(longest, line->MainSize);
     if (reversed) ReverseFlexItems(*line);
   }
@@ -230,7 +249,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   } else if (!(cb.SizeMode & smContentMeasure)) {
     // While the container's own width is measured it is its lines' width:
     // the room stands for none or for everything, and no line takes it.
-    freeCross = cb.RenderWidth.Value - crossSum;
+    freeCross = cb.RenderWidth.Value - crossSum - filledCross;
   }
 
   using A = TLumoraAlignContent;
@@ -293,11 +312,12 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   Pos.X = x + ContentOffsetX();
   Pos.Y = y + ContentOffsetY();
   // A measure asks how wide the content is in the room given: the items at
-  // their hypothetical sizes where they fit, never narrower than their
-  // minimums. The room decides nothing else, so the measures in no room and
-  // in all the room a page has are the container's min- and max-content.
+  // their max-content contributions where they fit, never narrower than
+  // their minimums. The room decides nothing else, so the measures in no
+  // room and in all the room a page has are the container's min- and
+  // max-content.
   if (row && (cb.SizeMode & smMeasuring))
-    return std::max(MaxContentWidth, std::min(cb.RenderWidth.Value, hypothetical));
+    return std::max(MaxContentWidth, std::min(cb.RenderWidth.Value, widest));
   return row ? baseSum : crossSum;
 }
 

@@ -321,8 +321,12 @@ void TLumoraFlexItem::LayOut(float x, float y, const TLumoraContainingBlock& cb,
   LaidForReal = true;
 }
 
-TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& cb,
+TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock& container,
                                                    TLumoraFormattingContext* fc) {
+  TLumoraContainingBlock fitted;
+  if (FittedWidth >= 0)
+    container.WithWidth(fitted, FittedWidth - HorizontalOutlines(), smExactWidth);
+  const TLumoraContainingBlock& cb = FittedWidth >= 0 ? fitted : container;
   if (!HeightFree) {
     // The height measured is the box's own: whatever height the container
     // was handed must not make the measure a new one, or every level of a
@@ -383,6 +387,19 @@ float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFor
   return outlines + content;
 }
 
+float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
+  // Measured here only where neither the base size nor the row's measure
+  // took it: a measure leaves the box's subtree as it laid it out.
+  float width = BaseIsMaxContent   ? BaseSize
+                : MostContent >= 0 ? MostContent
+                                   : MaxContentWidth(cb, fc);
+  if (Grow == 0) width = std::min(width, BaseSize);
+  if (Shrink == 0) width = std::max(width, BaseSize);
+  MaxSize.LimitMax(width);
+  return std::max(width, MinSize);
+}
+
 float TLumoraFlexItem::FirstBaseline() {
   return Restored ? Measured.FirstBaseline : Item->GetFirstBaseline();
 }
@@ -406,8 +423,8 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   HeightFree = !SizesOnly && !(cb.SizeMode & smMeasuring) && IsHeightFree(*Item);
   LaidForReal = false;
   Order = flex.Order;
-  CalcBaseSize(cb, fc);
   AlignSelf = flex.AlignSelf == TLumoraSelfAlign::Auto ? alignItems : flex.AlignSelf;
+  CalcBaseSize(cb, fc);
   if (BaseSize < MinSize)
     MainSize = MinSize;
   else if (!MaxSize.IsDefault() && MaxSize.Value() < BaseSize)
@@ -417,8 +434,8 @@ void TLumoraFlexItem::Prepare(const TLumoraContainingBlock& cb, TLumoraFormattin
   Frozen = false;
 }
 
-bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
-  if (CrossAutoStart || CrossAutoEnd || HeightFree) return false;
+bool TLumoraFlexItem::IsStretched() const {
+  if (CrossAutoStart || CrossAutoEnd) return false;
   switch (AlignSelf) {
     case TLumoraSelfAlign::Baseline:
     case TLumoraSelfAlign::Center:
@@ -428,8 +445,12 @@ bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
     case TLumoraSelfAlign::FlexEnd:
       return false;
     default:
-      break;
+      return true;
   }
+}
+
+bool TLumoraFlexItem::IsLaidOutAgainByStretch() const {
+  if (HeightFree || !IsStretched()) return false;
   // A row item keeps a definite height and is not laid out again.
   return dynamic_cast<const TLumoraFlexItemColumn*>(this) || CssOf(*Item).Height.IsPredefined();
 }
@@ -528,18 +549,33 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     return contentMinimum;
   };
+  const TLumoraCssLength& basis = css.Flex().Basis;
+  int32_t k = BasisKeyword(basis);
+  if (k == -1 && !given(basis)) k = BasisAuto;
+  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
+  // A measure of the row in room for everything reads the item's max-content
+  // width too. It is taken before the minimum, so that the latest layout of
+  // the subtree stays the one it was without it: a measure kept for the pass
+  // stands for its layout only while nothing lays the subtree out otherwise.
+  MostContent = -1;
+  if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
+    MostContent = MaxContentWidth(cb, fc);
   const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
   if (given(css.MinWidth))
     MinSize = outlines + css.MinWidth.ResolvePercent(base);
   else
     MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
   if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
-  if (autoMinimum) MaxSize.LimitMax(MinSize);
+  // The automatic minimum never exceeds a width the item is given, in any
+  // unit that resolves here, nor its maximum: the content's narrowest only
+  // stands where the item leaves its width to its content. A table's width
+  // never takes it below its content, so there the content stands.
+  if (autoMinimum) {
+    if (given(css.Width) && Item->Kind != TLumoraRenderItemKind::Table)
+      MinSize = std::min(MinSize, outlines + css.Width.ResolvePercent(base));
+    MaxSize.LimitMax(MinSize);
+  }
 
-  const TLumoraCssLength& basis = css.Flex().Basis;
-  int32_t k = BasisKeyword(basis);
-  if (k == -1 && !given(basis)) k = BasisAuto;
-  if (k == BasisAuto && !given(css.Width)) k = BasisMaxContent;
   switch (k) {
     case -1:
       BaseSize = outlines + basis.ResolvePercent(base);
@@ -557,6 +593,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
       // containers measures each level once, not once for every width the
       // levels above are tried at.
       BaseSize = MaxContentWidth(cb, fc);
+      BaseIsMaxContent = true;
       break;
     default:
       BaseSize = 0;
@@ -631,6 +668,7 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
   if (css.MarginBottom.IsPredefined()) AutoMarginEnd.Assign(0);
   CrossAutoStart = css.MarginLeft.IsPredefined();
   CrossAutoEnd = css.MarginRight.IsPredefined();
+  FitWidthToContent(cb, fc);
 
   const float outlines = VerticalOutlines();
   const float base = cb.Height.Value;
@@ -675,6 +713,34 @@ void TLumoraFlexItemColumn::CalcBaseSize(const TLumoraContainingBlock& cb,
       break;
   }
   ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
+}
+
+// An item of no width of its own takes the container's only where it is
+// stretched in a line as wide as the container; elsewhere its width is its
+// content's, fitted to the container's, and a line of such items is as wide
+// as its widest. While the container's own width is measured, the measures
+// already size every item to its content.
+void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
+  FittedWidth = -1;
+  const TLumoraCssProperties& css = CssOf(*Item);
+  if (!css.Width.IsPredefined() || (cb.SizeMode & smMeasuring)) return;
+  if (!MultiLine && IsStretched()) return;
+  // Tables and replaced boxes size to their content at any width already.
+  if (Item->Kind != TLumoraRenderItemKind::Block && Item->Kind != TLumoraRenderItemKind::Flex &&
+      Item->Kind != TLumoraRenderItemKind::Grid)
+    return;
+  const float room = cb.RenderWidth.Value;
+  const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
+  float fitted = std::min(most, std::max(least, room));
+  // The measures take percentages of the container's width as cyclic; its
+  // width is known here, and the item's limits hold against it.
+  const float outlines = HorizontalOutlines();
+  if (!css.MaxWidth.IsPredefined())
+    fitted = std::min(fitted, outlines + css.MaxWidth.ResolvePercent(room));
+  if (!css.MinWidth.IsPredefined())
+    fitted = std::max(fitted, outlines + css.MinWidth.ResolvePercent(room));
+  FittedWidth = fitted;
 }
 
 void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,

@@ -148,6 +148,9 @@ class TLumoraFlexItem {
                TLumoraSelfAlign alignItems);
   void PlaceInLine(const TLumoraFlexLine& line, float mainPosition,
                    const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The cross placement stretches the box to its line: no auto margin
+  // across and an alignment that stretches.
+  bool IsStretched() const;
   // The cross placement lays the box out again at its stretched size, so
   // the line's first layout of it need only measure it.
   bool IsLaidOutAgainByStretch() const;
@@ -170,6 +173,10 @@ class TLumoraFlexItem {
   // The result of a measuring layout in room no line wraps in: the item's
   // max-content margin-box width.
   float MaxContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The most a row gives the item when the row is measured: its
+  // max-content width, held to its flex base size where it may not grow
+  // past it or shrink below it, then to its minimum and maximum.
+  float MaxContentContribution(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The box's baselines, from its latest measure when that left its
   // subtree stale.
   float FirstBaseline();
@@ -197,6 +204,18 @@ class TLumoraFlexItem {
   bool HeightFree = false;
   // The box holds a layout for real of this container layout.
   bool LaidForReal = false;
+  // The flex base size is the item's max-content width.
+  bool BaseIsMaxContent = false;
+  // The item's max-content width where a measure of its row took it apart
+  // from the base size; negative where none did.
+  float MostContent = -1;
+  // The container may wrap its items into more than one line.
+  bool MultiLine = false;
+  // A column item whose width is its content's fitted to the container's
+  // (it is not stretched, or its line is only as wide as its items): the
+  // margin-box width it is measured and laid out at. Negative where the
+  // item's width is its own or the container's.
+  float FittedWidth = -1;
   float BaseSize = 0;
   float MinSize = 0;
   TLumoraDefValue MaxSize;
@@ -256,6 +275,9 @@ class TLumoraFlexItemColumn : public TLumoraFlexItem {
                     TLumoraFormattingContext* fc) override;
   void AlignBaseline(const TLumoraFlexLine& line, const TLumoraContainingBlock& cb,
                      TLumoraFormattingContext* fc) override;
+
+ private:
+  void FitWidthToContent(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
 };
 
 // Whether the box's content lays out alike at any height it is given, so

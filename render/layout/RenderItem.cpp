@@ -228,9 +228,11 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
         result.Height.Value -= OutlineHeight();
     }
   } else {
+    // A flex basis stands for the width in a row, except in a measure of
+    // the most the item holds, where its content and its own width count.
     if (exactWidth)
       result.Width = {parent.Width.Value, cbAbsolute};
-    else if (HasLengthBasis(*this, true))
+    else if (HasLengthBasis(*this, true) && !(parent.SizeMode & smMaxContent))
       result.Width = {0, cbAuto};
     else if (!(measuring && HasPercent(css.Width)))
       CalcCbValue(css.Width, parent.Width.Value, result.Width);

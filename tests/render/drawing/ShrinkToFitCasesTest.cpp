@@ -20,6 +20,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
 #include "render/drawing/ChromiumBoxes.h"
+#include "render/drawing/ChromiumCases.h"
 #include "render/layout/RenderItem.h"
 #include "tools/Html2Png.h"
 #include "tools/HtmlLayout.h"
@@ -29,6 +30,7 @@ namespace lumora {
 namespace {
 
 using namespace chromium_boxes;
+using namespace case_boxes;
 using fuzzcheck::shrinkfuzz::IsSpaceRun;
 using fuzzcheck::shrinkfuzz::Lines;
 
@@ -53,9 +55,6 @@ const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
     "lines stack)";
-const char* const kColumnItemAutoMargins =
-    "a column flex item with auto margins across the column is laid out at the container's "
-    "width here; chromium sizes it to fit its content";
 
 // White space a line leaves out at its end keeps the place a layout at
 // another width gave it: it draws nothing, but a selection or a hit test may
@@ -63,11 +62,6 @@ const char* const kColumnItemAutoMargins =
 // runs, and the test checks that the fault still shows, so that whoever
 // mends it is told to set this to false and compare those runs too.
 constexpr bool kLeftOutSpacesKeepOldPlaces = true;
-
-struct TKnown {
-  const char* Why;
-  std::vector<std::string> Cases;
-};
 
 // Cases whose boxes are known to lie more than a pixel from chromium's. A
 // case that comes to agree fails the test until it is taken off.
@@ -79,7 +73,6 @@ const std::vector<TKnown> KnownApart = {
     {kPositionedStaticHeight,
      {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
       "mix_width_8_wrap"}},
-    {kColumnItemAutoMargins, {"stretch_flex_ib"}},
     {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding,
      {"mix_fixed_3_short",  "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
@@ -94,95 +87,10 @@ const std::vector<TKnown> KnownApart = {
 // at other widths than a fresh layout makes them.
 const std::vector<TKnown> KnownKeptApart = {};
 
-std::map<std::string, std::string> ByCase(const std::vector<TKnown>& known) {
-  std::map<std::string, std::string> why;
-  for (const TKnown& group : known)
-    for (const std::string& name : group.Cases) why[name] = group.Why;
-  return why;
-}
-
-bool IsSpace(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-// The border box of an element's box in document coordinates.
-TBox BorderBoxOf(const TLumoraElement& element) {
-  const TLumoraRenderItem* item = element.GetRenderItem();
-  if (!item) return {"missing"};
-  const TLumoraPosition content = item->GetAbsolutePosition();
-  const TLumoraMargins padding = item->Padding(), borders = item->Borders();
-  return {"", content.X - padding.Left - borders.Left, content.Y - padding.Top - borders.Top,
-          content.Width + padding.Width() + borders.Width(),
-          content.Height + padding.Height() + borders.Height()};
-}
-
-// The box around the words an element holds itself, not its children's: from
-// the top of its first line to the bottom of its last, white space left out.
-TBox OwnTextOf(const TLumoraElement& element) {
-  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-  for (const TLumoraElement* child : element.GetChildren()) {
-    if (child->GetCss().Display != TLumoraDisplay::InlineText) continue;
-    for (const TLumoraRenderItem* run : child->GetRenderItems()) {
-      std::string text;
-      run->Element->GetText(text);
-      if (IsSpace(text)) continue;
-      const TLumoraPosition at = run->GetAbsolutePosition();
-      left = std::min(left, at.X), top = std::min(top, at.Y);
-      right = std::max(right, at.X + at.Width), bottom = std::max(bottom, at.Y + at.Height);
-    }
-  }
-  if (!(left < right)) return {"missing"};
-  return {"", left, top, right - left, bottom - top};
-}
-
-std::string Numbers(const TBox& box) {
-  char text[96];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f) %.2f x %.2f", box.X, box.Y, box.Width, box.Height);
-  return text;
-}
-
-// The name of the case a box id belongs to: "ib_pad_3_short-2/text" is in
-// "ib_pad_3_short".
-std::string CaseOf(const std::string& id) { return id.substr(0, id.find('-')); }
-
 TEST(ShrinkToFitCases, BoxesMatchChromium) {
-  const std::vector<TBox> chromium = ReadBoxes(CaseFolder + "cases.txt");
-  ASSERT_FALSE(chromium.empty());
-  tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
-  renderer.Load(ReadFile(CaseFolder + "cases.html"));
-  renderer.Layout();
-  std::map<std::string, TBox> corners;
-  for (const TBox& box : chromium)
-    if (box.Id.find('-') == std::string::npos) corners[box.Id] = box;
-  std::map<std::string, std::string> apart;  // by case, a line per box
-  for (const TBox& want : chromium) {
-    const std::string name = CaseOf(want.Id);
-    if (name == want.Id) continue;
-    const size_t slash = want.Id.find('/');
-    const TLumoraElement* element = renderer.Document->FindElementById(want.Id.substr(0, slash));
-    const TLumoraElement* corner = renderer.Document->FindElementById(name);
-    ASSERT_TRUE(element && corner && corners.count(name)) << want.Id;
-    // An inline element's box is its lines' here; its words are compared.
-    if (slash == std::string::npos && element->GetCss().Display == TLumoraDisplay::Inline) continue;
-    const TBox got = slash == std::string::npos ? BorderBoxOf(*element) : OwnTextOf(*element);
-    const TBox ours{got.Id, got.X - BorderBoxOf(*corner).X, got.Y - BorderBoxOf(*corner).Y,
-                    got.Width, got.Height};
-    const TBox theirs{"", want.X - corners[name].X, want.Y - corners[name].Y, want.Width,
-                      want.Height};
-    auto near = [](float a, float b) { return std::abs(a - b) <= 1; };
-    if (!got.Id.empty() || !near(ours.X, theirs.X) || !near(ours.Y, theirs.Y) ||
-        !near(ours.Width, theirs.Width) || !near(ours.Height, theirs.Height))
-      apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
-                     ", chromium " + Numbers(theirs) + "\n";
-  }
-  const std::map<std::string, std::string> known = ByCase(KnownApart);
-  std::string unexpected, agreeing;
-  for (const auto& [name, lines] : apart)
-    if (!known.count(name)) unexpected += name + ":\n" + lines;
-  for (const auto& [name, why] : known)
-    if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
-  EXPECT_EQ(unexpected, "") << "boxes more than a pixel from chromium's";
-  EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
+  const TCasesApart apart = CompareWithChromium(CaseFolder, KnownApart);
+  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
 }
 
 // The nests of all cases in one page of the cases' font, each in a block of

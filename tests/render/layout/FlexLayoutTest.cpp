@@ -22,7 +22,7 @@ struct TRect {
 
 // Boxes #a, #b, #c ... laid out; each case lists the expected content boxes.
 struct TItemsCase {
-  const char* Html;
+  std::string Html;
   std::vector<TRect> Boxes;
 };
 
@@ -421,6 +421,93 @@ TEST(FlexLayoutTest, MeasuredContainersKeepTheirItemsBaselines) {
                "'><div id=c style='display:flex; flex-direction:column'>" + row + "</div></div>");
     EXPECT_FLOAT_EQ(page->Content("c").Height, 20) << outer;
     EXPECT_FLOAT_EQ(page->Content("r").Height, 20) << outer;
+  }
+}
+
+// A width the item is given caps its automatic minimum wherever it resolves:
+// its content may overflow it. Where the container's width is being found,
+// a percentage is cyclic and the content counts; a table is never narrower
+// than its content.
+TEST(FlexLayoutTest, GivenWidthCapsTheAutomaticMinimum) {
+  const std::string wide = "<div style='width:150px; height:5px'></div>";
+  const TItemsCase cases[] = {
+      {"<div style='display:flex; width:200px'><div id=a style='width:25%'>" + wide +
+           "</div><div id=b style='width:10px; height:5px'></div></div>",
+       {{0, 0, 50, 5}, {50, 0, 10, 5}}},
+      {"<div style='display:flex; width:200px'><div id=a style='width:calc(10% + 20px)'>" + wide +
+           "</div></div>",
+       {{0, 0, 40, 5}}},
+      {"<div style='display:flex; width:200px'><div id=a style='width:2em'>" + wide +
+           "</div></div>",
+       {{0, 0, 32, 5}}},
+      // The item is a column container itself.
+      {"<div style='display:flex; width:200px'><div id=a style='display:inline-flex; "
+       "flex-direction:column; width:20%'>" +
+           wide + "</div></div>",
+       {{0, 0, 40, 5}}},
+      // A word wider than the item overflows it; the next item keeps its place.
+      {"<div style='display:flex; width:200px'><div id=a style='width:20%'>abcdefghij</div>"
+       "<div id=b>ab cd</div></div>",
+       {{0, 0, 40, 20}, {40, 0, 40, 20}}},
+      // The container's width comes from its items' content, then the
+      // percentage resolves against it (the container sits on its line's
+      // baseline).
+      {"<div style='display:inline-flex'><div id=a style='width:25%'>" + wide +
+           "</div><div id=b style='width:50px; height:5px'></div></div>",
+       {{0, 11, 50, 5}, {50, 11, 50, 5}}},
+  };
+  for (const TItemsCase& c : cases) ExpectBoxes(c);
+}
+
+// A column item of auto width is as wide as its content, fitted to the
+// container, unless it is stretched in a line as wide as the container; a
+// line of a wrapping column is as wide as its widest item, and stretched
+// items take the line's width.
+TEST(FlexLayoutTest, ColumnItemsFitTheirLines) {
+  const std::string items =
+      "<div id=a style='height:20px'>ab</div><div id=b style='height:20px; width:50px'></div>"
+      "<div id=c style='height:20px'>abcdef</div><div id=d style='height:20px'>a</div></div>";
+  const std::string wrap =
+      "<div style='display:flex; flex-flow:column wrap; height:40px; width:300px; ";
+  const TItemsCase cases[] = {
+      {wrap + "align-content:flex-start'>" + items,
+       {{0, 0, 50, 20}, {0, 20, 50, 20}, {50, 0, 48, 20}, {50, 20, 48, 20}}},
+      {wrap + "align-content:flex-start; align-items:flex-start'>" + items,
+       {{0, 0, 16, 20}, {0, 20, 50, 20}, {50, 0, 48, 20}, {50, 20, 8, 20}}},
+      // The room left shared out between the lines.
+      {wrap + "'>" + items, {{0, 0, 151, 20}, {0, 20, 50, 20}, {151, 0, 149, 20}}},
+      // The one line of a column that does not wrap is the container's width.
+      {"<div style='display:flex; flex-direction:column; width:100px; align-items:center'>"
+       "<div id=a>ab</div><div id=b>abcd efgh ijkl</div></div>",
+       {{42, 0, 16, 20}, {0, 20, 100, 40}}},
+      {"<div style='display:flex; flex-direction:column; width:100px'>"
+       "<div id=a style='margin:0 auto'>ab</div><div id=b style='align-self:flex-start; "
+       "max-width:10%'>abc</div></div>",
+       {{42, 0, 16, 20}, {0, 20, 10, 20}}},
+  };
+  for (const TItemsCase& c : cases) ExpectBoxes(c);
+}
+
+// A box that shrinks to fit a flex row is as wide as the row's max-content:
+// its items' max-content widths, an item that may not grow held to its base
+// size and no item below its minimum, with the gaps.
+TEST(FlexLayoutTest, ShrinkToFitBoxesTakeTheRowsMaxContent) {
+  const char* const wrappers[] = {"position:absolute", "float:left", "display:inline-block"};
+  for (const char* wrapper : wrappers) {
+    const std::string open =
+        std::string("<div id=a style='") + wrapper + "'><div style='display:flex";
+    const TItemsCase cases[] = {
+        {open + "'><div id=b style='flex:1'>abc</div><div id=c style='flex:1'>abcd</div></div>"
+                "</div>",
+         {{0, 0, 56, 20}, {0, 0, 24, 20}, {24, 0, 32, 20}}},
+        {open + "'><div id=b style='flex:1'>abc</div><div id=c style='flex:0 1 10px'>ab cd"
+                "</div></div></div>",
+         {{0, 0, 40, 40}, {0, 0, 24, 40}, {24, 0, 16, 40}}},
+        {open + "; column-gap:10px'><div id=b style='flex:1'>abc</div><div id=c "
+                "style='flex:1'>abcd</div></div></div>",
+         {{0, 0, 66, 20}, {0, 0, 24, 20}, {34, 0, 32, 20}}},
+    };
+    for (const TItemsCase& c : cases) ExpectBoxes(c);
   }
 }
 

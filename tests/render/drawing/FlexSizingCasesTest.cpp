@@ -1,0 +1,45 @@
+// How flex containers size their items and how boxes around them size
+// themselves, laid out with the real fonts as html2png does and set against
+// the boxes chromium gave them (flex-sizing/cases.txt; how both were made is
+// in tools/chromium_flex_sizing.py).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/drawing/ChromiumCases.h"
+
+namespace lumora {
+namespace {
+
+using namespace case_boxes;
+
+const std::string CaseFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/flex-sizing/";
+
+// An item's automatic minimum here is the item laid out with no room beyond
+// its outlines, which keeps a length it is given: an item of a fixed width
+// or height never shrinks below it, though its content is smaller. Chromium
+// takes the smaller of the content and that length.
+const char* const kGivenSizeFloor =
+    "an item of a given width or height larger than its content keeps that size as its "
+    "automatic minimum, where chromium lets it shrink to its content";
+// A block of width fit-content takes the content width its layout at the
+// room reports, not its content's measures.
+const char* const kFitContentReportsLayout =
+    "a width:fit-content block is as wide as a flex row's flex base sizes, or a column's items "
+    "laid out in all the room, not the container's max-content width";
+
+const std::vector<TKnown> KnownApart = {
+    {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
+    {kFitContentReportsLayout, {"around_fit_grow", "around_fit_column"}},
+};
+
+TEST(FlexSizingCases, BoxesMatchChromium) {
+  const TCasesApart apart = CompareWithChromium(CaseFolder, KnownApart);
+  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes tests/render/drawing/flex-sizing/cases.html and chromium's boxes of
+it (cases.txt): how flex containers size their items and how boxes around
+them size themselves.
+
+- Items of a percentage (or calc) width whose content is wider: the width
+  caps the automatic minimum wherever it resolves, in rows and columns, in
+  flex and inline-flex containers; where the container's width is not known
+  the percentage is cyclic and the content's width counts.
+- Column containers that wrap: every line is as wide as its widest item, and
+  stretched items take their line's width, not the container's; items that
+  are not stretched fit their content.
+- Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
+  cells) around flex containers: their width is the container's max-content
+  width, its items' max-content widths with their margins and gaps.
+
+Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
+the ids "NAME-1" (outermost) onwards, and the words each holds itself are
+compared too ("NAME-1/text"). Text is DejaVu Sans 16px/20px, which the
+README's set-up installs. The boxes come from tools/chromium-boxes.sh;
+tests/render/drawing/FlexSizingCasesTest.cpp compares each with its case's
+corner. Run it by hand from the repository root; never from CI or a test.
+"""
+
+import pathlib
+
+from chromium_case_pages import case_page, write_cases
+
+FOLDER = pathlib.Path("tests/render/drawing/flex-sizing")
+
+# Flex containers: name, the container's style.
+CONTAINERS = [
+    ("row", "display:flex"),
+    ("irow", "display:inline-flex"),
+    ("col", "display:flex;flex-direction:column"),
+    ("icol", "display:inline-flex;flex-direction:column"),
+]
+
+
+def percent_cases():
+    """An item whose width is a percentage or another length, holding a box
+    wider than that; the container's width given or not."""
+    cases = []
+    for kind, style in CONTAINERS:
+        for width_name, width in [("pct", "25%"), ("px", "37px"), ("calc", "calc(20% + 5px)"),
+                                  ("em", "2em")]:
+            for room_name, room in [("w", "width:184px;"), ("auto", "")]:
+                name = f"pct_{kind}_{width_name}_{room_name}"
+                content = (f'<div id=@-1 style="{style};{room}border:1px solid">'
+                           f'<div id=@-2 style="width:{width}"><div id=@-3 '
+                           f'style="width:159px;height:5px"></div></div>'
+                           f'<div id=@-4 style="width:30px;height:5px"></div></div>')
+                cases.append((name, "width:600px", content.replace("@", name)))
+        # Words instead of a box; a max-width and a box-sizing of their own.
+        name = f"pctword_{kind}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="{style};width:184px"><div id=@-2 style="width:20%">'
+                       'antidisestablishmentarianism</div><div id=@-3>ab cd</div></div>')
+                      .replace("@", name)))
+        name = f"pctpad_{kind}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="{style};width:184px"><div id=@-2 style="width:25%;'
+                       'padding:0 4px;box-sizing:border-box"><div id=@-3 style="width:159px;'
+                       'height:5px"></div></div></div>').replace("@", name)))
+        name = f"pctmax_{kind}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="{style};width:184px"><div id=@-2 style="width:50%;'
+                       'max-width:30px"><div id=@-3 style="width:159px;height:5px"></div></div>'
+                       "</div>").replace("@", name)))
+    # Items that are flex containers themselves, of a percentage width.
+    for kind, style in CONTAINERS:
+        name = f"pctnest_{kind}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="display:flex;width:184px"><div id=@-2 style="{style};'
+                       'width:20%"><div id=@-3 style="width:159px;height:5px"></div></div></div>')
+                      .replace("@", name)))
+    # Items of a fixed size larger than their content, in a container that
+    # shrinks them: their content, not their size, is the floor.
+    name = "fixed_row"
+    cases.append((name, "width:600px",
+                  ('<div id=@-1 style="display:flex;width:50px"><div id=@-2 style="width:100px">'
+                   'ab</div><div id=@-3 style="width:100px"><div id=@-4 style="width:40px;'
+                   'height:5px"></div></div></div>').replace("@", name)))
+    name = "fixed_col"
+    cases.append((name, "width:600px",
+                  ('<div id=@-1 style="display:flex;flex-direction:column;height:50px">'
+                   '<div id=@-2 style="height:100px">ab</div><div id=@-3 style="height:100px">'
+                   '<div id=@-4 style="width:40px;height:15px"></div></div></div>')
+                  .replace("@", name)))
+    return cases
+
+
+def column_wrap_cases():
+    """Columns that wrap into lines of items of different widths."""
+    items = ('<div id=@-2 style="height:30px">ab</div>'
+             '<div id=@-3 style="height:30px;width:80px"></div>'
+             '<div id=@-4 style="height:30px">longer words</div>'
+             '<div id=@-5 style="height:30px">x</div>'
+             '<div id=@-6 style="height:30px">the widest item here</div>')
+    cases = []
+    for display in ["flex", "inline-flex"]:
+        for align in ["stretch", "flex-start", "center"]:
+            for size_name, size in [("w", "width:500px;"), ("auto", "")]:
+                name = f"colwrap_{display.replace('-', '')}_{align.replace('-', '')}_{size_name}"
+                cases.append((name, "width:600px",
+                              (f'<div id=@-1 style="display:{display};flex-flow:column wrap;'
+                               f'height:70px;{size}align-items:{align}">{items}</div>')
+                              .replace("@", name)))
+    # A gap between the lines, and lines stretched by align-content.
+    for extra_name, extra in [("gap", "column-gap:10px;"),
+                              ("content", "align-content:stretch;width:500px;"),
+                              ("start", "align-content:flex-start;width:500px;")]:
+        name = f"colwrap_{extra_name}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="display:flex;flex-flow:column wrap;height:70px;'
+                       f'{extra}">{items}</div>').replace("@", name)))
+    # A single column line takes the container's width.
+    name = "colnowrap"
+    cases.append((name, "width:600px",
+                  (f'<div id=@-1 style="display:flex;flex-direction:column;height:70px;'
+                   f'width:300px">{items}</div>').replace("@", name)))
+    return cases
+
+
+# Shrink-to-fit boxes around a flex container; "@" is the case's name.
+WRAPPERS = {
+    "abs": ('<div id=@-1 style="position:absolute">', "</div>"),
+    "float": ('<div id=@-1 style="float:left">', "</div>"),
+    "ib": ('<span id=@-1 style="display:inline-block">', "</span>"),
+    "cell": ("<table><tr><td id=@-1>", "</td></tr></table>"),
+    "fit": ('<div id=@-1 style="width:fit-content">', "</div>"),
+}
+
+# Flex containers of a few text items: name, container style, items.
+FLEX_ROWS = [
+    ("words", "display:flex",
+     "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items</div>"),
+    ("gap", "display:flex;column-gap:12px",
+     "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items</div>"),
+    ("margins", "display:flex",
+     '<div id=@-3 style="margin:0 7px">flex row</div><div id=@-4 style="padding:0 5px">'
+     'of some</div><div id=@-5 style="margin-left:9px">text items</div>'),
+    ("inline", "display:inline-flex",
+     "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items</div>"),
+    ("wrap", "display:flex;flex-wrap:wrap",
+     "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items</div>"),
+    ("grow", "display:flex",
+     '<div id=@-3 style="flex:1">flex row</div><div id=@-4 style="flex:2 1 10px">of some</div>'
+     '<div id=@-5 style="flex:0 1 30px">text items</div>'),
+    ("column", "display:flex;flex-direction:column",
+     "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items</div>"),
+]
+
+
+def around_cases():
+    cases = []
+    for wrapper, (open_tag, close_tag) in WRAPPERS.items():
+        for flex_name, style, items in FLEX_ROWS:
+            name = f"around_{wrapper}_{flex_name}"
+            content = open_tag + f'<div id=@-2 style="{style}">{items}</div>' + close_tag
+            cases.append((name, "width:600px", content.replace("@", name)))
+    # A narrow block: the flex row still does not wrap inside the box.
+    name = "around_abs_narrow"
+    cases.append((name, "width:100px",
+                  ('<div id=@-1 style="position:absolute"><div id=@-2 style="display:flex">'
+                   "<div id=@-3>flex row</div><div id=@-4>of some</div><div id=@-5>text items"
+                   "</div></div></div>").replace("@", name)))
+    return cases
+
+
+def main():
+    cases = percent_cases() + column_wrap_cases() + around_cases()
+    page = case_page(f"tools/{pathlib.Path(__file__).name}", cases)
+    print(write_cases(FOLDER, page, ("--text",)))
+
+
+if __name__ == "__main__":
+    main()
