@@ -336,8 +336,8 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   // A fit-content block laid out in a room of its own takes its width from
   // its measures before its content is laid out; at an imposed width, or
   // being measured, it lays out as a block of auto width.
-  const bool fitted = Element && IsFitContent(*Element) && fc &&
-                      !(parent.SizeMode & (smMeasuring | smExactWidth));
+  const bool fitted =
+      Element && IsFitContent(*Element) && fc && !(parent.SizeMode & (smMeasuring | smExactWidth));
   const bool pinned = NarrowBeforeLayout(parent, cb, fitted ? fc : nullptr);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {
