@@ -266,11 +266,14 @@ BENCHMARK(BM_LayoutWaitingFloats)
     ->Unit(benchmark::kMillisecond);
 
 // Every two kinds of box in turn (AlternatingNestPage), each level holding a
-// letter, at 16, 32 and 64 levels and as deep as the element tree nests:
-// each level is measured by the kind around it once a pass, so doubling the
-// depth at most about doubles the time. Tables, captions and cells laid their
-// cells out once for every room they were asked in, and a nest of them
-// with flex or grid containers doubled its work with every level or two.
+// letter, without width limits and with each percentage limit of
+// kNestLimits, at 16, 32 and 64 levels and as deep as the element tree
+// nests: each level is measured by the kind around it once a pass, so
+// doubling the depth at most about doubles the time. Tables, captions and
+// cells laid their cells out once for every room they were asked in, and a
+// nest of them with flex or grid containers doubled its work with every
+// level or two; so did fit-content blocks and column flex items narrowed
+// by a max-width in percent, laid out at the room and again at their width.
 void BM_LayoutAlternatingKinds(benchmark::State& state) {
   using testing::kNestKinds;
   const int pair = static_cast<int>(state.range(0));
@@ -279,16 +282,19 @@ void BM_LayoutAlternatingKinds(benchmark::State& state) {
   while (second >= testing::kNestKindCount - first) second -= testing::kNestKindCount - first++;
   second += first;
   const int levels = static_cast<int>(state.range(1));
+  const int limit = static_cast<int>(state.range(2));
   testing::TFakeContainer container;
-  auto document = Build(testing::AlternatingNestPage(first, second, levels), container);
+  auto document = Build(testing::AlternatingNestPage(first, second, levels, limit), container);
   for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
   state.SetLabel(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name + ", " +
-                 std::to_string(levels) + " levels");
+                 std::to_string(levels) + " levels" +
+                 (limit > 0 ? std::string(", ") + testing::kNestLimits[limit] : ""));
 }
 BENCHMARK(BM_LayoutAlternatingKinds)
     ->ArgsProduct({benchmark::CreateDenseRange(
                        0, testing::kNestKindCount * (testing::kNestKindCount + 1) / 2 - 1, 1),
-                   {16, 32, 64, 500}})
+                   {16, 32, 64, 500},
+                   benchmark::CreateDenseRange(0, testing::kNestLimitCount - 1, 1)})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

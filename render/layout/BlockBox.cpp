@@ -21,6 +21,11 @@ namespace {
 // Keyword 1 of width and height.
 constexpr int32_t KeywordFitContent = 1;
 
+bool IsFitContent(const TLumoraElement& element) {
+  const TLumoraCssLength& width = element.GetCss().Width;
+  return width.IsPredefined() && width.PredefIndex() == KeywordFitContent;
+}
+
 using TBoxList = TLumoraRenderItemList;
 
 bool IsNumberedList(TLumoraListStyleType type) {
@@ -282,14 +287,17 @@ void TLumoraRenderBlock::FixLineWidth(TLumoraElementFloat, const TLumoraContaini
 // given width is known there too. Returns whether a measured box's width is
 // so set.
 bool TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent,
-                                            TLumoraContainingBlock& cb) const {
+                                            TLumoraContainingBlock& cb,
+                                            TLumoraFormattingContext* fitIn) {
   if (!Element) return false;
   const bool pinned = cb.MinWidth.Kind != cbNone && cb.MaxWidth.Kind != cbNone &&
                       cb.MinWidth.Value >= cb.MaxWidth.Value;
   if ((parent.SizeMode & smMeasuring) && cb.Width.Kind != cbAbsolute && !pinned) return false;
-  const TLumoraCssLength& width = Element->GetCss().Width;
-  if (width.IsPredefined() && width.PredefIndex() == KeywordFitContent) return false;
   float used = cb.RenderWidth.Value;
+  if (IsFitContent(*Element)) {
+    if (!fitIn) return false;
+    used = FitContentWidth(cb, *fitIn);
+  }
   if (cb.MaxWidth.Kind != cbNone && used > cb.MaxWidth.Value) used = cb.MaxWidth.Value;
   if (cb.MinWidth.Kind != cbNone) {
     if (used < cb.MinWidth.Value) used = cb.MinWidth.Value;
@@ -305,11 +313,32 @@ bool TLumoraRenderBlock::NarrowBeforeLayout(const TLumoraContainingBlock& parent
   return pinned;
 }
 
+float TLumoraRenderBlock::FitContentWidth(const TLumoraContainingBlock& cb,
+                                          TLumoraFormattingContext& fc) {
+  // The measures lay the box out as a box being measured, in a context of
+  // their own so that the floats inside stay out of the one it shares; what
+  // they leave on the box itself is put back.
+  TLumoraFormattingContext own(fc.GetLayoutPass(), &fc.GetRelayoutBudget());
+  const TLumoraPosition pos = Pos;
+  const TLumoraMargins margins = Margins(), padding = Padding(), borders = Borders();
+  const TContentWidths widths = ContentWidthsInPass(cb, own);
+  Pos = pos;
+  MutableMargins() = margins;
+  MutablePadding() = padding;
+  MutableBorders() = borders;
+  return std::max(widths.Min, std::min(widths.Max, cb.RenderWidth.Value));
+}
+
 float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
                                    TLumoraFormattingContext* fc, bool secondPass) {
   TLumoraContainingBlock cb;
   CalcContainingBlock(parent, cb);
-  const bool pinned = NarrowBeforeLayout(parent, cb);
+  // A fit-content block laid out in a room of its own takes its width from
+  // its measures before its content is laid out; at an imposed width, or
+  // being measured, it lays out as a block of auto width.
+  const bool fitted =
+      Element && IsFitContent(*Element) && fc && !(parent.SizeMode & (smMeasuring | smExactWidth));
+  const bool pinned = NarrowBeforeLayout(parent, cb, fitted ? fc : nullptr);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {
     Pos.Width = cb.RenderWidth.Value;
@@ -338,9 +367,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   auto clamp = [&](bool applies, float value) {
     if (applies) Pos.Width = value;
   };
-  clamp(!measuring && css.Width.IsPredefined() && css.Width.PredefIndex() == KeywordFitContent &&
-            Pos.Width > content,
-        content);
+  clamp(!measuring && !fitted && IsFitContent(*Element) && Pos.Width > content, content);
   clamp(cb.MaxWidth.Kind != cbNone && Pos.Width > cb.MaxWidth.Value, cb.MaxWidth.Value);
   if (cb.MinWidth.Kind != cbNone)
     clamp(Pos.Width < cb.MinWidth.Value, cb.MinWidth.Value);

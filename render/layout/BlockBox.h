@@ -74,9 +74,19 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
 
  protected:
   // Applies the width clamps that do not depend on the content to the block
-  // the content is laid out in; true where they set the width of a box
-  // measured with its content.
-  bool NarrowBeforeLayout(const TLumoraContainingBlock& parent, TLumoraContainingBlock& cb) const;
+  // the content is laid out in, a fit-content block first fitted to its
+  // content when fitIn (the context it is laid out in) is given; true where
+  // they set the width of a box measured with its content.
+  bool NarrowBeforeLayout(const TLumoraContainingBlock& parent, TLumoraContainingBlock& cb,
+                          TLumoraFormattingContext* fitIn);
+  // The content width of a fit-content block in the room cb gives it: its
+  // max-content width, no wider than the room and no narrower than its
+  // min-content width, from the measures it keeps for the pass. Laying the
+  // content out in the room to find how wide its lines came out, then again
+  // at that width, would double the work of a nest of such blocks at every
+  // level; and CSS fits the block to its content's measures, not to where
+  // its lines broke in the room.
+  float FitContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
   // Takes over the children of the block it replaces and its place.
   void TakePlaceOf(TLumoraRenderItem& block);
 };

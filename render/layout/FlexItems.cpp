@@ -632,6 +632,22 @@ void TLumoraFlexItemRow::AlignBaseline(const TLumoraFlexLine& line, const TLumor
 
 // --- Column items ---
 
+namespace {
+
+// A content width kept to the box's min- and max-width as its own layout in
+// that containing block resolves them (percentages of a width being
+// measured count as none), the minimum winning.
+float WithinWidthLimits(TLumoraRenderItem& item, float width, const TLumoraContainingBlock& cb) {
+  TLumoraContainingBlock free = cb, limits;
+  free.SizeMode &= ~(smExactWidth | smExactHeight);
+  item.CalcContainingBlock(free, limits);
+  if (limits.MaxWidth.Kind != cbNone) width = std::min(width, limits.MaxWidth.Value);
+  if (limits.MinWidth.Kind != cbNone) width = std::max(width, limits.MinWidth.Value);
+  return std::max(width, 0.0f);
+}
+
+}  // namespace
+
 void TLumoraFlexItemColumn::ApplyMainAutoMargins() {
   if (!AutoMarginStart.IsDefault()) {
     Item->MutableMargins().Top = AutoMarginStart.Value();
@@ -751,9 +767,12 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
       CssOf(*Item).Width.IsPredefined() ? smExactWidth | smExactHeight : smExactHeight;
   const float insideX = borderBox ? Item->Padding().Width() + Item->Borders().Width() : 0;
   const float insideY = borderBox ? Item->Padding().Height() + Item->Borders().Height() : 0;
-  const float width = std::max(line.CrossSize - Item->OutlineWidth() + insideX, insideX);
   const float height = std::max(MainSize - Item->OutlineHeight() + insideY, insideY);
-  const float stretched = width - (borderBox ? InsideWidth() : 0);
+  // Stretched to the line, within the item's own min- and max-width: the
+  // exact width it is then laid out at passes over them.
+  float stretched = std::max(line.CrossSize - Item->OutlineWidth(), 0.0f);
+  if (mode & smExactWidth) stretched = WithinWidthLimits(*Item, stretched, cb);
+  const float width = stretched + insideX;
   const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
   if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {
     // Only the box's sizes are read (the container is only measured), or

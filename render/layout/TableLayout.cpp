@@ -330,7 +330,7 @@ bool TLumoraRenderTable::Recall(uint64_t pass, const TLumoraContainingBlock& cb,
   const TLayoutMemo* found = nullptr;
   for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
     const TLayoutMemo& memo = Memos[i];
-    if (memo.Pass != pass || (!measure && i != LastMemo)) continue;
+    if (memo.Pass != pass || (!measure && i != CellsMemo)) continue;
     if (SameBlock(memo.Cb, cb)) {
       found = &memo;
       break;
@@ -372,7 +372,7 @@ bool TLumoraRenderTable::RecallInside(uint64_t pass, const TInsideKey& key, bool
   if (pass == 0) return false;
   for (int32_t i = 0; i < static_cast<int32_t>(Memos.size()); ++i) {
     const TLayoutMemo& memo = Memos[i];
-    if (memo.Pass != pass || (!measure && i != LastMemo)) continue;
+    if (memo.Pass != pass || (!measure && i != CellsMemo)) continue;
     if (!key.Matches(memo, *Grid, Borders())) continue;
     StandAs(memo, x, y);
     return true;
@@ -402,7 +402,7 @@ void TLumoraRenderTable::Remember(uint64_t pass, const TLumoraContainingBlock& c
     memo.Edges.push_back(column.Left);
     memo.Edges.push_back(column.Right);
   }
-  LastMemo = slot;
+  CellsMemo = slot;
 }
 
 float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBlock& parentCb,
@@ -541,6 +541,9 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   MeasuredPass = pass;
   MeasuredAtWidth = atWidth;
   MeasuredRoom = available;
+  // The cells are laid out here at other widths than the table's and at
+  // the origin: no earlier layout's memo stands for them any more.
+  CellsMemo = -1;
 
   TLumoraContainingBlock given;
   auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {

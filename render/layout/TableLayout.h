@@ -81,6 +81,17 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // block ends as it did the last time, so the result is kept. Cells are
   // laid out three times per layout, twice only to measure them; without
   // kept results every nested table would multiply its inner tables' work.
+  //
+  // The invariant every reuse keeps: a memo stands for a layout only where
+  // everything that layout depends on is equal. That is the pass, what it
+  // was asked in (the containing block, or, once the width is found, what
+  // it hands the boxes inside: their containing block, the table's borders,
+  // the rows' height and the column edges), and, for a layout whose boxes
+  // are read afterwards, the boxes themselves: the cells must still hold
+  // the layout the memo was made with. Measuring the cells lays them out
+  // anew at other widths and places, so from then on until the next layout
+  // at the table's width no memo stands for them (CellsMemo is -1); a
+  // measure reads only the table's sizes and may take any memo of the pass.
   struct TLayoutMemo {
     uint64_t Pass = 0;
     TLumoraContainingBlock Cb;
@@ -106,13 +117,14 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // A measure is a layout whose boxes are laid out again before anything
   // reads them: one with content measuring, or one inside a table that is
   // measuring its cells. Only a measure may be answered by a layout other
-  // than the last one, and once the nest's budget is spent by the nearest.
+  // than the one the cells hold, and once the nest's budget is spent by the
+  // nearest.
   bool IsMeasure(const TLumoraContainingBlock& cb) const;
   bool Recall(uint64_t pass, const TLumoraContainingBlock& cb, bool measure, bool nearest, float x,
               float y, float& result);
   // A layout whose width came out as an earlier one's and that hands the
-  // boxes inside what that one handed them, as the last layout or as a
-  // measure (whatever containing block each was asked in): the cells
+  // boxes inside what that one handed them, as the layout the cells hold or
+  // as a measure (whatever containing block each was asked in): the cells
   // stand as it left them. Sets the table's height and captions.
   bool RecallInside(uint64_t pass, const TInsideKey& key, bool measure, float x, float y);
   void Remember(uint64_t pass, const TLumoraContainingBlock& cb, float result,
@@ -127,7 +139,9 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   bool SpendLayout(uint64_t pass);
 
   std::array<TLayoutMemo, 8> Memos;
-  int32_t LastMemo = -1;
+  // The memo whose layout the cells hold; -1 once they were laid out
+  // otherwise (measured) since.
+  int32_t CellsMemo = -1;
   int32_t NextMemo = 0;
   // Set while the table stands as a memo left it, which may not be the
   // layout its cells hold: the baseline that layout had (NaN: none).

@@ -280,20 +280,28 @@ inline constexpr TNestKind kNestKinds[] = {
     {"grid", "display:grid"},
     {"inline-grid", "display:inline-grid"},
     {"replaced", "display:inline-block"},
+    {"fit-content", "width:fit-content"},
 };
 inline constexpr int kNestKindCount = static_cast<int>(sizeof(kNestKinds) / sizeof(kNestKinds[0]));
 
+// Width limits every level of an alternating nest may carry: none, and
+// percentages of the room, which a level resolves against the width the one
+// around gives it and which count as none while it is measured.
+inline constexpr const char* kNestLimits[] = {"", "max-width:90%", "min-width:10%"};
+inline constexpr int kNestLimitCount =
+    static_cast<int>(sizeof(kNestLimits) / sizeof(kNestLimits[0]));
+
 // Boxes of two kinds (indexes into kNestKinds) in turn, levels deep, each
-// holding a letter and the next level; the kind "replaced" is an
-// inline-block holding an image of a given size beside its letter. Each
-// level is measured by the one around, as its kind measures: every kind
-// must keep its measures once a pass, or a nest costs a layout per path
-// through it.
-inline std::string AlternatingNestPage(int first, int second, int levels) {
+// holding a letter and the next level, and each with the width limit of
+// that index in kNestLimits; the kind "replaced" is an inline-block holding
+// an image of a given size beside its letter. Each level is measured by the
+// one around, as its kind measures: every kind must keep its measures once a
+// pass, or a nest costs a layout per path through it.
+inline std::string AlternatingNestPage(int first, int second, int levels, int limit = 0) {
   std::string page = "<!DOCTYPE html><html><body>\n";
   for (int i = 0; i < levels; ++i) {
     const TNestKind& kind = kNestKinds[i % 2 == 0 ? first : second];
-    page += std::string("<div style=\"") + kind.Style + "\">x";
+    page += std::string("<div style=\"") + kind.Style + ";" + kNestLimits[limit] + "\">x";
     if (std::string(kind.Name) == "replaced") page += "<img width=\"7\" height=\"9\">";
   }
   page += "x";

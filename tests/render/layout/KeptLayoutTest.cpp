@@ -243,4 +243,35 @@ TEST(KeptLayoutTest, PercentagesFollowEachNewWidth) {
   }
 }
 
+// A table of one column inside another's cell, both 100% wide: the inner
+// one is laid out while the outer measures its cell and again when the
+// outer lays its cell out, and measuring its own cell between the two lays
+// that cell out at the origin. Where the second layout comes out at the
+// width of the first (the text's line fits its room by the line-fit slack,
+// so the first layout widens the tables to it), the inner cell must still
+// stand inside its border spacing, not where the measure left it. With
+// room to spare the same must hold.
+TEST(KeptLayoutTest, ANestedTableCellKeepsItsSpacingWhenItsTableIsLaidOutAgain) {
+  for (const char* width : {"75.75px", "90px"}) {
+    SCOPED_TRACE(width);
+    // The inner cell's room is the div's width less 2 px of padding and 2
+    // px of spacing; "aaaa bbbb" is 72 px.
+    const auto page = Load(std::string("<body style='margin:0'><div style='width:") + width +
+                           "'><table width=100% cellspacing=0 cellpadding=1><tr><td>"
+                           "<table id=inner width=100% cellspacing=1 cellpadding=0><tr>"
+                           "<td id=cell>aaaa bbbb</td></tr></table></td></tr></table></div>");
+    for (int layout = 0; layout < 2; ++layout) {
+      page->Document->Render(800);
+      const TLumoraPosition inner = BorderBox(*page->Document, "inner");
+      const TLumoraPosition cell = BorderBox(*page->Document, "cell");
+      EXPECT_FLOAT_EQ(inner.X, 1);
+      EXPECT_FLOAT_EQ(inner.Y, 1);
+      EXPECT_FLOAT_EQ(cell.X, 2);
+      EXPECT_FLOAT_EQ(cell.Y, 2);
+      EXPECT_FLOAT_EQ(cell.Height, 20);
+      EXPECT_FLOAT_EQ(cell.Right(), inner.Right() - 1);
+    }
+  }
+}
+
 }  // namespace

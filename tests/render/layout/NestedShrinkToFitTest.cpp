@@ -185,36 +185,62 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
   }
 }
 
-// Every two kinds of box in turn, each level holding a letter: whatever
-// kind measures the one inside, a level's measures are kept once a pass
-// and the tables, captions and cells among them lay their cells out once
-// for every width they come out at, however many rooms they are asked in.
+// Every two kinds of box in turn, each level holding a letter, without
+// width limits and with percentage ones: whatever kind measures the one
+// inside, a level's measures are kept once a pass, a level whose limit
+// narrows it is laid out once at its narrowed width (a fit-content block
+// fitted from its measures, a stretched flex item within its limits), and
+// the tables, captions and cells among them lay their cells out once for
+// every width they come out at, however many rooms they are asked in.
 // Positioned boxes in flex and grid containers still cost quadratic work:
 // a container lays its positioned children out where they would stand, and
 // each positioned box is measured in a layout pass of its own, so every
-// level measures the levels below it anew.
+// level measures the levels below it anew. So do fit-content blocks in a
+// block's flow: a measure of a level around lays them out in full, not
+// from their kept measures. Tables, captions and cells around flex and
+// grid containers narrowed by a percentage limit, and fit-content items of
+// a column flex container under one, still multiply their work with every
+// level or two; they are left out below until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
-  auto items = [](int first, int second, int levels) {
+  using lumora::testing::kNestLimitCount;
+  using lumora::testing::kNestLimits;
+  auto items = [](int first, int second, int levels, int limit) {
     TFakeContainer container(800, 600);
     container.Log.Recording = false;
     auto document = TLumoraDocument::CreateFromString(
-        lumora::testing::AlternatingNestPage(first, second, levels), &container, "", "");
+        lumora::testing::AlternatingNestPage(first, second, levels, limit), &container, "", "");
     document->Render(800);
     return document->GetRelayoutBudget().ItemsLaidOut();
   };
   for (int first = 0; first < kNestKindCount; ++first) {
     for (int second = first; second < kNestKindCount; ++second) {
-      SCOPED_TRACE(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name);
-      const auto isFlexOrGrid = [](int kind) {
-        return std::string(kNestKinds[kind].Name).find("flex") != std::string::npos ||
-               std::string(kNestKinds[kind].Name).find("grid") != std::string::npos;
-      };
-      const bool quadratic =
-          std::string(kNestKinds[first].Name) == "positioned" && isFlexOrGrid(second);
-      const int64_t once = items(first, second, 16), twice = items(first, second, 32);
-      EXPECT_LE(twice, once * (quadratic ? 9 : 5) / 2) << "at 16 levels: " << once;
+      for (int limit = 0; limit < kNestLimitCount; ++limit) {
+        SCOPED_TRACE(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name + " " +
+                     kNestLimits[limit]);
+        const auto isFlexOrGrid = [](int kind) {
+          return std::string(kNestKinds[kind].Name).find("flex") != std::string::npos ||
+                 std::string(kNestKinds[kind].Name).find("grid") != std::string::npos;
+        };
+        const auto named = [](int kind, const char* name) {
+          return std::string(kNestKinds[kind].Name) == name;
+        };
+        const auto inFlow = [&](int kind) {
+          return named(kind, "block") || named(kind, "column-flex") || named(kind, "fit-content");
+        };
+        const bool tableAroundLimited =
+            limit > 0 && isFlexOrGrid(second) &&
+            (named(first, "table") || named(first, "inline-table") || named(first, "cell"));
+        const bool fitContentItemLimited =
+            limit > 0 && named(first, "column-flex") && named(second, "fit-content");
+        if (tableAroundLimited || fitContentItemLimited) continue;
+        const bool quadratic = (named(first, "positioned") && isFlexOrGrid(second)) ||
+                               (named(second, "fit-content") && inFlow(first));
+        const int64_t once = items(first, second, 16, limit);
+        const int64_t twice = items(first, second, 32, limit);
+        EXPECT_LE(twice, once * (quadratic ? 9 : 5) / 2) << "at 16 levels: " << once;
+      }
     }
   }
 }
@@ -247,6 +273,25 @@ TEST(NestedShrinkToFitTest, PercentagePaddingInsideMeasuredBoxesResolvesAsInBrow
     }
     EXPECT_FLOAT_EQ(page->Content("s" + std::to_string(levels - 1)).Height, 40);
   }
+}
+
+// Boxes a nest narrows once, before their content is laid out: a stretched
+// item of a column flex container is kept to its max-width (chromium: half
+// the container), and a fit-content block takes its max-content width
+// within its room, the room itself where its words wrap, not the width its
+// lines came out at (chromium: the whole 100 px). 8 px a character.
+TEST(NestedShrinkToFitTest, NarrowedBoxesTakeTheirWidthBeforeTheirContent) {
+  const auto flex = lumora::layout_test::LayOut(
+      "<div style='display:inline-flex;flex-direction:column'><div>xxxxxxxxxx</div>"
+      "<div id=b style='max-width:50%'>x y</div><div id=c style='min-width:150%'>x</div></div>");
+  EXPECT_FLOAT_EQ(flex->Content("b").Width, 40);
+  EXPECT_FLOAT_EQ(flex->Content("c").Width, 120);
+  const auto fit = lumora::layout_test::LayOut(
+      "<div style='width:100px'><div id=f style='width:fit-content'>aaaa bbbb cccc</div>"
+      "<div id=g style='width:fit-content'>aaaa</div></div>");
+  EXPECT_FLOAT_EQ(fit->Content("f").Width, 100);
+  EXPECT_FLOAT_EQ(fit->Content("f").Height, 40);
+  EXPECT_FLOAT_EQ(fit->Content("g").Width, 32);
 }
 
 }  // namespace
