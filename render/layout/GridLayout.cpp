@@ -89,10 +89,13 @@ uint32_t WidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& con
 
 // The containing block of an item in an area of the given width: an item
 // of its own width resolves it against the area, a stretched or shrunk one
-// is handed the room its margins, borders and padding leave.
+// is handed the room its margins, borders and padding leave (a table's
+// width holds its borders and padding).
 void ItemBlock(const TLumoraContainingBlock& cb, const TLumoraRenderItem& child, float area,
                uint32_t mode, TLumoraContainingBlock& out) {
-  cb.WithWidth(out, mode == 0 ? area : area - HorizontalOutlinesOf(child), mode);
+  const float outlines = child.Kind == TLumoraRenderItemKind::Table ? child.Margins().Width()
+                                                                    : HorizontalOutlinesOf(child);
+  cb.WithWidth(out, mode == 0 ? area : area - outlines, mode);
 }
 
 // Keyword 1 and 2 of a track size.
@@ -566,7 +569,8 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   const bool measuring = cb.SizeMode & smMeasuring;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraGridArea& area = item->Area;
-    item->Item->CalcOutlines(measuring ? 0 : GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd));
+    item->Item->CalcOutlines(measuring ? 0
+                                       : GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd));
   }
   MeasureItems(cb, fc);
   SizeRows(availableHeight, heightAuto);
