@@ -16,3 +16,20 @@ def write_cases(folder: pathlib.Path, page: str, options: tuple = ()) -> pathlib
     boxes = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     (folder / "cases.txt").write_text(boxes, encoding="ascii")
     return source
+
+
+def case_page(script: str, cases) -> str:
+    """A page of (name, style, content) cases, each in a block "name" that is
+    positioned and a formatting context of its own, 40 px apart, in DejaVu Sans
+    16px/20px; script names the tool that wrote it."""
+    rows = [
+        "<!DOCTYPE html>",
+        f"<!-- Written by tools/{script}; expected boxes in cases.txt. -->",
+        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
+        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
+        "</style></head><body>",
+    ]
+    for name, style, content in cases:
+        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
+    rows.append("</body></html>")
+    return "\n".join(rows) + "\n"

@@ -24,7 +24,7 @@ corner. Run it by hand from the repository root; never from CI or a test.
 
 import pathlib
 
-from chromium_case_pages import write_cases
+from chromium_case_pages import case_page, write_cases
 
 FOLDER = pathlib.Path("tests/render/drawing/grid-cases")
 
@@ -104,29 +104,21 @@ def baseline_cases():
     for name, content in items.items():
         cases.append(case(
             f"base_{name}",
-            f'<div id=@-0>ab <div id=@-1 style="display:inline-grid;grid-template-columns:auto auto;'
-            f'border:2px solid;padding:3px;width:40px">{content}</div> cd</div>'))
+            f'<div id=@-0>ab <div id=@-1 style="display:inline-grid;'
+            f'grid-template-columns:auto auto;border:2px solid;padding:3px;width:40px">'
+            f"{content}</div> cd</div>"))
     # An inline-block holding a grid last: its own last baseline stands.
     cases.append(case(
         "base_in_ib",
-        '<div id=@-0>ab <span id=@-1 style="display:inline-block"><div id=@-2 style="display:grid">'
-        '<div id=@-3>x</div><div id=@-4>y</div></div></span> cd</div>'))
+        '<div id=@-0>ab <span id=@-1 style="display:inline-block">'
+        '<div id=@-2 style="display:grid"><div id=@-3>x</div><div id=@-4>y</div></div></span>'
+        " cd</div>"))
     return cases
 
 
 def page():
-    rows = [
-        "<!DOCTYPE html>",
-        "<!-- Written by tools/chromium_grid_cases.py; expected boxes in cases.txt. -->",
-        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
-        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
-        "</style></head><body>",
-    ]
-    for name, style, content in (white_space_cases() + margin_cases() + negative_cases()
-                                 + baseline_cases()):
-        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
-    rows.append("</body></html>")
-    return "\n".join(rows) + "\n"
+    cases = white_space_cases() + margin_cases() + negative_cases() + baseline_cases()
+    return case_page("chromium_grid_cases.py", cases)
 
 
 def main():
