@@ -87,6 +87,17 @@ uint32_t WidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& con
   return JustifyOf(child, container) == TLumoraSelfAlign::Stretch ? smExactWidth : smMeasuring;
 }
 
+// The containing block of an item in an area of the given width: an item
+// of its own width resolves it against the area, a stretched or shrunk one
+// is handed the room its margins, borders and padding leave (a table's
+// width holds its borders and padding).
+void ItemBlock(const TLumoraContainingBlock& cb, const TLumoraRenderItem& child, float area,
+               uint32_t mode, TLumoraContainingBlock& out) {
+  const float outlines = child.Kind == TLumoraRenderItemKind::Table ? child.Margins().Width()
+                                                                    : HorizontalOutlinesOf(child);
+  cb.WithWidth(out, mode == 0 ? area : area - outlines, mode);
+}
+
 // Keyword 1 and 2 of a track size.
 constexpr int32_t KeywordMinContent = 1;
 constexpr int32_t KeywordMaxContent = 2;
@@ -441,7 +452,7 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     TLumoraRenderItem& child = *item->Item;
     const float width = GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd);
     TLumoraContainingBlock measure;
-    cb.WithWidth(measure, width - HorizontalOutlinesOf(child), WidthModeIn(child, flex));
+    ItemBlock(cb, child, width, WidthModeIn(child, flex), measure);
     // The row is sized by this very measure, so the item has no height to
     // read from it: whatever height the grid was handed must not make the
     // measure a new one, or every level of a nest of grids would be
@@ -537,10 +548,9 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   // An item of auto height and no height limits whose content lays out
   // alike at any height takes no height from its area.
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
-    // Laid out at an imposed width, an item keeps the outlines it had, and
-    // at its own width resolves them against its area less those: each
-    // layout starts them where a first layout does, percentages at zero, so
-    // it lays the items out alike whatever widths came before.
+    // The columns are sized with the items' percentage margins and padding
+    // at zero, as cyclic; each layout starts them there, so it lays the
+    // items out alike whatever widths came before.
     item->Item->CalcOutlines(0);
     const TLumoraElement* element = item->Item->Element;
     const TLumoraCssProperties* itemCss = element ? &element->GetCss() : nullptr;
@@ -554,6 +564,14 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
   const float contentWidth = cb.SizeMode & smContentMeasure
                                  ? SizeColumnsToContent(cb.SizeMode & smMaxContent)
                                  : SizeColumns(availableWidth, !(cb.SizeMode & smMeasuring));
+  // Then they resolve against the width of the item's area, vertical ones
+  // too; while the grid is measured they stay cyclic.
+  const bool measuring = cb.SizeMode & smMeasuring;
+  for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
+    const TLumoraGridArea& area = item->Area;
+    item->Item->CalcOutlines(measuring ? 0
+                                       : GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd));
+  }
   MeasureItems(cb, fc);
   SizeRows(availableHeight, heightAuto);
 
@@ -574,11 +592,12 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     const bool ownHeight = item->OwnHeight;
     TLumoraContainingBlock areaBlock;
     if (ownHeight) {
-      cb.WithWidth(areaBlock, width - HorizontalOutlinesOf(child), WidthModeIn(child, flex));
+      ItemBlock(cb, child, width, WidthModeIn(child, flex), areaBlock);
       areaBlock.Height = {0, cbAuto};
     } else {
-      cb.WithWidthHeight(areaBlock, width - HorizontalOutlinesOf(child),
-                         height - VerticalOutlinesOf(child), mode);
+      ItemBlock(cb, child, width, mode & ~smExactHeight, areaBlock);
+      areaBlock.SizeMode |= mode & smExactHeight;
+      areaBlock.Height.Value = height - VerticalOutlinesOf(child);
     }
     // A grid that is only being measured needs its items' sizes alone; a
     // final layout of each would repeat the whole nest below at every level.

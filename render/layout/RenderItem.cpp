@@ -155,17 +155,24 @@ void TLumoraRenderItem::CalcOutlines(float width) {
   if (!Element || !HasOutlines) return;
   const TLumoraCssProperties& css = Element->GetCss();
   TLumoraBoxOutlines& outlines = MutableOutlines();
-  outlines.Padding.Left = css.PaddingLeft.ResolvePercent(width);
-  outlines.Padding.Right = css.PaddingRight.ResolvePercent(width);
-  outlines.Borders.Left = css.CssBorders.Left.Width.ResolvePercent(width);
-  outlines.Borders.Right = css.CssBorders.Right.Width.ResolvePercent(width);
+  // No box is of negative size: Layout keeps the content size at zero or
+  // more, and here no room is less than none and no padding or border
+  // less than nothing (a calc() may subtract more than its percentage).
+  width = std::max(width, 0.0f);
+  auto inside = [width](const TLumoraCssLength& length) {
+    return std::max(length.ResolvePercent(width), 0.0f);
+  };
+  outlines.Padding.Left = inside(css.PaddingLeft);
+  outlines.Padding.Right = inside(css.PaddingRight);
+  outlines.Borders.Left = inside(css.CssBorders.Left.Width);
+  outlines.Borders.Right = inside(css.CssBorders.Right.Width);
   outlines.Margins.Left = css.MarginLeft.ResolvePercent(width);
   outlines.Margins.Right = css.MarginRight.ResolvePercent(width);
   outlines.Margins.Top = css.MarginTop.ResolvePercent(width);
   outlines.Margins.Bottom = css.MarginBottom.ResolvePercent(width);
   if (IsTableInternal(css.Display)) outlines.Margins.Clear();
-  outlines.Padding.Top = css.PaddingTop.ResolvePercent(width);
-  outlines.Padding.Bottom = css.PaddingBottom.ResolvePercent(width);
+  outlines.Padding.Top = inside(css.PaddingTop);
+  outlines.Padding.Bottom = inside(css.PaddingBottom);
   SetSplitSides(ContinuesBefore, ContinuesAfter);
 }
 

@@ -1,6 +1,7 @@
 // Shrink-to-fit boxes nested with percentage padding, margins, widths,
-// min-widths and max-widths, and pages of that kind earlier layouts got
-// wrong, laid out with the real fonts as html2png does and set against the
+// min-widths and max-widths, pages of that kind earlier layouts got wrong,
+// and grid containers whose items' percentages, white space and baselines
+// matter, laid out with the real fonts as html2png does and set against the
 // boxes chromium gave them (shrink-to-fit/cases.txt; how both were made is in
 // tools/chromium_shrink_to_fit.py). Then each case laid out at one width and
 // another must come out as a fresh layout at the last: a layout kept or
@@ -83,12 +84,44 @@ const std::vector<TKnown> KnownApart = {
       "posgrid_ib",         "posgrid_iflex"}},
 };
 
+// Grid cases known to lie more than a pixel from chromium's, where the
+// layout's own rules give another result than chromium's.
+const char* const kPreservedSpaceItems =
+    "a run of white space among a grid's children makes no item and a run of text loses its "
+    "last spaces, preserved or not; chromium makes an item of preserved white space";
+const char* const kShrunkItemMeasured =
+    "an item not stretched in its area is laid out shrunk to its content as a measure is, its "
+    "percentages cyclic; chromium resolves its percentage margins against the area";
+const char* const kGridBaselineAtBottom =
+    "a grid's baselines are its border box's bottom edge; chromium takes the first row's first "
+    "item's baseline (the last row's last for a last baseline), so the line around an inline-grid, "
+    "or an inline-block ending in a grid, and its words stand otherwise";
+
+const std::vector<TKnown> KnownGridApart = {
+    {kPreservedSpaceItems,
+     {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid",
+      "space_pre_between"}},
+    {kShrunkItemMeasured, {"pct_start_margin"}},
+    {kGridBaselineAtBottom,
+     {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
+      "base_tworows"}},
+};
+
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
 const std::vector<TKnown> KnownKeptApart = {};
 
 TEST(ShrinkToFitCases, BoxesMatchChromium) {
   const TCasesApart apart = CompareWithChromium(CaseFolder, KnownApart);
+  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+// Grid containers whose items' percentages, white space and baselines
+// decide where the items go (grid-cases/; tools/chromium_grid_cases.py).
+TEST(GridCases, BoxesMatchChromium) {
+  const TCasesApart apart = CompareWithChromium(
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/grid-cases/", KnownGridApart);
   EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
   EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
 }

@@ -275,6 +275,37 @@ TEST(GridLayoutTest, ContentSizedTracksFitTheirItems) {
   });
 }
 
+// An item's percentage margins and padding, vertical ones too, and its own
+// percentage width resolve against the width of its area; the columns are
+// sized with them at nothing. No padding comes out below nothing. (Content
+// boxes.)
+TEST(GridLayoutTest, ItemPercentagesResolveAgainstTheirArea) {
+  ExpectBoxes({
+      {"<div style='display:grid; grid-template-columns:200px'>"
+       "<div id=a style='margin:10%'>x</div></div><div id=b></div>",
+       {20, 20, 160, 20},
+       {0, 60, 800, 0}},
+      // Margins wider than the area less the item's width leave it its own
+      // width, and what it holds a room of that width, never less.
+      {"<div style='display:grid; grid-template-columns:50px'>"
+       "<div id=a style='width:calc(20% + 24px); padding:10%; margin:17px'>"
+       "<div id=b style='padding:5%'></div></div></div>",
+       {22, 22, 34, 3.4f},
+       {23.7f, 23.7f, 30.6f, 0}},
+      // Columns sized to content take the item without its percentages.
+      {"<div style='display:grid; grid-template-columns:min-content 10px'>"
+       "<div id=a style='margin:10%'>abcd</div><div id=b></div></div>",
+       {3.2f, 3.2f, 25.6f, 20},
+       {32, 0, 10, 26.4f}},
+      // A table's width holds its padding: only its margins come off.
+      {"<div style='display:grid; grid-template-columns:200px'>"
+       "<div id=a style='display:table; padding:5%; margin:0 -5px'>x</div>"
+       "<div id=b style='padding:calc(10% - 30px)'>y</div></div>",
+       {5, 10, 190, 20},
+       {0, 40, 200, 20}},
+  });
+}
+
 TEST(GridLayoutTest, HostileGridsStayBounded) {
   // Large spans on many items: the cells and the search stay within bounds.
   std::string html = "<div id=g style='display:grid; grid-template-columns:repeat(1000, 1px)'>";

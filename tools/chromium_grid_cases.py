@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes tests/render/drawing/grid-cases/cases.html and chromium's boxes of
+it (cases.txt): grid containers where what an item is, where it sits or how
+large it is depends on a rule the track sizing alone does not settle.
+
+- White space among a grid's children under white-space pre and pre-wrap:
+  preserved, a run of it alone makes an anonymous item and takes a cell;
+  under normal it makes none.
+- Percentage margins and padding of items: cyclic while the columns are
+  sized, then resolved against the width of the item's area, vertical ones
+  too; an item of its own percentage width resolves that against the area.
+- Percentages of a width that would leave nothing: no box comes out of
+  negative size.
+- Inline-grids in a line: aligned by the first baseline set, the first row's
+  item first in grid order.
+
+Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
+the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
+holds an inline-grid, its words compared too. Text is DejaVu Sans 16px/20px, which the
+README's set-up installs. The boxes come from tools/chromium-boxes.sh;
+tests/render/drawing/ShrinkToFitCasesTest.cpp compares each with its case's
+corner. Run it by hand from the repository root; never from CI or a test.
+"""
+
+import pathlib
+
+from chromium_case_pages import case_page, write_cases
+
+FOLDER = pathlib.Path("tests/render/drawing/grid-cases")
+
+
+def case(name, content, style="width:600px"):
+    return (name, style, content.replace("@", name))
+
+
+def white_space_cases():
+    cases = []
+    children = ('<div id=@-2></div> fox <div id=@-3 style="position:absolute"></div> '
+                '<span id=@-4>s</span>')
+    for space in ["pre", "pre-wrap", "normal"]:
+        for kind in ["inline-grid", "grid"]:
+            cases.append(case(
+                f"space_{space.replace('-', '')}_{kind.replace('-', '')}",
+                f'<div id=@-1 style="display:{kind};grid-template-columns:1fr 1fr;'
+                f'white-space:{space}">{children}</div>'))
+    # Runs of white space alone between items, and text ending in spaces.
+    cases.append(case(
+        "space_pre_between",
+        '<div id=@-1 style="display:inline-grid;grid-template-columns:auto auto auto;'
+        'white-space:pre"><span id=@-2>a</span>  <span id=@-3>b</span><span id=@-4>c</span>'
+        ' d  <span id=@-5>e</span></div>'))
+    return cases
+
+
+def margin_cases():
+    cases = []
+    for columns in ["min-content max-content", "200px", "1fr 1fr", "auto", "30% 100px"]:
+        slug = columns.replace("%", "pct").replace(" ", "_").replace("-content", "")
+        for kind in ["grid", "inline-grid"]:
+            for prop in ["margin:10%", "padding:5% 10%", "margin:5%;width:50%"]:
+                pslug = prop.replace("%", "").replace(":", "").replace(";", "_").replace(" ", "")
+                cases.append(case(
+                    f"pct_{slug}_{kind.replace('-', '')}_{pslug}",
+                    f'<div id=@-1 style="display:{kind};grid-template-columns:{columns}">'
+                    f'<div id=@-2 style="{prop}">ab cd</div><div id=@-3>efg</div></div>'))
+    # Not stretched: an item that keeps its content's width in its area.
+    cases.append(case(
+        "pct_start_margin",
+        '<div id=@-1 style="display:grid;grid-template-columns:300px;justify-items:start">'
+        '<div id=@-2 style="margin:10%">ab cd</div></div>'))
+    return cases
+
+
+def negative_cases():
+    cases = []
+    for columns in ["minmax(50px, 1fr)", "minmax(0px, 1fr)", "10px"]:
+        slug = columns.replace("(", "").replace(")", "").replace(", ", "_").replace("px", "")
+        for wrap in ["", "width:0"]:
+            cases.append(case(
+                f"neg_{slug}{'_zero' if wrap else ''}",
+                f'<div style="{wrap}"><div id=@-1 style="display:inline-grid;'
+                f'grid-template-columns:{columns}"><div id=@-2 style="width:calc(20% + 24px);'
+                'padding:10%;margin:17px"><div id=@-3 style="padding:5%"></div></div></div></div>'))
+    cases.append(case(
+        "neg_calc_padding",
+        '<div id=@-1 style="display:grid;grid-template-columns:100px">'
+        '<div id=@-2 style="padding:calc(10% - 20px)">ab</div></div>'))
+    return cases
+
+
+def baseline_cases():
+    cases = []
+    items = {
+        "one": "<div id=@-2>x</div>",
+        "padded": '<div id=@-2 style="padding-top:13px">x</div><div id=@-3>y z</div>',
+        "tworows": ('<div id=@-2 style="grid-row:2">x</div>'
+                    '<div id=@-3 style="font-size:30px;line-height:40px">y</div>'),
+        "spans": ('<div id=@-2 style="grid-column:2">x</div>'
+                  '<div id=@-3 style="grid-column:1;grid-row:1;font-size:8px">y</div>'),
+        "empty": '<div id=@-2 style="height:30px"></div><div id=@-3>x</div>',
+        "lines": '<div id=@-2>ab cd ef</div>',
+        "none": "",
+    }
+    for name, content in items.items():
+        cases.append(case(
+            f"base_{name}",
+            f'<div id=@-0>ab <div id=@-1 style="display:inline-grid;'
+            f'grid-template-columns:auto auto;border:2px solid;padding:3px;width:40px">'
+            f"{content}</div> cd</div>"))
+    # An inline-block holding a grid last: its own last baseline stands.
+    cases.append(case(
+        "base_in_ib",
+        '<div id=@-0>ab <span id=@-1 style="display:inline-block">'
+        '<div id=@-2 style="display:grid"><div id=@-3>x</div><div id=@-4>y</div></div></span>'
+        " cd</div>"))
+    return cases
+
+
+def page():
+    cases = white_space_cases() + margin_cases() + negative_cases() + baseline_cases()
+    return case_page("tools/chromium_grid_cases.py", cases)
+
+
+def main():
+    print(write_cases(FOLDER, page(), ("--text",)))
+
+
+if __name__ == "__main__":
+    main()
