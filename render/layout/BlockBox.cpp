@@ -190,22 +190,17 @@ bool IsOutOfFlow(const TLumoraRenderItem& box) {
 }
 
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
-                            const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
-  // A box whose width shrinks to fit is laid out in full by positioned
-  // layout whatever it holds, so here it only takes its place: laying its
-  // content out as well would lay a nest of such boxes out again below
+                            const TLumoraContainingBlock& cb, TLumoraFormattingContext*) {
+  // Positioned layout lays the box out in full in its containing block, so
+  // here it only takes its place: its content laid out in the box around
+  // would resolve percentages against the wrong block and break lines at
+  // the wrong width, and a nest of such boxes would be laid out again below
   // every level, once where each level stands and once where it is placed.
-  const TLumoraCssProperties& css = box.Element->GetCss();
-  if (!box.Element->IsReplaced() && css.Width.IsPredefined() &&
-      (css.Left.IsPredefined() || css.Right.IsPredefined())) {
-    if (cb.SizeMode & smMeasuring)
-      box.CalcOutlines(0);
-    else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
-      box.CalcOutlines(cb.Width.Value);
-    box.Pos = {x + box.ContentOffsetX(), y + box.ContentOffsetY(), 0, 0};
-    return;
-  }
-  box.Layout(x, y, cb, fc, false);
+  if (cb.SizeMode & smMeasuring)
+    box.CalcOutlines(0);
+  else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
+    box.CalcOutlines(cb.Width.Value);
+  box.Pos = {x + box.ContentOffsetX(), y + box.ContentOffsetY(), 0, 0};
 }
 
 // --- Pool cells ---

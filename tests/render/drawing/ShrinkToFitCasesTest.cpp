@@ -43,9 +43,6 @@ const char* const kTallerRows =
 const char* const kRoomInsideCell =
     "a positioned box inside a table cell, whose containing block lies outside the table, comes "
     "out 4 px narrower than chromium's at the eighth level, and the cell inside it with it";
-const char* const kPositionedStaticHeight =
-    "a positioned box with a percentage width keeps the height of its layout at its static "
-    "position, where the width resolved against the box around it, not its containing block";
 const char* const kHalfPixelLine =
     "the box is as wide as chromium's, but a line of its words overshoots the room by less than "
     "the half pixel a line may overshoot here, and stays one line where chromium's wraps";
@@ -76,9 +73,6 @@ const std::vector<TKnown> KnownApart = {
     {kRoomInsideCell,
      {"mix_fixed_8_wrap", "mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap",
       "mix_pad_8_wrap", "mix_padall_8_wrap"}},
-    {kPositionedStaticHeight,
-     {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
-      "mix_width_8_wrap"}},
     {kColumnItemAutoMargins, {"stretch_flex_ib"}},
     {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding,
@@ -86,9 +80,12 @@ const std::vector<TKnown> KnownApart = {
       "mix_maxw_3_short",   "mix_maxw_5_short",  "mix_maxw_8_short",  "mix_minw_3_short",
       "mix_minw_5_short",   "mix_minw_8_short",  "mix_mixed_3_short", "mix_mixed_5_short",
       "mix_mixed_8_short",  "mix_pad_3_short",   "mix_pad_5_short",   "mix_pad_8_short",
-      "mix_padall_8_short", "mix_width_3_short", "posblock_ib",       "posblock_iflex",
-      "posgrid_ib",         "posgrid_iflex"}},
+      "mix_padall_8_short", "mix_width_3_short", "mix_width_5_short", "mix_width_8_short",
+      "posblock_ib",        "posblock_iflex",    "posgrid_ib",        "posgrid_iflex"}},
 };
+
+// The relative-offset cases known to lie more than a pixel from chromium's.
+const std::vector<TKnown> KnownRelativeApart = {};
 
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.

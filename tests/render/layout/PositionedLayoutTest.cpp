@@ -269,6 +269,46 @@ TEST(PositionedLayoutTest, AnAutoWidthTakesTheRoomItsWordsWrapIn) {
   EXPECT_FLOAT_EQ(page->Box("in").Padding().Left, 15);
 }
 
+// Whatever container holds it, an absolutely positioned box is laid out in
+// its containing block: its percentages take that block's width and its
+// words wrap at its own width, not at what the box around its static
+// position offers. The containing block is 400 px wide; the container
+// around the box 70 px; the words 150 px wide under font-size 0.
+TEST(PositionedLayoutTest, APositionedChildIsLaidOutInItsContainingBlockInEveryContainer) {
+  const std::string word = "<span style='display:inline-block; width:150px; height:10px'></span>";
+  const std::string containers[] = {"width:70px",
+                                    "display:flex; width:70px",
+                                    "display:flex; flex-direction:column; width:70px",
+                                    "display:grid; width:70px",
+                                    "display:inline-grid; width:70px",
+                                    "display:table; width:70px"};
+  struct TCase {
+    std::string Style;  // of the box under test
+    float Width, Height, PaddingLeft;
+  };
+  const TCase cases[] = {
+      // Two words to a line of 320 px: two lines.
+      {"width:80%", 320, 20, 0},
+      {"left:0; right:20%", 320, 20, 0},
+      // Padding of 10% of 400 px each side leaves 320 px.
+      {"width:320px; padding:0 10%", 320, 20, 40},
+      // Shrunk to fit: the words wrap, so the room, 320 px.
+      {"padding:0 10%", 320, 20, 40},
+  };
+  for (const std::string& container : containers) {
+    for (const TCase& c : cases) {
+      auto page = LayOut("<div style='position:relative; width:400px; font-size:0'><div style='" +
+                         container + "'><div id=t style='position:absolute; top:0; " + c.Style +
+                         "'>" + word + word + word + "</div></div></div>");
+      const TLumoraRenderItem& box = page->Box("t");
+      const std::string where = container + " / " + c.Style;
+      EXPECT_FLOAT_EQ(box.Pos.Width, c.Width) << where;
+      EXPECT_FLOAT_EQ(box.Pos.Height, c.Height) << where;
+      EXPECT_FLOAT_EQ(box.Padding().Left, c.PaddingLeft) << where;
+    }
+  }
+}
+
 TEST(PositionedLayoutTest, ABoxWithoutPositionedAncestorUsesTheViewport) {
   // The fake container's viewport is 800 x 600.
   auto page = LayOut(
