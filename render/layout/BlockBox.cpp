@@ -351,7 +351,9 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   }
 
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
-  if (cb.Height.Kind == cbAuto || measuring) {
+  // An anonymous block hands its parent's height down for percentages only.
+  const bool ownHeight = cb.Height.Kind != cbAuto && !IsAnonymousBlockInFlow();
+  if (!ownHeight || measuring) {
     if (Element->IsBlockFormattingContext() && fc)
       Pos.Height = std::max(Pos.Height, fc->GetFloatsBottom(0));
   } else if (css.Display == TLumoraDisplay::TableCell) {
@@ -361,7 +363,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     if (!(cb.Height.Kind == cbPercent && cb.Height.Value <= 0)) Pos.Height = cb.Height.Value;
     if (borderBox) Pos.Height -= Padding().Height() + Borders().Height();
   }
-  if (measuring && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
+  if (measuring && ownHeight && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
   if (Pos.Height < 0) Pos.Height = 0;
   if (css.AspectRatio > 0 && css.Height.IsPredefined() && Pos.Width > 0)
     Pos.Height = Pos.Width / css.AspectRatio;

@@ -4,7 +4,10 @@
 // boxes chromium gave them (shrink-to-fit/cases.txt; how both were made is in
 // tools/chromium_shrink_to_fit.py). Then each case laid out at one width and
 // another must come out as a fresh layout at the last: a layout kept or
-// restored from an earlier pass stands for a fresh one.
+// restored from an earlier pass stands for a fresh one. Last, relatively
+// positioned boxes in every kind of container and absolutely positioned
+// children of narrow containers against chromium's boxes the same way
+// (relative-offsets/cases.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,11 +145,15 @@ std::string Numbers(const TBox& box) {
 // "ib_pad_3_short".
 std::string CaseOf(const std::string& id) { return id.substr(0, id.find('-')); }
 
-TEST(ShrinkToFitCases, BoxesMatchChromium) {
-  const std::vector<TBox> chromium = ReadBoxes(CaseFolder + "cases.txt");
+// The boxes of a folder's cases.html laid out as html2png does, each set
+// against chromium's in cases.txt relative to its case's corner: the cases
+// apart by more than a pixel and not known to be, and those known to be that
+// agree now.
+void ExpectBoxesMatchChromium(const std::string& folder, const std::vector<TKnown>& knownApart) {
+  const std::vector<TBox> chromium = ReadBoxes(folder + "cases.txt");
   ASSERT_FALSE(chromium.empty());
   tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
-  renderer.Load(ReadFile(CaseFolder + "cases.html"));
+  renderer.Load(ReadFile(folder + "cases.html"));
   renderer.Layout();
   std::map<std::string, TBox> corners;
   for (const TBox& box : chromium)
@@ -172,7 +179,7 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
       apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
                      ", chromium " + Numbers(theirs) + "\n";
   }
-  const std::map<std::string, std::string> known = ByCase(KnownApart);
+  const std::map<std::string, std::string> known = ByCase(knownApart);
   std::string unexpected, agreeing;
   for (const auto& [name, lines] : apart)
     if (!known.count(name)) unexpected += name + ":\n" + lines;
@@ -180,6 +187,17 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
     if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
   EXPECT_EQ(unexpected, "") << "boxes more than a pixel from chromium's";
   EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+TEST(ShrinkToFitCases, BoxesMatchChromium) { ExpectBoxesMatchChromium(CaseFolder, KnownApart); }
+
+// Relatively positioned boxes in every kind of container, and absolutely
+// positioned children of narrow containers (relative-offsets/cases.txt; how
+// both were made is in tools/chromium_relative_offsets.py).
+TEST(RelativeOffsetCases, BoxesMatchChromium) {
+  ExpectBoxesMatchChromium(
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/relative-offsets/",
+      KnownRelativeApart);
 }
 
 // The nests of all cases in one page of the cases' font, each in a block of

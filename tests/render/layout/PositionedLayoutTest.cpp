@@ -456,6 +456,24 @@ TEST(PositionedLayoutTest, ARelativeBoxIsShiftedOncePerLayout) {
       {"<div><span>text</span><span id=t style='display:inline-block; width:20px; height:10px; "
        "position:relative; top:3px'></span></div>",
        32, 9, 20, 10},
+      // An anonymous block around a line is passed by: the percentage takes
+      // the height of the block around it.
+      {"<div style='height:200px; font-size:0'><span id=t style='display:inline-block; "
+       "width:20px; height:10px; position:relative; top:10%'></span><div></div></div>",
+       0, 20, 20, 10},
+      // Flex items and grid items are shifted where their container puts
+      // them; a grid item's percentages take its area.
+      {"<div style='display:flex; width:200px; height:100px'><div style='width:30px'></div>"
+       "<div id=t style='position:relative; left:10%; top:10%; width:20px; height:10px'></div>"
+       "</div>",
+       50, 10, 20, 10},
+      {"<div style='display:flex; flex-direction:column'><div id=t style='position:relative; "
+       "right:-5px; bottom:3px; height:10px'></div></div>",
+       5, -3, 800, 10},
+      {"<div style='display:grid; grid-template-columns:100px 50px; grid-template-rows:40px'>"
+       "<div></div><div id=t style='position:relative; left:10%; top:25%; height:10px'></div>"
+       "</div>",
+       105, 10, 50, 10},
   };
   for (const TPlacedCase& c : cases) {
     auto page = LayOut(c.Html);
