@@ -2,7 +2,7 @@
 """Writes tests/render/drawing/relative-offsets/cases.html and chromium's boxes
 of it (cases.txt): relatively positioned boxes in every kind of container
 (blocks, lines, flex rows and columns, inline-flex, grid and inline-grid
-items, floats), with offsets in pixels and in percentages of a containing
+items, table cells), with offsets in pixels and in percentages of a containing
 block whose height is given or comes from the content; relative boxes in a
 line beside blocks, whose anonymous block percentages pass by; and
 absolutely positioned children of narrow blocks, flex and grid containers
@@ -59,6 +59,21 @@ def relative_cases():
     return cases
 
 
+def cell_cases():
+    """Relative cells of a table and of display:table boxes: a percentage of
+    the width takes the columns' span; one of the height counts as auto."""
+    cases = []
+    for offset, offsets in OFFSETS:
+        name = f"cell_{offset}"
+        content = (
+            f'<table id={name}-1 style="width:400px;height:100px"><tr><td id={name}-2>a</td>'
+            f'<td id={name}-3 style="position:relative;{offsets};width:100px">b</td></tr></table>'
+            f'<div id={name}-4 style="display:table;width:300px"><div id={name}-5 '
+            f'style="display:table-cell;position:relative;{offsets}">c</div></div>')
+        cases.append((name, "width:600px", content))
+    return cases
+
+
 def anonymous_cases():
     """A relative inline-block in a line beside a block: the line's anonymous
     block has no height of its own, and percentages pass it by."""
@@ -100,7 +115,7 @@ def positioned_cases():
 
 
 def page():
-    return case_page("chromium_relative_offsets.py", relative_cases() + anonymous_cases() + positioned_cases())
+    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases())
 
 
 def main():
