@@ -401,6 +401,11 @@ TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box
     while (origin->Parent) origin = origin->Parent;
   TLumoraPoint sum;
   for (const TLumoraRenderItem* item = box.Parent; item && item != origin; item = item->Parent) {
+    // Boxes inside a table are placed in the table's content box, not in
+    // their rows'.
+    if (item->Kind == TLumoraRenderItemKind::TablePart ||
+        item->Kind == TLumoraRenderItemKind::TableRow)
+      continue;
     sum.X += item->Pos.X;
     sum.Y += item->Pos.Y;
   }

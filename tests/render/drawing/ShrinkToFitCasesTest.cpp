@@ -43,9 +43,6 @@ const std::string CaseFolder =
 const char* const kTallerRows =
     "from the fourth level in, chromium makes each cell about a line (19.8 px) taller than its "
     "content and centres the content in it; here a cell is as tall as its content";
-const char* const kRoomInsideCell =
-    "a positioned box inside a table cell, whose containing block lies outside the table, comes "
-    "out 4 px narrower than chromium's at the eighth level, and the cell inside it with it";
 const char* const kHalfPixelLine =
     "the box is as wide as chromium's, but a line of its words overshoots the room by less than "
     "the half pixel a line may overshoot here, and stays one line where chromium's wraps";
@@ -73,9 +70,6 @@ struct TKnown {
 // case that comes to agree fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
     {kTallerRows, {"cell_padall_8_wrap"}},
-    {kRoomInsideCell,
-     {"mix_fixed_8_wrap", "mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap",
-      "mix_pad_8_wrap", "mix_padall_8_wrap"}},
     {kColumnItemAutoMargins, {"stretch_flex_ib"}},
     {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding,

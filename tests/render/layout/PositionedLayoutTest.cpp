@@ -208,6 +208,11 @@ TEST(PositionedLayoutTest, AbsoluteBoxesArePlacedInTheirContainingBlock) {
       {"<div style='margin-left:15px; padding-top:8px'><div id=t style='position:absolute; "
        "left:0; top:0; width:10px; height:10px'></div></div>",
        0, 0, 10, 10},
+      // Inside a table the rows are passed over: a cell stands in the table.
+      {"<table style='border-spacing:0'><tr><td style='height:50px; padding:0'></td></tr><tr>"
+       "<td style='padding:0'><div id=t style='position:absolute; left:0; bottom:0; width:10px; "
+       "height:10px'></div></td></tr></table>",
+       0, 210, 10, 10},
   };
   for (const TPlacedCase& c : cases) {
     auto page = LayOut(open + c.Html + "</div>");
