@@ -185,6 +185,30 @@ BENCHMARK(BM_LayoutNestedInlineBlocks)
     ->ArgsProduct({{0, 1}, {12, 22, 50, 500}})
     ->Unit(benchmark::kMillisecond);
 
+// Absolutely positioned boxes of percentage widths and padding nested
+// levels deep, each in a container of its own (a block, a flex or a grid
+// container) and holding words and the next level: each box is laid out in
+// its containing block once, where positioned layout places it, and only
+// takes its place where its container lays it out.
+void BM_LayoutPositionedInContainers(benchmark::State& state) {
+  static const char* const kinds[] = {"block", "flex", "grid"};
+  const char* const kind = kinds[state.range(0)];
+  const int levels = static_cast<int>(state.range(1));
+  std::string html = "<!DOCTYPE html><html><body>";
+  for (int i = 0; i < levels; ++i)
+    html += std::string("<div style='display:") + kind +
+            "'><div style='position:absolute; width:90%; padding:0 1%'>word more ";
+  html += "x";
+  for (int i = 0; i < levels; ++i) html += "</div></div>";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(kind) + " " + std::to_string(levels) + " levels");
+}
+BENCHMARK(BM_LayoutPositionedInContainers)
+    ->ArgsProduct({{0, 1, 2}, {12, 100, 250}})
+    ->Unit(benchmark::kMillisecond);
+
 // Floats after words in a body narrower than a word, where each float goes
 // below the line before it: many floats after long words, then floats nested
 // levels deep, each holding a word and the next. A float laid out at its

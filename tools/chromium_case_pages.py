@@ -8,6 +8,22 @@ import pathlib
 import subprocess
 
 
+def case_page(script: str, cases: list) -> str:
+    """The page of cases: each (name, style, content) a block "NAME" of class
+    case, a containing block of its own, in DejaVu Sans 16px/20px."""
+    rows = [
+        "<!DOCTYPE html>",
+        f"<!-- Written by tools/{script}; expected boxes in cases.txt. -->",
+        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
+        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
+        "</style></head><body>",
+    ]
+    for name, style, content in cases:
+        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
+    rows.append("</body></html>")
+    return "\n".join(rows) + "\n"
+
+
 def write_cases(folder: pathlib.Path, page: str, options: tuple = ()) -> pathlib.Path:
     folder.mkdir(parents=True, exist_ok=True)
     source = folder / "cases.html"
@@ -17,19 +33,3 @@ def write_cases(folder: pathlib.Path, page: str, options: tuple = ()) -> pathlib
     (folder / "cases.txt").write_text(boxes, encoding="ascii")
     return source
 
-
-def case_page(script: str, cases: list) -> str:
-    """A page of cases in DejaVu Sans 16px/20px: each (name, style, content)
-    a block "name" of its own, positioned so that the boxes inside are
-    measured from its corner."""
-    rows = [
-        "<!DOCTYPE html>",
-        f"<!-- Written by {script}; expected boxes in cases.txt. -->",
-        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
-        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
-        "</style></head><body>",
-    ]
-    for name, style, content in cases:
-        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
-    rows.append("</body></html>")
-    return "\n".join(rows) + "\n"

@@ -170,7 +170,7 @@ def around_cases():
 
 def main():
     cases = percent_cases() + column_wrap_cases() + around_cases()
-    page = case_page(f"tools/{pathlib.Path(__file__).name}", cases)
+    page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 
 

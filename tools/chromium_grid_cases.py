@@ -118,7 +118,7 @@ def baseline_cases():
 
 def page():
     cases = white_space_cases() + margin_cases() + negative_cases() + baseline_cases()
-    return case_page("tools/chromium_grid_cases.py", cases)
+    return case_page("chromium_grid_cases.py", cases)
 
 
 def main():

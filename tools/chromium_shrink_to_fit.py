@@ -250,7 +250,7 @@ def measured_cases():
 
 def main():
     cases = nest_cases() + earlier_cases() + measured_cases()
-    page = case_page(f"tools/{pathlib.Path(__file__).name}", cases)
+    page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 
 

@@ -195,22 +195,17 @@ bool IsOutOfFlow(const TLumoraRenderItem& box) {
 }
 
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
-                            const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
-  // A box whose width shrinks to fit is laid out in full by positioned
-  // layout whatever it holds, so here it only takes its place: laying its
-  // content out as well would lay a nest of such boxes out again below
+                            const TLumoraContainingBlock& cb, TLumoraFormattingContext*) {
+  // Positioned layout lays the box out in full in its containing block, so
+  // here it only takes its place: its content laid out in the box around
+  // would resolve percentages against the wrong block and break lines at
+  // the wrong width, and a nest of such boxes would be laid out again below
   // every level, once where each level stands and once where it is placed.
-  const TLumoraCssProperties& css = box.Element->GetCss();
-  if (!box.Element->IsReplaced() && css.Width.IsPredefined() &&
-      (css.Left.IsPredefined() || css.Right.IsPredefined())) {
-    if (cb.SizeMode & smMeasuring)
-      box.CalcOutlines(0);
-    else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
-      box.CalcOutlines(cb.Width.Value);
-    box.Pos = {x + box.ContentOffsetX(), y + box.ContentOffsetY(), 0, 0};
-    return;
-  }
-  box.Layout(x, y, cb, fc, false);
+  if (cb.SizeMode & smMeasuring)
+    box.CalcOutlines(0);
+  else if (!(cb.SizeMode & (smExactWidth | smExactHeight)))
+    box.CalcOutlines(cb.Width.Value);
+  box.Pos = {x + box.ContentOffsetX(), y + box.ContentOffsetY(), 0, 0};
 }
 
 // --- Pool cells ---
@@ -383,7 +378,9 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   }
 
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
-  if (cb.Height.Kind == cbAuto || measuring) {
+  // An anonymous block hands its parent's height down for percentages only.
+  const bool ownHeight = cb.Height.Kind != cbAuto && !IsAnonymousBlockInFlow();
+  if (!ownHeight || measuring) {
     if (Element->IsBlockFormattingContext() && fc)
       Pos.Height = std::max(Pos.Height, fc->GetFloatsBottom(0));
   } else if (css.Display == TLumoraDisplay::TableCell) {
@@ -393,7 +390,7 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
     if (!(cb.Height.Kind == cbPercent && cb.Height.Value <= 0)) Pos.Height = cb.Height.Value;
     if (borderBox) Pos.Height -= Padding().Height() + Borders().Height();
   }
-  if (measuring && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
+  if (measuring && ownHeight && cb.Height.Kind == cbAbsolute) Pos.Height = cb.Height.Value;
   if (Pos.Height < 0) Pos.Height = 0;
   if (css.AspectRatio > 0 && css.Height.IsPredefined() && Pos.Width > 0)
     Pos.Height = Pos.Width / css.AspectRatio;

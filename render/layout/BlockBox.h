@@ -14,10 +14,9 @@ namespace lumora {
 // An absolutely or fixed positioned box: it takes no room in the flow.
 bool IsOutOfFlow(const TLumoraRenderItem& box);
 
-// Lays an out-of-flow box out at its static position (x, y), the margin
-// edge's. Positioned layout sizes and moves it later against its containing
-// block, which is not yet laid out: an auto width shrinks to fit there, so
-// such a box only takes its place here and is laid out there.
+// Puts an out-of-flow box at its static position (x, y), the margin edge's.
+// Positioned layout lays it out, sizes and moves it later against its
+// containing block, which is not yet laid out.
 void LayoutAtStaticPosition(TLumoraRenderItem& box, float x, float y,
                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
 

@@ -277,7 +277,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   if (collapsesTop) MutableMargins().Top = topMargins.Value();
 
   if (cb.Height.Kind != cbAuto && cb.Height.Value > 0 &&
-      Element->GetCss().Display != TLumoraDisplay::TableCell) {
+      Element->GetCss().Display != TLumoraDisplay::TableCell && !IsAnonymousBlockInFlow()) {
     Pos.Height = cb.Height.Value;
   } else if (CanCollapseBottomMargin() && !pendingCleared && HeightLimitChanges(cb, curY)) {
     // A min- or max-height that sets the box's height cuts the last child's

@@ -307,7 +307,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
     Pos.Height = std::max(Pos.Height, line->PlaceItems(available, justify, row, cb, fc));
 
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
-    if (IsOutOfFlow(*child)) child->Layout(0, 0, cb, fc, false);
+    if (IsOutOfFlow(*child)) LayoutAtStaticPosition(*child, 0, 0, cb, fc);
 
   Pos.X = x + ContentOffsetX();
   Pos.Y = y + ContentOffsetY();

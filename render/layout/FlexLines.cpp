@@ -302,8 +302,9 @@ float TLumoraFlexLine::PlaceItems(float available, TLumoraJustifyContent justify
     if (i > 0 && Gap > 0) offset += Gap;
     item.PlaceInLine(*this, offset, cb, fc);
     offset += item.GetMainSize() + after;
-    const TLumoraRenderItem& box = *item.Item;
+    TLumoraRenderItem& box = *item.Item;
     bottom = std::max(bottom, box.GetOuterHeight() + box.Pos.Y - box.ContentOffsetY());
+    box.ApplyRelativeShiftAtNewPlace(cb);
   }
   return bottom;
 }

@@ -522,6 +522,12 @@ void TLumoraRenderGrid::PositionItems() {
                   child.ContentOffsetY();
     child.Pos.X = AlignedStart(JustifyOf(child, flex), x, width, child.GetOuterWidth()) +
                   child.ContentOffsetX();
+    // An item's containing block is its grid area.
+    TLumoraContainingBlock areaBlock;
+    areaBlock.Init();
+    areaBlock.Width = areaBlock.RenderWidth = {width, cbAbsolute};
+    areaBlock.Height = {height, cbAbsolute};
+    child.ApplyRelativeShiftAtNewPlace(areaBlock);
   }
 }
 

@@ -148,42 +148,71 @@ bool Takes(const TLumoraRenderItem& box, TLumoraPositionedMode mode) {
   }
 }
 
+// The width (height) a layout at an exact size is given for a content size:
+// a border-box box's and a table's hold the padding and borders too.
+float ExactBasis(const TLumoraRenderItem& box, float content, bool horizontal) {
+  const bool table = box.Element && box.Element->GetCss().Display == TLumoraDisplay::Table;
+  if (!IsBorderBox(box) && !table) return content;
+  return content + (horizontal ? box.Padding().Width() + box.Borders().Width()
+                               : box.Padding().Height() + box.Borders().Height());
+}
+
+// Lays a box out again at the content width its horizontal axis solved to,
+// its height left to the content, keeping where it stands: its lines break
+// at that width.
+void RelayoutAtWidth(TLumoraRenderItem& box, float cbHeight) {
+  const TLumoraPosition placed = box.Pos;
+  TLumoraContainingBlock cb;
+  cb.Init();
+  cb.Width = {ExactBasis(box, box.Pos.Width, true), cbAbsolute};
+  cb.Height = {cbHeight, cbAbsolute};
+  cb.SizeMode = smExactWidth;
+  box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr,
+             false);
+  box.Pos.X = placed.X;
+  box.Pos.Y = placed.Y;
+  box.Pos.Width = placed.Width;
+}
+
 // Lays a resized box out again at its new size, keeping where it stands.
 void RelayoutAtSize(TLumoraRenderItem& box) {
   const TLumoraPosition placed = box.Pos;
-  const bool borderBox = IsBorderBox(box);
   TLumoraContainingBlock cb;
   cb.Init();
-  cb.Width = {box.Pos.Width + (borderBox ? box.Padding().Width() + box.Borders().Width() : 0),
-              cbAbsolute};
-  cb.Height = {box.Pos.Height + (borderBox ? box.Padding().Height() + box.Borders().Height() : 0),
-               cbAbsolute};
+  cb.Width = {ExactBasis(box, box.Pos.Width, true), cbAbsolute};
+  cb.Height = {ExactBasis(box, box.Pos.Height, false), cbAbsolute};
   cb.SizeMode = smExactWidth | smExactHeight;
   box.Layout(box.Pos.X - box.ContentOffsetX(), box.Pos.Y - box.ContentOffsetY(), cb, nullptr, true);
   box.Pos = placed;
 }
 
-// An auto width shrinks to fit the room the containing block leaves beside
-// the offsets, or beside the static position where neither is given: the
+// Lays the box out in its containing block, whatever container holds it:
+// its percentages resolve against that block and its lines break at its own
+// width, not at what the box around its static position offered. An auto
+// width shrinks to fit the room the containing block leaves beside the
+// offsets, or beside the static position where neither is given: the
 // content's preferred width, less where the room is smaller, but never less
 // than the widest line the content cannot break, and within min- and
 // max-width. Where the words wrap the box takes the whole room, not only its
-// widest line. Percentages of the margins and padding take the containing
-// block's width. The margin edge stays at the static position.
-void ShrinkToFit(TLumoraRenderItem& box, float cbWidth, float cbHeight, float staticOffsetX) {
+// widest line. The margin edge stays at the static position.
+void LayoutInContainingBlock(TLumoraRenderItem& box, float cbWidth, float cbHeight,
+                             float staticOffsetX) {
   const TLumoraCssProperties& css = box.Element->GetCss();
-  if (box.Element->IsReplaced() || !css.Width.IsPredefined()) return;
-  const std::optional<float> left = Resolved(css.Left, cbWidth);
-  const std::optional<float> right = Resolved(css.Right, cbWidth);
-  if (left && right) return;  // the offsets give the width
   const float x = box.Pos.X - box.ContentOffsetX(), y = box.Pos.Y - box.ContentOffsetY();
-  const float start = left ? *left : right ? 0.0f : x + staticOffsetX;
-  const float room = std::max(0.0f, cbWidth - start - right.value_or(0.0f));
-
   TLumoraContainingBlock whole;
   whole.Init();
   whole.Width = whole.RenderWidth = {cbWidth, cbAbsolute};
   whole.Height = {cbHeight, cbAbsolute};
+  const std::optional<float> left = Resolved(css.Left, cbWidth);
+  const std::optional<float> right = Resolved(css.Right, cbWidth);
+  // A given width, or the offsets, decide the width: the axis solved after
+  // sets it if the layout gives another.
+  if (box.Element->IsReplaced() || !css.Width.IsPredefined() || (left && right)) {
+    box.Layout(x, y, whole, nullptr, false);
+    return;
+  }
+  const float start = left ? *left : right ? 0.0f : x + staticOffsetX;
+  const float room = std::max(0.0f, cbWidth - start - right.value_or(0.0f));
   if (box.ShrinksToFit()) {
     // Its longest word and longest line are measured as for any shrink-to-fit
     // box, with the percentages inside cyclic, once; one pass for the measures
@@ -209,12 +238,9 @@ void ShrinkToFit(TLumoraRenderItem& box, float cbWidth, float cbHeight, float st
   content = box.ClampOuterWidth(content, cbWidth) - box.OutlineWidth();
   if (!relayout && content == laidWidth) return;
 
-  // Tables measure their border box whatever their box-sizing.
-  const bool outerBasis = IsBorderBox(box) || css.Display == TLumoraDisplay::Table;
   TLumoraContainingBlock exact;
   exact.Init();
-  exact.Width = {content + (outerBasis ? box.Padding().Width() + box.Borders().Width() : 0),
-                 cbAbsolute};
+  exact.Width = {ExactBasis(box, content, true), cbAbsolute};
   exact.Height = {cbHeight, cbAbsolute};
   exact.SizeMode = smExactWidth;
   box.Layout(x, y, exact, nullptr, false);
@@ -304,10 +330,10 @@ void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
     cbHeight = owner.Padding().Height() + owner.Pos.Height;
   }
   const TLumoraPoint offset = owner.GetPositionedOffset(box);
-  ShrinkToFit(box, cbWidth, cbHeight, offset.X);
-  const bool resizedY = PlaceOnAxis(box, false, cbHeight, offset.Y);
-  const bool resizedX = PlaceOnAxis(box, true, cbWidth, offset.X);
-  const bool resized = resizedX || resizedY;
+  LayoutInContainingBlock(box, cbWidth, cbHeight, offset.X);
+  // The width first: the height the content takes depends on it.
+  if (PlaceOnAxis(box, true, cbWidth, offset.X)) RelayoutAtWidth(box, cbHeight);
+  const bool resized = PlaceOnAxis(box, false, cbHeight, offset.Y);
 
   // A fixed box stays in viewport coordinates.
   if (!fixed) {
@@ -375,6 +401,11 @@ TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box
     while (origin->Parent) origin = origin->Parent;
   TLumoraPoint sum;
   for (const TLumoraRenderItem* item = box.Parent; item && item != origin; item = item->Parent) {
+    // Boxes inside a table are placed in the table's content box, not in
+    // their rows'.
+    if (item->Kind == TLumoraRenderItemKind::TablePart ||
+        item->Kind == TLumoraRenderItemKind::TableRow)
+      continue;
     sum.X += item->Pos.X;
     sum.Y += item->Pos.Y;
   }

@@ -4,6 +4,7 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/LayoutSupport.h"
@@ -201,6 +202,15 @@ void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,
   }
 }
 
+bool TLumoraRenderItem::IsAnonymousBlockInFlow() const {
+  if (Kind != TLumoraRenderItemKind::Block || !Parent ||
+      Parent->Kind != TLumoraRenderItemKind::Block || !Element ||
+      Element->GetCss().Display != TLumoraDisplay::Block)
+    return false;
+  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Element);
+  return tag && tag->IsAnonymous();
+}
+
 void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent,
                                             TLumoraContainingBlock& result) {
   result.Init();
@@ -251,6 +261,7 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
     else if (!(css.Height.Units() == cssUnitsPercentage && !css.Height.IsPredefined() &&
                parent.Height.Kind == cbAuto))
       CalcCbValue(css.Height, parent.Height.Value, result.Height);
+    if (!exactHeight && IsAnonymousBlockInFlow()) result.Height = parent.Height;
     if (css.AspectRatio > 0 && result.Height.Kind == cbAuto && result.Width.Kind != cbAuto &&
         result.Width.Value > 0)
       result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};

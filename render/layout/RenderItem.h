@@ -152,6 +152,10 @@ class TLumoraRenderItem {
   void CalcCbValue(const TLumoraCssLength& length, float base, TLumoraCbValue& value) const;
   // How far the box must move right for auto margins within a width.
   float CalcAutoMargins(float width);
+  // An anonymous block around a run of inline content among a block
+  // container's blocks. Percentages pass it by: what it holds resolves them
+  // against the block container, and its height is its lines'.
+  bool IsAnonymousBlockInFlow() const;
 
   // --- Positioned layout (PositionedLayout.cpp) ---
 
@@ -173,6 +177,12 @@ class TLumoraRenderItem {
   float ClampOuterHeight(float height, float cbHeight) const;
   // Moves a relatively positioned box by its offsets, once per layout.
   void ApplyRelativeShift(const TLumoraContainingBlock& cb);
+  // The same for a box whose container has just set its position outright
+  // (a flex or grid item): whatever shifted the box before is gone.
+  void ApplyRelativeShiftAtNewPlace(const TLumoraContainingBlock& cb) {
+    RelativeShifted = false;
+    ApplyRelativeShift(cb);
+  }
   // Grows rect by the border boxes of the shown subtree at offset (x, y).
   void UnionPaintBox(TLumoraPosition& rect, float x, float y) const;
 

@@ -727,6 +727,14 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
 float TLumoraRenderTable::PlaceCellsInRows() {
   TLumoraTableGrid& grid = *Grid;
   float gridBottom = 0;
+  // A cell's relative offsets shift it from its place in its row: a
+  // percentage of the width takes the columns' span, one of the height
+  // counts as auto, as in browsers.
+  TLumoraContainingBlock columns;
+  columns.Init();
+  if (grid.ColCount > 0)
+    columns.Width =
+        columns.RenderWidth = {grid.Columns.back().Right - grid.Columns.front().Left, cbAbsolute};
   // Row by row, as the boxes lie in memory: each cell is placed on its own.
   for (int32_t r = 0; r < grid.RowCount; ++r) {
     for (int32_t c = 0; c < grid.ColCount; ++c) {
@@ -740,6 +748,7 @@ float TLumoraRenderTable::PlaceCellsInRows() {
       box.Pos.Height = ClampLayoutSize(bottom - top - box.OutlineHeight());
       gridBottom = std::max(gridBottom, bottom);
       box.ApplyVerticalAlign();
+      box.ApplyRelativeShift(columns);
     }
   }
   return gridBottom;

@@ -5,7 +5,10 @@
 // boxes chromium gave them (shrink-to-fit/cases.txt; how both were made is in
 // tools/chromium_shrink_to_fit.py). Then each case laid out at one width and
 // another must come out as a fresh layout at the last: a layout kept or
-// restored from an earlier pass stands for a fresh one.
+// restored from an earlier pass stands for a fresh one. Last, relatively
+// positioned boxes in every kind of container and absolutely positioned
+// children of narrow containers against chromium's boxes the same way
+// (relative-offsets/cases.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,12 +46,6 @@ const std::string CaseFolder =
 const char* const kTallerRows =
     "from the fourth level in, chromium makes each cell about a line (19.8 px) taller than its "
     "content and centres the content in it; here a cell is as tall as its content";
-const char* const kRoomInsideCell =
-    "a positioned box inside a table cell, whose containing block lies outside the table, comes "
-    "out 4 px narrower than chromium's at the eighth level, and the cell inside it with it";
-const char* const kPositionedStaticHeight =
-    "a positioned box with a percentage width keeps the height of its layout at its static "
-    "position, where the width resolved against the box around it, not its containing block";
 const char* const kHalfPixelLine =
     "the box is as wide as chromium's, but a line of its words overshoots the room by less than "
     "the half pixel a line may overshoot here, and stays one line where chromium's wraps";
@@ -68,20 +65,14 @@ constexpr bool kLeftOutSpacesKeepOldPlaces = true;
 // case that comes to agree fails the test until it is taken off.
 const std::vector<TKnown> KnownApart = {
     {kTallerRows, {"cell_padall_8_wrap"}},
-    {kRoomInsideCell,
-     {"mix_fixed_8_wrap", "mix_margin_8_wrap", "mix_minw_8_wrap", "mix_mixed_8_wrap",
-      "mix_pad_8_wrap", "mix_padall_8_wrap"}},
-    {kPositionedStaticHeight,
-     {"mix_width_3_wrap", "mix_width_5_short", "mix_width_5_wrap", "mix_width_8_short",
-      "mix_width_8_wrap"}},
     {kHalfPixelLine, {"abs_mixed_3_wrap", "abs_padall_5_wrap", "cell_pad_1_wrap"}},
     {kMetricRounding,
      {"mix_fixed_3_short",  "mix_fixed_5_short", "mix_fixed_8_short", "mix_margin_8_short",
       "mix_maxw_3_short",   "mix_maxw_5_short",  "mix_maxw_8_short",  "mix_minw_3_short",
       "mix_minw_5_short",   "mix_minw_8_short",  "mix_mixed_3_short", "mix_mixed_5_short",
       "mix_mixed_8_short",  "mix_pad_3_short",   "mix_pad_5_short",   "mix_pad_8_short",
-      "mix_padall_8_short", "mix_width_3_short", "posblock_ib",       "posblock_iflex",
-      "posgrid_ib",         "posgrid_iflex"}},
+      "mix_padall_8_short", "mix_width_3_short", "mix_width_5_short", "mix_width_8_short",
+      "posblock_ib",        "posblock_iflex",    "posgrid_ib",        "posgrid_iflex"}},
 };
 
 // Grid cases known to lie more than a pixel from chromium's, where the
@@ -107,6 +98,9 @@ const std::vector<TKnown> KnownGridApart = {
       "base_tworows"}},
 };
 
+// The relative-offset cases known to lie more than a pixel from chromium's.
+const std::vector<TKnown> KnownRelativeApart = {};
+
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
 const std::vector<TKnown> KnownKeptApart = {};
@@ -122,6 +116,17 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
 TEST(GridCases, BoxesMatchChromium) {
   const TCasesApart apart = CompareWithChromium(
       std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/grid-cases/", KnownGridApart);
+  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
+  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+// Relatively positioned boxes in every kind of container, and absolutely
+// positioned children of narrow containers (relative-offsets/cases.txt; how
+// both were made is in tools/chromium_relative_offsets.py).
+TEST(RelativeOffsetCases, BoxesMatchChromium) {
+  const TCasesApart apart = CompareWithChromium(
+      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/relative-offsets/",
+      KnownRelativeApart);
   EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
   EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
 }

@@ -208,6 +208,11 @@ TEST(PositionedLayoutTest, AbsoluteBoxesArePlacedInTheirContainingBlock) {
       {"<div style='margin-left:15px; padding-top:8px'><div id=t style='position:absolute; "
        "left:0; top:0; width:10px; height:10px'></div></div>",
        0, 0, 10, 10},
+      // Inside a table the rows are passed over: a cell stands in the table.
+      {"<table style='border-spacing:0'><tr><td style='height:50px; padding:0'></td></tr><tr>"
+       "<td style='padding:0'><div id=t style='position:absolute; left:0; bottom:0; width:10px; "
+       "height:10px'></div></td></tr></table>",
+       0, 210, 10, 10},
   };
   for (const TPlacedCase& c : cases) {
     auto page = LayOut(open + c.Html + "</div>");
@@ -267,6 +272,46 @@ TEST(PositionedLayoutTest, AnAutoWidthTakesTheRoomItsWordsWrapIn) {
   }
   auto page = LayOut(open + cases[7].Html + "</div>");
   EXPECT_FLOAT_EQ(page->Box("in").Padding().Left, 15);
+}
+
+// Whatever container holds it, an absolutely positioned box is laid out in
+// its containing block: its percentages take that block's width and its
+// words wrap at its own width, not at what the box around its static
+// position offers. The containing block is 400 px wide; the container
+// around the box 70 px; the words 150 px wide under font-size 0.
+TEST(PositionedLayoutTest, APositionedChildIsLaidOutInItsContainingBlockInEveryContainer) {
+  const std::string word = "<span style='display:inline-block; width:150px; height:10px'></span>";
+  const std::string containers[] = {"width:70px",
+                                    "display:flex; width:70px",
+                                    "display:flex; flex-direction:column; width:70px",
+                                    "display:grid; width:70px",
+                                    "display:inline-grid; width:70px",
+                                    "display:table; width:70px"};
+  struct TCase {
+    std::string Style;  // of the box under test
+    float Width, Height, PaddingLeft;
+  };
+  const TCase cases[] = {
+      // Two words to a line of 320 px: two lines.
+      {"width:80%", 320, 20, 0},
+      {"left:0; right:20%", 320, 20, 0},
+      // Padding of 10% of 400 px each side leaves 320 px.
+      {"width:320px; padding:0 10%", 320, 20, 40},
+      // Shrunk to fit: the words wrap, so the room, 320 px.
+      {"padding:0 10%", 320, 20, 40},
+  };
+  for (const std::string& container : containers) {
+    for (const TCase& c : cases) {
+      auto page = LayOut("<div style='position:relative; width:400px; font-size:0'><div style='" +
+                         container + "'><div id=t style='position:absolute; top:0; " + c.Style +
+                         "'>" + word + word + word + "</div></div></div>");
+      const TLumoraRenderItem& box = page->Box("t");
+      const std::string where = container + " / " + c.Style;
+      EXPECT_FLOAT_EQ(box.Pos.Width, c.Width) << where;
+      EXPECT_FLOAT_EQ(box.Pos.Height, c.Height) << where;
+      EXPECT_FLOAT_EQ(box.Padding().Left, c.PaddingLeft) << where;
+    }
+  }
 }
 
 TEST(PositionedLayoutTest, ABoxWithoutPositionedAncestorUsesTheViewport) {
@@ -416,6 +461,24 @@ TEST(PositionedLayoutTest, ARelativeBoxIsShiftedOncePerLayout) {
       {"<div><span>text</span><span id=t style='display:inline-block; width:20px; height:10px; "
        "position:relative; top:3px'></span></div>",
        32, 9, 20, 10},
+      // An anonymous block around a line is passed by: the percentage takes
+      // the height of the block around it.
+      {"<div style='height:200px; font-size:0'><span id=t style='display:inline-block; "
+       "width:20px; height:10px; position:relative; top:10%'></span><div></div></div>",
+       0, 20, 20, 10},
+      // Flex items and grid items are shifted where their container puts
+      // them; a grid item's percentages take its area.
+      {"<div style='display:flex; width:200px; height:100px'><div style='width:30px'></div>"
+       "<div id=t style='position:relative; left:10%; top:10%; width:20px; height:10px'></div>"
+       "</div>",
+       50, 10, 20, 10},
+      {"<div style='display:flex; flex-direction:column'><div id=t style='position:relative; "
+       "right:-5px; bottom:3px; height:10px'></div></div>",
+       5, -3, 800, 10},
+      {"<div style='display:grid; grid-template-columns:100px 50px; grid-template-rows:40px'>"
+       "<div></div><div id=t style='position:relative; left:10%; top:25%; height:10px'></div>"
+       "</div>",
+       105, 10, 50, 10},
   };
   for (const TPlacedCase& c : cases) {
     auto page = LayOut(c.Html);

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Writes tests/render/drawing/relative-offsets/cases.html and chromium's boxes
+of it (cases.txt): relatively positioned boxes in every kind of container
+(blocks, lines, flex rows and columns, inline-flex, grid and inline-grid
+items, table cells), with offsets in pixels and in percentages of a containing
+block whose height is given or comes from the content; relative boxes in a
+line beside blocks, whose anonymous block percentages pass by; and
+absolutely positioned children of narrow blocks, flex and grid containers
+whose containing block lies further out, with percentage widths and padding
+around words that wrap.
+
+Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
+the ids "NAME-1", "NAME-2", ... and the words each holds itself are compared
+too ("NAME-1/text"). Text is DejaVu Sans 16px/20px, which the README's set-up
+installs. The boxes come from tools/chromium-boxes.sh;
+tests/render/drawing/ShrinkToFitCasesTest.cpp compares each with its case's
+corner. Run it by hand from the repository root; never from CI or a test.
+"""
+
+import pathlib
+
+from chromium_case_pages import case_page, write_cases
+
+FOLDER = pathlib.Path("tests/render/drawing/relative-offsets")
+
+# name, style of the container (empty: a block)
+CONTAINERS = [
+    ("block", ""),
+    ("flex", "display:flex"),
+    ("flexcol", "display:flex;flex-direction:column"),
+    ("iflex", "display:inline-flex"),
+    ("grid", "display:grid;grid-template-columns:100px 1fr"),
+    ("igrid", "display:inline-grid;grid-template-columns:100px 150px"),
+]
+# name, offsets of the relative box
+OFFSETS = [
+    ("px", "left:7px;top:3px"),
+    ("neg", "right:-5px;bottom:4px"),
+    ("pct", "left:10%;top:10%"),
+    ("pctend", "right:5%;bottom:20%"),
+]
+# name, height of the container: given, or from its content
+HEIGHTS = [("auto", ""), ("tall", "height:100px")]
+
+
+def relative_cases():
+    cases = []
+    for kind, style in CONTAINERS:
+        for offset, offsets in OFFSETS:
+            for height, height_style in HEIGHTS:
+                name = f"{kind}_{offset}_{height}"
+                content = (
+                    f'<div id={name}-1 style="{style};{height_style}">more '
+                    f'<span id={name}-2 style="position:relative;{offsets}">y</span>'
+                    f'<div id={name}-3 style="position:relative;{offsets};width:40px">z</div>'
+                    f'<span id={name}-4 style="display:inline-block;position:relative;{offsets}">'
+                    "ib</span></div>")
+                cases.append((name, "width:600px", content))
+    return cases
+
+
+def cell_cases():
+    """Relative cells of a table and of display:table boxes: a percentage of
+    the width takes the columns' span; one of the height counts as auto."""
+    cases = []
+    for offset, offsets in OFFSETS:
+        name = f"cell_{offset}"
+        content = (
+            f'<table id={name}-1 style="width:400px;height:100px"><tr><td id={name}-2>a</td>'
+            f'<td id={name}-3 style="position:relative;{offsets};width:100px">b</td></tr></table>'
+            f'<div id={name}-4 style="display:table;width:300px"><div id={name}-5 '
+            f'style="display:table-cell;position:relative;{offsets}">c</div></div>')
+        cases.append((name, "width:600px", content))
+    return cases
+
+
+def anonymous_cases():
+    """A relative inline-block in a line beside a block: the line's anonymous
+    block has no height of its own, and percentages pass it by."""
+    cases = []
+    for outer, outer_style in [
+        ("abs", "position:absolute;top:20px;bottom:30px;left:100px;width:100px"),
+        ("tall", "height:150px;width:100px"),
+        ("auto", "width:100px"),
+    ]:
+        for offset, offsets in [("bottom", "bottom:5%"), ("top", "top:10%"),
+                                ("both", "top:10%;bottom:7px")]:
+            name = f"anon_{outer}_{offset}"
+            content = (
+                f'<div style="position:relative;height:300px"><div id={name}-1 '
+                f'style="{outer_style}"><span id={name}-2 style="display:inline-block;'
+                f'position:relative;{offsets}">x</span><div id={name}-3>block</div></div></div>')
+            cases.append((name, "width:600px", content))
+    return cases
+
+
+def positioned_cases():
+    """Absolutely positioned children of narrow containers whose containing
+    block is the case's 600 px block: percentages take its width and the
+    words wrap at the box's own width."""
+    cases = []
+    words = "flex brown more item an a antidisestablishmentarianism"
+    for kind, style in [("block", ""), ("flex", "display:flex"), ("grid", "display:grid"),
+                        ("igrid", "display:inline-grid"), ("cell", "display:table-cell")]:
+        for size, size_style in [("width", "width:80%"), ("pad", "padding:0 10%"),
+                                 ("offsets", "left:5%;right:30%"),
+                                 ("both", "width:40%;padding:2% 10%")]:
+            name = f"abs_{kind}_{size}"
+            content = (
+                f'<div style="position:relative;height:200px"><div id={name}-1 '
+                f'style="{style};width:70px"><div id={name}-2 '
+                f'style="position:absolute;top:0;{size_style}">{words}</div></div></div>')
+            cases.append((name, "width:600px", content))
+    return cases
+
+
+def page():
+    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases())
+
+
+def main():
+    print(write_cases(FOLDER, page(), ("--text",)))
+
+
+if __name__ == "__main__":
+    main()
