@@ -16,3 +16,19 @@ def write_cases(folder: pathlib.Path, page: str, options: tuple = ()) -> pathlib
     boxes = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     (folder / "cases.txt").write_text(boxes, encoding="ascii")
     return source
+
+
+def case_blocks_page(script: str, cases: list) -> str:
+    """A page of cases (name, style of the case's block, content), each in a
+    block of class "case" whose id is its name, in DejaVu Sans 16px/20px."""
+    rows = [
+        "<!DOCTYPE html>",
+        f"<!-- Written by tools/{script}; expected boxes in cases.txt. -->",
+        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
+        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
+        "</style></head><body>",
+    ]
+    for name, style, content in cases:
+        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
+    rows.append("</body></html>")
+    return "\n".join(rows) + "\n"

@@ -26,7 +26,7 @@ root; never from CI or a test.
 
 import pathlib
 
-from chromium_case_pages import write_cases
+from chromium_case_pages import case_blocks_page, write_cases
 
 FOLDER = pathlib.Path("tests/render/drawing/shrink-to-fit")
 
@@ -249,17 +249,8 @@ def measured_cases():
 
 
 def page():
-    rows = [
-        "<!DOCTYPE html>",
-        "<!-- Written by tools/chromium_shrink_to_fit.py; expected boxes in cases.txt. -->",
-        "<html><head><style>body { margin: 8px; font: 16px/20px 'DejaVu Sans' }"
-        " .case { position: relative; display: flow-root; margin-bottom: 40px }"
-        "</style></head><body>",
-    ]
-    for name, style, content in nest_cases() + earlier_cases() + measured_cases():
-        rows.append(f'<div id={name} class=case style="{style}">{content}</div>')
-    rows.append("</body></html>")
-    return "\n".join(rows) + "\n"
+    return case_blocks_page("chromium_shrink_to_fit.py",
+                            nest_cases() + earlier_cases() + measured_cases())
 
 
 def main():

@@ -34,6 +34,8 @@ using fuzzcheck::shrinkfuzz::Lines;
 
 const std::string CaseFolder =
     std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/shrink-to-fit/";
+const std::string LineCaseFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/line-cases/";
 
 // Why cases are known to come out otherwise than chromium's, or after layouts
 // at other widths otherwise than fresh layouts.
@@ -90,6 +92,9 @@ const std::vector<TKnown> KnownApart = {
       "posgrid_ib",         "posgrid_iflex"}},
 };
 
+// Line cases whose boxes are known to lie more than a pixel from chromium's.
+const std::vector<TKnown> KnownLinesApart = {};
+
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
 const std::vector<TKnown> KnownKeptApart = {};
@@ -145,23 +150,29 @@ std::string Numbers(const TBox& box) {
 // "ib_pad_3_short".
 std::string CaseOf(const std::string& id) { return id.substr(0, id.find('-')); }
 
-TEST(ShrinkToFitCases, BoxesMatchChromium) {
-  const std::vector<TBox> chromium = ReadBoxes(CaseFolder + "cases.txt");
-  ASSERT_FALSE(chromium.empty());
+// Lays out a folder's cases.html as html2png does and sets every box of
+// cases.txt against it, relative to its case's corner; the cases more than a
+// pixel apart, with a line for each of their boxes so placed.
+std::map<std::string, std::string> CasesApartFromChromium(const std::string& folder) {
+  std::map<std::string, std::string> apart;
+  const std::vector<TBox> chromium = ReadBoxes(folder + "cases.txt");
+  EXPECT_FALSE(chromium.empty()) << folder;
   tintwell::tools::THtmlPageRenderer renderer{800, 600, ""};
-  renderer.Load(ReadFile(CaseFolder + "cases.html"));
+  renderer.Load(ReadFile(folder + "cases.html"));
   renderer.Layout();
   std::map<std::string, TBox> corners;
   for (const TBox& box : chromium)
     if (box.Id.find('-') == std::string::npos) corners[box.Id] = box;
-  std::map<std::string, std::string> apart;  // by case, a line per box
   for (const TBox& want : chromium) {
     const std::string name = CaseOf(want.Id);
     if (name == want.Id) continue;
     const size_t slash = want.Id.find('/');
     const TLumoraElement* element = renderer.Document->FindElementById(want.Id.substr(0, slash));
     const TLumoraElement* corner = renderer.Document->FindElementById(name);
-    ASSERT_TRUE(element && corner && corners.count(name)) << want.Id;
+    if (!element || !corner || !corners.count(name)) {
+      apart[name] += "  " + want.Id + " missing\n";
+      continue;
+    }
     // An inline element's box is its lines' here; its words are compared.
     if (slash == std::string::npos && element->GetCss().Display == TLumoraDisplay::Inline) continue;
     const TBox got = slash == std::string::npos ? BorderBoxOf(*element) : OwnTextOf(*element);
@@ -175,7 +186,13 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
       apart[name] += "  " + want.Id + " " + (got.Id.empty() ? Numbers(ours) : got.Id) +
                      ", chromium " + Numbers(theirs) + "\n";
   }
-  const std::map<std::string, std::string> known = ByCase(KnownApart);
+  return apart;
+}
+
+// The cases apart that are not known to be, and the known ones that agree.
+void ExpectApartOnlyAsKnown(const std::map<std::string, std::string>& apart,
+                            const std::vector<TKnown>& knownApart) {
+  const std::map<std::string, std::string> known = ByCase(knownApart);
   std::string unexpected, agreeing;
   for (const auto& [name, lines] : apart)
     if (!known.count(name)) unexpected += name + ":\n" + lines;
@@ -183,6 +200,18 @@ TEST(ShrinkToFitCases, BoxesMatchChromium) {
     if (!apart.count(name)) agreeing += "  " + name + " (" + why + ")\n";
   EXPECT_EQ(unexpected, "") << "boxes more than a pixel from chromium's";
   EXPECT_EQ(agreeing, "") << "cases that agree with chromium now: take them off the list";
+}
+
+TEST(ShrinkToFitCases, BoxesMatchChromium) {
+  ExpectApartOnlyAsKnown(CasesApartFromChromium(CaseFolder), KnownApart);
+}
+
+// Lines where white space hangs at their end, atomic boxes overflow aligned
+// lines, floats follow text in measured boxes, and percentages of pictures
+// and inline-blocks meet measured boxes and floats (line-cases/cases.txt,
+// made by tools/chromium_line_cases.py).
+TEST(LineCases, BoxesMatchChromium) {
+  ExpectApartOnlyAsKnown(CasesApartFromChromium(LineCaseFolder), KnownLinesApart);
 }
 
 // The nests of all cases in one page of the cases' font, each in a block of
