@@ -646,12 +646,15 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     LayOutOutOfFlowOf(run, line);
     run.LineBoxes.pop_back();
   } else {
-    // The line needs the floats beside it on both sides: left ones moved its
-    // start, right ones took room past its end.
+    // A line that fits beside the floats needs them on both sides: left ones
+    // moved its start, right ones took room past its end. One that overflows
+    // them (every line of a box measured for its narrowest) runs over them.
+    const float reach = line.GetLeft() + line.GetContentWidth();
     const float rightFloats =
-        std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight());
-    run.MaxLineWidth =
-        std::max(run.MaxLineWidth, line.GetLeft() + line.GetContentWidth() + rightFloats);
+        reach <= line.GetRight() + kLineFitSlack
+            ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight())
+            : 0.0f;
+    run.MaxLineWidth = std::max(run.MaxLineWidth, reach + rightFloats);
   }
   return carried;
 }

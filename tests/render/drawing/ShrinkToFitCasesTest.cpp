@@ -59,12 +59,12 @@ const char* const kColumnItemAutoMargins =
     "a column flex item with auto margins across the column is laid out at the container's "
     "width here; chromium sizes it to fit its content";
 
-// White space a line leaves out at its end keeps the place a layout at
-// another width gave it: it draws nothing, but a selection or a hit test may
-// land there. Until that is mended, layouts are compared without white-space
-// runs, and the test checks that the fault still shows, so that whoever
-// mends it is told to set this to false and compare those runs too.
-constexpr bool kLeftOutSpacesKeepOldPlaces = true;
+// White space a line leaves out at its end stays at that line's end, so a
+// layout at another width places it as a fresh one does, and the layouts are
+// compared with their white-space runs. Were that lost again, set this to true
+// to compare them without those runs; the test then checks that the fault
+// still shows.
+constexpr bool kLeftOutSpacesKeepOldPlaces = false;
 
 struct TKnown {
   const char* Why;
@@ -92,8 +92,16 @@ const std::vector<TKnown> KnownApart = {
       "posgrid_ib",         "posgrid_iflex"}},
 };
 
+const char* const kHangingSpaceInText =
+    "the boxes agree; chromium's rectangle of the words takes in the preserved space that hangs "
+    "at the end of a wrapped pre-wrap line, where the words' box here leaves white space out";
+
 // Line cases whose boxes are known to lie more than a pixel from chromium's.
-const std::vector<TKnown> KnownLinesApart = {};
+const std::vector<TKnown> KnownLinesApart = {
+    {kHangingSpaceInText,
+     {"prewrap_float", "prewrap_ib", "prewrap_narrowcell", "prewrap_spaces_narrowcell",
+      "prewrap_wraps"}},
+};
 
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
