@@ -27,6 +27,12 @@ struct TLumoraCssLength {
   float Value() const { return FIsPredefined ? 0 : FValue; }
   float Percent() const { return FPercent; }
   TLumoraCssUnits Units() const { return FUnits; }
+  // A percentage, alone or as part of a calc length: the value depends on
+  // the base it resolves against.
+  bool HasPercent() const {
+    return !FIsPredefined &&
+           (FUnits == cssUnitsPercentage || (FUnits == cssUnitsCalc && FPercent != 0));
+  }
 
   void SetValue(float value, TLumoraCssUnits units);
   void SetPredef(int32_t index);

@@ -63,9 +63,16 @@ float TLumoraRenderImage::DoLayout(float x, float y, const TLumoraContainingBloc
   auto heightFromWidth = [&] { Pos.Height = w != 0 ? Pos.Width * h / w : h; };
   auto widthFromHeight = [&] { Pos.Width = h != 0 ? Pos.Height * w / h : w; };
   const bool definiteHeight = cb.Height.Kind != cbAuto && cb.Height.Value > 0;
-  const bool heightAuto = css.Height.IsPredefined(), widthAuto = css.Width.IsPredefined();
-  const bool heightUnresolvable = !heightAuto && css.Height.Units() == cssUnitsPercentage &&
-                                  parent.Height.Kind == cbAuto;
+  // While the content around is measured for its widest line, a percentage
+  // width is cyclic and counts as auto: the picture gives its natural size,
+  // and takes its share of the width the box ends up with when laid out.
+  // In a measure for the narrowest line it resolves against no room, as a
+  // picture that shrinks with its room gives nothing to the narrowest line.
+  const bool percentAsAuto = (parent.SizeMode & smMaxContent) && css.Width.HasPercent();
+  const bool heightAuto = css.Height.IsPredefined();
+  const bool widthAuto = css.Width.IsPredefined() || percentAsAuto;
+  const bool heightUnresolvable =
+      !heightAuto && css.Height.Units() == cssUnitsPercentage && parent.Height.Kind == cbAuto;
 
   if (heightAuto && widthAuto) {
     if (hasMaxWidth) {
@@ -145,13 +152,11 @@ std::unique_ptr<TLumoraRenderItem> NewReplacedBox(TLumoraElement* element,
 
 }  // namespace
 
-std::unique_ptr<TLumoraRenderItem> NewImageBox(TLumoraElement* element,
-                                               TLumoraRenderItem* parent) {
+std::unique_ptr<TLumoraRenderItem> NewImageBox(TLumoraElement* element, TLumoraRenderItem* parent) {
   return NewReplacedBox<TLumoraRenderImage>(element, parent);
 }
 
-std::unique_ptr<TLumoraRenderItem> NewInputBox(TLumoraElement* element,
-                                               TLumoraRenderItem* parent) {
+std::unique_ptr<TLumoraRenderItem> NewInputBox(TLumoraElement* element, TLumoraRenderItem* parent) {
   return NewReplacedBox<TLumoraRenderInput>(element, parent);
 }
 

@@ -98,6 +98,14 @@ float RoomLeftOn(const TLumoraLineBox& line, bool collapseSpaces) {
   return line.Right - line.Left - used;
 }
 
+// The containing-block width an atomic inline that does not shrink to fit
+// is laid out in. A box of a given width resolves its percentages against
+// the context's width, wherever floats leave room for it; one of auto width
+// (a table) sizes itself to the room up to the right edge.
+float WidthHandedTo(const TLumoraRenderItem& item, const TLumoraContainingBlock& cb, float room) {
+  return CssOf(item).Width.IsPredefined() ? room : cb.RenderWidth.Value;
+}
+
 // Inline elements below root, through inline elements only, move down; text
 // runs and atomic boxes already moved with their lines.
 void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
@@ -469,7 +477,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
         width = renderItem.LayoutShrunk(edges.Left, top, cb, edges.Right, fc);
       } else {
         TLumoraContainingBlock childBlock;
-        cb.WithWidth(childBlock, edges.Right, 0);
+        cb.WithWidth(childBlock, WidthHandedTo(renderItem, cb, edges.Right), 0);
         width = renderItem.Layout(edges.Left, top, childBlock, &fc, false);
         if (renderItem.GetOuterWidth() > width && css.Width.IsPredefined()) {
           cb.WithWidth(childBlock, width, 0);
@@ -555,7 +563,7 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
             ? edges.Right == laidRight ||
                   renderItem.ShrunkOuterWidth(run.ContainingBlock, edges.Right, fc) ==
                       renderItem.ShrunkOuterWidth(run.ContainingBlock, laidRight, fc)
-            : !css.Width.IsPredefined() && edges.Right - edges.Left == laidRight;
+            : !css.Width.IsPredefined();
     if (alike && renderItem.Element->IsBlockFormattingContext()) {
       renderItem.Pos.X += edges.Left - laidLeft;
       renderItem.Pos.Y += top - laidTop;
@@ -564,7 +572,8 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
                               *run.FormattingContext);
     } else if (renderItem.Element->IsBlockFormattingContext()) {
       TLumoraContainingBlock childBlock;
-      run.ContainingBlock.WithWidth(childBlock, edges.Right - edges.Left, 0);
+      run.ContainingBlock.WithWidth(
+          childBlock, WidthHandedTo(renderItem, run.ContainingBlock, edges.Right - edges.Left), 0);
       renderItem.Layout(edges.Left, top, childBlock, run.FormattingContext, false);
     }
   }
@@ -636,8 +645,17 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // The line goes; the positioned boxes on it stay where it stood.
     LayOutOutOfFlowOf(run, line);
     run.LineBoxes.pop_back();
-  } else
-    run.MaxLineWidth = std::max(run.MaxLineWidth, line.GetLeft() + line.GetContentWidth());
+  } else {
+    // A line that fits beside the floats needs them on both sides: left ones
+    // moved its start, right ones took room past its end. One that overflows
+    // them (every line of a box measured for its narrowest) runs over them.
+    const float reach = line.GetLeft() + line.GetContentWidth();
+    const float rightFloats =
+        reach <= line.GetRight() + kLineFitSlack
+            ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight())
+            : 0.0f;
+    run.MaxLineWidth = std::max(run.MaxLineWidth, reach + rightFloats);
+  }
   return carried;
 }
 
@@ -651,9 +669,13 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
   TLumoraLineBox& line = *run.LineBoxes.back();
   const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
   const float indent = run.LineBoxes.size() == 1 ? FirstLineIndent(run) : 0.0f;
-  if ((line.Left - indent >= edges.Left && line.Right <= edges.Right) ||
-      (line.Left >= edges.Left && line.Left + line.GetItemsWidth() <= edges.Right))
+  if (line.Left - indent >= edges.Left && line.Right <= edges.Right) return;
+  if (line.Left >= edges.Left && line.Left + line.GetItemsWidth() <= edges.Right) {
+    // What the line holds still fits: it only ends at the float now, which
+    // its alignment and the measure of its content count from.
+    line.Right = std::min(line.Right, edges.Right);
     return;
+  }
 
   const TLumoraRenderItem* first = line.GetFirstRenderItem();
   if (first && ClearsSide(first->Element->GetCss().Clear, side)) {

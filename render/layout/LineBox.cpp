@@ -82,7 +82,12 @@ bool TLumoraLineBox::CanHold(const TLumoraLineBoxItem& item, TLumoraWhiteSpace w
   if ((whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre) &&
       !item.BreaksBefore)
     return true;
-  if (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()) return true;
+  // White space at a line's end hangs past the edge: collapsible space goes
+  // when the line ends there, preserved space under pre-wrap stays unseen.
+  // Either way it takes no room from what the line may hold, before a
+  // forced break as anywhere.
+  if (element.IsWhiteSpace() || (whiteSpace == TLumoraWhiteSpace::PreWrap && element.IsSpace()))
+    return true;
   return Left + Width + item.GetWidth() <= Right + kLineFitSlack;
 }
 

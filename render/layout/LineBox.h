@@ -107,6 +107,10 @@ class TLumoraLineBox {
   void RecountTrailingSpace();
   void TrimEnd(bool isLastLine, TLumoraLineItemList& carried);
   void FinishEmpty();
+  // The preserved white space that ends a line that wraps under pre-wrap:
+  // it hangs past the edge and gives the line no width, so a measure of
+  // the content leaves it out.
+  float HangingSpaceWidth() const;
   // Moves the places of positioned boxes with the aligned content beside
   // them.
   void AlignOutOfFlow();

@@ -237,13 +237,13 @@ void TLumoraLineBox::TrimEnd(bool isLastLine, TLumoraLineItemList& carried) {
     Width -= removed;
     Items.resize(tail);
     for (auto& item : kept) Items.push_back(std::move(item));
-    return;
   }
-  // The last line keeps its markers and a final break; trailing white space
-  // goes and what follows it closes up.
+  // The markers that stay and a final break keep their places; white space
+  // before them goes too, and what follows it closes up, so that an inline
+  // element ends at its last word.
   for (size_t i = Items.size(); i-- > 0;) {
     TLumoraLineBoxItem& item = *Items[i];
-    if (!item.IsPlain()) continue;
+    if (!item.IsPlain() || item.GetElement()->IsBreak()) continue;
     if (!item.GetElement()->IsWhiteSpace()) break;
     const float width = item.GetWidth();
     item.GetRenderItem()->Skip = true;
@@ -251,6 +251,18 @@ void TLumoraLineBox::TrimEnd(bool isLastLine, TLumoraLineItemList& carried) {
     for (size_t j = i + 1; j < Items.size(); ++j) Items[j]->GetPos().X -= width;
     Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
   }
+}
+
+float TLumoraLineBox::HangingSpaceWidth() const {
+  float width = 0;
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TLumoraLineBoxItem& item = **it;
+    if (!item.IsPlain() || item.GetRenderItem()->Skip || item.GetElement()->IsBreak()) continue;
+    const TLumoraElement& element = *item.GetElement();
+    if (!element.IsSpace() || element.GetCss().WhiteSpace != TLumoraWhiteSpace::PreWrap) break;
+    width += item.GetMinWidth();
+  }
+  return width;
 }
 
 void TLumoraLineBox::FinishEmpty() {
@@ -348,9 +360,11 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
       if (isLast) accumulated += 0.99f;
       pos.X += static_cast<float>(ClampToInt32(accumulated));
     }
-    // An overflowing right-aligned line still ends with its last item flush
-    // right.
-    if (isLast && (TextAlign == TLumoraTextAlign::Right || freeSpace != 0))
+    // A right-aligned line that fits ends with its last item flush right,
+    // whatever the rounding of the widths before it; one that overflows
+    // starts at its start edge, as every line does, so nothing is lost off
+    // that side.
+    if (isLast && ((TextAlign == TLumoraTextAlign::Right && Width <= available) || freeSpace != 0))
       pos.X = Right - pos.Width - RightInset(renderItem);
     else if (shift != 0)
       pos.X += shift;
@@ -441,6 +455,7 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     }
   }
 
+  if (!isLastLine) ContentWidth -= HangingSpaceWidth();
   AlignOutOfFlow();
 
   // Height and baseline; toBaseline is the distance from the line's top

@@ -40,6 +40,8 @@ using fuzzcheck::shrinkfuzz::Lines;
 
 const std::string CaseFolder =
     std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/shrink-to-fit/";
+const std::string LineCaseFolder =
+    std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/line-cases/";
 
 // Why cases are known to come out otherwise than chromium's, or after layouts
 // at other widths otherwise than fresh layouts.
@@ -54,12 +56,12 @@ const char* const kMetricRounding =
     "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
     "lines stack)";
 
-// White space a line leaves out at its end keeps the place a layout at
-// another width gave it: it draws nothing, but a selection or a hit test may
-// land there. Until that is mended, layouts are compared without white-space
-// runs, and the test checks that the fault still shows, so that whoever
-// mends it is told to set this to false and compare those runs too.
-constexpr bool kLeftOutSpacesKeepOldPlaces = true;
+// White space a line leaves out at its end stays at that line's end, so a
+// layout at another width places it as a fresh one does, and the layouts are
+// compared with their white-space runs. Were that lost again, set this to true
+// to compare them without those runs; the test then checks that the fault
+// still shows.
+constexpr bool kLeftOutSpacesKeepOldPlaces = false;
 
 // Cases whose boxes are known to lie more than a pixel from chromium's. A
 // case that comes to agree fails the test until it is taken off.
@@ -101,35 +103,53 @@ const std::vector<TKnown> KnownGridApart = {
 // The relative-offset cases known to lie more than a pixel from chromium's.
 const std::vector<TKnown> KnownRelativeApart = {};
 
+const char* const kHangingSpaceInText =
+    "the boxes agree; chromium's rectangle of the words takes in the preserved space that hangs "
+    "at the end of a wrapped pre-wrap line, where the words' box here leaves white space out";
+
+// Line cases whose boxes are known to lie more than a pixel from chromium's.
+const std::vector<TKnown> KnownLinesApart = {
+    {kHangingSpaceInText,
+     {"prewrap_float", "prewrap_ib", "prewrap_narrowcell", "prewrap_spaces_narrowcell",
+      "prewrap_wraps"}},
+};
+
 // Cases whose boxes or words are known to come out otherwise after layouts
 // at other widths than a fresh layout makes them.
 const std::vector<TKnown> KnownKeptApart = {};
 
-TEST(ShrinkToFitCases, BoxesMatchChromium) {
-  const TCasesApart apart = CompareWithChromium(CaseFolder, KnownApart);
+// The boxes of a table of cases (FOLDER/cases.html) within a pixel of
+// chromium's (FOLDER/cases.txt) but for the cases known to lie apart, and no
+// case on that list that agrees now.
+void ExpectApartOnlyAsKnown(const std::string& folder, const std::vector<TKnown>& known) {
+  const TCasesApart apart = CompareWithChromium(folder, known);
   EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
   EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
 }
 
+TEST(ShrinkToFitCases, BoxesMatchChromium) { ExpectApartOnlyAsKnown(CaseFolder, KnownApart); }
+
 // Grid containers whose items' percentages, white space and baselines
 // decide where the items go (grid-cases/; tools/chromium_grid_cases.py).
 TEST(GridCases, BoxesMatchChromium) {
-  const TCasesApart apart = CompareWithChromium(
-      std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/grid-cases/", KnownGridApart);
-  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
-  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
+  ExpectApartOnlyAsKnown(std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/grid-cases/",
+                         KnownGridApart);
 }
 
 // Relatively positioned boxes in every kind of container, and absolutely
 // positioned children of narrow containers (relative-offsets/cases.txt; how
 // both were made is in tools/chromium_relative_offsets.py).
 TEST(RelativeOffsetCases, BoxesMatchChromium) {
-  const TCasesApart apart = CompareWithChromium(
+  ExpectApartOnlyAsKnown(
       std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/relative-offsets/",
       KnownRelativeApart);
-  EXPECT_EQ(apart.Unexpected, "") << "boxes more than a pixel from chromium's";
-  EXPECT_EQ(apart.Agreeing, "") << "cases that agree with chromium now: take them off the list";
 }
+
+// Lines where white space hangs at their end, atomic boxes overflow aligned
+// lines, floats follow text in measured boxes, and percentages of pictures
+// and inline-blocks meet measured boxes and floats (line-cases/cases.txt,
+// made by tools/chromium_line_cases.py).
+TEST(LineCases, BoxesMatchChromium) { ExpectApartOnlyAsKnown(LineCaseFolder, KnownLinesApart); }
 
 // The nests of all cases in one page of the cases' font, each in a block of
 // its own whose width follows the page's; the names of the cases, which are

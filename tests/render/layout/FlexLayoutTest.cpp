@@ -408,19 +408,21 @@ TEST(FlexLayoutTest, StretchedItemsLayOutAgainWhereTheirContentReadsTheirHeight)
 // measures, whose subtrees are then stale; the baselines it reads must be
 // those the items had when measured, or the measured heights go wrong.
 TEST(FlexLayoutTest, MeasuredContainersKeepTheirItemsBaselines) {
-  // The row's line is as high as its items' baselines make it: 20.
+  // The row's line is as high as its items' baselines make it: 40, the
+  // second item on one line whose baseline its larger word sets. Measured at
+  // its narrowest, that word goes to a second line, below a baseline of 16.
   const std::string row =
       "<div id=r style='display:flex; align-items:baseline'>z z yy "
-      "<div>yy <span style='font-size:32px'></span></div></div>";
-  ASSERT_FLOAT_EQ(LayOut(row)->Content("r").Height, 20);
+      "<div>yy <span style='font-size:32px'>w</span></div></div>";
+  ASSERT_FLOAT_EQ(LayOut(row)->Content("r").Height, 40);
   // The column measures the row for the outer container before its layout
   // for real.
   for (const char* outer : {"display:flex", "display:grid"}) {
     auto page =
         LayOut(std::string("<div style='") + outer +
                "'><div id=c style='display:flex; flex-direction:column'>" + row + "</div></div>");
-    EXPECT_FLOAT_EQ(page->Content("c").Height, 20) << outer;
-    EXPECT_FLOAT_EQ(page->Content("r").Height, 20) << outer;
+    EXPECT_FLOAT_EQ(page->Content("c").Height, 40) << outer;
+    EXPECT_FLOAT_EQ(page->Content("r").Height, 40) << outer;
   }
 }
 

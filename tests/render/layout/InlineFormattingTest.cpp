@@ -496,5 +496,78 @@ TEST_F(InlineFormattingTest, Baselines) {
   EXPECT_EQ(Box.GetLastBaseline(), 39);
 }
 
+// Where a line ends and what its content measures, with the fixed metrics (8
+// px a character, lines 20 px): white space hangs at a line's end, before a
+// forced break too, and gives no width; an overflowing line starts at its
+// start edge however it is aligned; floats after text count in the widths of
+// the box around; percentages of pictures and inline-blocks meet measured
+// boxes and floats. Each case names a box and its content box in the page.
+TEST(InlineFormattingPageTest, LineEndsAndMeasures) {
+  struct TCase {
+    const char* Name;
+    const char* Body;
+    const char* Id;
+    TLumoraPosition Want;
+  };
+  const TCase cases[] = {
+      {"a space before a break adds no line",
+       "<p id=p style='width:72px;margin:0'>aaaa bbbb <br>c</p>",
+       "p",
+       {0, 0, 72, 40}},
+      {"nor does one at the end of an inline element",
+       "<p style='width:72px;margin:0'>aaaa <span id=s>bbbb </span><br>c</p>",
+       "s",
+       {40, 0, 32, 20}},
+      {"pre-wrap space hangs out of the narrowest line",
+       "<table style='width:1px'><tr><td id=c style='padding:0;white-space:pre-wrap'>word xx"
+       "</td></tr></table>",
+       "c",
+       {2, 2, 32, 40}},
+      {"a box wider than a right-aligned line starts at its left",
+       "<div style='width:100px;text-align:right'><span id=b style='display:inline-block;"
+       "width:236px'>x</span></div>",
+       "b",
+       {0, 0, 236, 20}},
+      {"and one wider than a centred line",
+       "<div style='width:100px;text-align:center'>ab <span id=b style='display:inline-block;"
+       "width:150px'>x</span></div>",
+       "b",
+       {0, 20, 150, 20}},
+      {"a right float after text counts in the measure",
+       "<span id=ib style='display:inline-block'>ab cd <div style='float:right'>float</div> ef"
+       "</span>",
+       "ib",
+       {0, 0, 104, 20}},
+      {"a left one too",
+       "<div id=f style='float:left'>ab cd <div style='float:left'>float</div> ef</div>",
+       "f",
+       {0, 0, 104, 20}},
+      {"a percentage inline-block beside a float takes its share of the box",
+       "<span style='display:inline-block'><div style='float:right'>float</div><span id=p "
+       "style='display:inline-block;width:50%'>abcdefgh</span></span>",
+       "p",
+       {0, 0, 52, 20}},
+      {"a percentage picture counts as its natural width in the widest line",
+       "<span id=ib style='display:inline-block'><img id=i style='width:50%' src=pic>abcd</span>",
+       "ib",
+       {0, 0, 132, 70}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    auto page = layout_test::LayOut(test.Body, 800, [](testing::TFakeContainer& container) {
+      container.AddImage("pic", 100, 100);
+    });
+    // An inline element's box is its first line's rectangle, in the
+    // coordinates of its block, which stands at the page's corner here.
+    TLumoraPositionList pieces;
+    page->Box(test.Id).GetInlineBoxes(pieces);
+    const TLumoraPosition got = pieces.empty() ? page->Content(test.Id) : pieces.front();
+    EXPECT_FLOAT_EQ(got.X, test.Want.X);
+    EXPECT_FLOAT_EQ(got.Y, test.Want.Y);
+    EXPECT_FLOAT_EQ(got.Width, test.Want.Width);
+    EXPECT_FLOAT_EQ(got.Height, test.Want.Height);
+  }
+}
+
 }  // namespace
 }  // namespace lumora

@@ -72,14 +72,16 @@ TEST(LineFinishingTest, JustifyWidensGapsOnlyWhenTheGapIsSmall) {
   EXPECT_EQ(LeftEdges(*odd), (std::vector<float>{0, 51, 102, 154}));
 }
 
-TEST(LineFinishingTest, OverflowingRightAlignedLineEndsFlushRight) {
-  TLineContent content;
-  auto line = TLineContent::NewLine(0, 100, TLumoraTextAlign::Right);
-  line->AddItem(TLineContent::Plain(content.Word(60)));
-  line->AddItem(TLineContent::Plain(content.Word(60)));
-  line->Finish(true, kBlock);
-  // No shift, but the last item is still put against the right edge.
-  EXPECT_EQ(LeftEdges(*line), (std::vector<float>{0, 40}));
+TEST(LineFinishingTest, OverflowingAlignedLineStartsAtItsStartEdge) {
+  for (const TLumoraTextAlign align : {TLumoraTextAlign::Right, TLumoraTextAlign::Center}) {
+    TLineContent content;
+    auto line = TLineContent::NewLine(0, 100, align);
+    line->AddItem(TLineContent::Plain(content.Word(60)));
+    line->AddItem(TLineContent::Plain(content.Word(60)));
+    line->Finish(true, kBlock);
+    // Nothing is lost off the left: the overflow goes past the right edge.
+    EXPECT_EQ(LeftEdges(*line), (std::vector<float>{0, 60}));
+  }
 }
 
 TEST(LineFinishingTest, TrailingSpaceAndBreakLeaveALineThatIsNotTheLast) {
@@ -109,10 +111,12 @@ TEST(LineFinishingTest, LastLineDropsTrailingSpaceAndClosesUpTheMarkersAfterIt) 
   TLumoraRenderItem& lineBreak = content.Break();
   line->AddItem(TLineContent::Plain(lineBreak));
 
-  // The final break would stay, so the space before it does too.
+  // The final break stays; the space before it goes, and the break and the
+  // marker close up.
   line->Finish(true, kBlock);
-  EXPECT_FALSE(space.Skip);
+  EXPECT_TRUE(space.Skip);
   EXPECT_FALSE(lineBreak.Skip);
+  EXPECT_EQ(line->Width, 40);
 
   auto last = TLineContent::NewLine(0, 300);
   TLumoraRenderInline& other = content.Span();
@@ -359,7 +363,7 @@ TEST(LineFinishingTest, ALineGrowsToHoldBoxesAlignedAgainstTheParentsFont) {
   struct TCase {
     TLumoraVerticalAlign Align;
     float Height;
-    float WordY;  // the parent's text, 16 above the baseline
+    float WordY;   // the parent's text, 16 above the baseline
     float SmallY;  // the span's text, 8 above its own baseline
   };
   const TCase cases[] = {

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes tests/render/drawing/line-cases/cases.html and chromium's boxes of
+it (cases.txt): lines and the widths measured from them where white space
+hangs at a line's end, an atomic box overflows an aligned line, floats come
+after text in a box measured for its widths, and percentages of pictures and
+inline-blocks meet a box that shrinks to fit or the room beside a float.
+
+The page has the form of tools/chromium_shrink_to_fit.py's: each case is a
+block "NAME" of the width given that holds the boxes "NAME-1" (outermost),
+"NAME-2", ..., and the words each holds itself are compared too
+("NAME-1/text"). Text is DejaVu Sans 16px/20px, which the README's set-up
+installs. tests/render/drawing/ShrinkToFitCasesTest.cpp compares each box
+with its case's corner. Run it by hand from the repository root; never from
+CI or a test.
+"""
+
+import pathlib
+
+from chromium_case_pages import case_page, write_cases
+
+FOLDER = pathlib.Path("tests/render/drawing/line-cases")
+
+# A picture of 100 x 100 px.
+PICTURE = ("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='100' "
+           "height='100'/%3E")
+
+# Shrink-to-fit boxes around a case's content; "@" stands for the case's
+# name, and the wrapper is box 1.
+WRAPPERS = {
+    "ib": ('<span id=@-1 style="display:inline-block">', "</span>"),
+    "float": ('<div id=@-1 style="float:left">', "</div>"),
+    "abs": ('<div id=@-1 style="position:absolute">', "</div>"),
+    "cell": ("<table><tr><td id=@-1>", "</td></tr></table>"),
+    "iflex": ('<div id=@-1 style="display:inline-flex">', "</div>"),
+    "narrowcell": ('<table style="width:1px"><tr><td id=@-1>', "</td></tr></table>"),
+}
+
+
+def wrapped(name, width, wrapper, content):
+    open_tag, close_tag = WRAPPERS[wrapper]
+    return (name, f"width:{width}px", (open_tag + content + close_tag).replace("@", name))
+
+
+def plain(name, width, content):
+    return (name, f"width:{width}px", content.replace("@", name))
+
+
+def picture_cases():
+    """A picture of percentage width counts as of auto width in the widest
+    line of the box around, and as nothing in its narrowest."""
+    cases = []
+    for wrapper in ["ib", "float", "abs", "cell", "narrowcell"]:
+        cases.append(wrapped(f"picture_{wrapper}", 700, wrapper,
+                             f'<img id=@-2 style="width:50%" src="{PICTURE}">text text text'))
+    cases.append(wrapped("picture_height_float", 700, "float",
+                         f'<img id=@-2 style="width:50%;height:20px" src="{PICTURE}">'))
+    cases.append(wrapped("picture_calc_ib", 700, "ib",
+                         f'<img id=@-2 style="width:calc(50% + 10px)" src="{PICTURE}">text'))
+    cases.append(wrapped("picture_block_float", 700, "float",
+                         f'<div id=@-2><img id=@-3 style="width:25%" src="{PICTURE}"></div>'
+                         "text text"))
+    return cases
+
+
+def pre_wrap_cases():
+    """Preserved white space that ends a line under pre-wrap hangs: the
+    narrowest line is the longest word."""
+    cases = []
+    for wrapper in ["narrowcell", "ib", "float"]:
+        width = 600 if wrapper == "narrowcell" else 30
+        cases.append(wrapped(f"prewrap_{wrapper}", width, wrapper,
+                             '<div id=@-2 style="white-space:pre-wrap">word xx</div>'))
+    cases.append(wrapped("prewrap_spaces_narrowcell", 600, "narrowcell",
+                         '<div id=@-2 style="white-space:pre-wrap">word   xx   yyyyy</div>'))
+    cases.append(wrapped("prewrap_span_narrowcell", 600, "narrowcell",
+                         '<div id=@-2 style="white-space:pre-wrap">word<span id=@-3> </span>xx'
+                         "</div>"))
+    cases.append(plain("prewrap_wraps", 60,
+                       '<div id=@-1 style="white-space:pre-wrap">aaaa bbbb cc</div>'))
+    return cases
+
+
+def percent_beside_float_cases():
+    """An inline-block of percentage width beside a float takes its share of
+    the box's width, not of the room the float leaves."""
+    cases = []
+    for side in ["left", "right"]:
+        for wrapper in ["ib", "float", "abs", "cell"]:
+            cases.append(wrapped(
+                f"pctfloat_{side}_{wrapper}", 600, wrapper,
+                f'<div id=@-2 style="float:{side}">float box</div>'
+                '<span id=@-3 style="display:inline-block;width:75%">text here</span>'))
+        cases.append(plain(
+            f"pctfloat_{side}_wide", 300,
+            f'<div id=@-1 style="float:{side};width:280px;height:10px"></div>'
+            '<span id=@-2 style="display:inline-block;width:75%">text</span>'))
+        cases.append(wrapped(
+            f"pctfloat_{side}_after", 600, "ib",
+            'lorem <span id=@-2 style="display:inline-block;width:75%">text here</span>'
+            f'<div id=@-3 style="float:{side}">float box more</div>'))
+    return cases
+
+
+def overflow_cases():
+    """A line wider than its room starts at its start edge, whatever its
+    alignment."""
+    cases = []
+    for align in ["right", "center", "left"]:
+        cases.append(plain(f"overflow_{align}_box", 100,
+                           f'<div id=@-1 style="text-align:{align}"><span id=@-2 style="display:'
+                           'inline-block;width:236px">x</span></div>'))
+        cases.append(plain(f"overflow_{align}_word", 60,
+                           f'<div id=@-1 style="text-align:{align}">antidisestablishment</div>'))
+        cases.append(plain(f"overflow_{align}_lines", 100,
+                           f'<div id=@-1 style="text-align:{align}">ab <span id=@-2 style='
+                           '"display:inline-block;width:150px">x</span> cd</div>'))
+    return cases
+
+
+def break_cases():
+    """White space before a forced break hangs and adds no line."""
+    cases = []
+    for name, content in [
+        ("space", "aaaa bbbb <br>cccc"),
+        ("spaces", "aaaa bbbb   <br>cccc"),
+        ("inspan", "aaaa <span id=@-2>bbbb </span><br>cccc"),
+        ("beforespan", "aaaa bbbb <span id=@-2><br>cccc</span>"),
+        ("nobreak", "aaaa bbbb cccc"),
+    ]:
+        cases.append(plain(f"brspace_{name}", 600,
+                           f'<p id=@-1 style="width:86px;margin:0">{content}</p>'))
+    cases.append(plain("brspace_preline", 600,
+                       '<p id=@-1 style="width:86px;margin:0;white-space:pre-line">'
+                       "aaaa bbbb \ncccc</p>"))
+    cases.append(plain("brspace_right", 600,
+                       '<p id=@-1 style="width:86px;margin:0;text-align:right">aaaa bbbb <br>'
+                       "cccc</p>"))
+    return cases
+
+
+def float_after_text_cases():
+    """Floats that come after text count in both widths of the box around."""
+    cases = []
+    for side in ["left", "right"]:
+        for wrapper in ["ib", "float", "abs", "cell", "iflex"]:
+            cases.append(wrapped(
+                f"textfloat_{side}_{wrapper}", 600, wrapper,
+                f'text text <div id=@-2 style="float:{side}">float box</div> more words'))
+        cases.append(wrapped(
+            f"textfloat_{side}_narrowcell", 600, "narrowcell",
+            f'text <div id=@-2 style="float:{side}">floating</div> more'))
+        cases.append(wrapped(
+            f"textfloat_{side}_two", 600, "ib",
+            f'text <div id=@-2 style="float:{side}">one</div> more <div id=@-3 style="float:'
+            f'{side}">two</div> words'))
+    cases.append(wrapped(
+        "textfloat_both_ib", 600, "ib",
+        'text <div id=@-2 style="float:left">left</div> more <div id=@-3 style="float:right">'
+        "right</div> words"))
+    return cases
+
+
+def page():
+    return case_page("chromium_line_cases.py",
+                            picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
+                            overflow_cases() + break_cases() + float_after_text_cases())
+
+
+def main():
+    print(write_cases(FOLDER, page(), ("--text",)))
+
+
+if __name__ == "__main__":
+    main()
