@@ -256,7 +256,7 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
   };
   // Positioned boxes paint from the lists of their stacking contexts, not
   // in these phases, so the walks through them are not indexed.
-  const bool indexed = phase <= ppInlines && CurrentIndex && container;
+  const bool indexed = phase <= ppInlines && CurrentIndex && container && !Children.empty();
   if (indexed && CurrentRepaint == TLumoraRepaint::First) {
     TLumoraBandIndex::TChildren seen(Children.size());
     for (size_t i = 0; i < Children.size(); ++i) {
