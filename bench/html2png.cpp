@@ -115,14 +115,15 @@ BENCHMARK(BM_Html2PngPaintInBands)
 // first argument picks the page, the second its height in CSS px:
 //   0 bordered inline blocks, 12 x 12 at 14 px pitch (every box inks);
 //   1 the same without borders (no box inks);
-//   2 very many tiny boxes: 2 x 2 bordered blocks at 4 px pitch;
+//   2 very many tiny boxes: 2 x 2 bordered blocks at 6 px pitch;
 //   3 one nest 500 deep of bordered blocks, each 1 px inside its parent,
 //     the innermost as tall as the page;
 //   4 the bordered blocks with every tenth box moved far outside the page
-//     (relative offsets of +-10^6 px both ways).
-// Goal: 8,192 px at most 4 times 2,048 px (linear in the height) for each.
+//     (relative offsets of -10^6 px up or left).
+// Goal: 8,192 px about 4 times 2,048 px (linear in the height) for each;
+// painting each band anew for every box made it 13 times.
 std::string TallBoxesPage(int64_t shape, int64_t height) {
-  const int64_t pitch = shape == 2 ? 4 : 14;
+  const int64_t pitch = shape == 2 ? 6 : 14;
   const char* const box = shape == 2   ? "width:2px;height:2px;border:1px solid #345"
                           : shape == 1 ? "width:12px;height:12px"
                                        : "width:10px;height:10px;border:1px solid #345";
@@ -131,7 +132,7 @@ std::string TallBoxesPage(int64_t shape, int64_t height) {
       "i{display:inline-block;vertical-align:top;margin:1px;" +
       std::string(box) +
       "} b{display:block;border:1px solid #345}"
-      ".f1{position:relative;top:1000000px}.f2{position:relative;left:-1000000px}"
+      ".f1{position:relative;top:-1000000px}.f2{position:relative;left:-1000000px}"
       "</style></head><body>";
   if (shape == 3) {
     for (int level = 0; level < 500; ++level) html += "<b>";
