@@ -207,17 +207,20 @@ QPainter* TLumoraQtCanvas::Ready() {
   return painter && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
 }
 
-QPainter* TLumoraQtCanvas::ReadyWithin(const QRectF& bounds) {
+QPainter* TLumoraQtCanvas::ReadyWithin(const QRectF& bounds, bool spends) {
   if (!Target->Matrix.isAffine()) return Ready();
   const QRectF image = Target->Matrix.mapRect(bounds);
-  return ReadyWithinRows(image.top(), image.bottom());
+  return ReadyWithinRows(image.top(), image.bottom(), spends);
 }
 
-QPainter* TLumoraQtCanvas::ReadyWithinRows(qreal top, qreal bottom) {
+QPainter* TLumoraQtCanvas::ReadyWithinRows(qreal top, qreal bottom, bool spends) {
   NoteInk(top, bottom);
+  // A smoothed edge shades one row past the shape's own.
+  const bool missed = !spends && SavedTargets.empty() &&
+                      (bottom + 1 <= 0 || top - 1 >= qreal(Target->Image.height()));
   QPoint origin;
   QPainter* painter = TopPainter(origin);
-  return painter && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
+  return painter && !missed && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
 }
 
 // --- Ink spans ---

@@ -295,10 +295,12 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // the transform is not finite. The drawing's ink reaches every row.
   QPainter* Ready();
   // The same for a drawing that inks only within bounds (current user
-  // coordinates), a pen's reach included.
-  QPainter* ReadyWithin(const QRectF& bounds);
+  // coordinates), a pen's reach included: null too when they miss the
+  // image's rows, since nothing would show, unless `spends` (the drawing
+  // spends the frame's dash budget wherever it lies, so it must run).
+  QPainter* ReadyWithin(const QRectF& bounds, bool spends = false);
   // The same for a drawing that inks only the image rows from top to bottom.
-  QPainter* ReadyWithinRows(qreal top, qreal bottom);
+  QPainter* ReadyWithinRows(qreal top, qreal bottom, bool spends = false);
   // Adds to the open ink span (if any) the image rows from top to bottom.
   void NoteInk(qreal top, qreal bottom);
   // What a span must find unchanged at its end to count as leaving the

@@ -1,6 +1,7 @@
 // Rectangles, ellipses, lines, CSS borders and the current path.
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -130,10 +131,11 @@ void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
   // A miter reaches out from a corner up to the limit's share of the width,
   // a square cap less; a cosmetic pen (width 0) is a device pixel.
+  // A stroke that reaches far, solid or not, may spend the dash budget.
   const qreal reach = pen.widthF() * std::max<qreal>(pen.miterLimit(), 2) + 1;
   QPainter* painter =
       std::isfinite(reach)
-          ? ReadyWithin(path.controlPointRect().adjusted(-reach, -reach, reach, reach))
+          ? ReadyWithin(path.controlPointRect().adjusted(-reach, -reach, reach, reach), true)
           : Ready();
   if (painter && !StrokeByOutline(*painter, path, pen, DashBudget)) painter->strokePath(path, pen);
 }
@@ -368,10 +370,16 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   // Sides are drawn within the box, but a dot's round cap or a dash's square
   // one reaches past a side's end by half its width.
   const qreal reach = std::max({b.Left.Width, b.Top.Width, b.Right.Width, b.Bottom.Width, 0.0f});
+  const bool dashed = std::ranges::any_of(std::array{&b.Left, &b.Top, &b.Right, &b.Bottom},
+                                          [](const TLumoraBorder* side) {
+                                            return side->Style == TLumoraBorderStyle::Dashed ||
+                                                   side->Style == TLumoraBorderStyle::Dotted;
+                                          });
   QPainter* painter = std::isfinite(reach)
                           ? ReadyWithin(QRectF(box.X, box.Y, box.Width, box.Height)
                                             .normalized()
-                                            .adjusted(-reach, -reach, reach, reach))
+                                            .adjusted(-reach, -reach, reach, reach),
+                                        dashed)
                           : Ready();
   if (!painter) return;
   b.ResolveInsetOutset();
