@@ -6,6 +6,7 @@
 // benchmarks' page. Apart, the painting of deeply nested rounded clips, of
 // one very long word and of tiny gradient tiles. Painting runs on a thread
 // of the toolkit's pool, so every figure counts the whole process's CPU.
+// Tall pages of many boxes are painted in bands, at two heights.
 #include "tools/Html2Png.h"
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,64 @@ BENCHMARK(BM_Html2PngPaintInBands)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Tall pages painted in the tool's bands (1600 px wide: 655 rows a band),
+// where each band should cost what it shows, not what the page holds. The
+// first argument picks the page, the second its height in CSS px:
+//   0 bordered inline blocks, 12 x 12 at 14 px pitch (every box inks);
+//   1 the same without borders (no box inks);
+//   2 very many tiny boxes: 2 x 2 bordered blocks at 6 px pitch;
+//   3 one nest 500 deep of bordered blocks, each 1 px inside its parent,
+//     the innermost as tall as the page;
+//   4 the bordered blocks with every tenth box moved far outside the page
+//     (relative offsets of -10^6 px up or left).
+// Goal: 8,192 px about 4 times 2,048 px (linear in the height) for each;
+// painting each band anew for every box made it 13 times.
+std::string TallBoxesPage(int64_t shape, int64_t height) {
+  const int64_t pitch = shape == 2 ? 6 : 14;
+  const char* const box = shape == 2   ? "width:2px;height:2px;border:1px solid #345"
+                          : shape == 1 ? "width:12px;height:12px"
+                                       : "width:10px;height:10px;border:1px solid #345";
+  std::string html =
+      "<!DOCTYPE html><html><head><style>body{margin:0;line-height:0}"
+      "i{display:inline-block;vertical-align:top;margin:1px;" +
+      std::string(box) +
+      "} b{display:block;border:1px solid #345}"
+      ".f1{position:relative;top:-1000000px}.f2{position:relative;left:-1000000px}"
+      "</style></head><body>";
+  if (shape == 3) {
+    for (int level = 0; level < 500; ++level) html += "<b>";
+    html += "<div style='height:" + std::to_string(height - 1000) + "px'></div>";
+    for (int level = 0; level < 500; ++level) html += "</b>";
+    return html + "</body></html>";
+  }
+  const int64_t count = (1600 / pitch) * (height / pitch);
+  for (int64_t i = 0; i < count; ++i)
+    html += shape == 4 && i % 10 == 0 ? (i % 20 == 0 ? "<i class=f1></i>" : "<i class=f2></i>")
+                                      : "<i></i>";
+  return html + "</body></html>";
+}
+
+void BM_Html2PngTallBoxesInBands(benchmark::State& state) {
+  tintwell::bench::EnsureApplication();
+  constexpr float width = 1600;
+  THtmlPageRenderer page(width, kViewportHeight, "");
+  page.Load(TallBoxesPage(state.range(0), state.range(1)));
+  page.Layout();
+  const float height = page.DocumentHeight();
+  const int bandRows = int(tintwell::tools::kHtml2PngFrameBytes / (int64_t(width) * 4));
+  for (auto _ : state) {
+    page.PaintInBands(height, 1, bandRows, [&](const QImage& frame, int) {
+      benchmark::DoNotOptimize(frame.constBits());
+      return true;
+    });
+  }
+  state.counters["height"] = double(height);
+}
+BENCHMARK(BM_Html2PngTallBoxesInBands)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {2048, 8192}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

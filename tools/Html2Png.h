@@ -93,8 +93,8 @@ class THtmlPageRenderer {
   // down, handing each to takeRows with the number of its rows that belong to
   // the picture; stops early when takeRows answers false. Only one frame is
   // held at a time, and the rows are those Paint makes (to one level where Qt
-  // rounds a stroked edge at a fractional row apart). The later frames walk
-  // only the boxes the first found painting. A page that draws gradients,
+  // rounds a stroked edge at a fractional row apart). The later frames paint
+  // only the boxes whose ink the first found reaching their rows. A page that draws gradients,
   // images or masks is painted in one frame.
   bool PaintInBands(float height, float scale, int bandRows,
                     const std::function<bool(const QImage& frame, int rows)>& takeRows) {

@@ -24,8 +24,9 @@ Sets (all by default):
   svg-installed SVGs under /usr/share, svg2png
   svg-NAME      each --svg-dir PATH: the SVGs under PATH (NAME its base name)
   generated     the pages of tools/make_bench_pages.py and bench/make_samples.py
-  hostile       dense dashes, rounded dashed and dotted borders, code-span
-                openers of every length, nested layouts
+  hostile       dense dashes, rounded dashed and dotted borders, tall pages of
+                bordered inline blocks, code-span openers of every length,
+                nested layouts
 
 A set of many files is sampled evenly by size, smallest and largest kept;
 --quick takes a few files of each set and the lighter generated shapes.
@@ -284,12 +285,23 @@ def rounded_borders_page(count=3000):
             "margin:2px}</style></head><body>%s</body></html>\n" % "".join(boxes))
 
 
+def bordered_blocks_page(height):
+    """Rows of 12 x 12 inline blocks with a 1 px border at a 14 px pitch, to
+    the height given, for a 1600 px viewport: each band the tool paints
+    should cost what it shows."""
+    count = (1600 // 14) * (height // 14)
+    return ("<!DOCTYPE html><html><head><style>body{margin:0;line-height:0}i{display:inline-block;"
+            "vertical-align:top;width:10px;height:10px;border:1px solid #345;margin:1px}</style>"
+            "</head><body>%s</body></html>\n" % ("<i></i>" * count))
+
+
 def blank_tall_page():
     return ('<!DOCTYPE html><html><body style="margin:0"><div style="height:16384px"></div>'
             "</body></html>\n")
 
 
-# name, file, generator (argument list for make_bench_pages.py, or a function), tool, in --quick
+# name, file, generator (argument list for make_bench_pages.py, or a function), tool (svg;
+# html at 1024 px wide, htmlW at W px), in --quick
 GENERATED = [
     ("article-1mib", "article1.html", ["article", "1"], "html", True),
     ("justified-1mib", "justified1.html", ["justified", "1"], "html", False),
@@ -315,6 +327,10 @@ HOSTILE = [
     ("dense-dash-circles-100", "dense-circles.svg", dense_circles_svg, "svg", False),
     ("dense-dash-images-2000", "dense-images.html", dense_circle_images_page, "html800", False),
     ("rounded-dashed-borders", "borders.html", rounded_borders_page, "html800", True),
+    ("bordered-blocks-2048", "blocks2048.html", lambda: bordered_blocks_page(2048), "html1600",
+     True),
+    ("bordered-blocks-8192", "blocks8192.html", lambda: bordered_blocks_page(8192), "html1600",
+     False),
     ("nested-stairs-6", "stairs.html", ["nested", "stairs", "6"], "html", True),
     ("nested-widths-7", "widths.html", ["nested", "widths", "7"], "html", False),
     ("nested-minwidth-5", "minwidth.html", ["nested", "minwidth", "5"], "html", False),
@@ -359,7 +375,7 @@ def shape_conversions(cache, shapes, sample_names, quick):
         if tool == "svg":
             out.append(svg2png(path, name))
         else:
-            out.append(html2png(path, "800" if tool == "html800" else "1024", name))
+            out.append(html2png(path, tool[4:] or "1024", name))
     sample_folder = samples(cache)
     for file_name in sample_names:
         out.append(md2html(os.path.join(sample_folder, file_name), file_name))

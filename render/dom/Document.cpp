@@ -91,6 +91,7 @@ void TLumoraDocument::SetFocus(TLumoraElement* element) {
 }
 
 void TLumoraDocument::TLayoutState::Clear() {
+  BandIndex.Clear();
   RootItem.reset();
   FixedBoxes.clear();
   TabularItems.clear();

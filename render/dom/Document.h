@@ -28,6 +28,7 @@
 #include "render/foundation/PointerIndex.h"
 #include "render/foundation/StringId.h"
 #include "render/html/HtmlNode.h"
+#include "render/layout/Painting.h"
 #include "render/layout/RelayoutBudget.h"
 #include "render/layout/RenderItem.h"
 
@@ -407,6 +408,8 @@ class TLumoraDocument : public TLumoraFontSource {
     std::vector<TLumoraRenderItem*> TabularItems;  // not owning
     uint64_t Pass = 0;
     TLumoraRelayoutBudget RelayoutBudget;
+    // What the first of repeated painting walks saw of the boxes.
+    TLumoraBandIndex BandIndex;
 
     void Clear();
   };

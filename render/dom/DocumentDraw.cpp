@@ -4,10 +4,9 @@
 
 namespace lumora {
 
-void TLumoraDocument::Draw(float x, float y, const TLumoraPosition& clip,
-                           TLumoraRepaint repaint) {
+void TLumoraDocument::Draw(float x, float y, const TLumoraPosition& clip, TLumoraRepaint repaint) {
   if (!Root || !Layout.RootItem) return;
-  TLumoraRepaintScope scope(*Layout.RootItem, repaint);
+  TLumoraRepaintScope scope(Layout.BandIndex, repaint);
   Root->Draw(x, y, &clip, Layout.RootItem.get());
   Layout.RootItem->DrawStackingContext(x, y, &clip, true);
 }

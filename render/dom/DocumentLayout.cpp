@@ -12,6 +12,8 @@ float TLumoraDocument::Render(float maxWidth) {
   if (Container) Container->GetViewport(viewport);
   TLumoraRenderItem& root = *Layout.RootItem;
   Layout.RelayoutBudget = TLumoraRelayoutBudget();
+  // What a painting walk saw of the boxes holds only until they move.
+  Layout.BandIndex.Clear();
   const float width = LayoutRenderTree(root, maxWidth, viewport.Height);
   // Only absolute and fixed boxes need the second pass; relative ones were
   // shifted where the normal flow placed them.

@@ -84,6 +84,7 @@ void TLumoraDocument::Restyle() {
   Style.Author->UpdateMedia(Style.Media);
   Style.User->UpdateMedia(Style.Media);
   MatchSheetsAndComputeStyles(*root);
+  Layout.BandIndex.Clear();
   Layout.RootItem = BuildRenderTree(*this);
   if (OnRestyled) OnRestyled(this);
 }

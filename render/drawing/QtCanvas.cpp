@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "render/drawing/PathWithinDevice.h"
@@ -162,7 +163,6 @@ void TLumoraQtCanvas::EndTarget() {
 // --- State ---
 
 void TLumoraQtCanvas::SaveState() {
-  ++Touches;
   TTarget& target = *Target;
   if (target.Depth == kMaxCanvasStateDepth) {
     ++target.Overflow;
@@ -191,7 +191,6 @@ void TLumoraQtCanvas::RestoreState() {
 }
 
 QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
-  ++Touches;
   if (!Target->Groups.empty()) {
     const TEntry& group = *Target->Groups.back();
     origin = group.Origin;
@@ -202,9 +201,67 @@ QPainter* TLumoraQtCanvas::TopPainter(QPoint& origin) const {
 }
 
 QPainter* TLumoraQtCanvas::Ready() {
+  NoteInk(-std::numeric_limits<qreal>::infinity(), std::numeric_limits<qreal>::infinity());
   QPoint origin;
   QPainter* painter = TopPainter(origin);
   return painter && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
+}
+
+QPainter* TLumoraQtCanvas::ReadyWithin(const QRectF& bounds, bool spends) {
+  if (!Target->Matrix.isAffine()) return Ready();
+  const QRectF image = Target->Matrix.mapRect(bounds);
+  return ReadyWithinRows(image.top(), image.bottom(), spends);
+}
+
+QPainter* TLumoraQtCanvas::ReadyWithinRows(qreal top, qreal bottom, bool spends) {
+  NoteInk(top, bottom);
+  // A smoothed edge shades one row past the shape's own.
+  const bool missed = !spends && SavedTargets.empty() &&
+                      (bottom + 1 <= 0 || top - 1 >= qreal(Target->Image.height()));
+  QPoint origin;
+  QPainter* painter = TopPainter(origin);
+  return painter && !missed && IsFiniteTransform(Target->Matrix) ? painter : nullptr;
+}
+
+// --- Ink spans ---
+
+void TLumoraQtCanvas::NoteInk(qreal top, qreal bottom) {
+  if (InkSpans.empty()) return;
+  // Offscreen rows are not the picture's; a bound that is not a number
+  // bounds nothing.
+  if (!SavedTargets.empty() || !(top <= bottom)) return Ink.Add(TLumoraInkRows::Everywhere());
+  // A smoothed edge shades the pixel beyond the shape's own; rows are
+  // counted from the picture's top.
+  Ink.Add({std::floor(double(top)) - 1 + FrameTop, std::ceil(double(bottom)) + 1 + FrameTop});
+}
+
+TLumoraQtCanvas::TStateMark TLumoraQtCanvas::StateMark() const {
+  return {Target.get(),  Target->Matrix,    Target->Entries.size(),
+          Target->Depth, Target->Overflow,  HasPath,
+          LineCap,       LineJoin,          DashArray,
+          DashOffset,    DashBudget.Dashes, DashBudget.Outline};
+}
+
+void TLumoraQtCanvas::BeginInkSpan() {
+  InkSpans.push_back({Ink, StateMark()});
+  Ink = TLumoraInkRows();
+}
+
+std::optional<TLumoraInkRows> TLumoraQtCanvas::EndInkSpan() {
+  if (InkSpans.empty()) return std::nullopt;
+  TInkSpan span = std::move(InkSpans.back());
+  InkSpans.pop_back();
+  // Passing over a span that changed the state (or spent dashes that later
+  // strokes would otherwise have had) would change what comes after it.
+  const TLumoraInkRows mine = StateMark() == span.Mark ? Ink : TLumoraInkRows::Everywhere();
+  Ink = span.Outer;
+  Ink.Add(mine);
+  return mine;
+}
+
+std::optional<TLumoraInkRows> TLumoraQtCanvas::FrameRows() const {
+  const TTarget& picture = SavedTargets.empty() ? *Target : *SavedTargets.front();
+  return TLumoraInkRows{double(FrameTop), double(FrameTop) + picture.Height};
 }
 
 void TLumoraQtCanvas::ApplyTransform() {
@@ -440,7 +497,6 @@ void TLumoraQtCanvas::ComposeGroup(TEntry& group) {
 // --- Offscreen drawing ---
 
 bool TLumoraQtCanvas::BeginOffscreen(int32_t width, int32_t height) {
-  ++Touches;
   if (!ImageSizeAllowed(width, height)) return false;
   auto target = std::make_unique<TTarget>();
   target->Image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);

@@ -125,9 +125,15 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // whole number of device pixels moves every shape by exact amounts, so the
   // frames' rows are the rows one tall frame would have.
   void SetFrameTop(int32_t deviceRow) { FrameTop = deviceRow; }
-  // Counts every reach for a painter (each drawing call, clip, layer and
-  // transform makes one), each saved state and offscreen drawing.
-  std::optional<uint64_t> TouchCount() const override { return Touches; }
+  // A drawing's ink is bounded by its shape's box where the call knows it
+  // (rectangles, fills, borders, strokes, one line of text), grown by a
+  // pixel for smoothed edges; any other drawing, and any drawing offscreen,
+  // reaches every row. Groups add no ink of their own: a layer starts
+  // transparent and is composed over what lies below, so it changes only
+  // the pixels drawn into it.
+  void BeginInkSpan() override;
+  std::optional<TLumoraInkRows> EndInkSpan() override;
+  std::optional<TLumoraInkRows> FrameRows() const override;
   // The dashes this frame's strokes may still walk.
   const TLumoraDashBudget& DashesLeft() const { return DashBudget; }
   // Whether the frame so far drew what Qt samples through the inverse of
@@ -286,8 +292,34 @@ class TLumoraQtCanvas : public TLumoraCanvas {
 
   // The painter drawing goes to (the top group's or the target's) with the
   // current transform; null outside a frame, inside an empty group or while
-  // the transform is not finite.
+  // the transform is not finite. The drawing's ink reaches every row.
   QPainter* Ready();
+  // The same for a drawing that inks only within bounds (current user
+  // coordinates), a pen's reach included: null too when they miss the
+  // image's rows, since nothing would show, unless `spends` (the drawing
+  // spends the frame's dash budget wherever it lies, so it must run).
+  QPainter* ReadyWithin(const QRectF& bounds, bool spends = false);
+  // The same for a drawing that inks only the image rows from top to bottom.
+  QPainter* ReadyWithinRows(qreal top, qreal bottom, bool spends = false);
+  // Adds to the open ink span (if any) the image rows from top to bottom.
+  void NoteInk(qreal top, qreal bottom);
+  // What a span must find unchanged at its end to count as leaving the
+  // state as it found it.
+  struct TStateMark {
+    const void* Target = nullptr;
+    QTransform Matrix;
+    size_t Entries = 0;
+    int32_t Depth = 0, Overflow = 0;
+    bool HasPath = false;
+    TLumoraLineCap Cap = TLumoraLineCap::Butt;
+    TLumoraLineJoin Join = TLumoraLineJoin::Miter;
+    std::vector<float> Dashes;
+    float DashOffset = 0;
+    int64_t DashesLeft = 0;
+    double OutlineLeft = 0;
+    bool operator==(const TStateMark&) const = default;
+  };
+  TStateMark StateMark() const;
   // The painter of the top group or the target, and where its image lies.
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
@@ -336,11 +368,13 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The text with the top of its first line at (x, y).
   void PaintText(std::string_view text, const TLumoraQtFont& font, const TLumoraWebColor& color,
                  float x, float y);
-  // Whether a line of text in the font, placed by toImage (text to image
-  // pixels), inks nothing from the clip's top row to its bottom row: the
-  // glyphs' own reach counts, marks stacked past the line included.
-  bool LineOutsideClipRows(std::string_view text, const TLumoraQtFont& font,
-                           const QTransform& toImage) const;
+  // The image rows a line of text in the font, placed by toImage (text to
+  // image pixels), may ink: the glyphs' own reach counts, marks stacked past
+  // the line included. Nothing when that is not known cheaply.
+  std::optional<QRectF> LineInkRows(std::string_view text, const TLumoraQtFont& font,
+                                    const QTransform& toImage) const;
+  // Whether those rows miss the clip's, from its top row to its bottom row.
+  bool OutsideClipRows(const QRectF& rows) const;
   // A line too long to lay out whole, painted in the painter's current
   // transform; toImage maps text pixels to image pixels, where clips lie.
   void PaintLongLine(QPainter& painter, std::string_view text, const TLumoraQtFont& font,
@@ -352,7 +386,14 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraDeviceContext PaintDC = 0;
   QRgb Background = 0;  // premultiplied
   int32_t FrameTop = 0;
-  mutable uint64_t Touches = 0;
+  // The ink spans open, each with the ink of what encloses it so far and
+  // the state it began in; Ink gathers the innermost one's.
+  struct TInkSpan {
+    TLumoraInkRows Outer;
+    TStateMark Mark;
+  };
+  std::vector<TInkSpan> InkSpans;
+  TLumoraInkRows Ink;
   bool FrameSensitive = false;
   // The dashes left to this frame's strokes, refilled by BeginPaint: the
   // SVG images of a page draw on it too, so they share it.

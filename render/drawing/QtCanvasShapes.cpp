@@ -1,6 +1,7 @@
 // Rectangles, ellipses, lines, CSS borders and the current path.
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -122,13 +123,20 @@ QPainterPath RoundRectPath(qreal x, qreal y, qreal width, qreal height,
 }
 
 void TLumoraQtCanvas::FillShape(const QPainterPath& path, const QBrush& brush) {
-  QPainter* painter = Ready();
+  QPainter* painter = ReadyWithin(path.controlPointRect());
   if (!painter || EnclosesNothing(path)) return;
   FillWithinDevice(*painter, path, brush);
 }
 
 void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
-  QPainter* painter = Ready();
+  // A miter reaches out from a corner up to the limit's share of the width,
+  // a square cap less; a cosmetic pen (width 0) is a device pixel.
+  // A stroke that reaches far, solid or not, may spend the dash budget.
+  const qreal reach = pen.widthF() * std::max<qreal>(pen.miterLimit(), 2) + 1;
+  QPainter* painter =
+      std::isfinite(reach)
+          ? ReadyWithin(path.controlPointRect().adjusted(-reach, -reach, reach, reach), true)
+          : Ready();
   if (painter && !StrokeByOutline(*painter, path, pen, DashBudget)) painter->strokePath(path, pen);
 }
 
@@ -137,8 +145,8 @@ void TLumoraQtCanvas::StrokeShape(const QPainterPath& path, const QPen& pen) {
 void TLumoraQtCanvas::FillRect(float x, float y, float width, float height,
                                const TLumoraWebColor& color) {
   if (color.Alpha == 0 || !AllFinite({x, y, width, height})) return;
-  if (QPainter* painter = Ready())
-    FillRectWithinDevice(*painter, SnapRect(x, y, width, height).normalized(), ToQColor(color));
+  const QRectF rect = SnapRect(x, y, width, height).normalized();
+  if (QPainter* painter = ReadyWithin(rect)) FillRectWithinDevice(*painter, rect, ToQColor(color));
 }
 
 void TLumoraQtCanvas::FillRoundRect(float x, float y, float width, float height,
@@ -359,7 +367,20 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   TLumoraBorders b = borders;
   if (b.Left.Width == 0 && b.Top.Width == 0 && b.Right.Width == 0 && b.Bottom.Width == 0) return;
   if (!AllFinite({box.X, box.Y, box.Width, box.Height})) return;
-  QPainter* painter = Ready();
+  // Sides are drawn within the box, but a dot's round cap or a dash's square
+  // one reaches past a side's end by half its width.
+  const qreal reach = std::max({b.Left.Width, b.Top.Width, b.Right.Width, b.Bottom.Width, 0.0f});
+  const bool dashed = std::ranges::any_of(std::array{&b.Left, &b.Top, &b.Right, &b.Bottom},
+                                          [](const TLumoraBorder* side) {
+                                            return side->Style == TLumoraBorderStyle::Dashed ||
+                                                   side->Style == TLumoraBorderStyle::Dotted;
+                                          });
+  QPainter* painter = std::isfinite(reach)
+                          ? ReadyWithin(QRectF(box.X, box.Y, box.Width, box.Height)
+                                            .normalized()
+                                            .adjusted(-reach, -reach, reach, reach),
+                                        dashed)
+                          : Ready();
   if (!painter) return;
   b.ResolveInsetOutset();
   if (HasRadius(b.Radii) && SideVisible(b.Top)) {

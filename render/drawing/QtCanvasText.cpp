@@ -453,13 +453,15 @@ bool TLumoraQtCanvas::QuickTextWidth(std::string_view text, TLumoraFontHandle fo
 void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font,
                                 const TLumoraWebColor& color, float x, float y) {
   if (color.Alpha == 0 || text.empty() || !AllFinite({x, y})) return;
-  QPainter* painter = Ready();
+  const QTransform toText = QTransform(font.Scale, 0, 0, font.Scale, x, y);
+  const std::optional<QRectF> ink =
+      IsOneLine(text) ? LineInkRows(text, font, toText * Target->Matrix) : std::nullopt;
+  QPainter* painter = ink ? ReadyWithinRows(ink->top(), ink->bottom()) : Ready();
   if (!painter) return;
   const QTransform saved = painter->worldTransform();
-  const QTransform toText = QTransform(font.Scale, 0, 0, font.Scale, x, y);
   // A picture painted in bands meets every line of the page in every band:
   // the lines above or below the band are not shaped.
-  if (IsOneLine(text) && LineOutsideClipRows(text, font, toText * Target->Matrix)) return;
+  if (ink && OutsideClipRows(*ink)) return;
   painter->setWorldTransform(toText * saved);
   painter->setPen(ToQColor(color));
   if (!IsLongLine(text)) {
@@ -470,17 +472,19 @@ void TLumoraQtCanvas::PaintText(std::string_view text, const TLumoraQtFont& font
   painter->setWorldTransform(saved);
 }
 
-bool TLumoraQtCanvas::LineOutsideClipRows(std::string_view text, const TLumoraQtFont& font,
-                                          const QTransform& toImage) const {
-  if (toImage.type() > QTransform::TxScale) return false;
-  const QRect clip = ClipBounds();
-  if (clip.isEmpty()) return true;
+std::optional<QRectF> TLumoraQtCanvas::LineInkRows(std::string_view text, const TLumoraQtFont& font,
+                                                   const QTransform& toImage) const {
+  if (toImage.type() > QTransform::TxScale) return std::nullopt;
   if (!font.InkRows) font.InkRows = std::make_unique<TLumoraQtInkRows>(font);
   const std::optional<TLumoraQtInkRows::TRows> ink = font.InkRows->Rows(text);
-  if (!ink) return false;
-  const QRectF rows = toImage.mapRect(QRectF(0, ink->Top, 1, ink->Bottom - ink->Top));
+  if (!ink) return std::nullopt;
+  return toImage.mapRect(QRectF(0, ink->Top, 1, ink->Bottom - ink->Top));
+}
+
+bool TLumoraQtCanvas::OutsideClipRows(const QRectF& rows) const {
+  const QRect clip = ClipBounds();
   // Row r holds what lies from r to r + 1.
-  return rows.bottom() < clip.top() || rows.top() > clip.bottom() + 1;
+  return clip.isEmpty() || rows.bottom() < clip.top() || rows.top() > clip.bottom() + 1;
 }
 
 // Only the pieces that reach into the clip are drawn; those before it are

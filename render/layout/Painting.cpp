@@ -1,6 +1,7 @@
 #include "render/layout/Painting.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "render/dom/Document.h"
@@ -45,29 +46,56 @@ std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item) {
 namespace {
 
 thread_local TLumoraRepaint CurrentRepaint = TLumoraRepaint::Once;
-
-constexpr uint8_t kAllQuiet = 7;
-
-uint8_t QuietBitOf(int32_t phase) { return uint8_t(1u << (phase - ppBlocks)); }
+thread_local TLumoraBandIndex* CurrentIndex = nullptr;
 
 }  // namespace
 
-TLumoraRepaintScope::TLumoraRepaintScope(TLumoraRenderItem& root, TLumoraRepaint step)
-    : Saved(CurrentRepaint) {
-  CurrentRepaint = step;
-  if (step != TLumoraRepaint::First) return;
-  // Without recursion: the tree may be as deep as layout allows.
-  std::vector<TLumoraRenderItem*> pending{&root};
-  while (!pending.empty()) {
-    TLumoraRenderItem* item = pending.back();
-    pending.pop_back();
-    item->QuietPhases = kAllQuiet;
-    for (const std::unique_ptr<TLumoraRenderItem>& child : item->Children)
-      pending.push_back(child.get());
+void TLumoraBandIndex::TChildren::Merge(const TChildren& other) {
+  for (size_t i = 0; i < Rows.size() && i < other.Rows.size(); ++i) Rows[i].Add(other.Rows[i]);
+  // A list that differs in length cannot be matched child by child.
+  if (other.Rows.size() != Rows.size())
+    for (TLumoraInkRows& rows : Rows) rows = TLumoraInkRows::Everywhere();
+}
+
+void TLumoraBandIndex::TChildren::Seal() {
+  const size_t count = Rows.size();
+  ReachDown.resize(count);
+  ReachUp.resize(count);
+  double down = -std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < count; ++i) {
+    if (Rows[i].Top < Rows[i].Bottom) down = std::max(down, Rows[i].Bottom);
+    ReachDown[i] = down;
+  }
+  double up = std::numeric_limits<double>::infinity();
+  for (size_t i = count; i-- > 0;) {
+    if (Rows[i].Top < Rows[i].Bottom) up = std::min(up, Rows[i].Top);
+    ReachUp[i] = up;
   }
 }
 
-TLumoraRepaintScope::~TLumoraRepaintScope() { CurrentRepaint = Saved; }
+const TLumoraBandIndex::TChildren* TLumoraBandIndex::Find(const TLumoraRenderItem& box,
+                                                          int32_t phase) const {
+  const auto found = Lists.find({&box, phase});
+  return found == Lists.end() ? nullptr : &found->second;
+}
+
+void TLumoraBandIndex::Add(const TLumoraRenderItem& box, int32_t phase, TChildren children) {
+  const auto [at, added] = Lists.try_emplace({&box, phase}, std::move(children));
+  if (!added) at->second.Merge(children);
+  at->second.Seal();
+}
+
+TLumoraRepaintScope::TLumoraRepaintScope(TLumoraBandIndex& index, TLumoraRepaint step)
+    : Saved(CurrentRepaint), SavedIndex(CurrentIndex) {
+  CurrentRepaint = step;
+  CurrentIndex = &index;
+  if (step == TLumoraRepaint::First) index.Clear();
+}
+
+TLumoraRepaintScope::~TLumoraRepaintScope() {
+  CurrentRepaint = Saved;
+  CurrentIndex = SavedIndex;
+}
 
 bool TLumoraRenderItem::IsShown() const {
   if (Skip || !Element) return false;
@@ -99,7 +127,8 @@ TLumoraContainer* ContainerOf(const TLumoraRenderItem& item) {
 // offsets while it is painted.
 class TRelativeShift {
  public:
-  explicit TRelativeShift(TLumoraRenderItem& item) : FItem(item), FShift(item.GetPendingRelativeShift()) {
+  explicit TRelativeShift(TLumoraRenderItem& item)
+      : FItem(item), FShift(item.GetPendingRelativeShift()) {
     FItem.Pos.X += FShift.X;
     FItem.Pos.Y += FShift.Y;
   }
@@ -209,8 +238,7 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
   TLumoraContainer* container = ContainerOf(*this);
   const float ox = x + Pos.X - GetScrollX(), oy = y + Pos.Y - GetScrollY();
   const TLumoraCssProperties& css = Element->GetCss();
-  const bool clipped =
-      container && ClipsOverflow(*this) && css.Display != TLumoraDisplay::Inline;
+  const bool clipped = container && ClipsOverflow(*this) && css.Display != TLumoraDisplay::Inline;
   if (clipped) {
     // Overflow is cut at the padding edge: content reaching into the
     // padding stays visible there, as in a browser.
@@ -223,23 +251,29 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
     radii.Shrink(Borders());
     container->SetClip(box, radii);
   }
-  const bool noted = phase <= ppInlines && CurrentRepaint != TLumoraRepaint::Once;
-  for (const std::unique_ptr<TLumoraRenderItem>& child : Children) {
-    if (!noted) {
-      if (child->IsShown()) PaintChild(*child, container, ox, oy, clip, phase, zIndex);
-      continue;
+  const auto paint = [&](TLumoraRenderItem& child) {
+    if (child.IsShown()) PaintChild(child, container, ox, oy, clip, phase, zIndex);
+  };
+  // Positioned boxes paint from the lists of their stacking contexts, not
+  // in these phases, so the walks through them are not indexed.
+  const bool indexed = phase <= ppInlines && CurrentIndex && container && !Children.empty();
+  if (indexed && CurrentRepaint == TLumoraRepaint::First) {
+    TLumoraBandIndex::TChildren seen(Children.size());
+    for (size_t i = 0; i < Children.size(); ++i) {
+      container->BeginCanvasInk();
+      paint(*Children[i]);
+      const std::optional<TLumoraInkRows> rows = container->EndCanvasInk();
+      seen.Note(i, rows ? *rows : TLumoraInkRows::Everywhere());
     }
-    const uint8_t bit = QuietBitOf(phase);
-    if (CurrentRepaint == TLumoraRepaint::Again) {
-      if (!(child->QuietPhases & bit) && child->IsShown())
-        PaintChild(*child, container, ox, oy, clip, phase, zIndex);
-      continue;
-    }
-    if (!child->IsShown()) continue;
-    const std::optional<uint64_t> before =
-        container ? container->CanvasTouchCount() : std::nullopt;
-    PaintChild(*child, container, ox, oy, clip, phase, zIndex);
-    if (!before || container->CanvasTouchCount() != before) child->QuietPhases &= ~bit;
+    CurrentIndex->Add(*this, phase, std::move(seen));
+  } else if (const TLumoraBandIndex::TChildren* seen =
+                 indexed && CurrentRepaint == TLumoraRepaint::Again
+                     ? CurrentIndex->Find(*this, phase)
+                     : nullptr;
+             seen && seen->Count() == Children.size() && container->CanvasFrameRows()) {
+    seen->ForEachMeeting(*container->CanvasFrameRows(), [&](size_t i) { paint(*Children[i]); });
+  } else {
+    for (const std::unique_ptr<TLumoraRenderItem>& child : Children) paint(*child);
   }
   if (clipped) container->DelClip();
 }

@@ -3,10 +3,14 @@
 // stacking context.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "render/layout/RenderItem.h"
+#include "render/paint/Canvas.h"
 
 namespace lumora {
 
@@ -35,19 +39,80 @@ int32_t ZIndexOf(const TLumoraRenderItem& item);
 // The distinct z-indices of the box's positioned descendants, ascending.
 std::vector<int32_t> CollectZIndices(const TLumoraRenderItem& item);
 
+// What the first of repeated painting walks (TLumoraRepaint) saw of each
+// box's children, phase by phase: the picture rows each child's painting
+// inked, its subtree's included. A later walk paints, of a box's children,
+// only those whose rows meet the frame's, and finds them without looking at
+// the others where the children lie in rows top down, as a flow stacks them.
+class TLumoraBandIndex {
+ public:
+  // One box's children in one phase, in the order of the box's children.
+  class TChildren {
+   public:
+    explicit TChildren(size_t count) : Rows(count) {}
+    void Note(size_t child, const TLumoraInkRows& rows) { Rows[child].Add(rows); }
+    // Adds what another walk of the same box and phase saw.
+    void Merge(const TChildren& other);
+    // Called once every child is noted.
+    void Seal();
+    size_t Count() const { return Rows.size(); }
+    // Calls paint(i) for each child i whose rows meet the frame's, in order.
+    // Invariant: ReachDown[i] is the lowest bottom of children 0..i and
+    // ReachUp[i] the highest top of children i..n-1, so every child before
+    // the first whose ReachDown passes the frame's top ends above the frame,
+    // and every child from the first whose ReachUp is at or past the frame's
+    // bottom starts below it.
+    template <typename TPaint>
+    void ForEachMeeting(const TLumoraInkRows& frame, TPaint&& paint) const;
+
+   private:
+    std::vector<TLumoraInkRows> Rows;
+    std::vector<double> ReachDown, ReachUp;
+  };
+
+  // The children of box in phase as the first walk saw them; null when it
+  // did not see them.
+  const TChildren* Find(const TLumoraRenderItem& box, int32_t phase) const;
+  // Files what a first walk saw, merged with what it saw of the box before.
+  void Add(const TLumoraRenderItem& box, int32_t phase, TChildren children);
+  void Clear() { Lists.clear(); }
+
+ private:
+  struct TKey {
+    const TLumoraRenderItem* Box;
+    int32_t Phase;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& key) const {
+      return std::hash<const void*>()(key.Box) ^ size_t(key.Phase);
+    }
+  };
+  std::unordered_map<TKey, TChildren, THash> Lists;
+};
+
+template <typename TPaint>
+void TLumoraBandIndex::TChildren::ForEachMeeting(const TLumoraInkRows& frame,
+                                                 TPaint&& paint) const {
+  const auto first = std::partition_point(ReachDown.begin(), ReachDown.end(),
+                                          [&](double bottom) { return bottom <= frame.Top; });
+  for (size_t i = size_t(first - ReachDown.begin()); i < Rows.size() && ReachUp[i] < frame.Bottom;
+       ++i)
+    if (Rows[i].Meets(frame)) paint(i);
+}
+
 // The repeated walk that DrawChildren follows while the scope is open
-// (TLumoraRepaint). Opening the first walk marks every box of the tree as
-// touching nothing; its walk then clears the marks of what touches the
-// canvas.
+// (TLumoraRepaint): the first walk fills the index, the later ones read it.
 class TLumoraRepaintScope {
  public:
-  TLumoraRepaintScope(TLumoraRenderItem& root, TLumoraRepaint step);
+  TLumoraRepaintScope(TLumoraBandIndex& index, TLumoraRepaint step);
   ~TLumoraRepaintScope();
   TLumoraRepaintScope(const TLumoraRepaintScope&) = delete;
   TLumoraRepaintScope& operator=(const TLumoraRepaintScope&) = delete;
 
  private:
   const TLumoraRepaint Saved;
+  TLumoraBandIndex* const SavedIndex;
 };
 
 // The text run nearest to a point found so far in a depth-first walk, and

@@ -62,11 +62,11 @@ inline constexpr uint32_t smSizesOnly = TLumoraContainingBlock::SizesOnlyMode;
 // Which boxes a positioned-layout pass places.
 // How a painting walk goes when the same picture is painted more than once,
 // in frames that each show a band of it: the first walk notes for each box
-// and phase whether painting it touched the canvas, and the later walks
-// pass over the boxes that touched nothing. What elements draw never
-// depends on the frame, so the later walks make the same canvas calls. A
-// container whose canvas does not count its touches leaves every box
-// painted.
+// and phase the picture rows painting it may ink (TLumoraBandIndex), and
+// the later walks pass over the boxes whose rows miss their frame. What
+// elements draw never depends on the frame, so a box passed over would have
+// drawn nothing the frame shows. A container whose canvas does not measure
+// ink leaves every box painted.
 enum class TLumoraRepaint : uint8_t { Once, First, Again };
 
 enum class TLumoraPositionedMode : uint8_t { AbsoluteAndFixed, AbsoluteOnly, FixedOnly };
@@ -323,10 +323,6 @@ class TLumoraRenderItem {
   // before (left) or after (right) this one.
   bool ContinuesBefore : 1 = false;
   bool ContinuesAfter : 1 = false;
-  // The painting phases (bit 0 blocks, 1 floats, 2 inlines) in which the
-  // first of repeated painting walks found the box touching nothing
-  // (TLumoraRepaint).
-  uint8_t QuietPhases : 3 = 0;
 
  protected:
   // Depth in the render tree, which InitChildren holds within

@@ -12,7 +12,9 @@
 // - Text is UTF-8. A null gradient paints nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +59,26 @@ struct TLumoraImageExtent {
   float Ratio = 0;  // width over height; 0 for none
 };
 
+// Device rows of a whole picture, from Top (inked) to Bottom (not), as a
+// picture painted in frames counts them: frame rows plus the frame's top.
+// Empty when Top is not above Bottom.
+struct TLumoraInkRows {
+  double Top = std::numeric_limits<double>::infinity();
+  double Bottom = -std::numeric_limits<double>::infinity();
+
+  static TLumoraInkRows Everywhere() {
+    return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  }
+  bool Meets(const TLumoraInkRows& other) const {
+    return Top < other.Bottom && other.Top < Bottom && Top < Bottom;
+  }
+  void Add(const TLumoraInkRows& other) {
+    if (other.Top >= other.Bottom) return;
+    Top = std::min(Top, other.Top);
+    Bottom = std::max(Bottom, other.Bottom);
+  }
+};
+
 class TLumoraCanvas {
  public:
   TLumoraCanvas() = default;
@@ -64,15 +86,22 @@ class TLumoraCanvas {
   TLumoraCanvas& operator=(const TLumoraCanvas&) = delete;
   virtual ~TLumoraCanvas() = default;
 
-  // A number that grows whenever a call may have changed the frame's pixels
-  // or the state later drawing depends on, for a painter that walks the
-  // same picture again and passes over what touched nothing the first time;
-  // nothing when the canvas does not count (the default).
-  // Banded painting walks the page once per band and relies on this rule:
-  // every call counts its touch before any early return that depends on the
-  // band (a shape or a line of text outside the band's rows or clip), since
-  // a box passed over as quiet in one band is passed over in all the others.
-  virtual std::optional<uint64_t> TouchCount() const { return std::nullopt; }
+  // Ink spans, for a painter that walks the same picture once per band and
+  // passes over what cannot reach the band. BeginInkSpan opens a span and
+  // EndInkSpan closes the last one open, answering the picture rows that the
+  // drawing between them may have inked (spans nest: an inner span's ink
+  // counts in the outer one too). A span that leaves the state later drawing
+  // depends on other than it found it reaches every row, as does a drawing
+  // the canvas cannot bound. Nothing when the canvas does not measure (the
+  // default). A measuring canvas notes a drawing's ink before any early
+  // return that depends on the band (a shape or a line of text outside the
+  // band's rows or clip), since what a span inks in the first band decides
+  // whether it is drawn in the others.
+  virtual void BeginInkSpan() {}
+  virtual std::optional<TLumoraInkRows> EndInkSpan() { return std::nullopt; }
+  // The picture rows the frame shows; nothing when the canvas does not
+  // measure ink.
+  virtual std::optional<TLumoraInkRows> FrameRows() const { return std::nullopt; }
 
   // --- Text measurement and frames ---
 

@@ -180,9 +180,11 @@ class TLumoraContainer : public TLumoraStyleEnvironment {
   // DelClip restores it.
   virtual void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) = 0;
   virtual void DelClip() = 0;
-  // The canvas's TouchCount: nothing unless the container draws on a canvas
-  // that counts.
-  virtual std::optional<uint64_t> CanvasTouchCount() const { return std::nullopt; }
+  // The canvas's ink spans and frame rows (TLumoraCanvas): nothing unless
+  // the container draws on a canvas that measures them.
+  virtual void BeginCanvasInk() {}
+  virtual std::optional<TLumoraInkRows> EndCanvasInk() { return std::nullopt; }
+  virtual std::optional<TLumoraInkRows> CanvasFrameRows() const { return std::nullopt; }
 
   // --- Environment ---
 

@@ -136,7 +136,9 @@ class TLumoraNativeContainer : public TLumoraContainer {
   void EndOpacity() override;
   void SetClip(const TLumoraPosition& box, const TLumoraBorderRadii& radii) override;
   void DelClip() override;
-  std::optional<uint64_t> CanvasTouchCount() const override { return Canvas->TouchCount(); }
+  void BeginCanvasInk() override { Canvas->BeginInkSpan(); }
+  std::optional<TLumoraInkRows> EndCanvasInk() override { return Canvas->EndInkSpan(); }
+  std::optional<TLumoraInkRows> CanvasFrameRows() const override { return Canvas->FrameRows(); }
   void GetViewport(TLumoraPosition& viewport) override;
   void GetMediaFeatures(TLumoraMediaFeatures& media) override;
   void GetLanguage(std::string& language, std::string& culture) override;

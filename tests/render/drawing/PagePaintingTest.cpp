@@ -206,6 +206,51 @@ TEST(PagePainting, BandsKeepStackedMarksReachingPastTheLine) {
   ExpectBandsGiveTheWholePicture(page);
 }
 
+// Boxes whose ink leaves their box, across band edges: outlines, box and
+// text shadows, a child overflowing its short parent, a float, positioned
+// and relative boxes, negative margins, a clipped child pulled up, a turned
+// word, underlines, and rows of bordered inline blocks; a box far below the
+// picture.
+const char* const kInkBeyondBoxesPage = R"page(<!DOCTYPE html><html><head><style>
+body { margin: 0; font: 13px sans-serif }
+.ib { display: inline-block; width: 10px; height: 10px; border: 1px solid #345; margin: 1px }
+.r { display: inline-block; transform: rotate(40deg) }
+</style></head><body>
+<div style="height:6px; outline:5px solid #c60; outline-offset:3px; margin:14px 10px"></div>
+<div style="height:4px; box-shadow:0 12px 0 4px #39c, 0 -9px 6px #a3a; margin:20px 10px"></div>
+<div style="height:5px"><div style="height:40px; width:50px; background:#9c3"></div></div>
+<div style="position:relative; height:6px">
+  <div style="position:absolute; top:-30px; left:60px; width:30px; height:20px; background:#f80"></div>
+  <span style="position:relative; top:25px; left:100px">moved</span></div>
+<p style="margin:-15px 0 0; position:relative; top:7px; background:rgba(0,0,200,.3)">pulled up
+  <u>underlined</u> <span class=r>turned</span></p>
+<div style="height:8px; overflow:hidden; border:1px solid #000">
+  <div style="height:30px; margin-top:-10px; background:#c33"></div></div>
+<p style="text-shadow:0 14px 2px #888; margin:4px 0">shadowed far below</p>
+<div style="height:2px"><div style="float:left; width:20px; height:50px; background:#0cc"></div></div>
+<div style="opacity:.5; outline:3px dotted #060; margin:6px 30px">translucent</div>
+<div><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib style="box-shadow:0 20px #f0f"></span><span class=ib style="margin-top:-20px"></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span>
+<span class=ib></span><span class=ib></span><span class=ib></span><span class=ib></span></div>
+<div style="position:absolute; top:100000px; height:10px; width:10px; background:#000"></div>
+<div style="margin-top:100000px; outline:100010px solid #0f0"></div>
+</body></html>)page";
+
+// What the first band saw of each box's ink decides which boxes the later
+// bands paint; ink that leaves a box across a band's edge is still painted
+// there.
+TEST(PagePainting, BandsKeepInkThatLeavesItsBox) {
+  tintwell::tools::THtmlPageRenderer page(300, 200, "");
+  page.Load(kInkBeyondBoxesPage);
+  page.Layout();
+  ExpectBandsGiveTheWholePicture(page);
+}
+
 // A repeated gradient's tile looks the same however many tiles its box
 // holds: 4 x 4 and 5 x 4 tiles of 10 px at 1.25 (12.5 device pixels) share
 // their first four columns pixel for pixel, seams included, at each scale.

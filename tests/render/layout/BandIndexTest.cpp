@@ -1,0 +1,66 @@
+// The rows a later painting walk looks at: each child whose ink meets the
+// frame, in order, and none whose ink misses it, whatever order the rows
+// come in.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/layout/Painting.h"
+
+namespace lumora {
+namespace {
+
+std::vector<size_t> Meeting(const std::vector<TLumoraInkRows>& rows, TLumoraInkRows frame) {
+  TLumoraBandIndex::TChildren children(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) children.Note(i, rows[i]);
+  children.Seal();
+  std::vector<size_t> met;
+  children.ForEachMeeting(frame, [&](size_t i) { met.push_back(i); });
+  return met;
+}
+
+TEST(BandIndex, PaintsExactlyTheChildrenWhoseRowsMeetTheFrame) {
+  const TLumoraInkRows none, all = TLumoraInkRows::Everywhere();
+  struct TCase {
+    const char* What;
+    std::vector<TLumoraInkRows> Rows;
+    TLumoraInkRows Frame;
+    std::vector<size_t> Met;
+  };
+  const TCase cases[] = {
+      {"a flow top down", {{0, 10}, {10, 20}, {20, 30}, {30, 40}}, {12, 25}, {1, 2}},
+      {"rows touching the frame's edges miss it", {{0, 10}, {20, 30}}, {10, 20}, {}},
+      {"a child reaching back up", {{0, 10}, {10, 20}, {-50, 25}, {30, 40}}, {0, 5}, {0, 2}},
+      {"a child reaching far down", {{0, 10}, {10, 1e9}, {20, 30}, {30, 40}}, {500, 600}, {1}},
+      {"children with no ink", {none, {0, 10}, none, none}, {0, 100}, {1}},
+      {"a child reaching everywhere", {{0, 10}, all, {20, 30}}, {100, 200}, {1}},
+      {"out of order", {{40, 50}, {0, 10}, {20, 30}, {0, 5}}, {3, 21}, {1, 2, 3}},
+      {"nothing inked", {none, none}, {0, 100}, {}},
+      {"no children", {}, {0, 100}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(Meeting(c.Rows, c.Frame), c.Met);
+  }
+}
+
+// Two walks of the same box and phase add up child by child; walks that
+// saw different children leave every child painted.
+TEST(BandIndex, MergedWalksKeepEveryRowEitherSaw) {
+  TLumoraBandIndex::TChildren first(2), second(2), other(3);
+  first.Note(0, {0, 10});
+  second.Note(1, {50, 60});
+  first.Merge(second);
+  first.Seal();
+  std::vector<size_t> met;
+  first.ForEachMeeting({55, 56}, [&](size_t i) { met.push_back(i); });
+  EXPECT_EQ(met, std::vector<size_t>{1});
+  first.Merge(other);
+  first.Seal();
+  met.clear();
+  first.ForEachMeeting({1000, 1001}, [&](size_t i) { met.push_back(i); });
+  EXPECT_EQ(met, (std::vector<size_t>{0, 1}));
+}
+
+}  // namespace
+}  // namespace lumora
