@@ -87,6 +87,19 @@ BENCHMARK(BM_Svg2PngDashedCircles)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// Ordinary drawings of many dashes: 300 and 1,200 lines 2,000 px long dashed
+// 2 px (150,000 and 600,000 dashes), every dash drawn. Goal: within a few
+// per cent of the same lines undashed, which cost what their pixels do.
+void BM_Svg2PngDashedLines(benchmark::State& state) {
+  LoadAndPaintEach(state, lumora::testing::DashedLinesDrawing(int(state.range(0))));
+}
+BENCHMARK(BM_Svg2PngDashedLines)
+    ->Arg(300)
+    ->Arg(1200)
+    ->ArgName("lines")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Filled nonzero and even-odd, and filled and stroked 3 px wide.
 void BM_Svg2PngFarStar(benchmark::State& state) {
   static const std::string kRules[] = {"nonzero", "evenodd"};

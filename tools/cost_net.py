@@ -24,9 +24,10 @@ Sets (all by default):
   svg-installed SVGs under /usr/share, svg2png
   svg-NAME      each --svg-dir PATH: the SVGs under PATH (NAME its base name)
   generated     the pages of tools/make_bench_pages.py and bench/make_samples.py
-  hostile       dense dashes, rounded dashed and dotted borders, tall pages of
-                bordered inline blocks, code-span openers of every length,
-                nested layouts
+  hostile       dense dashes, an ordinary drawing of 150,000 dashes (300
+                lines, alone and as an <img>), rounded dashed and dotted
+                borders, tall pages of bordered inline blocks, code-span
+                openers of every length, nested layouts
 
 A set of many files is sampled evenly by size, smallest and largest kept;
 --quick takes a few files of each set and the lighter generated shapes.
@@ -274,6 +275,18 @@ def dense_circle_images_page(count=2000):
     return "<!DOCTYPE html><html><body>%s</body></html>\n" % images
 
 
+def dashed_lines_svg(count=300):
+    lines = "\n".join('<line x1="0" y1="%d.5" x2="2000" y2="%d.5" stroke="black" '
+                      'stroke-dasharray="2 2"/>' % (2 * i, 2 * i) for i in range(count))
+    return '<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="%d">\n%s\n</svg>\n' % (
+        2 * count, lines)
+
+
+def dashed_lines_image_page():
+    return ('<!DOCTYPE html><html><body style="margin:0">'
+            '<img src="dashed-lines.svg" width="1000" height="300"></body></html>\n')
+
+
 def rounded_borders_page(count=3000):
     styles = ("dashed", "dotted", "double", "groove")
     boxes = []
@@ -331,6 +344,8 @@ HOSTILE = [
      True),
     ("bordered-blocks-8192", "blocks8192.html", lambda: bordered_blocks_page(8192), "html1600",
      False),
+    ("dashed-lines-300", "dashed-lines.svg", dashed_lines_svg, "svg", True),
+    ("dashed-lines-image", "dashed-lines.html", dashed_lines_image_page, "html", True),
     ("nested-stairs-6", "stairs.html", ["nested", "stairs", "6"], "html", True),
     ("nested-widths-7", "widths.html", ["nested", "widths", "7"], "html", False),
     ("nested-minwidth-5", "minwidth.html", ["nested", "minwidth", "5"], "html", False),

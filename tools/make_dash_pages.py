@@ -8,6 +8,8 @@ figures bench/README.md quotes.
                                           N <img> of the drawing SVG
     tools/make_dash_pages.py borders N OUT.html
                                           N inline-blocks with patterned borders
+    tools/make_dash_pages.py lines N OUT.svg
+                                          N lines 2,000 px long dashed 2 px
 
 circles: N circles of radius 250, stroke-width 2, stroke-dasharray "D D"
 (0.003: a period far below a device pixel, whose true ink is half the
@@ -17,6 +19,9 @@ images: a page of N 20 x 20 <img> of the drawing at SVG, 50 to a row
 of floats, so each draws every dash of the drawing again.
 borders: N inline-blocks of 40 x 24 px in turn dashed, dotted, double and
 groove, 0.3 to 3 px wide, with radii of 10 to 50 % of the box.
+lines: an ordinary drawing of many dashes, N lines 2,000 px long and a
+pixel wide, 2 px apart, stroke-dasharray "2 2" (500 dashes a line), every
+dash of which is drawn; DashedLinesDrawing in tools/support/HostileShapes.h.
 """
 
 import sys
@@ -36,6 +41,14 @@ def images(count, svg):
     img = "<img src='%s' width='20' height='20' style='float:left'>\n" % svg
     return ("<!DOCTYPE html><html><body style='margin:0;width:1000px'>\n" + img * count +
             "</body></html>\n")
+
+
+def lines(count):
+    parts = ["<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='%d'>\n" % (2 * count)]
+    for i in range(count):
+        parts.append("<line x1='0' y1='%d.5' x2='2000' y2='%d.5' stroke='#000' "
+                     "stroke-dasharray='2 2'/>\n" % (2 * i, 2 * i))
+    return "".join(parts) + "</svg>\n"
 
 
 BORDER_STYLES = ("dashed", "dotted", "double", "groove")
@@ -66,6 +79,8 @@ def main():
         text, out = images(int(args[1]), args[2]), args[3]
     elif len(args) == 3 and args[0] == "borders":
         text, out = borders(int(args[1])), args[2]
+    elif len(args) == 3 and args[0] == "lines":
+        text, out = lines(int(args[1])), args[2]
     else:
         sys.exit(__doc__)
     with open(out, "w") as f:

@@ -27,9 +27,12 @@
 // whose every gap closes costs a figure per joint at most, the solid
 // stroke's cost, and only gaps that show are walked one by one.
 //
-// The budget. Dashes walked and figures drawn are taken from the paint's
-// TLumoraDashBudget; once it is spent, the rest of the path goes to the
-// pieces drawn at the pattern's duty cycle, unmeasured.
+// The budget. Dashes and gaps walked and figures drawn are taken from the
+// paint's TLumoraDashBudget; once it is spent, the rest of the path goes to
+// the pieces drawn at the pattern's duty cycle, unmeasured. A figure's cost
+// is taken as it opens and the walk looks at the budget before each step,
+// so a path overdraws it by a figure at most. An undashed path costs it
+// nothing: its work grows with the path, not with a pattern.
 #include "render/drawing/PathDasher.h"
 
 #include <QPainterPath>
@@ -59,8 +62,6 @@ constexpr double kClosedGapStrip = 1.0 / 362;
 // A length share finer than this fraction of a piece's coordinates is below
 // what doubles resolve.
 constexpr double kRoundingFraction = 0x1p-44;
-// What a figure costs beyond its two ends, in device pixels of outline.
-constexpr double kFigureOverhead = 16;
 
 bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
@@ -194,7 +195,7 @@ class TDasher {
  public:
   // `dashes` alternate dash and gap lengths in user space (empty: solid);
   // `closes` says whether the caps close a gap of a length; a figure costs
-  // `figureCost` device pixels of the outline allowance.
+  // `figureCost` steps of the budget.
   // `cornerCaps` is how far a cap reaches past its dash where the pen's
   // caps and joins need the ones near a corner drawn (0: they do not).
   template <typename Closes>
@@ -272,7 +273,7 @@ class TDasher {
       if (Index % 2 == 1 && (Open[Index] || first)) {
         // A gap the caps leave open, or one holding the joint before the
         // piece: it shows.
-        --Budget.Dashes;
+        Budget.Steps -= 1;
         Break();
         const double gapEnd = at + Left;
         if (gapEnd > length) {
@@ -288,7 +289,7 @@ class TDasher {
       // On a dash: drawn through the closed gaps to the next open one.
       const double toOpen = Left + Ahead[(Index + 1) % Dashes.size()];
       if (at + toOpen < length) {
-        --Budget.Dashes;
+        Budget.Steps -= 1;
         if (toOpen > 0) Emit(point(at), point(at + toOpen));
         at += toOpen;
         Index = AheadIndex[(Index + 1) % Dashes.size()];
@@ -357,7 +358,7 @@ class TDasher {
   // A piece apart from the figure's run, drawn from `from` to the cap at `to`.
   void AddSliver(const QPointF& from, const QPointF& to) {
     if (from == to) return;
-    Budget.Outline -= FigureCost;
+    Budget.Steps -= FigureCost;
     Slivers.push_back({from, to});
   }
 
@@ -371,7 +372,7 @@ class TDasher {
       if (Figures.empty()) FirstFromStart = FromStart;
       Figures.push_back({from});
       Drawing = true;
-      Budget.Outline -= FigureCost;
+      if (!Dashes.empty()) Budget.Steps -= FigureCost;
     }
     Figures.back().push_back(to);
     FromStart = false;
@@ -496,6 +497,11 @@ bool DashesBelowPixel(const QPen& pen, double scale) {
   return period * width * scale <= kFinestDashPeriod;
 }
 
+double DashFigureSteps(double deviceWidth) {
+  if (!(deviceWidth > 1)) return kDashFigureSteps;
+  return kWideDashFigureSteps + std::min(deviceWidth, kMaxDashStepsPerPaint);
+}
+
 bool TakeDashes(TLumoraDashBudget& budget, const QPainterPath& path, const QPen& pen,
                 double scale) {
   const std::vector<double> pattern = PatternInWidths(pen);
@@ -504,13 +510,10 @@ bool TakeDashes(TLumoraDashBudget& budget, const QPainterPath& path, const QPen&
   for (double dash : pattern) period += dash;
   const double width = pen.widthF() > 0 ? pen.widthF() : 1;
   const double periods = std::ceil(PolygonLength(path) / (period * width));
-  const double dashes = double(pattern.size()) * periods;
-  const double outline =
-      periods * double(pattern.size() / 2) * (2 * width * scale + kFigureOverhead);
-  if (budget.Spent() || !(dashes <= double(budget.Dashes)) || !(outline <= budget.Outline))
-    return false;
-  budget.Dashes -= int64_t(dashes);
-  budget.Outline -= outline;
+  const double pairs = periods * double(pattern.size() / 2);
+  const double steps = pairs * (2 + DashFigureSteps(width * scale));
+  if (budget.Spent() || !(steps <= budget.Steps)) return false;
+  budget.Steps -= steps;
   return true;
 }
 
@@ -545,7 +548,8 @@ QPainterPath VisibleStrokePieces(const QPainterPath& path, const QPen& pen,
   TDasher dasher(
       std::move(dashes), pen.dashOffset() * width,
       [&](double gap) { return CapsCloseGap(cap, gap, width / 2, scale); },
-      2 * width * scale + kFigureOverhead, cornerCaps ? width : 0, budget);
+      DashFigureSteps(pen.isCosmetic() ? pen.widthF() : width * scale), cornerCaps ? width : 0,
+      budget);
   // Half the placement goes to the lengths summed, half to the points within
   // the drawn pieces of curve; both in user space.
   const double tolerance = scale > 0 ? kDashPlacement / 2 / scale : HUGE_VAL;

@@ -29,23 +29,38 @@ inline constexpr double kDashPlacement = 1.0 / 64;
 // keep (CapsCloseGap). The rasterizer places a dash end only to 1/64 px.
 inline constexpr double kFinestDashPeriod = 1.0 / 128;
 
-// The dashes one paint may still walk across all its strokes; the canvas
-// refills it for each frame. A stroke reached once it is spent is drawn
-// undashed at its pattern's duty cycle, so a page of many dashed strokes
-// or drawings costs what a few may, its ink stays, and only the pattern
-// of the strokes past it is lost.
-struct TLumoraDashBudget {
-  int64_t Dashes = kMaxVisibleDashes;
-  double Outline = kMaxDashOutlineExtent;
+// The dash budget: one for a paint, every stroke on it drawing from it (the
+// SVG images of a page included), refilled for each frame; its size,
+// kMaxDashStepsPerPaint steps, stands in Limits.h. It prices the work that
+// grows with the number of dashes rather than with the path: a dash or an
+// open gap walked is a step, and a dash drawn is a figure whose stroke and
+// fill cost a fixed share (kDashFigureSteps) plus, for a pen wider than a
+// device pixel, the rows its ends span (its width on the device). Measured
+// on strokes of 30,000 to 1.5 million dashes, a step is about 30 ns, a
+// hairline dash 1 to 3 steps and a wider one 20 to 90: a dash is priced
+// near the dear end, so the budget holds what a second of dashing draws,
+// and stops a pattern denser than its picture after one to one and a half.
+// A stroke reached once it is spent is drawn undashed at its pattern's duty
+// cycle: its ink stays, only its pattern is lost.
+inline constexpr double kDashFigureSteps = 2;
+inline constexpr double kWideDashFigureSteps = 64;
 
-  bool Spent() const { return Dashes <= 0 || Outline <= 0; }
+struct TLumoraDashBudget {
+  double Steps = kMaxDashStepsPerPaint;
+
+  bool Spent() const { return !(Steps > 0); }
 };
+
+// What drawing one dash of a pen `deviceWidth` device pixels wide costs, in
+// steps: Qt draws a pen up to a pixel wide as a hairline, a wider one as a
+// filled outline whose rows grow with its width.
+double DashFigureSteps(double deviceWidth);
 
 // Charges the budget with the dashes and open gaps of the pen's pattern
 // along the whole path, measured by its straight segments and control
-// polygons (no shorter than the path), and their outline under the
-// transform's largest scale `scale`, for a stroke Qt dashes itself; false,
-// charging nothing, where the budget has no room for them.
+// polygons (no shorter than the path), and with drawing its dashes under
+// the transform's largest scale `scale`, for a stroke Qt dashes itself;
+// false, charging nothing, where the budget has no room for them.
 bool TakeDashes(TLumoraDashBudget& budget, const QPainterPath& path, const QPen& pen, double scale);
 
 // Whether the caps of a pen of half width `halfWidth` close a gap of

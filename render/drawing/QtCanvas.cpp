@@ -239,7 +239,7 @@ TLumoraQtCanvas::TStateMark TLumoraQtCanvas::StateMark() const {
   return {Target.get(),  Target->Matrix,    Target->Entries.size(),
           Target->Depth, Target->Overflow,  HasPath,
           LineCap,       LineJoin,          DashArray,
-          DashOffset,    DashBudget.Dashes, DashBudget.Outline};
+          DashOffset,    DashBudget.Steps};
 }
 
 void TLumoraQtCanvas::BeginInkSpan() {

@@ -315,8 +315,7 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     TLumoraLineJoin Join = TLumoraLineJoin::Miter;
     std::vector<float> Dashes;
     float DashOffset = 0;
-    int64_t DashesLeft = 0;
-    double OutlineLeft = 0;
+    double DashStepsLeft = 0;
     bool operator==(const TStateMark&) const = default;
   };
   TStateMark StateMark() const;

@@ -57,9 +57,13 @@ bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pe
   if (!far && !dashed && !(outlined && path.elementCount() >= FewestElements)) return false;
   // A near pen a pixel wide or thinner whose dashes have caps stays with
   // Qt's hairline code, which sets each dot of a dotted line on a whole
-  // pixel as browsers do; its outline would smear the dots across two.
+  // pixel as browsers do; its outline would smear the dots across two. Its
+  // dashes are charged to the budget first; those it has no room for take
+  // the dasher, which draws what is past the budget at the duty cycle.
   const bool capped = dashed && pen.capStyle() != Qt::FlatCap;
-  if (capped && !far && !(std::isfinite(scale) && pen.widthF() * scale > 1)) return false;
+  if (capped && !far && !(std::isfinite(scale) && pen.widthF() * scale > 1) &&
+      TakeDashes(budget, path, pen, scale))
+    return false;
   QPainterPath drawn = path;
   QPen solid = pen;
   if (far || dashed) {

@@ -20,7 +20,8 @@ namespace lumora {
 // colour, or a painter without smoothing, unless the path reaches far off
 // the device or the pen has dashes. A path reaching far, or any with
 // dashes, is first cut to the dashes that can show on the device; the
-// dashes walked are taken from the paint's budget. A pattern whose period
+// dashes walked, and those of a thin capped pen left to Qt, are taken from
+// the paint's budget. A pattern whose period
 // is at most kFinestDashPeriod device pixels, and what the budget has no
 // room for, is drawn as the undashed stroke at the pattern's duty cycle.
 bool StrokeByOutline(QPainter& painter, const QPainterPath& path, const QPen& pen,

@@ -326,17 +326,17 @@ inline constexpr double kFarPathMargin = double(1 << 14);
 // its pieces near the device are then chords a little off it).
 inline constexpr int kMaxCurveSplitDepth = 64;
 inline constexpr int kMaxCurvePiecesPerPath = 1 << 20;
-// One paint's strokes walk at most this many dashes and open gaps of their
-// patterns on the device in all (gaps the caps close are drawn through, not
-// walked; TLumoraDashBudget); past them the rest of every stroke is drawn
-// undashed at its pattern's duty cycle. 2^18 dashes cost about 0.3 s.
-inline constexpr int64_t kMaxVisibleDashes = int64_t{1} << 18;
-// One paint's dashes have at most this many device pixels of outline at
-// their ends in all (each costs twice the pen's width and 16 px more): the
-// fill of a dash's outline costs its perimeter, so a wide pen's dense dashes
-// cannot cost what a narrow pen's would times its width. Past it the rest
-// of every stroke is drawn at its duty cycle, as past the count above.
-inline constexpr double kMaxDashOutlineExtent = double(1 << 26);
+// One paint's strokes dash at most this many steps of work in all
+// (TLumoraDashBudget in render/drawing/PathDasher.h prices the walk of a
+// dash or open gap at a step and the drawing of a dash at 2 steps, or 64
+// and its width in device pixels for a pen wider than a pixel); past them
+// the rest of every stroke is drawn undashed at its pattern's duty cycle.
+// A step costs at most some 30 ns, so the budget is about a second of the
+// dearest dashing, what the landing before drew dash for dash in that time:
+// an ordinary drawing stays far below it (300 lines 2,000 px long dashed
+// 2 px on and 2 off take 600,000 steps), while a pattern much denser than
+// its picture can show stops there.
+inline constexpr double kMaxDashStepsPerPaint = double(1 << 25);
 // Canvas groups (opacity, masks) nested deeper than this paint into the group
 // below, so nesting cannot allocate an image per level.
 inline constexpr int32_t kMaxCanvasGroupDepth = 32;

@@ -102,7 +102,7 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
 
 // The dasher's pieces of a dashed stroke, as the canvas's pen asks for them
 // (dash lengths in widths, caps and joins), checked against the path.
-void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double dashesWalked,
+void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double stepsTaken,
                  float width, bool straight);
 
 // The dasher's pieces of a dashed stroke, as the canvas's pen asks for them
@@ -130,24 +130,25 @@ void CheckDashes(const QPainterPath& path, const std::vector<float>& dashes, flo
   lumora::TLumoraDashBudget budget;
   QPainterPath rest;
   QPainterPath pieces = lumora::VisibleStrokePieces(path, pen, toDevice, box, budget, rest);
-  const int64_t walked = lumora::kMaxVisibleDashes - budget.Dashes;
+  const double walked = lumora::kMaxDashStepsPerPaint - budget.Steps;
   pieces.addPath(rest);
-  CheckPieces(path, pieces, double(walked), width, straight);
+  CheckPieces(path, pieces, walked, width, straight);
   lumora::TLumoraDashBudget halfway;
-  halfway.Dashes = walked / 2;
+  halfway.Steps = walked / 2;
   pieces = lumora::VisibleStrokePieces(path, pen, toDevice, box, halfway, rest);
   pieces.addPath(rest);
-  CheckPieces(path, pieces, double(walked / 2), width, straight);
+  CheckPieces(path, pieces, walked / 2, width, straight);
 }
 
 // Pieces, those past the budget with them, are finite, bounded in number,
 // lie on the path and add up to no more than its length.
-void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double dashesWalked,
+void CheckPieces(const QPainterPath& path, const QPainterPath& pieces, double stepsTaken,
                  float width, bool straight) {
-  // Figures: the dashes walked, a run, two corner caps and a piece past the
-  // budget for each piece of the path, and the curves' pieces.
-  const double most =
-      dashesWalked + 4.0 * (path.elementCount() + double(lumora::kMaxCurvePiecesPerPath)) + 1;
+  // Figures: one a figure's price in the steps taken from the budget, a
+  // run, two corner caps and a piece past the budget for each piece of the
+  // path, and the curves' pieces.
+  const double most = stepsTaken / lumora::kDashFigureSteps +
+                      4.0 * (path.elementCount() + double(lumora::kMaxCurvePiecesPerPath)) + 1;
   int64_t figures = 0, corners = 0;
   double drawn = 0;
   for (int i = 0; i < pieces.elementCount(); ++i) {

@@ -140,6 +140,18 @@ inline std::string DashedCirclesDrawing(int count, const std::string& dash = "0.
   return svg + "</svg>\n";
 }
 
+// An ordinary drawing of many dashes: `count` lines 2,000 px long a pixel
+// wide, 2 px apart, dashed 2 px on and 2 off (500 dashes a line). The same
+// drawing as tools/make_dash_pages.py lines.
+inline std::string DashedLinesDrawing(int count) {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='" +
+                    std::to_string(2 * count) + "'>\n";
+  for (int i = 0; i < count; ++i)
+    svg += "<line x1='0' y1='" + std::to_string(2 * i) + ".5' x2='2000' y2='" +
+           std::to_string(2 * i) + ".5' stroke='#000' stroke-dasharray='2 2'/>\n";
+  return svg + "</svg>\n";
+}
+
 // `count` inline-blocks of 40 x 24 px bordered in turn dashed, dotted,
 // double and groove, 0.3 to 3 px wide, with radii of 10 to 50 % of the box.
 // The same page as tools/make_dash_pages.py borders.

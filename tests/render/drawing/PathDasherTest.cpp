@@ -222,8 +222,8 @@ TEST(PathDasher, DutyCycleIsTheShareOfTheStrokeTheDashesCover) {
 
 // 5,000 segments across the box, stroked 600 px wide with dashes of 2e-5:
 // with round caps the pieces are at most three a corner; with flat caps,
-// whose gaps show, the dashes stop at the outline bound and the rest is one
-// solid piece.
+// whose gaps show, the dashes stop at the budget, each priced by the
+// pen's width, and the rest is one solid piece.
 TEST(PathDasher, DenseDashesOnWidePensAreBounded) {
   QPainterPath path(QPointF(0, 0));
   for (int i = 1; i <= 5000; ++i) path.lineTo((i * 37) % 101, (i * 61) % 97);
@@ -237,9 +237,34 @@ TEST(PathDasher, DenseDashesOnWidePensAreBounded) {
     if (cap == Qt::RoundCap)
       EXPECT_LE(figures, 3 * path.elementCount());
     else
-      EXPECT_LE(figures, int64_t(kMaxDashOutlineExtent / (2 * 600 + 16)) + 2);
+      EXPECT_LE(figures, int64_t(kMaxDashStepsPerPaint / DashFigureSteps(600)) + 2);
     EXPECT_GT(figures, 1);
   }
+}
+
+// A hundred circles of radius 250 stroked 2 px wide and dashed 0.01 px (some
+// 157,000 dashes and gaps each) drawn on one paint's budget: the dashes
+// stop at what it pays for, about six circles, and the circles after go
+// whole to the pieces drawn at the duty cycle.
+TEST(PathDasher, DenseCirclesStopAtThePaintsBudget) {
+  QPen pen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+  pen.setDashPattern({0.005, 0.005});
+  QPainterPath circle;
+  circle.addEllipse(QPointF(500, 500), 250, 250);
+  TLumoraDashBudget budget;
+  double figures = 0;
+  int dashed = 0;
+  for (int i = 0; i < 100; ++i) {
+    QPainterPath rest;
+    const QPainterPath pieces =
+        VisibleStrokePieces(circle, pen, {}, QRectF(0, 0, 1000, 1000), budget, rest);
+    for (int k = 0; k < pieces.elementCount(); ++k) figures += pieces.elementAt(k).isMoveTo();
+    dashed += rest.isEmpty();
+  }
+  EXPECT_TRUE(budget.Spent());
+  EXPECT_LE(figures, kMaxDashStepsPerPaint / (2 + DashFigureSteps(2)) + 100);
+  EXPECT_GT(figures, kMaxDashStepsPerPaint / (2 + DashFigureSteps(2)) - 100);
+  EXPECT_LE(dashed, 7);
 }
 
 }  // namespace

@@ -125,13 +125,14 @@ TEST(QtCanvasBorders, RoundedDashesTakeTheFramesBudgetWhereTheyShow) {
   TPixelFrame frame(100, 60);
   TLumoraBorders borders = AllSides(2, Dashed, Red);
   borders.Radii = Radii(8);
-  auto left = [&] { return frame.Canvas.DashesLeft().Dashes; };
-  const int64_t full = left();
+  auto left = [&] { return frame.Canvas.DashesLeft().Steps; };
+  const double full = left();
   frame.Canvas.DrawBorders(borders, TLumoraPosition{10, 900, 80, 40}, false);  // below the frame
   EXPECT_EQ(left(), full);
   frame.Canvas.DrawBorders(borders, TLumoraPosition{10, 10, 80, 40}, false);
-  // Some 222 px of control polygon in periods of 8 px, a dash and a gap each.
-  EXPECT_NEAR(double(full - left()), 56, 4);
+  // Some 222 px of control polygon in periods of 8 px, each a dash and a gap
+  // walked and a dash 2 px wide drawn.
+  EXPECT_NEAR((full - left()) / (2 + DashFigureSteps(2)), 28, 2);
 }
 
 // Every style on all four sides of a 6-pixel border around a 60 x 40 box,

@@ -416,7 +416,7 @@ TEST(QtStrokeOutline, StrokesPastTheBudgetKeepTheirInk) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   TLumoraDashBudget budget;
-  budget.Dashes = 20;
+  budget.Steps = 10 * (2 + DashFigureSteps(4));  // ten dashes and their gaps
   for (const double y : {20, 60}) {
     QPainterPath line(QPointF(0, y));
     line.lineTo(300, y);
@@ -429,6 +429,25 @@ TEST(QtStrokeOutline, StrokesPastTheBudgetKeepTheirInk) {
   EXPECT_EQ(qAlpha(image.pixel(12, 20)), 0);
   for (const int x : {250, 254, 290, 294})
     for (const int y : {20, 60}) EXPECT_NEAR(qAlpha(image.pixel(x, y)), 128, 2) << x << "," << y;
+}
+
+// A near dotted hairline is left to Qt's dots while the budget has room for
+// them, which it then pays; one the budget cannot pay for takes the dasher,
+// which draws it at its duty cycle once the budget is spent.
+TEST(QtStrokeOutline, HairlineDotsLeftToQtAreCharged) {
+  const QPen dotted = Pen(Qt::black, 1, Qt::RoundCap, Qt::MiterJoin, {0.5, 1.5});
+  QPainterPath line(QPointF(0, 20.5));
+  line.lineTo(300, 20.5);
+  QImage image = Blank();
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TLumoraDashBudget budget;
+  EXPECT_FALSE(StrokeByOutline(painter, line, dotted, budget));
+  // 150 dots of a period of 2 px, each a dot and a gap walked and a dot drawn.
+  EXPECT_NEAR((kMaxDashStepsPerPaint - budget.Steps) / (2 + DashFigureSteps(1)), 150, 1);
+  budget.Steps = 1;
+  EXPECT_TRUE(StrokeByOutline(painter, line, dotted, budget));
+  EXPECT_TRUE(budget.Spent());
 }
 
 }  // namespace

@@ -287,10 +287,10 @@ TEST(SvgCanvasDashes, ImagesOfAPageShareItsDashBudget) {
       "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='10'><path d='M0 5H100' "
       "stroke='#000' stroke-width='2' stroke-dasharray='1'/></svg>");
   ASSERT_NE(image, 0u);
-  auto left = [&] { return frame.Canvas.DashesLeft().Dashes; };
-  const int64_t full = left();
+  auto left = [&] { return frame.Canvas.DashesLeft().Steps; };
+  const double full = left();
   frame.Canvas.DrawImage(image, 0, 0, 100, 10);
-  const int64_t once = full - left();
+  const double once = full - left();
   EXPECT_GE(once, 90);
   frame.Canvas.DrawImage(image, 0, 20, 100, 10);
   EXPECT_EQ(full - left(), 2 * once);
@@ -298,6 +298,32 @@ TEST(SvgCanvasDashes, ImagesOfAPageShareItsDashBudget) {
   frame.Canvas.BeginPaint(0);
   EXPECT_EQ(left(), full);
   frame.Canvas.EndPaint();
+}
+
+// An ordinary drawing of many dashes, 300 lines 2,000 px long dashed 2 px
+// on and 2 off (150,000 dashes), is drawn dash for dash to its last line,
+// alone and as an image on a page, with the budget to spare.
+TEST(SvgCanvasDashes, ManyOrdinaryDashesAreAllDrawn) {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='600'>";
+  for (int i = 0; i < 300; ++i)
+    svg +=
+        "<path d='M0 " + std::to_string(2 * i) + ".5H2000' stroke='#000' stroke-dasharray='2 2'/>";
+  svg += "</svg>";
+  auto dashedToTheEnd = [](const QImage& image) -> ::testing::AssertionResult {
+    for (int y = 0; y < 600; y += 2)
+      for (int x = 0; x < 2000; ++x)
+        if (qAlpha(image.pixel(x, y)) != (x % 4 < 2 ? 255 : 0))
+          return ::testing::AssertionFailure() << "at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(dashedToTheEnd(Render(svg)));
+  TPixelFrame frame(2000, 600);
+  frame.Canvas.SetSvgLoader(std::make_unique<TLumoraSvgCanvasLoader>());
+  const TLumoraImageHandle image = frame.Canvas.LoadSvgImage(svg);
+  ASSERT_NE(image, 0u);
+  frame.Canvas.DrawImage(image, 0, 0, 2000, 600);
+  EXPECT_GT(frame.Canvas.DashesLeft().Steps, kMaxDashStepsPerPaint / 2);
+  EXPECT_TRUE(dashedToTheEnd(frame.Finish()));
 }
 
 class SvgCanvasPixels : public ::testing::Test {
