@@ -286,10 +286,10 @@ BENCHMARK(BM_PngWriteSmall)
 
 // Hostile shapes: one pixel; one long row (16384 x 1); the widest picture
 // (16384 x 256) and the tallest narrow one (4 x 16384); 16 Mpx of noise,
-// opaque (packed in one call) and with random alpha (just over the one-call
-// bound, so streamed), which no search packs; 16 Mpx of one colour; 16 Mpx
-// of near repeats, a long search's slowest ground; and the largest picture
-// there is (64 Mpx, 256 MiB of rows) of noise, streamed.
+// opaque and with random alpha, which no search packs; 16 Mpx of one
+// colour; 16 Mpx of near repeats, a long search's slowest ground; and the
+// largest picture there is (64 Mpx, 256 MiB of rows) of noise. The first
+// few fit the one-call bound; the 16 Mpx ones and the largest stream.
 void BM_PngWriteHostile(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static const QImage shapes[] = {
