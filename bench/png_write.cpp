@@ -3,14 +3,14 @@
 // same kind of drawing for whole-process figures), read, drawn and written
 // to a file as the tool does it; then the encoder alone on that picture,
 // opaque (RGB) and with a translucent copy (RGBA); then the encoder on each
-// kind of picture it packs in a different way, on a long page of text, on
-// many small pictures and on hostile shapes. Process CPU time; out_MB is the
-// size of the file written. The goals: at most rsvg-convert's file size
-// (+2 %) at 0.8 x its CPU for the drawings of tools/make_png_size_drawings.py
-// and tools/make_photo_drawings.py, and html2png's and svg2png's whole
-// processes within 1.07 and 1.05 of the writer that packed every band at
-// zlib's fastest level, files no larger; pages never packed by the long
-// search (counter `long`).
+// kind of picture, on a long page of text, on many small pictures and on
+// hostile shapes, packed in one call or streamed (counter `streamed`).
+// Process CPU time; out_MB is the size of the file written. The goals: at
+// most rsvg-convert's file size (+2 %) at 0.8 x its CPU for the drawings of
+// tools/make_png_size_drawings.py and tools/make_photo_drawings.py, and
+// html2png's whole process at 0.85 of the writer that packed every row at
+// zlib's fastest level, files no larger than those of the writer that
+// measured each band's packing.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -124,12 +124,11 @@ BENCHMARK(BM_Svg2PngPhotoDrawing)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Bytes of the encoder's file of the image, each iteration; out_MB, and the
-// bands the writer measured more than one mode on and packed in the long
-// search.
+// Bytes of the encoder's file of the image, each iteration; out_MB, and
+// whether the picture was streamed rather than packed in one call.
 void EncodeEach(benchmark::State& state, const QImage& image) {
   size_t bytes = 0;
-  lumora::TLumoraPngPacking packing;
+  lumora::TLumoraPngPath path = lumora::TLumoraPngPath::OneCall;
   const lumora::TLumoraPngAlpha alpha = lumora::PngAlphaOf(image);
   for (auto _ : state) {
     bytes = 0;
@@ -142,11 +141,10 @@ void EncodeEach(benchmark::State& state, const QImage& image) {
         alpha);
     if (!writer.AddRows(image, image.height()) || !writer.Finish())
       return state.SkipWithError("the picture cannot be encoded");
-    packing = writer.Packing();
+    path = writer.Path();
   }
   state.counters["out_MB"] = double(bytes) / 1e6;
-  state.counters["measured"] = packing.BandsMeasured;
-  state.counters["long"] = packing.BandsPacked[2] + packing.BandsPacked[3];
+  state.counters["streamed"] = path == lumora::TLumoraPngPath::Streamed;
 }
 
 // The encoder alone on the photograph, as the canvas holds it: opaque
@@ -248,7 +246,7 @@ BENCHMARK(BM_PngWriteKind)
     ->Unit(benchmark::kMillisecond);
 
 // The page html2png writes most, at its height cut (1024 x 16384): text in
-// a column, white margins; the long search must not pack it.
+// a column, white margins.
 void BM_PngWritePage(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static const QImage page = lumora::testing::PagePicture(1024, int(lumora::kMaxImageSide));
@@ -286,28 +284,17 @@ BENCHMARK(BM_PngWriteSmall)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// A white page whose ink stands in the last rows of every 42 (a band of
-// 1024 x 3 bytes): each band's first rows tell nothing, so every measured
-// band's trial grows to the ink, the most a trial costs.
-QImage LateInkPicture(int width, int height) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  const QImage ink = NoisePicture(width, 6, false);
-  QPainter painter(&image);
-  for (int top = 36; top < height; top += 42) painter.drawImage(0, top, ink);
-  return image;
-}
-
-// Hostile shapes: one pixel; the widest picture (16384 x 256) and the
-// tallest narrow one (4 x 16384), so bands of few long rows and of many
-// short ones; 16 Mpx of noise, opaque and with random alpha, which every
-// mode tries and none packs; 16 Mpx of one colour; and 16 Mpx of near
-// repeats, the long search's slowest ground; a page of 16384 rows whose ink
-// comes late in every band.
+// Hostile shapes: one pixel; one long row (16384 x 1); the widest picture
+// (16384 x 256) and the tallest narrow one (4 x 16384); 16 Mpx of noise,
+// opaque and with random alpha, which no search packs; 16 Mpx of one
+// colour; 16 Mpx of near repeats, a long search's slowest ground; and the
+// largest picture there is (64 Mpx, 256 MiB of rows) of noise. The first
+// few fit the one-call bound; the 16 Mpx ones and the largest stream.
 void BM_PngWriteHostile(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static const QImage shapes[] = {
       NoisePicture(1, 1, false),
+      NoisePicture(int(lumora::kMaxImageSide), 1, false),
       NoisePicture(int(lumora::kMaxImageSide), 256, false),
       NoisePicture(4, int(lumora::kMaxImageSide), true),
       NoisePicture(4096, 4096, false),
@@ -318,13 +305,14 @@ void BM_PngWriteHostile(benchmark::State& state) {
         return flat;
       }(),
       NearRepeatsPicture(4096, 4096),
-      LateInkPicture(1024, int(lumora::kMaxImageSide)),
+      NoisePicture(8192, 8192, true),
   };
   EncodeEach(state, shapes[state.range(0)]);
 }
 BENCHMARK(BM_PngWriteHostile)
     ->ArgName("shape")
-    ->DenseRange(0, 7)  // pixel, wide, tall, noise, translucent noise, flat, near repeats, late ink
+    ->DenseRange(
+        0, 8)  // pixel, row, wide, tall, noise, translucent noise, flat, near repeats, largest
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

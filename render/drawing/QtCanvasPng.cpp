@@ -1,5 +1,6 @@
 #include "render/drawing/QtCanvasPng.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -112,115 +113,18 @@ QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget) {
 
 namespace {
 
-enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count, Adaptive = Count };
+enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count };
 
-// How rows are filtered and packed is chosen by measuring, band by band,
-// weighing zlib's time against the file's size at a stated rate: a byte of
-// file is worth kPngNanosPerByte ns of CPU (a kilobyte a millisecond).
-// Each mode is priced at zlib's typical time per filtered byte
-// (TPngMode::Cost, measured on long pages and 2000 x 1500 drawings), and a
-// dearer mode packs a band only where its trial saves more bytes than its
-// extra price: the long search must save about 1 % of the band's input
-// over the cheap mode. Text pages never give that (they pack to a few
-// hundredths of their input, of which the long search saves 1-4 %, for
-// twice the time); gradients, screenshots, drawn text and grain do (they
-// pack to 5-15 % of their input, of which it saves a tenth to a third).
-// Rows gather into bands of about kPngPackBytes. A picture of at most one
-// band (an icon, a small drawing) pays no trial and sets up one zlib
-// stream: the long search packs it, smallest on such pictures, in well
-// under a millisecond (at worst, 128 KiB of noise whose low bits repeat,
-// about 8 ms). In a larger picture the last band's mode packs the band's
-// first rows (a share of 1/kPngTrialShare, at least one row, and share
-// after share while they pack to next to nothing, as a page's margin or a
-// drawing's empty top does, which tells nothing of what follows); where
-// they pack about as its last trial did (per byte, within kPngRatioDrift),
-// the picture has not changed kind and the mode packs the rest. Otherwise
-// the band is measured: the two cheap modes pack the trial rows (more while
-// next to blank), and run-length is taken where it packs 1/kPngRunsMargin
-// smaller (a drawing's empty space, where matching's far distances cost
-// bits), or about as small on noise-like rows (a third of their bytes
-// left), and the short search elsewhere (its matches gain more over the
-// whole band than over its first rows). On the first band and every
-// kPngMeasureEvery bands the long modes pack the trial rows too, each only
-// where its price over the cheap mode's is less than the cheap trial's
-// bytes, all it could save; between, only a long mode that packed the last
-// band competes. The mode whose bytes plus price are least packs the rest.
-// The band's bytes of the mode that packed it go to the file; the others'
-// are dropped. The candidates, cheapest first:
-// - each row's own filter, run-length (only repeats of the byte before): a
-//   photograph's filtered bytes are noise with nothing to match, and a
-//   flat drawing's are runs of zeros; matching packs neither smaller;
-// - each row's own filter, zlib's short search (level 3: chains of 32):
-//   pages of text, where it packs 3 % smaller than zlib's fastest level
-//   for a fifth more time, and pictures decoded from JPEG files;
-// - each row's own filter, a long search (zlib's level 6 ending at matches
-//   of kPngNiceMatch): text, gradients and screenshots repeat short
-//   patterns at many distances, which only a long search finds (10-35 %
-//   smaller than the fastest matching on drawings);
-// - every row filtered by the row above, the same search: a texture laid
-//   over a picture (grain) repeats down the rows and across them, which
-//   rows filtered each its own way break (20 % smaller there).
-// Back references reach into earlier bands, whose bytes the decoder holds
-// whichever mode packed them, and each band ends on a byte boundary (zlib's
-// sync flush), so one mode's band may follow another's. A mode that did not
-// pack the whole of the band before restarts from the last 32 KiB of the
-// picture's bytes as its dictionary; a mode is set up only when first
-// tried.
-// Worst case per band (a band measured in full whose trial rows are blank
-// until its last share, so that every mode packs the whole band): about
-// 2 x the long search + run-length + the short search over the band, plus
-// 32 KiB of dictionary hashed for each of three modes; a picture that
-// changes kind in every band pays that on every kPngMeasureEvery-th band
-// and the two cheap modes over the band on the others. A band whose mode
-// is kept costs its mode alone. The writer holds one band as
-// samples, filtered each row its own way and by the row above, each mode's
-// bytes of it and zlib's states (under 3 MiB), whatever the picture's size.
-struct TPngMode {
-  uint8_t Filter;  // a TPngFilter
-  int Level, Strategy;
-  size_t Cost;  // zlib's typical ns per filtered byte
-};
-constexpr TPngMode kPngModes[] = {{Adaptive, 1, Z_RLE, 6},
-                                  {Adaptive, 3, Z_DEFAULT_STRATEGY, 8},
-                                  {Adaptive, 6, Z_DEFAULT_STRATEGY, 17},
-                                  {Up, 6, Z_DEFAULT_STRATEGY, 17}};
-constexpr size_t kPngNanosPerByte = 1000;
-// The two cheap modes, measured first; the long search packs a picture of
-// one band.
-constexpr int kPngCheapModes = 2, kPngSmallMode = 2;
-// Run-length is taken over the short search where its trial is 1/kPngRunsMargin
-// smaller, or within 1/(8 kPngRunsMargin) on noise-like rows.
-constexpr size_t kPngRunsMargin = 8;
-// Level 6's search: the longest chain of earlier places it follows. Where
-// run-length packs the trial rows to no less than three quarters of their
-// size, the rows are noise-like: a long search there finds little more than
-// a short one, at up to twenty times the time (16 Mpx of noise-like rows
-// with random alpha took 8 s at level 6's own chain), so the long modes
-// follow a short chain for the band.
-constexpr int kPngLongChain = 128, kPngNoisyChain = 16;
-// A match this long ends the search (level 6 takes 128): a quarter of the
-// long search's time on gradients for 2 % of their size.
-constexpr int kPngNiceMatch = 64;
-constexpr int kPngModeCount = int(std::size(kPngModes));
-static_assert(kPngModeCount == int(std::size(TLumoraPngPacking{}.BandsPacked)));
-constexpr int kPngTrialShare = 4;
-constexpr int kPngMeasureEvery = 16, kPngCalmMost = 7;
-// Trial rows that pack to less than 1/kPngBlankShare of their bytes are next
-// to blank.
-constexpr size_t kPngBlankShare = 64;
-// Output per input byte, scaled by kPngRatioScale: a kept mode's trial may
-// pack to 1/kPngRatioDrift more or less than its last, give or take
-// 1/kPngRatioFloor of the input (drawings' bands pack to a few hundredths,
-// where a small change would be a large share). Looser, a band that turned
-// from one kind to another of about the same packing kept a mode that no
-// longer suits it (a mixture of kinds in stripes 9 % larger at a half).
-constexpr size_t kPngRatioDrift = 8, kPngRatioScale = 4096, kPngRatioFloor = 64;
-// A band's filtered bytes: at least one row. Large enough that the trial
-// rows and the dictionary each mode reloads cost little beside the band,
-// small enough that a band's first rows tell of the rest.
-constexpr size_t kPngPackBytes = size_t(1) << 17;
-// deflate's window: the most a back reference reaches.
-constexpr size_t kPngWindowBytes = size_t(1) << 15;
+// Both paths search as zlib's default level does: over pages of text and
+// drawings, files 3-7 % smaller than the writer that measured each band's
+// packing, in half its time (levels 1-3 leave files up to 4 % larger, 8-9
+// pay a fifth more time for under 1 %).
+constexpr int kPngOneCallLevel = 6;
+constexpr int kPngStreamLevel = 6;
+// Filtered rows a streamed picture gathers before handing them to zlib, and
+// the room zlib writes into: at least one row is handed at a time.
+constexpr size_t kPngStreamBandBytes = size_t(1) << 17;
+constexpr size_t kPngStreamOutBytes = size_t(1) << 16;
 // The most compressed bytes in one IDAT chunk, and so in one piece handed
 // to the sink.
 constexpr size_t kPngPieceBytes = size_t(1) << 18;
@@ -261,6 +165,12 @@ inline int PaethPredictor(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : bOrC;
 }
 
+struct TCompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
 }  // namespace
 
 struct TLumoraPngRowWriter::TState {
@@ -269,54 +179,29 @@ struct TLumoraPngRowWriter::TState {
   TLumoraPngAlpha Alpha = TLumoraPngAlpha::Straight;
   int Width = 0, Height = 0, Written = 0;
   size_t PixelBytes = 4, RowBytes = 0;
-  // The band's rows in the file's samples, the row above the band (zeros
-  // above the first), the band's rows filtered (each after its filter's
-  // byte) and the picture's filtered bytes before the band (the last
-  // kPngWindowBytes).
-  std::vector<uint8_t> Raw, Edge, Band, History;
-  // The band's rows filtered by the row above, for the one mode that
-  // filters so.
-  std::vector<uint8_t> Trial;
-  int BandRows = 1, RowsInBand = 0;
-  // The band's rows filtered each its own way and by the row above so far.
-  int AdaptiveRows = 0, OtherRows = 0;
-  // A picture of one band, packed in kPngSmallMode without a trial.
-  bool Small = false;
-  // The mode that packed the last band (-1 before the first), how its trial
-  // packed (output per input byte, scaled by kPngRatioScale), and how many
-  // bands it has packed since all modes were last measured.
-  int Kept = -1, SinceMeasured = 0;
-  // Bands over which a drift of the kept mode's trial is passed over, after
-  // measures that kept it.
-  int Calm = 0;
-  size_t KeptRatio = 0;
-  TLumoraPngPacking Packing;
-  // The zlib checksum of every filtered byte so far.
-  uLong Adler = 1;
-  // An IDAT chunk: length and type, up to PieceBytes of zlib's output (at
-  // most kPngPieceBytes, less for a small picture), room for the check;
-  // Filled bytes of it hold output.
+  // The row being added and the one above it (zeros above the first), in
+  // the file's samples.
+  std::vector<uint8_t> Row, Above;
+  // Filtered rows not yet packed, each after its filter's byte: all the
+  // picture's when it is packed in one call, else at most a band's. Left
+  // uninitialised, as every byte is written before it is read (zeroing
+  // would touch every page twice).
+  std::unique_ptr<uint8_t[]> Filtered;
+  size_t FilteredBytes = 0, FilteredRoom = 0;
+  TLumoraPngPath Path = TLumoraPngPath::OneCall;
+  z_stream Zip{};
+  bool ZipOpen = false;
+  std::vector<uint8_t> ZipOut;
+  // An IDAT chunk: length and type, up to PieceBytes of compressed bytes,
+  // room for the check; Filled bytes of it hold output.
   std::vector<uint8_t> Chunk;
   size_t PieceBytes = kPngPieceBytes, Filled = 0;
-  struct TMode {
-    z_stream Zip{};
-    bool Open = false;
-    // Whether the stream has been fed every filtered byte before the band.
-    bool Current = true;
-    // Its bytes of the band: the first Made of Out, which only grows (so
-    // zeroed once, not for every band); the band's first Rows packed.
-    std::vector<uint8_t> Out;
-    size_t Made = 0;
-    int Rows = -1;  // -1 before its first use in the band
-  };
-  TMode Modes[kPngModeCount];
   // Failed: the bytes are cleared and nothing more is written; Done: the
   // file is ended; Translucent: a pixel that is not opaque failed an RGB file.
   bool Failed = false, Done = false, Translucent = false;
 
   ~TState() {
-    for (TMode& mode : Modes)
-      if (mode.Open) deflateEnd(&mode.Zip);
+    if (ZipOpen) deflateEnd(&Zip);
   }
   void Fail() {
     Failed = true;
@@ -338,28 +223,30 @@ struct TLumoraPngRowWriter::TState {
   }
   bool Start() {
     RowBytes = size_t(Width) * PixelBytes;
-    const size_t stride = RowBytes + 1;
-    Small = size_t(Height) * stride <= kPngPackBytes;
-    BandRows = int(std::min(std::max<size_t>(kPngPackBytes / stride, 1), size_t(Height)));
-    Raw.assign(size_t(BandRows) * RowBytes, 0);
-    Edge.assign(RowBytes, 0);
-    Band.assign(size_t(BandRows) * stride, 0);
-    History.reserve(kPngWindowBytes);
-    // A small picture's file, even of noise, fits one chunk of its size.
-    PieceBytes = Small ? size_t(Height) * stride * 9 / 8 + 1024 : kPngPieceBytes;
-    Chunk.assign(PieceBytes + 12, 0);
+    const size_t stride = RowBytes + 1, total = size_t(Height) * stride;
+    Row.assign(RowBytes, 0);
+    Above.assign(RowBytes, 0);
+    if (total <= kMaxPngOneCallBytes) {
+      FilteredRoom = total;
+    } else {
+      Path = TLumoraPngPath::Streamed;
+      FilteredRoom = std::max(kPngStreamBandBytes / stride, size_t(1)) * stride;
+      ZipOut.assign(kPngStreamOutBytes, 0);
+      if (deflateInit2(&Zip, kPngStreamLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+      ZipOpen = true;
+    }
+    Filtered.reset(new uint8_t[FilteredRoom]);
     uint8_t head[8 + 8 + 13 + 4] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutBigEndian(head + 16, uint32_t(Width));
     PutBigEndian(head + 20, uint32_t(Height));
     head[24] = 8;
     head[25] = Alpha == TLumoraPngAlpha::Opaque ? 2 : 6;  // RGB, RGBA
-    // deflate with a 32 KiB window, no dictionary; 0x7801 is a multiple of 31.
-    const uint8_t zlibHead[2] = {0x78, 0x01};
-    return Emit({reinterpret_cast<const char*>(head), 8}) && EmitChunk("IHDR", head + 8, 13) &&
-           Put(zlibHead, 2);
+    return Emit({reinterpret_cast<const char*>(head), 8}) && EmitChunk("IHDR", head + 8, 13);
   }
   // Adds compressed bytes to the IDAT chunk, handing full ones on.
   bool Put(const uint8_t* bytes, size_t size) {
+    if (Chunk.empty()) Chunk.assign(PieceBytes + 12, 0);
     while (size > 0) {
       const size_t piece = std::min(size, PieceBytes - Filled);
       std::memcpy(Chunk.data() + 8 + Filled, bytes, piece);
@@ -376,205 +263,53 @@ struct TLumoraPngRowWriter::TState {
     Filled = 0;
     return EmitChunk("IDAT", Chunk.data(), length);
   }
-  // Packs the bytes in the mode, appending to its output and ending on a
-  // byte boundary. zlib is handed room in steps until it has room left over,
-  // which tells that the flush is complete.
-  static bool Pack(TMode& mode, const uint8_t* bytes, size_t size) {
-    mode.Zip.next_in = const_cast<Bytef*>(bytes);
-    mode.Zip.avail_in = uInt(size);
+  // Hands the filtered rows gathered to zlib, and its output on; Z_FINISH
+  // ends the stream.
+  bool Stream(int flush) {
+    Zip.next_in = Filtered.get();
+    Zip.avail_in = uInt(FilteredBytes);
     for (;;) {
-      const size_t had = mode.Made, room = size + size / 8 + 64;
-      if (mode.Out.size() < had + room) mode.Out.resize(had + room);
-      mode.Zip.next_out = mode.Out.data() + had;
-      mode.Zip.avail_out = uInt(room);
-      const int status = deflate(&mode.Zip, Z_SYNC_FLUSH);
-      mode.Made = had + room - mode.Zip.avail_out;
-      if (status != Z_OK && status != Z_BUF_ERROR) return false;
-      if (mode.Zip.avail_out > 0 && mode.Zip.avail_in == 0) return true;
-    }
-  }
-  // The search of a long mode: level 6's own, with a short chain for
-  // noise-like rows.
-  bool Tune(int m, bool noisy) {
-    return kPngModes[m].Level < 4 || deflateTune(&Modes[m].Zip, 8, 16, kPngNiceMatch,
-                                                 noisy ? kPngNoisyChain : kPngLongChain) == Z_OK;
-  }
-  // Filters the band's rows [from, to) by the rule into out, which holds
-  // rows from the band's first.
-  void FilterRows(uint8_t rule, int from, int to, uint8_t* out) {
-    for (int r = from; r < to; ++r)
-      FilterRow(Raw.data() + size_t(r) * RowBytes,
-                r == 0 ? Edge.data() : Raw.data() + size_t(r - 1) * RowBytes,
-                out + size_t(r) * (RowBytes + 1), rule);
-  }
-  // The band's first rows filtered by the rule: each row its own way into
-  // Band, by the row above into Trial, each row once.
-  const uint8_t* Filtered(uint8_t rule, int rows) {
-    const bool own = rule == Adaptive;
-    int& done = own ? AdaptiveRows : OtherRows;
-    std::vector<uint8_t>& out = own ? Band : Trial;
-    if (out.size() < Band.size()) out.resize(Band.size());
-    if (done < rows) FilterRows(rule, done, rows, out.data());
-    done = std::max(done, rows);
-    return out.data();
-  }
-  // Readies the mode for the band: its stream is set up on its first use,
-  // and restarts from the picture's last bytes unless it packed the band
-  // before. A reset undoes a tune, so a long mode is tuned after this.
-  bool Begin(int m) {
-    TMode& mode = Modes[m];
-    if (mode.Rows >= 0) return true;
-    mode.Made = 0;
-    mode.Rows = 0;
-    if (!mode.Open) {
-      // Raw deflate: the file's zlib header and checksum are written here,
-      // as the stream is made of several streams' blocks.
-      if (deflateInit2(&mode.Zip, kPngModes[m].Level, Z_DEFLATED, -15, 9, kPngModes[m].Strategy) !=
-          Z_OK)
+      Zip.next_out = ZipOut.data();
+      Zip.avail_out = uInt(ZipOut.size());
+      const int status = deflate(&Zip, flush);
+      if (status == Z_STREAM_ERROR || !Put(ZipOut.data(), ZipOut.size() - Zip.avail_out))
         return false;
-      mode.Open = true;
-      ++Packing.StreamsSetUp;
+      // zlib stops with room left over once it has taken all the input (and,
+      // when finishing, written the stream's end).
+      if (flush == Z_FINISH ? status == Z_STREAM_END : Zip.avail_out > 0 && Zip.avail_in == 0)
+        break;
     }
-    return mode.Current ||
-           (deflateReset(&mode.Zip) == Z_OK &&
-            (History.empty() ||
-             deflateSetDictionary(&mode.Zip, History.data(), uInt(History.size())) == Z_OK));
-  }
-  // The mode packs the band's rows after those it packed, up to `rows`.
-  bool PackRows(int m, int rows) {
-    if (!Begin(m)) return false;
-    TMode& mode = Modes[m];
-    const size_t stride = RowBytes + 1;
-    const uint8_t* bytes = Filtered(kPngModes[m].Filter, rows);
-    if (rows > mode.Rows &&
-        !Pack(mode, bytes + size_t(mode.Rows) * stride, size_t(rows - mode.Rows) * stride))
-      return false;
-    mode.Rows = std::max(mode.Rows, rows);
+    FilteredBytes = 0;
     return true;
   }
-  // Whether the band's first rows packing to the bytes are next to blank.
-  bool Blank(size_t made, int rows) const { return made * kPngBlankShare < size_t(rows) * (RowBytes + 1); }
-  // Bytes of file the mode's time on the bytes is worth at the rate.
-  static size_t Price(int m, size_t bytes) { return bytes * kPngModes[m].Cost / kPngNanosPerByte; }
-  // The mode that packs the band: the last band's while its first rows pack
-  // as they did, else the one whose trial bytes and price are least.
-  bool ChooseMode(int& best) {
-    const size_t stride = RowBytes + 1;
-    const int share = std::max(1, RowsInBand / kPngTrialShare);
-    if (Small) {
-      best = kPngSmallMode;
-      return Begin(best) && Tune(best, false);
-    }
-    const bool full = Kept < 0 || ++SinceMeasured >= kPngMeasureEvery;
-    if (!full) {
-      int rows = share;
-      for (;;) {
-        if (!PackRows(Kept, rows)) return false;
-        if (!Blank(Modes[Kept].Made, rows) || rows == RowsInBand) break;
-        rows = std::min(RowsInBand, rows + share);
-      }
-      const size_t ratio = Modes[Kept].Made * kPngRatioScale / (size_t(rows) * stride);
-      const bool steady =
-          ratio <= KeptRatio + KeptRatio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor &&
-          ratio + ratio / kPngRatioDrift + kPngRatioScale / kPngRatioFloor >= KeptRatio;
-      if (steady || Calm > 0) {
-        Calm -= Calm > 0;
-        best = Kept;
-        return true;
-      }
-    } else {
-      SinceMeasured = 0;
-    }
-    ++Packing.BandsMeasured;
-    // The cheap modes, over more rows while their trial is next to blank
-    // (and at least as many as the last band's mode packed).
-    int rows = std::max(share, Kept >= 0 ? Modes[Kept].Rows : 0), smallest = 0;
-    for (;;) {
-      for (int m = 0; m < kPngCheapModes; ++m) {
-        if (!PackRows(m, rows)) return false;
-        if (Modes[m].Made < Modes[smallest].Made) smallest = m;
-      }
-      if (!Blank(Modes[smallest].Made, rows) || rows == RowsInBand) break;
-      rows = std::min(RowsInBand, rows + share);
-    }
-    const size_t trial = size_t(rows) * stride;
-    // Run-length where it packs clearly smaller (a drawing's empty space,
-    // where matching reaches back far for its runs), or about as small on
-    // noise-like rows (a third of their bytes left), where matching spends
-    // the most for nothing; elsewhere the short search, whose matches gain
-    // more over the whole band than over its first rows.
-    const size_t runs = Modes[0].Made, matches = Modes[1].Made;
-    best = runs + runs / kPngRunsMargin <= matches ||
-                   (runs * 3 >= trial && runs <= matches + matches / kPngRunsMargin / 8)
-               ? 0
-               : 1;
-    // Run-length leaving three quarters of the rows: noise-like, where a
-    // long search follows a short chain.
-    const bool noisy = runs * 4 >= trial * 3;
-    const auto charge = [&](int m) { return Modes[m].Made + Price(m, trial); };
-    for (int m = kPngCheapModes; m < kPngModeCount; ++m) {
-      // Between full measures, only a dear mode that packed the rows as the
-      // last band's competes.
-      if ((!full && Modes[m].Rows < 0) ||
-          Price(m, trial) >= Price(best, trial) + Modes[smallest].Made)
-        continue;
-      const bool fresh = Modes[m].Rows < 0;
-      if (!Begin(m) || (fresh && !Tune(m, noisy)) || !PackRows(m, rows)) return false;
-      if (charge(m) < charge(best)) best = m;
-    }
-    return true;
+  // The whole picture's filtered rows in one call; they are let go before
+  // the file is handed on.
+  bool PackInOneCall() {
+    std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kPngOneCallLevel));
+    if (!compressor) return false;
+    // Uninitialised: only the pages the file fills are touched.
+    const size_t room = libdeflate_zlib_compress_bound(compressor.get(), FilteredBytes);
+    const std::unique_ptr<uint8_t[]> packed(new uint8_t[room]);
+    const size_t made = libdeflate_zlib_compress(compressor.get(), Filtered.get(), FilteredBytes,
+                                                 packed.get(), room);
+    Filtered.reset();
+    compressor.reset();
+    if (made == 0) return false;
+    // A small picture's file is one chunk of its size.
+    PieceBytes = std::min(made, kPngPieceBytes);
+    return Put(packed.get(), made);
   }
-  // Packs the gathered band in the mode chosen on its first rows and hands
-  // its bytes on.
-  bool PackBand() {
-    if (RowsInBand == 0) return true;
-    const size_t stride = RowBytes + 1, size = size_t(RowsInBand) * stride;
-    AdaptiveRows = OtherRows = 0;
-    for (TMode& mode : Modes) mode.Rows = -1;
-    int best = -1;
-    const int last = Kept;
-    const int measured = Packing.BandsMeasured;
-    if (!ChooseMode(best)) return false;
-    // A measure that keeps the last band's mode lets twice as many bands
-    // (at most kPngCalmMost) pass over a drift before measuring again; one
-    // that changes it starts over.
-    if (Packing.BandsMeasured > measured)
-      Calm = best == last ? std::min(2 * Calm + 1, kPngCalmMost) : 0;
-    TMode& chosen = Modes[best];
-    if (chosen.Rows > 0) KeptRatio = chosen.Made * kPngRatioScale / (size_t(chosen.Rows) * stride);
-    Kept = best;
-    ++Packing.BandsPacked[best];
-    if (!PackRows(best, RowsInBand)) return false;
-    const uint8_t* bytes = Filtered(kPngModes[best].Filter, RowsInBand);
-    for (int m = 0; m < kPngModeCount; ++m) Modes[m].Current = m == best;
-    Adler = adler32(Adler, bytes, uInt(size));
-    // The window for the next band: the last kPngWindowBytes of the picture.
-    if (size >= kPngWindowBytes) {
-      History.assign(bytes + (size - kPngWindowBytes), bytes + size);
-    } else {
-      const size_t keep = std::min(History.size(), kPngWindowBytes - size);
-      History.erase(History.begin(), History.end() - std::ptrdiff_t(keep));
-      History.insert(History.end(), bytes, bytes + size);
-    }
-    std::memcpy(Edge.data(), Raw.data() + size_t(RowsInBand - 1) * RowBytes, RowBytes);
-    RowsInBand = 0;
-    return Put(chosen.Out.data(), chosen.Made);
-  }
-  // The last band, an empty last block (fixed codes, its end at once), the
-  // checksum and the last IDAT chunk.
+  // The rest of the compressed bytes and the last IDAT chunk.
   bool End() {
-    if (!PackBand()) return false;
-    uint8_t tail[6] = {0x03, 0x00};
-    PutBigEndian(tail + 2, uint32_t(Adler));
-    return Put(tail, sizeof tail) && EmitFilled();
+    const bool packed = Path == TLumoraPngPath::OneCall ? PackInOneCall() : Stream(Z_FINISH);
+    return packed && EmitFilled();
   }
   // The row x, under the row b, filtered into out after the filter's byte:
-  // by the rule's filter, or for Adaptive by the one of the five whose
-  // bytes, read as signed, add up to the least, as small differences are
-  // what zlib packs best.
-  void FilterRow(const uint8_t* x, const uint8_t* b, uint8_t* out, uint8_t rule) const {
+  // by the one of the five whose bytes, read as signed, add up to the least,
+  // as small differences are what deflate packs best.
+  void FilterRow(const uint8_t* x, const uint8_t* b, uint8_t* out) const {
     const size_t n = RowBytes, step = PixelBytes;
-    if (rule != Adaptive) return Filter(x, b, out, TPngFilter(rule));
     // A row the same as the one above (a page's margin, a drawing's empty
     // space) filters to zeros by Up, the least there is; None comes first
     // on the tie where the row itself is zeros, and Sub leaves its first
@@ -632,7 +367,7 @@ struct TLumoraPngRowWriter::TState {
   // One row of 0xAARRGGBB words with straight alpha; false for a pixel that
   // is not opaque in an RGB file.
   bool AddRow(const uint32_t* pixels, bool opaqueFormat) {
-    uint8_t* out = Raw.data() + size_t(RowsInBand) * RowBytes;
+    uint8_t* out = Row.data();
     if (Alpha == TLumoraPngAlpha::Opaque) {
       uint32_t all = 0xFF000000u;
       for (int x = 0; x < Width; ++x) all &= pixels[x];
@@ -655,7 +390,11 @@ struct TLumoraPngRowWriter::TState {
         out[3] = uint8_t(p >> 24);
       }
     }
-    return ++RowsInBand < BandRows || PackBand();
+    const size_t stride = RowBytes + 1;
+    FilterRow(Row.data(), Above.data(), Filtered.get() + FilteredBytes);
+    FilteredBytes += stride;
+    Row.swap(Above);
+    return Path == TLumoraPngPath::OneCall || FilteredBytes < FilteredRoom || Stream(Z_NO_FLUSH);
   }
 };
 
@@ -727,7 +466,7 @@ bool TLumoraPngRowWriter::Finish() {
 
 bool TLumoraPngRowWriter::MetTranslucency() const { return State->Translucent; }
 
-TLumoraPngPacking TLumoraPngRowWriter::Packing() const { return State->Packing; }
+TLumoraPngPath TLumoraPngRowWriter::Path() const { return State->Path; }
 
 TLumoraPngAlpha PngAlphaOf(const QImage& image) {
   if (!image.hasAlphaChannel()) return TLumoraPngAlpha::Opaque;

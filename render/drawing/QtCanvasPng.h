@@ -1,11 +1,13 @@
 // PNG files: pictures of the canvas for the tools and benchmarks. The
-// encoder takes the canvas's premultiplied pixels a band at a time and hands
-// the file on in pieces as zlib makes them, so neither a second whole image
-// (for straight alpha or another byte order) nor the whole file is ever held.
-// An opaque picture is written as RGB, a quarter fewer bytes to compress,
-// and each band of rows is filtered and packed in the way its first rows
-// measure best in, weighing zlib's time against the file's size at a
-// stated rate (QtCanvasPng.cpp tells the rule).
+// encoder takes the canvas's premultiplied pixels a band at a time, so no
+// second whole image (for straight alpha or another byte order) is held.
+// An opaque picture is written as RGB, a quarter fewer bytes to compress;
+// each row takes the filter that leaves it the smallest differences. The
+// filtered rows make one deflate stream at one level: a picture whose rows
+// fit kMaxPngOneCallBytes (icons, drawings) is packed in one call of
+// libdeflate, 2-4 % smaller than zlib's file for about its time; a larger
+// one streams through zlib a band at a time, its rows packed while they
+// are in the cache, and neither its rows nor its file are ever held whole.
 #pragma once
 
 #include <QImage>
@@ -46,15 +48,9 @@ bool EncodePng(const QImage& image, std::string& bytes);
 // the chunks after the pixel data are not read.
 QImage DecodePng(const QByteArray& bytes, TLumoraImageBudget* budget = nullptr);
 
-// How a writer packed its bands so far, for tests and benchmarks: the zlib
-// streams it set up, the bands whose mode it chose by measuring more than
-// the last band's, and the bands each mode packed (run-length, the short
-// search, the long search, the long search over rows filtered by the row
-// above).
-struct TLumoraPngPacking {
-  int StreamsSetUp = 0, BandsMeasured = 0;
-  int BandsPacked[4] = {};
-};
+// How a writer packs the picture: its filtered rows held whole and packed
+// in one call, or streamed.
+enum class TLumoraPngPath { OneCall, Streamed };
 
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the
@@ -82,7 +78,7 @@ class TLumoraPngRowWriter {
   // Whether a pixel that is not opaque stopped a writer for an opaque
   // picture: the caller may start again with straight alpha.
   bool MetTranslucency() const;
-  TLumoraPngPacking Packing() const;
+  TLumoraPngPath Path() const;
 
  private:
   struct TState;

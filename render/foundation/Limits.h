@@ -361,6 +361,14 @@ inline constexpr size_t kMaxPairwiseGlyphTableBytes = size_t{32} << 20;
 // pixels a side and this many pixels in all, whatever a file declares.
 inline constexpr int64_t kMaxImageSide = 16384;
 inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
+// A PNG file whose filtered rows take at most this many bytes is packed in
+// one call of a whole-buffer compressor (a smaller file than zlib's for
+// about its time), the rows and the file held meanwhile. Larger pictures
+// stream through zlib a band at a time: held whole, their rows leave the
+// cache before they are packed (a 1024 x 16384 page of text: 1.15 s of CPU
+// in one call, 0.31 s streamed, files within 1 %).
+inline constexpr size_t kMaxPngOneCallBytes =
+    ProductOrFuzzBound(size_t{1} << 20, size_t{256} << 10);
 // An animation keeps at most this many frames
 inline constexpr size_t kMaxAnimationFrames = 4096;
 // and this many bytes of pixels for all its frames together.

@@ -1,7 +1,7 @@
-// The PNG writer on pixels of the input's making: each band of rows is
-// filtered and packed in whichever mode its first rows measure best in, so
-// pictures whose kind changes from band to band, and bands of one long row
-// or of many short ones, reach every way a band can follow another.
+// The PNG writer on pixels of the input's making: pictures whose rows fit
+// the one-call bound (256 KiB under the harnesses' bounds) packed whole,
+// larger ones streamed, rows of every kind taking every filter, one long
+// row or many short ones.
 //
 // Input: five bytes, then the pixels' bytes.
 //   bytes 0-1: the width, bytes 2-3: the height, each 1 + value % kMaxSide
@@ -12,8 +12,7 @@
 // first byte: a run copies the bytes row after row (patterns a search
 // finds), or, when the byte is odd, stirs them with each row's number (noise
 // a search does not), or, when it is 2 more than a multiple of 4, fills its
-// rows with one pixel (a page's margin, on which the writer's trial grows
-// until it meets ink). Pictures of one band are packed without a trial.
+// rows with one pixel (a page's margin).
 //
 // Checks: the file decodes through libpng to the pixels Qt's conversion to
 // straight alpha gives, and rows handed over in bands make the same bytes
@@ -30,7 +29,8 @@
 
 namespace {
 
-// Sides up to 512: a picture of 1 MiB spans eight of the writer's bands.
+// Sides up to 512: a picture of up to 1 MiB, four times the one-call bound
+// the harnesses build with, so that both paths are reached.
 constexpr int kMaxSide = 512;
 
 QImage PictureOf(const uint8_t* data, size_t size, int width, int height, bool alpha) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/drawing/QtCanvasPng.h"
+#include "render/foundation/Limits.h"
 #include "render/foundation/Streams.h"
 #include "render/image/ApngDecode.h"
 #include "tools/support/SamplePictures.h"
@@ -230,64 +231,53 @@ TEST(QtCanvasPng, EveryKindIsNoLargerThanLibpngsOwnFile) {
   }
 }
 
-// The picture through a row writer, which must make EncodePng's bytes; how
-// it packed them.
-TLumoraPngPacking PackingOf(const QImage& picture) {
-  std::string bytes, whole;
-  TLumoraPngRowWriter writer(picture.width(), picture.height(), bytes, PngAlphaOf(picture));
-  EXPECT_TRUE(writer.AddRows(picture, picture.height()) && writer.Finish());
-  EXPECT_TRUE(EncodePng(picture, whole));
-  EXPECT_EQ(bytes, whole);
-  EXPECT_EQ(QtDecodes(bytes), picture.convertToFormat(QImage::Format_ARGB32));
-  return writer.Packing();
-}
-
-// A picture of one band (an icon, a small drawing) is packed by the one
-// mode set up for it, with no trial of any other, and reads back.
-TEST(QtCanvasPng, ASmallPictureSetsUpOneModeAndMeasuresNothing) {
-  QImage translucent = testing::TexturedPicture(64, 64, 0, 40);
-  translucent.setPixel(3, 5, qPremultiply(qRgba(10, 20, 30, 77)));
-  for (const QImage& picture :
-       {testing::DrawnPicture(120, 90, true), testing::GradientPicture(200, 150), translucent,
-        testing::TexturedPicture(1, 1, 0, 50)}) {
-    SCOPED_TRACE(picture.width());
-    const TLumoraPngPacking packing = PackingOf(picture);
-    EXPECT_EQ(packing.StreamsSetUp, 1);
-    EXPECT_EQ(packing.BandsMeasured, 0);
-  }
-}
-
-// A dearer mode packs a band only where it saves more than its time is
-// worth: the long search never on a page of text, where it would save a
-// few percent of a file a few hundredths of the page's bytes, but on every
-// band of a gradient, where it saves a third; run-length, the cheapest, on
-// a photograph's noise, which no search packs smaller.
-TEST(QtCanvasPng, ADearerModePacksOnlyWhereItPaysForItsTime) {
-  enum { Runs, Short, Long, LongUp };
+// Pictures just under and just over the one-call bound, RGBA and RGB: the
+// first packed whole, the second streamed, each read back by libpng and Qt
+// as Qt's own conversion gives it, rows handed over in bands or all at once.
+TEST(QtCanvasPng, BothPathsReadBackAtTheOneCallBound) {
   struct TCase {
-    const char* Name;
-    QImage Picture;
-    std::vector<int> Modes;  // the modes that may pack its bands
+    int Width;
+    bool Opaque;
   };
-  const TCase cases[] = {
-      {"page of text", testing::PagePicture(1024, 3000), {Runs, Short}},
-      {"gradient", testing::GradientPicture(640, 520), {Long, LongUp}},
-      {"photograph", testing::TexturedPicture(640, 520, 0, 12), {Runs}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TLumoraPngPacking packing = PackingOf(c.Picture);
-    int allowed = 0, bands = 0;
-    for (int m = 0; m < 4; ++m) {
-      bands += packing.BandsPacked[m];
-      if (std::find(c.Modes.begin(), c.Modes.end(), m) != c.Modes.end())
-        allowed += packing.BandsPacked[m];
+  for (const TCase c : {TCase{1024, false}, TCase{1366, true}}) {
+    const size_t stride = size_t(c.Width) * (c.Opaque ? 3 : 4) + 1;
+    const int under = int(kMaxPngOneCallBytes / stride);
+    for (const int height : {under, under + 1}) {
+      SCOPED_TRACE(::testing::Message() << c.Width << " x " << height);
+      // Steps, slopes and a translucent stripe, so that the rows take
+      // different filters; cheap to make at this size.
+      QImage picture(c.Width, height, QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(picture.scanLine(y));
+        const uint32_t alpha = c.Opaque || (y / 64) % 3 ? 0xFFu : uint32_t(y % 200 + 40);
+        for (int x = 0; x < c.Width; ++x) {
+          const uint32_t r = uint32_t(x * 3 + y) % 256 * alpha / 255,
+                         g = uint32_t((x / 16) * 40) % 256 * alpha / 255,
+                         b = uint32_t(y * 7 / (x % 97 + 1)) % 256 * alpha / 255;
+          line[x] = alpha << 24 | r << 16 | g << 8 | b;
+        }
+      }
+      std::string bytes, banded;
+      TLumoraPngRowWriter writer(c.Width, height, bytes, PngAlphaOf(picture));
+      ASSERT_TRUE(writer.AddRows(picture, height) && writer.Finish());
+      EXPECT_EQ(writer.Path(),
+                height == under ? TLumoraPngPath::OneCall : TLumoraPngPath::Streamed);
+      EXPECT_EQ(PngColourType(bytes), c.Opaque ? 2 : 6);
+      TLumoraPngRowWriter bands(c.Width, height, banded, PngAlphaOf(picture));
+      for (int top = 0; top < height; top += 1000) {
+        const int rows = std::min(1000, height - top);
+        ASSERT_TRUE(bands.AddRows(picture.copy(0, top, c.Width, rows), rows));
+      }
+      ASSERT_TRUE(bands.Finish());
+      EXPECT_EQ(banded, bytes);
+      int width = 0, decodedHeight = 0;
+      const std::vector<uint8_t> samples = LibpngReads(bytes, width, decodedHeight);
+      ASSERT_EQ(samples.size(), size_t(c.Width) * size_t(height) * 4);
+      const QImage expected = picture.convertToFormat(QImage::Format_ARGB32);
+      const QImage theirs(samples.data(), c.Width, height, QImage::Format_RGBA8888);
+      EXPECT_EQ(theirs.convertToFormat(QImage::Format_ARGB32), expected);
+      EXPECT_EQ(QtDecodes(bytes), expected);
     }
-    EXPECT_GT(bands, 1);
-    EXPECT_EQ(allowed, bands) << "run-length " << packing.BandsPacked[Runs] << ", short "
-                              << packing.BandsPacked[Short] << ", long "
-                              << packing.BandsPacked[Long] << ", long by the row above "
-                              << packing.BandsPacked[LongUp];
   }
 }
 
