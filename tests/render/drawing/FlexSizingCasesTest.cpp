@@ -24,15 +24,9 @@ const std::string CaseFolder =
 const char* const kGivenSizeFloor =
     "an item of a given width or height larger than its content keeps that size as its "
     "automatic minimum, where chromium lets it shrink to its content";
-// A block of width fit-content takes the content width its layout at the
-// room reports, not its content's measures.
-const char* const kFitContentReportsLayout =
-    "a width:fit-content block is as wide as a flex row's flex base sizes, or a column's items "
-    "laid out in all the room, not the container's max-content width";
 
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
-    {kFitContentReportsLayout, {"around_fit_grow", "around_fit_column"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
