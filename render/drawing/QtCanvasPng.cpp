@@ -115,12 +115,15 @@ namespace {
 
 enum TPngFilter : uint8_t { None, Sub, Up, Average, Paeth, Count };
 
-// Both paths search as zlib's default level does: over pages of text and
-// drawings, files 3-7 % smaller than the writer that measured each band's
-// packing, in half its time (levels 1-3 leave files up to 4 % larger, 8-9
-// pay a fifth more time for under 1 %).
+// Small pictures (icons, drawings) are packed as zlib's default level
+// searches: over pages of text and drawings, files 3-7 % smaller than the
+// writer that measured each band's packing, in half its time (levels 1-3
+// leave files up to 4 % larger, 8-9 pay a fifth more time for under 1 %).
+// Pages stream at level 4, the least that keeps their files within those
+// of that writer (1-1.5 % under it; level 3 passes it by 1 %), at 5-10 %
+// less of html2png's CPU than level 6, for files 1-2 % larger.
 constexpr int kPngOneCallLevel = 6;
-constexpr int kPngStreamLevel = 6;
+constexpr int kPngStreamLevel = 4;
 // Filtered rows a streamed picture gathers before handing them to zlib, and
 // the room zlib writes into: at least one row is handed at a time.
 constexpr size_t kPngStreamBandBytes = size_t(1) << 17;

@@ -364,9 +364,10 @@ inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
 // A PNG file whose filtered rows take at most this many bytes is packed in
 // one call of a whole-buffer compressor (a smaller file than zlib's for
 // about its time), the rows and the file held meanwhile. Larger pictures
-// stream through zlib a band at a time: held whole, their rows leave the
-// cache before they are packed (a 1024 x 16384 page of text: 1.15 s of CPU
-// in one call, 0.31 s streamed, files within 1 %).
+// stream through zlib a band at a time: libdeflate packs a 1024 x 16384
+// page's 50 MB of rows in 0.7 of zlib's CPU at level 6, but holding them
+// whole costs 13,000 more page faults and cache misses, and html2png as a
+// whole spent 0.76 s against 0.63 s streamed.
 inline constexpr size_t kMaxPngOneCallBytes =
     ProductOrFuzzBound(size_t{1} << 20, size_t{256} << 10);
 // An animation keeps at most this many frames
