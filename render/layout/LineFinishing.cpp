@@ -196,7 +196,13 @@ void TLumoraLineBox::AlignOutOfFlow() {
 }
 
 void TLumoraLineBox::RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box) {
-  item.AddInlineBox(box);
+  // The line places the piece where the element flows; an inline element's
+  // Pos is its relative offset alone, which moves its pieces with what they
+  // hold.
+  TLumoraPosition shifted = box;
+  shifted.X += item.Pos.X;
+  shifted.Y += item.Pos.Y;
+  item.AddInlineBox(shifted);
   HandedBoxes.push_back(&item);
 }
 
