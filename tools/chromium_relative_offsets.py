@@ -114,8 +114,37 @@ def positioned_cases():
     return cases
 
 
+def inline_owner_cases():
+    """Absolutely positioned boxes whose containing block is a relative
+    span, on one line and over several: it runs from the first piece's top
+    left padding corner to the last piece's bottom right one, none wide
+    where the last ends left of the first's start. The span is shifted,
+    framed and given margins in some; the positioned box sits in a plain
+    span inside it in one."""
+    cases = []
+    owner_words = {"one": "owner", "wrap": "owner words that wrap over lines",
+                   "back": "owner wraps"}
+    for lines, words in owner_words.items():
+        lead = "before text here " if lines == "back" else "before "
+        for frame, frame_style in [("pad", "padding:3px 6px"),
+                                   ("frame", "border:2px solid;margin:0 5px;left:10px;top:5px")]:
+            for where, offsets in [("fill", "left:0;right:0;top:0;bottom:0"),
+                                   ("pct", "width:50%;top:100%"),
+                                   ("end", "left:10%;bottom:0"),
+                                   ("static", "")]:
+                name = f"inl_{lines}_{frame}_{where}"
+                inner = f'<span id={name}-2 style="position:absolute;{offsets}">abs words</span>'
+                if where == "static":
+                    inner = f"<span>{inner}</span>"
+                content = (
+                    f'<div style="width:200px">{lead}<span id={name}-1 '
+                    f'style="position:relative;{frame_style}">{words}{inner}</span> after</div>')
+                cases.append((name, "width:600px", content))
+    return cases
+
+
 def page():
-    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases())
+    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases() + inline_owner_cases())
 
 
 def main():

@@ -326,8 +326,9 @@ void PlaceOutOfFlow(const TLumoraRenderItem& owner, TLumoraRenderItem& box,
   const bool fixed = css.Position == TLumoraCssPosition::Fixed;
   float cbWidth = viewport.Width, cbHeight = viewport.Height;
   if (!fixed && (owner.Parent || owner.Positioned)) {
-    cbWidth = owner.Padding().Width() + owner.Pos.Width;
-    cbHeight = owner.Padding().Height() + owner.Pos.Height;
+    const TLumoraPosition padding = owner.PositionedContainingBox();
+    cbWidth = padding.Width;
+    cbHeight = padding.Height;
   }
   const TLumoraPoint offset = owner.GetPositionedOffset(box);
   LayoutInContainingBlock(box, cbWidth, cbHeight, offset.X);
@@ -409,8 +410,29 @@ TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box
     sum.X += item->Pos.X;
     sum.Y += item->Pos.Y;
   }
-  if (!fixed && (Parent || Positioned)) return {sum.X + Padding().Left, sum.Y + Padding().Top};
+  if (!fixed && (Parent || Positioned)) {
+    const TLumoraPosition padding = PositionedContainingBox();
+    return {sum.X + Pos.X - padding.X, sum.Y + Pos.Y - padding.Y};
+  }
   return {sum.X + origin->Pos.X, sum.Y + origin->Pos.Y};
+}
+
+TLumoraPosition TLumoraRenderItem::PositionedContainingBox() const {
+  TLumoraPositionList pieces;
+  if (Kind == TLumoraRenderItemKind::Inline) GetInlineBoxes(pieces);
+  if (pieces.empty())
+    return {Pos.X - Padding().Left, Pos.Y - Padding().Top, Pos.Width + Padding().Width(),
+            Pos.Height + Padding().Height()};
+  // An inline box's line pieces are its margin boxes: the block runs from
+  // the first piece's top left padding corner to the last piece's bottom
+  // right one, and is never narrower or lower than nothing (a last piece
+  // that ends left of where the first began).
+  const TLumoraPosition &first = pieces.front(), &last = pieces.back();
+  const float left = first.X + Margins().Left + Borders().Left;
+  const float top = first.Y + Margins().Top + Borders().Top;
+  const float right = last.Right() - Margins().Right - Borders().Right;
+  const float bottom = last.Bottom() - Margins().Bottom - Borders().Bottom;
+  return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
 float TLumoraRenderItem::ClampOuterWidth(float width, float cbWidth) const {

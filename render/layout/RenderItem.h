@@ -171,6 +171,9 @@ class TLumoraRenderItem {
   // From the containing-block origin of a listed box to its parent's
   // content-box origin.
   TLumoraPoint GetPositionedOffset(const TLumoraRenderItem& box) const;
+  // The padding box this box offers the absolute boxes it lists, in the
+  // coordinates its Pos lies in.
+  TLumoraPosition PositionedContainingBox() const;
   // A content size clamped by the max, then the min size of the axis, plus
   // the outline of that axis.
   float ClampOuterWidth(float width, float cbWidth) const;

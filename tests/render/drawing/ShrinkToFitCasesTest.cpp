@@ -101,7 +101,15 @@ const std::vector<TKnown> KnownGridApart = {
 };
 
 // The relative-offset cases known to lie more than a pixel from chromium's.
-const std::vector<TKnown> KnownRelativeApart = {};
+const char* const kSpanMetricRounding =
+    "chromium rounds the font's ascent and descent: a span's padding box, and so a positioned "
+    "box at its top, starts 0.69 px lower here, and the box's words 0.69 px lower in their line, "
+    "1.38 px together";
+const std::vector<TKnown> KnownRelativeApart = {
+    {kSpanMetricRounding,
+     {"inl_back_frame_fill", "inl_back_pad_fill", "inl_one_frame_fill", "inl_one_pad_fill",
+      "inl_wrap_frame_fill", "inl_wrap_pad_fill"}},
+};
 
 const char* const kHangingSpaceInText =
     "the boxes agree; chromium's rectangle of the words takes in the preserved space that hangs "
