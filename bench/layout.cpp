@@ -209,6 +209,26 @@ BENCHMARK(BM_LayoutPositionedInContainers)
     ->ArgsProduct({{0, 1, 2}, {12, 100, 250}})
     ->Unit(benchmark::kMillisecond);
 
+// A relative span running over as many lines as it holds absolutely
+// positioned boxes, one after each word: each box's containing block is the
+// span's first and last pieces, found without a walk over the others.
+void BM_LayoutPositionedInLongSpan(benchmark::State& state) {
+  std::string html =
+      "<!DOCTYPE html><html><body style='width:60px'><span "
+      "style='position:relative; padding:2px'>";
+  for (int i = 0; i < state.range(0); ++i)
+    html += "word <span style='position:absolute; left:10%; right:0; top:0'>x</span>";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</span></body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutPositionedInLongSpan)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
 // Floats after words in a body narrower than a word, where each float goes
 // below the line before it: many floats after long words, then floats nested
 // levels deep, each holding a word and the next. A float laid out at its
@@ -316,7 +336,7 @@ void BM_LayoutAlternatingKinds(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAlternatingKinds)
     ->ArgsProduct({benchmark::CreateDenseRange(
-                       0, testing::kNestKindCount * (testing::kNestKindCount + 1) / 2 - 1, 1),
+                       0, testing::kNestKindCount*(testing::kNestKindCount + 1) / 2 - 1, 1),
                    {16, 32, 64, 500},
                    benchmark::CreateDenseRange(0, testing::kNestLimitCount - 1, 1)})
     ->Unit(benchmark::kMillisecond);

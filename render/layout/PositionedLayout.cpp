@@ -6,6 +6,7 @@
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/InlineBoxes.h"
 #include "render/layout/LayoutSupport.h"
 #include "render/layout/Painting.h"
 #include "render/layout/RenderItem.h"
@@ -418,16 +419,20 @@ TLumoraPoint TLumoraRenderItem::GetPositionedOffset(const TLumoraRenderItem& box
 }
 
 TLumoraPosition TLumoraRenderItem::PositionedContainingBox() const {
-  TLumoraPositionList pieces;
-  if (Kind == TLumoraRenderItemKind::Inline) GetInlineBoxes(pieces);
-  if (pieces.empty())
+  // Read in place: an inline box may run over many lines and hold many
+  // positioned boxes, each of which asks for its block twice.
+  const auto* inlineBox = Kind == TLumoraRenderItemKind::Inline
+                              ? dynamic_cast<const TLumoraRenderInline*>(this)
+                              : nullptr;
+  if (!inlineBox || inlineBox->InlineBoxes.empty())
     return {Pos.X - Padding().Left, Pos.Y - Padding().Top, Pos.Width + Padding().Width(),
             Pos.Height + Padding().Height()};
   // An inline box's line pieces are its margin boxes: the block runs from
   // the first piece's top left padding corner to the last piece's bottom
   // right one, and is never narrower or lower than nothing (a last piece
   // that ends left of where the first began).
-  const TLumoraPosition &first = pieces.front(), &last = pieces.back();
+  const TLumoraPosition &first = inlineBox->InlineBoxes.front(),
+                        &last = inlineBox->InlineBoxes.back();
   const float left = first.X + Margins().Left + Borders().Left;
   const float top = first.Y + Margins().Top + Borders().Top;
   const float right = last.Right() - Margins().Right - Borders().Right;
