@@ -741,12 +741,23 @@ void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
   FittedWidth = -1;
   const TLumoraCssProperties& css = CssOf(*Item);
   if (!css.Width.IsPredefined() || (cb.SizeMode & smMeasuring)) return;
-  if (!MultiLine && IsStretched()) return;
   // Tables and replaced boxes size to their content at any width already.
   if (Item->Kind != TLumoraRenderItemKind::Block && Item->Kind != TLumoraRenderItemKind::Flex &&
       Item->Kind != TLumoraRenderItemKind::Grid)
     return;
   const float room = cb.RenderWidth.Value;
+  if (!MultiLine && IsStretched()) {
+    // The one line is as wide as the container. A box of a content-sized
+    // width (fit-content) is stretched to it all the same, so it is laid
+    // out at that width from the start: fitted to its content first, it
+    // would be laid out again at the line's, and every level of a nest of
+    // such boxes would lay the levels below it out twice.
+    if (css.Width.PredefIndex() != KeywordAuto) {
+      const float outlines = Item->OutlineWidth();
+      FittedWidth = outlines + WithinWidthLimits(*Item, std::max(room - outlines, 0.0f), cb);
+    }
+    return;
+  }
   const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
   float fitted = std::min(most, std::max(least, room));
   // The measures take percentages of the container's width as cyclic; its
