@@ -168,8 +168,27 @@ def around_cases():
     return cases
 
 
+def given_width_cases():
+    """Row items of a width of their own whose box takes its padding out of
+    that width (tables), in boxes that shrink to the row: the row asks for
+    the width with the outlines on top, as the item's base size has them.
+    The tables carry no id and stand last: their own width takes the padding
+    out as a table's width does here, where chromium adds it."""
+    cases = []
+    for wrapper in ["ib", "abs"]:
+        open_tag, close_tag = WRAPPERS[wrapper]
+        for table_name, table in [("pad", "padding:0 19px 0 0"),
+                                  ("outlines", "padding:0 6px;border:3px solid;margin:0 5px")]:
+            name = f"given_{wrapper}_{table_name}"
+            content = (open_tag + '<div id=@-2 style="display:flex"><div id=@-3>ab</div>'
+                       f'<span style="display:inline-table;width:138px;{table}">sit a</span>'
+                       "</div>" + close_tag)
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
-    cases = percent_cases() + column_wrap_cases() + around_cases()
+    cases = percent_cases() + column_wrap_cases() + around_cases() + given_width_cases()
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

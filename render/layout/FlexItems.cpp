@@ -394,6 +394,10 @@ float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
   float width = BaseIsMaxContent   ? BaseSize
                 : MostContent >= 0 ? MostContent
                                    : MaxContentWidth(cb, fc);
+  // A width of the item's own is what it asks for, outlines added as for
+  // its base size, even where its box takes the padding out of it (a
+  // table).
+  width = std::max(width, GivenWidth);
   if (Grow == 0) width = std::min(width, BaseSize);
   if (Shrink == 0) width = std::max(width, BaseSize);
   MaxSize.LimitMax(width);
@@ -566,6 +570,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   else
     MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
   if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
+  GivenWidth = given(css.Width) ? outlines + css.Width.ResolvePercent(base) : -1;
   // The automatic minimum never exceeds a width the item is given, in any
   // unit that resolves here, nor its maximum: the content's narrowest only
   // stands where the item leaves its width to its content. A table's width
