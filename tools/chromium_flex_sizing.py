@@ -10,6 +10,8 @@ them size themselves.
 - Column containers that wrap: every line is as wide as its widest item, and
   stretched items take their line's width, not the container's; items that
   are not stretched fit their content.
+- Items of display table-cell or table-caption: each stands in an
+  anonymous table of its own.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -187,8 +189,24 @@ def given_width_cases():
     return cases
 
 
+def tabular_item_cases():
+    """Items of display table-cell and table-caption in a row of a given
+    width: they keep their display as flex items, so each stands in an
+    anonymous table of its own, which is the flex item."""
+    cases = []
+    for display in ["table-cell", "table-caption"]:
+        for width_name, width in [("pct", "width:calc(75% - 14px)"), ("auto", "")]:
+            name = f"tabular_{display.replace('table-', '')}_{width_name}"
+            content = ('<div id=@-1 style="display:flex;flex-wrap:wrap;width:200px">'
+                       f'<div id=@-2 style="display:{display};{width}">sit amet dolor</div>'
+                       '<div id=@-3 style="width:100px">x</div></div>')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
-    cases = percent_cases() + column_wrap_cases() + around_cases() + given_width_cases()
+    cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
+             tabular_item_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 
