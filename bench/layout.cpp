@@ -317,7 +317,9 @@ BENCHMARK(BM_LayoutWaitingFloats)
 // cells laid their cells out once for every room they were asked in, and a
 // nest of them with flex or grid containers doubled its work with every
 // level or two; so did fit-content blocks and column flex items narrowed
-// by a max-width in percent, laid out at the room and again at their width.
+// by a max-width in percent, laid out at the room and again at their width,
+// and fit-content items of a column flex container, fitted to their content
+// and laid out again at the line's width.
 void BM_LayoutAlternatingKinds(benchmark::State& state) {
   using testing::kNestKinds;
   const int pair = static_cast<int>(state.range(0));

@@ -10,6 +10,8 @@ them size themselves.
 - Column containers that wrap: every line is as wide as its widest item, and
   stretched items take their line's width, not the container's; items that
   are not stretched fit their content.
+- Items of display table-cell or table-caption: each stands in an
+  anonymous table of its own.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -168,8 +170,43 @@ def around_cases():
     return cases
 
 
+def given_width_cases():
+    """Row items of a width of their own whose box takes its padding out of
+    that width (tables), in boxes that shrink to the row: the row asks for
+    the width with the outlines on top, as the item's base size has them.
+    The tables carry no id and stand last: their own width takes the padding
+    out as a table's width does here, where chromium adds it."""
+    cases = []
+    for wrapper in ["ib", "abs"]:
+        open_tag, close_tag = WRAPPERS[wrapper]
+        for table_name, table in [("pad", "padding:0 19px 0 0"),
+                                  ("outlines", "padding:0 6px;border:3px solid;margin:0 5px")]:
+            name = f"given_{wrapper}_{table_name}"
+            content = (open_tag + '<div id=@-2 style="display:flex"><div id=@-3>ab</div>'
+                       f'<span style="display:inline-table;width:138px;{table}">sit a</span>'
+                       "</div>" + close_tag)
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
+def tabular_item_cases():
+    """Items of display table-cell and table-caption in a row of a given
+    width: they keep their display as flex items, so each stands in an
+    anonymous table of its own, which is the flex item."""
+    cases = []
+    for display in ["table-cell", "table-caption"]:
+        for width_name, width in [("pct", "width:calc(75% - 14px)"), ("auto", "")]:
+            name = f"tabular_{display.replace('table-', '')}_{width_name}"
+            content = ('<div id=@-1 style="display:flex;flex-wrap:wrap;width:200px">'
+                       f'<div id=@-2 style="display:{display};{width}">sit amet dolor</div>'
+                       '<div id=@-3 style="width:100px">x</div></div>')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
-    cases = percent_cases() + column_wrap_cases() + around_cases()
+    cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
+             tabular_item_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -394,6 +394,10 @@ float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
   float width = BaseIsMaxContent   ? BaseSize
                 : MostContent >= 0 ? MostContent
                                    : MaxContentWidth(cb, fc);
+  // A width of the item's own is what it asks for, outlines added as for
+  // its base size, even where its box takes the padding out of it (a
+  // table).
+  width = std::max(width, GivenWidth);
   if (Grow == 0) width = std::min(width, BaseSize);
   if (Shrink == 0) width = std::max(width, BaseSize);
   MaxSize.LimitMax(width);
@@ -566,6 +570,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   else
     MinSize = css.MinWidth.IsPredefined() ? measureMinimum() : outlines;
   if (given(css.MaxWidth)) MaxSize.Assign(outlines + css.MaxWidth.ResolvePercent(base));
+  GivenWidth = given(css.Width) ? outlines + css.Width.ResolvePercent(base) : -1;
   // The automatic minimum never exceeds a width the item is given, in any
   // unit that resolves here, nor its maximum: the content's narrowest only
   // stands where the item leaves its width to its content. A table's width
@@ -741,12 +746,23 @@ void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
   FittedWidth = -1;
   const TLumoraCssProperties& css = CssOf(*Item);
   if (!css.Width.IsPredefined() || (cb.SizeMode & smMeasuring)) return;
-  if (!MultiLine && IsStretched()) return;
   // Tables and replaced boxes size to their content at any width already.
   if (Item->Kind != TLumoraRenderItemKind::Block && Item->Kind != TLumoraRenderItemKind::Flex &&
       Item->Kind != TLumoraRenderItemKind::Grid)
     return;
   const float room = cb.RenderWidth.Value;
+  if (!MultiLine && IsStretched()) {
+    // The one line is as wide as the container. A box of a content-sized
+    // width (fit-content) is stretched to it all the same, so it is laid
+    // out at that width from the start: fitted to its content first, it
+    // would be laid out again at the line's, and every level of a nest of
+    // such boxes would lay the levels below it out twice.
+    if (css.Width.PredefIndex() != KeywordAuto) {
+      const float outlines = Item->OutlineWidth();
+      FittedWidth = outlines + WithinWidthLimits(*Item, std::max(room - outlines, 0.0f), cb);
+    }
+    return;
+  }
   const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
   float fitted = std::min(most, std::max(least, room));
   // The measures take percentages of the container's width as cyclic; its

@@ -209,6 +209,9 @@ class TLumoraFlexItem {
   // The item's max-content width where a measure of its row took it apart
   // from the base size; negative where none did.
   float MostContent = -1;
+  // The margin-box width a row item's own width gives it; negative where it
+  // has none that resolves.
+  float GivenWidth = -1;
   // The container may wrap its items into more than one line.
   bool MultiLine = false;
   // A column item whose width is its content's fitted to the container's

@@ -25,8 +25,19 @@ const char* const kGivenSizeFloor =
     "an item of a given width or height larger than its content keeps that size as its "
     "automatic minimum, where chromium lets it shrink to its content";
 
+// Only the inline kinds of display are turned into their block kinds in a
+// flex container: an item of display table-cell or table-caption keeps it
+// and is wrapped in an anonymous table, which is the flex item. The table
+// shrinks to its cell, inside which the cell's percentage width has no room
+// to resolve against; a caption is laid out at the width of a table with no
+// columns. Chromium makes both blocks.
+const char* const kTabularItem =
+    "an item of display table-cell or table-caption stands in an anonymous table: a cell's "
+    "percentage width does not widen it, a caption takes the width of a table of no columns";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
+    {kTabularItem, {"tabular_cell_pct", "tabular_caption_pct", "tabular_caption_auto"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {

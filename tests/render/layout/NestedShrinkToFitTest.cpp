@@ -198,9 +198,8 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // level measures the levels below it anew. So do fit-content blocks in a
 // block's flow: a measure of a level around lays them out in full, not
 // from their kept measures. Tables, captions and cells around flex and
-// grid containers narrowed by a percentage limit, and fit-content items of
-// a column flex container under one, still multiply their work with every
-// level or two; they are left out below until they do not.
+// grid containers narrowed by a percentage limit still multiply their work
+// with every level or two; they are left out below until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -232,9 +231,7 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
         const bool tableAroundLimited =
             limit > 0 && isFlexOrGrid(second) &&
             (named(first, "table") || named(first, "inline-table") || named(first, "cell"));
-        const bool fitContentItemLimited =
-            limit > 0 && named(first, "column-flex") && named(second, "fit-content");
-        if (tableAroundLimited || fitContentItemLimited) continue;
+        if (tableAroundLimited) continue;
         const bool quadratic = (named(first, "positioned") && isFlexOrGrid(second)) ||
                                (named(second, "fit-content") && inFlow(first));
         const int64_t once = items(first, second, 16, limit);
