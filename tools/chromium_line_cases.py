@@ -160,10 +160,50 @@ def float_after_text_cases():
     return cases
 
 
+def unwrapped_beside_float_cases():
+    """A line that may not wrap stays beside the floats before it and
+    overflows; one that may wrap moves below them when its first box does
+    not fit beside them. A float after content on such a line goes below."""
+    cases = []
+    for white_space in ["normal", "nowrap", "pre", "pre-wrap"]:
+        name = white_space.replace("-", "")
+        cases.append(plain(
+            f"unwrapped_{name}_box", 100,
+            f'<div id=@-1 style="white-space:{white_space}"><div style="float:right;width:80px;'
+            'height:50px"></div><span id=@-2 style="display:inline-block;width:30px;'
+            'height:10px"></span> x</div>'))
+    cases.append(plain(
+        "unwrapped_pre_word", 100,
+        '<div id=@-1 style="white-space:pre"><div style="float:right;width:80px;height:50px">'
+        "</div>xxxxxxx</div>"))
+    cases.append(plain(
+        "unwrapped_nowrap_second_line", 100,
+        '<div id=@-1 style="white-space:nowrap">a<br><div style="float:left;width:80px;'
+        'height:50px"></div><span id=@-2 style="display:inline-block;width:30px;height:10px">'
+        "</span></div>"))
+    cases.append(plain(
+        "unwrapped_pre_percent_box", 600,
+        '<table><tr><td id=@-1 style="white-space:pre"><div style="float:right;width:139px;'
+        'height:90px"></div><div id=@-2 style="width:100%;max-width:86px">'
+        '<span id=@-3 style="display:inline-block;width:calc(50% - 11px);white-space:normal">'
+        "text brown</span> sit</div></td></tr></table>"))
+    cases.append(plain(
+        "unwrapped_pre_float_after", 200,
+        '<div id=@-1 style="white-space:pre"><span id=@-2 style="display:inline-block;'
+        'width:150px;height:10px"></span><div id=@-3 style="float:left;width:120px;'
+        'height:20px"></div> box a</div>'))
+    cases.append(wrapped(
+        "unwrapped_pre_narrowcell", 600, "narrowcell",
+        '<div id=@-2 style="white-space:pre"><div style="float:left;width:80px;height:20px">'
+        "</div>xxxxxxx</div>"))
+    return cases
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
-                            overflow_cases() + break_cases() + float_after_text_cases())
+                            overflow_cases() + break_cases() + float_after_text_cases() +
+                            unwrapped_beside_float_cases())
 
 
 def main():

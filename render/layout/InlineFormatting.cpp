@@ -47,12 +47,15 @@ std::string_view WordText(const TLumoraElement& element) {
   return static_cast<const TLumoraElText&>(element).GetShownText();
 }
 
+bool NeverWraps(TLumoraWhiteSpace whiteSpace) {
+  return whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre;
+}
+
 // The white-space a leaf sits in is its parent's: a text run copies it, and
 // an atomic box's own governs only its content.
 bool KeepsLinesWhole(const TLumoraElement& element) {
   const TLumoraElement* parent = element.GetParent();
-  const TLumoraWhiteSpace whiteSpace = (parent ? *parent : element).GetCss().WhiteSpace;
-  return whiteSpace == TLumoraWhiteSpace::Nowrap || whiteSpace == TLumoraWhiteSpace::Pre;
+  return NeverWraps((parent ? *parent : element).GetCss().WhiteSpace);
 }
 
 // Whether no line break may come between two leaves that follow each other
@@ -203,6 +206,9 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   std::vector<TNextLineFloat> NextLineFloats;
   // While those are placed: no float re-fits the last line.
   bool LastLineFinished = false;
+  // While a line is laid again around a float placed at its top: its items
+  // make room for the float even where the text may not wrap.
+  bool MakingRoomForFloat = false;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -521,6 +527,14 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   line.AddItem(std::move(item));
 }
 
+bool TLumoraRenderInlineContext::StaysBesideFloats(const TLayoutRun& run) const {
+  // Lines of a block that never wraps its text stay beside the floats before
+  // them and overflow: only a line that may break looks further down. A
+  // min-content measure still counts the floats and the lines apart.
+  return NeverWraps(Element->GetCss().WhiteSpace) && !run.MakingRoomForFloat &&
+         !(run.ContainingBlock.SizeMode & TLumoraContainingBlock::MinContentMode);
+}
+
 void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth,
                                          float& top, TLumoraLineEdges& edges) {
   // Where the item was laid out: a box lays out alike at any line that
@@ -544,7 +558,7 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     height = std::max(height, renderItem.GetOuterHeight());
   edges = BandEdgesAt(run, top, height);
   const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
-  if (edges.Right - edges.Left < need) {
+  if (edges.Right - edges.Left < need && !StaysBesideFloats(run)) {
     // Positioned boxes waiting for this line with nothing before them stay
     // where it would have stood, beside the floats, as a line of their own.
     if (carried.empty() && leadWidth == 0 && !run.NextLineOutOfFlow.empty())
@@ -650,13 +664,22 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // moved its start, right ones took room past its end. One that overflows
     // them (every line of a box measured for its narrowest) runs over them.
     const float reach = line.GetLeft() + line.GetContentWidth();
+    const bool fits = reach <= line.GetRight() + kLineFitSlack;
     const float rightFloats =
-        reach <= line.GetRight() + kLineFitSlack
-            ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight())
-            : 0.0f;
-    run.MaxLineWidth = std::max(run.MaxLineWidth, reach + rightFloats);
+        fits ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight()) : 0.0f;
+    run.MaxLineWidth =
+        std::max(run.MaxLineWidth, fits ? reach + rightFloats : OverflowingReach(run, line, reach));
   }
   return carried;
+}
+
+float TLumoraRenderInlineContext::OverflowingReach(const TLayoutRun& run,
+                                                   const TLumoraLineBox& line, float reach) const {
+  // A line that may not wrap stays beside the left floats it overflows (see
+  // NewLine): they widen the box around no more than the line alone would.
+  if (!StaysBesideFloats(run)) return reach;
+  const float floatsLeft = EdgesAt(run, line.GetTop()).Left;
+  return std::min(reach, std::max(line.GetRight(), reach - floatsLeft));
 }
 
 void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
@@ -689,8 +712,11 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
   // for what is still open there.
   TLumoraLineItemList items = line.TakeItems();
   run.LineBoxes.pop_back();
+  const bool outer = run.MakingRoomForFloat;
+  run.MakingRoomForFloat = true;
   for (auto& item : items)
     if (item->GetType() != TLumoraLineItemKind::Continue) PlaceItem(run, std::move(item));
+  run.MakingRoomForFloat = outer;
 }
 
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {

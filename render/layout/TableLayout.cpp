@@ -525,7 +525,10 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
                                       TLumoraFormattingContext* fc, float hSpace) {
   TLumoraTableGrid& grid = *Grid;
-  const float available = cb.RenderWidth.Value - hSpace;
+  // The room in table units, as the columns get it: a one-column table of a
+  // given width lays its cells out at just the width they take in the end,
+  // and what lies inside them is laid out at one width a pass.
+  const float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
   // A one-column table of a given width lays its cells out at that width to
   // measure them; every other table measures its cells at no room and at
   // room for everything, with the percentages inside them cyclic. Neither

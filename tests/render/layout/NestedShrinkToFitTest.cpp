@@ -197,9 +197,10 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // each positioned box is measured in a layout pass of its own, so every
 // level measures the levels below it anew. So do fit-content blocks in a
 // block's flow: a measure of a level around lays them out in full, not
-// from their kept measures. Tables, captions and cells around flex and
-// grid containers narrowed by a percentage limit still multiply their work
-// with every level or two; they are left out below until they do not.
+// from their kept measures. Tables and cells around row flex containers,
+// and around column flex and inline-grid containers narrowed by max-width
+// in percent, still multiply their work with every level or two; they are
+// left out below until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -228,9 +229,13 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
         const auto inFlow = [&](int kind) {
           return named(kind, "block") || named(kind, "column-flex") || named(kind, "fit-content");
         };
+        const bool table = named(first, "table") || named(first, "inline-table");
+        const bool narrowedByMaxWidth =
+            limit == 1 && (named(second, "column-flex") || named(second, "inline-column-flex") ||
+                           named(second, "inline-grid"));
         const bool tableAroundLimited =
-            limit > 0 && isFlexOrGrid(second) &&
-            (named(first, "table") || named(first, "inline-table") || named(first, "cell"));
+            limit > 0 && ((table && (named(second, "flex") || narrowedByMaxWidth)) ||
+                          (named(first, "cell") && narrowedByMaxWidth));
         if (tableAroundLimited) continue;
         const bool quadratic = (named(first, "positioned") && isFlexOrGrid(second)) ||
                                (named(second, "fit-content") && inFlow(first));
