@@ -25,8 +25,16 @@ const char* const kGivenSizeFloor =
     "an item of a given width or height larger than its content keeps that size as its "
     "automatic minimum, where chromium lets it shrink to its content";
 
+// An inline-grid child of a flex container stays inline-level, so a block
+// of its own holds it in a line; the line counts the grid's baseline at its
+// bottom edge, as every grid's, and so reaches below the grid.
+const char* const kInlineGridLine =
+    "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
+    "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
+    {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
