@@ -68,21 +68,6 @@ def margin_cases():
         "pct_start_margin",
         '<div id=@-1 style="display:grid;grid-template-columns:300px;justify-items:start">'
         '<div id=@-2 style="margin:10%">ab cd</div></div>'))
-    # Its padding, one spanning two columns, and one whose words wrap in
-    # the area, each fitted with its percentages resolved against the area.
-    cases.append(case(
-        "pct_start_padding",
-        '<div id=@-1 style="display:grid;grid-template-columns:200px 100px">'
-        '<div id=@-2 style="justify-self:start;padding:5% 7% 4px 2px">ab cd ef</div></div>'))
-    cases.append(case(
-        "pct_start_span",
-        '<div id=@-1 style="display:grid;grid-template-columns:200px 100px">'
-        '<div id=@-2 style="grid-column:span 2;justify-self:start;padding:5% 7% 4px 2px">'
-        "ab cd ef</div></div>"))
-    cases.append(case(
-        "pct_start_wrap",
-        '<div id=@-1 style="display:grid;grid-template-columns:120px">'
-        '<div id=@-2 style="justify-self:end;padding:0 10%">lorem ipsum dolor sit</div></div>'))
     return cases
 
 

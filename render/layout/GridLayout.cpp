@@ -98,23 +98,6 @@ void ItemBlock(const TLumoraContainingBlock& cb, const TLumoraRenderItem& child,
   cb.WithWidth(out, mode == 0 ? area : area - outlines, mode);
 }
 
-// An item shrunk to its content in its area is fitted there as a float is in
-// its room: its outlines and the percentages inside resolve against the
-// area, and its width is its content's clamped to the area. Whether it was
-// laid out so (an item stretched to its row's height is not).
-bool LayOutShrunkInArea(TLumoraRenderItem& child, const TLumoraContainingBlock& cb,
-                        const TLumoraContainingBlock& block, float area,
-                        TLumoraFormattingContext* fc) {
-  if (!(block.SizeMode & smMeasuring) || (block.SizeMode & smExactHeight) || !fc ||
-      !child.ShrinksToFit())
-    return false;
-  TLumoraContainingBlock room;
-  cb.WithWidth(room, area, 0);
-  room.Height = block.Height;
-  child.LayoutShrunk(0, 0, room, area, *fc);
-  return true;
-}
-
 // Keyword 1 and 2 of a track size.
 constexpr int32_t KeywordMinContent = 1;
 constexpr int32_t KeywordMaxContent = 2;
@@ -479,8 +462,7 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     // layout is this one with only the height stretched.
     float height = 0;
     if (item->OwnHeight && !(cb.SizeMode & (smSizesOnly | smMeasuring))) {
-      if (!LayOutShrunkInArea(child, cb, measure, width, fc))
-        child.Layout(0, 0, measure, fc, false);
+      child.Layout(0, 0, measure, fc, false);
       item->LaidForReal = true;
       height = child.GetOuterHeight();
     } else {
@@ -629,7 +611,7 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
       // Laid out for real as its row was measured.
     } else if (cb.SizeMode & (smSizesOnly | smMeasuring)) {
       Measures.Measure(child, 0, 0, areaBlock, fc);
-    } else if (!LayOutShrunkInArea(child, cb, areaBlock, width, fc)) {
+    } else {
       child.Layout(0, 0, areaBlock, fc, false);
     }
     if (ownHeight && (mode & smExactHeight))

@@ -82,6 +82,9 @@ const std::vector<TKnown> KnownApart = {
 const char* const kPreservedSpaceItems =
     "a run of white space among a grid's children makes no item and a run of text loses its "
     "last spaces, preserved or not; chromium makes an item of preserved white space";
+const char* const kShrunkItemMeasured =
+    "an item not stretched in its area is laid out shrunk to its content as a measure is, its "
+    "percentages cyclic; chromium resolves its percentage margins against the area";
 const char* const kGridBaselineAtBottom =
     "a grid's baselines are its border box's bottom edge; chromium takes the first row's first "
     "item's baseline (the last row's last for a last baseline), so the line around an inline-grid, "
@@ -91,6 +94,7 @@ const std::vector<TKnown> KnownGridApart = {
     {kPreservedSpaceItems,
      {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid",
       "space_pre_between"}},
+    {kShrunkItemMeasured, {"pct_start_margin"}},
     {kGridBaselineAtBottom,
      {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
       "base_tworows"}},
