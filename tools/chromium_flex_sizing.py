@@ -121,6 +121,15 @@ def column_wrap_cases():
     cases.append((name, "width:600px",
                   (f'<div id=@-1 style="display:flex;flex-direction:column;height:70px;'
                    f'width:300px">{items}</div>').replace("@", name)))
+    # An inline-grid item stays inline-level, held by a block of its own: a
+    # percentage of its width, limits or sides takes the container's width.
+    for style_name, style in [("width", "width:25%"), ("maxw", "width:300px;max-width:40%"),
+                              ("pad", "padding:0 5%"), ("fixed", "width:120px")]:
+        name = f"colgrid_{style_name}"
+        cases.append((name, "width:600px",
+                      (f'<div id=@-1 style="display:flex;flex-direction:column;'
+                       f'align-items:flex-start"><div id=@-2 style="display:inline-grid;'
+                       f'{style}">ab cd</div></div>').replace("@", name)))
     return cases
 
 

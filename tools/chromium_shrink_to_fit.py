@@ -241,6 +241,18 @@ def measured_cases():
         cases.append(wrapped(f"colflex_pct_{wrapper}", wrapper,
                              '<div id=@-2 style="display:flex;flex-direction:column">'
                              '<div id=@-3 style="width:20%">text amet quick zz</div></div>'))
+    # A right float of the box around stands beside the whole box: the lines
+    # of a block beside it do not count it in their measure, while the lines
+    # among which a box's own float stands do.
+    for wrapper in ["float", "ib", "cell"]:
+        cases.append(wrapped(f"outerfloat_{wrapper}", wrapper,
+                             '<div id=@-2 style="float:right;width:80px;height:60px"></div>'
+                             '<div id=@-3><table id=@-4><tr><td>text lorem box box</td></tr>'
+                             '</table><span id=@-5 style="display:inline-block;width:100px;'
+                             'height:10px"></span></div>'))
+        cases.append(wrapped(f"ownfloat_{wrapper}", wrapper,
+                             '<div id=@-2 style="float:right;width:80px;height:60px"></div>'
+                             '<span id=@-3>text lorem</span><div id=@-4>box</div>'))
     cases.append(("nestcalc", "width:600px",
                   '<table id=nestcalc-1><tr><td id=nestcalc-2><table id=nestcalc-3><tr>'
                   '<td id=nestcalc-4 style="width:calc(100% - 8px)">text amet quick zz zz y a'

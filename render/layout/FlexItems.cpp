@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
 #include "render/layout/BlockBox.h"
 #include "render/layout/FlexLines.h"
 #include "render/layout/FormattingContext.h"
@@ -651,7 +652,41 @@ float WithinWidthLimits(TLumoraRenderItem& item, float width, const TLumoraConta
   return std::max(width, 0.0f);
 }
 
+// The inline-level box an anonymous block holds alone: a box that a flex
+// container does not blockify (an inline-grid) stands as its item through
+// such a block.
+TLumoraRenderItem* LoneInlineBox(const TLumoraRenderItem& item) {
+  if (item.Kind != TLumoraRenderItemKind::Block || item.Children.size() != 1) return nullptr;
+  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(item.Element);
+  TLumoraRenderItem* child = item.Children.front().get();
+  if (!tag || !tag->IsAnonymous() || !child->Element || !child->Element->IsInlineBox())
+    return nullptr;
+  return child;
+}
+
+// Whether a box's width or its horizontal outlines take a share of its
+// containing block's width.
+bool WidthDependsOnRoom(const TLumoraRenderItem& box) {
+  const TLumoraCssProperties& css = CssOf(box);
+  return css.Width.HasPercent() || css.MinWidth.HasPercent() || css.MaxWidth.HasPercent() ||
+         css.MarginLeft.HasPercent() || css.MarginRight.HasPercent() ||
+         css.PaddingLeft.HasPercent() || css.PaddingRight.HasPercent();
+}
+
 }  // namespace
+
+bool TLumoraFlexItemColumn::AlignsAtStart() const {
+  if (CrossAutoStart) return false;
+  switch (AlignSelf) {
+    case TLumoraSelfAlign::Center:
+    case TLumoraSelfAlign::End:
+    case TLumoraSelfAlign::SelfEnd:
+    case TLumoraSelfAlign::FlexEnd:
+      return false;
+    default:
+      return true;
+  }
+}
 
 void TLumoraFlexItemColumn::ApplyMainAutoMargins() {
   if (!AutoMarginStart.IsDefault()) {
@@ -763,6 +798,12 @@ void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
     }
     return;
   }
+  // A lone inline box whose width takes a share of the block around keeps
+  // that block as wide as the container where it stands at the line's
+  // start anyway: its percentages resolve against the container's width
+  // then, as an item's own would.
+  const TLumoraRenderItem* lone = LoneInlineBox(*Item);
+  if (lone && WidthDependsOnRoom(*lone) && AlignsAtStart()) return;
   const float least = MinContentWidth(cb, fc), most = MaxContentWidth(cb, fc);
   float fitted = std::min(most, std::max(least, room));
   // The measures take percentages of the container's width as cyclic; its

@@ -281,6 +281,8 @@ class TLumoraFlexItemColumn : public TLumoraFlexItem {
 
  private:
   void FitWidthToContent(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // Whether the item stands at its line's cross start.
+  bool AlignsAtStart() const;
 };
 
 // Whether the box's content lays out alike at any height it is given, so

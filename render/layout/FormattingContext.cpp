@@ -356,4 +356,13 @@ float TLumoraFormattingContext::GetRightFloatsEdge(float y, float right,
   return std::max(0.0f, right - RightFloats.WidthAt(y + OffsetY, contextIndex));
 }
 
+float TLumoraFormattingContext::GetOuterLineRight(float y, float defaultRight,
+                                                  int32_t contextIndex) const {
+  float value = defaultRight + OffsetX;
+  RightFloats.ForEachSpanning(y + OffsetY, [&](const TLumoraFloatedBox& f) {
+    if (f.ContextIndex < contextIndex) value = std::min(value, f.Pos.X);
+  });
+  return std::max(0.0f, value - OffsetX);
+}
+
 }  // namespace lumora

@@ -129,6 +129,9 @@ class TLumoraFormattingContext {
   void ShiftFloats(float dy, const TLumoraRenderItem* item);
   float GetLeftFloatsWidth(float y, int32_t contextIndex) const;
   float GetRightFloatsEdge(float y, float right, int32_t contextIndex) const;
+  // The right edge at y that the floats of the boxes around the one at that
+  // depth leave (its own floats and its descendants' left out).
+  float GetOuterLineRight(float y, float defaultRight, int32_t contextIndex) const;
   void FinishLayout(const TLumoraContainingBlock&) {}
 
   uint64_t GetLayoutPass() const { return LayoutPass; }

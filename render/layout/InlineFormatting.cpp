@@ -663,10 +663,19 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // A line that fits beside the floats needs them on both sides: left ones
     // moved its start, right ones took room past its end. One that overflows
     // them (every line of a box measured for its narrowest) runs over them.
+    // Only the box's own right floats count: those of the boxes around it
+    // stand beside the whole box, and their measures count them there. The
+    // floats beside an anonymous block's lines are its parent's own.
     const float reach = line.GetLeft() + line.GetContentWidth();
     const bool fits = reach <= line.GetRight() + kLineFitSlack;
-    const float rightFloats =
-        fits ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight()) : 0.0f;
+    float rightFloats = 0.0f;
+    if (fits) {
+      const int32_t ownDepth =
+          run.ContainingBlock.ContextIndex - (run.Box.IsAnonymousBlockInFlow() ? 1 : 0);
+      const float outerRight = run.FormattingContext->GetOuterLineRight(
+          line.GetTop(), run.ContainingBlock.RenderWidth.Value, ownDepth);
+      rightFloats = std::max(0.0f, outerRight - line.GetRight());
+    }
     run.MaxLineWidth =
         std::max(run.MaxLineWidth, fits ? reach + rightFloats : OverflowingReach(run, line, reach));
   }

@@ -35,9 +35,17 @@ const char* const kTabularItem =
     "an item of display table-cell or table-caption stands in an anonymous table: a cell's "
     "percentage width does not widen it, a caption takes the width of a table of no columns";
 
+// An inline-grid child of a flex container stays inline-level, so a block
+// of its own holds it in a line; the line counts the grid's baseline at its
+// bottom edge, as every grid's, and so reaches below the grid.
+const char* const kInlineGridLine =
+    "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
+    "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
     {kTabularItem, {"tabular_cell_pct", "tabular_caption_pct", "tabular_caption_auto"}},
+    {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
