@@ -102,13 +102,14 @@ class THtmlPageRenderer {
     const int rows = std::clamp(bandRows, 1, size.height());
     for (int top = 0; top < size.height(); top += rows) {
       using lumora::TLumoraRepaint;
-      const TLumoraRepaint repaint = rows >= size.height() ? TLumoraRepaint::Once
-                                     : top == 0            ? TLumoraRepaint::First
-                                                           : TLumoraRepaint::Again;
+      const bool banded = rows < size.height();
+      const TLumoraRepaint repaint = !banded || !IndexBands ? TLumoraRepaint::Once
+                                     : top == 0             ? TLumoraRepaint::First
+                                                            : TLumoraRepaint::Again;
       PaintFrame(size, scale, top, rows, repaint);
       // What Qt samples through the transform's inverse comes out exact only
       // in one frame.
-      if (repaint == TLumoraRepaint::First && Canvas.DrewFrameSensitive()) {
+      if (banded && top == 0 && Canvas.DrewFrameSensitive()) {
         PaintFrame(size, scale, 0, size.height(), TLumoraRepaint::Once);
         return takeRows(Canvas.Image(), size.height());
       }
@@ -117,6 +118,9 @@ class THtmlPageRenderer {
     return true;
   }
 
+  // Off, every frame of PaintInBands walks the whole page, as though no
+  // frame knew what another found: the pictures must not differ.
+  bool IndexBands = true;
   lumora::TLumoraQtCanvas Canvas;
   lumora::TLumoraNativeContainer Container;
   std::unique_ptr<lumora::TLumoraDocument> Document;

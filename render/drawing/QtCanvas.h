@@ -137,8 +137,9 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   // The dashes this frame's strokes may still walk.
   const TLumoraDashBudget& DashesLeft() const { return DashBudget; }
   // Whether the frame so far drew what Qt samples through the inverse of
-  // the transform (gradients, images, masks): a frame top changes that
-  // transform's rounding, so such a picture is exact only painted whole.
+  // the transform (gradients, images, masks) or a rounded dotted or dashed
+  // border: a frame top changes that transform's rounding and where Qt's
+  // dashes fall, so such a picture is exact only painted whole.
   bool DrewFrameSensitive() const { return FrameSensitive; }
 
   // --- Shapes and borders ---

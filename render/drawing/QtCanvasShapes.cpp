@@ -384,6 +384,10 @@ void TLumoraQtCanvas::DrawBorders(const TLumoraBorders& borders, const TLumoraPo
   if (!painter) return;
   b.ResolveInsetOutset();
   if (HasRadius(b.Radii) && SideVisible(b.Top)) {
+    // Qt dashes only the part of a rounded border near the device, and puts
+    // the dots of a band's part apart from where the whole border has them.
+    if (b.Top.Style == TLumoraBorderStyle::Dotted || b.Top.Style == TLumoraBorderStyle::Dashed)
+      FrameSensitive = true;
     if (RadiiFinite(b.Radii)) DrawRoundedBorder(*painter, DashBudget, b, box);
     return;
   }

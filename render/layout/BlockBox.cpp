@@ -159,6 +159,7 @@ void CloseRun(TLumoraElement* owner, TBoxList& run, bool significant, TBoxList& 
   TLumoraElement* anonymous =
       document->AddElement(TLumoraHtmlTag::CreateAnonymous(owner, "display: block"));
   auto wrapper = std::make_unique<TLumoraRenderBlock>(anonymous);
+  wrapper->AnonymousWrapper = true;
   for (std::unique_ptr<TLumoraRenderItem>& box : run) wrapper->AddChild(std::move(box));
   run.clear();
   out.push_back(std::move(wrapper));
@@ -256,6 +257,7 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlock::Init() {
 void TLumoraRenderBlock::TakePlaceOf(TLumoraRenderItem& block) {
   Parent = block.Parent;
   Depth = block.GetDepth();
+  AnonymousWrapper = block.AnonymousWrapper;
   for (std::unique_ptr<TLumoraRenderItem>& child : Children) child->Parent = this;
 }
 
@@ -438,12 +440,6 @@ float KeepToWidthLimits(const TLumoraRenderItem& item, float outerWidth, float c
   return outerWidth;
 }
 
-bool HasPercent(const TLumoraCssLength& length) {
-  if (length.IsPredefined()) return false;
-  return length.Units() == cssUnitsPercentage ||
-         (length.Units() == cssUnitsCalc && length.Percent() != 0);
-}
-
 // Whether a float that does not shrink to fit takes nothing from the room it
 // is laid out in: a width of its own or an image's, and no percentage of
 // the room in its width, its limits or its outlines.
@@ -455,7 +451,7 @@ bool LaysOutAlikeInAnyRoom(const TLumoraRenderItem& item) {
        {&css.Width, &css.MinWidth, &css.MaxWidth, &css.PaddingLeft, &css.PaddingRight,
         &css.PaddingTop, &css.PaddingBottom, &css.MarginLeft, &css.MarginRight, &css.MarginTop,
         &css.MarginBottom})
-    if (HasPercent(*length)) return false;
+    if (length->HasPercent()) return false;
   return true;
 }
 
@@ -470,8 +466,8 @@ float TLumoraRenderBlock::FloatWidthAhead(TLumoraRenderItem& item, float y,
   // A width of its own, resolved as a layout in the room would resolve it,
   // percentages of a box being measured aside: they count as auto there.
   const bool measuring = cb.SizeMode & smMeasuring;
-  const bool cyclic =
-      measuring && (HasPercent(css.Width) || HasPercent(css.MinWidth) || HasPercent(css.MaxWidth));
+  const bool cyclic = measuring && (css.Width.HasPercent() || css.MinWidth.HasPercent() ||
+                                    css.MaxWidth.HasPercent());
   if (css.Width.IsPredefined() || cyclic || item.Element->IsReplaced() ||
       item.Kind != TLumoraRenderItemKind::Block)
     return NAN;

@@ -30,6 +30,7 @@ void WrapInAnonymousBlock(TLumoraElement* owner, TBoxList& boxes, TBoxList& out)
   TLumoraElement* anonymous =
       document->AddElement(TLumoraHtmlTag::CreateAnonymous(owner, "display: block"));
   auto block = std::make_unique<TLumoraRenderBlock>(anonymous);
+  block->AnonymousWrapper = true;
   for (std::unique_ptr<TLumoraRenderItem>& box : boxes) block->AddChild(std::move(box));
   boxes.clear();
   out.push_back(std::move(block));

@@ -53,11 +53,6 @@ int32_t BasisKeyword(const TLumoraCssLength& basis) {
   return basis.Value() < 0 ? BasisAuto : -1;
 }
 
-bool HasPercent(const TLumoraCssLength& length) {
-  return !length.IsPredefined() && (length.Units() == cssUnitsPercentage ||
-                                    (length.Units() == cssUnitsCalc && length.Percent() != 0));
-}
-
 // A box whose layout reads the width of its containing block: a length in
 // percentages of it, columns sized against it, or an out-of-flow box,
 // which may take all of it.
@@ -79,7 +74,7 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
        {&css.Width, &css.MinWidth, &css.MaxWidth, &css.Flex().Basis, &css.TextIndent,
         &css.MarginLeft, &css.MarginRight, &css.PaddingLeft, &css.PaddingRight, &css.Left,
         &css.Right})
-    if (HasPercent(*length)) return true;
+    if (length->HasPercent()) return true;
   return false;
 }
 
@@ -102,12 +97,12 @@ bool IsHeightFree(const TLumoraRenderItem& item) {
     for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children) {
       if (!child->Element) continue;
       const TLumoraCssProperties& css = CssOf(*child);
-      if (IsOutOfFlow(*child) || HasPercent(css.Height) || HasPercent(css.MinHeight) ||
-          HasPercent(css.MaxHeight))
+      if (IsOutOfFlow(*child) || css.Height.HasPercent() || css.MinHeight.HasPercent() ||
+          css.MaxHeight.HasPercent())
         return false;
       // A relative shift by a percentage of the height reads it too.
       if (css.Position == TLumoraCssPosition::Relative &&
-          (HasPercent(css.Top) || HasPercent(css.Bottom)))
+          (css.Top.HasPercent() || css.Bottom.HasPercent()))
         return false;
       if (child->Kind == TLumoraRenderItemKind::Inline) pending.push_back(child.get());
     }
@@ -334,7 +329,7 @@ TLumoraMeasuredBox TLumoraFlexItem::MeasureAtWidth(const TLumoraContainingBlock&
     // nest of containers would be measured again for each way the levels
     // above were laid out.
     TLumoraContainingBlock measure = cb;
-    if (!HasPercent(CssOf(*Item).MinHeight) && !HasPercent(CssOf(*Item).MaxHeight))
+    if (!CssOf(*Item).MinHeight.HasPercent() && !CssOf(*Item).MaxHeight.HasPercent())
       measure.Height = {0, cbAuto};
     return MeasureBox(measure, fc);
   }
@@ -543,7 +538,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   // a width or basis so given stands as content, a limit as none.
   const bool measuring = cb.SizeMode & smMeasuring;
   auto given = [&](const TLumoraCssLength& length) {
-    return !length.IsPredefined() && !(measuring && HasPercent(length));
+    return !length.IsPredefined() && !(measuring && length.HasPercent());
   };
   bool measured = false;
   float contentMinimum = 0;

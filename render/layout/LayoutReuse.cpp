@@ -13,12 +13,6 @@ namespace {
 // page, and small enough for a float to hold a fraction of a pixel.
 constexpr float kMaxContentRoom = 100000;
 
-bool HasPercent(const TLumoraCssLength& length) {
-  if (length.IsPredefined()) return false;
-  return length.Units() == cssUnitsPercentage ||
-         (length.Units() == cssUnitsCalc && length.Percent() != 0);
-}
-
 }  // namespace
 
 bool TLumoraRenderItem::ShrinksToFit() const {
@@ -79,7 +73,7 @@ float TLumoraRenderItem::ShrunkContentWidth(const TLumoraContainingBlock& cb, fl
   // The box's own limits, the minimum winning; they measure the border box
   // under border-box sizing.
   auto limit = [&](const TLumoraCssLength& length, float& value) {
-    if (length.IsPredefined() || (measuring && HasPercent(length))) return false;
+    if (length.IsPredefined() || (measuring && length.HasPercent())) return false;
     value = length.ResolvePercent(base) - (borderBox ? inside : 0);
     return true;
   };

@@ -4,7 +4,6 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
-#include "render/dom/HtmlTag.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/LayoutSupport.h"
@@ -15,12 +14,6 @@ namespace {
 
 bool IsTableInternal(TLumoraDisplay display) {
   return IsTablePartDisplay(display) && display != TLumoraDisplay::TableCaption;
-}
-
-bool HasPercent(const TLumoraCssLength& length) {
-  if (length.IsPredefined()) return false;
-  return length.Units() == cssUnitsPercentage ||
-         (length.Units() == cssUnitsCalc && length.Percent() != 0);
 }
 
 bool IsRowDirection(TLumoraFlexDirection direction) {
@@ -203,12 +196,7 @@ void TLumoraRenderItem::CalcCbValue(const TLumoraCssLength& length, float base,
 }
 
 bool TLumoraRenderItem::IsAnonymousBlockInFlow() const {
-  if (Kind != TLumoraRenderItemKind::Block || !Parent ||
-      Parent->Kind != TLumoraRenderItemKind::Block || !Element ||
-      Element->GetCss().Display != TLumoraDisplay::Block)
-    return false;
-  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Element);
-  return tag && tag->IsAnonymous();
+  return AnonymousWrapper && Parent && Parent->Kind == TLumoraRenderItemKind::Block;
 }
 
 void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent,
@@ -251,7 +239,7 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
       result.Width = {parent.Width.Value, cbAbsolute};
     else if (HasLengthBasis(*this, true) && !(parent.SizeMode & smMaxContent))
       result.Width = {0, cbAuto};
-    else if (!(measuring && HasPercent(css.Width)))
+    else if (!(measuring && css.Width.HasPercent()))
       CalcCbValue(css.Width, parent.Width.Value, result.Width);
 
     if (exactHeight)
@@ -282,9 +270,9 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   if (exactWidth || result.Width.Kind == cbAbsolute) result.SizeMode &= ~smContentMeasure;
   result.RenderWidth = result.Width;
   if (!exactWidth) {
-    if (!(measuring && HasPercent(css.MinWidth)))
+    if (!(measuring && css.MinWidth.HasPercent()))
       CalcCbValue(css.MinWidth, parent.Width.Value, result.MinWidth);
-    if (!(measuring && HasPercent(css.MaxWidth)))
+    if (!(measuring && css.MaxWidth.HasPercent()))
       CalcCbValue(css.MaxWidth, parent.Width.Value, result.MaxWidth);
   }
   if (!exactHeight) {

@@ -326,6 +326,10 @@ class TLumoraRenderItem {
   // before (left) or after (right) this one.
   bool ContinuesBefore : 1 = false;
   bool ContinuesAfter : 1 = false;
+  // The block the layout wraps around children that need one (a run of
+  // inline content among blocks, a flex container's text); its element is
+  // anonymous and of display block, which no selector changes.
+  bool AnonymousWrapper : 1 = false;
 
  protected:
   // Depth in the render tree, which InitChildren holds within

@@ -31,12 +31,6 @@ bool IsPercent(const TLumoraCssLength& length) {
   return !length.IsPredefined() && length.Units() == cssUnitsPercentage;
 }
 
-// A percentage, or a calc() holding one.
-bool HasPercent(const TLumoraCssLength& length) {
-  return IsPercent(length) ||
-         (!length.IsPredefined() && length.Units() == cssUnitsCalc && length.Percent() != 0);
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
@@ -143,7 +137,7 @@ void KeepToWidthLimits(const TLumoraRenderItem& cell, TCellWidths& widths) {
                             ? 0
                             : cell.Padding().Width() + cell.Borders().Width();
   auto limit = [&](const TLumoraCssLength& length, float& value) {
-    if (length.IsPredefined() || HasPercent(length)) return false;
+    if (length.IsPredefined() || length.HasPercent()) return false;
     value = TruncateToTableUnits(std::max(LengthToPx(*cell.Element, length, 0), 0.0f) + outside);
     return true;
   };

@@ -251,6 +251,20 @@ TEST(PagePainting, BandsKeepInkThatLeavesItsBox) {
   ExpectBandsGiveTheWholePicture(page);
 }
 
+// Rounded dotted and dashed borders, which Qt dashes, crossing band edges
+// at every height of the table of bands: each band shows the dots where
+// the whole picture has them.
+TEST(PagePainting, BandsKeepTheDotsOfRoundedBorders) {
+  tintwell::tools::THtmlPageRenderer page(300, 200, "");
+  page.Load(R"(<!DOCTYPE html><body style="margin:3px">
+<div style="height:20px"></div>
+<div style="height:124px; border:4px dotted #5a0; border-radius:12px"></div>
+<div style="height:37px; border:3px dashed #a05; border-radius:9px 20px; margin:-20px 40px 0"></div>
+<div style="height:55px; border:7px dotted #05a; border-radius:30px; margin:5px 20px"></div>)");
+  page.Layout();
+  ExpectBandsGiveTheWholePicture(page);
+}
+
 // A repeated gradient's tile looks the same however many tiles its box
 // holds: 4 x 4 and 5 x 4 tiles of 10 px at 1.25 (12.5 device pixels) share
 // their first four columns pixel for pixel, seams included, at each scale.
