@@ -139,7 +139,8 @@ def break_cases():
 
 
 def float_after_text_cases():
-    """Floats that come after text count in both widths of the box around."""
+    """Floats that come after text count in both widths of the box around; floats
+    of the block around do not count with the text of a block beside them."""
     cases = []
     for side in ["left", "right"]:
         for wrapper in ["ib", "float", "abs", "cell", "iflex"]:
@@ -157,6 +158,13 @@ def float_after_text_cases():
         "textfloat_both_ib", 600, "ib",
         'text <div id=@-2 style="float:left">left</div> more <div id=@-3 style="float:right">'
         "right</div> words"))
+    # A right float of the block around only narrows the lines of a block
+    # after it: the block's words and the float are not summed.
+    for wrapper in ["ib", "float", "cell"]:
+        cases.append(wrapped(
+            f"outerfloat_right_{wrapper}", 600, wrapper,
+            '<div id=@-2 style="float:right">float box</div>'
+            '<div id=@-3 style="margin:0 10%">some words here</div>'))
     return cases
 
 

@@ -637,6 +637,16 @@ float TLumoraRenderInlineContext::TabInterval() const {
   return container && css.FontHandle != 0 ? 8 * container->TextWidth(" ", css.FontHandle) : 0;
 }
 
+bool TLumoraRenderInlineContext::HasOwnRightFloatsBeside(const TLayoutRun& run, float top) const {
+  // The floats this content placed, and for an anonymous block those its
+  // block container placed before it: they share the content's lines.
+  const TLumoraFormattingContext& fc = *run.FormattingContext;
+  const float width = run.ContainingBlock.RenderWidth.Value;
+  const int32_t index = run.ContainingBlock.ContextIndex;
+  return fc.GetRightFloatsEdge(top, width, index) < width ||
+         (IsAnonymousBlockInFlow() && fc.GetRightFloatsEdge(top, width, index - 1) < width);
+}
+
 TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, bool isLastLine) {
   if (run.LineBoxes.empty()) return {};
   TLumoraLineBox& line = *run.LineBoxes.back();
@@ -646,14 +656,18 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     LayOutOutOfFlowOf(run, line);
     run.LineBoxes.pop_back();
   } else {
-    // A line that fits beside the floats needs them on both sides: left ones
-    // moved its start, right ones took room past its end. One that overflows
-    // them (every line of a box measured for its narrowest) runs over them.
+    // A line that fits beside the floats of its own content needs them on
+    // both sides: left ones moved its start, right ones took room past its
+    // end. Right floats of the blocks around only narrow the room the line is
+    // given; they take no part in what this content needs. A line that
+    // overflows (every line of a box measured for its narrowest) runs over
+    // them.
     const float reach = line.GetLeft() + line.GetContentWidth();
-    const float rightFloats =
-        reach <= line.GetRight() + kLineFitSlack
-            ? std::max(0.0f, run.ContainingBlock.RenderWidth.Value - line.GetRight())
-            : 0.0f;
+    const float width = run.ContainingBlock.RenderWidth.Value;
+    const float rightFloats = reach <= line.GetRight() + kLineFitSlack && line.GetRight() < width &&
+                                      HasOwnRightFloatsBeside(run, line.GetTop())
+                                  ? width - line.GetRight()
+                                  : 0.0f;
     run.MaxLineWidth = std::max(run.MaxLineWidth, reach + rightFloats);
   }
   return carried;

@@ -79,6 +79,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   std::unique_ptr<TLumoraLineBox> OpenLine(const TLayoutRun& run, float top,
                                            const TLumoraLineEdges& edges) const;
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
+  // Whether right floats of this content stand beside a line at top.
+  bool HasOwnRightFloatsBeside(const TLayoutRun& run, float top) const;
   // Places the floats kept for the line after the last, finished one.
   void PlaceNextLineFloats(TLayoutRun& run);
   // Whether a box too wide for the line's room would find none wider on a
