@@ -117,6 +117,19 @@ def overflow_cases():
     return cases
 
 
+def below_float_cases():
+    """A box that shrinks to fit, laid out in the room beside a float and
+    carried to the line below it, takes that line's room."""
+    cases = []
+    for name, style in [("ib", "display:inline-block"),
+                        ("iflexcol", "display:inline-flex;flex-direction:column")]:
+        cases.append(plain(f"belowfloat_{name}", 300,
+                           '<div id=@-1><div id=@-2 style="float:right;width:240px;height:20px">'
+                           'f</div><span id=@-3 style="display:inline-block;width:50px">a</span>'
+                           f'<span id=@-4 style="{style}">dolor zz</span></div>'))
+    return cases
+
+
 def break_cases():
     """White space before a forced break hangs and adds no line."""
     cases = []
@@ -171,7 +184,8 @@ def float_after_text_cases():
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
-                            overflow_cases() + break_cases() + float_after_text_cases())
+                            overflow_cases() + below_float_cases() + break_cases() +
+                            float_after_text_cases())
 
 
 def main():
