@@ -117,6 +117,19 @@ def overflow_cases():
     return cases
 
 
+def below_float_cases():
+    """A box that shrinks to fit, laid out in the room beside a float and
+    carried to the line below it, takes that line's room."""
+    cases = []
+    for name, style in [("ib", "display:inline-block"),
+                        ("iflexcol", "display:inline-flex;flex-direction:column")]:
+        cases.append(plain(f"belowfloat_{name}", 300,
+                           '<div id=@-1><div id=@-2 style="float:right;width:240px;height:20px">'
+                           'f</div><span id=@-3 style="display:inline-block;width:50px">a</span>'
+                           f'<span id=@-4 style="{style}">dolor zz</span></div>'))
+    return cases
+
+
 def break_cases():
     """White space before a forced break hangs and adds no line."""
     cases = []
@@ -139,7 +152,8 @@ def break_cases():
 
 
 def float_after_text_cases():
-    """Floats that come after text count in both widths of the box around."""
+    """Floats that come after text count in both widths of the box around; floats
+    of the block around do not count with the text of a block beside them."""
     cases = []
     for side in ["left", "right"]:
         for wrapper in ["ib", "float", "abs", "cell", "iflex"]:
@@ -157,6 +171,13 @@ def float_after_text_cases():
         "textfloat_both_ib", 600, "ib",
         'text <div id=@-2 style="float:left">left</div> more <div id=@-3 style="float:right">'
         "right</div> words"))
+    # A right float of the block around only narrows the lines of a block
+    # after it: the block's words and the float are not summed.
+    for wrapper in ["ib", "float", "cell"]:
+        cases.append(wrapped(
+            f"outerfloat_right_{wrapper}", 600, wrapper,
+            '<div id=@-2 style="float:right">float box</div>'
+            '<div id=@-3 style="margin:0 10%">some words here</div>'))
     return cases
 
 
@@ -202,8 +223,8 @@ def unwrapped_beside_float_cases():
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
-                            overflow_cases() + break_cases() + float_after_text_cases() +
-                            unwrapped_beside_float_cases())
+                            overflow_cases() + below_float_cases() + break_cases() +
+                            float_after_text_cases() + unwrapped_beside_float_cases())
 
 
 def main():

@@ -326,6 +326,11 @@ float TLumoraRenderBlock::FitContentWidth(const TLumoraContainingBlock& cb,
   return std::max(widths.Min, std::min(widths.Max, cb.RenderWidth.Value));
 }
 
+bool TLumoraRenderBlock::InBlockFlow() const {
+  return Parent && Parent->Kind != TLumoraRenderItemKind::Flex &&
+         Parent->Kind != TLumoraRenderItemKind::Grid;
+}
+
 float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBlock& parent,
                                    TLumoraFormattingContext* fc, bool secondPass) {
   TLumoraContainingBlock cb;
@@ -333,8 +338,16 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   // A fit-content block laid out in a room of its own takes its width from
   // its measures before its content is laid out; at an imposed width, or
   // being measured, it lays out as a block of auto width.
-  const bool fitted =
-      Element && IsFitContent(*Element) && fc && !(parent.SizeMode & (smMeasuring | smExactWidth));
+  const bool fitContent = Element && IsFitContent(*Element) && fc;
+  const bool fitted = fitContent && !(parent.SizeMode & (smMeasuring | smExactWidth));
+  // Measured within a box around, it stands as its own kept measure where
+  // its fitted width is one: laying its content out in every measure of
+  // every level around it would cost a nest of such blocks a walk of the
+  // levels inside for each level.
+  if (fitContent && (parent.SizeMode & smMeasuring) && !(parent.SizeMode & smExactWidth) &&
+      cb.MaxWidth.Kind == cbNone && cb.MinWidth.Kind == cbNone && !MeasuringItself() &&
+      InBlockFlow() && StandAsKeptMeasure(x, y, FitContentWidth(cb, *fc), *fc))
+    return OutlineWidth() + Pos.Width;
   const bool pinned = NarrowBeforeLayout(parent, cb, fitted ? fc : nullptr);
   float content = LayoutContent(x, y, secondPass, cb, fc);
   if (!Element) {

@@ -86,6 +86,8 @@ class TLumoraRenderBlock : public TLumoraRenderBox {
   // level; and CSS fits the block to its content's measures, not to where
   // its lines broke in the room.
   float FitContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext& fc);
+  // Laid out by a block around, not as an item of a flex or grid container.
+  bool InBlockFlow() const;
   // Takes over the children of the block it replaces and its place.
   void TakePlaceOf(TLumoraRenderItem& block);
 };

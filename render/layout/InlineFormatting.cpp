@@ -566,6 +566,10 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
                                                  height);
     edges = BandEdgesAt(run, top, height);
+  }
+  // A box laid out in the room of the line it did not fit on takes the new
+  // line's room: below a float that narrowed the last line it has more.
+  if (edges.Left != laidLeft || edges.Right != laidRight) {
     // A box of a given width was laid out in the right edge alone; a box
     // that shrinks to fit comes out alike wherever its measures and limits
     // give it the same width (a box wider than the room beside a float and

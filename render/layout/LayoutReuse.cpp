@@ -46,8 +46,10 @@ TLumoraRenderItem::TContentWidths TLumoraRenderItem::ContentWidthsInPass(
     kept.Baseline = GetLastBaseline();
     kept.MaxContentWidth = MaxContentWidth;
   };
+  rare.MeasuringItself = true;
   measure(outlines, smMinContent, rare.Narrowest);
   measure(kMaxContentRoom + outlines, smMaxContent, rare.Widest);
+  rare.MeasuringItself = false;
   rare.MeasuresPass = pass;
   return {rare.Narrowest.Width, std::max(rare.Narrowest.Width, rare.Widest.Width)};
 }
@@ -96,22 +98,7 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
   const float inside = Padding().Width() + Borders().Width();
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
-  // Inside a measure only the box's sizes and baseline are read, and the
-  // box is laid out in full once the measure is done: at either of its own
-  // measures it stands as that measure left it.
-  TRareData& rare = RareData();
-  const TKeptMeasure* kept = !measuring || rare.MeasuresPass != fc.GetLayoutPass() ? nullptr
-                             : content == rare.Widest.Width                        ? &rare.Widest
-                             : content == rare.Narrowest.Width                     ? &rare.Narrowest
-                                                                                   : nullptr;
-  if (kept) {
-    Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), kept->Width, kept->Height};
-    MaxContentWidth = kept->MaxContentWidth;
-    RelativeShifted = false;
-    rare.AnsweredFromMeasure = true;
-    rare.AnsweredBaseline = kept->Baseline;
-    return GetOuterWidth();
-  }
+  if (measuring && StandAsKeptMeasure(x, y, content, fc)) return GetOuterWidth();
 
   // Tables measure their border box whatever their box-sizing.
   const bool outerBasis = borderBox || css.Display == TLumoraDisplay::Table ||
@@ -122,6 +109,25 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
                smExactWidth | (cb.SizeMode & smSizesOnly));
   Layout(x, y, exact, &fc, false);
   return GetOuterWidth();
+}
+
+bool TLumoraRenderItem::StandAsKeptMeasure(float x, float y, float content,
+                                           const TLumoraFormattingContext& fc) {
+  // Inside a measure only the box's sizes and baseline are read, and the
+  // box is laid out in full once the measure is done: at either of its own
+  // measures it stands as that measure left it.
+  if (!Rare || Rare->MeasuresPass != fc.GetLayoutPass()) return false;
+  TRareData& rare = *Rare;
+  const TKeptMeasure* kept = content == rare.Widest.Width      ? &rare.Widest
+                             : content == rare.Narrowest.Width ? &rare.Narrowest
+                                                               : nullptr;
+  if (!kept) return false;
+  Pos = TLumoraPosition{x + ContentOffsetX(), y + ContentOffsetY(), kept->Width, kept->Height};
+  MaxContentWidth = kept->MaxContentWidth;
+  RelativeShifted = false;
+  rare.AnsweredFromMeasure = true;
+  rare.AnsweredBaseline = kept->Baseline;
+  return true;
 }
 
 float TLumoraRenderItem::BaselineInLine() {

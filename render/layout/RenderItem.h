@@ -289,6 +289,12 @@ class TLumoraRenderItem {
   // containing block. Returns the used margin-box width.
   float LayoutShrunk(float x, float y, const TLumoraContainingBlock& cb, float available,
                      TLumoraFormattingContext& fc);
+  // Inside a measure of a box around, stands the box as its kept measure of
+  // that content width left it, at x, y, its subtree not laid out again;
+  // true where the width is one of its measures for fc's pass.
+  bool StandAsKeptMeasure(float x, float y, float content, const TLumoraFormattingContext& fc);
+  // Whether the box is being laid out for its own measures.
+  bool MeasuringItself() const { return Rare && Rare->MeasuringItself; }
   // The measures last kept and the pass they were taken in (0: none kept),
   // for checks that a box measures the same whatever width it is asked at.
   uint64_t KeptContentWidths(TContentWidths& widths) const;
@@ -380,6 +386,8 @@ class TLumoraRenderItem {
     // The pass the measures are of; 0 keeps none.
     uint64_t MeasuresPass = 0;
     TKeptMeasure Narrowest, Widest;
+    // Set while ContentWidthsInPass lays the box out for its measures.
+    bool MeasuringItself = false;
     // Set while the box stands as a kept measure, until it is laid out.
     bool AnsweredFromMeasure = false;
     float AnsweredBaseline = 0;

@@ -195,12 +195,12 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // Positioned boxes in flex and grid containers still cost quadratic work:
 // a container lays its positioned children out where they would stand, and
 // each positioned box is measured in a layout pass of its own, so every
-// level measures the levels below it anew. So do fit-content blocks in a
-// block's flow: a measure of a level around lays them out in full, not
-// from their kept measures. Tables and cells around row flex containers,
-// and around column flex and inline-grid containers narrowed by max-width
-// in percent, still multiply their work with every level or two; they are
-// left out below until they do not.
+// level measures the levels below it anew. So do fit-content items of a
+// column flex container: the container's measures lay them out in full,
+// not from their kept measures. Tables and cells around row flex
+// containers, and around column flex and inline-grid containers narrowed by
+// max-width in percent, still multiply their work with every level or two;
+// they are left out below until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -226,9 +226,6 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
         const auto named = [](int kind, const char* name) {
           return std::string(kNestKinds[kind].Name) == name;
         };
-        const auto inFlow = [&](int kind) {
-          return named(kind, "block") || named(kind, "column-flex") || named(kind, "fit-content");
-        };
         const bool table = named(first, "table") || named(first, "inline-table");
         const bool narrowedByMaxWidth =
             limit == 1 && (named(second, "column-flex") || named(second, "inline-column-flex") ||
@@ -238,7 +235,7 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
                           (named(first, "cell") && narrowedByMaxWidth));
         if (tableAroundLimited) continue;
         const bool quadratic = (named(first, "positioned") && isFlexOrGrid(second)) ||
-                               (named(second, "fit-content") && inFlow(first));
+                               (named(first, "column-flex") && named(second, "fit-content"));
         const int64_t once = items(first, second, 16, limit);
         const int64_t twice = items(first, second, 32, limit);
         EXPECT_LE(twice, once * (quadratic ? 9 : 5) / 2) << "at 16 levels: " << once;
