@@ -213,6 +213,22 @@ QImage NearRepeatsPicture(int width, int height) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Noise of 256 grey levels when grey, else of 256 colours, its last pixel
+// of a colour none of the others has.
+QImage WidenedAtTheEnd(int width, int height, bool grey) {
+  QImage image(width, height, QImage::Format_RGB32);
+  uint32_t seed = 11;
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t level = NextSampleRandom(seed) % 256;
+      line[x] = 0xFF000000u | (grey ? level * 0x010101u : level << 8 | 0x40);
+    }
+  }
+  image.setPixel(width - 1, height - 1, qRgb(255, 0, 255));
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 // Rows of the kinds one after another, 100 rows each, so bands change kind
 // part of the way through.
 QImage MixturePicture(int width, int height) {
@@ -287,9 +303,13 @@ BENCHMARK(BM_PngWriteSmall)
 // Hostile shapes: one pixel; one long row (16384 x 1); the widest picture
 // (16384 x 256) and the tallest narrow one (4 x 16384); 16 Mpx of noise,
 // opaque and with random alpha, which no search packs; 16 Mpx of one
-// colour; 16 Mpx of near repeats, a long search's slowest ground; and the
-// largest picture there is (64 Mpx, 256 MiB of rows) of noise. The first
-// few fit the one-call bound; the 16 Mpx ones and the largest stream.
+// colour; 16 Mpx of near repeats, a long search's slowest ground; the
+// largest picture there is (64 Mpx, 256 MiB of rows) of noise; and two
+// pictures that widen at their last pixel, so that every row so far is
+// taken again: 16 Mpx of grey noise with one coloured pixel (grey to every
+// channel, held), and the largest picture in 256 colours with a 257th
+// (indexed to every channel, streamed). The translucent noise and the
+// largest pictures pass the one-call bound and stream; the rest are held.
 void BM_PngWriteHostile(benchmark::State& state) {
   tintwell::bench::EnsureApplication();
   static const QImage shapes[] = {
@@ -306,13 +326,16 @@ void BM_PngWriteHostile(benchmark::State& state) {
       }(),
       NearRepeatsPicture(4096, 4096),
       NoisePicture(8192, 8192, true),
+      WidenedAtTheEnd(4096, 4096, true),
+      WidenedAtTheEnd(8192, 8192, false),
   };
   EncodeEach(state, shapes[state.range(0)]);
 }
 BENCHMARK(BM_PngWriteHostile)
     ->ArgName("shape")
-    ->DenseRange(
-        0, 8)  // pixel, row, wide, tall, noise, translucent noise, flat, near repeats, largest
+    // pixel, row, wide, tall, noise, translucent noise, flat, near repeats,
+    // largest, grey widened, indexed widened
+    ->DenseRange(0, 10)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,14 @@
 // PNG files: pictures of the canvas for the tools and benchmarks. The
 // encoder takes the canvas's premultiplied pixels a band at a time, so no
 // second whole image (for straight alpha or another byte order) is held.
-// An opaque picture is written as RGB, a quarter fewer bytes to compress;
-// each row takes the filter that leaves it the smallest differences. The
-// filtered rows make one deflate stream at one level: a picture whose rows
-// fit kMaxPngOneCallBytes (icons, drawings) is packed in one call of
-// libdeflate, 2-4 % smaller than zlib's file for about its time; a larger
-// one streams through zlib a band at a time, its rows packed while they
-// are in the cache, and neither its rows nor its file are ever held whole.
+// A file takes the fewest bytes a pixel that keep the picture exact: grey
+// when every pixel is opaque grey, a palette (with alpha) when the picture
+// has at most 256 colours, else RGB when it is opaque and RGBA when not.
+// Each row takes the filter that leaves it the smallest differences. The
+// filtered rows make one deflate stream: a picture held whole (every grey
+// or indexed one, and those whose rows fit kMaxPngOneCallBytes) is packed
+// in one call of libdeflate; a larger one streams through zlib a band at a
+// time, its rows packed while they are in the cache.
 #pragma once
 
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "render/foundation/Limits.h"
 
 namespace lumora {
 
@@ -24,16 +27,16 @@ class TLumoraImageBudget;
 // (a full disk) stops the encoding, which then fails.
 using TLumoraPngSink = std::function<bool(std::string_view bytes)>;
 
-// Whether the file can leave alpha out: 8-bit RGB for a picture known to be
-// opaque, RGBA with straight alpha for one that may not be.
+// Whether the file can leave alpha out: no alpha for a picture known to be
+// opaque (RGB when it needs every channel), straight alpha for one that may
+// not be (RGBA then).
 enum class TLumoraPngAlpha { Opaque, Straight };
 
 // Opaque when every pixel of the image is: the alpha a file of it needs.
 TLumoraPngAlpha PngAlphaOf(const QImage& image);
 
-// The image as a PNG file handed to the sink: RGB when every pixel is
-// opaque, else RGBA with straight alpha, the pixels QImageWriter writes
-// either way; false when encoding fails or the sink refuses.
+// The image as a PNG file handed to the sink, of the pixels QImageWriter
+// writes (straight alpha); false when encoding fails or the sink refuses.
 bool WritePng(const QImage& image, const TLumoraPngSink& sink);
 // The same file as bytes in memory.
 bool EncodePng(const QImage& image, std::string& bytes);
@@ -55,14 +58,18 @@ enum class TLumoraPngPath { OneCall, Streamed };
 // The same encoding fed rows as they are made, so that a picture painted in
 // bands is never held whole: the bytes are those EncodePng gives for the
 // picture the rows make up when alpha is what PngAlphaOf says of it.
+// A picture that needs every channel is held whole while its filtered rows
+// fit oneCallBytes, else streamed: other bytes, the same pixels.
 class TLumoraPngRowWriter {
  public:
   // Appends to bytes (cleared first) a picture of width x height pixels.
   TLumoraPngRowWriter(int width, int height, std::string& bytes,
-                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight);
+                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight,
+                      size_t oneCallBytes = kMaxPngOneCallBytes);
   // Hands the bytes of such a picture to the sink.
   TLumoraPngRowWriter(int width, int height, TLumoraPngSink sink,
-                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight);
+                      TLumoraPngAlpha alpha = TLumoraPngAlpha::Straight,
+                      size_t oneCallBytes = kMaxPngOneCallBytes);
   ~TLumoraPngRowWriter();
   TLumoraPngRowWriter(const TLumoraPngRowWriter&) = delete;
   TLumoraPngRowWriter& operator=(const TLumoraPngRowWriter&) = delete;

@@ -361,15 +361,13 @@ inline constexpr size_t kMaxPairwiseGlyphTableBytes = size_t{32} << 20;
 // pixels a side and this many pixels in all, whatever a file declares.
 inline constexpr int64_t kMaxImageSide = 16384;
 inline constexpr int64_t kMaxImagePixels = int64_t{64} * 1024 * 1024;
-// A PNG file whose filtered rows take at most this many bytes is packed in
-// one call of a whole-buffer compressor (a smaller file than zlib's for
-// about its time), the rows and the file held meanwhile. Larger pictures
-// stream through zlib a band at a time: libdeflate packs a 1024 x 16384
-// page's 50 MB of rows in 0.7 of zlib's CPU at level 6, but holding them
-// whole costs 13,000 more page faults and cache misses, and html2png as a
-// whole spent 0.76 s against 0.63 s streamed.
+// A PNG file that needs every channel is held whole while its filtered rows
+// take at most this many bytes (a 1024 x 16384 page in RGB) and packed in
+// one call of a whole-buffer compressor, smaller files than zlib's in about
+// half its time; larger pictures stream through zlib a band at a time. A
+// grey or indexed picture, one byte a pixel, is always held whole.
 inline constexpr size_t kMaxPngOneCallBytes =
-    ProductOrFuzzBound(size_t{1} << 20, size_t{256} << 10);
+    ProductOrFuzzBound(size_t{64} << 20, size_t{256} << 10);
 // An animation keeps at most this many frames
 inline constexpr size_t kMaxAnimationFrames = 4096;
 // and this many bytes of pixels for all its frames together.

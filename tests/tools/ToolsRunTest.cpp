@@ -633,11 +633,11 @@ TEST_F(ToolsRun, OpaquePicturesAreWrittenWithoutAlpha) {
   const struct {
     const char* Tool;
     const char* Input;
-    int ColourType;  // as the header gives it
+    bool Alpha;
   } cases[] = {
-      {"html2png", "page.html", 2},
-      {"svg2png", "covered.svg", 2},
-      {"svg2png", "corner.svg", 6},
+      {"html2png", "page.html", false},
+      {"svg2png", "covered.svg", false},
+      {"svg2png", "corner.svg", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Input);
@@ -645,7 +645,10 @@ TEST_F(ToolsRun, OpaquePicturesAreWrittenWithoutAlpha) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::string png = FileContents(Folder / "out.png");
     ASSERT_GT(png.size(), 25u);
-    EXPECT_EQ(png[25], c.ColourType);
+    // Alpha comes as a channel (grey and alpha 4, RGBA 6) or, for a
+    // palette, as the alpha of its entries (tRNS).
+    const bool alpha = png[25] == 4 || png[25] == 6 || png.find("tRNS") != std::string::npos;
+    EXPECT_EQ(alpha, c.Alpha) << "colour type " << int(png[25]);
   }
 }
 

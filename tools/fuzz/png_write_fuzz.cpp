@@ -1,7 +1,8 @@
-// The PNG writer on pixels of the input's making: pictures whose rows fit
-// the one-call bound (256 KiB under the harnesses' bounds) packed whole,
-// larger ones streamed, rows of every kind taking every filter, one long
-// row or many short ones.
+// The PNG writer on pixels of the input's making: grey, indexed and full
+// pictures, widened from one form to the next at any row; full pictures
+// whose rows fit the one-call bound (256 KiB under the harnesses' bounds)
+// packed whole, larger ones streamed; rows of every kind taking every
+// filter, one long row or many short ones.
 //
 // Input: five bytes, then the pixels' bytes.
 //   bytes 0-1: the width, bytes 2-3: the height, each 1 + value % kMaxSide
@@ -12,7 +13,8 @@
 // first byte: a run copies the bytes row after row (patterns a search
 // finds), or, when the byte is odd, stirs them with each row's number (noise
 // a search does not), or, when it is 2 more than a multiple of 4, fills its
-// rows with one pixel (a page's margin).
+// rows with one pixel (a page's margin), or, when it is 4 more than a
+// multiple of 8, makes each byte a pixel of that grey level (text on paper).
 //
 // Checks: the file decodes through libpng to the pixels Qt's conversion to
 // straight alpha gives, and rows handed over in bands make the same bytes
@@ -37,12 +39,13 @@ QImage PictureOf(const uint8_t* data, size_t size, int width, int height, bool a
   QImage image(width, height, QImage::Format_ARGB32);
   size_t at = 0;
   int runLeft = 0;
-  bool stir = false, flat = false;
+  bool stir = false, flat = false, grey = false;
   for (int y = 0; y < height; ++y) {
     if (runLeft == 0 && size > 0) {
       runLeft = 1 + data[at % size];
       stir = data[at % size] & 1;
       flat = data[at % size] % 4 == 2;
+      grey = data[at % size] % 8 == 4;
       at = (at + 1) % size;
     }
     --runLeft;
@@ -50,6 +53,11 @@ QImage PictureOf(const uint8_t* data, size_t size, int width, int height, bool a
     if (flat) {
       const uint32_t fill = uint32_t(data[at % size]) * 0x01010101u;
       std::fill(line, line + width, alpha ? fill : fill | 0xFF000000u);
+      continue;
+    }
+    if (grey) {
+      for (int x = 0; x < width; ++x)
+        line[x] = 0xFF000000u | uint32_t(data[(at + size_t(x)) % size]) * 0x010101u;
       continue;
     }
     for (int x = 0; x < width; ++x) {

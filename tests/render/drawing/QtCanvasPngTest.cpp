@@ -1,7 +1,7 @@
 // PNG files of canvas pictures: what a decoder reads back is what Qt's own
 // conversion to straight alpha gives, in every image format the tools hand
-// over, as RGB when the picture is opaque. PNG files read: the pixels Qt's reader gives, and
-// silence on the ones that cannot be decoded.
+// over and every colour type the writer chooses. PNG files read: the pixels
+// Qt's reader gives, and silence on the ones that cannot be decoded.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ QImage Sample(QImage::Format format) {
   return image.convertToFormat(format);
 }
 
-// The colour type a file's header gives: 2 for RGB, 6 for RGBA.
+// The colour type a file's header gives: 0 grey, 2 RGB, 3 indexed, 6 RGBA.
 int PngColourType(const std::string& bytes) { return bytes.size() > 25 ? bytes[25] : -1; }
 
 QImage QtDecodes(const std::string& bytes) {
@@ -231,17 +232,19 @@ TEST(QtCanvasPng, EveryKindIsNoLargerThanLibpngsOwnFile) {
   }
 }
 
-// Pictures just under and just over the one-call bound, RGBA and RGB: the
+// Pictures just under and just over a one-call bound, RGBA and RGB: the
 // first packed whole, the second streamed, each read back by libpng and Qt
 // as Qt's own conversion gives it, rows handed over in bands or all at once.
+// A bound of 1 MiB, as the product's (64 MiB) would take pictures of 16 Mpx.
 TEST(QtCanvasPng, BothPathsReadBackAtTheOneCallBound) {
+  constexpr size_t kBound = size_t(1) << 20;
   struct TCase {
     int Width;
     bool Opaque;
   };
   for (const TCase c : {TCase{1024, false}, TCase{1366, true}}) {
     const size_t stride = size_t(c.Width) * (c.Opaque ? 3 : 4) + 1;
-    const int under = int(kMaxPngOneCallBytes / stride);
+    const int under = int(kBound / stride);
     for (const int height : {under, under + 1}) {
       SCOPED_TRACE(::testing::Message() << c.Width << " x " << height);
       // Steps, slopes and a translucent stripe, so that the rows take
@@ -258,12 +261,12 @@ TEST(QtCanvasPng, BothPathsReadBackAtTheOneCallBound) {
         }
       }
       std::string bytes, banded;
-      TLumoraPngRowWriter writer(c.Width, height, bytes, PngAlphaOf(picture));
+      TLumoraPngRowWriter writer(c.Width, height, bytes, PngAlphaOf(picture), kBound);
       ASSERT_TRUE(writer.AddRows(picture, height) && writer.Finish());
       EXPECT_EQ(writer.Path(),
                 height == under ? TLumoraPngPath::OneCall : TLumoraPngPath::Streamed);
       EXPECT_EQ(PngColourType(bytes), c.Opaque ? 2 : 6);
-      TLumoraPngRowWriter bands(c.Width, height, banded, PngAlphaOf(picture));
+      TLumoraPngRowWriter bands(c.Width, height, banded, PngAlphaOf(picture), kBound);
       for (int top = 0; top < height; top += 1000) {
         const int rows = std::min(1000, height - top);
         ASSERT_TRUE(bands.AddRows(picture.copy(0, top, c.Width, rows), rows));
@@ -278,6 +281,76 @@ TEST(QtCanvasPng, BothPathsReadBackAtTheOneCallBound) {
       EXPECT_EQ(theirs.convertToFormat(QImage::Format_ARGB32), expected);
       EXPECT_EQ(QtDecodes(bytes), expected);
     }
+  }
+}
+
+// A picture of `colours` distinct colours (grey levels when grey, else a
+// ramp of reds), 64 pixels wide, each colour met first in row order, and
+// optionally one pixel of another colour in the last place.
+QImage OfColours(int colours, bool grey, uint8_t alpha, std::optional<QRgb> last) {
+  QImage image(64, std::max(1, (colours + 63) / 64 * 3), QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      // Each colour in runs, then again further down, as drawings repeat them.
+      const int i = (y * 64 + x) / 3 % colours, level = i * 255 / std::max(1, colours - 1);
+      image.setPixel(x, y,
+                     grey ? qRgba(level, level, level, alpha) : qRgba(i % 256, i / 256, 90, alpha));
+    }
+  if (last) image.setPixel(image.width() - 1, image.height() - 1, *last);
+  return image;
+}
+
+// A file takes the fewest bytes a pixel that keep the picture: grey for
+// opaque grey, a palette up to 256 colours (with the alpha of translucent
+// entries), else every channel; the 257th colour or a translucent grey
+// widens it, as late as the last pixel. Each reads back through libpng and
+// Qt as Qt's conversion gives it, and rows in bands make the same file.
+TEST(QtCanvasPng, EachPictureTakesTheNarrowestExactColourType) {
+  const struct {
+    const char* Name;
+    QImage Picture;
+    int ColourType;
+  } cases[] = {
+      {"grey, every level", OfColours(256, true, 255, {}), 0},
+      {"grey, one level", OfColours(1, true, 255, {}), 0},
+      {"grey and a coloured pixel at the end", OfColours(40, true, 255, qRgb(200, 10, 10)), 3},
+      {"256 grey levels and a coloured pixel at the end",
+       OfColours(256, true, 255, qRgb(200, 10, 10)), 2},
+      {"grey and a translucent grey pixel at the end",
+       OfColours(256, true, 255, qRgba(7, 7, 7, 100)), 6},
+      {"256 colours", OfColours(256, false, 255, {}), 3},
+      {"257 colours", OfColours(257, false, 255, {}), 2},
+      {"255 colours and one more at the end", OfColours(255, false, 255, qRgb(1, 2, 3)), 3},
+      {"256 colours and one more at the end", OfColours(256, false, 255, qRgb(1, 2, 3)), 2},
+      {"translucent grey", OfColours(100, true, 128, {}), 3},
+      {"256 translucent colours", OfColours(256, false, 77, {}), 3},
+      {"opaque colours and one transparent at the end",
+       OfColours(30, false, 255, qRgba(0, 0, 0, 0)), 3},
+      {"257 translucent colours", OfColours(257, false, 77, {}), 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Straight pixels, kept as they are: premultiplying would merge colours.
+    const QImage& given = c.Picture;
+    std::string bytes;
+    ASSERT_TRUE(EncodePng(given, bytes));
+    EXPECT_EQ(PngColourType(bytes), c.ColourType);
+    const QImage& expected = given;
+    int width = 0, height = 0;
+    const std::vector<uint8_t> samples = LibpngReads(bytes, width, height);
+    ASSERT_EQ(samples.size(), size_t(given.width()) * size_t(given.height()) * 4);
+    const QImage theirs(samples.data(), width, height, QImage::Format_RGBA8888);
+    EXPECT_EQ(theirs.convertToFormat(QImage::Format_ARGB32), expected);
+    EXPECT_EQ(QtDecodes(bytes), expected);
+    EXPECT_EQ(DecodePng(QByteArray::fromStdString(bytes)),
+              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    std::string banded;
+    TLumoraPngRowWriter writer(given.width(), given.height(), banded, PngAlphaOf(given));
+    for (int top = 0; top < given.height(); top += 2)
+      ASSERT_TRUE(
+          writer.AddRows(given.copy(0, top, given.width(), 2), std::min(2, given.height() - top)));
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(banded, bytes);
   }
 }
 
