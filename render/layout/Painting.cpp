@@ -51,25 +51,33 @@ thread_local TLumoraBandIndex* CurrentIndex = nullptr;
 }  // namespace
 
 void TLumoraBandIndex::TChildren::Merge(const TChildren& other) {
-  for (size_t i = 0; i < Rows.size() && i < other.Rows.size(); ++i) Rows[i].Add(other.Rows[i]);
+  // A list sealed with no ink kept only its count: give it back its entries.
+  if (Entries.size() < ChildCount) Entries.resize(ChildCount);
+  for (size_t i = 0; i < Entries.size() && i < other.Entries.size(); ++i)
+    Entries[i].Rows.Add(other.Entries[i].Rows);
   // A list that differs in length cannot be matched child by child.
-  if (other.Rows.size() != Rows.size())
-    for (TLumoraInkRows& rows : Rows) rows = TLumoraInkRows::Everywhere();
+  if (other.ChildCount != ChildCount)
+    for (TEntry& entry : Entries) entry.Rows = TLumoraInkRows::Everywhere();
 }
 
 void TLumoraBandIndex::TChildren::Seal() {
-  const size_t count = Rows.size();
-  ReachDown.resize(count);
-  ReachUp.resize(count);
   double down = -std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < count; ++i) {
-    if (Rows[i].Top < Rows[i].Bottom) down = std::max(down, Rows[i].Bottom);
-    ReachDown[i] = down;
+  bool inked = false;
+  for (TEntry& entry : Entries) {
+    if (entry.Rows.Top < entry.Rows.Bottom) {
+      down = std::max(down, entry.Rows.Bottom);
+      inked = true;
+    }
+    entry.ReachDown = down;
+  }
+  if (!inked) {
+    std::vector<TEntry>().swap(Entries);
+    return;
   }
   double up = std::numeric_limits<double>::infinity();
-  for (size_t i = count; i-- > 0;) {
-    if (Rows[i].Top < Rows[i].Bottom) up = std::min(up, Rows[i].Top);
-    ReachUp[i] = up;
+  for (size_t i = Entries.size(); i-- > 0;) {
+    if (Entries[i].Rows.Top < Entries[i].Rows.Bottom) up = std::min(up, Entries[i].Rows.Top);
+    Entries[i].ReachUp = up;
   }
 }
 

@@ -49,25 +49,32 @@ class TLumoraBandIndex {
   // One box's children in one phase, in the order of the box's children.
   class TChildren {
    public:
-    explicit TChildren(size_t count) : Rows(count) {}
-    void Note(size_t child, const TLumoraInkRows& rows) { Rows[child].Add(rows); }
+    explicit TChildren(size_t count) : ChildCount(count), Entries(count) {}
+    void Note(size_t child, const TLumoraInkRows& rows) { Entries[child].Rows.Add(rows); }
     // Adds what another walk of the same box and phase saw.
     void Merge(const TChildren& other);
     // Called once every child is noted.
     void Seal();
-    size_t Count() const { return Rows.size(); }
+    size_t Count() const { return ChildCount; }
     // Calls paint(i) for each child i whose rows meet the frame's, in order.
-    // Invariant: ReachDown[i] is the lowest bottom of children 0..i and
-    // ReachUp[i] the highest top of children i..n-1, so every child before
-    // the first whose ReachDown passes the frame's top ends above the frame,
-    // and every child from the first whose ReachUp is at or past the frame's
-    // bottom starts below it.
+    // Invariant: ReachDown of child i is the lowest bottom of children 0..i
+    // and its ReachUp the highest top of children i..n-1, so every child
+    // before the first whose ReachDown passes the frame's top ends above the
+    // frame, and every child from the first whose ReachUp is at or past the
+    // frame's bottom starts below it.
     template <typename TPaint>
     void ForEachMeeting(const TLumoraInkRows& frame, TPaint&& paint) const;
 
    private:
-    std::vector<TLumoraInkRows> Rows;
-    std::vector<double> ReachDown, ReachUp;
+    struct TEntry {
+      TLumoraInkRows Rows;
+      double ReachDown = 0, ReachUp = 0;
+    };
+    // Most boxes ink nothing in most phases (a paragraph's words paint in
+    // one of the three), so a list whose children inked nothing keeps only
+    // its count: no entries means no child meets any frame.
+    size_t ChildCount;
+    std::vector<TEntry> Entries;
   };
 
   // The children of box in phase as the first walk saw them; null when it
@@ -94,11 +101,12 @@ class TLumoraBandIndex {
 template <typename TPaint>
 void TLumoraBandIndex::TChildren::ForEachMeeting(const TLumoraInkRows& frame,
                                                  TPaint&& paint) const {
-  const auto first = std::partition_point(ReachDown.begin(), ReachDown.end(),
-                                          [&](double bottom) { return bottom <= frame.Top; });
-  for (size_t i = size_t(first - ReachDown.begin()); i < Rows.size() && ReachUp[i] < frame.Bottom;
-       ++i)
-    if (Rows[i].Meets(frame)) paint(i);
+  const auto first = std::partition_point(Entries.begin(), Entries.end(), [&](const TEntry& entry) {
+    return entry.ReachDown <= frame.Top;
+  });
+  for (size_t i = size_t(first - Entries.begin());
+       i < Entries.size() && Entries[i].ReachUp < frame.Bottom; ++i)
+    if (Entries[i].Rows.Meets(frame)) paint(i);
 }
 
 // The repeated walk that DrawChildren follows while the scope is open
