@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolHeap.h"
 #include "tools/ToolQtMessages.h"
 
 int main(int argc, char** argv) {
+  // Room for the trees of long pages; only what is touched is used.
+  tintwell::tools::ReserveHugePageHeap(size_t(256) << 20);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<QGuiApplication> app;
   // Fonts need an application, never a display; it is made only for a page
