@@ -193,8 +193,9 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // the tables, captions and cells among them lay their cells out once for
 // every width they come out at, however many rooms they are asked in. Each
 // doubling of the depth, from 16 levels and from 32, at most about doubles
-// the work. Tables around row flex containers with a percentage limit and
-// around inline-flex ones narrowed by max-width in percent, and tables and
+// the work, and so does a one-column table measured at no room and at its
+// own width in turn (it keeps its cells' measures at a few rooms). Tables
+// around flex containers narrowed by max-width in percent, and tables and
 // cells around column flex and inline-grid containers so narrowed, still
 // multiply it with every level or two: a one-column table measures its cell
 // at the room it is asked in, and a flex container asks its table item in
@@ -223,13 +224,13 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
           return std::string(kNestKinds[kind].Name) == name;
         };
         const bool table = named(first, "table") || named(first, "inline-table");
-        const bool narrowedByMaxWidth =
-            limit == 1 && (named(second, "column-flex") || named(second, "inline-column-flex") ||
-                           named(second, "inline-grid") || (table && named(second, "inline-flex")));
-        const bool tableAroundLimited =
-            limit > 0 && ((table && (named(second, "flex") || narrowedByMaxWidth)) ||
-                          (named(first, "cell") && narrowedByMaxWidth));
-        if (tableAroundLimited) continue;
+        const bool rowFlex = named(second, "flex") || named(second, "inline-flex");
+        const bool columnFlexOrGrid = named(second, "column-flex") ||
+                                      named(second, "inline-column-flex") ||
+                                      named(second, "inline-grid");
+        const bool aroundNarrowed = limit == 1 && ((table && (rowFlex || columnFlexOrGrid)) ||
+                                                   (named(first, "cell") && columnFlexOrGrid));
+        if (aroundNarrowed) continue;
         const int64_t at16 = items(first, second, 16, limit);
         const int64_t at32 = items(first, second, 32, limit);
         const int64_t at64 = items(first, second, 64, limit);
