@@ -319,7 +319,9 @@ BENCHMARK(BM_LayoutWaitingFloats)
 // level or two; so did fit-content blocks and column flex items narrowed
 // by a max-width in percent, laid out at the room and again at their width,
 // and fit-content items of a column flex container, fitted to their content
-// and laid out again at the line's width.
+// and laid out again at the line's width; and one-column tables measured at
+// no room and at their own width in turn, which measured their cell again at
+// every turn.
 void BM_LayoutAlternatingKinds(benchmark::State& state) {
   using testing::kNestKinds;
   const int pair = static_cast<int>(state.range(0));

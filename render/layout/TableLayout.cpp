@@ -532,12 +532,13 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   // of the tables inside by every level.
   const bool atWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
-  if (pass != 0 && MeasuredPass == pass && MeasuredAtWidth == atWidth &&
-      (!atWidth || MeasuredRoom == available))
+  const TLumoraContainingBlock handed = HandedForMeasures(cb);
+  TCellMeasures* found = nullptr;
+  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, atWidth, available, found)) {
+    RecallColumnWidths(*kept);
     return;
-  MeasuredPass = pass;
-  MeasuredAtWidth = atWidth;
-  MeasuredRoom = available;
+  }
+  TCellMeasures& kept = *found;
   // The cells are laid out here at other widths than the table's and at
   // the origin: no earlier layout's memo stands for them any more.
   CellsMemo = -1;
@@ -609,7 +610,10 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
       }
     }
   }
-  if (spanning.empty()) return;
+  if (spanning.empty()) {
+    KeepColumnWidths(kept, handed, pass, available);
+    return;
+  }
 
   // Column by column, and down each: the spanning cells widen their columns
   // in this order.
@@ -638,6 +642,61 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     const int32_t spanEnd = static_cast<int32_t>(std::min<int64_t>(lastWanted, INT32_MAX));
     if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
     if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
+  }
+  KeepColumnWidths(kept, handed, pass, available);
+}
+
+TLumoraContainingBlock TLumoraRenderTable::HandedForMeasures(const TLumoraContainingBlock& cb) {
+  TLumoraContainingBlock handed = cb;
+  handed.RenderWidth.Value = cb.RenderWidth.Value - cb.Width.Value;
+  handed.Width.Value = 0;
+  return handed;
+}
+
+TLumoraRenderTable::TCellMeasures* TLumoraRenderTable::KeptCellMeasures(
+    const TLumoraContainingBlock& handed, uint64_t pass, bool atWidth, float room,
+    TCellMeasures*& found) {
+  const size_t widths = 3 * Grid->Columns.size();
+  auto stands = [&](const TCellMeasures& kept) {
+    if (pass == 0 || kept.Pass != pass || kept.Widths.size() != widths) return false;
+    if (!atWidth) return &kept == LatestMeasures;
+    return kept.Room == room && (&kept == LatestMeasures || kept.Handed.SameAs(handed));
+  };
+  if (!atWidth) {
+    found = &ContentMeasures;
+    return stands(ContentMeasures) ? &ContentMeasures : nullptr;
+  }
+  // A record recalled is the latest, as measuring again would have made it.
+  for (TCellMeasures& kept : WidthMeasures)
+    if (stands(kept)) {
+      LatestMeasures = &kept;
+      return &kept;
+    }
+  found = &WidthMeasures[NextWidthMeasures];
+  NextWidthMeasures = (NextWidthMeasures + 1) % static_cast<int32_t>(WidthMeasures.size());
+  return nullptr;
+}
+
+void TLumoraRenderTable::RecallColumnWidths(const TCellMeasures& kept) {
+  std::vector<TLumoraTableColumn>& columns = Grid->Columns;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    columns[c].MinWidth = kept.Widths[3 * c];
+    columns[c].MaxWidth = kept.Widths[3 * c + 1];
+    columns[c].FloorWidth = kept.Widths[3 * c + 2];
+  }
+}
+
+void TLumoraRenderTable::KeepColumnWidths(TCellMeasures& kept, const TLumoraContainingBlock& handed,
+                                          uint64_t pass, float room) {
+  LatestMeasures = &kept;
+  kept.Pass = pass;
+  kept.Handed = handed;
+  kept.Room = room;
+  kept.Widths.clear();
+  for (const TLumoraTableColumn& column : Grid->Columns) {
+    kept.Widths.push_back(column.MinWidth);
+    kept.Widths.push_back(column.MaxWidth);
+    kept.Widths.push_back(column.FloorWidth);
   }
 }
 

@@ -154,11 +154,43 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   TLumoraRenderTable* EnclosingTable = nullptr;
   TLumoraRenderTable* OutermostTable = nullptr;
   bool InsideCell = false;
-  // The pass whose cell measures the columns hold, and what they were
-  // measured at: the cells laid out at the table's width, that width.
-  uint64_t MeasuredPass = 0;
-  bool MeasuredAtWidth = false;
-  float MeasuredRoom = 0;
+  // The columns' widths as the cells measured them in a pass: at no room
+  // and at room for everything, or, for a one-column table of a given
+  // width, laid out at the room (Room). A table in a nest is measured and
+  // laid out at the widths the boxes around give it (no room, its own
+  // width) in turn, and measuring its cells again at every turn lays the
+  // nest inside them out again, so a few rooms are kept beside the content
+  // measures.
+  //
+  // The invariant: a record stands for the cells only while everything
+  // they were measured with is equal: the pass, the room and the block
+  // they were handed (Handed, its width left out). The latest measure also
+  // stands at its room whatever the block, as it always has: one taken
+  // while the table is measured, the cells' percentages cyclic, answers a
+  // layout of the table's sizes at that room, which gives a cell of
+  // percentage padding in an item sized to its content the width browsers
+  // give it. The content measures stand only as the latest.
+  struct TCellMeasures {
+    uint64_t Pass = 0;
+    float Room = 0;
+    TLumoraContainingBlock Handed;
+    std::vector<float> Widths;  // each column's min, max and floor width
+  };
+  TCellMeasures ContentMeasures;
+  std::array<TCellMeasures, 4> WidthMeasures;
+  int32_t NextWidthMeasures = 0;
+  const TCellMeasures* LatestMeasures = nullptr;
+  // The record that stands for the cells handed this block at this room
+  // (atWidth) or measured at no room and at room for everything, or null
+  // with the record to fill in found.
+  TCellMeasures* KeptCellMeasures(const TLumoraContainingBlock& handed, uint64_t pass, bool atWidth,
+                                  float room, TCellMeasures*& found);
+  void KeepColumnWidths(TCellMeasures& kept, const TLumoraContainingBlock& handed, uint64_t pass,
+                        float room);
+  void RecallColumnWidths(const TCellMeasures& kept);
+  // The block the cells are measured in, its width left out: each measure
+  // sets the width and keeps the distance of the render width to it.
+  static TLumoraContainingBlock HandedForMeasures(const TLumoraContainingBlock& cb);
   // Kept by the outermost table of a nest.
   int32_t NestedTables = 0;
   uint64_t BudgetPass = 0;

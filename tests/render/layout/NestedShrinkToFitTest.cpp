@@ -191,16 +191,17 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // narrows it is laid out once at its narrowed width (a fit-content block
 // fitted from its measures, a stretched flex item within its limits), and
 // the tables, captions and cells among them lay their cells out once for
-// every width they come out at, however many rooms they are asked in.
-// Positioned boxes in flex and grid containers still cost quadratic work:
-// a container lays its positioned children out where they would stand, and
-// each positioned box is measured in a layout pass of its own, so every
-// level measures the levels below it anew. So do fit-content items of a
-// column flex container: the container's measures lay them out in full,
-// not from their kept measures. Tables and cells around row flex
-// containers, and around column flex and inline-grid containers narrowed by
-// max-width in percent, still multiply their work with every level or two;
-// they are left out below until they do not.
+// every width they come out at, however many rooms they are asked in. Each
+// doubling of the depth, from 16 levels and from 32, at most about doubles
+// the work, and so does a one-column table measured at no room and at its
+// own width in turn (it keeps its cells' measures at a few rooms). Tables
+// around flex containers narrowed by max-width in percent, and tables and
+// cells around column flex and inline-grid containers so narrowed, still
+// multiply it with every level or two: a one-column table measures its cell
+// at the room it is asked in, and a flex container asks its table item in
+// the room its max-width leaves before the table widens to its content, so
+// each level lays the levels inside out at widths of their own once more.
+// They are left out below until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -219,26 +220,22 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
       for (int limit = 0; limit < kNestLimitCount; ++limit) {
         SCOPED_TRACE(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name + " " +
                      kNestLimits[limit]);
-        const auto isFlexOrGrid = [](int kind) {
-          return std::string(kNestKinds[kind].Name).find("flex") != std::string::npos ||
-                 std::string(kNestKinds[kind].Name).find("grid") != std::string::npos;
-        };
         const auto named = [](int kind, const char* name) {
           return std::string(kNestKinds[kind].Name) == name;
         };
         const bool table = named(first, "table") || named(first, "inline-table");
-        const bool narrowedByMaxWidth =
-            limit == 1 && (named(second, "column-flex") || named(second, "inline-column-flex") ||
-                           named(second, "inline-grid"));
-        const bool tableAroundLimited =
-            limit > 0 && ((table && (named(second, "flex") || narrowedByMaxWidth)) ||
-                          (named(first, "cell") && narrowedByMaxWidth));
-        if (tableAroundLimited) continue;
-        const bool quadratic = (named(first, "positioned") && isFlexOrGrid(second)) ||
-                               (named(first, "column-flex") && named(second, "fit-content"));
-        const int64_t once = items(first, second, 16, limit);
-        const int64_t twice = items(first, second, 32, limit);
-        EXPECT_LE(twice, once * (quadratic ? 9 : 5) / 2) << "at 16 levels: " << once;
+        const bool rowFlex = named(second, "flex") || named(second, "inline-flex");
+        const bool columnFlexOrGrid = named(second, "column-flex") ||
+                                      named(second, "inline-column-flex") ||
+                                      named(second, "inline-grid");
+        const bool aroundNarrowed = limit == 1 && ((table && (rowFlex || columnFlexOrGrid)) ||
+                                                   (named(first, "cell") && columnFlexOrGrid));
+        if (aroundNarrowed) continue;
+        const int64_t at16 = items(first, second, 16, limit);
+        const int64_t at32 = items(first, second, 32, limit);
+        const int64_t at64 = items(first, second, 64, limit);
+        EXPECT_LE(at32, at16 * 5 / 2) << "at 16 levels: " << at16;
+        EXPECT_LE(at64, at32 * 5 / 2) << "at 32 levels: " << at32;
       }
     }
   }
