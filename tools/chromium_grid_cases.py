@@ -13,6 +13,9 @@ large it is depends on a rule the track sizing alone does not settle.
   negative size.
 - Inline-grids in a line: aligned by the first baseline set, the first row's
   item first in grid order.
+- A plain fr column held at its item's min-content width: the other
+  flexible columns, minmax ones with an fr maximum too, share what is left,
+  each at least its minimum.
 
 Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
 the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
@@ -116,8 +119,30 @@ def baseline_cases():
     return cases
 
 
+def floored_fr_cases():
+    cases = []
+    # The 50% width of the spanning item shows the area it was given.
+    cases.append(case(
+        "fr_floor_minmax",
+        '<div id=@-1 style="display:grid;grid-template-columns:1fr minmax(69px, 1fr) '
+        'max-content;width:352px"><div id=@-2 style="width:235px">a</div>'
+        '<div id=@-3 style="grid-column:span 2;width:50%">b</div></div>'))
+    cases.append(case(
+        "fr_floor_gap",
+        '<div id=@-1 style="display:grid;grid-template-columns:1fr minmax(20px, 2fr);'
+        'column-gap:10px;width:300px"><div id=@-2 style="width:200px">a</div>'
+        "<div id=@-3>b</div></div>"))
+    # What is left is below the minmax minimum: that holds, the grid overflows.
+    cases.append(case(
+        "fr_floor_below_min",
+        '<div id=@-1 style="display:grid;grid-template-columns:1fr minmax(80px, 1fr);'
+        'width:250px"><div id=@-2 style="width:200px">a</div><div id=@-3>b</div></div>'))
+    return cases
+
+
 def page():
-    cases = white_space_cases() + margin_cases() + negative_cases() + baseline_cases()
+    cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
+             floored_fr_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

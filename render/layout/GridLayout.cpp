@@ -313,7 +313,8 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
   if (free > 0) free -= GrowToContent(Columns, free);
   // The flexible columns share what is left with their minimums; a minmax
   // minimum is not taken out of the free space first, so the grid may grow
-  // wider than the space.
+  // wider than the space. A plain column held at its items' width leaves
+  // the others, minmax ones too, the share of what remains.
   free = std::max(0.0f, std::max(0.0f, free) + frMinimums);
   if (frSum > 0) {
     std::vector<bool> floored;
@@ -321,7 +322,7 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
     for (size_t i = 0; i < Columns.size(); ++i) {
       TLumoraGridTrack& track = Columns[i];
       if (track.IsMinMax && IsFr(track.MaxSize))
-        track.UsedSize = std::max(track.UsedSize, track.MaxSize.Value() * free / frSum);
+        track.UsedSize = std::max(track.UsedSize, track.MaxSize.Value() * share);
       else if (IsPlainFrColumn(track))
         track.UsedSize = floored[i] ? track.MinContent : track.Size.Value() * share;
     }
