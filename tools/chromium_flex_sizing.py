@@ -213,9 +213,26 @@ def tabular_item_cases():
     return cases
 
 
+def narrow_table_cases():
+    """A one-column table of a given width narrower than the row it holds:
+    the table takes the width of its cell laid out at the given width,
+    which is the width the row reports as its content."""
+    cases = []
+    for row_name, row, items in [
+            ("nowrap", "display:flex", "<div id=@-3>box zz</div>"),
+            ("wrap", "display:flex;flex-wrap:wrap", "<div id=@-3>box zz</div><div id=@-4>ab</div>"),
+            ("base", "display:flex",
+             '<div id=@-3 style="flex:0 1 0">box zz</div><div id=@-4>ab</div>')]:
+        name = f"narrowtable_{row_name}"
+        content = (f'<div id=@-1 style="display:table;width:14px"><div id=@-2 style="{row}">'
+                   f"{items}</div></div>")
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
-             tabular_item_cases())
+             tabular_item_cases() + narrow_table_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -42,10 +42,20 @@ const char* const kInlineGridLine =
     "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
     "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
 
+// A row container laid out (not measured) reports as its content width the
+// sum of its lines' flex base sizes, whatever it shrank or wrapped to; a
+// one-column table of a given width lays its cell out at that width and
+// takes what the cell reports. Chromium sizes the table to the row's
+// min-content instead.
+const char* const kRowReportsBases =
+    "a row laid out reports the sum of its lines' flex bases as its content width, which a "
+    "one-column table of a given width takes for its cell; chromium takes the row's min-content";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
     {kTabularItem, {"tabular_cell_pct", "tabular_caption_pct", "tabular_caption_auto"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
+    {kRowReportsBases, {"narrowtable_nowrap", "narrowtable_wrap", "narrowtable_base"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
