@@ -5,7 +5,8 @@
 // tools/make_table_page.py (50 short cells a row), built and laid out whole,
 // with the peak it holds per cell; and a table of divs whose table boxes
 // above the cells are all anonymous, built and laid out; and nests of tables
-// with percentages, deep, with many cells a row and many rows a level.
+// with percentages, deep, with many cells a row and many rows a level; and
+// captions standing alone, nested.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,6 +71,18 @@ std::string NestedTables(int depth) {
   for (int i = 0; i < depth; ++i) html += "<table><tr><td>level " + std::to_string(i) + " ";
   html += "deepest";
   for (int i = 0; i < depth; ++i) html += "</td><td>side</td></tr></table>";
+  return html + "</body></html>";
+}
+
+// Captions standing alone, each inside the one before, with words at every
+// level: each is wrapped in a table of no columns, which measures its
+// caption's min-content width once a pass before laying it out.
+std::string NestedLoneCaptions(int depth) {
+  std::string html = "<!DOCTYPE html><html><body>";
+  for (int i = 0; i < depth; ++i)
+    html += "<div style=\"display:table-caption\">level " + std::to_string(i) + " ";
+  html += "deepest";
+  for (int i = 0; i < depth; ++i) html += " side</div>";
   return html + "</body></html>";
 }
 
@@ -146,6 +159,13 @@ void BM_NestedTablesLayout(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(document->Render(1024));
 }
 BENCHMARK(BM_NestedTablesLayout)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_NestedLoneCaptionsLayout(benchmark::State& state) {
+  testing::TFakeContainer container;
+  auto document = Build(NestedLoneCaptions(static_cast<int>(state.range(0))), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(1024));
+}
+BENCHMARK(BM_NestedLoneCaptionsLayout)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Tables nested levels deep whose cells have percentage padding and widths,
 // or boxes inside with percentage widths and margins, one cell a level or

@@ -10,8 +10,8 @@ them size themselves.
 - Column containers that wrap: every line is as wide as its widest item, and
   stretched items take their line's width, not the container's; items that
   are not stretched fit their content.
-- Items of display table-cell or table-caption: each stands in an
-  anonymous table of its own.
+- Items of display table-cell or table-caption: a cell stands in an
+  anonymous table of its own, a caption is a block item.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -200,8 +200,9 @@ def given_width_cases():
 
 def tabular_item_cases():
     """Items of display table-cell and table-caption in a row of a given
-    width: they keep their display as flex items, so each stands in an
-    anonymous table of its own, which is the flex item."""
+    width: they keep their display as flex items; a cell stands in an
+    anonymous table of its own, which is the flex item, and a caption, which
+    no table holds, is a block item."""
     cases = []
     for display in ["table-cell", "table-caption"]:
         for width_name, width in [("pct", "width:calc(75% - 14px)"), ("auto", "")]:

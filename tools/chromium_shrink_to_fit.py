@@ -13,7 +13,7 @@ relatively positioned shrink-to-fit boxes with their text. Last, boxes whose
 min- and max-content widths are measured around children whose width limits
 clamp what they give, grid columns that fill the room (fr, percentages, auto)
 under content-sized ones, positioned children, and tables whose cells take a
-calc() width.
+calc() width, and captions in tables of no columns.
 
 Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
 wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
@@ -260,8 +260,43 @@ def measured_cases():
     return cases
 
 
+def caption_cases():
+    """Captions in tables of no columns, as a caption that stands alone gets:
+    the table is as wide as the captions' min-content widths, their outlines
+    with them, and a caption's percentages resolve against that width."""
+    caption = '<div id=@-2 style="display:table-caption;{}">{}</div>'
+    words = "lorem ipsum dolor sit amet quick brown box text"
+    cases = []
+    for slug, style, content in [
+        ("words", "", words),
+        ("outlines", "padding:10px;border:2px solid", words),
+        ("width", "width:200px", "brown a"),
+        ("pctwidth", "width:50%", words),
+        ("pctmargin", "margin:10px 20%", words),
+        ("wideblock", "", '<div id=@-3 style="width:300px">x</div> a'),
+    ]:
+        cases.append(("lonecap_" + slug, "width:400px",
+                      caption.format(style, content)
+                      .replace("@", "lonecap_" + slug)))
+    cases.append(("lonecap_two", "width:400px",
+                  '<div id=lonecap_two-2 style="display:table-caption">brown lorem</div>'
+                  '<div id=lonecap_two-3 style="display:table-caption">quickquickquick</div>'))
+    cases.append(("lonecap_inline", "width:400px",
+                  'text <span id=lonecap_inline-2>in <div id=lonecap_inline-3 '
+                  'style="display:table-caption">cap tion</div> more</span> end'))
+    cases.append(("lonecap_itable", "width:300px",
+                  '<span id=lonecap_itable-2 style="display:inline-table;border:2px solid">'
+                  '<span id=lonecap_itable-3 style="display:table-caption">brown lorem</span>'
+                  "</span> after"))
+    cases.append(("lonecap_table", "width:300px",
+                  '<div id=lonecap_table-2 style="display:table">'
+                  '<div id=lonecap_table-3 style="display:table-caption;padding:10%">brown</div>'
+                  "</div>"))
+    return cases
+
+
 def main():
-    cases = nest_cases() + earlier_cases() + measured_cases()
+    cases = nest_cases() + earlier_cases() + measured_cases() + caption_cases()
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

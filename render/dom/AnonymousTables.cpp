@@ -65,6 +65,11 @@ bool StaysInTable(TLumoraDisplay display) {
          display == TLumoraDisplay::TableColumnGroup;
 }
 
+bool IsFlexOrGridContainer(TLumoraDisplay display) {
+  return display == TLumoraDisplay::Flex || display == TLumoraDisplay::InlineFlex ||
+         display == TLumoraDisplay::Grid || display == TLumoraDisplay::InlineGrid;
+}
+
 bool IsInsignificant(const TLumoraRenderItem& item) {
   return item.Element && item.Element->IsInsignificant();
 }
@@ -143,18 +148,26 @@ class TTableFixer {
   void WrapPartsInTables(TLumoraRenderItem& parent) {
     // A table made inside an inline box stands in its line.
     const bool inLine = DisplayOf(parent) == TLumoraDisplay::Inline;
+    // A caption among a flex or grid container's items is an item of its
+    // own, a block, and no table holds it.
+    const bool amongItems = IsFlexOrGridContainer(DisplayOf(parent));
+    auto wanted = [&](const TLumoraRenderItem& child) {
+      const TLumoraDisplay display = DisplayOf(child);
+      return IsTablePartDisplay(display) &&
+             !(amongItems && display == TLumoraDisplay::TableCaption);
+    };
     TBoxList& children = parent.Children;
     TBoxList out, run;
     out.reserve(children.size());
     size_t i = 0;
     while (i < children.size()) {
-      if (!IsTablePartDisplay(DisplayOf(*children[i]))) {
+      if (!wanted(*children[i])) {
         out.push_back(std::move(children[i++]));
         continue;
       }
       size_t last = i;
       for (size_t next = i + 1; next < children.size(); ++next) {
-        if (IsTablePartDisplay(DisplayOf(*children[next])))
+        if (wanted(*children[next]))
           last = next;
         else if (!IsInsignificant(*children[next]))
           break;

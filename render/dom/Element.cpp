@@ -70,9 +70,10 @@ bool TLumoraElement::IsInlineBox() const {
 
 bool TLumoraElement::IsBlockBox() const {
   const TLumoraDisplay d = Css->Display;
+  // A caption no table holds (a flex or grid item) is a block.
   return d == TLumoraDisplay::Block || d == TLumoraDisplay::ListItem ||
          d == TLumoraDisplay::Table || d == TLumoraDisplay::Flex || d == TLumoraDisplay::Grid ||
-         d == TLumoraDisplay::FlowRoot;
+         d == TLumoraDisplay::FlowRoot || d == TLumoraDisplay::TableCaption;
 }
 
 bool TLumoraElement::IsBlockFormattingContext() const {

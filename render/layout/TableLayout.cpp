@@ -9,6 +9,7 @@
 
 #include "render/dom/Document.h"
 #include "render/dom/Element.h"
+#include "render/dom/HtmlTag.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/InlineFormatting.h"
@@ -220,6 +221,14 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
     if (DisplayOf(*child) == TLumoraDisplay::TableFooterGroup) AddRowGroup(*child);
   Grid->Finalize();
   ApplyColumnWidths();
+  // A table the page did not ask for, made around captions that stand in a
+  // flow where no table holds them. Among a flex or grid container's items
+  // such a table keeps the width of its grid alone.
+  const auto* tag = dynamic_cast<const TLumoraHtmlTag*>(Element);
+  const bool item = Parent && (Parent->Kind == TLumoraRenderItemKind::Flex ||
+                               Parent->Kind == TLumoraRenderItemKind::Grid);
+  AroundLoneCaptions =
+      tag && tag->IsAnonymous() && Grid->ColCount == 0 && !Grid->Captions.empty() && !item;
 
   const TLumoraCssProperties& css = Element->GetCss();
   if (css.BorderCollapse == TLumoraBorderCollapse::Separate) {
@@ -432,6 +441,7 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 
   MeasuringCells = true;
   MeasureCells(cb, fc, hSpace);
+  const float captionsMin = AroundLoneCaptions ? CaptionsMinContent(cb, fc) : 0;
   MeasuringCells = false;
 
   // Fixed layout needs a width to share out; a table of auto width sizes
@@ -452,6 +462,12 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   tableWidth += hSpace;
   tableMin += hSpace;
   tableMax += hSpace;
+  // The table made around captions that stand alone in a flow is as wide
+  // as they need at least, as in browsers.
+  const float captionsWidth = captionsMin - Borders().Width();
+  tableWidth = std::max(tableWidth, captionsWidth);
+  tableMin = std::max(tableMin, captionsWidth);
+  tableMax = std::max(tableMax, captionsWidth);
   grid.CalcHorizontalPositions(Borders(), collapse, BorderSpacingX);
   auto resultAt = [&] {
     float result = tableWidth;
@@ -698,6 +714,26 @@ void TLumoraRenderTable::KeepColumnWidths(TCellMeasures& kept, const TLumoraCont
     kept.Widths.push_back(column.MaxWidth);
     kept.Widths.push_back(column.FloorWidth);
   }
+}
+
+float TLumoraRenderTable::CaptionsMinContent(const TLumoraContainingBlock& cb,
+                                             TLumoraFormattingContext* fc) {
+  TLumoraTableGrid& grid = *Grid;
+  const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  if (pass != 0 && CaptionsMeasuredPass == pass) return CaptionsMin;
+  CaptionsMeasuredPass = pass;
+  CaptionsMin = 0;
+  if (grid.Captions.empty()) return 0;
+  // The captions are laid out here at another width: no memo stands for
+  // the boxes inside any more.
+  CellsMemo = -1;
+  TLumoraContainingBlock given;
+  for (TLumoraRenderItem* caption : grid.Captions) {
+    caption->CalcOutlines(0);
+    cb.WithWidth(given, caption->OutlineWidth(), smMeasuring | smMinContent);
+    CaptionsMin = std::max(CaptionsMin, caption->Layout(0, 0, given, fc, false));
+  }
+  return CaptionsMin;
 }
 
 void TLumoraRenderTable::MeasureDeclaredOutlines() {

@@ -66,6 +66,9 @@ class TLumoraRenderTable : public TLumoraRenderBox {
 
   // Layout steps, in their order.
   void MeasureCells(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, float hSpace);
+  // The widest of the captions' min-content widths, with their outlines;
+  // measured once a pass.
+  float CaptionsMinContent(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The padding and borders of the cells that declare column widths, which
   // fixed layout adds to those widths.
   void MeasureDeclaredOutlines();
@@ -191,6 +194,12 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // The block the cells are measured in, its width left out: each measure
   // sets the width and keeps the distance of the render width to it.
   static TLumoraContainingBlock HandedForMeasures(const TLumoraContainingBlock& cb);
+  // Set by Init for the table made around captions that stand alone in a
+  // flow: their min-content widths widen it.
+  bool AroundLoneCaptions = false;
+  // The pass whose captions' min-content width CaptionsMin holds.
+  uint64_t CaptionsMeasuredPass = 0;
+  float CaptionsMin = 0;
   // Kept by the outermost table of a nest.
   int32_t NestedTables = 0;
   uint64_t BudgetPass = 0;

@@ -26,14 +26,13 @@ const char* const kGivenSizeFloor =
     "automatic minimum, where chromium lets it shrink to its content";
 
 // Only the inline kinds of display are turned into their block kinds in a
-// flex container: an item of display table-cell or table-caption keeps it
-// and is wrapped in an anonymous table, which is the flex item. The table
-// shrinks to its cell, inside which the cell's percentage width has no room
-// to resolve against; a caption is laid out at the width of a table with no
-// columns. Chromium makes both blocks.
+// flex container: an item of display table-cell keeps it and is wrapped in
+// an anonymous table, which is the flex item. The table shrinks to its cell,
+// inside which the cell's percentage width has no room to resolve against.
+// Chromium makes it a block. (A caption no table holds is a block here too.)
 const char* const kTabularItem =
-    "an item of display table-cell or table-caption stands in an anonymous table: a cell's "
-    "percentage width does not widen it, a caption takes the width of a table of no columns";
+    "an item of display table-cell stands in an anonymous table: the cell's percentage width "
+    "does not widen it";
 
 // An inline-grid child of a flex container stays inline-level, so a block
 // of its own holds it in a line; the line counts the grid's baseline at its
@@ -53,7 +52,7 @@ const char* const kRowReportsBases =
 
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
-    {kTabularItem, {"tabular_cell_pct", "tabular_caption_pct", "tabular_caption_auto"}},
+    {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
     {kRowReportsBases, {"narrowtable_nowrap", "narrowtable_wrap", "narrowtable_base"}},
 };

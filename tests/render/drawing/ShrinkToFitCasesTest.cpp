@@ -55,6 +55,10 @@ const char* const kMetricRounding =
     "chromium rounds the font's ascent and descent: an empty inline-block's baseline sits 0.54 px "
     "lower here, the text 0.69 px lower in its line, 1.23 px together (1.77 px where two such "
     "lines stack)";
+const char* const kTableOfCaptionsOnly =
+    "a table the page makes of captions alone, with no rows, is as wide as its spacing and lays "
+    "its captions out at that width; chromium widens it to the captions' min-content width, as "
+    "it does here only the table made around captions that stand alone in a flow";
 
 // White space a line leaves out at its end stays at that line's end, so a
 // layout at another width places it as a fresh one does, and the layouts are
@@ -75,6 +79,7 @@ const std::vector<TKnown> KnownApart = {
       "mix_mixed_8_short",  "mix_pad_3_short",   "mix_pad_5_short",   "mix_pad_8_short",
       "mix_padall_8_short", "mix_width_3_short", "mix_width_5_short", "mix_width_8_short",
       "posblock_ib",        "posblock_iflex",    "posgrid_ib",        "posgrid_iflex"}},
+    {kTableOfCaptionsOnly, {"lonecap_itable", "lonecap_table"}},
 };
 
 // Grid cases known to lie more than a pixel from chromium's, where the

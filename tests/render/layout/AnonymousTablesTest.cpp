@@ -112,6 +112,14 @@ TEST(AnonymousTablesTest, MisplacedBoxesGetAnonymousTableBoxes) {
       {"<div id=t><p style='display:table-row'><i id=r style='display:table-row'></i></p></div>",
        "RenderBlockContext(t RenderTable(~ RenderTablePart(~ RenderTableRow(p RenderBlockContext("
        "table_cell RenderTable(~ RenderTablePart(~ RenderTableRow(r))))))))"},
+      // A caption among a grid's or a flex container's items is an item of
+      // its own, a block; the cells beside it still get a table.
+      {"<div id=t style='display:grid'><i id=c style='display:table-caption'>c</i>"
+       "<i id=a style='display:table-cell'>a</i></div>",
+       "RenderGrid(t RenderInlineContext(c 'c') RenderTable(~ RenderTablePart(~ "
+       "RenderTableRow(~ RenderInlineContext(a 'a')))))"},
+      {"<div id=t style='display:flex'><i id=c style='display:table-caption'>c</i></div>",
+       "RenderFlex(t RenderInlineContext(c 'c'))"},
       // Cells in an inline box make an inline table that stands in the line.
       {"<div id=t>a<span id=s><span id=b style='display:table-cell'>b</span>"
        "<span id=c style='display:table-cell'>c</span></span> d</div>",
