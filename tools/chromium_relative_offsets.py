@@ -143,8 +143,43 @@ def inline_owner_cases():
     return cases
 
 
+def column_item_cases():
+    """Relative boxes inside the items of a column flex container whose
+    height comes from its content, and of one of a given height: an item
+    that flexes from its content's height has no height a percentage can
+    take, one with a height or a length basis of its own has. The items are
+    blocks, inline column containers, column containers in turn and rows."""
+    cases = []
+    items = [("auto", ""), ("zero", "flex:1 0 0"), ("basis", "flex-basis:50px"),
+             ("height", "height:60px"), ("grow", "flex:1 0 auto")]
+    for outer, outer_style in [("auto", ""), ("tall", "height:200px")]:
+        column = f"display:flex;flex-direction:column;{outer_style}"
+        for item, item_style in items:
+            name = f"col_{outer}_{item}"
+            content = (
+                f'<div id={name}-1 style="{column}"><div id={name}-2 style="{item_style}">a'
+                f'<div id={name}-3 style="position:relative;top:50%">b</div>'
+                f'<span id={name}-4 style="display:inline-flex;flex-direction:column">'
+                f'<span id={name}-5 style="position:relative;top:50%">c</span>d</span></div>'
+                f'<div id={name}-6>e</div></div>')
+            cases.append((name, "width:600px", content))
+        name = f"col_{outer}_nest"
+        content = (
+            f'<div id={name}-1 style="{column}"><div id={name}-2 style="display:flex;'
+            f'flex-direction:column"><div id={name}-3>x<div id={name}-4 '
+            f'style="position:relative;top:50%">b</div></div></div></div>')
+        cases.append((name, "width:600px", content))
+        name = f"col_{outer}_row"
+        content = (
+            f'<div id={name}-1 style="{column}"><div id={name}-2 style="display:flex;flex:1 0 0">'
+            f'x<div id={name}-3 style="position:relative;top:50%">b</div></div>'
+            f'<div id={name}-4>y<br>y</div></div>')
+        cases.append((name, "width:600px", content))
+    return cases
+
+
 def page():
-    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases() + inline_owner_cases())
+    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases() + inline_owner_cases() + column_item_cases())
 
 
 def main():
