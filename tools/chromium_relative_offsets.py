@@ -7,7 +7,9 @@ block whose height is given or comes from the content; relative boxes in a
 line beside blocks, whose anonymous block percentages pass by; and
 absolutely positioned children of narrow blocks, flex and grid containers
 whose containing block lies further out, with percentage widths and padding
-around words that wrap.
+around words that wrap; relative boxes in the items of column flex
+containers; absolutely positioned boxes at their static place in cells
+aligned to the middle or the bottom.
 
 Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
 the ids "NAME-1", "NAME-2", ... and the words each holds itself are compared
@@ -178,8 +180,34 @@ def column_item_cases():
     return cases
 
 
+def cell_static_cases():
+    """Absolutely positioned boxes at their static place in a table cell
+    aligned to its middle or bottom: they move with the content the cell
+    aligns, or, alone, stand where content of no height would."""
+    cases = []
+    contents = [
+        ("block", '<div id={}-2 style="position:absolute;width:50px">a</div> text'),
+        ("inline", 'text <span id={}-2 style="position:absolute;width:50px">a</span> more'),
+        ("nested", 'text <span>in <span id={}-2 style="position:absolute;width:50px">a</span>'
+                   '</span> more'),
+        ("after", 'text<div id={}-2 style="position:absolute;width:50px">a</div>'),
+        ("top", '<div id={}-2 style="position:absolute;width:50px;top:5px">a</div> text'),
+        ("alone", '<div id={}-2 style="position:absolute;width:50px">a</div>'),
+    ]
+    for align in ["middle", "bottom"]:
+        for kind, content in contents:
+            name = f"cellabs_{align}_{kind}"
+            cases.append((name, "width:600px",
+                          f'<table id={name}-1><tr><td style="height:200px">x</td>'
+                          f'<td style="vertical-align:{align}">{content.format(name)}</td></tr>'
+                          '</table>'))
+    return cases
+
+
 def page():
-    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases() + inline_owner_cases() + column_item_cases())
+    return case_page("chromium_relative_offsets.py",
+                     relative_cases() + cell_cases() + anonymous_cases() + positioned_cases()
+                     + inline_owner_cases() + column_item_cases() + cell_static_cases())
 
 
 def main():
