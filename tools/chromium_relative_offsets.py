@@ -183,7 +183,8 @@ def column_item_cases():
 def cell_static_cases():
     """Absolutely positioned boxes at their static place in a table cell
     aligned to its middle or bottom: they move with the content the cell
-    aligns, or, alone, stand where content of no height would."""
+    aligns and take no room in it (alone, they stand where content of no
+    height would), in a table alone and in one that is a flex or grid item."""
     cases = []
     contents = [
         ("block", '<div id={}-2 style="position:absolute;width:50px">a</div> text'),
@@ -193,14 +194,18 @@ def cell_static_cases():
         ("after", 'text<div id={}-2 style="position:absolute;width:50px">a</div>'),
         ("top", '<div id={}-2 style="position:absolute;width:50px;top:5px">a</div> text'),
         ("alone", '<div id={}-2 style="position:absolute;width:50px">a</div>'),
+        ("beside", '<div id={}-2 style="position:absolute;width:50px">a</div><div>block</div>'),
     ]
-    for align in ["middle", "bottom"]:
-        for kind, content in contents:
-            name = f"cellabs_{align}_{kind}"
-            cases.append((name, "width:600px",
-                          f'<table id={name}-1><tr><td style="height:200px">x</td>'
-                          f'<td style="vertical-align:{align}">{content.format(name)}</td></tr>'
-                          '</table>'))
+    # A table that is a flex or grid item is laid out more than once; the
+    # boxes' static places stay from the first layout.
+    for outer, outer_style in [("table", ""), ("flex", "display:flex"), ("grid", "display:grid")]:
+        for align in ["middle", "bottom"]:
+            for kind, content in contents:
+                name = f"cellabs_{outer}_{align}_{kind}"
+                cases.append((name, "width:600px",
+                              f'<div style="{outer_style}"><table id={name}-1><tr>'
+                              f'<td style="height:200px">x</td><td style="vertical-align:{align}">'
+                              f'{content.format(name)}</td></tr></table></div>'))
     return cases
 
 
