@@ -525,12 +525,11 @@ void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
   // A height that comes from the content gives a percentage nothing to
   // resolve against: such an offset counts as auto, and the other one, if
   // set, shifts the box.
-  const bool contentHeight = cb.Height.Kind == cbAuto || HeightIsContents(Parent);
   auto shifts = [&](const TLumoraCssLength& offset) {
     if (offset.IsPredefined()) return false;
     const bool percent = offset.Units() == cssUnitsPercentage ||
                          (offset.Units() == cssUnitsCalc && offset.Percent() != 0);
-    return !(contentHeight && percent);
+    return !percent || (cb.Height.Kind != cbAuto && !HeightIsContents(Parent));
   };
   if (shifts(css.Top))
     Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
