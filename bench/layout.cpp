@@ -229,6 +229,33 @@ BENCHMARK(BM_LayoutPositionedInLongSpan)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
+// Relative spans nested deep in the item of a column flex container of no
+// height, each shifted by a percentage of its height: each asks up through
+// the spans around it whether that height is only its content's, so the
+// nest costs a walk per level, which the layout depth bounds; beside it,
+// many such spans side by side.
+void BM_LayoutRelativeSpansInColumnItem(benchmark::State& state) {
+  const bool nested = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  std::string html =
+      "<!DOCTYPE html><html><body><div style='display:flex; flex-direction:column'><div>";
+  const std::string span = "<span style='position:relative; top:10%'>w ";
+  for (int i = 0; i < count; ++i) html += nested ? span : span + "</span>";
+  if (nested)
+    for (int i = 0; i < count; ++i) html += "</span>";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</div></div></body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(nested ? "nested " : "flat ") + std::to_string(count));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LayoutRelativeSpansInColumnItem)
+    ->Args({1, 128})
+    ->Args({1, 500})
+    ->Args({0, 4000})
+    ->Args({0, 16000})
+    ->Unit(benchmark::kMillisecond);
+
 // Floats after words in a body narrower than a word, where each float goes
 // below the line before it: many floats after long words, then floats nested
 // levels deep, each holding a word and the next. A float laid out at its

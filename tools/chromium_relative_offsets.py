@@ -7,7 +7,9 @@ block whose height is given or comes from the content; relative boxes in a
 line beside blocks, whose anonymous block percentages pass by; and
 absolutely positioned children of narrow blocks, flex and grid containers
 whose containing block lies further out, with percentage widths and padding
-around words that wrap.
+around words that wrap; relative boxes in the items of column flex
+containers; absolutely positioned boxes at their static place in cells
+aligned to the middle or the bottom.
 
 Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
 the ids "NAME-1", "NAME-2", ... and the words each holds itself are compared
@@ -143,8 +145,74 @@ def inline_owner_cases():
     return cases
 
 
+def column_item_cases():
+    """Relative boxes inside the items of a column flex container whose
+    height comes from its content, and of one of a given height: an item
+    that flexes from its content's height has no height a percentage can
+    take, one with a height or a length basis of its own has. The items are
+    blocks, inline column containers, column containers in turn and rows."""
+    cases = []
+    items = [("auto", ""), ("zero", "flex:1 0 0"), ("basis", "flex-basis:50px"),
+             ("height", "height:60px"), ("grow", "flex:1 0 auto")]
+    for outer, outer_style in [("auto", ""), ("tall", "height:200px")]:
+        column = f"display:flex;flex-direction:column;{outer_style}"
+        for item, item_style in items:
+            name = f"col_{outer}_{item}"
+            content = (
+                f'<div id={name}-1 style="{column}"><div id={name}-2 style="{item_style}">a'
+                f'<div id={name}-3 style="position:relative;top:50%">b</div>'
+                f'<span id={name}-4 style="display:inline-flex;flex-direction:column">'
+                f'<span id={name}-5 style="position:relative;top:50%">c</span>d</span></div>'
+                f'<div id={name}-6>e</div></div>')
+            cases.append((name, "width:600px", content))
+        name = f"col_{outer}_nest"
+        content = (
+            f'<div id={name}-1 style="{column}"><div id={name}-2 style="display:flex;'
+            f'flex-direction:column"><div id={name}-3>x<div id={name}-4 '
+            f'style="position:relative;top:50%">b</div></div></div></div>')
+        cases.append((name, "width:600px", content))
+        name = f"col_{outer}_row"
+        content = (
+            f'<div id={name}-1 style="{column}"><div id={name}-2 style="display:flex;flex:1 0 0">'
+            f'x<div id={name}-3 style="position:relative;top:50%">b</div></div>'
+            f'<div id={name}-4>y<br>y</div></div>')
+        cases.append((name, "width:600px", content))
+    return cases
+
+
+def cell_static_cases():
+    """Absolutely positioned boxes at their static place in a table cell
+    aligned to its middle or bottom: they move with the content the cell
+    aligns and take no room in it (alone, they stand where content of no
+    height would), in a table alone and in one that is a flex or grid item."""
+    cases = []
+    contents = [
+        ("block", '<div id={}-2 style="position:absolute;width:50px">a</div> text'),
+        ("inline", 'text <span id={}-2 style="position:absolute;width:50px">a</span> more'),
+        ("nested", 'text <span>in <span id={}-2 style="position:absolute;width:50px">a</span>'
+                   '</span> more'),
+        ("after", 'text<div id={}-2 style="position:absolute;width:50px">a</div>'),
+        ("top", '<div id={}-2 style="position:absolute;width:50px;top:5px">a</div> text'),
+        ("alone", '<div id={}-2 style="position:absolute;width:50px">a</div>'),
+        ("beside", '<div id={}-2 style="position:absolute;width:50px">a</div><div>block</div>'),
+    ]
+    # A table that is a flex or grid item is laid out more than once; the
+    # boxes' static places stay from the first layout.
+    for outer, outer_style in [("table", ""), ("flex", "display:flex"), ("grid", "display:grid")]:
+        for align in ["middle", "bottom"]:
+            for kind, content in contents:
+                name = f"cellabs_{outer}_{align}_{kind}"
+                cases.append((name, "width:600px",
+                              f'<div style="{outer_style}"><table id={name}-1><tr>'
+                              f'<td style="height:200px">x</td><td style="vertical-align:{align}">'
+                              f'{content.format(name)}</td></tr></table></div>'))
+    return cases
+
+
 def page():
-    return case_page("chromium_relative_offsets.py", relative_cases() + cell_cases() + anonymous_cases() + positioned_cases() + inline_owner_cases())
+    return case_page("chromium_relative_offsets.py",
+                     relative_cases() + cell_cases() + anonymous_cases() + positioned_cases()
+                     + inline_owner_cases() + column_item_cases() + cell_static_cases())
 
 
 def main():

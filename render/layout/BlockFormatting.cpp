@@ -154,6 +154,8 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
                                                TLumoraFormattingContext* fcIn) {
   TLumoraFormattingContext ownContext;
   TLumoraFormattingContext& fc = fcIn ? *fcIn : ownContext;
+  // A first pass places the out-of-flow children afresh, unaligned.
+  if (!secondPass) OutOfFlowAlignShift = 0;
   const float renderWidth = cb.RenderWidth.Value;
   const bool collapsesTop = CanCollapseTopMargin();
   // Margins above the first child that take no space join this box's own.
@@ -298,18 +300,25 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
 
 void TLumoraRenderBlockContext::ApplyVerticalAlign() {
   if (Children.empty()) return;
+  // Out-of-flow children take no room: they move with the content, which
+  // alone sets how far it is aligned.
   float bottom = 0;
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
-    bottom = std::max(bottom, child->Pos.Y - child->ContentOffsetY() + child->GetOuterHeight());
-  if (Pos.Height <= bottom) return;
-  const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
+    if (!IsOutOfFlow(*child))
+      bottom = std::max(bottom, child->Pos.Y - child->ContentOffsetY() + child->GetOuterHeight());
   float shift = 0;
-  if (align == TLumoraVerticalAlign::Middle)
-    shift = (Pos.Height - bottom) * 0.5f;
-  else if (align == TLumoraVerticalAlign::Bottom)
-    shift = Pos.Height - bottom;
-  if (shift == 0) return;
-  for (const std::unique_ptr<TLumoraRenderItem>& child : Children) child->ShiftY(shift);
+  if (Pos.Height > bottom) {
+    const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
+    if (align == TLumoraVerticalAlign::Middle)
+      shift = (Pos.Height - bottom) * 0.5f;
+    else if (align == TLumoraVerticalAlign::Bottom)
+      shift = Pos.Height - bottom;
+  }
+  const float outOfFlowShift = shift - OutOfFlowAlignShift;
+  OutOfFlowAlignShift = shift;
+  if (shift == 0 && outOfFlowShift == 0) return;
+  for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
+    child->ShiftY(IsOutOfFlow(*child) ? outOfFlowShift : shift);
 }
 
 namespace {

@@ -21,6 +21,12 @@ class TLumoraRenderBlockContext : public TLumoraRenderBlock {
   float GetLastBaseline() override;
   float LayoutContent(float x, float y, bool secondPass, const TLumoraContainingBlock& cb,
                       TLumoraFormattingContext* fc) override;
+
+ private:
+  // How far the out-of-flow children stand shifted from the static places
+  // the last first pass gave them: a second pass keeps those places, so a
+  // cell aligned again moves them only by the difference.
+  float OutOfFlowAlignShift = 0;
 };
 
 }  // namespace lumora

@@ -223,7 +223,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
       if (singleLine) minimum += line->GetGapTotal();
       MaxContentWidth = std::max(MaxContentWidth, minimum);
     }
-    line->LayoutItems(available, mainSizeAuto, row, cb, fc);
+    line->LayoutItems(available, mainSizeAuto, row, cb, fc, mainSizeAuto || HeightFromFlexContent);
     crossSum += line->CrossSize;
     // The one line of a column container that never wraps is as wide as
     // the container however narrow its items are; the content width the

@@ -30,6 +30,16 @@ struct TCrossCap {
   }
 };
 
+// A column item's height that holds whatever height the container has: a
+// length of its own, or a length basis it flexes from.
+bool HasDefiniteHeight(const TLumoraRenderItem& box) {
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  auto definite = [](const TLumoraCssLength& length) {
+    return !length.IsPredefined() && !length.HasPercent();
+  };
+  return definite(css.Height) || definite(css.Flex().Basis);
+}
+
 }  // namespace
 
 float TLumoraFlexLine::GetGapTotal() const {
@@ -38,7 +48,8 @@ float TLumoraFlexLine::GetGapTotal() const {
 }
 
 void TLumoraFlexLine::LayoutItems(float available, bool mainSizeAuto, bool row,
-                                  const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
+                                  const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                                  bool mainIndefinite) {
   if (!mainSizeAuto) ResolveFlexibleLengths(available - GetGapTotal());
   CrossSize = 0;
   MainSize = 0;
@@ -46,7 +57,7 @@ void TLumoraFlexLine::LayoutItems(float available, bool mainSizeAuto, bool row,
   if (row)
     LayoutRowItems(cb, fc);
   else
-    LayoutColumnItems(cb, fc);
+    LayoutColumnItems(cb, fc, mainIndefinite);
 }
 
 void TLumoraFlexLine::LayoutRowItems(const TLumoraContainingBlock& cb,
@@ -79,10 +90,11 @@ void TLumoraFlexLine::LayoutRowItems(const TLumoraContainingBlock& cb,
 }
 
 void TLumoraFlexLine::LayoutColumnItems(const TLumoraContainingBlock& cb,
-                                        TLumoraFormattingContext* fc) {
+                                        TLumoraFormattingContext* fc, bool mainIndefinite) {
   const TCrossCap cap(cb.Width, cb.MaxWidth);
   for (const std::unique_ptr<TLumoraFlexItem>& item : Items) {
     TLumoraRenderItem& box = *item->Item;
+    box.HeightFromFlexContent = mainIndefinite && box.Element && !HasDefiniteHeight(box);
     const float width = item->MeasureAtWidth(cb, fc).OuterWidth;
     if (item->IsLaidOutAgainByStretch()) {
       // The cross placement lays the box out at its stretched width and

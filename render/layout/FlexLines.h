@@ -22,8 +22,10 @@ class TLumoraFlexLine {
 
   // (items - 1) x Gap for a positive gap and two or more items.
   float GetGapTotal() const;
+  // mainIndefinite: the container's height is its content's (a column's
+  // main size), so the heights it imposes on its items are too.
   void LayoutItems(float available, bool mainSizeAuto, bool row, const TLumoraContainingBlock& cb,
-                   TLumoraFormattingContext* fc);
+                   TLumoraFormattingContext* fc, bool mainIndefinite);
   void ResolveFlexibleLengths(float space);
   void DistributeGrow(float space);
   void DistributeShrink(float space);
@@ -51,7 +53,8 @@ class TLumoraFlexLine {
 
  private:
   void LayoutRowItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
-  void LayoutColumnItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  void LayoutColumnItems(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                         bool mainIndefinite);
   // Sums over the items; factors in 64 bits so many large ones cannot overflow.
   double FreeSpace(float space) const;
   // Freezes the items that cannot flex that way; initial gets the free

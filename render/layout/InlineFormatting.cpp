@@ -124,17 +124,17 @@ void ShiftInlineElements(TLumoraRenderItem& root, float dy) {
   }
 }
 
-// Calls visit for each float the context placed: a floating child, or one
-// inside the inline elements the walk goes into. Floats inside a float move
-// with it.
+// Calls visit for each box the context placed outside its lines' boxes: a
+// floating or out-of-flow child, or one inside the inline elements the walk
+// goes into. What lies inside such a box moves with it.
 // Every cell of a table asks, so text alone costs no allocation.
 template <typename TVisit>
-void ForEachPlacedFloat(TLumoraRenderItem& root, TVisit visit) {
+void ForEachPlacedOffLine(TLumoraRenderItem& root, TVisit visit) {
   std::vector<TLumoraRenderItem*> pending;  // inline elements still to search
   for (TLumoraRenderItem* item = &root; item;) {
     for (auto& child : item->Children) {
       const TLumoraCssProperties& css = CssOf(*child);
-      if (css.Float != TLumoraElementFloat::None)
+      if (css.Float != TLumoraElementFloat::None || IsOutOfFlow(*child))
         visit(*child);
       else if (css.Display == TLumoraDisplay::Inline && !child->Children.empty())
         pending.push_back(child.get());
@@ -734,14 +734,18 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
 
 void TLumoraRenderInlineContext::ApplyVerticalAlign() {
   // The content a cell aligns is its lines and its floats, which its height
-  // holds as well.
-  bool hasContent = !Lines.empty();
+  // holds as well. Out-of-flow boxes take no room but stand where the
+  // content puts them, aligned with it: alone, they are aligned as content
+  // of no height.
+  bool hasContent = !Lines.empty(), placedOffLine = false;
   float bottom = hasContent ? Lines.back().GetBottom() : 0.0f;
-  ForEachPlacedFloat(*this, [&](const TLumoraRenderItem& box) {
+  ForEachPlacedOffLine(*this, [&](const TLumoraRenderItem& box) {
+    placedOffLine = true;
+    if (IsOutOfFlow(box)) return;
     bottom = std::max(bottom, box.Pos.Y - box.ContentOffsetY() + box.GetOuterHeight());
     hasContent = true;
   });
-  if (!hasContent) return;
+  if (!hasContent && !placedOffLine) return;
   float dy = 0;
   if (Pos.Height > bottom) {
     const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
@@ -751,7 +755,7 @@ void TLumoraRenderInlineContext::ApplyVerticalAlign() {
   if (dy == 0) return;
   Lines.ShiftY(dy, OwnedBoxes());
   ShiftInlineElements(*this, dy);
-  ForEachPlacedFloat(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
+  ForEachPlacedOffLine(*this, [dy](TLumoraRenderItem& box) { box.Pos.Y += dy; });
 }
 
 float TLumoraRenderInlineContext::GetFirstBaseline() {

@@ -494,6 +494,24 @@ void TLumoraRenderItem::LayoutPositioned(TLumoraPositionedMode mode) {
   }
 }
 
+namespace {
+
+// Whether the height a box's children resolve percentages against is its
+// content's, though imposed: a column flex container of no definite height
+// imposes that on its items. Anonymous blocks and inline boxes in between
+// are no containing blocks and pass the question on. A grid's or a table's
+// children take the height of their area or cell, which is set.
+bool HeightIsContents(const TLumoraRenderItem* box) {
+  for (; box; box = box->Parent) {
+    if (box->HeightFromFlexContent)
+      return box->Kind == TLumoraRenderItemKind::Block || box->Kind == TLumoraRenderItemKind::Flex;
+    if (!box->AnonymousWrapper && box->Kind != TLumoraRenderItemKind::Inline) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
   // A text run takes its parent's position only to be painted with it: it
   // lies inside the parent's box, which moves it already.
@@ -507,12 +525,11 @@ void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
   // A height that comes from the content gives a percentage nothing to
   // resolve against: such an offset counts as auto, and the other one, if
   // set, shifts the box.
-  const bool contentHeight = cb.Height.Kind == cbAuto;
   auto shifts = [&](const TLumoraCssLength& offset) {
     if (offset.IsPredefined()) return false;
     const bool percent = offset.Units() == cssUnitsPercentage ||
                          (offset.Units() == cssUnitsCalc && offset.Percent() != 0);
-    return !(contentHeight && percent);
+    return !percent || (cb.Height.Kind != cbAuto && !HeightIsContents(Parent));
   };
   if (shifts(css.Top))
     Pos.Y += css.Top.ResolvePercent(cb.Height.Value);

@@ -336,6 +336,10 @@ class TLumoraRenderItem {
   // inline content among blocks, a flex container's text); its element is
   // anonymous and of display block, which no selector changes.
   bool AnonymousWrapper : 1 = false;
+  // A column flex container of no definite height imposed this box's
+  // height: the height is the content's, and a percentage of it stands
+  // for auto as it would under any height the content gives.
+  bool HeightFromFlexContent : 1 = false;
 
  protected:
   // Depth in the render tree, which InitChildren holds within
