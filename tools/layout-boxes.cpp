@@ -72,10 +72,11 @@ void AddBorderBoxes(const TLumoraRenderItem& item, std::vector<TLumoraPosition>&
     item.GetInlineBoxes(pieces);
     const TLumoraPosition origin =
         item.Parent ? item.Parent->GetAbsolutePosition() : TLumoraPosition();
-    for (TLumoraPosition piece : pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      TLumoraPosition piece = pieces[i];
       piece.X += origin.X;
       piece.Y += origin.Y;
-      piece.Deflate(item.Margins());
+      piece.Deflate(lumora::SidesOfPiece(item.Margins(), i == 0, i + 1 == pieces.size()));
       boxes.push_back(piece);
     }
     if (!pieces.empty()) return;

@@ -209,7 +209,7 @@ void TLumoraHtmlTag::DrawFragments(float x, float y, const TLumoraPosition* clip
     TLumoraPosition border = fragments[i];
     border.X += x;
     border.Y += y;
-    border.Deflate(item.Margins());
+    border.Deflate(SidesOfPiece(item.Margins(), i == 0, i + 1 == fragments.size()));
     if (clip && !border.Intersects(*clip)) continue;
     TLumoraPosition content = border;
     content.Deflate(item.Borders());

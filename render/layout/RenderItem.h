@@ -81,6 +81,15 @@ struct TLumoraBoxOutlines {
   TLumoraMargins Borders;
 };
 
+// The sides an inline box's line piece holds of the box's margins, padding
+// or borders: the left ones in its first piece only, the right ones in its
+// last; every piece holds the top and bottom ones.
+inline TLumoraMargins SidesOfPiece(TLumoraMargins sides, bool first, bool last) {
+  if (!first) sides.Left = 0;
+  if (!last) sides.Right = 0;
+  return sides;
+}
+
 // What a text run reads: its outlines are always zero.
 inline constexpr TLumoraBoxOutlines kNoOutlines{};
 
