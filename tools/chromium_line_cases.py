@@ -3,7 +3,9 @@
 it (cases.txt): lines and the widths measured from them where white space
 hangs at a line's end, an atomic box overflows an aligned line, floats come
 after text in a box measured for its widths, and percentages of pictures and
-inline-blocks meet a box that shrinks to fit or the room beside a float.
+inline-blocks meet a box that shrinks to fit or the room beside a float, and
+margins and padding in percent of inline boxes meet a line, a float and a
+box measured for its widths.
 
 The page has the form of tools/chromium_shrink_to_fit.py's: each case is a
 block "NAME" of the width given that holds the boxes "NAME-1" (outermost),
@@ -220,11 +222,34 @@ def unwrapped_beside_float_cases():
     return cases
 
 
+def percent_outline_cases():
+    """Margins and padding of an inline box in percent take the block's
+    content width, whatever room floats leave the line; in a box measured
+    for its widths they count as none, and take the box's width once it is
+    laid out. A box that goes on to a later line holds its left side on its
+    first line only."""
+    span = ('<span id=@-2 style="margin-left:10%;padding-right:5%;border:1px solid">'
+            "xx yy</span>z")
+    cases = [plain("outline_pct_line", 200, span),
+             plain("outline_pct_relative", 200,
+                   '<span id=@-2 style="position:relative;left:5%;padding-left:10%;'
+                   'margin-right:-5%">xx</span><span id=@-3 style="padding:10% 0">yy</span>'),
+             plain("outline_pct_beside_float", 300,
+                   '<div style="float:left;width:100px;height:50px"></div>' + span),
+             plain("outline_pct_wraps", 200,
+                   '<span id=@-2 style="margin:0 10%;border:2px solid">xxxxxx xxxxxx '
+                   'xxxxxx xxxxxx</span>')]
+    for wrapper in ["float", "cell", "ib"]:
+        cases.append(wrapped(f"outline_pct_{wrapper}", 400, wrapper, span))
+    return cases
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
                             overflow_cases() + below_float_cases() + break_cases() +
-                            float_after_text_cases() + unwrapped_beside_float_cases())
+                            float_after_text_cases() + unwrapped_beside_float_cases() +
+                            percent_outline_cases())
 
 
 def main():
