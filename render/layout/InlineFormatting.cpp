@@ -335,9 +335,8 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
       // Its margins and padding in percent take the block's content width,
       // wherever floats leave the line; in a measure they are cyclic and
       // count as none, as a laid-out box's do.
-      item.CalcOutlines(run.ContainingBlock.SizeMode & smMeasuring
-                            ? 0.0f
-                            : run.ContainingBlock.Width.Value);
+      item.CalcOutlines(
+          run.ContainingBlock.SizeMode & smMeasuring ? 0.0f : run.ContainingBlock.Width.Value);
       // The box's position is only its relative offset, which the line its
       // start lands on applies anew against this layout's width.
       item.Pos = {};
