@@ -231,9 +231,32 @@ def narrow_table_cases():
     return cases
 
 
+def kept_space_cases():
+    """Text straight inside a flex or grid container stands in an anonymous
+    item that keeps its parent's white-space: spaces at the ends of pre and
+    pre-wrap text are measured, nowrap ones collapse; a run of nothing but
+    white space makes no item under any. A float around the container takes
+    the same width (its max-content), and a block in pre the same."""
+    cases = []
+    boxes = [("irow", "display:inline-flex"), ("icol", "display:inline-flex;flex-direction:column"),
+             ("igrid", "display:inline-grid"), ("ib", "display:inline-block")]
+    for white_space in ["pre", "pre-wrap", "nowrap"]:
+        for kind, style in boxes:
+            name = f"keptspace_{kind}_{white_space}"
+            content = (f'<span id=@-1 style="{style};white-space:{white_space}"> lorem </span>'
+                       f'<div id=@-2 style="float:left;{style.replace("inline-", "")};'
+                       f'white-space:{white_space}"> lorem <b id=@-3>x</b>  ipsum  </div>')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    name = "keptspace_grid_gap"
+    cases.append((name, "width:600px",
+                  (f'<div id=@-1 style="display:inline-grid;grid-template-columns:auto auto;'
+                   f'white-space:pre"><b id=@-2>a</b> <b id=@-3>b</b> </div>').replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
-             tabular_item_cases() + narrow_table_cases())
+             tabular_item_cases() + narrow_table_cases() + kept_space_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -50,8 +50,14 @@ bool IsRow(TLumoraFlexDirection direction) {
 
 void WrapAsBlockItems(TLumoraRenderItem& container) {
   TBoxList out, run;
+  // A run of nothing but white space makes no item, whatever its
+  // white-space; otherwise spaces at its ends go only where they collapse,
+  // and kept ones (pre, pre-wrap) are text of the item and measured.
   auto flush = [&] {
-    while (!run.empty() && run.back()->Element->IsSpace()) run.pop_back();
+    const bool allSpace = std::all_of(run.begin(), run.end(),
+                                      [](const auto& box) { return box->Element->IsSpace(); });
+    if (allSpace) run.clear();
+    while (!run.empty() && run.back()->Element->IsWhiteSpace()) run.pop_back();
     if (!run.empty()) WrapInAnonymousBlock(container.Element, run, out);
   };
   for (std::unique_ptr<TLumoraRenderItem>& child : container.Children) {

@@ -85,8 +85,8 @@ const std::vector<TKnown> KnownApart = {
 // Grid cases known to lie more than a pixel from chromium's, where the
 // layout's own rules give another result than chromium's.
 const char* const kPreservedSpaceItems =
-    "a run of white space among a grid's children makes no item and a run of text loses its "
-    "last spaces, preserved or not; chromium makes an item of preserved white space";
+    "a run of white space among a grid's children makes no item, preserved or not; chromium "
+    "makes an item of preserved white space that follows an absolutely positioned child";
 const char* const kShrunkItemMeasured =
     "an item not stretched in its area is laid out shrunk to its content as a measure is, its "
     "percentages cyclic; chromium resolves its percentage margins against the area";
@@ -97,8 +97,7 @@ const char* const kGridBaselineAtBottom =
 
 const std::vector<TKnown> KnownGridApart = {
     {kPreservedSpaceItems,
-     {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid",
-      "space_pre_between"}},
+     {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid"}},
     {kShrunkItemMeasured, {"pct_start_margin"}},
     {kGridBaselineAtBottom,
      {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
