@@ -247,6 +247,12 @@ def kept_space_cases():
                        f'<div id=@-2 style="float:left;{style.replace("inline-", "")};'
                        f'white-space:{white_space}"> lorem <b id=@-3>x</b>  ipsum  </div>')
             cases.append((name, "width:600px", content.replace("@", name)))
+    # At its min-content a pre-wrap item's kept spaces hang at every line's
+    # end, its last line's too.
+    name = "keptspace_grid_min"
+    cases.append((name, "width:600px",
+                  (f'<table id=@-1 style="width:1px"><tr><td id=@-2><div id=@-3 style="display:grid;'
+                   f'white-space:pre-wrap"> lorem </div></td></tr></table>').replace("@", name)))
     name = "keptspace_grid_gap"
     cases.append((name, "width:600px",
                   (f'<div id=@-1 style="display:inline-grid;grid-template-columns:auto auto;'

@@ -461,7 +461,10 @@ TLumoraLineItemList TLumoraLineBox::Finish(bool isLastLine,
     }
   }
 
-  if (!isLastLine) ContentWidth -= HangingSpaceWidth();
+  // Kept spaces at a wrapping line's end hang past its edge; the last line
+  // keeps them, but not in a min-content measure, where any line may wrap.
+  const bool minContent = containingBlock.SizeMode & TLumoraContainingBlock::MinContentMode;
+  if (!isLastLine || minContent) ContentWidth -= HangingSpaceWidth();
   AlignOutOfFlow();
 
   // Height and baseline; toBaseline is the distance from the line's top
