@@ -12,6 +12,8 @@ them size themselves.
   are not stretched fit their content.
 - Items of display table-cell or table-caption: a cell stands in an
   anonymous table of its own, a caption is a block item.
+- Tables with captions stretched to their line (or grid area): the height
+  they are stretched to holds the captions, and the rows get the rest.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -260,9 +262,31 @@ def kept_space_cases():
     return cases
 
 
+def stretched_caption_cases():
+    """Tables with captions stretched in a flex row or a grid row: the
+    stretched height is the whole box's, the captions' included, so the
+    rows share what the captions leave; a caption taller than the line
+    leaves the rows their content's height."""
+    top = '<caption id=@-3><div style="height:@TOPpx">top</div></caption>'
+    bottom = '<caption id=@-4 style="caption-side:bottom">bottom</caption>'
+    rows = "<tr><td id=@-5>ab</td></tr><tr><td id=@-6>cd ef</td></tr>"
+    cases = []
+    for box_name, box in [("row", "display:flex;height:200px"),
+                          ("grid", "display:grid;height:200px"),
+                          ("low", "display:flex;height:50px")]:
+        for captions_name, captions in [("top", top), ("bottom", bottom),
+                                        ("both", top + bottom)]:
+            name = f"stretchcap_{box_name}_{captions_name}"
+            content = (f'<div id=@-1 style="{box}"><table id=@-2 style="width:150px">'
+                       f"{captions}{rows}</table></div>").replace("@TOP", "80")
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
-             tabular_item_cases() + narrow_table_cases() + kept_space_cases())
+             tabular_item_cases() + narrow_table_cases() + kept_space_cases() +
+             stretched_caption_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -509,7 +509,15 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   }
 
   LayOutCellsAtWidth(cb, fc, tableWidth);
-  grid.DistributeRowHeights(key.RowsHeight);
+  // The captions come first: a height imposed from outside (a stretched
+  // flex or grid item) is the whole box's, and the rows get what the
+  // captions leave of it; the table's own height holds its rows alone.
+  float capTop = 0;
+  const float capBottom = LayOutCaptions(cb, fc, tableWidth, capTop);
+  float rowsHeight = key.RowsHeight;
+  if ((parentCb.SizeMode & smExactHeight) && height > 0)
+    rowsHeight = std::max(height - capTop - capBottom, minHeight) - vSpace;
+  grid.DistributeRowHeights(rowsHeight);
   grid.CalcVerticalPositions(Borders(), collapse, BorderSpacingY);
 
   float gridBottom = PlaceCellsInRows();
@@ -517,9 +525,7 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
     gridBottom -= std::min(Borders().Bottom, grid.Rows.back().BorderBottom);
   else if (!collapse)
     gridBottom += BorderSpacingY;
-
-  float capTop = 0;
-  const float capBottom = LayOutCaptions(cb, fc, tableWidth, gridBottom, capTop);
+  PlaceCaptionsAroundGrid(capTop, gridBottom);
   PlaceRowsAndGroups(capTop);
 
   Pos.X = x + ContentOffsetX();
@@ -848,34 +854,45 @@ float TLumoraRenderTable::PlaceCellsInRows() {
 
 float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
                                          TLumoraFormattingContext* fc, float tableWidth,
-                                         float gridBottom, float& capTop) {
+                                         float& capTop) {
   TLumoraTableGrid& grid = *Grid;
   TLumoraContainingBlock given;
   HandInside(cb, Borders().Left + tableWidth + Borders().Right, 0, given);
-  auto side = [](const TLumoraRenderItem* caption) {
-    return caption->Element->GetCss().CaptionSide;
-  };
   float capY = -Borders().Top;
   for (TLumoraRenderItem* caption : grid.Captions) {
-    if (side(caption) != TLumoraCaptionSide::Top) continue;
-    caption->Layout(-Borders().Left, capY, given, fc, false);
-    capY += caption->GetOuterHeight();
+    if (!IsBottomCaption(*caption)) {
+      caption->Layout(-Borders().Left, capY, given, fc, false);
+      capY += caption->GetOuterHeight();
+    }
   }
   capTop = capY + Borders().Top;
   grid.TopCaptionsHeight = capTop;
+  // The captions below start where the grid ends, which the rows decide
+  // after them: they are laid out from the grid's top and moved down then.
+  float capBottom = 0;
+  for (TLumoraRenderItem* caption : grid.Captions) {
+    if (IsBottomCaption(*caption)) {
+      caption->Layout(-Borders().Left, capTop + capBottom, given, fc, false);
+      capBottom += caption->GetOuterHeight();
+    }
+  }
+  grid.BottomCaptionsHeight = capBottom;
+  return capBottom;
+}
+
+bool TLumoraRenderTable::IsBottomCaption(const TLumoraRenderItem& caption) {
+  return caption.Element->GetCss().CaptionSide == TLumoraCaptionSide::Bottom;
+}
+
+void TLumoraRenderTable::PlaceCaptionsAroundGrid(float capTop, float gridBottom) {
+  TLumoraTableGrid& grid = *Grid;
   if (capTop != 0)
     for (TLumoraTableCellList& cells : grid.Cells)
       for (TLumoraTableCell& cell : cells)
         if (cell.Item) cell.Item->Pos.Y += capTop;
-
-  float capBottom = 0;
-  for (TLumoraRenderItem* caption : grid.Captions) {
-    if (side(caption) != TLumoraCaptionSide::Bottom) continue;
-    caption->Layout(-Borders().Left, gridBottom + capTop + capBottom, given, fc, false);
-    capBottom += caption->GetOuterHeight();
-  }
-  grid.BottomCaptionsHeight = capBottom;
-  return capBottom;
+  if (gridBottom != 0)
+    for (TLumoraRenderItem* caption : grid.Captions)
+      if (IsBottomCaption(*caption)) caption->Pos.Y += gridBottom;
 }
 
 float TLumoraRenderTable::CellsBaseline() {

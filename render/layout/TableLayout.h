@@ -76,8 +76,14 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                           float tableWidth);
   float PlaceCellsInRows();
+  // Lays the captions out at the table's width, those below the grid as if
+  // the grid had no height; returns their height, the height of those above
+  // in capTop.
   float LayOutCaptions(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
-                       float tableWidth, float gridBottom, float& capTop);
+                       float tableWidth, float& capTop);
+  static bool IsBottomCaption(const TLumoraRenderItem& caption);
+  // Moves the cells below the captions above and those below the grid.
+  void PlaceCaptionsAroundGrid(float capTop, float gridBottom);
   void PlaceRowsAndGroups(float capTop);
 
   // A table laid out again in the same layout pass with the same containing
