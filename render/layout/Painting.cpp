@@ -122,31 +122,30 @@ void TLumoraBandIndex::Grow() {
 }
 
 void TLumoraBandIndex::Clear() {
-  if (Taken == 0) return;
-  for (TSlot& slot : Slots) slot = TSlot();
-  Taken = 0;
+  if (Lists.empty()) return;
+  std::fill(Slots.begin(), Slots.end(), TSlot());
+  Lists.clear();
 }
 
 const TLumoraBandIndex::TChildren* TLumoraBandIndex::Find(const TLumoraRenderItem& box,
                                                           int32_t phase) const {
   if (Slots.empty()) return nullptr;
   const TSlot& slot = Slots[Probe(box, phase)];
-  return slot.Box ? &slot.Children : nullptr;
+  return slot.Box ? &Lists[slot.List] : nullptr;
 }
 
 void TLumoraBandIndex::Add(const TLumoraRenderItem& box, int32_t phase, TChildren children) {
-  if (2 * (Taken + 1) > Slots.size()) Grow();
+  if (2 * (Lists.size() + 1) > Slots.size()) Grow();
   TSlot& slot = Slots[Probe(box, phase)];
   if (slot.Box) {
-    slot.Children.Merge(children);
-    slot.Children.Seal();
+    TChildren& list = Lists[slot.List];
+    list.Merge(children);
+    list.Seal();
     return;
   }
-  slot.Box = &box;
-  slot.Phase = phase;
-  slot.Children = std::move(children);
-  slot.Children.Seal();
-  ++Taken;
+  slot = {&box, phase, uint32_t(Lists.size())};
+  Lists.push_back(std::move(children));
+  Lists.back().Seal();
 }
 
 TLumoraRepaintScope::TLumoraRepaintScope(TLumoraBandIndex& index, TLumoraRepaint step)

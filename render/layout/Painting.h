@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <vector>
@@ -113,20 +114,21 @@ class TLumoraBandIndex {
   struct TSlot {
     const TLumoraRenderItem* Box = nullptr;  // null: the slot is free
     int32_t Phase = 0;
-    TChildren Children{0};
+    uint32_t List = 0;  // in Lists
   };
   // The slot holding box and phase, or the free slot where probing for
   // them ends.
   size_t Probe(const TLumoraRenderItem& box, int32_t phase) const;
   void Grow();
 
-  // Open addressing with linear probing over a power-of-two table, most
-  // boxes having a list per phase: a flat table costs no allocation per
-  // list. Invariant: at most half the slots are taken, so every probe meets
-  // a free slot, and no list is ever removed alone, so a probe for a key
-  // never passes a free slot before reaching it.
+  // Open addressing with linear probing over a power-of-two table of small
+  // slots, most boxes having a list per phase: no allocation per list, and
+  // the lists themselves lie in blocks that never move. Invariant: at most
+  // half the slots are taken, so every probe meets a free slot, and no list
+  // is ever removed alone, so a probe for a key never passes a free slot
+  // before reaching it.
   std::vector<TSlot> Slots;
-  size_t Taken = 0;
+  std::deque<TChildren> Lists;
   std::vector<std::vector<TLumoraInkRows>> Open;
   size_t OpenDepth = 0;
 };
