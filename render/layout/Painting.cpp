@@ -81,16 +81,71 @@ void TLumoraBandIndex::TChildren::Seal() {
   }
 }
 
+TLumoraBandIndex::TChildren TLumoraBandIndex::TChildren::Noted(
+    std::span<const TLumoraInkRows> rows) {
+  TChildren children(0);
+  children.ChildCount = rows.size();
+  if (std::none_of(rows.begin(), rows.end(),
+                   [](const TLumoraInkRows& r) { return r.Top < r.Bottom; }))
+    return children;
+  children.Entries.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) children.Entries[i].Rows = rows[i];
+  return children;
+}
+
+TLumoraBandIndex::TWalk::TWalk(TLumoraBandIndex& index, size_t count)
+    : Index(index), Depth(index.OpenDepth++) {
+  if (Index.Open.size() <= Depth) Index.Open.resize(Depth + 1);
+  Index.Open[Depth].assign(count, TLumoraInkRows());
+}
+
+void TLumoraBandIndex::TWalk::Close(const TLumoraRenderItem& box, int32_t phase) {
+  Index.Add(box, phase, TChildren::Noted(Index.Open[Depth]));
+}
+
+size_t TLumoraBandIndex::Probe(const TLumoraRenderItem& box, int32_t phase) const {
+  // Boxes are aligned, so their addresses' low bits say little: multiply
+  // by a large odd number and take the high bits.
+  const uint64_t key =
+      (uint64_t(reinterpret_cast<uintptr_t>(&box)) ^ uint64_t(phase)) * 0x9E3779B97F4A7C15ull;
+  const size_t mask = Slots.size() - 1;
+  size_t at = size_t(key >> 32) & mask;
+  while (Slots[at].Box && (Slots[at].Box != &box || Slots[at].Phase != phase)) at = (at + 1) & mask;
+  return at;
+}
+
+void TLumoraBandIndex::Grow() {
+  std::vector<TSlot> old(std::max<size_t>(64, Slots.size() * 2));
+  old.swap(Slots);
+  for (TSlot& slot : old)
+    if (slot.Box) Slots[Probe(*slot.Box, slot.Phase)] = std::move(slot);
+}
+
+void TLumoraBandIndex::Clear() {
+  if (Lists.empty()) return;
+  std::fill(Slots.begin(), Slots.end(), TSlot());
+  Lists.clear();
+}
+
 const TLumoraBandIndex::TChildren* TLumoraBandIndex::Find(const TLumoraRenderItem& box,
                                                           int32_t phase) const {
-  const auto found = Lists.find({&box, phase});
-  return found == Lists.end() ? nullptr : &found->second;
+  if (Slots.empty()) return nullptr;
+  const TSlot& slot = Slots[Probe(box, phase)];
+  return slot.Box ? &Lists[slot.List] : nullptr;
 }
 
 void TLumoraBandIndex::Add(const TLumoraRenderItem& box, int32_t phase, TChildren children) {
-  const auto [at, added] = Lists.try_emplace({&box, phase}, std::move(children));
-  if (!added) at->second.Merge(children);
-  at->second.Seal();
+  if (2 * (Lists.size() + 1) > Slots.size()) Grow();
+  TSlot& slot = Slots[Probe(box, phase)];
+  if (slot.Box) {
+    TChildren& list = Lists[slot.List];
+    list.Merge(children);
+    list.Seal();
+    return;
+  }
+  slot = {&box, phase, uint32_t(Lists.size())};
+  Lists.push_back(std::move(children));
+  Lists.back().Seal();
 }
 
 TLumoraRepaintScope::TLumoraRepaintScope(TLumoraBandIndex& index, TLumoraRepaint step)
@@ -266,14 +321,14 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
   // in these phases, so the walks through them are not indexed.
   const bool indexed = phase <= ppInlines && CurrentIndex && container && !Children.empty();
   if (indexed && CurrentRepaint == TLumoraRepaint::First) {
-    TLumoraBandIndex::TChildren seen(Children.size());
+    TLumoraBandIndex::TWalk seen(*CurrentIndex, Children.size());
     for (size_t i = 0; i < Children.size(); ++i) {
       container->BeginCanvasInk();
       paint(*Children[i]);
       const std::optional<TLumoraInkRows> rows = container->EndCanvasInk();
       seen.Note(i, rows ? *rows : TLumoraInkRows::Everywhere());
     }
-    CurrentIndex->Add(*this, phase, std::move(seen));
+    seen.Close(*this, phase);
   } else if (const TLumoraBandIndex::TChildren* seen =
                  indexed && CurrentRepaint == TLumoraRepaint::Again
                      ? CurrentIndex->Find(*this, phase)

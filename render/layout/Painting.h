@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "render/layout/RenderItem.h"
@@ -50,6 +51,9 @@ class TLumoraBandIndex {
   class TChildren {
    public:
     explicit TChildren(size_t count) : ChildCount(count), Entries(count) {}
+    // The list of the rows each child inked, to be sealed; one whose
+    // children inked nothing takes no storage beyond its count.
+    static TChildren Noted(std::span<const TLumoraInkRows> rows);
     void Note(size_t child, const TLumoraInkRows& rows) { Entries[child].Rows.Add(rows); }
     // Adds what another walk of the same box and phase saw.
     void Merge(const TChildren& other);
@@ -77,25 +81,56 @@ class TLumoraBandIndex {
     std::vector<TEntry> Entries;
   };
 
+  // The notes of one box's children in one phase while a first walk paints
+  // them. The index keeps one row list per nesting depth of open walks and
+  // keeps their storage from box to box, so a walk allocates only when it
+  // goes deeper or wider than any before it; Close files a copy with the
+  // index, made compact (TChildren::Noted).
+  class TWalk {
+   public:
+    TWalk(TLumoraBandIndex& index, size_t count);
+    ~TWalk() { --Index.OpenDepth; }
+    TWalk(const TWalk&) = delete;
+    TWalk& operator=(const TWalk&) = delete;
+    // Reached through the index each time: walks opened while a child is
+    // painted may grow the stack and move the lists.
+    void Note(size_t child, const TLumoraInkRows& rows) { Index.Open[Depth][child].Add(rows); }
+    void Close(const TLumoraRenderItem& box, int32_t phase);
+
+   private:
+    TLumoraBandIndex& Index;
+    const size_t Depth;
+  };
+
   // The children of box in phase as the first walk saw them; null when it
   // did not see them.
   const TChildren* Find(const TLumoraRenderItem& box, int32_t phase) const;
   // Files what a first walk saw, merged with what it saw of the box before.
   void Add(const TLumoraRenderItem& box, int32_t phase, TChildren children);
-  void Clear() { Lists.clear(); }
+  // Forgets every list; keeps the storage for the next first walk.
+  void Clear();
 
  private:
-  struct TKey {
-    const TLumoraRenderItem* Box;
-    int32_t Phase;
-    bool operator==(const TKey&) const = default;
+  struct TSlot {
+    const TLumoraRenderItem* Box = nullptr;  // null: the slot is free
+    int32_t Phase = 0;
+    uint32_t List = 0;  // in Lists
   };
-  struct THash {
-    size_t operator()(const TKey& key) const {
-      return std::hash<const void*>()(key.Box) ^ size_t(key.Phase);
-    }
-  };
-  std::unordered_map<TKey, TChildren, THash> Lists;
+  // The slot holding box and phase, or the free slot where probing for
+  // them ends.
+  size_t Probe(const TLumoraRenderItem& box, int32_t phase) const;
+  void Grow();
+
+  // Open addressing with linear probing over a power-of-two table of small
+  // slots, most boxes having a list per phase: no allocation per list, and
+  // the lists themselves lie in blocks that never move. Invariant: at most
+  // half the slots are taken, so every probe meets a free slot, and no list
+  // is ever removed alone, so a probe for a key never passes a free slot
+  // before reaching it.
+  std::vector<TSlot> Slots;
+  std::deque<TChildren> Lists;
+  std::vector<std::vector<TLumoraInkRows>> Open;
+  size_t OpenDepth = 0;
 };
 
 template <typename TPaint>

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "render/layout/BlockBox.h"
 #include "render/layout/Painting.h"
 
 namespace lumora {
@@ -60,6 +61,58 @@ TEST(BandIndex, MergedWalksKeepEveryRowEitherSaw) {
   met.clear();
   first.ForEachMeeting({1000, 1001}, [&](size_t i) { met.push_back(i); });
   EXPECT_EQ(met, (std::vector<size_t>{0, 1}));
+}
+
+std::vector<size_t> MeetingIn(const TLumoraBandIndex::TChildren* children, TLumoraInkRows frame) {
+  std::vector<size_t> met;
+  if (children) children->ForEachMeeting(frame, [&](size_t i) { met.push_back(i); });
+  return met;
+}
+
+// The index files each box's walk under its box and phase, with walks
+// nested while a child is painted, over more boxes than its first table
+// holds; walks of a box seen before merge with it, and Clear forgets all.
+TEST(BandIndex, FilesNestedWalksPerBoxAndPhase) {
+  std::vector<std::unique_ptr<TLumoraRenderBlock>> boxes;
+  for (int i = 0; i < 300; ++i) boxes.push_back(std::make_unique<TLumoraRenderBlock>(nullptr));
+  TLumoraBandIndex index;
+  for (size_t b = 0; b + 1 < boxes.size(); b += 2) {
+    TLumoraBandIndex::TWalk outer(index, 2);
+    outer.Note(0, {double(b), double(b) + 1});
+    {
+      // A child's own walk, opened while the outer one is painting it.
+      TLumoraBandIndex::TWalk inner(index, 3);
+      inner.Note(2, {double(b), double(b) + 1});
+      inner.Close(*boxes[b + 1], ppInlines);
+      TLumoraBandIndex::TWalk blank(index, 3);
+      blank.Close(*boxes[b + 1], ppFloats);
+    }
+    outer.Note(1, {});
+    outer.Close(*boxes[b], ppBlocks);
+  }
+  for (size_t b = 0; b + 1 < boxes.size(); b += 2) {
+    SCOPED_TRACE(b);
+    const TLumoraInkRows frame{double(b), double(b) + 1};
+    ASSERT_NE(index.Find(*boxes[b], ppBlocks), nullptr);
+    EXPECT_EQ(index.Find(*boxes[b], ppBlocks)->Count(), 2u);
+    EXPECT_EQ(MeetingIn(index.Find(*boxes[b], ppBlocks), frame), std::vector<size_t>{0});
+    EXPECT_EQ(MeetingIn(index.Find(*boxes[b + 1], ppInlines), frame), std::vector<size_t>{2});
+    EXPECT_EQ(index.Find(*boxes[b], ppInlines), nullptr);
+    // Inked nothing: kept, with its count, and meets no frame.
+    ASSERT_NE(index.Find(*boxes[b + 1], ppFloats), nullptr);
+    EXPECT_EQ(index.Find(*boxes[b + 1], ppFloats)->Count(), 3u);
+    EXPECT_EQ(MeetingIn(index.Find(*boxes[b + 1], ppFloats), TLumoraInkRows::Everywhere()),
+              std::vector<size_t>{});
+  }
+  {
+    TLumoraBandIndex::TWalk again(index, 2);
+    again.Note(1, {5000, 5001});
+    again.Close(*boxes[0], ppBlocks);
+  }
+  EXPECT_EQ(MeetingIn(index.Find(*boxes[0], ppBlocks), {0, 5001}), (std::vector<size_t>{0, 1}));
+  index.Clear();
+  EXPECT_EQ(index.Find(*boxes[0], ppBlocks), nullptr);
+  EXPECT_EQ(index.Find(*boxes[1], ppInlines), nullptr);
 }
 
 }  // namespace
