@@ -137,6 +137,11 @@ bool IsContentSizedInMeasure(const TLumoraGridTrack& track) {
 // A plain fr column never gets narrower than its items' min-content widths.
 bool IsPlainFrColumn(const TLumoraGridTrack& track) { return !track.IsMinMax && IsFr(track.Size); }
 
+// A column whose maximum is a fraction of the free space.
+bool IsFlexibleColumn(const TLumoraGridTrack& track) {
+  return IsFr(track.IsMinMax ? track.MaxSize : track.Size);
+}
+
 // Plain fr columns share the free space by their factors, but one whose
 // items need more than its share keeps their min-content width and leaves
 // the share of the others, as often as that happens. Returns the free
@@ -157,6 +162,43 @@ float FrShare(const TLumoraGridTrackList& tracks, float free, float frSum,
     }
   }
   return frSum > 0 ? std::max(0.0f, left) / frSum : 0;
+}
+
+// The outer width of the item were its width the length, a percentage of
+// its area counting as 0: while the columns are sized the area is unknown.
+float OuterWidthAtNoRoom(const TLumoraRenderItem& item, const TLumoraCssLength& length) {
+  const float size = std::max(0.0f, length.ResolvePercent(0));
+  const float inside = item.Padding().Width() + item.Borders().Width();
+  const bool borderBox =
+      item.Element && item.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
+  return HorizontalOutlinesOf(item) + (borderBox ? std::max(size, inside) : size);
+}
+
+// The least width an item lets the flexible columns it spans shrink to. An
+// item of a width of its own holds it (or its content's narrowest where that
+// is wider). Otherwise a minimum it is given holds; failing that, alone in
+// its column, its content's narrowest, never more than a maximum it is
+// given, and over several columns nothing: its content may overflow them.
+// A width or a maximum in a percentage of the unknown area stands as none.
+float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasures& measures,
+                          const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc) {
+  if (!item.Element) return measures.MinContentWidth(item, cb, fc);
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  auto given = [](const TLumoraCssLength& length) {
+    return !length.IsPredefined() && !length.HasPercent();
+  };
+  if (given(css.Width)) return measures.MinContentWidth(item, cb, fc);
+  // While a box around is measured a minimum in a percentage stands as auto,
+  // as the item's own layout takes it.
+  const bool percentAsAuto = (cb.SizeMode & smMeasuring) && css.MinWidth.HasPercent();
+  if (!css.MinWidth.IsPredefined() && !percentAsAuto)
+    return OuterWidthAtNoRoom(item, css.MinWidth);
+  const bool automatic = percentAsAuto || css.MinWidth.PredefIndex() == KeywordAuto;
+  if (automatic && !alone) return OuterWidthAtNoRoom(item, TLumoraCssLength());
+  float floor = measures.MinContentWidth(item, cb, fc);
+  if (automatic && given(css.MaxWidth))
+    floor = std::min(floor, OuterWidthAtNoRoom(item, css.MaxWidth));
+  return floor;
 }
 
 // A row that takes the height of its items.
@@ -397,13 +439,21 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
   bool (*const sized)(const TLumoraGridTrack&) =
       cb.SizeMode & smContentMeasure ? IsContentSizedInMeasure : IsContentSizedColumn;
   std::vector<TColumnContribution> contributions;
+  std::vector<TLumoraGridItem*> flexibleSpans;
   for (const std::unique_ptr<TLumoraGridItem>& item : Items) {
     const TLumoraGridArea& area = item->Area;
     // An item alone in a plain fr column gives that column its floor.
     if (TLumoraGridTrack* column = SingleTrack(Columns, area.ColumnStart, area.ColumnEnd);
         column && IsPlainFrColumn(*column))
       column->MinContent =
-          std::max(column->MinContent, Measures.MinContentWidth(*item->Item, cb, fc));
+          std::max(column->MinContent, FlexibleColumnFloor(*item->Item, true, Measures, cb, fc));
+    // Over several columns, one of them flexible, it widens the flexible
+    // ones alone, once the others have their sizes.
+    if (!(cb.SizeMode & smContentMeasure) && area.ColumnEnd - area.ColumnStart > 1 &&
+        SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsFlexibleColumn)) {
+      flexibleSpans.push_back(item.get());
+      continue;
+    }
     if (!SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, sized)) continue;
     TLumoraRenderItem& child = *item->Item;
     contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
@@ -417,6 +467,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
   if (!(cb.SizeMode & smMinContent) && MaxContentFits(cb.RenderWidth.Value, gap)) {
     for (TLumoraGridTrack& track : Columns)
       if (!IsPlainFrColumn(track)) track.MinContent = track.MaxContent;
+    FloorFlexibleSpans(flexibleSpans, gap, cb, fc);
     return;
   }
   for (TColumnContribution& c : contributions) {
@@ -427,6 +478,37 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
                    sized);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
                    sized);
+  FloorFlexibleSpans(flexibleSpans, gap, cb, fc);
+}
+
+// The plain fr columns of each span share, by their factors, what the
+// item's floor needs beyond the span's other columns as they stand.
+void TLumoraRenderGrid::FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
+                                           const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  const int32_t count = static_cast<int32_t>(Columns.size());
+  for (TLumoraGridItem* item : spans) {
+    const int32_t first = std::max(item->Area.ColumnStart, 0);
+    const int32_t last = std::min(item->Area.ColumnEnd, count);
+    float have = 0, factors = 0;
+    for (int32_t i = first; i < last; ++i) {
+      const TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+      if (IsPlainFrColumn(track)) {
+        factors += track.Size.Value();
+        have += track.MinContent;
+      } else {
+        have += IsContentSizedColumn(track) ? track.MinContent : FixedTrackSize(track);
+      }
+      if (i > first) have += gap;
+    }
+    if (factors <= 0) continue;
+    const float need = FlexibleColumnFloor(*item->Item, false, Measures, cb, fc) - have;
+    if (need <= 0) continue;
+    for (int32_t i = first; i < last; ++i) {
+      TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+      if (IsPlainFrColumn(track)) track.MinContent += need * track.Size.Value() / factors;
+    }
+  }
 }
 
 // Items alone in a column set its size first; items over several

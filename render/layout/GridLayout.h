@@ -60,6 +60,8 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
   // minimums), with their gaps, take no more than the width; never with
   // min-content or content-sized minmax columns.
   bool MaxContentFits(float available, float gap) const;
+  void FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
+                          const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
                         float TColumnContribution::*size, float TLumoraGridTrack::*field,
                         bool (*sized)(const TLumoraGridTrack&));
