@@ -497,7 +497,10 @@ void TLumoraRenderGrid::FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& 
         factors += track.Size.Value();
         have += track.MinContent;
       } else {
-        have += IsContentSizedColumn(track) ? track.MinContent : FixedTrackSize(track);
+        const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
+        have += IsContentSizedColumn(track) ? track.MinContent
+                : IsPercent(least)          ? TrackPixels(least, cb.RenderWidth.Value)
+                                            : FixedTrackSize(track);
       }
       if (i > first) have += gap;
     }
