@@ -16,6 +16,9 @@ large it is depends on a rule the track sizing alone does not settle.
 - A plain fr column held at its item's min-content width: the other
   flexible columns, minmax ones with an fr maximum too, share what is left,
   each at least its minimum.
+- How far an item lets a flexible column shrink: a minimum it is given, its
+  own width, its content; an item over several columns, one of them
+  flexible, widens the flexible ones alone.
 
 Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
 the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
@@ -140,9 +143,51 @@ def floored_fr_cases():
     return cases
 
 
+def item_floor_cases():
+    # How far an item lets the flexible columns it spans shrink: a minimum it
+    # is given (a percentage of the unknown area counting as 0), else a width
+    # of its own, else its content's narrowest; over several columns, one
+    # flexible, only a minimum or a width, and the others stay as their own
+    # items make them. The second item shows where the columns end.
+    word = "abcdefghijklmnopqr"
+    items = {
+        "pct_min": f'<div id=@-2 style="min-width:10%;width:50%">{word}</div>',
+        "px_min_below": f'<div id=@-2 style="min-width:20px">{word}</div>',
+        "px_min_above": '<div id=@-2 style="min-width:150px">a</div>',
+        "calc_min_border": (f'<div id=@-2 style="min-width:calc(40% - 10px);'
+                            f'width:calc(55% - 36px);border:3px solid">{word}</div>'),
+        "own_width": f'<div id=@-2 style="width:30px">{word}</div>',
+        "pct_max": f'<div id=@-2 style="max-width:20%">{word}</div>',
+    }
+    cases = [case(f"floor_{name}",
+                  '<div id=@-1 style="display:grid;grid-template-columns:1fr 1fr;width:200px">'
+                  f'{item}<div id=@-3>b</div></div>') for name, item in items.items()]
+    spans = {
+        "content": ("1fr", '<div id=@-2 style="grid-column:span 2">aaaa bbbb cccc dddd eeee '
+                    'ffff gggg hhhh</div><div id=@-3>x</div><div id=@-4 style="width:50px">y</div>'),
+        "min": ("1fr 50px", '<div id=@-2 style="grid-column:span 2;min-width:200px">a</div>'
+                '<div id=@-3>x</div><div id=@-4>y</div>'),
+        "width_pct_track": ("1fr 25%", '<div id=@-2 style="grid-column:span 2;width:300px">a</div>'
+                            '<div id=@-3>x</div><div id=@-4>y</div>'),
+        "table": ("1fr", f'<table id=@-2 style="grid-column:span 2;min-width:10px">'
+                  f'<tr><td>{word}</td></tr></table><div id=@-3>x</div>'
+                  '<div id=@-4 style="width:50px">y</div>'),
+    }
+    for name, (columns, items_) in spans.items():
+        cases.append(case(f"floor_span_{name}",
+                          f'<div id=@-1 style="display:grid;grid-template-columns:{columns};'
+                          f'width:300px">{items_}</div>'))
+    # A grid measured for its own width keeps its items' content whole.
+    cases.append(case(
+        "floor_measured",
+        '<div id=@-1 style="display:inline-grid;grid-template-columns:1fr">'
+        '<div id=@-2 style="min-width:calc(85% - 40px)">abc defgh</div></div>'))
+    return cases
+
+
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
-             floored_fr_cases())
+             floored_fr_cases() + item_floor_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

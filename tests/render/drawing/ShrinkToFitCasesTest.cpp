@@ -95,10 +95,15 @@ const char* const kGridBaselineAtBottom =
     "item's baseline (the last row's last for a last baseline), so the line around an inline-grid, "
     "or an inline-block ending in a grid, and its words stand otherwise";
 
+const char* const kStretchedWidthImposed =
+    "an item stretched in its area is laid out at the area's width imposed, which its own "
+    "min-width and max-width do not limit; chromium clamps it by them";
+
 const std::vector<TKnown> KnownGridApart = {
     {kPreservedSpaceItems,
      {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid"}},
     {kShrunkItemMeasured, {"pct_start_margin"}},
+    {kStretchedWidthImposed, {"floor_pct_max"}},
     {kGridBaselineAtBottom,
      {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
       "base_tworows"}},
