@@ -1,5 +1,6 @@
 // Flex and grid layout at 800 px with fixed text metrics: a wrapping flex
-// container of 10,000 items, a 100 x 100 grid, and nests of flex containers
+// container of 10,000 items, a 100 x 100 grid, a grid whose every item
+// spans every flexible column, and nests of flex containers
 // (row, padded row, column) and of grids (start-justified, padded) 20 and
 // 30 deep, which must not cost a layout per path through the nest, and
 // padded flex containers and grids 100 and 500 deep, whose cost must grow
@@ -47,6 +48,21 @@ void BM_GridCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_GridCells)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Every item spans every flexible column and gives them a floor: each
+// shares its floor out over its span once, so the cost grows with the items
+// times their spans and no more.
+void BM_GridFlexibleSpans(benchmark::State& state) {
+  const std::string side = std::to_string(state.range(0));
+  std::string body = "<div style='display:grid; grid-template-columns:repeat(" + side +
+                     ", 1fr) 20px; width:300px'>";
+  for (int i = 0; i < state.range(0); ++i)
+    body += "<div style='grid-column:span " + side + "; min-width:" + std::to_string(i) + "0px'>" +
+            std::to_string(i) + "</div>";
+  RenderEach(state, body + "</div>");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GridFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void Nest(benchmark::State& state, const std::string& style) {
   std::string body;

@@ -191,8 +191,7 @@ float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasur
   // While a box around is measured a minimum in a percentage stands as auto,
   // as the item's own layout takes it.
   const bool percentAsAuto = (cb.SizeMode & smMeasuring) && css.MinWidth.HasPercent();
-  if (!css.MinWidth.IsPredefined() && !percentAsAuto)
-    return OuterWidthAtNoRoom(item, css.MinWidth);
+  if (!css.MinWidth.IsPredefined() && !percentAsAuto) return OuterWidthAtNoRoom(item, css.MinWidth);
   const bool automatic = percentAsAuto || css.MinWidth.PredefIndex() == KeywordAuto;
   if (automatic && !alone) return OuterWidthAtNoRoom(item, TLumoraCssLength());
   float floor = measures.MinContentWidth(item, cb, fc);
