@@ -134,7 +134,9 @@ bool IsContentSizedInMeasure(const TLumoraGridTrack& track) {
   return track.IsMinMax ? !(fixed(track.MinSize) && fixed(track.MaxSize)) : !fixed(track.Size);
 }
 
-// A plain fr column never gets narrower than its items' min-content widths.
+// A plain fr column never gets narrower than the floor its items give it
+// (kept as its MinContent): their min-content widths, or the minimums or
+// widths they are given.
 bool IsPlainFrColumn(const TLumoraGridTrack& track) { return !track.IsMinMax && IsFr(track.Size); }
 
 // A column whose maximum is a fraction of the free space.
@@ -143,7 +145,7 @@ bool IsFlexibleColumn(const TLumoraGridTrack& track) {
 }
 
 // Plain fr columns share the free space by their factors, but one whose
-// items need more than its share keeps their min-content width and leaves
+// items need more than its share keeps their floor and leaves
 // the share of the others, as often as that happens. Returns the free
 // space each fr unit gets.
 float FrShare(const TLumoraGridTrackList& tracks, float free, float frSum,
