@@ -198,17 +198,19 @@ class TLumoraRenderTable : public TLumoraRenderBox {
                         float room);
   void RecallColumnWidths(const TCellMeasures& kept);
   // Whether the cells, laid out in any room narrower than the narrowest
-  // their content measured, come out as wide as in no room at all. The
-  // invariant: inside them nothing takes a share of the room but to narrow
-  // a box by a percentage max-width or to fill it, and nothing reaches past
-  // its room's end but content as wide as it is in no room (no percentage
-  // width, padding, margin or track, no negative margin, no offset, float
-  // or box out of the flow). Then what reads the room stays within it, and
-  // the cells come out at what their content holds, alike in every such
-  // room. A one-column table of a given width measures every room below
-  // that narrowest as no room: asked in the room its max-width leaves in a
-  // nest of flex containers, each level would otherwise lay the levels
-  // inside out at widths of their own. Found once a pass.
+  // their content measured, come out as wide as in no room at all or no
+  // wider than that room, which the table's own width then passes: either
+  // way the table comes out as in no room. The invariant: inside them
+  // nothing takes a share of the room but to fill it or to narrow a box by
+  // a percentage max-width, and nothing reaches past the room's end but
+  // content that overflows such a box, which lays out alike in every room
+  // below what it holds (no percentage width, min-width, basis, indent,
+  // padding, margin, gap or track, no negative margin, no offset across, no
+  // float or box out of the flow, no declared cell width). A one-column
+  // table of a given width then measures every room below that narrowest
+  // as no room: asked in the room its max-width leaves in a nest of flex
+  // containers, each level would otherwise lay the levels inside out at
+  // widths of their own. Found once a pass.
   bool NarrowRoomsAlike(uint64_t pass);
   // The room a one-column table of a given width measures its cells at.
   float MeasuringRoom(uint64_t pass, float room);
