@@ -348,7 +348,10 @@ BENCHMARK(BM_LayoutWaitingFloats)
 // and fit-content items of a column flex container, fitted to their content
 // and laid out again at the line's width; and one-column tables measured at
 // no room and at their own width in turn, which measured their cell again at
-// every turn.
+// every turn; and tables that flex containers asked in the room their
+// max-width leaves, below what their cell holds, or laid out narrower than
+// they were measured in a column, each level laying the levels inside out
+// at widths of their own.
 void BM_LayoutAlternatingKinds(benchmark::State& state) {
   using testing::kNestKinds;
   const int pair = static_cast<int>(state.range(0));

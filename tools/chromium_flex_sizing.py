@@ -12,6 +12,8 @@ them size themselves.
   are not stretched fit their content.
 - Items of display table-cell or table-caption: a cell stands in an
   anonymous table of its own, a caption is a block item.
+- Tables in a column container narrowed or widened by their own limits:
+  their height is the one at the width they are laid out at.
 - Tables with captions stretched to their line (or grid area): the height
   they are stretched to holds the captions, and the rows get the rest.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
@@ -233,6 +235,27 @@ def narrow_table_cases():
     return cases
 
 
+def narrowed_table_cases():
+    """A table item of a column container, stretched and then narrowed or
+    widened by its own max- or min-width: the height the column gives it is
+    its height at the width it is laid out at, not at the line's, and the
+    item after it stands below that."""
+    cases = []
+    for box_name, box in [("col", "display:flex;flex-direction:column;width:200px"),
+                          ("icol", "display:inline-flex;flex-direction:column;width:200px")]:
+        for limit_name, limit in [("pct", "max-width:45%"), ("px", "max-width:90px"),
+                                  ("min", "min-width:150%")]:
+            for table_name, table in [
+                    ("div", '<div id=@-2 style="display:table;@LIMIT">lorem ipsum dolor sit amet</div>'),
+                    ("table", '<table id=@-2 style="@LIMIT"><tr><td id=@-3>lorem ipsum dolor sit amet'
+                              '</td></tr></table>')]:
+                name = f"narrowedtable_{box_name}_{limit_name}_{table_name}"
+                content = (f'<div id=@-1 style="{box}">{table}<div id=@-4>after</div></div>'
+                           ).replace("@LIMIT", limit)
+                cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def kept_space_cases():
     """Text straight inside a flex or grid container stands in an anonymous
     item that keeps its parent's white-space: spaces at the ends of pre and
@@ -285,7 +308,8 @@ def stretched_caption_cases():
 
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
-             tabular_item_cases() + narrow_table_cases() + kept_space_cases() +
+             tabular_item_cases() + narrow_table_cases() + narrowed_table_cases() +
+             kept_space_cases() +
              stretched_caption_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))

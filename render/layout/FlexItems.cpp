@@ -776,11 +776,23 @@ void TLumoraFlexItemColumn::FitWidthToContent(const TLumoraContainingBlock& cb,
   FittedWidth = -1;
   const TLumoraCssProperties& css = CssOf(*Item);
   if (!css.Width.IsPredefined() || (cb.SizeMode & smMeasuring)) return;
+  const float room = cb.RenderWidth.Value;
   // Tables and replaced boxes size to their content at any width already.
+  // A stretched table that its own limits narrow is laid out at the width
+  // they leave it, not the line's: measured at that width from the start,
+  // its measure and its layout are one room, and a nest of such tables in
+  // flex containers lays each level out once, not at a room of its own
+  // for every level around it.
+  if (Item->Kind == TLumoraRenderItemKind::Table && !MultiLine && IsStretched()) {
+    const float outlines = Item->OutlineWidth();
+    const float line = std::max(room - outlines, 0.0f);
+    const float within = WithinWidthLimits(*Item, line, cb);
+    if (within != line) FittedWidth = outlines + within;
+    return;
+  }
   if (Item->Kind != TLumoraRenderItemKind::Block && Item->Kind != TLumoraRenderItemKind::Flex &&
       Item->Kind != TLumoraRenderItemKind::Grid)
     return;
-  const float room = cb.RenderWidth.Value;
   if (!MultiLine && IsStretched()) {
     // The one line is as wide as the container. A box of a content-sized
     // width (fit-content) is stretched to it all the same, so it is laid

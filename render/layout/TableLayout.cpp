@@ -11,6 +11,7 @@
 #include "render/dom/Element.h"
 #include "render/dom/HtmlTag.h"
 #include "render/foundation/Limits.h"
+#include "render/layout/BlockBox.h"
 #include "render/layout/FormattingContext.h"
 #include "render/layout/InlineFormatting.h"
 #include "render/layout/LayoutSupport.h"
@@ -544,7 +545,7 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   // The room in table units, as the columns get it: a one-column table of a
   // given width lays its cells out at just the width they take in the end,
   // and what lies inside them is laid out at one width a pass.
-  const float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
+  float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
   // A one-column table of a given width lays its cells out at that width to
   // measure them; every other table measures its cells at no room and at
   // room for everything, with the percentages inside them cyclic. Neither
@@ -555,6 +556,7 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   const bool atWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
   const TLumoraContainingBlock handed = HandedForMeasures(cb);
+  if (atWidth) available = MeasuringRoom(pass, available);
   TCellMeasures* found = nullptr;
   if (TCellMeasures* kept = KeptCellMeasures(handed, pass, atWidth, available, found)) {
     RecallColumnWidths(*kept);
@@ -666,6 +668,65 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
   }
   KeepColumnWidths(kept, handed, pass, available);
+}
+
+float TLumoraRenderTable::MeasuringRoom(uint64_t pass, float room) {
+  // The narrowest the cells' content came out at in this pass's content
+  // measures; a room below it stands for none where that changes nothing.
+  const TCellMeasures& content = ContentMeasures;
+  if (pass == 0 || room <= 0 || content.Pass != pass || content.Widths.size() != 3) return room;
+  const float narrowest = content.Widths[2];
+  return room < narrowest && NarrowRoomsAlike(pass) ? 0 : room;
+}
+
+bool TLumoraRenderTable::NarrowRoomsAlike(uint64_t pass) {
+  if (NarrowRoomsPass == pass) return NarrowRoomsAlikeInPass;
+  auto alike = [](const TLumoraRenderItem& box) {
+    if (!box.Element) return true;
+    const TLumoraCssProperties& css = box.Element->GetCss();
+    if (box.Element->IsFloated() || IsOutOfFlow(box)) return false;
+    if (css.Position == TLumoraCssPosition::Relative &&
+        !(css.Left.IsPredefined() && css.Right.IsPredefined()))
+      return false;
+    for (const TLumoraCssLength* length : {&css.Width, &css.MinWidth, &css.Flex().Basis,
+                                           &css.TextIndent, &css.PaddingLeft, &css.PaddingRight})
+      if (length->HasPercent()) return false;
+    if (css.Flex().ColumnGap.HasPercent()) return false;
+    for (const TLumoraCssLength& track : css.Grid().TemplateColumns)
+      if (track.HasPercent()) return false;
+    for (const TLumoraCssLength* margin : {&css.MarginLeft, &css.MarginRight})
+      if (margin->HasPercent() || (!margin->IsPredefined() && margin->Value() < 0)) return false;
+    return true;
+  };
+  // The cells' own declared widths are no part of a measure at a room.
+  bool result = true;
+  std::vector<TLumoraRenderItem*> pending;
+  for (const TLumoraTableCellList& cells : Grid->Cells)
+    for (const TLumoraTableCell& cell : cells)
+      if (cell.Item) {
+        if (!cell.Item->Element->GetCss().Width.IsPredefined()) result = false;
+        pending.push_back(cell.Item);
+      }
+  // A table inside answers for its own cells, once a pass, so a nest of
+  // tables is walked once, not once for every table around each level.
+  while (result && !pending.empty()) {
+    TLumoraRenderItem* box = pending.back();
+    pending.pop_back();
+    result = alike(*box);
+    if (box->Kind == TLumoraRenderItemKind::Table) {
+      auto* table = static_cast<TLumoraRenderTable*>(box);
+      if (table->Grid) {
+        result = result && table->NarrowRoomsAlike(pass);
+        for (TLumoraRenderItem* caption : table->Grid->Captions) pending.push_back(caption);
+        continue;
+      }
+    }
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children)
+      pending.push_back(child.get());
+  }
+  NarrowRoomsPass = pass;
+  NarrowRoomsAlikeInPass = result;
+  return result;
 }
 
 TLumoraContainingBlock TLumoraRenderTable::HandedForMeasures(const TLumoraContainingBlock& cb) {

@@ -194,14 +194,16 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // every width they come out at, however many rooms they are asked in. Each
 // doubling of the depth, from 16 levels and from 32, at most about doubles
 // the work, and so does a one-column table measured at no room and at its
-// own width in turn (it keeps its cells' measures at a few rooms). Tables
-// around flex containers narrowed by max-width in percent, and tables and
-// cells around column flex and inline-grid containers so narrowed, still
-// multiply it with every level or two: a one-column table measures its cell
-// at the room it is asked in, and a flex container asks its table item in
-// the room its max-width leaves before the table widens to its content, so
-// each level lays the levels inside out at widths of their own once more.
-// They are left out below until they do not.
+// own width in turn (it keeps its cells' measures at a few rooms), or asked
+// by a flex container in the room its max-width leaves, below what its cell
+// holds (every such room measures as none where nothing inside reads it),
+// and a table that its limits narrow in a column container (measured at the
+// width it is laid out at). Tables and cells around inline column flex and
+// inline-grid containers narrowed by max-width in percent still grow faster
+// than the depth: deep in the nest, where the rooms fall to what the levels
+// hold, a table comes out wider than the room it was measured in and the
+// levels inside are laid out again from there. They are left out below
+// until they do not.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -223,13 +225,11 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
         const auto named = [](int kind, const char* name) {
           return std::string(kNestKinds[kind].Name) == name;
         };
-        const bool table = named(first, "table") || named(first, "inline-table");
-        const bool rowFlex = named(second, "flex") || named(second, "inline-flex");
-        const bool columnFlexOrGrid = named(second, "column-flex") ||
-                                      named(second, "inline-column-flex") ||
-                                      named(second, "inline-grid");
-        const bool aroundNarrowed = limit == 1 && ((table && (rowFlex || columnFlexOrGrid)) ||
-                                                   (named(first, "cell") && columnFlexOrGrid));
+        const bool tableOrCell =
+            named(first, "table") || named(first, "inline-table") || named(first, "cell");
+        const bool inlineColumnOrGrid =
+            named(second, "inline-column-flex") || named(second, "inline-grid");
+        const bool aroundNarrowed = limit == 1 && tableOrCell && inlineColumnOrGrid;
         if (aroundNarrowed) continue;
         const int64_t at16 = items(first, second, 16, limit);
         const int64_t at32 = items(first, second, 32, limit);

@@ -386,3 +386,39 @@ TEST(TableLayoutTest, HugeSpansLayOutSmall) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A one-column table that a flex row asks in the room its max-width leaves
+// (half of 60 or 80 px), below the 96 px its word needs: it is as wide as
+// that room or as its cell comes out there, whichever is wider. Where
+// nothing in the cell reads the room but to narrow or fill a box, every
+// such room gives the word's width, or the room itself where the box the
+// word overflows is all the line holds; a percentage margin or padding
+// reads it, and each room gives a width of its own.
+TEST(TableLayoutTest, ATableAskedBelowItsContentTakesItsCellsWidthInThatRoom) {
+  struct TCase {
+    const char* Cell;
+    float At60, At80;  // the table's width in a row 60 and 80 px wide
+  };
+  const TCase cases[] = {
+      {"wordwordword", 96, 96},
+      {"<div style='display:flex;max-width:90%'>wordwordword</div>", 96, 96},
+      {"<div style='display:inline-grid;max-width:10%'>wordwordword</div>", 30, 40},
+      {"<div style='margin-left:20%'>wordwordword</div>", 116.4f, 116.8f},
+      {"<div style='padding-left:10%'>wordwordword</div>", 105.9f, 106},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Cell);
+    for (const float row : {60.0f, 80.0f}) {
+      const auto page =
+          LayOut("<div style='display:flex;width:" + std::to_string(row) +
+                 "px'><div id=t style='display:table;max-width:50%'>" + test.Cell + "</div></div>");
+      EXPECT_NEAR(page->Content("t").Width, row == 60 ? test.At60 : test.At80, 0.01);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumora
