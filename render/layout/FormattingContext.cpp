@@ -290,6 +290,18 @@ TLumoraLineEdges TLumoraFormattingContext::GetBandEdges(float y, float height,
   return {std::max(0.0f, left - OffsetX), std::max(0.0f, right - OffsetX)};
 }
 
+bool TLumoraFormattingContext::NarrowsBand(float y, float height, float defaultRight) const {
+  const float rootY = y + OffsetY;
+  bool narrows = false;
+  LeftFloats.ForEachMeeting(rootY, height, [&](const TLumoraFloatedBox& f) {
+    narrows = narrows || f.Pos.Right() > OffsetX;
+  });
+  RightFloats.ForEachMeeting(rootY, height, [&](const TLumoraFloatedBox& f) {
+    narrows = narrows || f.Pos.X < defaultRight + OffsetX;
+  });
+  return narrows;
+}
+
 std::vector<float> TLumoraFormattingContext::FloatEdgesFrom(float y) const {
   const float rootY = y + OffsetY;
   std::vector<float> edges;
