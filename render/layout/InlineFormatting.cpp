@@ -560,8 +560,8 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   TLumoraLineItemList joined;
   float joinedWidth = 0;
   if (needsLine && last && item->JoinsPrevious) {
+    if (!last->HasBreakAfterContent()) needsLine = false;
     joined = last->TakeAfterLastBreak();
-    if (joined.empty()) needsLine = false;
     for (const auto& moved : joined) joinedWidth += moved->GetWidth();
   }
   if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
