@@ -317,11 +317,12 @@ float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defa
                                                 float height) {
   const std::vector<float> candidates = FloatEdgesFrom(y);
   if (candidates.empty()) return y;
-  // Below the lowest edge no float is left, so a box fits there if anywhere.
+  // Below the lowest edge no float is left, so a box fits there if anywhere;
+  // where no float narrows the room a box wider than it overflows there too.
   auto fits = [&](float top) {
     const TLumoraLineEdges edges =
         height > 0 ? GetBandEdges(top, height, defaultRight) : GetLineLeftRight(top, defaultRight);
-    return edges.Right - edges.Left >= width;
+    return edges.Right - edges.Left >= width || !NarrowsBand(top, height, defaultRight);
   };
   if (height > 0 && fits(y)) return y;
   for (float candidate : candidates)

@@ -603,7 +603,10 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     height = std::max(height, renderItem.GetOuterHeight());
   edges = BandEdgesAt(run, top, height);
   const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
-  if (edges.Right - edges.Left < need && !StaysBesideFloats(run)) {
+  // Where no float narrows the room a line too narrow for its first item
+  // stays and overflows, as it would with no float at all.
+  if (edges.Right - edges.Left < need && !StaysBesideFloats(run) &&
+      run.FormattingContext->NarrowsBand(top, height, run.ContainingBlock.RenderWidth.Value)) {
     // Positioned boxes waiting for this line with nothing before them stay
     // where it would have stood, beside the floats, as a line of their own.
     if (carried.empty() && leadWidth == 0 && !run.NextLineOutOfFlow.empty())

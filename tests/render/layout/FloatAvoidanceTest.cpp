@@ -1,8 +1,8 @@
 // Boxes that avoid floats and lines beside floats, against chromium's boxes
 // of the same page (float-avoidance/cases.txt, written by
 // tools/chromium_float_avoidance.py). Each case "cN" is a flow root and its
-// box "cN-b" the one that avoids the floats; a box wider than its block stays
-// beside floats that do not reach into the block.
+// box "cN-b" the one that avoids the floats; a box, a line or a float wider
+// than its block stays beside floats that do not reach into the block.
 
 #include <gtest/gtest.h>
 
