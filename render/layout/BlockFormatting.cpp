@@ -100,9 +100,10 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
   auto placeAt = [&](float top, bool force) {
     float height = 0;
     for (;;) {
-      const TRoom room = RoomBeside(box, fc.GetBandEdges(top, height, renderWidth), renderWidth);
+      const TLumoraLineEdges band = fc.GetBandEdges(top, height, renderWidth);
+      const TRoom room = RoomBeside(box, band, renderWidth);
       // Where no float narrows the room the box stays, however wide.
-      const bool unnarrowed = !fc.NarrowsBand(top, height, renderWidth);
+      const bool unnarrowed = !fc.NarrowsBand(band, top, height, renderWidth);
       if (autoWidth && room.Avail != avail) {
         if (!force && !budget.Allows()) {
           spent = true;

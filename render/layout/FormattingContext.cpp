@@ -290,7 +290,12 @@ TLumoraLineEdges TLumoraFormattingContext::GetBandEdges(float y, float height,
   return {std::max(0.0f, left - OffsetX), std::max(0.0f, right - OffsetX)};
 }
 
-bool TLumoraFormattingContext::NarrowsBand(float y, float height, float defaultRight) const {
+bool TLumoraFormattingContext::NarrowsBand(const TLumoraLineEdges& edges, float y, float height,
+                                           float defaultRight) const {
+  // The edges come back through the root's coordinates: a float reaching
+  // in by less than the rounding of that trip is none.
+  constexpr float kRounding = 1.0f / 64;
+  if (defaultRight > 0) return edges.Left > kRounding || edges.Right < defaultRight - kRounding;
   const float rootY = y + OffsetY;
   bool narrows = false;
   LeftFloats.ForEachMeeting(rootY, height, [&](const TLumoraFloatedBox& f) {
@@ -322,7 +327,7 @@ float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defa
   auto fits = [&](float top) {
     const TLumoraLineEdges edges =
         height > 0 ? GetBandEdges(top, height, defaultRight) : GetLineLeftRight(top, defaultRight);
-    return edges.Right - edges.Left >= width || !NarrowsBand(top, height, defaultRight);
+    return edges.Right - edges.Left >= width || !NarrowsBand(edges, top, height, defaultRight);
   };
   if (height > 0 && fits(y)) return y;
   for (float candidate : candidates)

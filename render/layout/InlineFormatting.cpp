@@ -606,7 +606,8 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   // Where no float narrows the room a line too narrow for its first item
   // stays and overflows, as it would with no float at all.
   if (edges.Right - edges.Left < need && !StaysBesideFloats(run) &&
-      run.FormattingContext->NarrowsBand(top, height, run.ContainingBlock.RenderWidth.Value)) {
+      run.FormattingContext->NarrowsBand(edges, top, height,
+                                         run.ContainingBlock.RenderWidth.Value)) {
     // Positioned boxes waiting for this line with nothing before them stay
     // where it would have stood, beside the floats, as a line of their own.
     if (carried.empty() && leadWidth == 0 && !run.NextLineOutOfFlow.empty())
