@@ -46,6 +46,17 @@ std::unique_ptr<TLumoraDocument> Build(const std::string& html,
   return TLumoraDocument::CreateFromString(html, &container, "", "");
 }
 
+// Lays the page out at 800 px each iteration, counting items of work and
+// naming the shape.
+void LayOutRepeatedly(benchmark::State& state, const std::string& html, const std::string& label,
+                      int64_t items) {
+  testing::TFakeContainer container;
+  auto document = Build(html, container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(label);
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
 void BM_LayoutBuildBoxes(benchmark::State& state) {
   testing::TFakeContainer container;
   auto document = Build(Page(), container);
@@ -243,11 +254,8 @@ void BM_LayoutRelativeSpansInColumnItem(benchmark::State& state) {
   for (int i = 0; i < count; ++i) html += nested ? span : span + "</span>";
   if (nested)
     for (int i = 0; i < count; ++i) html += "</span>";
-  testing::TFakeContainer container;
-  auto document = Build(html + "</div></div></body></html>", container);
-  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
-  state.SetLabel(std::string(nested ? "nested " : "flat ") + std::to_string(count));
-  state.SetItemsProcessed(state.iterations() * count);
+  LayOutRepeatedly(state, html + "</div></div></body></html>",
+                   std::string(nested ? "nested " : "flat ") + std::to_string(count), count);
 }
 BENCHMARK(BM_LayoutRelativeSpansInColumnItem)
     ->Args({1, 128})
@@ -276,15 +284,42 @@ void BM_LayoutFloatsAfterLongWords(benchmark::State& state) {
           "<div style='float:right'>long words</div>";
     html += "</body></html>";
   }
-  testing::TFakeContainer container;
-  auto document = Build(html, container);
-  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
-  state.SetLabel(std::string(nested ? "nested " : "flat ") + std::to_string(count));
-  state.SetItemsProcessed(state.iterations() * count);
+  LayOutRepeatedly(state, html, std::string(nested ? "nested " : "flat ") + std::to_string(count),
+                   count);
 }
 BENCHMARK(BM_LayoutFloatsAfterLongWords)
     ->ArgsProduct({{0}, {1000, 4000, 16000}})
     ->ArgsProduct({{1}, {12, 100, 500}})
+    ->Unit(benchmark::kMillisecond);
+
+// Floats that end inline boxes: a float fits beside its line only with the
+// ends of the boxes it closes, which are looked for after it. Floats each
+// closing spans nested levels deep, then one span holding many floats and,
+// after them, as many positioned boxes that take no room: the look must stay
+// bounded however many boxes follow and however deep the nest.
+void BM_LayoutFloatsClosingSpans(benchmark::State& state) {
+  const bool oneSpan = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  std::string html = "<!DOCTYPE html><html><body style='width:300px; margin:0'>";
+  const std::string floated = "<div style='float:left; width:10px; height:5px'></div>";
+  if (oneSpan) {
+    html += "word <span style='margin-right:3px'>";
+    for (int i = 0; i < count; ++i) html += floated;
+    for (int i = 0; i < count; ++i) html += "<div style='position:absolute'></div>";
+    html += "</span>";
+  } else {
+    for (int i = 0; i < count; ++i) {
+      html += "word ";
+      for (int level = 0; level < 20; ++level) html += "<span style='margin-right:1px'>";
+      html += floated;
+      for (int level = 0; level < 20; ++level) html += "</span>";
+    }
+  }
+  LayOutRepeatedly(state, html + "</body></html>",
+                   std::string(oneSpan ? "one span " : "nested ") + std::to_string(count), count);
+}
+BENCHMARK(BM_LayoutFloatsClosingSpans)
+    ->ArgsProduct({{0, 1}, {1000, 4000, 16000}})
     ->Unit(benchmark::kMillisecond);
 
 // Each kind of shrink-to-fit box nested levels deep with percentages of

@@ -56,6 +56,33 @@ def case(index, floats, height, above, kind):
     return "".join(parts)
 
 
+# Boxes and lines wider than the block that holds them, beside floats of the
+# flow root: (what the case shows, block width, box width, floats as (side,
+# width, height)). Only a float that reaches into the block's own room moves
+# the box, the line or the float down.
+WIDE = [
+    ("a right float past the block's edge", 150, 250, [("right", 100, 50)]),
+    ("a right float that reaches into the block", 150, 250, [("right", 300, 50)]),
+    ("a left float before the block", 150, 250, [("left", 100, 50)]),
+]
+
+
+def wide_case(index, width, box, floats, kind):
+    parts = [f'<div id=c{index} class=case>']
+    for side, float_width, tall in floats:
+        parts.append(f'<div style="float:{side}; width:{float_width}px; height:{tall}px"></div>')
+    if kind == "fixed":
+        parts.append(f'<div style="width:{width}px"><div id=c{index}-b style="overflow:hidden;'
+                     f' width:{box}px; height:20px"></div></div></div>')
+    elif kind == "float":
+        parts.append(f'<div style="width:{width}px"><div id=c{index}-b style="float:left;'
+                     f' width:{box}px; height:20px"></div></div></div>')
+    else:
+        parts.append(f'<div style="width:{width}px; font-size:0"><span id=c{index}-b style='
+                     f'"display:inline-block; width:{box}px; height:20px"></span></div></div>')
+    return "".join(parts)
+
+
 def page():
     rows = [
         "<!DOCTYPE html>",
@@ -71,6 +98,11 @@ def page():
                 for kind in KINDS:
                     rows.append(case(index, floats, height, above, kind))
                     index += 1
+    for name, width, box, floats in WIDE:
+        rows.append(f"<!-- {name} -->")
+        for kind in ["fixed", "line", "float"]:
+            rows.append(wide_case(index, width, box, floats, kind))
+            index += 1
     rows.append("</body></html>")
     return "\n".join(rows) + "\n"
 

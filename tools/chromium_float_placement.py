@@ -20,7 +20,8 @@ FOLDER = pathlib.Path("tests/render/layout/float-placement")
 # (what the case shows, width of the room, content). Content items:
 # ("w", width) a word; ("f", side, width[, height]) a float;
 # ("b", width, height) an inline-block; ("ib", content[, style]) an inline-block
-# holding content.
+# holding content; ("s", style, content[, after]) an inline box holding content
+# and the text after (a space by default).
 CASES = [
     ("a float that fits beside the word before it", 100, [("w", 40), ("f", "left", 56)]),
     ("a float too wide beside the word goes below the line, the word after stays",
@@ -42,6 +43,16 @@ CASES = [
      30, [("w", 40), ("ib", [("w", 40)], "width:50%"), ("w", 10)]),
     ("a float inside an inline-block after words in a narrow room",
      30, [("w", 10), ("ib", [("w", 40), ("f", "left", 20), ("w", 40)])]),
+    ("a float that fits beside the line but not with the end margin of the inline box it closes",
+     100, [("w", 50), ("s", "margin:0 20px 0 10px", [("f", "left", 35)]), ("w", 10)]),
+    ("the same with white space that collapses between the float and the box's end",
+     100, [("w", 50), ("s", "margin-right:20px", [("f", "left", 35), ("t", " ")], ""), ("w", 10)]),
+    ("the ends of two inline boxes closing after the float add up, too wide",
+     100, [("w", 50), ("s", "padding-right:8px; border-right:4px solid",
+                       [("s", "margin-right:5px", [("f", "left", 35)], "")]), ("w", 10)]),
+    ("the ends of two inline boxes closing after the float add up, narrow enough",
+     100, [("w", 50), ("s", "padding-right:4px; border-right:4px solid",
+                       [("s", "margin-right:5px", [("f", "left", 35)], "")]), ("w", 10)]),
 ]
 
 
@@ -60,6 +71,14 @@ def items(index, content, counter):
         elif item[0] == "b":
             parts.append(f'<span id={name} style="display:inline-block; width:{item[1]}px;'
                          f' height:{item[2]}px; background:gray"></span> ')
+        elif item[0] == "s":
+            after = item[3] if len(item) > 3 else " "
+            # No id: the test compares boxes, and an inline box has none of its own.
+            parts.append(f'<span style="{item[1]}">' + items(index, item[2], counter) +
+                         "</span>" + after)
+        elif item[0] == "t":
+            counter[0] -= 1
+            parts.append(item[1])
         else:
             style = "display:inline-block" + ("; " + item[2] if len(item) > 2 else "")
             parts.append(f'<span id={name} style="{style}">' + items(index, item[1], counter) +

@@ -244,12 +244,30 @@ def percent_outline_cases():
     return cases
 
 
+def span_end_at_break_cases():
+    """A word that may not break from the one before it takes that word's
+    line only from the last break: the white space before the break and the
+    ends of the inline boxes that close after it stay on the line."""
+    after = '<span id=@-3 style="white-space:nowrap"> yyyyyyyy </span>'
+    return [
+        plain("spanend_margin", 150,
+              '<span id=@-2 style="margin:0 20px"> ipsum y sit </span>' + after),
+        plain("spanend_plain", 150, "<span id=@-2> ipsum y sit </span>" + after),
+        plain("spanend_nested", 150,
+              '<span id=@-2 style="margin-right:10px"><span style="border-right:3px solid">'
+              "ipsum y sit </span></span>" + after),
+        wrapped("spanend_pct_cell", 600, "cell",
+                '<span id=@-2 style="margin:10%"> ipsum y sit </span><span id=@-3 style='
+                '"padding:5px 5px 8%;white-space:nowrap"> y </span>'),
+    ]
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
                             overflow_cases() + below_float_cases() + break_cases() +
                             float_after_text_cases() + unwrapped_beside_float_cases() +
-                            percent_outline_cases())
+                            percent_outline_cases() + span_end_at_break_cases())
 
 
 def main():

@@ -100,7 +100,10 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
   auto placeAt = [&](float top, bool force) {
     float height = 0;
     for (;;) {
-      const TRoom room = RoomBeside(box, fc.GetBandEdges(top, height, renderWidth), renderWidth);
+      const TLumoraLineEdges band = fc.GetBandEdges(top, height, renderWidth);
+      const TRoom room = RoomBeside(box, band, renderWidth);
+      // Where no float narrows the room the box stays, however wide.
+      const bool unnarrowed = !fc.NarrowsBand(band, top, height, renderWidth);
       if (autoWidth && room.Avail != avail) {
         if (!force && !budget.Allows()) {
           spent = true;
@@ -113,7 +116,7 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
         avail = room.Avail;
         ++layouts;
       }
-      if (!force && room.X + box.GetOuterWidth() > room.Right) return false;
+      if (!force && !unnarrowed && room.X + box.GetOuterWidth() > room.Right) return false;
       // Below every float the room no longer changes, so this ends there.
       if (!(BorderHeight(box) > height)) {
         MoveBox(box, room.X - (box.Pos.X - box.ContentOffsetX()), top - BorderTop(box), fc);

@@ -290,6 +290,23 @@ TLumoraLineEdges TLumoraFormattingContext::GetBandEdges(float y, float height,
   return {std::max(0.0f, left - OffsetX), std::max(0.0f, right - OffsetX)};
 }
 
+bool TLumoraFormattingContext::NarrowsBand(const TLumoraLineEdges& edges, float y, float height,
+                                           float defaultRight) const {
+  // The edges come back through the root's coordinates: a float reaching
+  // in by less than the rounding of that trip is none.
+  constexpr float kRounding = 1.0f / 64;
+  if (defaultRight > 0) return edges.Left > kRounding || edges.Right < defaultRight - kRounding;
+  const float rootY = y + OffsetY;
+  bool narrows = false;
+  LeftFloats.ForEachMeeting(rootY, height, [&](const TLumoraFloatedBox& f) {
+    narrows = narrows || f.Pos.Right() > OffsetX;
+  });
+  RightFloats.ForEachMeeting(rootY, height, [&](const TLumoraFloatedBox& f) {
+    narrows = narrows || f.Pos.X < defaultRight + OffsetX;
+  });
+  return narrows;
+}
+
 std::vector<float> TLumoraFormattingContext::FloatEdgesFrom(float y) const {
   const float rootY = y + OffsetY;
   std::vector<float> edges;
@@ -305,11 +322,12 @@ float TLumoraFormattingContext::FindNextLineTop(float y, float width, float defa
                                                 float height) {
   const std::vector<float> candidates = FloatEdgesFrom(y);
   if (candidates.empty()) return y;
-  // Below the lowest edge no float is left, so a box fits there if anywhere.
+  // Below the lowest edge no float is left, so a box fits there if anywhere;
+  // where no float narrows the room a box wider than it overflows there too.
   auto fits = [&](float top) {
     const TLumoraLineEdges edges =
         height > 0 ? GetBandEdges(top, height, defaultRight) : GetLineLeftRight(top, defaultRight);
-    return edges.Right - edges.Left >= width;
+    return edges.Right - edges.Left >= width || !NarrowsBand(edges, top, height, defaultRight);
   };
   if (height > 0 && fits(y)) return y;
   for (float candidate : candidates)

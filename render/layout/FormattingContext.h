@@ -116,6 +116,12 @@ class TLumoraFormattingContext {
   // The room beside every float that meets the band from y down by height:
   // what a box of that height may take without overlapping a float.
   TLumoraLineEdges GetBandEdges(float y, float height, float defaultRight) const;
+  // Whether a float that meets that band reaches into the room from 0 to
+  // defaultRight; one wholly past an edge leaves the room whole. edges are
+  // the band's (GetBandEdges, or GetLineLeftRight for a height of 0): where
+  // the room is wider than 0 they tell it alone, the floats are walked only
+  // where clamping at 0 may hide one.
+  bool NarrowsBand(const TLumoraLineEdges& edges, float y, float height, float defaultRight) const;
   // The first y at or below the given one where a box of that width and
   // height fits beside the floats along its whole height.
   float FindNextLineTop(float y, float width, float defaultRight, float height = 0);

@@ -101,6 +101,39 @@ float RoomLeftOn(const TLumoraLineBox& line, bool collapseSpaces) {
   return line.Right - line.Left - used;
 }
 
+// The end margins, borders and padding of the inline boxes that close right
+// after a float, up to the context's own box: no line may break between the
+// float and them, so the float fits beside its line only with them beside it
+// too. Boxes out of the flow and white space that collapses stand between
+// them and take no room. The walk looks at a bounded number of boxes at a
+// bounded number of levels, so many floats in a long run cost no more each.
+float EndsClosingAfter(const TLumoraRenderItem& floated, const TLumoraRenderItem& context,
+                       bool spaceCollapses) {
+  constexpr int kMostLevels = 64;
+  constexpr int kMostSiblings = 64;
+  float ends = 0;
+  const TLumoraRenderItem* item = &floated;
+  for (int level = 0; level < kMostLevels; ++level) {
+    const TLumoraRenderItem* parent = item->Parent;
+    if (!parent || parent == &context || !IsInlineFlowBox(*parent)) break;
+    const auto& siblings = parent->Children;
+    int looked = 0;
+    auto after = siblings.rbegin();
+    for (; after != siblings.rend() && after->get() != item && looked < kMostSiblings;
+         ++after, ++looked) {
+      const TLumoraRenderItem& sibling = **after;
+      const bool takesNoRoom = CssOf(sibling).Display == TLumoraDisplay::None ||
+                               IsOutOfFlow(sibling) ||
+                               (spaceCollapses && sibling.Element->IsWhiteSpace());
+      if (!takesNoRoom) break;
+    }
+    if (after == siblings.rend() || after->get() != item) break;
+    ends += RightInset(*parent);
+    item = parent;
+  }
+  return ends;
+}
+
 // The containing-block width an atomic inline that does not shrink to fit
 // is laid out in. A box of a given width resolves its percentages against
 // the context's width, wherever floats leave room for it; one of auto width
@@ -169,6 +202,9 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   bool CollapseSpaces = false;
   // The last leaf was collapsible white space or a line break.
   bool PrevWasSpace = false;
+  // The same before the float the walk met last: white space right after a
+  // float collapses with the space before it.
+  bool SpaceBeforeFloat = false;
   // The element of the last leaf the walk met, floats left out; null after
   // a <wbr>, which no leaf joins across.
   const TLumoraElement* PrevLeaf = nullptr;
@@ -308,6 +344,8 @@ void TLumoraRenderInlineContext::AddInlineItem(TLayoutRun& run, TLumoraRenderIte
       if (CssOf(item).Float == TLumoraElementFloat::None) {
         run.PrevLeaf = item.Element;
         run.WordBreakPending = false;
+      } else {
+        run.SpaceBeforeFloat = run.PrevWasSpace;
       }
       if (run.CollapseSpaces) {
         if (item.Element->IsWhiteSpace()) {
@@ -466,7 +504,9 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       // A float only a layout can size (a table) still goes up beside the
       // line: laid out here and again below, a nest of them would double
       // the work at every level.
-      waits = width > RoomLeftOn(*last, run.CollapseSpaces) + kFloatFitRounding;
+      const float ends =
+          EndsClosingAfter(renderItem, *this, run.CollapseSpaces && run.SpaceBeforeFloat);
+      waits = width + ends > RoomLeftOn(*last, run.CollapseSpaces) + kFloatFitRounding;
     }
     if (waits) {
       run.NextLineFloats.push_back(next);
@@ -520,8 +560,8 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   TLumoraLineItemList joined;
   float joinedWidth = 0;
   if (needsLine && last && item->JoinsPrevious) {
+    if (!last->HasBreakAfterContent()) needsLine = false;
     joined = last->TakeAfterLastBreak();
-    if (joined.empty()) needsLine = false;
     for (const auto& moved : joined) joinedWidth += moved->GetWidth();
   }
   if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
@@ -563,7 +603,11 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     height = std::max(height, renderItem.GetOuterHeight());
   edges = BandEdgesAt(run, top, height);
   const float need = leadWidth + std::max(renderItem.GetOuterWidth(), item.GetMinWidth());
-  if (edges.Right - edges.Left < need && !StaysBesideFloats(run)) {
+  // Where no float narrows the room a line too narrow for its first item
+  // stays and overflows, as it would with no float at all.
+  if (edges.Right - edges.Left < need && !StaysBesideFloats(run) &&
+      run.FormattingContext->NarrowsBand(edges, top, height,
+                                         run.ContainingBlock.RenderWidth.Value)) {
     // Positioned boxes waiting for this line with nothing before them stay
     // where it would have stood, beside the floats, as a line of their own.
     if (carried.empty() && leadWidth == 0 && !run.NextLineOutOfFlow.empty())

@@ -209,17 +209,28 @@ TLumoraLineItemList TLumoraLineBox::TakeItems() {
   return items;
 }
 
+bool TLumoraLineBox::HasBreakAfterContent() const {
+  return LastBreak != 0 && LastBreak < Items.size();
+}
+
 TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
   TLumoraLineItemList tail;
-  if (LastBreak == 0 || LastBreak >= Items.size()) return tail;
-  for (size_t i = LastBreak; i < Items.size(); ++i) {
+  if (!HasBreakAfterContent()) return tail;
+  // A break before white space falls after it: the space stays to hang at
+  // this line's end, and so do the ends of the inline boxes that close
+  // there; boxes that open there start on the next line with their content.
+  size_t cut = LastBreak;
+  while (cut < Items.size() && Items[cut]->IsPlain() && IsCollapsibleSpace(*Items[cut])) ++cut;
+  if (cut != LastBreak)
+    while (cut < Items.size() && Items[cut]->GetType() == TLumoraLineItemKind::End) ++cut;
+  for (size_t i = cut; i < Items.size(); ++i) {
     TLumoraLineBoxItem& item = *Items[i];
     Width -= item.GetWidth();
     // The item is placed afresh on its new line, never aligned with this one.
     item.AlignShift = 0;
     tail.push_back(std::move(Items[i]));
   }
-  Items.resize(LastBreak);
+  Items.resize(cut);
   LastBreak = 0;
   RecountTrailingSpace();
   return tail;

@@ -68,8 +68,11 @@ class TLumoraLineBox {
   TLumoraLineItemList Refit(float newLeft, float newRight);
   // Empties the line, handing every item to the caller.
   TLumoraLineItemList TakeItems();
+  // Whether the line may break somewhere after its first content.
+  bool HasBreakAfterContent() const;
   // Hands over the items after the line's last break, for them to start the
-  // next line; nothing when no break lies after content on the line.
+  // next line; nothing when no break lies after content on the line, or when
+  // only white space and ends of inline boxes follow the break.
   TLumoraLineItemList TakeAfterLastBreak();
   // Closes the line (LineFinishing.cpp): trims its end, aligns and places
   // the items, sets Height and Baseline and records the rectangles of inline
