@@ -395,8 +395,8 @@ class TLumoraRenderItem {
   };
 
   // What few boxes hold: a scroll view, positioned boxes filed under them,
-  // kept shrink-to-fit measures, a relative shift. Made at the first need, so that the boxes
-  // of words and spaces do not carry it.
+  // kept shrink-to-fit measures, a relative shift. Made at the first need,
+  // so that the boxes of words and spaces do not carry it.
   struct TRareData {
     std::unique_ptr<TLumoraScrollView> ScrollView;
     std::vector<TLumoraRenderItem*> PositionedBoxes;
