@@ -9,7 +9,7 @@ absolutely positioned children of narrow blocks, flex and grid containers
 whose containing block lies further out, with percentage widths and padding
 around words that wrap; relative boxes in the items of column flex
 containers; absolutely positioned boxes at their static place in cells
-aligned to the middle or the bottom.
+aligned to the middle or the bottom; relative blocks in such cells.
 
 Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
 the ids "NAME-1", "NAME-2", ... and the words each holds itself are compared
@@ -209,10 +209,31 @@ def cell_static_cases():
     return cases
 
 
+def cell_relative_cases():
+    """Relative blocks in table cells aligned to the middle or the bottom:
+    the cell aligns its content by where the block stands unshifted, so the
+    offset moves the block alone, neither the block before it nor the
+    absolutely positioned box after it."""
+    cases = []
+    for align in ["middle", "bottom"]:
+        for offset, offsets in [("up", "top:-19px"), ("down", "top:28px"),
+                                ("end", "bottom:12px"), ("pct", "top:10%")]:
+            name = f"cellrel_{align}_{offset}"
+            content = (
+                f'<table id={name}-1><tr><td style="height:150px;vertical-align:{align}">'
+                f'<div id={name}-2 style="height:30px;width:60px"></div>'
+                f'<div id={name}-3 style="position:relative;{offsets};padding:8px 4px">'
+                f'dolor box amet</div><div id={name}-4 style="position:absolute;left:59px">'
+                f'abs</div></td></tr></table>')
+            cases.append((name, "width:600px", content))
+    return cases
+
+
 def page():
     return case_page("chromium_relative_offsets.py",
                      relative_cases() + cell_cases() + anonymous_cases() + positioned_cases()
-                     + inline_owner_cases() + column_item_cases() + cell_static_cases())
+                     + inline_owner_cases() + column_item_cases() + cell_static_cases()
+                     + cell_relative_cases())
 
 
 def main():

@@ -304,11 +304,13 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
 void TLumoraRenderBlockContext::ApplyVerticalAlign() {
   if (Children.empty()) return;
   // Out-of-flow children take no room: they move with the content, which
-  // alone sets how far it is aligned.
+  // alone sets how far it is aligned. A relative child takes its room where
+  // it stands unshifted.
   float bottom = 0;
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
     if (!IsOutOfFlow(*child))
-      bottom = std::max(bottom, child->Pos.Y - child->ContentOffsetY() + child->GetOuterHeight());
+      bottom = std::max(bottom, child->Pos.Y - child->RelativeShiftY() - child->ContentOffsetY() +
+                                    child->GetOuterHeight());
   float shift = 0;
   if (Pos.Height > bottom) {
     const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;

@@ -531,10 +531,13 @@ void TLumoraRenderItem::ApplyRelativeShift(const TLumoraContainingBlock& cb) {
                          (offset.Units() == cssUnitsCalc && offset.Percent() != 0);
     return !percent || (cb.Height.Kind != cbAuto && !HeightIsContents(Parent));
   };
+  float shiftY = 0;
   if (shifts(css.Top))
-    Pos.Y += css.Top.ResolvePercent(cb.Height.Value);
+    shiftY = css.Top.ResolvePercent(cb.Height.Value);
   else if (shifts(css.Bottom))
-    Pos.Y -= css.Bottom.ResolvePercent(cb.Height.Value);
+    shiftY = -css.Bottom.ResolvePercent(cb.Height.Value);
+  Pos.Y += shiftY;
+  if (shiftY != 0 || Rare) RareData().RelativeShiftY = shiftY;
   RelativeShifted = true;
 }
 

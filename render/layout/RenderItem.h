@@ -195,6 +195,10 @@ class TLumoraRenderItem {
     RelativeShifted = false;
     ApplyRelativeShift(cb);
   }
+  // How far the relative shift of this layout moved the box down (0 when it
+  // has not been shifted): where the box would stand without it is where it
+  // takes room.
+  float RelativeShiftY() const { return RelativeShifted && Rare ? Rare->RelativeShiftY : 0.0f; }
   // Grows rect by the border boxes of the shown subtree at offset (x, y).
   void UnionPaintBox(TLumoraPosition& rect, float x, float y) const;
 
@@ -391,8 +395,8 @@ class TLumoraRenderItem {
   };
 
   // What few boxes hold: a scroll view, positioned boxes filed under them,
-  // kept shrink-to-fit measures. Made at the first need, so that the boxes
-  // of words and spaces do not carry it.
+  // kept shrink-to-fit measures, a relative shift. Made at the first need,
+  // so that the boxes of words and spaces do not carry it.
   struct TRareData {
     std::unique_ptr<TLumoraScrollView> ScrollView;
     std::vector<TLumoraRenderItem*> PositionedBoxes;
@@ -404,6 +408,8 @@ class TLumoraRenderItem {
     // Set while the box stands as a kept measure, until it is laid out.
     bool AnsweredFromMeasure = false;
     float AnsweredBaseline = 0;
+    // The vertical part of the last relative shift.
+    float RelativeShiftY = 0;
   };
   TRareData& RareData() {
     if (!Rare) Rare = std::make_unique<TRareData>();
