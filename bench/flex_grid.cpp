@@ -3,8 +3,9 @@
 // spans every flexible column, and nests of flex containers
 // (row, padded row, column) and of grids (start-justified, padded) 20 and
 // 30 deep, which must not cost a layout per path through the nest, and
-// padded flex containers and grids 100 and 500 deep, whose cost must grow
-// with the depth alone.
+// padded flex containers and grids 100 and 500 deep, and flex items given
+// a width wider than their row 20 to 500 deep, whose cost must grow with
+// the depth alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -96,5 +97,12 @@ void BM_FlexColumnBoxedNest(benchmark::State& state) {
 BENCHMARK(BM_GridBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexColumnBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Items given a width wider than their row at every level: each measures
+// its content's narrowest for its automatic minimum once a pass, so the
+// cost grows with the depth alone.
+void BM_FlexGivenWidthNest(benchmark::State& state) {
+  Nest(state, "display:flex; width:900px; padding:1px");
+}
+BENCHMARK(BM_FlexGivenWidthNest)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,10 @@ them size themselves.
   their height is the one at the width they are laid out at.
 - Tables with captions stretched to their line (or grid area): the height
   they are stretched to holds the captions, and the rows get the rest.
+- Row items given a width of their own wider than the row: the automatic
+  minimum is their content's narrowest, so they shrink below that width;
+  the row's own min-content width (in a box that shrinks to it) still asks
+  for the width.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -202,6 +206,38 @@ def given_width_cases():
     return cases
 
 
+def shrunk_width_cases():
+    """Row items of a width of their own, in rows too narrow for it: in a
+    row of a given width or of a max-width, beside an item that does not
+    shrink, holding words, a box or a block of a given width; and rows whose
+    own width is their min-content (a table cell in a 1 px table, a float in
+    no room), where the width counts."""
+    cases = []
+    items = [("words", '<div id=@-3 style="width:250px">box dolor sit</div>'),
+             ("box", '<div id=@-3 style="width:250px;padding:0 3px"><div id=@-4 '
+                     'style="width:41px;height:5px"></div></div>'),
+             ("em", '<div id=@-3 style="width:20em;border:2px solid">lorem ipsum</div>'),
+             ("float", '<div id=@-3 style="width:230px"><div id=@-4 style="float:left;'
+                       'width:70px">zz</div> y brown</div>'),
+             ("grid", '<div id=@-3 style="display:grid;width:250px">dolor sit amet</div>')]
+    for room_name, room in [("w", "display:flex;width:184px"),
+                            ("max", "display:inline-flex;max-width:184px")]:
+        for item_name, item in items:
+            name = f"shrunk_{room_name}_{item_name}"
+            content = (f'<div id=@-1 style="{room}"><div id=@-2 style="width:60px;flex:none">'
+                       f"a</div>{item}</div>")
+            cases.append((name, "width:600px", content.replace("@", name)))
+    for outer_name, (open_tag, close_tag) in [
+            ("cell", ('<table id=@-1 style="width:1px"><tr><td>', "</td></tr></table>")),
+            ("float", ('<div id=@-1 style="float:left;width:0"><div id=@-0 style="float:left">',
+                       "</div></div>"))]:
+        name = f"shrunk_min_{outer_name}"
+        content = (open_tag + '<div id=@-2 style="display:flex"><div id=@-3 style="width:90px">'
+                   'sit amet</div><div id=@-4 style="width:50px">y</div></div>' + close_tag)
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def tabular_item_cases():
     """Items of display table-cell and table-caption in a row of a given
     width: they keep their display as flex items; a cell stands in an
@@ -308,6 +344,7 @@ def stretched_caption_cases():
 
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
+             shrunk_width_cases() +
              tabular_item_cases() + narrow_table_cases() + narrowed_table_cases() +
              kept_space_cases() +
              stretched_caption_cases())

@@ -225,7 +225,8 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
       }
       float minimum = 0;
       for (const std::unique_ptr<TLumoraFlexItem>& item : line->Items)
-        minimum = singleLine ? minimum + item->MinSize : std::max(minimum, item->MinSize);
+        minimum = singleLine ? minimum + item->MinContentContribution()
+                             : std::max(minimum, item->MinContentContribution());
       if (singleLine) minimum += line->GetGapTotal();
       MaxContentWidth = std::max(MaxContentWidth, minimum);
     }

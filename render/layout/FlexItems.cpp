@@ -147,6 +147,42 @@ float TLumoraItemMeasures::MinContentWidth(TLumoraRenderItem& item,
   return ContentWidth(item, cb, fc, false);
 }
 
+namespace {
+
+// Lays the item out in no room beyond its outlines with its own width left
+// to its content, sizes only; returns the outer width that layout used.
+float LeastWithWidthLeftToContent(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                                  TLumoraFormattingContext* fc) {
+  struct TLeftToContent {
+    TLumoraRenderItem& Box;
+    explicit TLeftToContent(TLumoraRenderItem& box) : Box(box) { Box.WidthLeftToContent = true; }
+    ~TLeftToContent() { Box.WidthLeftToContent = false; }
+    TLeftToContent(const TLeftToContent&) = delete;
+    TLeftToContent& operator=(const TLeftToContent&) = delete;
+  } scope(item);
+  TLumoraContainingBlock room;
+  cb.WithWidth(room, item.OutlineWidth(), smMeasuring | smMinContent | smSizesOnly);
+  return item.Layout(0, 0, room, fc, false);
+}
+
+}  // namespace
+
+float TLumoraItemMeasures::ContentMinimum(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                                          TLumoraFormattingContext* fc) {
+  StartPass(fc);
+  item.CalcOutlines(0);
+  if (Pass != 0) {
+    const TContentWidths& known = RecordOf(ContentWidths, item);
+    if (known.HasContent) return known.Content;
+  }
+  const float result = LeastWithWidthLeftToContent(item, cb, fc);
+  TContentWidths& widths = RecordOf(ContentWidths, item);
+  widths.Content = result;
+  widths.HasContent = true;
+  widths.HasLeast = false;
+  return result;
+}
+
 float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
                                         TLumoraFormattingContext* fc, bool most) {
   StartPass(fc);
@@ -356,6 +392,23 @@ float TLumoraFlexItem::MaxContentWidth(const TLumoraContainingBlock& cb,
   return ContentWidth(cb, fc, true);
 }
 
+float TLumoraFlexItem::ContentMinimumWidth(const TLumoraContainingBlock& cb,
+                                           TLumoraFormattingContext* fc) {
+  // As the content widths below: the outlines as the item holds them now on
+  // top of a measure that resolves them against no width.
+  const float outlines = Item->OutlineWidth();
+  if (!Measures) {
+    const float least = LeastWithWidthLeftToContent(*Item, cb, fc);
+    Item->CalcOutlines(OutlineBase);
+    return least;
+  }
+  const float measured = Measures->ContentMinimum(*Item, cb, fc);
+  Item->CalcOutlines(0);
+  const float content = measured - Item->OutlineWidth();
+  Item->CalcOutlines(OutlineBase);
+  return outlines + content;
+}
+
 float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                                     bool most) {
   // The outlines as the item holds them now, resolved against the
@@ -397,7 +450,7 @@ float TLumoraFlexItem::MaxContentContribution(const TLumoraContainingBlock& cb,
   if (Grow == 0) width = std::min(width, BaseSize);
   if (Shrink == 0) width = std::max(width, BaseSize);
   MaxSize.LimitMax(width);
-  return std::max(width, MinSize);
+  return std::max(width, MinContentContribution());
 }
 
 float TLumoraFlexItem::FirstBaseline() {
@@ -557,10 +610,19 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   // width too. It is taken before the minimum, so that the latest layout of
   // the subtree stays the one it was without it: a measure kept for the pass
   // stands for its layout only while nothing lays the subtree out otherwise.
+  const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
+  // Where the item is given a width of its own that its min-content measure
+  // keeps (no length basis stands for it there), the automatic minimum is
+  // its content's narrowest, below that width. Measured first: the measures
+  // after it lay the subtree out again.
+  const bool table = Item->Kind == TLumoraRenderItemKind::Table;
+  const bool widthMeasured =
+      given(css.Width) && !css.Width.HasPercent() && (basis.IsPredefined() || basis.Value() < 0);
+  const float contentOnly =
+      autoMinimum && widthMeasured && !table ? ContentMinimumWidth(cb, fc) : -1;
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
-  const bool autoMinimum = css.MinWidth.IsPredefined() && css.MinWidth.PredefIndex() == KeywordAuto;
   if (given(css.MinWidth))
     MinSize = outlines + css.MinWidth.ResolvePercent(base);
   else
@@ -571,9 +633,14 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   // unit that resolves here, nor its maximum: the content's narrowest only
   // stands where the item leaves its width to its content. A table's width
   // never takes it below its content, so there the content stands.
+  MinContribution = -1;
   if (autoMinimum) {
-    if (given(css.Width) && Item->Kind != TLumoraRenderItemKind::Table)
+    if (given(css.Width) && !table)
       MinSize = std::min(MinSize, outlines + css.Width.ResolvePercent(base));
+    if (contentOnly >= 0) {
+      MinContribution = MinSize;
+      MinSize = std::min(MinSize, contentOnly);
+    }
     MaxSize.LimitMax(MinSize);
   }
 

@@ -52,6 +52,13 @@ class TLumoraItemMeasures {
                         TLumoraFormattingContext* fc);
   float MinContentWidth(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
                         TLumoraFormattingContext* fc);
+  // The min-content outer width of the item's content with the item's own
+  // width left to it (its width as auto), kept for the pass like the two
+  // above. Laying the subtree out for it drops the kept min-content measure,
+  // so that the caller's next min-content measure lays the subtree out again
+  // and stays the latest layout of it.
+  float ContentMinimum(TLumoraRenderItem& item, const TLumoraContainingBlock& cb,
+                       TLumoraFormattingContext* fc);
   // Whether a box in the item's subtree reads the width of its containing
   // block (lengths in percentages, tables, grids); asked once per pass.
   bool DependsOnRoom(const TLumoraRenderItem& item, const TLumoraFormattingContext* fc);
@@ -79,8 +86,8 @@ class TLumoraItemMeasures {
   // measure left it.
   struct TContentWidths {
     uint64_t Pass = 0;
-    float Most = 0, Least = 0;
-    bool HasMost = false, HasLeast = false;
+    float Most = 0, Least = 0, Content = 0;
+    bool HasMost = false, HasLeast = false, HasContent = false;
     TEntry MostBox, LeastBox;
     void Clear() { *this = TContentWidths(); }
   };
@@ -170,6 +177,9 @@ class TLumoraFlexItem {
   // The result of a measuring layout with no room beyond the box's
   // outlines.
   float MinContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // The min-content outer width of the item's content, its own width left
+  // to the content: what an automatic minimum falls back to.
+  float ContentMinimumWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   // The result of a measuring layout in room no line wraps in: the item's
   // max-content margin-box width.
   float MaxContentWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
@@ -221,6 +231,11 @@ class TLumoraFlexItem {
   float FittedWidth = -1;
   float BaseSize = 0;
   float MinSize = 0;
+  // The least the item asks of its container's own min-content width: its
+  // minimum as its own width holds it, even where its automatic minimum
+  // lets it shrink below that width. Negative where that is MinSize.
+  float MinContribution = -1;
+  float MinContentContribution() const { return MinContribution >= 0 ? MinContribution : MinSize; }
   TLumoraDefValue MaxSize;
   float MainSize = 0;
   int32_t Grow = 0;

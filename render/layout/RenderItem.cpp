@@ -237,7 +237,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
     // the most the item holds, where its content and its own width count.
     if (exactWidth)
       result.Width = {parent.Width.Value, cbAbsolute};
-    else if (HasLengthBasis(*this, true) && !(parent.SizeMode & smMaxContent))
+    else if ((HasLengthBasis(*this, true) || WidthLeftToContent) &&
+             !(parent.SizeMode & smMaxContent))
       result.Width = {0, cbAuto};
     else if (!(measuring && css.Width.HasPercent()))
       CalcCbValue(css.Width, parent.Width.Value, result.Width);

@@ -353,6 +353,10 @@ class TLumoraRenderItem {
   // height: the height is the content's, and a percentage of it stands
   // for auto as it would under any height the content gives.
   bool HeightFromFlexContent : 1 = false;
+  // Set only while a row flex item's content is measured for its automatic
+  // minimum: the box's own width then stands as auto, so the measure is its
+  // content's narrowest rather than the width it is given.
+  bool WidthLeftToContent : 1 = false;
 
  protected:
   // Depth in the render tree, which InitChildren holds within

@@ -17,12 +17,13 @@ using namespace case_boxes;
 const std::string CaseFolder =
     std::string(TINTWELL_SOURCE_DIR) + "/tests/render/drawing/flex-sizing/";
 
-// An item's automatic minimum here is the item laid out with no room beyond
-// its outlines, which keeps a length it is given: an item of a fixed width
-// or height never shrinks below it, though its content is smaller. Chromium
-// takes the smaller of the content and that length.
+// A column item's automatic minimum here is the item laid out with no room
+// beyond its outlines, which keeps a height it is given: an item of a fixed
+// height never shrinks below it, though its content is lower. Chromium takes
+// the smaller of the content and that height. (A row item's minimum is its
+// content's narrowest below a width it is given, as in chromium.)
 const char* const kGivenSizeFloor =
-    "an item of a given width or height larger than its content keeps that size as its "
+    "a column item of a given height larger than its content keeps that height as its "
     "automatic minimum, where chromium lets it shrink to its content";
 
 // Only the inline kinds of display are turned into their block kinds in a
@@ -51,7 +52,7 @@ const char* const kRowReportsBases =
     "one-column table of a given width takes for its cell; chromium takes the row's min-content";
 
 const std::vector<TKnown> KnownApart = {
-    {kGivenSizeFloor, {"fixed_row", "fixed_col", "colnowrap", "pctnest_row", "pctnest_irow"}},
+    {kGivenSizeFloor, {"fixed_col", "colnowrap"}},
     {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
     {kRowReportsBases, {"narrowtable_nowrap", "narrowtable_wrap", "narrowtable_base"}},

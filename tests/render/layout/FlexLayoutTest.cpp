@@ -66,10 +66,16 @@ TEST(FlexLayoutTest, ItemsShareTheMainAxis) {
        "<div id=a style='width:300px; min-width:180px'></div>"
        "<div id=b style='width:100px; min-width:0'></div></div>",
        {{0, 0, 180, 10}, {180, 0, 20, 10}}},
-      // The automatic minimum keeps a definite width from shrinking.
+      // The automatic minimum is the content's narrowest below a definite
+      // width: empty boxes shrink as if their minimums were 0, a box of
+      // content no narrower than its width keeps it.
       {"<div style='display:flex; width:200px; height:10px'>"
        "<div id=a style='width:300px'></div><div id=b style='width:100px'></div></div>",
-       {{0, 0, 300, 10}, {300, 0, 100, 10}}},
+       {{0, 0, 150, 10}, {150, 0, 50, 10}}},
+      {"<div style='display:flex; width:200px; height:10px'>"
+       "<div id=a style='width:300px'><div style='width:250px'></div></div>"
+       "<div id=b style='width:100px'></div></div>",
+       {{0, 0, 250, 10}, {250, 0, 0, 10}}},
       // The minimum wins over the maximum.
       {"<div style='display:flex; width:400px; height:10px'>"
        "<div id=a style='width:50px; min-width:80px; max-width:60px; flex-shrink:0'></div></div>",
@@ -186,9 +192,9 @@ TEST(FlexLayoutTest, LinesBreakWhereTheNextItemNoLongerFits) {
   for (const TCase& c : cases) {
     const std::string html = std::string(
                                  "<div style='display:flex; flex-wrap:wrap; width:300px'>"
-                                 "<div style='width:100px; height:10px'></div>"
-                                 "<div style='width:100px; height:10px'></div>"
-                                 "<div id=a style='height:10px; width:") +
+                                 "<div style='width:100px; height:10px; flex-shrink:0'></div>"
+                                 "<div style='width:100px; height:10px; flex-shrink:0'></div>"
+                                 "<div id=a style='height:10px; flex-shrink:0; width:") +
                              c.LastWidth + "'></div></div>";
     auto page = LayOut(html);
     EXPECT_NEAR(page->Content("a").X, c.LastX, 0.001) << c.LastWidth;
