@@ -14,6 +14,8 @@ them size themselves.
   anonymous table of its own, a caption is a block item.
 - Tables with captions stretched to their line (or grid area): the height
   they are stretched to holds the captions, and the rows get the rest.
+- Tables of padding and borders stretched or grown by their line or area:
+  their padding and borders come on top of the size given once.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -283,10 +285,31 @@ def stretched_caption_cases():
     return cases
 
 
+def stretched_outline_cases():
+    """Tables of padding and borders sized by the line or area they stand
+    in: stretched across a flex row, a grid row or a column's width, or
+    grown along a row or a column. The size the table is given is its
+    content box's, and its padding and borders come on top once."""
+    table = ('<div id=@-2 style="display:table;padding:4px 5px;border:3px solid">'
+             '<div id=@-3 style="display:table-cell">ab</div></div>')
+    cases = []
+    for box_name, box in [("row", "display:flex;height:150px"),
+                          ("grid", "display:grid;grid-template-rows:150px"),
+                          ("col", "display:flex;flex-direction:column;width:300px"),
+                          ("grow", "display:flex;width:300px"),
+                          ("colgrow", "display:flex;flex-direction:column;height:150px")]:
+        item = table.replace("border:3px solid", "border:3px solid;flex:1") if "grow" in box_name \
+            else table
+        name = f"stretchoutline_{box_name}"
+        content = f'<div id=@-1 style="{box}">{item}</div>'
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              tabular_item_cases() + narrow_table_cases() + kept_space_cases() +
-             stretched_caption_cases())
+             stretched_caption_cases() + stretched_outline_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 
