@@ -203,7 +203,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
                                             TLumoraContainingBlock& result) {
   result.Init();
   result.ContextIndex = parent.ContextIndex + 1;
-  result.SizeMode = parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure);
+  result.SizeMode =
+      parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure | smItemContent);
   result.Width.Value = parent.Width.Value - OutlineWidth();
   result.MaxWidth.Value = result.Width.Value;
   if (!Element) {
@@ -271,7 +272,11 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
 
   // Inside a box of a known or imposed width (a cell's is its column's) the
   // room is that width, no stand-in.
-  if (exactWidth || result.Width.Kind == cbAbsolute) result.SizeMode &= ~smContentMeasure;
+  if (exactWidth || result.Width.Kind == cbAbsolute)
+    result.SizeMode &= ~(smContentMeasure | smItemContent);
+  else if ((result.SizeMode & smContentMeasure) &&
+           (Kind == TLumoraRenderItemKind::Flex || Kind == TLumoraRenderItemKind::Grid))
+    result.SizeMode |= smItemContent;
   result.RenderWidth = result.Width;
   if (!exactWidth) {
     if (!(measuring && css.MinWidth.HasPercent()))
