@@ -297,8 +297,8 @@ def caption_cases():
 
 def padded_caption_cases():
     """Captions of a table of padding and borders, above and below its rows:
-    they stand outside the padding and borders, as wide as the box those
-    enclose, and the rows keep their place inside them."""
+    chromium places them outside the padding and borders, as wide as the box
+    those enclose; here they stand inside the padding (known apart)."""
     cases = []
     for side in ["top", "bottom"]:
         for slug, style in [("px", "border:3px solid;padding:4px 6px 5px 7px"),

@@ -858,30 +858,23 @@ float TLumoraRenderTable::LayOutCaptions(const TLumoraContainingBlock& cb,
                                          TLumoraFormattingContext* fc, float tableWidth,
                                          float& capTop) {
   TLumoraTableGrid& grid = *Grid;
-  // Captions stand outside the table's padding and borders, as wide as the
-  // box they enclose: from the content box's origin they start at minus
-  // what lies before it.
-  const float left = Borders().Left + Padding().Left;
-  const float top = Borders().Top + Padding().Top;
-  const float bottom = Padding().Bottom + Borders().Bottom;
   TLumoraContainingBlock given;
-  HandInside(cb, left + tableWidth + Padding().Right + Borders().Right, 0, given);
-  float capY = -top;
+  HandInside(cb, Borders().Left + tableWidth + Borders().Right, 0, given);
+  float capY = -Borders().Top;
   for (TLumoraRenderItem* caption : grid.Captions) {
     if (!IsBottomCaption(*caption)) {
-      caption->Layout(-left, capY, given, fc, false);
+      caption->Layout(-Borders().Left, capY, given, fc, false);
       capY += caption->GetOuterHeight();
     }
   }
-  capTop = capY + top;
+  capTop = capY + Borders().Top;
   grid.TopCaptionsHeight = capTop;
-  // The captions below start where the grid's padding and border end, which
-  // the rows decide after them: they are laid out from the grid's top and
-  // moved down then.
+  // The captions below start where the grid ends, which the rows decide
+  // after them: they are laid out from the grid's top and moved down then.
   float capBottom = 0;
   for (TLumoraRenderItem* caption : grid.Captions) {
     if (IsBottomCaption(*caption)) {
-      caption->Layout(-left, capTop + bottom + capBottom, given, fc, false);
+      caption->Layout(-Borders().Left, capTop + capBottom, given, fc, false);
       capBottom += caption->GetOuterHeight();
     }
   }
