@@ -271,7 +271,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
   }
 
   // Inside a box of a known or imposed width (a cell's is its column's) the
-  // room is that width, no stand-in.
+  // room is that width, no stand-in. A flex or grid container measured for
+  // its content measures what it holds for its content sizes too.
   if (exactWidth || result.Width.Kind == cbAbsolute)
     result.SizeMode &= ~(smContentMeasure | smItemContent);
   else if ((result.SizeMode & smContentMeasure) &&
