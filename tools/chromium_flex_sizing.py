@@ -20,6 +20,10 @@ them size themselves.
   minimum is their content's narrowest, so they shrink below that width;
   the row's own min-content width (in a box that shrinks to it) still asks
   for the width.
+- Tables of padding and borders stretched or grown by their line or area:
+  their padding and borders come on top of the size given once.
+- Tables of percentage columns measured for a flex or grid container's
+  content sizes: as wide as their columns' content.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -342,12 +346,56 @@ def stretched_caption_cases():
     return cases
 
 
+def stretched_outline_cases():
+    """Tables of padding and borders sized by the line or area they stand
+    in: stretched across a flex row, a grid row or a column's width, or
+    grown along a row or a column. The size the table is given is its
+    content box's, and its padding and borders come on top once."""
+    table = ('<div id=@-2 style="display:table;padding:4px 5px;border:3px solid">'
+             '<div id=@-3 style="display:table-cell">ab</div></div>')
+    cases = []
+    for box_name, box in [("row", "display:flex;height:150px"),
+                          ("grid", "display:grid;grid-template-rows:150px"),
+                          ("col", "display:flex;flex-direction:column;width:300px"),
+                          ("grow", "display:flex;width:300px"),
+                          ("colgrow", "display:flex;flex-direction:column;height:150px")]:
+        item = table.replace("border:3px solid", "border:3px solid;flex:1") if "grow" in box_name \
+            else table
+        name = f"stretchoutline_{box_name}"
+        content = f'<div id=@-1 style="{box}">{item}</div>'
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
+def percent_column_cases():
+    """A table of a column of width:100% beside one of content, measured for
+    the content sizes of a flex or grid container (as its item, or inside
+    one): no room stands behind the measure, so the table is as wide as its
+    columns' content. An inline-block around it alone, for contrast, is as
+    wide as the percentage asks, all the room there is."""
+    table = ('<table id=@-3><tr><td id=@-4>aa</td><td id=@-5 style="width:100%">bb</td>'
+             "</tr></table>")
+    cases = []
+    for box_name, open_tag, close_tag in [
+            ("irow", '<div id=@-1 style="display:inline-flex"><div id=@-2>', "</div></div>"),
+            ("icol", '<div id=@-1 style="display:inline-flex;flex-direction:column">'
+             '<div id=@-2>', "</div></div>"),
+            ("igrid", '<div id=@-1 style="display:inline-grid"><div id=@-2>', "</div></div>"),
+            ("ibrow", '<div id=@-1 style="display:inline-block"><div id=@-2 style="display:flex">',
+             "</div></div>"),
+            ("row", '<div id=@-1 style="display:flex;width:300px"><div id=@-2>', "</div></div>"),
+            ("ib", '<div id=@-1 style="display:inline-block"><div id=@-2>', "</div></div>")]:
+        name = f"pctcolumn_{box_name}"
+        cases.append((name, "width:600px", (open_tag + table + close_tag).replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
              tabular_item_cases() + narrow_table_cases() + narrowed_table_cases() +
-             kept_space_cases() +
-             stretched_caption_cases())
+             kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
+             percent_column_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

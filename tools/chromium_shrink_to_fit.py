@@ -13,7 +13,7 @@ relatively positioned shrink-to-fit boxes with their text. Last, boxes whose
 min- and max-content widths are measured around children whose width limits
 clamp what they give, grid columns that fill the room (fr, percentages, auto)
 under content-sized ones, positioned children, and tables whose cells take a
-calc() width, and captions in tables of no columns.
+calc() width, captions in tables of no columns, and captions of padded tables.
 
 Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
 wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
@@ -295,8 +295,25 @@ def caption_cases():
     return cases
 
 
+def padded_caption_cases():
+    """Captions of a table of padding and borders, above and below its rows:
+    chromium places them outside the padding and borders, as wide as the box
+    those enclose; here they stand inside the padding (known apart)."""
+    cases = []
+    for side in ["top", "bottom"]:
+        for slug, style in [("px", "border:3px solid;padding:4px 6px 5px 7px"),
+                            ("pct", "border:2px solid;padding:5%")]:
+            name = f"padcap_{side}_{slug}"
+            cases.append((name, "width:300px",
+                          (f'<table id=@-1 style="{style}"><caption id=@-2 '
+                           f'style="caption-side:{side}">cap tion</caption>'
+                           "<tr><td id=@-3>a</td></tr></table>").replace("@", name)))
+    return cases
+
+
 def main():
-    cases = nest_cases() + earlier_cases() + measured_cases() + caption_cases()
+    cases = (nest_cases() + earlier_cases() + measured_cases() + caption_cases() +
+             padded_caption_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -149,7 +149,11 @@ struct TLumoraContainingBlock {
   // max-content one).
   static constexpr uint32_t MinContentMode = 16;
   static constexpr uint32_t MaxContentMode = 32;
-  static constexpr uint32_t InheritedModes = InheritedMode | MinContentMode | MaxContentMode;
+  // Kept with a content measure: the box is measured for the content sizes
+  // of a flex or grid container around it, whose room is not known.
+  static constexpr uint32_t ItemContentMode = 64;
+  static constexpr uint32_t InheritedModes =
+      InheritedMode | MinContentMode | MaxContentMode | ItemContentMode;
 
   TLumoraCbValue Width, RenderWidth, MinWidth, MaxWidth, Height, MinHeight, MaxHeight;
   int32_t ContextIndex = 0;

@@ -194,7 +194,7 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
   // Max-content in room no line wraps in; min-content in none at all.
   TLumoraContainingBlock room;
   cb.WithWidth(room, most ? kMaxContentRoom : item.OutlineWidth(),
-               smMeasuring | (most ? smMaxContent : smMinContent));
+               smMeasuring | smItemContent | (most ? smMaxContent : smMinContent));
   const TLumoraMeasuredBox box = Measure(item, 0, 0, room, fc);
   TContentWidths& widths = RecordOf(ContentWidths, item);
   TEntry& kept = most ? widths.MostBox : widths.LeastBox;
@@ -419,7 +419,7 @@ float TLumoraFlexItem::ContentWidth(const TLumoraContainingBlock& cb, TLumoraFor
     // outlines; the widest, in room no line wraps in.
     TLumoraContainingBlock room;
     cb.WithWidth(room, most ? kMaxContentRoom : outlines,
-                 smMeasuring | (most ? smMaxContent : smMinContent));
+                 smMeasuring | smItemContent | (most ? smMaxContent : smMinContent));
     const TLumoraMeasuredBox box = MeasureBox(room, fc);
     Item->CalcOutlines(OutlineBase);
     return most ? box.OuterWidth : box.Result;

@@ -89,13 +89,10 @@ uint32_t WidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& con
 
 // The containing block of an item in an area of the given width: an item
 // of its own width resolves it against the area, a stretched or shrunk one
-// is handed the room its margins, borders and padding leave (a table's
-// width holds its borders and padding).
+// is handed the room its margins, borders and padding leave.
 void ItemBlock(const TLumoraContainingBlock& cb, const TLumoraRenderItem& child, float area,
                uint32_t mode, TLumoraContainingBlock& out) {
-  const float outlines = child.Kind == TLumoraRenderItemKind::Table ? child.Margins().Width()
-                                                                    : HorizontalOutlinesOf(child);
-  cb.WithWidth(out, mode == 0 ? area : area - outlines, mode);
+  cb.WithWidth(out, mode == 0 ? area : area - HorizontalOutlinesOf(child), mode);
 }
 
 // Keyword 1 and 2 of a track size.

@@ -100,12 +100,9 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
 
   if (measuring && StandAsKeptMeasure(x, y, content, fc)) return GetOuterWidth();
 
-  // Tables measure their border box whatever their box-sizing.
-  const bool outerBasis = borderBox || css.Display == TLumoraDisplay::Table ||
-                          css.Display == TLumoraDisplay::InlineTable;
   TLumoraContainingBlock exact;
   // A caller that reads only the sizes keeps reading only them inside.
-  cb.WithWidth(exact, content + (outerBasis ? inside : 0),
+  cb.WithWidth(exact, content + (borderBox ? inside : 0),
                smExactWidth | (cb.SizeMode & smSizesOnly));
   Layout(x, y, exact, &fc, false);
   return GetOuterWidth();

@@ -150,10 +150,9 @@ bool Takes(const TLumoraRenderItem& box, TLumoraPositionedMode mode) {
 }
 
 // The width (height) a layout at an exact size is given for a content size:
-// a border-box box's and a table's hold the padding and borders too.
+// a border-box box's holds the padding and borders too.
 float ExactBasis(const TLumoraRenderItem& box, float content, bool horizontal) {
-  const bool table = box.Element && box.Element->GetCss().Display == TLumoraDisplay::Table;
-  if (!IsBorderBox(box) && !table) return content;
+  if (!IsBorderBox(box)) return content;
   return content + (horizontal ? box.Padding().Width() + box.Borders().Width()
                                : box.Padding().Height() + box.Borders().Height());
 }

@@ -203,7 +203,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
                                             TLumoraContainingBlock& result) {
   result.Init();
   result.ContextIndex = parent.ContextIndex + 1;
-  result.SizeMode = parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure);
+  result.SizeMode =
+      parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure | smItemContent);
   result.Width.Value = parent.Width.Value - OutlineWidth();
   result.MaxWidth.Value = result.Width.Value;
   if (!Element) {
@@ -256,19 +257,28 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
       result.Height = {result.Width.Value / css.AspectRatio, cbAbsolute};
 
     // A table's width and height measure its border box, as in browsers:
-    // its margins lie outside them.
+    // its margins lie outside them. A size imposed from outside is already
+    // what the table's would be after that: the content box, or under
+    // border-box sizing the box inside the margins, as for every box.
     const bool tableBox =
         css.Display == TLumoraDisplay::Table || css.Display == TLumoraDisplay::InlineTable;
     table = tableBox || Element->IsRoot();
     const float marginsX = tableBox ? Margins().Width() : 0;
     const float marginsY = tableBox ? Margins().Height() : 0;
-    if (table && result.Width.Kind != cbAuto) result.Width.Value -= OutlineWidth() - marginsX;
-    if (table && result.Height.Kind != cbAuto) result.Height.Value -= OutlineHeight() - marginsY;
+    if (table && (!exactWidth || borderBox) && result.Width.Kind != cbAuto)
+      result.Width.Value -= OutlineWidth() - marginsX;
+    if (table && (!exactHeight || borderBox) && result.Height.Kind != cbAuto)
+      result.Height.Value -= OutlineHeight() - marginsY;
   }
 
   // Inside a box of a known or imposed width (a cell's is its column's) the
-  // room is that width, no stand-in.
-  if (exactWidth || result.Width.Kind == cbAbsolute) result.SizeMode &= ~smContentMeasure;
+  // room is that width, no stand-in. A flex or grid container measured for
+  // its content measures what it holds for its content sizes too.
+  if (exactWidth || result.Width.Kind == cbAbsolute)
+    result.SizeMode &= ~(smContentMeasure | smItemContent);
+  else if ((result.SizeMode & smContentMeasure) &&
+           (Kind == TLumoraRenderItemKind::Flex || Kind == TLumoraRenderItemKind::Grid))
+    result.SizeMode |= smItemContent;
   result.RenderWidth = result.Width;
   if (!exactWidth) {
     if (!(measuring && css.MinWidth.HasPercent()))

@@ -52,6 +52,11 @@ inline constexpr uint32_t smMeasuring = TLumoraContainingBlock::InheritedMode;
 inline constexpr uint32_t smMinContent = TLumoraContainingBlock::MinContentMode;
 inline constexpr uint32_t smMaxContent = TLumoraContainingBlock::MaxContentMode;
 inline constexpr uint32_t smContentMeasure = smMinContent | smMaxContent;
+// Set beside a content measure a flex or grid container takes of its item,
+// down to the first box of a known width: no room stands behind the
+// measure, so a table inside asks its percentage columns for no more than
+// their content, as it does in a cell being measured.
+inline constexpr uint32_t smItemContent = TLumoraContainingBlock::ItemContentMode;
 // The caller reads only the box's sizes and lays it out again for real
 // afterwards, so nothing inside needs a final layout. Every containing
 // block derived from one that has it keeps it, down to the cells of a

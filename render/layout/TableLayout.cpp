@@ -452,12 +452,14 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
   float tableMin = 0, tableMax = 0;
   // The room in table units, as a browser resolves a table's width.
   const float room = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
-  // A table of auto width measured inside a table cell has no width its
-  // percentage columns could take a share of yet, and they size as auto
-  // ones, as in browsers; measured elsewhere (in a float, an inline-block)
-  // it is as wide as its percentages ask.
+  // A table of auto width measured inside a table cell, or for the content
+  // sizes of a flex or grid container, has no width its percentage columns
+  // could take a share of yet, and they size as auto ones, as in browsers;
+  // measured elsewhere (in a float, an inline-block) it is as wide as its
+  // percentages ask.
   const bool shrinkToFit = cb.Width.Kind == cbAuto;
-  const bool percentsAsAuto = shrinkToFit && InsideCell && (parentCb.SizeMode & smMeasuring);
+  const bool percentsAsAuto = shrinkToFit && (parentCb.SizeMode & smMeasuring) &&
+                              (InsideCell || (parentCb.SizeMode & smItemContent));
   float tableWidth =
       grid.CalcTableWidth(room, shrinkToFit, fixedLayout, percentsAsAuto, tableMin, tableMax);
   tableWidth += hSpace;

@@ -59,6 +59,10 @@ const char* const kTableOfCaptionsOnly =
     "a table the page makes of captions alone, with no rows, is as wide as its spacing and lays "
     "its captions out at that width; chromium widens it to the captions' min-content width, as "
     "it does here only the table made around captions that stand alone in a flow";
+const char* const kCaptionsInsidePadding =
+    "a table's captions are laid out from its border's inner edge, as wide as the columns with "
+    "the borders, so they stand inside the table's padding; chromium places them outside the "
+    "padding and borders, as wide as the box those enclose";
 
 // White space a line leaves out at its end stays at that line's end, so a
 // layout at another width places it as a fresh one does, and the layouts are
@@ -80,6 +84,8 @@ const std::vector<TKnown> KnownApart = {
       "mix_padall_8_short", "mix_width_3_short", "mix_width_5_short", "mix_width_8_short",
       "posblock_ib",        "posblock_iflex",    "posgrid_ib",        "posgrid_iflex"}},
     {kTableOfCaptionsOnly, {"lonecap_itable", "lonecap_table"}},
+    {kCaptionsInsidePadding,
+     {"padcap_top_px", "padcap_top_pct", "padcap_bottom_px", "padcap_bottom_pct"}},
 };
 
 // Grid cases known to lie more than a pixel from chromium's, where the
