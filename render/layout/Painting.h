@@ -120,6 +120,8 @@ class TLumoraBandIndex {
   // every box), and such a list is its child count alone: the slots of
   // lists of the same count share one blank list rather than each filing a
   // list of its own. Counts from kMostBlankChildren on are filed as lists.
+  // Invariant: a blank list never changes; a later walk of a box that has
+  // one gives the box a copy of its own before merging into it.
   static constexpr uint32_t kBlank = uint32_t(1) << 31;
   static constexpr size_t kMostBlankChildren = 4096;
   struct TSlot {
