@@ -119,7 +119,9 @@ BENCHMARK(BM_Html2PngPaintInBands)
 //   3 one nest 500 deep of bordered blocks, each 1 px inside its parent,
 //     the innermost as tall as the page;
 //   4 the bordered blocks with every tenth box moved far outside the page
-//     (relative offsets of -10^6 px up or left).
+//     (relative offsets of -10^6 px up or left);
+//   5 the bordered blocks with every tenth box positioned in one of 20
+//     z-index layers, each of which walks the whole page for its boxes.
 // Goal: 8,192 px about 4 times 2,048 px (linear in the height) for each;
 // painting each band anew for every box made it 13 times.
 std::string TallBoxesPage(int64_t shape, int64_t height) {
@@ -141,9 +143,14 @@ std::string TallBoxesPage(int64_t shape, int64_t height) {
     return html + "</body></html>";
   }
   const int64_t count = (1600 / pitch) * (height / pitch);
-  for (int64_t i = 0; i < count; ++i)
-    html += shape == 4 && i % 10 == 0 ? (i % 20 == 0 ? "<i class=f1></i>" : "<i class=f2></i>")
-                                      : "<i></i>";
+  for (int64_t i = 0; i < count; ++i) {
+    if (shape == 5 && i % 10 == 0)
+      html += "<i style='position:relative;z-index:" + std::to_string(i / 10 % 20 - 10) + "'></i>";
+    else if (shape == 4 && i % 10 == 0)
+      html += i % 20 == 0 ? "<i class=f1></i>" : "<i class=f2></i>";
+    else
+      html += "<i></i>";
+  }
   return html + "</body></html>";
 }
 
@@ -164,7 +171,7 @@ void BM_Html2PngTallBoxesInBands(benchmark::State& state) {
   state.counters["height"] = double(height);
 }
 BENCHMARK(BM_Html2PngTallBoxesInBands)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {2048, 8192}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {2048, 8192}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -226,7 +226,7 @@ QPainter* TLumoraQtCanvas::ReadyWithinRows(qreal top, qreal bottom, bool spends)
 // --- Ink spans ---
 
 void TLumoraQtCanvas::NoteInk(qreal top, qreal bottom) {
-  if (InkSpans.empty()) return;
+  if (OpenInkSpans == 0) return;
   // Offscreen rows are not the picture's; a bound that is not a number
   // bounds nothing.
   if (!SavedTargets.empty() || !(top <= bottom)) return Ink.Add(TLumoraInkRows::Everywhere());
@@ -235,25 +235,44 @@ void TLumoraQtCanvas::NoteInk(qreal top, qreal bottom) {
   Ink.Add({std::floor(double(top)) - 1 + FrameTop, std::ceil(double(bottom)) + 1 + FrameTop});
 }
 
-TLumoraQtCanvas::TStateMark TLumoraQtCanvas::StateMark() const {
-  return {Target.get(),  Target->Matrix,    Target->Entries.size(),
-          Target->Depth, Target->Overflow,  HasPath,
-          LineCap,       LineJoin,          DashArray,
-          DashOffset,    DashBudget.Steps};
+void TLumoraQtCanvas::MarkState(TStateMark& mark) const {
+  mark.Target = Target.get();
+  mark.Matrix = Target->Matrix;
+  mark.Entries = Target->Entries.size();
+  mark.Depth = Target->Depth;
+  mark.Overflow = Target->Overflow;
+  mark.HasPath = HasPath;
+  mark.Cap = LineCap;
+  mark.Join = LineJoin;
+  mark.Dashes.assign(DashArray.begin(), DashArray.end());
+  mark.DashOffset = DashOffset;
+  mark.DashStepsLeft = DashBudget.Steps;
+}
+
+bool TLumoraQtCanvas::StateIs(const TStateMark& mark) const {
+  // The scalars first: the transform and the dashes are read only when
+  // every scalar holds.
+  return mark.Target == Target.get() && mark.Entries == Target->Entries.size() &&
+         mark.Depth == Target->Depth && mark.Overflow == Target->Overflow &&
+         mark.HasPath == HasPath && mark.Cap == LineCap && mark.Join == LineJoin &&
+         mark.DashOffset == DashOffset && mark.DashStepsLeft == DashBudget.Steps &&
+         mark.Matrix == Target->Matrix && mark.Dashes == DashArray;
 }
 
 void TLumoraQtCanvas::BeginInkSpan() {
-  InkSpans.push_back({Ink, StateMark()});
+  if (OpenInkSpans == InkSpans.size()) InkSpans.emplace_back();
+  TInkSpan& span = InkSpans[OpenInkSpans++];
+  span.Outer = Ink;
+  MarkState(span.Mark);
   Ink = TLumoraInkRows();
 }
 
 std::optional<TLumoraInkRows> TLumoraQtCanvas::EndInkSpan() {
-  if (InkSpans.empty()) return std::nullopt;
-  TInkSpan span = std::move(InkSpans.back());
-  InkSpans.pop_back();
+  if (OpenInkSpans == 0) return std::nullopt;
+  const TInkSpan& span = InkSpans[--OpenInkSpans];
   // Passing over a span that changed the state (or spent dashes that later
   // strokes would otherwise have had) would change what comes after it.
-  const TLumoraInkRows mine = StateMark() == span.Mark ? Ink : TLumoraInkRows::Everywhere();
+  const TLumoraInkRows mine = StateIs(span.Mark) ? Ink : TLumoraInkRows::Everywhere();
   Ink = span.Outer;
   Ink.Add(mine);
   return mine;

@@ -317,9 +317,10 @@ class TLumoraQtCanvas : public TLumoraCanvas {
     std::vector<float> Dashes;
     float DashOffset = 0;
     double DashStepsLeft = 0;
-    bool operator==(const TStateMark&) const = default;
   };
-  TStateMark StateMark() const;
+  // Fills mark in place, so that a kept mark's dashes reuse their storage.
+  void MarkState(TStateMark& mark) const;
+  bool StateIs(const TStateMark& mark) const;
   // The painter of the top group or the target, and where its image lies.
   QPainter* TopPainter(QPoint& origin) const;
   void ApplyTransform();
@@ -386,13 +387,16 @@ class TLumoraQtCanvas : public TLumoraCanvas {
   TLumoraDeviceContext PaintDC = 0;
   QRgb Background = 0;  // premultiplied
   int32_t FrameTop = 0;
-  // The ink spans open, each with the ink of what encloses it so far and
-  // the state it began in; Ink gathers the innermost one's.
+  // The ink spans open, the first OpenInkSpans of InkSpans, each with the
+  // ink of what encloses it so far and the state it began in; Ink gathers
+  // the innermost one's. Closed spans stay for the next to reuse: a page's
+  // first walk opens one for every box it paints.
   struct TInkSpan {
     TLumoraInkRows Outer;
     TStateMark Mark;
   };
   std::vector<TInkSpan> InkSpans;
+  size_t OpenInkSpans = 0;
   TLumoraInkRows Ink;
   bool FrameSensitive = false;
   // The dashes left to this frame's strokes, refilled by BeginPaint: the

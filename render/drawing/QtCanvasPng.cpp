@@ -254,6 +254,11 @@ void ApplyFilter(const uint8_t* x, const uint8_t* b, size_t n, size_t step, TPng
 // as signed, add up to the least, as small differences are what deflate
 // packs best. Average is not tried: over pages of text and drawings it
 // makes files no smaller (0.1 % larger) and is a fifth of the sums' work.
+// Built twice where the compiler can choose at load time: the sums in
+// wider lanes where the processor has them, the same sums either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void FilterRow(const uint8_t* x, const uint8_t* b, size_t n, size_t step, uint8_t* out) {
   // A row the same as the one above (a page's margin, a drawing's empty
   // space) filters to zeros by Up, the least there is; None comes first on

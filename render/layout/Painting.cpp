@@ -103,14 +103,13 @@ void TLumoraBandIndex::TWalk::Close(const TLumoraRenderItem& box, int32_t phase)
   Index.Add(box, phase, TChildren::Noted(Index.Open[Depth]));
 }
 
-size_t TLumoraBandIndex::Probe(const TLumoraRenderItem& box, int32_t phase) const {
+size_t TLumoraBandIndex::Probe(const TLumoraRenderItem& box) const {
   // Boxes are aligned, so their addresses' low bits say little: multiply
   // by a large odd number and take the high bits.
-  const uint64_t key =
-      (uint64_t(reinterpret_cast<uintptr_t>(&box)) ^ uint64_t(phase)) * 0x9E3779B97F4A7C15ull;
+  const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(&box)) * 0x9E3779B97F4A7C15ull;
   const size_t mask = Slots.size() - 1;
   size_t at = size_t(key >> 32) & mask;
-  while (Slots[at].Box && (Slots[at].Box != &box || Slots[at].Phase != phase)) at = (at + 1) & mask;
+  while (Slots[at].Box && Slots[at].Box != &box) at = (at + 1) & mask;
   return at;
 }
 
@@ -118,34 +117,59 @@ void TLumoraBandIndex::Grow() {
   std::vector<TSlot> old(std::max<size_t>(64, Slots.size() * 2));
   old.swap(Slots);
   for (TSlot& slot : old)
-    if (slot.Box) Slots[Probe(*slot.Box, slot.Phase)] = std::move(slot);
+    if (slot.Box) Slots[Probe(*slot.Box)] = slot;
 }
 
 void TLumoraBandIndex::Clear() {
-  if (Lists.empty()) return;
+  if (Taken == 0) return;
   std::fill(Slots.begin(), Slots.end(), TSlot());
+  Taken = 0;
   Lists.clear();
 }
 
 const TLumoraBandIndex::TChildren* TLumoraBandIndex::Find(const TLumoraRenderItem& box,
                                                           int32_t phase) const {
-  if (Slots.empty()) return nullptr;
-  const TSlot& slot = Slots[Probe(box, phase)];
-  return slot.Box ? &Lists[slot.List] : nullptr;
+  if (Slots.empty() || phase < ppBlocks || phase > ppPositioned) return nullptr;
+  const TSlot& slot = Slots[Probe(box)];
+  const uint32_t list = slot.Lists[size_t(phase - ppBlocks)];
+  if (!slot.Box || list == kNoList) return nullptr;
+  return list & kBlank ? &Blanks[list & ~kBlank] : &Lists[list];
+}
+
+uint32_t TLumoraBandIndex::BlankOf(size_t count) {
+  if (BlankByCount.size() <= count) BlankByCount.resize(count + 1);
+  if (BlankByCount[count] == 0) {
+    Blanks.push_back(TChildren::Noted(std::vector<TLumoraInkRows>(count)));
+    BlankByCount[count] = uint32_t(Blanks.size());
+  }
+  return (BlankByCount[count] - 1) | kBlank;
 }
 
 void TLumoraBandIndex::Add(const TLumoraRenderItem& box, int32_t phase, TChildren children) {
-  if (2 * (Lists.size() + 1) > Slots.size()) Grow();
-  TSlot& slot = Slots[Probe(box, phase)];
-  if (slot.Box) {
-    TChildren& list = Lists[slot.List];
-    list.Merge(children);
-    list.Seal();
+  // Every phase DrawChildren walks has its place; another would be a
+  // fault of the caller's, and its walks are then never passed over.
+  if (phase < ppBlocks || phase > ppPositioned) return;
+  children.Seal();
+  const bool blank = children.Blank() && children.Count() < kMostBlankChildren;
+  if (2 * (Taken + 1) > Slots.size()) Grow();
+  TSlot& slot = Slots[Probe(box)];
+  if (!slot.Box) {
+    ++Taken;
+    slot.Box = &box;
+  }
+  uint32_t& list = slot.Lists[size_t(phase - ppBlocks)];
+  if (list == kNoList) {
+    list = blank ? BlankOf(children.Count()) : uint32_t(Lists.size());
+    if (!blank) Lists.push_back(std::move(children));
     return;
   }
-  slot = {&box, phase, uint32_t(Lists.size())};
-  Lists.push_back(std::move(children));
-  Lists.back().Seal();
+  // A blank list seen again becomes a list of its own before it merges.
+  if (list & kBlank) {
+    Lists.push_back(Blanks[list & ~kBlank]);
+    list = uint32_t(Lists.size() - 1);
+  }
+  Lists[list].Merge(children);
+  Lists[list].Seal();
 }
 
 TLumoraRepaintScope::TLumoraRepaintScope(TLumoraBandIndex& index, TLumoraRepaint step)
@@ -317,9 +341,11 @@ void TLumoraRenderItem::DrawChildren(float x, float y, const TLumoraPosition* cl
   const auto paint = [&](TLumoraRenderItem& child) {
     if (child.IsShown()) PaintChild(child, container, ox, oy, clip, phase, zIndex);
   };
-  // Positioned boxes paint from the lists of their stacking contexts, not
-  // in these phases, so the walks through them are not indexed.
-  const bool indexed = phase <= ppInlines && CurrentIndex && container && !Children.empty();
+  // The positioned phase walks the whole subtree for the boxes of one
+  // z-index, once per layer; its walks of a box in every layer file under
+  // one list, so a child is painted in a layer when its ink in any layer
+  // meets the frame, and a subtree with no positioned box is passed over.
+  const bool indexed = CurrentIndex && container && !Children.empty();
   if (indexed && CurrentRepaint == TLumoraRepaint::First) {
     TLumoraBandIndex::TWalk seen(*CurrentIndex, Children.size());
     for (size_t i = 0; i < Children.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -60,6 +61,8 @@ class TLumoraBandIndex {
     // Called once every child is noted.
     void Seal();
     size_t Count() const { return ChildCount; }
+    // Once sealed: whether no child inked anything.
+    bool Blank() const { return Entries.empty(); }
     // Calls paint(i) for each child i whose rows meet the frame's, in order.
     // Invariant: ReachDown of child i is the lowest bottom of children 0..i
     // and its ReachUp the highest top of children i..n-1, so every child
@@ -111,24 +114,40 @@ class TLumoraBandIndex {
   void Clear();
 
  private:
+  static constexpr size_t kPhases = size_t(ppPositioned - ppBlocks + 1);
+  static constexpr uint32_t kNoList = ~uint32_t(0);
+  // Most lists ink nothing (the boxes below the picture, and most phases of
+  // every box), and such a list is its child count alone: the slots of
+  // lists of the same count share one blank list rather than each filing a
+  // list of its own. Counts from kMostBlankChildren on are filed as lists.
+  // Invariant: a blank list never changes; a later walk of a box that has
+  // one gives the box a copy of its own before merging into it.
+  static constexpr uint32_t kBlank = uint32_t(1) << 31;
+  static constexpr size_t kMostBlankChildren = 4096;
   struct TSlot {
     const TLumoraRenderItem* Box = nullptr;  // null: the slot is free
-    int32_t Phase = 0;
-    uint32_t List = 0;  // in Lists
+    // By phase from ppBlocks: the list's place in Lists, or with kBlank in
+    // Blanks; kNoList while the box has none in that phase.
+    std::array<uint32_t, kPhases> Lists;
+    TSlot() { Lists.fill(kNoList); }
   };
-  // The slot holding box and phase, or the free slot where probing for
-  // them ends.
-  size_t Probe(const TLumoraRenderItem& box, int32_t phase) const;
+  uint32_t BlankOf(size_t count);
+  // The slot holding box, or the free slot where probing for it ends.
+  size_t Probe(const TLumoraRenderItem& box) const;
   void Grow();
 
   // Open addressing with linear probing over a power-of-two table of small
-  // slots, most boxes having a list per phase: no allocation per list, and
-  // the lists themselves lie in blocks that never move. Invariant: at most
-  // half the slots are taken, so every probe meets a free slot, and no list
-  // is ever removed alone, so a probe for a key never passes a free slot
-  // before reaching it.
+  // slots, one per box, that point to the box's lists: no allocation per
+  // list, and the lists themselves lie in blocks that never move.
+  // Invariant: at most half the slots are taken, so every probe meets a
+  // free slot, and no slot is ever freed alone, so a probe for a box never
+  // passes a free slot before reaching it.
   std::vector<TSlot> Slots;
+  size_t Taken = 0;
   std::deque<TChildren> Lists;
+  // By child count, the blank list's place in Blanks plus one (0: none yet).
+  std::vector<uint32_t> BlankByCount;
+  std::deque<TChildren> Blanks;
   std::vector<std::vector<TLumoraInkRows>> Open;
   size_t OpenDepth = 0;
 };

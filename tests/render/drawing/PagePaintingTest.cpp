@@ -251,6 +251,33 @@ TEST(PagePainting, BandsKeepInkThatLeavesItsBox) {
   ExpectBandsGiveTheWholePicture(page);
 }
 
+// Positioned boxes of several z-indices, below and above the flow, deep in
+// boxes that are not positioned, in nested stacking contexts and fixed to
+// the viewport, across band edges: the later bands paint each layer's
+// boxes where the whole picture has them and pass over the subtrees that
+// hold none.
+TEST(PagePainting, BandsKeepPositionedBoxesOfEveryLayer) {
+  tintwell::tools::THtmlPageRenderer page(300, 200, "");
+  page.Load(R"page(<!DOCTYPE html><body style="margin:0; font:13px sans-serif">
+<div style="position:relative; z-index:0">
+  <div style="height:30px"><div style="position:absolute; top:20px; z-index:-1; width:80px;
+    height:40px; background:#c33"></div></div>
+  <p>over the layer below <span style="position:relative; top:12px; z-index:2;
+    background:#3c3">raised</span> and on</p>
+  <div><div><div style="position:absolute; left:40px; z-index:1; width:30px; height:90px;
+    background:rgba(0,0,255,.5)"></div></div></div>
+  <p>a paragraph with no positioned box</p></div>
+<div style="height:60px"></div>
+<div style="position:absolute; top:150px; left:10px; z-index:3; opacity:.6; width:100px;
+  height:30px; background:#fa0"><div style="position:relative; top:40px; z-index:-2;
+  background:#0aa">deep</div></div>
+<div style="position:fixed; top:5px; right:5px; width:10px; height:10px; z-index:-5;
+  background:#000"></div>
+<p style="margin-top:90px">after <b style="position:relative; top:-70px">lifted</b></p>)page");
+  page.Layout();
+  ExpectBandsGiveTheWholePicture(page);
+}
+
 // Rounded dotted and dashed borders, which Qt dashes, crossing band edges
 // at every height of the table of bands: each band shows the dots where
 // the whole picture has them.

@@ -71,7 +71,8 @@ std::vector<size_t> MeetingIn(const TLumoraBandIndex::TChildren* children, TLumo
 
 // The index files each box's walk under its box and phase, with walks
 // nested while a child is painted, over more boxes than its first table
-// holds; walks of a box seen before merge with it, and Clear forgets all.
+// holds; walks of a box seen before merge with it (blank or not), and Clear
+// forgets all.
 TEST(BandIndex, FilesNestedWalksPerBoxAndPhase) {
   std::vector<std::unique_ptr<TLumoraRenderBlock>> boxes;
   for (int i = 0; i < 300; ++i) boxes.push_back(std::make_unique<TLumoraRenderBlock>(nullptr));
@@ -110,6 +111,17 @@ TEST(BandIndex, FilesNestedWalksPerBoxAndPhase) {
     again.Close(*boxes[0], ppBlocks);
   }
   EXPECT_EQ(MeetingIn(index.Find(*boxes[0], ppBlocks), {0, 5001}), (std::vector<size_t>{0, 1}));
+  // Lists that inked nothing may be shared by their count: ink a later walk
+  // of one box adds stays that box's.
+  {
+    TLumoraBandIndex::TWalk again(index, 3);
+    again.Note(0, {7000, 7001});
+    again.Close(*boxes[1], ppFloats);
+  }
+  EXPECT_EQ(MeetingIn(index.Find(*boxes[1], ppFloats), {7000, 7001}), std::vector<size_t>{0});
+  EXPECT_EQ(MeetingIn(index.Find(*boxes[3], ppFloats), TLumoraInkRows::Everywhere()),
+            std::vector<size_t>{});
+  EXPECT_EQ(index.Find(*boxes[3], ppFloats)->Count(), 3u);
   index.Clear();
   EXPECT_EQ(index.Find(*boxes[0], ppBlocks), nullptr);
   EXPECT_EQ(index.Find(*boxes[1], ppInlines), nullptr);
