@@ -20,8 +20,9 @@ const std::string CaseFolder =
 // A column item's automatic minimum here is its outer height laid out at the
 // container's width, and a measuring layout keeps a height the item is given:
 // an item of a fixed height never shrinks below it, though its content is
-// lower. Chromium takes the smaller of the content and that height. (A row item's minimum is its
-// content's narrowest below a width it is given, as in chromium.)
+// lower. Chromium takes the smaller of the content and that height. (A row
+// item's minimum is its content's narrowest below a width it is given, as in
+// chromium.)
 const char* const kGivenSizeFloor =
     "a column item of a given height larger than its content keeps that height as its "
     "automatic minimum, where chromium lets it shrink to its content";
