@@ -262,12 +262,39 @@ def span_end_at_break_cases():
     ]
 
 
+def negative_margin_cases():
+    """A block that negative margins move past the left of the box it stands
+    in (a float, an inline-block, a positioned box, a cell) lays its lines
+    out over its whole width: only a float narrows a line from the left, a
+    float inside it included."""
+    text = " text box text zz "
+    child = f'<div id=@-2 style="margin:0 -10px">{text}</div>'
+    cases = [
+        plain("negmargin_float", 300, f'<div id=@-1 style="float:left;width:42.8px">{child}</div>'),
+        plain("negmargin_ib", 300,
+              f'<span id=@-1 style="display:inline-block;width:42.8px">{child}</span>'),
+        plain("negmargin_abs", 300,
+              f'<div id=@-1 style="position:absolute;width:42.8px">{child}</div>'),
+        plain("negmargin_cell", 300,
+              f'<table><tr><td id=@-1 style="width:42.8px;padding:0">{child}</td></tr></table>'),
+        plain("negmargin_left_only", 300,
+              '<div id=@-1 style="float:left;width:42.8px"><div id=@-2 style="margin-left:-20px">'
+              f"{text}</div></div>"),
+        plain("negmargin_inner_float", 300,
+              '<div id=@-1 style="float:left;width:52.8px"><div id=@-2 style="margin-left:-20px">'
+              '<div id=@-3 style="float:left;width:10px;height:30px"></div>'
+              f"{text}</div></div>"),
+    ]
+    return cases
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
                             overflow_cases() + below_float_cases() + break_cases() +
                             float_after_text_cases() + unwrapped_beside_float_cases() +
-                            percent_outline_cases() + span_end_at_break_cases())
+                            percent_outline_cases() + span_end_at_break_cases() +
+                            negative_margin_cases())
 
 
 def main():

@@ -14,6 +14,11 @@ namespace {
 
 constexpr float Lowest = -std::numeric_limits<float>::infinity();
 
+// The left edge where no left float spans a line: none, so a box that a
+// negative margin moves past the root's left keeps its whole width for its
+// lines (only a float, not the root's own edge, narrows a line from the left).
+constexpr float kNoLeftFloat = Lowest;
+
 bool Spans(const TLumoraFloatedBox& box, float y) { return box.Pos.Y <= y && y < box.Pos.Bottom(); }
 
 bool Meets(const TLumoraFloatedBox& box, float y, float height) {
@@ -246,7 +251,7 @@ float TLumoraFormattingContext::GetRightFloatsBottom() const {
 float TLumoraFormattingContext::GetLineLeft(float y) {
   const float rootY = y + OffsetY;
   if (!LeftEdgeCache.IsValid || LeftEdgeCache.Key != rootY) {
-    float value = 0;
+    float value = kNoLeftFloat;
     LeftFloats.ForEachSpanning(
         rootY, [&](const TLumoraFloatedBox& f) { value = std::max(value, f.Pos.Right()); });
     LeftEdgeCache.SetValue(rootY, value);
@@ -281,7 +286,7 @@ TLumoraLineEdges TLumoraFormattingContext::GetLineLeftRight(float y, float defau
 TLumoraLineEdges TLumoraFormattingContext::GetBandEdges(float y, float height,
                                                         float defaultRight) const {
   const float rootY = y + OffsetY;
-  float left = 0;
+  float left = kNoLeftFloat;
   float right = defaultRight + OffsetX;
   LeftFloats.ForEachMeeting(
       rootY, height, [&](const TLumoraFloatedBox& f) { left = std::max(left, f.Pos.Right()); });
