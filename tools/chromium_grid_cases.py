@@ -19,7 +19,8 @@ large it is depends on a rule the track sizing alone does not settle.
 - How far an item lets a flexible column shrink: a minimum it is given, its
   own width, its content; an item over several columns, one of them
   flexible, widens the flexible ones alone, also while the grid's own
-  width is measured.
+  width is measured; over a percentage column, that column counts at its
+  size.
 
 Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
 the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
@@ -212,9 +213,22 @@ def measured_span_cases():
             for name, (width, columns, style, items) in spans.items()]
 
 
+def percent_span_cases():
+    # An item over a percentage column and a content-sized one widens the
+    # content-sized one only by what the percentage of the grid's width
+    # leaves it short.
+    return [case(f"pct_span_{name}",
+                 f'<div id=@-1 style="display:grid;grid-template-columns:{columns};width:66px">'
+                 '<div id=@-2 style="grid-column:span 2">lorem amet</div><div id=@-3>x</div>'
+                 '<div id=@-4>y</div></div>')
+            for name, columns in {"min_content": "45% min-content 2fr",
+                                  "auto": "40% auto 10px"}.items()]
+
+
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
-             floored_fr_cases() + item_floor_cases() + measured_span_cases())
+             floored_fr_cases() + item_floor_cases() + measured_span_cases() +
+             percent_span_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

@@ -227,17 +227,27 @@ float FixedTrackSize(const TLumoraGridTrack& track) {
   return size.IsPredefined() || IsFr(size) || IsPercent(size) ? 0 : size.Value();
 }
 
+// What a track holds of a span before the span's items are measured: its
+// fixed length, a percentage taken of the base (0 while the room is
+// unknown).
+float HeldTrackSize(const TLumoraGridTrack& track, float percentBase) {
+  const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
+  return IsPercent(least) ? TrackPixels(least, percentBase) : FixedTrackSize(track);
+}
+
 // Grows the tracks of a span that pass the test, equally, until the span
-// with its gaps measures at least need in the given field.
+// with its gaps measures at least need in the given field; the others hold
+// their sizes.
 void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap, float need,
-              bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field) {
+              bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field,
+              float percentBase) {
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
   float have = 0;
   int32_t count = 0;
   for (int32_t i = first; i < last; ++i) {
     const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
-    have += grows(track) ? track.*field : FixedTrackSize(track);
+    have += grows(track) ? track.*field : HeldTrackSize(track, percentBase);
     if (i > first) have += gap;
     if (grows(track)) ++count;
   }
@@ -467,7 +477,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
   }
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
-                   sized);
+                   sized, cb.RenderWidth.Value);
   // When every column reaches its max-content width the min-content widths
   // change nothing; nested grids would multiply their layouts level by level.
   // A min-content measure asks for those widths themselves: its room stands
@@ -483,9 +493,9 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     c.Most = std::max(c.Most, c.Least);
   }
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent,
-                   sized);
+                   sized, cb.RenderWidth.Value);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
-                   sized);
+                   sized, cb.RenderWidth.Value);
   WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
 }
 
@@ -544,10 +554,8 @@ void TLumoraRenderGrid::FloorFlexibleSpan(TLumoraRenderItem& item, int32_t first
     } else {
       // A content-sized column holds its items' widths, but never less
       // than a minimum of its own.
-      const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
-      have += IsPercent(least)              ? TrackPixels(least, cb.RenderWidth.Value)
-              : IsContentSizedColumn(track) ? std::max(track.MinContent, FixedTrackSize(track))
-                                            : FixedTrackSize(track);
+      const float held = HeldTrackSize(track, cb.RenderWidth.Value);
+      have += IsContentSizedColumn(track) ? std::max(track.MinContent, held) : held;
     }
     if (i > first) have += gap;
   }
@@ -565,13 +573,15 @@ void TLumoraRenderGrid::FloorFlexibleSpan(TLumoraRenderItem& item, int32_t first
 void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
                                          float gap, float TColumnContribution::*size,
                                          float TLumoraGridTrack::*field,
-                                         bool (*sized)(const TLumoraGridTrack&)) {
+                                         bool (*sized)(const TLumoraGridTrack&),
+                                         float percentBase) {
   for (const TColumnContribution& c : contributions)
     if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
       column->*field = std::max(column->*field, c.*size);
   for (const TColumnContribution& c : contributions)
     if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
-      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field);
+      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field,
+               percentBase);
 }
 
 void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
@@ -608,7 +618,7 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
   const float gap = GapValue(flex.RowGap);
   for (const auto& [area, height] : spanning)
     GrowSpan(Rows, area->RowStart, area->RowEnd, gap, height, IsContentSizedRow,
-             &TLumoraGridTrack::UsedSize);
+             &TLumoraGridTrack::UsedSize, 0);
 }
 
 void TLumoraRenderGrid::SizeRows(float available, bool heightAuto) {
