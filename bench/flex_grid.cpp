@@ -53,17 +53,25 @@ BENCHMARK(BM_GridCells)->Arg(100)->Unit(benchmark::kMillisecond);
 // Every item spans every flexible column and gives them a floor: each
 // shares its floor out over its span once, so the cost grows with the items
 // times their spans and no more.
-void BM_GridFlexibleSpans(benchmark::State& state) {
+// As many items as columns, each over all the fr columns, in a grid of its
+// own width or, measured, in a float (min- and max-content widths).
+void FlexibleSpans(benchmark::State& state, const std::string& before, const std::string& after,
+                   const std::string& width) {
   const std::string side = std::to_string(state.range(0));
-  std::string body = "<div style='display:grid; grid-template-columns:repeat(" + side +
-                     ", 1fr) 20px; width:300px'>";
+  std::string body = before + "<div style='display:grid; grid-template-columns:repeat(" + side +
+                     ", 1fr) 20px;" + width + "'>";
   for (int i = 0; i < state.range(0); ++i)
     body += "<div style='grid-column:span " + side + "; min-width:" + std::to_string(i) + "0px'>" +
             std::to_string(i) + "</div>";
-  RenderEach(state, body + "</div>");
+  RenderEach(state, body + "</div>" + after);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_GridFlexibleSpans(benchmark::State& state) { FlexibleSpans(state, "", "", "width:300px"); }
+void BM_GridMeasuredFlexibleSpans(benchmark::State& state) {
+  FlexibleSpans(state, "<div style='float:left'>", "</div>", "");
+}
 BENCHMARK(BM_GridFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridMeasuredFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void Nest(benchmark::State& state, const std::string& style) {
   std::string body;

@@ -18,7 +18,9 @@ large it is depends on a rule the track sizing alone does not settle.
   each at least its minimum.
 - How far an item lets a flexible column shrink: a minimum it is given, its
   own width, its content; an item over several columns, one of them
-  flexible, widens the flexible ones alone.
+  flexible, widens the flexible ones alone, also while the grid's own
+  width is measured; over a percentage column, that column counts at its
+  size.
 
 Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
 the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
@@ -185,9 +187,48 @@ def item_floor_cases():
     return cases
 
 
+def measured_span_cases():
+    # A grid measured for its own width, in a float: an item over several
+    # columns, one flexible, counts at its floor in the min-content width
+    # (here in a 50 px block) and fills the flexible ones alone up to its
+    # max-content width beside the others at their largest (in a wide one).
+    spans = {
+        "min_nowrap": ("50px", "1fr", "white-space:nowrap",
+                       '<div id=@-3 style="grid-column:span 2">ipsum box dolor amet</div>'
+                       '<div id=@-4>zz dolor</div>'),
+        "min_given": ("50px", "1fr minmax(65px, auto)", "column-gap:11px",
+                      '<div id=@-3>lorem</div>'
+                      '<div id=@-4 style="grid-column:span 2;min-width:200px">a</div>'),
+        "min_keyword": ("50px", "minmax(0, 1fr) min-content", "white-space:pre",
+                        '<div id=@-3>ab</div><div id=@-4>cd</div>'
+                        '<div id=@-5 style="grid-column:span 2">lorem text lorem a</div>'),
+        "max_beside": ("600px", "35% 1fr minmax(57px, auto)", "",
+                       '<div id=@-3>ipsum lorem</div>'
+                       '<div id=@-4 style="grid-column:span 2">dolor text quick brown fox</div>'),
+    }
+    return [case(f"measured_span_{name}",
+                 f'<div id=@-1 style="float:left"><div id=@-2 style="display:grid;'
+                 f'grid-template-columns:{columns};{style}">{items}</div></div>',
+                 f"width:{width}")
+            for name, (width, columns, style, items) in spans.items()]
+
+
+def percent_span_cases():
+    # An item over a percentage column and a content-sized one widens the
+    # content-sized one only by what the percentage of the grid's width
+    # leaves it short.
+    return [case(f"pct_span_{name}",
+                 f'<div id=@-1 style="display:grid;grid-template-columns:{columns};width:66px">'
+                 '<div id=@-2 style="grid-column:span 2">lorem amet</div><div id=@-3>x</div>'
+                 '<div id=@-4>y</div></div>')
+            for name, columns in {"min_content": "45% min-content 2fr",
+                                  "auto": "40% auto 10px"}.items()]
+
+
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
-             floored_fr_cases() + item_floor_cases())
+             floored_fr_cases() + item_floor_cases() + measured_span_cases() +
+             percent_span_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

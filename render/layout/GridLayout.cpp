@@ -116,6 +116,15 @@ float ContentSize(const TLumoraGridTrack& track, const TLumoraCssLength& keyword
   }
 }
 
+// What one end of a track stands for while the grid's width is measured: a
+// size of the room counts as auto, the minimum end as the min-content size,
+// the maximum as the max-content.
+float MeasuredEndSize(const TLumoraGridTrack& track, const TLumoraCssLength& end, bool asMinimum) {
+  if (end.IsPredefined()) return ContentSize(track, end, asMinimum);
+  if (IsFr(end) || IsPercent(end)) return asMinimum ? track.MinContent : track.MaxContent;
+  return end.Value();
+}
+
 // A column whose size depends on its items' widths.
 bool IsContentSizedColumn(const TLumoraGridTrack& track) {
   return track.IsMinMax ? track.MinSize.IsPredefined() || track.MaxSize.IsPredefined()
@@ -199,6 +208,13 @@ float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasur
   return floor;
 }
 
+// The tracks from start to end that exist, as the first and one past the
+// last.
+std::pair<int32_t, int32_t> ExistingSpan(const TLumoraGridTrackList& tracks, int32_t start,
+                                         int32_t end) {
+  return {std::max(start, 0), std::min(end, static_cast<int32_t>(tracks.size()))};
+}
+
 // A row that takes the height of its items.
 bool IsContentSizedRow(const TLumoraGridTrack& track) {
   return track.Size.IsPredefined() || IsFr(track.Size);
@@ -211,17 +227,27 @@ float FixedTrackSize(const TLumoraGridTrack& track) {
   return size.IsPredefined() || IsFr(size) || IsPercent(size) ? 0 : size.Value();
 }
 
+// What a track holds of a span before the span's items are measured: its
+// fixed length, a percentage taken of the base (0 while the room is
+// unknown).
+float HeldTrackSize(const TLumoraGridTrack& track, float percentBase) {
+  const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
+  return IsPercent(least) ? TrackPixels(least, percentBase) : FixedTrackSize(track);
+}
+
 // Grows the tracks of a span that pass the test, equally, until the span
-// with its gaps measures at least need in the given field.
+// with its gaps measures at least need in the given field; the others hold
+// their sizes.
 void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap, float need,
-              bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field) {
+              bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field,
+              float percentBase) {
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
   float have = 0;
   int32_t count = 0;
   for (int32_t i = first; i < last; ++i) {
     const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
-    have += grows(track) ? track.*field : FixedTrackSize(track);
+    have += grows(track) ? track.*field : HeldTrackSize(track, percentBase);
     if (i > first) have += gap;
     if (grows(track)) ++count;
   }
@@ -380,13 +406,6 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
 }
 
 float TLumoraRenderGrid::SizeColumnsToContent(bool most) {
-  // What one end of a track stands for: a size of the room counts as auto,
-  // the minimum end as the min-content size, the maximum as the max-content.
-  auto endSize = [](const TLumoraGridTrack& track, const TLumoraCssLength& end, bool asMinimum) {
-    if (end.IsPredefined()) return ContentSize(track, end, asMinimum);
-    if (IsFr(end) || IsPercent(end)) return asMinimum ? track.MinContent : track.MaxContent;
-    return end.Value();
-  };
   auto lowEnd = [](const TLumoraGridTrack& track) -> const TLumoraCssLength& {
     return track.IsMinMax ? track.MinSize : track.Size;
   };
@@ -401,10 +420,10 @@ float TLumoraRenderGrid::SizeColumnsToContent(bool most) {
       fraction = std::max(fraction, track.MaxContent / std::max(highEnd(track).Value(), 1.0f));
   for (TLumoraGridTrack& track : Columns) {
     const TLumoraCssLength& high = highEnd(track);
-    track.UsedSize = endSize(track, lowEnd(track), true);
+    track.UsedSize = MeasuredEndSize(track, lowEnd(track), true);
     if (most)
-      track.UsedSize = std::max(track.UsedSize,
-                                IsFr(high) ? high.Value() * fraction : endSize(track, high, false));
+      track.UsedSize = std::max(track.UsedSize, IsFr(high) ? high.Value() * fraction
+                                                           : MeasuredEndSize(track, high, false));
   }
   PlaceOffsets(Columns, GapValue(Element->GetCss().Flex().ColumnGap));
   return TracksEnd(Columns);
@@ -446,8 +465,9 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
       column->MinContent =
           std::max(column->MinContent, FlexibleColumnFloor(*item->Item, true, Measures, cb, fc));
     // Over several columns, one of them flexible, it widens the flexible
-    // ones alone, once the others have their sizes.
-    if (!(cb.SizeMode & smContentMeasure) && area.ColumnEnd - area.ColumnStart > 1 &&
+    // ones alone, once the others have their sizes: its floor always, and
+    // while the grid's own width is measured its max-content width too.
+    if (area.ColumnEnd - area.ColumnStart > 1 &&
         SpansTrack(Columns, area.ColumnStart, area.ColumnEnd, IsFlexibleColumn)) {
       flexibleSpans.push_back(item.get());
       continue;
@@ -457,7 +477,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     contributions.push_back({&child, &area, 0, Measures.MaxContentWidth(child, cb, fc)});
   }
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
-                   sized);
+                   sized, cb.RenderWidth.Value);
   // When every column reaches its max-content width the min-content widths
   // change nothing; nested grids would multiply their layouts level by level.
   // A min-content measure asks for those widths themselves: its room stands
@@ -465,7 +485,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
   if (!(cb.SizeMode & smMinContent) && MaxContentFits(cb.RenderWidth.Value, gap)) {
     for (TLumoraGridTrack& track : Columns)
       if (!IsPlainFrColumn(track)) track.MinContent = track.MaxContent;
-    FloorFlexibleSpans(flexibleSpans, gap, cb, fc);
+    WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
     return;
   }
   for (TColumnContribution& c : contributions) {
@@ -473,42 +493,78 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     c.Most = std::max(c.Most, c.Least);
   }
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent,
-                   sized);
+                   sized, cb.RenderWidth.Value);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
-                   sized);
-  FloorFlexibleSpans(flexibleSpans, gap, cb, fc);
+                   sized, cb.RenderWidth.Value);
+  WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
 }
 
-// The plain fr columns of each span share, by their factors, what the
-// item's floor needs beyond the span's other columns as they stand.
-void TLumoraRenderGrid::FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
-                                           const TLumoraContainingBlock& cb,
-                                           TLumoraFormattingContext* fc) {
-  const int32_t count = static_cast<int32_t>(Columns.size());
+void TLumoraRenderGrid::WidenForFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
+                                              const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc) {
   for (TLumoraGridItem* item : spans) {
-    const int32_t first = std::max(item->Area.ColumnStart, 0);
-    const int32_t last = std::min(item->Area.ColumnEnd, count);
-    float have = 0, factors = 0;
-    for (int32_t i = first; i < last; ++i) {
-      const TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
-      if (IsPlainFrColumn(track)) {
-        factors += track.Size.Value();
-        have += track.MinContent;
-      } else {
-        const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
-        have += IsContentSizedColumn(track) ? track.MinContent
-                : IsPercent(least)          ? TrackPixels(least, cb.RenderWidth.Value)
-                                            : FixedTrackSize(track);
-      }
-      if (i > first) have += gap;
+    const auto [first, last] = ExistingSpan(Columns, item->Area.ColumnStart, item->Area.ColumnEnd);
+    FloorFlexibleSpan(*item->Item, first, last, gap, cb, fc);
+    if (cb.SizeMode & smContentMeasure)
+      FitFlexibleSpanContent(*item->Item, first, last, gap, cb, fc);
+  }
+}
+
+// While the grid's own width is measured, the flexible columns of an item's
+// span grow, by their factors, until the span holds its max-content width
+// beside the others at their largest sizes.
+void TLumoraRenderGrid::FitFlexibleSpanContent(TLumoraRenderItem& item, int32_t first, int32_t last,
+                                               float gap, const TLumoraContainingBlock& cb,
+                                               TLumoraFormattingContext* fc) {
+  auto flexible = [](const TLumoraGridTrack& track) -> const TLumoraCssLength* {
+    const TLumoraCssLength& high = track.IsMinMax ? track.MaxSize : track.Size;
+    return IsFr(high) ? &high : nullptr;
+  };
+  float have = 0, factors = 0;
+  for (int32_t i = first; i < last; ++i) {
+    const TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+    if (const TLumoraCssLength* fr = flexible(track))
+      factors += std::max(fr->Value(), 1.0f);
+    else
+      have += std::max(MeasuredEndSize(track, track.IsMinMax ? track.MinSize : track.Size, true),
+                       MeasuredEndSize(track, track.IsMinMax ? track.MaxSize : track.Size, false));
+    if (i > first) have += gap;
+  }
+  if (factors <= 0) return;
+  const float fraction = (Measures.MaxContentWidth(item, cb, fc) - have) / factors;
+  if (fraction <= 0) return;
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+    if (const TLumoraCssLength* fr = flexible(track))
+      track.MaxContent = std::max(track.MaxContent, fraction * std::max(fr->Value(), 1.0f));
+  }
+}
+
+// The plain fr columns of an item's span share, by their factors, what the
+// item's floor needs beyond the span's other columns as they stand.
+void TLumoraRenderGrid::FloorFlexibleSpan(TLumoraRenderItem& item, int32_t first, int32_t last,
+                                          float gap, const TLumoraContainingBlock& cb,
+                                          TLumoraFormattingContext* fc) {
+  float have = 0, factors = 0;
+  for (int32_t i = first; i < last; ++i) {
+    const TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+    if (IsPlainFrColumn(track)) {
+      factors += track.Size.Value();
+      have += track.MinContent;
+    } else {
+      // A content-sized column holds its items' widths, but never less
+      // than a minimum of its own.
+      const float held = HeldTrackSize(track, cb.RenderWidth.Value);
+      have += IsContentSizedColumn(track) ? std::max(track.MinContent, held) : held;
     }
-    if (factors <= 0) continue;
-    const float need = FlexibleColumnFloor(*item->Item, false, Measures, cb, fc) - have;
-    if (need <= 0) continue;
-    for (int32_t i = first; i < last; ++i) {
-      TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
-      if (IsPlainFrColumn(track)) track.MinContent += need * track.Size.Value() / factors;
-    }
+    if (i > first) have += gap;
+  }
+  if (factors <= 0) return;
+  const float need = FlexibleColumnFloor(item, false, Measures, cb, fc) - have;
+  if (need <= 0) return;
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = Columns[static_cast<size_t>(i)];
+    if (IsPlainFrColumn(track)) track.MinContent += need * track.Size.Value() / factors;
   }
 }
 
@@ -517,13 +573,15 @@ void TLumoraRenderGrid::FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& 
 void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
                                          float gap, float TColumnContribution::*size,
                                          float TLumoraGridTrack::*field,
-                                         bool (*sized)(const TLumoraGridTrack&)) {
+                                         bool (*sized)(const TLumoraGridTrack&),
+                                         float percentBase) {
   for (const TColumnContribution& c : contributions)
     if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
       column->*field = std::max(column->*field, c.*size);
   for (const TColumnContribution& c : contributions)
     if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
-      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field);
+      GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field,
+               percentBase);
 }
 
 void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
@@ -560,7 +618,7 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
   const float gap = GapValue(flex.RowGap);
   for (const auto& [area, height] : spanning)
     GrowSpan(Rows, area->RowStart, area->RowEnd, gap, height, IsContentSizedRow,
-             &TLumoraGridTrack::UsedSize);
+             &TLumoraGridTrack::UsedSize, 0);
 }
 
 void TLumoraRenderGrid::SizeRows(float available, bool heightAuto) {

@@ -60,11 +60,17 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
   // minimums), with their gaps, take no more than the width; never with
   // min-content or content-sized minmax columns.
   bool MaxContentFits(float available, float gap) const;
-  void FloorFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
-                          const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  // Items over several columns, one of them flexible, widen the flexible
+  // ones alone, after every other item.
+  void WidenForFlexibleSpans(const std::vector<TLumoraGridItem*>& spans, float gap,
+                             const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  void FloorFlexibleSpan(TLumoraRenderItem& item, int32_t first, int32_t last, float gap,
+                         const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
+  void FitFlexibleSpanContent(TLumoraRenderItem& item, int32_t first, int32_t last, float gap,
+                              const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
                         float TColumnContribution::*size, float TLumoraGridTrack::*field,
-                        bool (*sized)(const TLumoraGridTrack&));
+                        bool (*sized)(const TLumoraGridTrack&), float percentBase);
   TLumoraItemMeasures Measures;
 };
 
