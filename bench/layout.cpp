@@ -2,8 +2,8 @@
 // render tree built from the styled elements, and its layout. Then a nest
 // of 30 shrink-to-fit floats, which must not cost a layout per path through
 // the nest, and a run of floats, which must not cost a walk over every float
-// placed before. Then boxes beside floats nested several levels deep, whose
-// layouts again at other widths must not multiply with the depth, and
+// placed before, nor when a box that avoids floats follows them. Then boxes beside floats nested
+// several levels deep, whose layouts again at other widths must not multiply with the depth, and
 // inline-blocks nested deep, floats after words in a body narrower than a
 // word, nests of every kind of shrink-to-fit box with percentages, and
 // nests of every two kinds in turn. Text is measured with fixed metrics.
@@ -125,6 +125,30 @@ void BM_LayoutFloatRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
 }
 BENCHMARK(BM_LayoutFloatRun)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// A shrink-to-fit float holding a long run of floats, left and right, some
+// clearing their side, before one box that avoids floats: measured at its
+// widest, the box asks for the floats before it beside it, which must cost
+// no walk over them; then the same run split by a box after every float.
+void BM_LayoutFloatsBeforeAvoider(benchmark::State& state) {
+  const bool split = state.range(0) == 1;
+  std::string html = "<!DOCTYPE html><html><body style='margin:0'><div style='float:left'>";
+  for (int i = 0; i < state.range(1); ++i) {
+    html += i % 2 == 0 ? "<div style='float:left; width:3px; height:1px"
+                       : "<div style='float:right; width:2px; height:1px";
+    html += i % 7 == 0 ? "; clear:both'></div>" : "'></div>";
+    if (split) html += "<div style='overflow:hidden'>x</div>";
+  }
+  testing::TFakeContainer container;
+  auto document =
+      Build(html + "<div style='overflow:hidden'>box</div></div></body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(split ? "a box after each float" : "one box after all");
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_LayoutFloatsBeforeAvoider)
+    ->ArgsProduct({{0, 1}, {1000, 4000}})
+    ->Unit(benchmark::kMillisecond);
 
 // Positioned spans and floats of a pixel alternating with no content on
 // their line: each span keeps the room the line has as it comes, which must

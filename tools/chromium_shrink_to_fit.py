@@ -253,6 +253,26 @@ def measured_cases():
         cases.append(wrapped(f"ownfloat_{wrapper}", wrapper,
                              '<div id=@-2 style="float:right;width:80px;height:60px"></div>'
                              '<span id=@-3>text lorem</span><div id=@-4>box</div>'))
+    # Floats before a box that avoids floats (its own formatting context): at
+    # its widest the box stands beside the floats it does not clear, so the
+    # shrink-to-fit box around is as wide as both, the box's margins lying
+    # over the floats where they are wider.
+    left = '<div id=@-{} style="float:left;width:{}px;height:20px"></div>'
+    right = '<div id=@-{} style="float:right;width:{}px;height:20px"></div>'
+    beside = '<div id=@-{} style="overflow:hidden{}">text lorem</div>'
+    for slug, content in [
+        ("left", left.format(2, 60) + left.format(3, 40) + beside.format(4, "")),
+        ("right", right.format(2, 60) + right.format(3, 40) + beside.format(4, "")),
+        ("both", left.format(2, 60) + right.format(3, 40) + beside.format(4, "")),
+        ("clear", left.format(2, 80) + left.format(3, 40).replace("float:left", "float:left;"
+                                                                  "clear:left")
+         + beside.format(4, "")),
+        ("margins", left.format(2, 30) + right.format(3, 20)
+         + beside.format(4, ";margin:0 45px 0 50px")),
+        ("inflow", left.format(2, 60) + '<div id=@-3>ab</div>' + beside.format(4, "")),
+    ]:
+        for wrapper in ["float", "ib", "cell"]:
+            cases.append(wrapped(f"beside_{slug}_{wrapper}", wrapper, content))
     cases.append(("nestcalc", "width:600px",
                   '<table id=nestcalc-1><tr><td id=nestcalc-2><table id=nestcalc-3><tr>'
                   '<td id=nestcalc-4 style="width:calc(100% - 8px)">text amet quick zz zz y a'

@@ -136,6 +136,34 @@ bool PlaceBesideFloats(TLumoraRenderItem& box, const TLumoraContainingBlock& cb,
   }
 }
 
+// The floats met since the last child in flow, by side, as a measure of the
+// widest content counts them: side by side with the next box that avoids
+// floats, wherever each stands. A float that clears a side starts that
+// side's count again, as a child in flow ends both. Each float is added once
+// and each child in flow reads the sums once, so the count costs no walk.
+struct TFloatsBefore {
+  float Left = 0;
+  float Right = 0;
+
+  void Clear(TLumoraElementClear clear) {
+    if (clear == TLumoraElementClear::Left || clear == TLumoraElementClear::Both) Left = 0;
+    if (clear == TLumoraElementClear::Right || clear == TLumoraElementClear::Both) Right = 0;
+  }
+  void Add(const TLumoraRenderItem& floated) {
+    const TLumoraCssProperties& css = floated.Element->GetCss();
+    Clear(css.Clear);
+    (css.Float == TLumoraElementFloat::Left ? Left : Right) += floated.GetOuterWidth();
+  }
+  bool Any() const { return Left > 0 || Right > 0; }
+  // The widest a box that avoids floats asks for beside them: its margins
+  // may lie over the floats, its border box not.
+  float WidthBeside(const TLumoraRenderItem& box, float outerWidth) const {
+    const TLumoraMargins& margins = box.Margins();
+    return std::max(Left, margins.Left) + (outerWidth - margins.Width()) +
+           std::max(Right, margins.Right);
+  }
+};
+
 // Whether the box's min-height or max-height would move a content height.
 bool HeightLimitChanges(const TLumoraContainingBlock& cb, float height) {
   return (cb.MaxHeight.Kind != cbNone && height > cb.MaxHeight.Value) ||
@@ -173,6 +201,9 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   // stay inside this box rather than join its bottom margin.
   bool pendingCleared = false;
   float contentWidth = 0;
+  // In a measure of the widest content, the next child that avoids floats
+  // asks for its width beside these.
+  TFloatsBefore floatsBefore;
   TLumoraRenderItem* lastChild = nullptr;
 
   for (const std::unique_ptr<TLumoraRenderItem>& childBox : Children) {
@@ -183,6 +214,7 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (secondPass && IsOutOfFlow(child)) continue;
     if (element.IsFloated()) {
       contentWidth = std::max(contentWidth, PlaceFloat(child, curY + pending.Value(), cb, fc));
+      floatsBefore.Add(child);
       continue;
     }
     if (css.Display == TLumoraDisplay::None) continue;
@@ -252,7 +284,14 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
 
     const float shift = child.CalcAutoMargins(avail);
     if (shift != 0) child.Pos.X += shift;
-    contentWidth = std::max(contentWidth, width);
+    // Measured at its widest, a box that avoids floats stands beside those
+    // it does not clear rather than below them, so it asks for their room
+    // too; laid out at a given width, the room it got already counts them.
+    floatsBefore.Clear(css.Clear);
+    const bool besideFloats = (cb.SizeMode & smMaxContent) && avoidsFloats && floatsBefore.Any();
+    contentWidth =
+        std::max(contentWidth, besideFloats ? floatsBefore.WidthBeside(child, width) : width);
+    floatsBefore = TFloatsBefore();
 
     if (IsEmptyBox(child) && cleared) {
       // A cleared box sits below the floats even when empty (the usual

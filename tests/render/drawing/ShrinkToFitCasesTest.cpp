@@ -63,6 +63,11 @@ const char* const kCaptionsInsidePadding =
     "a table's captions are laid out from its border's inner edge, as wide as the columns with "
     "the borders, so they stand inside the table's padding; chromium places them outside the "
     "padding and borders, as wide as the box those enclose";
+const char* const kBorderBoxAtFloatEdge =
+    "a box that avoids floats stands with its border box at the floats' edge, its left margin "
+    "lying over them and narrowing it, however wide that margin; chromium starts the border box "
+    "at the margin's end where the margin is wider than the floats, so its words fit on a line "
+    "of the width the measure asks for, where here they wrap";
 
 // White space a line leaves out at its end stays at that line's end, so a
 // layout at another width places it as a fresh one does, and the layouts are
@@ -86,6 +91,7 @@ const std::vector<TKnown> KnownApart = {
     {kTableOfCaptionsOnly, {"lonecap_itable", "lonecap_table"}},
     {kCaptionsInsidePadding,
      {"padcap_top_px", "padcap_top_pct", "padcap_bottom_px", "padcap_bottom_pct"}},
+    {kBorderBoxAtFloatEdge, {"beside_margins_float", "beside_margins_ib", "beside_margins_cell"}},
 };
 
 // Grid cases known to lie more than a pixel from chromium's, where the
