@@ -110,6 +110,9 @@ struct TLumoraFloatedBox {
   TLumoraElementFloat FloatSide = TLumoraElementFloat::None;
   TLumoraElementClear Clear = TLumoraElementClear::None;
   TLumoraRenderItem* Item = nullptr;  // not owned
+  // The block container whose content placed the float (not owned): the
+  // lines it stands beside as their own are that block's.
+  const TLumoraRenderItem* Placer = nullptr;
   // Depth of the formatting context that placed the float; clearing a
   // context drops the entries at or below its depth.
   int32_t ContextIndex = 0;

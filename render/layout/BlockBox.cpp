@@ -554,6 +554,7 @@ float TLumoraRenderBlock::PlaceFloat(TLumoraRenderItem& item, float y,
     floatBox.FloatSide = css.Float;
     floatBox.Clear = css.Clear;
     floatBox.Item = &item;
+    floatBox.Placer = this;
     floatBox.ContextIndex = cb.ContextIndex;
     floatBox.MinWidth = measure;
     return floatBox;

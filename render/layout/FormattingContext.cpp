@@ -380,10 +380,11 @@ float TLumoraFormattingContext::GetRightFloatsEdge(float y, float right,
 }
 
 float TLumoraFormattingContext::GetOuterLineRight(float y, float defaultRight,
-                                                  int32_t contextIndex) const {
+                                                  const TLumoraRenderItem* block,
+                                                  const TLumoraRenderItem* orBlock) const {
   float value = defaultRight + OffsetX;
   RightFloats.ForEachSpanning(y + OffsetY, [&](const TLumoraFloatedBox& f) {
-    if (f.ContextIndex < contextIndex) value = std::min(value, f.Pos.X);
+    if (!f.Placer || (f.Placer != block && f.Placer != orBlock)) value = std::min(value, f.Pos.X);
   });
   return std::max(0.0f, value - OffsetX);
 }

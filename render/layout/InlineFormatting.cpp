@@ -717,16 +717,16 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // moved its start, right ones took room past its end. One that overflows
     // them (every line of a box measured for its narrowest) runs over them.
     // Only the box's own right floats count: those of the boxes around it
-    // stand beside the whole box, and their measures count them there. The
+    // stand beside the whole box, and their measures count them there, and
+    // those inside a block before it stand beside that block's content. The
     // floats beside an anonymous block's lines are its parent's own.
     const float reach = line.GetLeft() + line.GetContentWidth();
     const bool fits = reach <= line.GetRight() + kLineFitSlack;
     float rightFloats = 0.0f;
     if (fits) {
-      const int32_t ownDepth =
-          run.ContainingBlock.ContextIndex - (run.Box.IsAnonymousBlockInFlow() ? 1 : 0);
       const float outerRight = run.FormattingContext->GetOuterLineRight(
-          line.GetTop(), run.ContainingBlock.RenderWidth.Value, ownDepth);
+          line.GetTop(), run.ContainingBlock.RenderWidth.Value, &run.Box,
+          run.Box.IsAnonymousBlockInFlow() ? run.Box.Parent : nullptr);
       rightFloats = std::max(0.0f, outerRight - line.GetRight());
     }
     run.MaxLineWidth =
