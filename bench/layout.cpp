@@ -346,6 +346,23 @@ BENCHMARK(BM_LayoutFloatsClosingSpans)
     ->ArgsProduct({{0, 1}, {1000, 4000, 16000}})
     ->Unit(benchmark::kMillisecond);
 
+// Cells aligned to their middle whose floats stand in blocks nested deep and
+// in long runs of spans: each cell looks for the lowest float it aligns,
+// a walk bounded in depth that reads each box of its own content once.
+void BM_LayoutMiddleCellsWithDeepFloats(benchmark::State& state) {
+  const int cells = static_cast<int>(state.range(0));
+  std::string content = "<span>";
+  for (int i = 0; i < 50; ++i) content += "word <div style='float:left; height:3px'>f</div>";
+  content += "</span>";
+  for (int level = 0; level < 40; ++level) content = "<div>" + content + "</div>";
+  std::string html = "<!DOCTYPE html><html><body><table><tr>";
+  for (int i = 0; i < cells; ++i)
+    html += "<td style='vertical-align:middle; height:400px'>" + content + "</td>";
+  LayOutRepeatedly(state, html + "</tr></table></body></html>", std::to_string(cells) + " cells",
+                   cells);
+}
+BENCHMARK(BM_LayoutMiddleCellsWithDeepFloats)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
 // Each kind of shrink-to-fit box nested levels deep with percentages of
 // padding, margin and min-width (widths of the cells) that refer to the box
 // around, at a 2,000 px viewport: the levels inside a measured box are

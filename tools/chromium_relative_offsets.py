@@ -229,11 +229,33 @@ def cell_relative_cases():
     return cases
 
 
+def cell_float_cases():
+    """Cells aligned to the middle or the bottom whose floats reach below
+    their lines, placed by the lines of a block inside the cell: the floats
+    are content the cell aligns, as its height holds them."""
+    floated = '<div id={0}-2 style="float:left;width:50px;height:{1}px"></div>'
+    contents = [
+        ("block", '<div id={0}-3>words ' + floated + '</div><div id={0}-4>after</div>'),
+        ("span", '<div id={0}-3><span>words ' + floated + '</span></div>'),
+        ("nested", '<div id={0}-3><div>words ' + floated + '</div></div>'),
+    ]
+    cases = []
+    for align in ["middle", "bottom"]:
+        for height in [60, 150]:
+            for kind, content in contents:
+                name = f"cellfloat_{align}_{height}_{kind}"
+                cases.append((name, "width:600px",
+                              f'<table id={name}-1><tr><td style="height:120px">x</td>'
+                              f'<td style="vertical-align:{align}">'
+                              f'{content.format(name, height)}</td></tr></table>'))
+    return cases
+
+
 def page():
     return case_page("chromium_relative_offsets.py",
                      relative_cases() + cell_cases() + anonymous_cases() + positioned_cases()
                      + inline_owner_cases() + column_item_cases() + cell_static_cases()
-                     + cell_relative_cases())
+                     + cell_relative_cases() + cell_float_cases())
 
 
 def main():

@@ -340,16 +340,53 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
   return contentWidth;
 }
 
+namespace {
+
+// The lowest margin-box bottom of the floats that the lines of block and of
+// its in-flow blocks placed, in block's content coordinates (a float inside
+// an inline box stands in the coordinates of the block holding the line).
+// Floats inside a box that starts its own formatting context stay inside
+// it. The walk goes a bounded number of levels deep.
+float FloatsBottom(const TLumoraRenderItem& block, int levelsLeft) {
+  float bottom = 0;
+  std::vector<const TLumoraRenderItem*> inlines{&block};
+  while (!inlines.empty()) {
+    const TLumoraRenderItem& item = *inlines.back();
+    inlines.pop_back();
+    for (const std::unique_ptr<TLumoraRenderItem>& child : item.Children) {
+      const TLumoraElement& element = *child->Element;
+      const TLumoraCssProperties& css = element.GetCss();
+      if (IsOutOfFlow(*child) || css.Display == TLumoraDisplay::None) continue;
+      if (css.Float != TLumoraElementFloat::None) {
+        bottom = std::max(bottom, child->Pos.Y - child->ContentOffsetY() + child->GetOuterHeight());
+      } else if (css.Display == TLumoraDisplay::Inline) {
+        inlines.push_back(child.get());
+      } else if (css.Display == TLumoraDisplay::Block && !element.IsBlockFormattingContext() &&
+                 levelsLeft > 0) {
+        const float top = child->Pos.Y - child->RelativeShiftY();
+        const float inner = FloatsBottom(*child, levelsLeft - 1);
+        if (inner > 0) bottom = std::max(bottom, top + inner);
+      }
+    }
+  }
+  return bottom;
+}
+
+}  // namespace
+
 void TLumoraRenderBlockContext::ApplyVerticalAlign() {
   if (Children.empty()) return;
   // Out-of-flow children take no room: they move with the content, which
   // alone sets how far it is aligned. A relative child takes its room where
-  // it stands unshifted.
+  // it stands unshifted. Floats reaching below the last child are content
+  // too: the cell's height holds them.
+  constexpr int kMostFloatLevels = 16;
   float bottom = 0;
   for (const std::unique_ptr<TLumoraRenderItem>& child : Children)
     if (!IsOutOfFlow(*child))
       bottom = std::max(bottom, child->Pos.Y - child->RelativeShiftY() - child->ContentOffsetY() +
                                     child->GetOuterHeight());
+  bottom = std::max(bottom, FloatsBottom(*this, kMostFloatLevels));
   float shift = 0;
   if (Pos.Height > bottom) {
     const TLumoraVerticalAlign align = Element->GetCss().VerticalAlign;
