@@ -259,17 +259,23 @@ def tabular_item_cases():
 
 
 def narrow_table_cases():
-    """A one-column table of a given width narrower than the row it holds:
-    the table takes the width of its cell laid out at the given width,
-    which is the width the row reports as its content."""
+    """A one-column table of a given width narrower or wider than the row it
+    holds: the table takes the width of its cell laid out at the given
+    width, which is the width the row reports as its content: what its items
+    took there where they shrank, their bases where they grew."""
     cases = []
-    for row_name, row, items in [
-            ("nowrap", "display:flex", "<div id=@-3>box zz</div>"),
-            ("wrap", "display:flex;flex-wrap:wrap", "<div id=@-3>box zz</div><div id=@-4>ab</div>"),
-            ("base", "display:flex",
-             '<div id=@-3 style="flex:0 1 0">box zz</div><div id=@-4>ab</div>')]:
+    for row_name, width, row, items in [
+            ("nowrap", 14, "display:flex", "<div id=@-3>box zz</div>"),
+            ("wrap", 14, "display:flex;flex-wrap:wrap",
+             "<div id=@-3>box zz</div><div id=@-4>ab</div>"),
+            ("base", 14, "display:flex",
+             '<div id=@-3 style="flex:0 1 0">box zz</div><div id=@-4>ab</div>'),
+            ("words", 80, "display:flex", "brown sit amet lorem"),
+            ("pct", 80, "display:flex;width:20%", "brown sit <div id=@-3>text sit</div>"),
+            ("grow", 200, "display:flex",
+             '<div id=@-3 style="flex:1">ab</div><div id=@-4>zz</div>')]:
         name = f"narrowtable_{row_name}"
-        content = (f'<div id=@-1 style="display:table;width:14px"><div id=@-2 style="{row}">'
+        content = (f'<div id=@-1 style="display:table;width:{width}px"><div id=@-2 style="{row}">'
                    f"{items}</div></div>")
         cases.append((name, "width:600px", content.replace("@", name)))
     return cases

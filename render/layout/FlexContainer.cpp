@@ -211,7 +211,7 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   // of its items' max-content contributions. In no room only the minimums
   // count, and nothing else is measured.
   const bool measuresMost = row && (cb.SizeMode & smMeasuring) && !(cb.SizeMode & smMinContent);
-  float baseSum = 0, crossSum = 0, longest = 0, widest = 0, filledCross = 0;
+  float baseSum = 0, keptSum = 0, crossSum = 0, longest = 0, widest = 0, filledCross = 0;
   const bool reversed = flex.Direction == TLumoraFlexDirection::RowReverse ||
                         flex.Direction == TLumoraFlexDirection::ColumnReverse;
   for (const std::unique_ptr<TLumoraFlexLine>& line : Lines) {
@@ -231,6 +231,9 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
       MaxContentWidth = std::max(MaxContentWidth, minimum);
     }
     line->LayoutItems(available, mainSizeAuto, row, cb, fc, mainSizeAuto || HeightFromFlexContent);
+    // A line whose items shrank into the room keeps what they took; one
+    // whose items grew into free room counts their bases.
+    if (row) keptSum += std::min(line->BaseSize, line->MainSize + line->GetGapTotal());
     crossSum += line->CrossSize;
     // The one line of a column container that never wraps is as wide as
     // the container however narrow its items are; the content width the
@@ -326,7 +329,14 @@ float TLumoraRenderFlex::LayoutContent(float x, float y, bool, const TLumoraCont
   // max-content.
   if (row && (cb.SizeMode & smMeasuring))
     return std::max(MaxContentWidth, std::min(cb.RenderWidth.Value, widest));
-  return row ? baseSum : crossSum;
+  // A block-level row reports what its items kept, never less than its own
+  // min-content: laid out in a narrow cell it is as wide as the cell or as
+  // its items' minimums (a width an item is given among them), not their
+  // unshrunk bases. An inline-flex box keeps reporting its bases, which
+  // decide whether it starts a line of its own.
+  if (row)
+    return css.Display == TLumoraDisplay::Flex ? std::max(keptSum, MaxContentWidth) : baseSum;
+  return crossSum;
 }
 
 }  // namespace lumora
