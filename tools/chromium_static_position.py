@@ -215,6 +215,18 @@ CASES = [
      IB + "<br>" + box("inline") + float_box("left") + IB),
     ("inline after a newline, before a float", CONTAINED + "white-space:pre-line",
      IB + "\n" + box("inline") + float_box("left")),
+    # A cell is laid out last at its column's width, after the measures of
+    # its narrowest and widest content: a box in it stands where that last
+    # layout puts the content before it.
+    ("block in a cell after percentage padding", "",
+     '<table style="width:300px;border-spacing:0"><tr><td id=@-c style="padding:0">'
+     '<div style="padding-top:10%">' + IB + "</div>" + box("block") + "</td></tr></table>"),
+    ("block in a middle-aligned cell after percentage padding", "",
+     '<table style="width:300px;height:150px;border-spacing:0"><tr><td id=@-c '
+     'style="padding:0;vertical-align:middle"><div style="padding-top:10%">' + IB + "</div>"
+     + box("block") + "</td></tr></table>"),
+    ("block in a table-cell after wrapping content", "width:100px",
+     '<div id=@-c style="display:table-cell"><div>' + WIDE + "</div>" + box("block") + "</div>"),
 ]
 
 

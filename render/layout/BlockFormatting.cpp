@@ -180,13 +180,15 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderBlockContext::Clone() const {
   return std::make_unique<TLumoraRenderBlockContext>(Element);
 }
 
-float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
-                                               const TLumoraContainingBlock& cb,
+float TLumoraRenderBlockContext::LayoutContent(float, float, bool, const TLumoraContainingBlock& cb,
                                                TLumoraFormattingContext* fcIn) {
   TLumoraFormattingContext ownContext;
   TLumoraFormattingContext& fc = fcIn ? *fcIn : ownContext;
-  // A first pass places the out-of-flow children afresh, unaligned.
-  if (!secondPass) OutOfFlowAlignShift = 0;
+  // Every pass places the out-of-flow children afresh, unaligned: a cell
+  // is laid out last with the second-pass flag at its column's width, and
+  // the static places of an earlier pass, its measures', are where content
+  // of another width stood.
+  OutOfFlowAlignShift = 0;
   const float renderWidth = cb.RenderWidth.Value;
   const bool collapsesTop = CanCollapseTopMargin();
   // Margins above the first child that take no space join this box's own.
@@ -211,7 +213,6 @@ float TLumoraRenderBlockContext::LayoutContent(float, float, bool secondPass,
     if (!child.Element) continue;
     const TLumoraElement& element = *child.Element;
     const TLumoraCssProperties& css = element.GetCss();
-    if (secondPass && IsOutOfFlow(child)) continue;
     if (element.IsFloated()) {
       contentWidth = std::max(contentWidth, PlaceFloat(child, curY + pending.Value(), cb, fc));
       floatsBefore.Add(child);

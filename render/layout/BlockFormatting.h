@@ -24,8 +24,8 @@ class TLumoraRenderBlockContext : public TLumoraRenderBlock {
 
  private:
   // How far the out-of-flow children stand shifted from the static places
-  // the last first pass gave them: a second pass keeps those places, so a
-  // cell aligned again moves them only by the difference.
+  // the last pass gave them, so a cell aligned again moves them only by the
+  // difference.
   float OutOfFlowAlignShift = 0;
 };
 
