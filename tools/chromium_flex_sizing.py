@@ -260,9 +260,8 @@ def tabular_item_cases():
 
 def narrow_table_cases():
     """A one-column table of a given width narrower or wider than the row it
-    holds: the table takes the width of its cell laid out at the given
-    width, which is the width the row reports as its content: what its items
-    took there where they shrank, their bases where they grew."""
+    holds: the table takes the given width, or the row's min-content width
+    where that is wider."""
     cases = []
     for row_name, width, row, items in [
             ("nowrap", 14, "display:flex", "<div id=@-3>box zz</div>"),

@@ -543,24 +543,72 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 
 void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
                                       TLumoraFormattingContext* fc, float hSpace) {
-  TLumoraTableGrid& grid = *Grid;
-  // The room in table units, as the columns get it: a one-column table of a
-  // given width lays its cells out at just the width they take in the end,
-  // and what lies inside them is laid out at one width a pass.
-  float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
-  // A one-column table of a given width lays its cells out at that width to
-  // measure them; every other table measures its cells at no room and at
-  // room for everything, with the percentages inside them cyclic. Neither
-  // depends on the width the table is asked at beyond that, so a pass keeps
-  // what it measured: a table in a nest is laid out at several widths a
-  // pass, and measuring its cells again each time would multiply the work
-  // of the tables inside by every level.
-  const bool atWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
+  // The room in table units, as the columns get it.
+  const float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
-  const TLumoraContainingBlock handed = HandedForMeasures(cb);
-  if (atWidth) available = MeasuringRoom(pass, available);
+  if (Grid->ColCount == 1 && cb.Width.Kind != cbAuto)
+    SizeOneColumnAtWidth(cb, fc, hSpace, available, pass);
+  else
+    MeasureCellContents(cb, fc, pass);
+}
+
+void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc, float hSpace,
+                                              float available, uint64_t pass) {
+  TLumoraTableGrid& grid = *Grid;
+  // The column takes the room, or the cells' narrowest content where that
+  // is wider, each cell's fixed limits kept; a max-width below the room
+  // takes nothing from it, the table filling its width anyway. The cells
+  // are then laid out once, at that width, whatever room the table is asked
+  // in: laid out at one width to measure them and at another to stand in
+  // the column, the boxes inside would be laid out at both, and each level
+  // of a nest of such tables at twice as many widths as the one around.
+  float narrowest = NarrowestInPass(pass);
   TCellMeasures* found = nullptr;
-  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, atWidth, available, found)) {
+  if (narrowest < 0) {
+    // Not measured for their content in this pass: a cell that fits the
+    // room needs no more than the room, and only one that passes it is
+    // measured at no room to find how much wider it must be.
+    const TLumoraContainingBlock handed = HandedForMeasures(cb);
+    if (TCellMeasures* kept = KeptCellMeasures(handed, pass, true, available, found)) {
+      RecallColumnWidths(*kept);
+      return;
+    }
+    // The cells are laid out here at the origin: no earlier layout's memo
+    // stands for them any more.
+    CellsMemo = -1;
+    narrowest = 0;
+    for (int32_t r = 0; r < grid.RowCount && narrowest == 0; ++r)
+      if (TLumoraRenderItem* box = grid.Cells[r][0].Item)
+        if (LayOutCellAt(*box, 0, available, available + hSpace, cb, fc, false) > available) {
+          MeasureCellContents(cb, fc, pass);
+          narrowest = grid.Columns[0].FloorWidth;
+          found = nullptr;
+        }
+  }
+  float width = available;
+  for (int32_t r = 0; r < grid.RowCount; ++r)
+    if (const TLumoraRenderItem* box = grid.Cells[r][0].Item) {
+      TCellWidths widths{narrowest, narrowest, narrowest};
+      KeepToWidthLimits(*box, widths);
+      width = std::max(width, widths.Min);
+    }
+  TLumoraTableColumn& column = grid.Columns[0];
+  column.MinWidth = column.MaxWidth = column.FloorWidth = width;
+  if (found) KeepColumnWidths(*found, HandedForMeasures(cb), pass, available);
+}
+
+void TLumoraRenderTable::MeasureCellContents(const TLumoraContainingBlock& cb,
+                                             TLumoraFormattingContext* fc, uint64_t pass) {
+  TLumoraTableGrid& grid = *Grid;
+  // The cells are measured at no room and at room for everything, with the
+  // percentages inside them cyclic. That does not depend on the width the
+  // table is asked at, so a pass keeps what it measured: a table in a nest
+  // is laid out at several widths a pass, and measuring its cells again
+  // each time would multiply the work of the tables inside by every level.
+  const TLumoraContainingBlock handed = HandedForMeasures(cb);
+  TCellMeasures* found = nullptr;
+  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, false, 0, found)) {
     RecallColumnWidths(*kept);
     return;
   }
@@ -570,17 +618,14 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   CellsMemo = -1;
 
   TLumoraContainingBlock given;
-  auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
-    cb.WithWidth(given, width, mode);
-    return box.Layout(0, 0, given, fc, false);
-  };
   // Columns take these widths in table units and lay their cells out at
   // exactly them. The content and each side's padding and border are cut to
   // 64ths apart, as a browser converts each length; what is not whole 64ths
   // (fractional padding, a font size between pixels) loses less than a 64th
   // apiece, within the half pixel a line lets its last word pass its end.
   auto measure = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
-    const float content = layOut(box, width, mode) - box.OutlineWidth();
+    cb.WithWidth(given, width, mode);
+    const float content = box.Layout(0, 0, given, fc, false) - box.OutlineWidth();
     return TruncateToTableUnits(content) + OutlineInTableUnits(box);
   };
   for (TLumoraTableColumn& column : grid.Columns)
@@ -599,45 +644,35 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     column.MaxWidth = std::max(column.MaxWidth, widths.Max);
     column.FloorWidth = std::max(column.FloorWidth, widths.Floor);
   };
-  if (atWidth) {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
-      TLumoraRenderItem* box = grid.Cells[r][0].Item;
-      if (!box) continue;
-      const float width = layOut(*box, available, 0);
-      give(r, 0, {width, width, width});
-      box->Pos.Width = ClampLayoutSize(width - box->OutlineWidth());
-    }
-  } else {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
-      for (int32_t c = 0; c < grid.ColCount; ++c) {
-        if (!grid.Cells[r][c].Item) continue;
-        TLumoraRenderItem& box = *grid.Cells[r][c].Item;
-        const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
-        TCellWidths widths;
-        // Measured, the cell's own percentage padding is cyclic too. Its
-        // outlines are resolved so before they size the room it is measured
-        // in: what the last layout resolved them to must have no say.
-        box.CalcOutlines(0);
-        widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring | smMinContent);
-        if (!declared.IsPredefined() && !IsPercent(declared)) {
-          // A cell's own width sizes its content box, as in browsers; a width
-          // the column took from elsewhere stands for the whole cell. Content
-          // wider than it widens it.
-          const float own = DeclaredOuterWidth(box);
-          const float wanted = own > 0 ? own : declared.ResolvePercent(0);
-          widths.Min = widths.Max = std::max(wanted, widths.Floor);
-        } else {
-          widths.Max = IsOneLineOfText(box) ? widths.Min
-                                            : measure(box, kMaxContentRoom + box.OutlineWidth(),
-                                                      smMeasuring | smMaxContent);
-        }
-        KeepToWidthLimits(box, widths);
-        give(r, c, widths);
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    for (int32_t c = 0; c < grid.ColCount; ++c) {
+      if (!grid.Cells[r][c].Item) continue;
+      TLumoraRenderItem& box = *grid.Cells[r][c].Item;
+      const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
+      TCellWidths widths;
+      // Measured, the cell's own percentage padding is cyclic too. Its
+      // outlines are resolved so before they size the room it is measured
+      // in: what the last layout resolved them to must have no say.
+      box.CalcOutlines(0);
+      widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring | smMinContent);
+      if (!declared.IsPredefined() && !IsPercent(declared)) {
+        // A cell's own width sizes its content box, as in browsers; a width
+        // the column took from elsewhere stands for the whole cell. Content
+        // wider than it widens it.
+        const float own = DeclaredOuterWidth(box);
+        const float wanted = own > 0 ? own : declared.ResolvePercent(0);
+        widths.Min = widths.Max = std::max(wanted, widths.Floor);
+      } else {
+        widths.Max = IsOneLineOfText(box) ? widths.Min
+                                          : measure(box, kMaxContentRoom + box.OutlineWidth(),
+                                                    smMeasuring | smMaxContent);
       }
+      KeepToWidthLimits(box, widths);
+      give(r, c, widths);
     }
   }
   if (spanning.empty()) {
-    KeepColumnWidths(kept, handed, pass, available);
+    KeepColumnWidths(kept, handed, pass, 0);
     return;
   }
 
@@ -669,66 +704,13 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
     if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
   }
-  KeepColumnWidths(kept, handed, pass, available);
+  KeepColumnWidths(kept, handed, pass, 0);
 }
 
-float TLumoraRenderTable::MeasuringRoom(uint64_t pass, float room) {
-  // The narrowest the cells' content came out at in this pass's content
-  // measures; a room below it stands for none where that changes nothing.
+float TLumoraRenderTable::NarrowestInPass(uint64_t pass) const {
   const TCellMeasures& content = ContentMeasures;
-  if (pass == 0 || room <= 0 || content.Pass != pass || content.Widths.size() != 3) return room;
-  const float narrowest = content.Widths[2];
-  return room < narrowest && NarrowRoomsAlike(pass) ? 0 : room;
-}
-
-bool TLumoraRenderTable::NarrowRoomsAlike(uint64_t pass) {
-  if (NarrowRoomsPass == pass) return NarrowRoomsAlikeInPass;
-  auto alike = [](const TLumoraRenderItem& box) {
-    if (!box.Element) return true;
-    const TLumoraCssProperties& css = box.Element->GetCss();
-    if (box.Element->IsFloated() || IsOutOfFlow(box)) return false;
-    if (css.Position == TLumoraCssPosition::Relative &&
-        !(css.Left.IsPredefined() && css.Right.IsPredefined()))
-      return false;
-    for (const TLumoraCssLength* length : {&css.Width, &css.MinWidth, &css.Flex().Basis,
-                                           &css.TextIndent, &css.PaddingLeft, &css.PaddingRight})
-      if (length->HasPercent()) return false;
-    if (css.Flex().ColumnGap.HasPercent()) return false;
-    for (const TLumoraCssLength& track : css.Grid().TemplateColumns)
-      if (track.HasPercent()) return false;
-    for (const TLumoraCssLength* margin : {&css.MarginLeft, &css.MarginRight})
-      if (margin->HasPercent() || (!margin->IsPredefined() && margin->Value() < 0)) return false;
-    return true;
-  };
-  // The cells' own declared widths are no part of a measure at a room.
-  bool result = true;
-  std::vector<TLumoraRenderItem*> pending;
-  for (const TLumoraTableCellList& cells : Grid->Cells)
-    for (const TLumoraTableCell& cell : cells)
-      if (cell.Item) {
-        if (!cell.Item->Element->GetCss().Width.IsPredefined()) result = false;
-        pending.push_back(cell.Item);
-      }
-  // A table inside answers for its own cells, once a pass, so a nest of
-  // tables is walked once, not once for every table around each level.
-  while (result && !pending.empty()) {
-    TLumoraRenderItem* box = pending.back();
-    pending.pop_back();
-    result = alike(*box);
-    if (box->Kind == TLumoraRenderItemKind::Table) {
-      auto* table = static_cast<TLumoraRenderTable*>(box);
-      if (table->Grid) {
-        result = result && table->NarrowRoomsAlike(pass);
-        for (TLumoraRenderItem* caption : table->Grid->Captions) pending.push_back(caption);
-        continue;
-      }
-    }
-    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children)
-      pending.push_back(child.get());
-  }
-  NarrowRoomsPass = pass;
-  NarrowRoomsAlikeInPass = result;
-  return result;
+  if (pass == 0 || content.Pass != pass || content.Widths.size() != 3) return -1;
+  return content.Widths[2];
 }
 
 TLumoraContainingBlock TLumoraRenderTable::HandedForMeasures(const TLumoraContainingBlock& cb) {
@@ -821,18 +803,36 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
   }
 }
 
+float TLumoraRenderTable::LayOutCellAt(TLumoraRenderItem& box, float x, float width,
+                                       float tableWidth, const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext* fc, bool secondPass) {
+  // The column's width is the cell's: its min- and max-width have had their
+  // say in its measures. Its own percentage padding across resolves against
+  // the table's width inside the spacing at its two ends, whichever column
+  // the cell is in, as in browsers.
+  const bool collapse = Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Collapse;
+  const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
+  box.CalcOutlines(width);
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
+  box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
+  box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
+  box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
+  TLumoraContainingBlock given;
+  HandInside(cb, width, smExactWidth, given);
+  return box.Layout(x, 0, given, fc, secondPass);
+}
+
 void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
                                             TLumoraFormattingContext* fc, float tableWidth) {
   TLumoraTableGrid& grid = *Grid;
   const TLumoraDocument* document = Element->GetDocument();
   const bool quirks = document && document->GetQuirksMode() == qmQuirks;
   bool spansRows = false;
-  TLumoraContainingBlock given;
-  // Cells' percentage padding across resolves against the table's width
-  // inside the spacing at its two ends, whichever column the cell is in, as
-  // in browsers; the columns are sized already and keep their widths.
-  const bool collapse = Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Collapse;
-  const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
+  // A one-column table of a given width lays its cells out first here, at
+  // the width they were sized for: the boxes out of their flow take their
+  // places in this layout, not in a measure at another width.
+  const bool oneColumnAtWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
   for (int32_t r = 0; r < grid.RowCount; ++r) {
     TLumoraTableRow& row = grid.Rows[r];
     row.Height = 0;
@@ -843,17 +843,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const int32_t lastCol =
           static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
-      // The column's width is the cell's: its min- and max-width have had
-      // their say in its measures. Its own percentage padding resolves
-      // against the table's width, as in browsers.
-      box.CalcOutlines(width);
-      const TLumoraCssProperties& css = box.Element->GetCss();
-      box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
-      box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
-      box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
-      box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
-      HandInside(cb, width, smExactWidth, given);
-      box.Layout(grid.Columns[c].Left, 0, given, fc, true);
+      LayOutCellAt(box, grid.Columns[c].Left, width, tableWidth, cb, fc, !oneColumnAtWidth);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
       const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;

@@ -43,20 +43,10 @@ const char* const kInlineGridLine =
     "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
     "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
 
-// A row container laid out (not measured) that wraps reports as its content
-// width the sum of its lines, each at most its flex bases; a one-column
-// table of a given width lays its cell out at that width and takes what the
-// cell reports. Chromium sizes the table to the row's min-content, its
-// widest line.
-const char* const kRowReportsLines =
-    "a wrapping row laid out reports the sum of its lines, which a one-column table of a given "
-    "width takes for its cell; chromium takes the row's min-content, its widest line";
-
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_col", "colnowrap"}},
     {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
-    {kRowReportsLines, {"narrowtable_wrap"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
