@@ -556,46 +556,50 @@ void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
                                               TLumoraFormattingContext* fc, float hSpace,
                                               float available, uint64_t pass) {
   TLumoraTableGrid& grid = *Grid;
-  // The column takes the room, or the cells' narrowest content where that
-  // is wider, each cell's fixed limits kept; a max-width below the room
-  // takes nothing from it, the table filling its width anyway. The cells
-  // are then laid out once, at that width, whatever room the table is asked
-  // in: laid out at one width to measure them and at another to stand in
-  // the column, the boxes inside would be laid out at both, and each level
-  // of a nest of such tables at twice as many widths as the one around.
+  // The column takes the room, widened by what a cell laid out there passes
+  // it by, but only as far as the cell's narrowest content (its fixed
+  // limits kept): a line that passes the room by less than half a pixel, a
+  // percentage margin or padding inside read at the room, or content that
+  // overflows a max-width widens nothing, as in browsers; a cell's fixed
+  // min-width does. A max-width below the room takes nothing from it, the
+  // table filling its width anyway. A room below the narrowest where the
+  // cells lay out alike in every such room stands for the narrowest. The
+  // cells are then laid out at the column's width, which is the room they
+  // were laid out in to measure them wherever they fit it: laid out at one
+  // width to measure them and at another to stand in the column, the boxes
+  // inside would be laid out at both, and each level of a nest of such
+  // tables at twice as many widths as the one around.
   float narrowest = NarrowestInPass(pass);
+  float room = available;
+  if (narrowest > room && room > 0 && NarrowRoomsAlike(pass)) room = narrowest;
+  const TLumoraContainingBlock handed = HandedForMeasures(cb);
   TCellMeasures* found = nullptr;
-  if (narrowest < 0) {
-    // Not measured for their content in this pass: a cell that fits the
-    // room needs no more than the room, and only one that passes it is
-    // measured at no room to find how much wider it must be.
-    const TLumoraContainingBlock handed = HandedForMeasures(cb);
-    if (TCellMeasures* kept = KeptCellMeasures(handed, pass, true, available, found)) {
-      RecallColumnWidths(*kept);
-      return;
-    }
-    // The cells are laid out here at the origin: no earlier layout's memo
-    // stands for them any more.
-    CellsMemo = -1;
-    narrowest = 0;
-    for (int32_t r = 0; r < grid.RowCount && narrowest == 0; ++r)
-      if (TLumoraRenderItem* box = grid.Cells[r][0].Item)
-        if (LayOutCellAt(*box, 0, available, available + hSpace, cb, fc, false) > available) {
-          MeasureCellContents(cb, fc, pass);
-          narrowest = grid.Columns[0].FloorWidth;
-          found = nullptr;
-        }
+  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, true, room, found)) {
+    RecallColumnWidths(*kept);
+    return;
   }
-  float width = available;
-  for (int32_t r = 0; r < grid.RowCount; ++r)
-    if (const TLumoraRenderItem* box = grid.Cells[r][0].Item) {
-      TCellWidths widths{narrowest, narrowest, narrowest};
-      KeepToWidthLimits(*box, widths);
-      width = std::max(width, widths.Min);
+  // The cells are laid out here at the origin: no earlier layout's memo
+  // stands for them any more.
+  CellsMemo = -1;
+  float width = room;
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    TLumoraRenderItem* box = grid.Cells[r][0].Item;
+    if (!box) continue;
+    const float laid = LayOutCellAt(*box, 0, room, room + hSpace, cb, fc, false);
+    // Measured for its content only where it passes the room: one that
+    // fits needs no more.
+    if (laid > room && narrowest < 0) {
+      MeasureCellContents(cb, fc, pass);
+      narrowest = grid.Columns[0].FloorWidth;
     }
+    TCellWidths content{narrowest, narrowest, narrowest}, limits;
+    KeepToWidthLimits(*box, content);
+    KeepToWidthLimits(*box, limits);
+    width = std::max({width, std::min(laid, content.Min), limits.Min});
+  }
   TLumoraTableColumn& column = grid.Columns[0];
   column.MinWidth = column.MaxWidth = column.FloorWidth = width;
-  if (found) KeepColumnWidths(*found, HandedForMeasures(cb), pass, available);
+  KeepColumnWidths(*found, handed, pass, room);
 }
 
 void TLumoraRenderTable::MeasureCellContents(const TLumoraContainingBlock& cb,
@@ -711,6 +715,56 @@ float TLumoraRenderTable::NarrowestInPass(uint64_t pass) const {
   const TCellMeasures& content = ContentMeasures;
   if (pass == 0 || content.Pass != pass || content.Widths.size() != 3) return -1;
   return content.Widths[2];
+}
+
+bool TLumoraRenderTable::NarrowRoomsAlike(uint64_t pass) {
+  if (NarrowRoomsPass == pass) return NarrowRoomsAlikeInPass;
+  auto alike = [](const TLumoraRenderItem& box) {
+    if (!box.Element) return true;
+    const TLumoraCssProperties& css = box.Element->GetCss();
+    if (box.Element->IsFloated() || IsOutOfFlow(box)) return false;
+    if (css.Position == TLumoraCssPosition::Relative &&
+        !(css.Left.IsPredefined() && css.Right.IsPredefined()))
+      return false;
+    for (const TLumoraCssLength* length : {&css.Width, &css.MinWidth, &css.Flex().Basis,
+                                           &css.TextIndent, &css.PaddingLeft, &css.PaddingRight})
+      if (length->HasPercent()) return false;
+    if (css.Flex().ColumnGap.HasPercent()) return false;
+    for (const TLumoraCssLength& track : css.Grid().TemplateColumns)
+      if (track.HasPercent()) return false;
+    for (const TLumoraCssLength* margin : {&css.MarginLeft, &css.MarginRight})
+      if (margin->HasPercent() || (!margin->IsPredefined() && margin->Value() < 0)) return false;
+    return true;
+  };
+  // The cells' own declared widths are no part of a measure at a room.
+  bool result = true;
+  std::vector<TLumoraRenderItem*> pending;
+  for (const TLumoraTableCellList& cells : Grid->Cells)
+    for (const TLumoraTableCell& cell : cells)
+      if (cell.Item) {
+        if (!cell.Item->Element->GetCss().Width.IsPredefined()) result = false;
+        pending.push_back(cell.Item);
+      }
+  // A table inside answers for its own cells, once a pass, so a nest of
+  // tables is walked once, not once for every table around each level.
+  while (result && !pending.empty()) {
+    TLumoraRenderItem* box = pending.back();
+    pending.pop_back();
+    result = alike(*box);
+    if (box->Kind == TLumoraRenderItemKind::Table) {
+      auto* table = static_cast<TLumoraRenderTable*>(box);
+      if (table->Grid) {
+        result = result && table->NarrowRoomsAlike(pass);
+        for (TLumoraRenderItem* caption : table->Grid->Captions) pending.push_back(caption);
+        continue;
+      }
+    }
+    for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children)
+      pending.push_back(child.get());
+  }
+  NarrowRoomsPass = pass;
+  NarrowRoomsAlikeInPass = result;
+  return result;
 }
 
 TLumoraContainingBlock TLumoraRenderTable::HandedForMeasures(const TLumoraContainingBlock& cb) {

@@ -211,6 +211,21 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   void KeepColumnWidths(TCellMeasures& kept, const TLumoraContainingBlock& handed, uint64_t pass,
                         float room);
   void RecallColumnWidths(const TCellMeasures& kept);
+  // Whether the cells, laid out in any room narrower than the narrowest
+  // their content measured, come out as wide as in no room at all or no
+  // wider than that room, which the table's own width then passes: either
+  // way the table comes out as in no room. The invariant: inside them
+  // nothing takes a share of the room but to fill it or to narrow a box by
+  // a percentage max-width, and nothing reaches past the room's end but
+  // content that overflows such a box, which lays out alike in every room
+  // below what it holds (no percentage width, min-width, basis, indent,
+  // padding, margin, gap or track, no negative margin, no offset across, no
+  // float or box out of the flow, no declared cell width). A one-column
+  // table of a given width then measures every room below that narrowest
+  // at that narrowest: asked in the room its max-width leaves in a nest of flex
+  // containers, each level would otherwise lay the levels inside out at
+  // widths of their own. Found once a pass.
+  bool NarrowRoomsAlike(uint64_t pass);
   // The narrowest a one-column table's cells came out at in this pass's
   // content measures (the column's floor), or -1 where they were not
   // measured so.
@@ -221,6 +236,8 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // Set by Init for the table made around captions that stand alone in a
   // flow: their min-content widths widen it.
   bool AroundLoneCaptions = false;
+  uint64_t NarrowRoomsPass = 0;
+  bool NarrowRoomsAlikeInPass = false;
   // The pass whose captions' min-content width CaptionsMin holds.
   uint64_t CaptionsMeasuredPass = 0;
   float CaptionsMin = 0;

@@ -43,10 +43,18 @@ const char* const kInlineGridLine =
     "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
     "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
 
+// Every grid's baseline is its bottom edge: a line holding an inline-grid
+// reaches below the grid by the strut's descent, and so does a table cell
+// holding that line.
+const char* const kGridBaselineLine =
+    "an inline-grid's baseline is its bottom edge: the line holding it, and the one-column "
+    "table around, reach 4.47 px below the grid";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_col", "colnowrap"}},
     {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
+    {kGridBaselineLine, {"belowtable_igrid"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {
