@@ -558,17 +558,15 @@ void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
   TLumoraTableGrid& grid = *Grid;
   // The column takes the room, widened by what a cell laid out there passes
   // it by, but only as far as the cell's narrowest content (its fixed
-  // limits kept): a line that passes the room by less than half a pixel, a
-  // percentage margin or padding inside read at the room, or content that
-  // overflows a max-width widens nothing, as in browsers; a cell's fixed
-  // min-width does. A max-width below the room takes nothing from it, the
-  // table filling its width anyway. A room below the narrowest where the
-  // cells lay out alike in every such room stands for the narrowest. The
-  // cells are then laid out at the column's width, which is the room they
-  // were laid out in to measure them wherever they fit it: laid out at one
-  // width to measure them and at another to stand in the column, the boxes
-  // inside would be laid out at both, and each level of a nest of such
-  // tables at twice as many widths as the one around.
+  // limits kept) where this pass measured it: a line that passes the room by less than half a
+  // pixel, a percentage margin or padding inside read at the room, or content that overflows a
+  // max-width widens nothing, as in browsers; a cell's fixed min-width does. A max-width below the
+  // room takes nothing from it, the table filling its width anyway. A room below the narrowest
+  // where the cells lay out alike in every such room stands for the narrowest. The cells are then
+  // laid out at the column's width, which is the room they were laid out in to measure them
+  // wherever they fit it: laid out at one width to measure them and at another to stand in the
+  // column, the boxes inside would be laid out at both, and each level of a nest of such tables at
+  // twice as many widths as the one around.
   float narrowest = NarrowestInPass(pass);
   float room = available;
   if (narrowest > room && room > 0 && NarrowRoomsAlike(pass)) room = narrowest;
@@ -586,14 +584,15 @@ void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
     TLumoraRenderItem* box = grid.Cells[r][0].Item;
     if (!box) continue;
     const float laid = LayOutCellAt(*box, 0, room, room + hSpace, cb, fc, false);
-    // Measured for its content only where it passes the room: one that
-    // fits needs no more.
-    if (laid > room && narrowest < 0) {
-      MeasureCellContents(cb, fc, pass);
-      narrowest = grid.Columns[0].FloorWidth;
+    // Where the cells were not measured for their content in this pass,
+    // what passes the room widens the column: measuring them here would lay
+    // the boxes inside out at more widths than the table's, and leave them
+    // as a measure left them.
+    TCellWidths content{laid, laid, laid}, limits;
+    if (narrowest >= 0) {
+      content = {narrowest, narrowest, narrowest};
+      KeepToWidthLimits(*box, content);
     }
-    TCellWidths content{narrowest, narrowest, narrowest}, limits;
-    KeepToWidthLimits(*box, content);
     KeepToWidthLimits(*box, limits);
     width = std::max({width, std::min(laid, content.Min), limits.Min});
   }

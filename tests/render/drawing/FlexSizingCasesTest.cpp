@@ -50,11 +50,21 @@ const char* const kGridBaselineLine =
     "an inline-grid's baseline is its bottom edge: the line holding it, and the one-column "
     "table around, reach 4.47 px below the grid";
 
+// A one-column table of a given width whose cells nothing measured for
+// their content in the pass (a table in a block) takes what its cell laid
+// out at that width passes it by: a wrapping row's sum of lines, a margin
+// read there, content past a max-width. Chromium caps that at the cell's
+// min-content, as this engine does where the cells were measured.
+const char* const kUnmeasuredOneColumn =
+    "a one-column table of a given width not measured for its content takes what its cell laid "
+    "out there passes that width by; chromium no more than the cell's min-content";
+
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_col", "colnowrap"}},
     {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
     {kGridBaselineLine, {"belowtable_igrid"}},
+    {kUnmeasuredOneColumn, {"narrowtable_wrap", "belowtable_tdmaxw", "belowtable_tdmargin"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {

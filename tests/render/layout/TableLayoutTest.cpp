@@ -439,10 +439,11 @@ TEST(TableLayoutTest, ATableAskedBelowItsContentTakesItsCellsNarrowestWidth) {
       EXPECT_NEAR(page->Content("t").Width, test.Width, 0.01);
     }
   }
-  // Laid out in a block, measured for nothing first: a cell that passes the
-  // room is measured then, and one that fits it leaves it as it is.
+  // Laid out in a block, its cells measured for nothing first, the table
+  // takes what its cell laid out at its width passes that width by: the
+  // margin read there too.
   for (const auto& [cell, width] : {std::pair{"wordwordword", 96.0f},
-                                    {"<div style='margin-left:20%'>wordwordword</div>", 96},
+                                    {"<div style='margin-left:20%'>wordwordword</div>", 102},
                                     {"<div style='margin-left:20%'>wo</div>", 30}}) {
     SCOPED_TRACE(cell);
     const auto page =
