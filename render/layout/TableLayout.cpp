@@ -557,16 +557,21 @@ void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
                                               float available, uint64_t pass) {
   TLumoraTableGrid& grid = *Grid;
   // The column takes the room, widened by what a cell laid out there passes
-  // it by, but only as far as the cell's narrowest content (its fixed
-  // limits kept) where this pass measured it: a line that passes the room by less than half a
-  // pixel, a percentage margin or padding inside read at the room, or content that overflows a
-  // max-width widens nothing, as in browsers; a cell's fixed min-width does. A max-width below the
-  // room takes nothing from it, the table filling its width anyway. A room below the narrowest
-  // where the cells lay out alike in every such room stands for the narrowest. The cells are then
-  // laid out at the column's width, which is the room they were laid out in to measure them
-  // wherever they fit it: laid out at one width to measure them and at another to stand in the
-  // column, the boxes inside would be laid out at both, and each level of a nest of such tables at
-  // twice as many widths as the one around.
+  // it by, but no further than the cell's narrowest content (its fixed
+  // limits kept) where this pass measured it: a line passing the room by
+  // less than half a pixel, a percentage margin or padding inside read at
+  // the room, or content past a max-width widens nothing, as in browsers; a
+  // fixed min-width does. A max-width below the room takes nothing, the
+  // table filling its width anyway. A room below the narrowest where the
+  // cells lay out alike in every such room stands for the narrowest.
+  //
+  // The invariant: where the cells fit, the column's width is exactly the
+  // room they were laid out in to measure them, both in table units (the
+  // room is cut to 64ths once, here, and the column keeps it), so the final
+  // layout at the column's width is the same layout and the boxes inside
+  // recall theirs. Laid out at one width to measure and at another to stand
+  // in the column, they would be laid out at both, and each level of a nest
+  // of such tables at twice as many widths as the one around.
   float narrowest = NarrowestInPass(pass);
   float room = available;
   if (narrowest > room && room > 0 && NarrowRoomsAlike(pass)) room = narrowest;

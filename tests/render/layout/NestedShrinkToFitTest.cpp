@@ -199,11 +199,12 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // holds, and a table that its limits narrow in a column container (measured
 // at the width it is laid out at). A one-column table of a given width,
 // such as the anonymous table around a cell in a grid or a flex container,
-// takes the room or its cell's narrowest content, whichever is wider, and
-// lays the cell out once there: were it laid out at the room to measure it
-// and at the width the table then came out at (a line that passes the room
-// by less than half a pixel, a cell's max-width that the table's width
-// overrides), each level would lay the levels inside out at both widths.
+// lays its cell out at the room it was measured in: what passes the room
+// widens it no further than the cell's narrowest content (a line passing
+// the room by less than half a pixel does not), and rooms below that
+// narrowest stand for it. Were the cell laid out at the room to measure it
+// and again at the width the table then came out at, or at every room
+// below what it holds, each level would lay the levels inside out at both.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
