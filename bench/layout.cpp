@@ -427,7 +427,10 @@ BENCHMARK(BM_LayoutWaitingFloats)
 // every turn; and tables that flex containers asked in the room their
 // max-width leaves, below what their cell holds, or laid out narrower than
 // they were measured in a column, each level laying the levels inside out
-// at widths of their own.
+// at widths of their own; and one-column tables of a given width around
+// cells and inline column flex or inline-grid boxes narrowed by a max-width
+// in percent, which laid their cell out at the room to measure it and again
+// at the width they came out at.
 void BM_LayoutAlternatingKinds(benchmark::State& state) {
   using testing::kNestKinds;
   const int pair = static_cast<int>(state.range(0));

@@ -260,9 +260,8 @@ def tabular_item_cases():
 
 def narrow_table_cases():
     """A one-column table of a given width narrower or wider than the row it
-    holds: the table takes the width of its cell laid out at the given
-    width, which is the width the row reports as its content: what its items
-    took there where they shrank, their bases where they grew."""
+    holds: the table takes the given width, or the row's min-content width
+    where that is wider."""
     cases = []
     for row_name, width, row, items in [
             ("nowrap", 14, "display:flex", "<div id=@-3>box zz</div>"),
@@ -278,6 +277,32 @@ def narrow_table_cases():
         content = (f'<div id=@-1 style="display:table;width:{width}px"><div id=@-2 style="{row}">'
                    f"{items}</div></div>")
         cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
+def below_content_table_cases():
+    """A one-column table of a given width asked below what its cell holds:
+    by a flex row in the room its max-width leaves, and as a table of a
+    fixed width. The table is as wide as the room or as the cell's
+    narrowest content, whichever is wider: a percentage margin or padding
+    inside, or a max-width the word overflows, widens nothing; a cell's
+    fixed min-width does, its max-width below the room takes nothing."""
+    cases = []
+    for name, inner in [
+            ("word", "wordwordword"),
+            ("margin", '<div id=@-3 style="margin-left:20%">wordwordword</div>'),
+            ("padding", '<div id=@-3 style="padding-left:10%">wordwordword</div>'),
+            ("igrid", '<div id=@-3 style="display:inline-grid;max-width:10%">wordwordword</div>'),
+            ("float", '<div id=@-3 style="float:left;margin-left:10%">wordwordword</div>')]:
+        content = (f'<div style="display:flex;width:60px"><div id=@-1 style="display:table;'
+                   f'max-width:50%">{inner}</div></div>')
+        cases.append((f"belowtable_{name}", "width:600px", content.replace("@", f"belowtable_{name}")))
+    for name, cell in [("tdmaxw", 'style="max-width:50px">wordwordword'),
+                       ("tdminw", 'style="min-width:200px">x'),
+                       ("tdminpct", 'style="min-width:150%">x'),
+                       ("tdmargin", '><div style="margin-left:20%">wordwordword</div>')]:
+        content = (f'<table id=@-1 style="width:100px"><tr><td id=@-2 {cell}</td></tr></table>')
+        cases.append((f"belowtable_{name}", "width:600px", content.replace("@", f"belowtable_{name}")))
     return cases
 
 
@@ -399,7 +424,8 @@ def percent_column_cases():
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
-             tabular_item_cases() + narrow_table_cases() + narrowed_table_cases() +
+             tabular_item_cases() + narrow_table_cases() + below_content_table_cases() +
+             narrowed_table_cases() +
              kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
              percent_column_cases())
     page = case_page(pathlib.Path(__file__).name, cases)

@@ -543,24 +543,80 @@ float TLumoraRenderTable::DoLayout(float x, float y, const TLumoraContainingBloc
 
 void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
                                       TLumoraFormattingContext* fc, float hSpace) {
-  TLumoraTableGrid& grid = *Grid;
-  // The room in table units, as the columns get it: a one-column table of a
-  // given width lays its cells out at just the width they take in the end,
-  // and what lies inside them is laid out at one width a pass.
-  float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
-  // A one-column table of a given width lays its cells out at that width to
-  // measure them; every other table measures its cells at no room and at
-  // room for everything, with the percentages inside them cyclic. Neither
-  // depends on the width the table is asked at beyond that, so a pass keeps
-  // what it measured: a table in a nest is laid out at several widths a
-  // pass, and measuring its cells again each time would multiply the work
-  // of the tables inside by every level.
-  const bool atWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
+  // The room in table units, as the columns get it.
+  const float available = TruncateToTableUnits(cb.RenderWidth.Value) - hSpace;
   const uint64_t pass = fc ? fc->GetLayoutPass() : 0;
+  if (Grid->ColCount == 1 && cb.Width.Kind != cbAuto)
+    SizeOneColumnAtWidth(cb, fc, hSpace, available, pass);
+  else
+    MeasureCellContents(cb, fc, pass);
+}
+
+void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
+                                              TLumoraFormattingContext* fc, float hSpace,
+                                              float available, uint64_t pass) {
+  TLumoraTableGrid& grid = *Grid;
+  // The column takes the room, widened by what a cell laid out there passes
+  // it by, but no further than the cell's narrowest content (its fixed
+  // limits kept) where this pass measured it: a line passing the room by
+  // less than half a pixel, a percentage margin or padding inside read at
+  // the room, or content past a max-width widens nothing, as in browsers; a
+  // fixed min-width does. A max-width below the room takes nothing, the
+  // table filling its width anyway. A room below the narrowest where the
+  // cells lay out alike in every such room stands for the narrowest.
+  //
+  // The invariant: where the cells fit, the column's width is exactly the
+  // room they were laid out in to measure them, both in table units (the
+  // room is cut to 64ths once, here, and the column keeps it), so the final
+  // layout at the column's width is the same layout and the boxes inside
+  // recall theirs. Laid out at one width to measure and at another to stand
+  // in the column, they would be laid out at both, and each level of a nest
+  // of such tables at twice as many widths as the one around.
+  float narrowest = NarrowestInPass(pass);
+  float room = available;
+  if (narrowest > room && room > 0 && NarrowRoomsAlike(pass)) room = narrowest;
   const TLumoraContainingBlock handed = HandedForMeasures(cb);
-  if (atWidth) available = MeasuringRoom(pass, available);
   TCellMeasures* found = nullptr;
-  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, atWidth, available, found)) {
+  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, true, room, found)) {
+    RecallColumnWidths(*kept);
+    return;
+  }
+  // The cells are laid out here at the origin: no earlier layout's memo
+  // stands for them any more.
+  CellsMemo = -1;
+  float width = room;
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    TLumoraRenderItem* box = grid.Cells[r][0].Item;
+    if (!box) continue;
+    const float laid = LayOutCellAt(*box, 0, room, room + hSpace, cb, fc, false);
+    // Where the cells were not measured for their content in this pass,
+    // what passes the room widens the column: measuring them here would lay
+    // the boxes inside out at more widths than the table's, and leave them
+    // as a measure left them.
+    TCellWidths content{laid, laid, laid}, limits;
+    if (narrowest >= 0) {
+      content = {narrowest, narrowest, narrowest};
+      KeepToWidthLimits(*box, content);
+    }
+    KeepToWidthLimits(*box, limits);
+    width = std::max({width, std::min(laid, content.Min), limits.Min});
+  }
+  TLumoraTableColumn& column = grid.Columns[0];
+  column.MinWidth = column.MaxWidth = column.FloorWidth = width;
+  KeepColumnWidths(*found, handed, pass, room);
+}
+
+void TLumoraRenderTable::MeasureCellContents(const TLumoraContainingBlock& cb,
+                                             TLumoraFormattingContext* fc, uint64_t pass) {
+  TLumoraTableGrid& grid = *Grid;
+  // The cells are measured at no room and at room for everything, with the
+  // percentages inside them cyclic. That does not depend on the width the
+  // table is asked at, so a pass keeps what it measured: a table in a nest
+  // is laid out at several widths a pass, and measuring its cells again
+  // each time would multiply the work of the tables inside by every level.
+  const TLumoraContainingBlock handed = HandedForMeasures(cb);
+  TCellMeasures* found = nullptr;
+  if (TCellMeasures* kept = KeptCellMeasures(handed, pass, false, 0, found)) {
     RecallColumnWidths(*kept);
     return;
   }
@@ -570,17 +626,14 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
   CellsMemo = -1;
 
   TLumoraContainingBlock given;
-  auto layOut = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
-    cb.WithWidth(given, width, mode);
-    return box.Layout(0, 0, given, fc, false);
-  };
   // Columns take these widths in table units and lay their cells out at
   // exactly them. The content and each side's padding and border are cut to
   // 64ths apart, as a browser converts each length; what is not whole 64ths
   // (fractional padding, a font size between pixels) loses less than a 64th
   // apiece, within the half pixel a line lets its last word pass its end.
   auto measure = [&](TLumoraRenderItem& box, float width, uint32_t mode) {
-    const float content = layOut(box, width, mode) - box.OutlineWidth();
+    cb.WithWidth(given, width, mode);
+    const float content = box.Layout(0, 0, given, fc, false) - box.OutlineWidth();
     return TruncateToTableUnits(content) + OutlineInTableUnits(box);
   };
   for (TLumoraTableColumn& column : grid.Columns)
@@ -599,45 +652,35 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     column.MaxWidth = std::max(column.MaxWidth, widths.Max);
     column.FloorWidth = std::max(column.FloorWidth, widths.Floor);
   };
-  if (atWidth) {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
-      TLumoraRenderItem* box = grid.Cells[r][0].Item;
-      if (!box) continue;
-      const float width = layOut(*box, available, 0);
-      give(r, 0, {width, width, width});
-      box->Pos.Width = ClampLayoutSize(width - box->OutlineWidth());
-    }
-  } else {
-    for (int32_t r = 0; r < grid.RowCount; ++r) {
-      for (int32_t c = 0; c < grid.ColCount; ++c) {
-        if (!grid.Cells[r][c].Item) continue;
-        TLumoraRenderItem& box = *grid.Cells[r][c].Item;
-        const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
-        TCellWidths widths;
-        // Measured, the cell's own percentage padding is cyclic too. Its
-        // outlines are resolved so before they size the room it is measured
-        // in: what the last layout resolved them to must have no say.
-        box.CalcOutlines(0);
-        widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring | smMinContent);
-        if (!declared.IsPredefined() && !IsPercent(declared)) {
-          // A cell's own width sizes its content box, as in browsers; a width
-          // the column took from elsewhere stands for the whole cell. Content
-          // wider than it widens it.
-          const float own = DeclaredOuterWidth(box);
-          const float wanted = own > 0 ? own : declared.ResolvePercent(0);
-          widths.Min = widths.Max = std::max(wanted, widths.Floor);
-        } else {
-          widths.Max = IsOneLineOfText(box) ? widths.Min
-                                            : measure(box, kMaxContentRoom + box.OutlineWidth(),
-                                                      smMeasuring | smMaxContent);
-        }
-        KeepToWidthLimits(box, widths);
-        give(r, c, widths);
+  for (int32_t r = 0; r < grid.RowCount; ++r) {
+    for (int32_t c = 0; c < grid.ColCount; ++c) {
+      if (!grid.Cells[r][c].Item) continue;
+      TLumoraRenderItem& box = *grid.Cells[r][c].Item;
+      const TLumoraCssLength& declared = grid.Columns[c].CssWidth;
+      TCellWidths widths;
+      // Measured, the cell's own percentage padding is cyclic too. Its
+      // outlines are resolved so before they size the room it is measured
+      // in: what the last layout resolved them to must have no say.
+      box.CalcOutlines(0);
+      widths.Min = widths.Floor = measure(box, box.OutlineWidth(), smMeasuring | smMinContent);
+      if (!declared.IsPredefined() && !IsPercent(declared)) {
+        // A cell's own width sizes its content box, as in browsers; a width
+        // the column took from elsewhere stands for the whole cell. Content
+        // wider than it widens it.
+        const float own = DeclaredOuterWidth(box);
+        const float wanted = own > 0 ? own : declared.ResolvePercent(0);
+        widths.Min = widths.Max = std::max(wanted, widths.Floor);
+      } else {
+        widths.Max = IsOneLineOfText(box) ? widths.Min
+                                          : measure(box, kMaxContentRoom + box.OutlineWidth(),
+                                                    smMeasuring | smMaxContent);
       }
+      KeepToWidthLimits(box, widths);
+      give(r, c, widths);
     }
   }
   if (spanning.empty()) {
-    KeepColumnWidths(kept, handed, pass, available);
+    KeepColumnWidths(kept, handed, pass, 0);
     return;
   }
 
@@ -669,16 +712,13 @@ void TLumoraRenderTable::MeasureCells(const TLumoraContainingBlock& cb,
     if (cellMin > sumMin) grid.DistributeMinWidth(cellMin - sumMin, c, spanEnd, autoFirst);
     if (cellMax > sumMax) grid.DistributeMaxWidth(cellMax - sumMax, c, spanEnd, autoFirst);
   }
-  KeepColumnWidths(kept, handed, pass, available);
+  KeepColumnWidths(kept, handed, pass, 0);
 }
 
-float TLumoraRenderTable::MeasuringRoom(uint64_t pass, float room) {
-  // The narrowest the cells' content came out at in this pass's content
-  // measures; a room below it stands for none where that changes nothing.
+float TLumoraRenderTable::NarrowestInPass(uint64_t pass) const {
   const TCellMeasures& content = ContentMeasures;
-  if (pass == 0 || room <= 0 || content.Pass != pass || content.Widths.size() != 3) return room;
-  const float narrowest = content.Widths[2];
-  return room < narrowest && NarrowRoomsAlike(pass) ? 0 : room;
+  if (pass == 0 || content.Pass != pass || content.Widths.size() != 3) return -1;
+  return content.Widths[2];
 }
 
 bool TLumoraRenderTable::NarrowRoomsAlike(uint64_t pass) {
@@ -821,18 +861,36 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
   }
 }
 
+float TLumoraRenderTable::LayOutCellAt(TLumoraRenderItem& box, float x, float width,
+                                       float tableWidth, const TLumoraContainingBlock& cb,
+                                       TLumoraFormattingContext* fc, bool secondPass) {
+  // The column's width is the cell's: its min- and max-width have had their
+  // say in its measures. Its own percentage padding across resolves against
+  // the table's width inside the spacing at its two ends, whichever column
+  // the cell is in, as in browsers.
+  const bool collapse = Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Collapse;
+  const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
+  box.CalcOutlines(width);
+  const TLumoraCssProperties& css = box.Element->GetCss();
+  box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
+  box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
+  box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
+  box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
+  TLumoraContainingBlock given;
+  HandInside(cb, width, smExactWidth, given);
+  return box.Layout(x, 0, given, fc, secondPass);
+}
+
 void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
                                             TLumoraFormattingContext* fc, float tableWidth) {
   TLumoraTableGrid& grid = *Grid;
   const TLumoraDocument* document = Element->GetDocument();
   const bool quirks = document && document->GetQuirksMode() == qmQuirks;
   bool spansRows = false;
-  TLumoraContainingBlock given;
-  // Cells' percentage padding across resolves against the table's width
-  // inside the spacing at its two ends, whichever column the cell is in, as
-  // in browsers; the columns are sized already and keep their widths.
-  const bool collapse = Element->GetCss().BorderCollapse == TLumoraBorderCollapse::Collapse;
-  const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
+  // A one-column table of a given width lays its cells out first here, at
+  // the width they were sized for: the boxes out of their flow take their
+  // places in this layout, not in a measure at another width.
+  const bool oneColumnAtWidth = grid.ColCount == 1 && cb.Width.Kind != cbAuto;
   for (int32_t r = 0; r < grid.RowCount; ++r) {
     TLumoraTableRow& row = grid.Rows[r];
     row.Height = 0;
@@ -843,17 +901,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
       const int32_t lastCol =
           static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
-      // The column's width is the cell's: its min- and max-width have had
-      // their say in its measures. Its own percentage padding resolves
-      // against the table's width, as in browsers.
-      box.CalcOutlines(width);
-      const TLumoraCssProperties& css = box.Element->GetCss();
-      box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
-      box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
-      box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
-      box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
-      HandInside(cb, width, smExactWidth, given);
-      box.Layout(grid.Columns[c].Left, 0, given, fc, true);
+      LayOutCellAt(box, grid.Columns[c].Left, width, tableWidth, cb, fc, !oneColumnAtWidth);
       box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
       float cssHeight = 0;
       const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;

@@ -66,6 +66,14 @@ class TLumoraRenderTable : public TLumoraRenderBox {
 
   // Layout steps, in their order.
   void MeasureCells(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc, float hSpace);
+  // The column of a one-column table of a given width: available, its room
+  // in table units, or what its cells need where that is wider.
+  void SizeOneColumnAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                            float hSpace, float available, uint64_t pass);
+  // Every column's min, max and floor width from its cells' content, kept
+  // once a pass.
+  void MeasureCellContents(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                           uint64_t pass);
   // The widest of the captions' min-content widths, with their outlines;
   // measured once a pass.
   float CaptionsMinContent(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
@@ -75,6 +83,12 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // tableWidth: the width of the table's content box.
   void LayOutCellsAtWidth(const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
                           float tableWidth);
+  // Lays a cell out at x at exactly width, in a table whose content box is
+  // tableWidth wide; returns what its layout returns. A second pass leaves
+  // the boxes out of the flow where the first put them.
+  float LayOutCellAt(TLumoraRenderItem& box, float x, float width, float tableWidth,
+                     const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc,
+                     bool secondPass);
   float PlaceCellsInRows();
   // Lays the captions out at the table's width, those below the grid as if
   // the grid had no height; returns their height, the height of those above
@@ -208,23 +222,25 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // padding, margin, gap or track, no negative margin, no offset across, no
   // float or box out of the flow, no declared cell width). A one-column
   // table of a given width then measures every room below that narrowest
-  // as no room: asked in the room its max-width leaves in a nest of flex
+  // at that narrowest: asked in the room its max-width leaves in a nest of flex
   // containers, each level would otherwise lay the levels inside out at
   // widths of their own. Found once a pass.
   bool NarrowRoomsAlike(uint64_t pass);
-  // The room a one-column table of a given width measures its cells at.
-  float MeasuringRoom(uint64_t pass, float room);
+  // The narrowest a one-column table's cells came out at in this pass's
+  // content measures (the column's floor), or -1 where they were not
+  // measured so.
+  float NarrowestInPass(uint64_t pass) const;
   // The block the cells are measured in, its width left out: each measure
   // sets the width and keeps the distance of the render width to it.
   static TLumoraContainingBlock HandedForMeasures(const TLumoraContainingBlock& cb);
   // Set by Init for the table made around captions that stand alone in a
   // flow: their min-content widths widen it.
   bool AroundLoneCaptions = false;
+  uint64_t NarrowRoomsPass = 0;
+  bool NarrowRoomsAlikeInPass = false;
   // The pass whose captions' min-content width CaptionsMin holds.
   uint64_t CaptionsMeasuredPass = 0;
   float CaptionsMin = 0;
-  uint64_t NarrowRoomsPass = 0;
-  bool NarrowRoomsAlikeInPass = false;
   // Kept by the outermost table of a nest.
   int32_t NestedTables = 0;
   uint64_t BudgetPass = 0;

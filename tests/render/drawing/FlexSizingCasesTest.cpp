@@ -43,20 +43,28 @@ const char* const kInlineGridLine =
     "an inline-grid item stands in a line of its anonymous block, which reaches 4.46 px below "
     "the grid's bottom edge, its baseline; chromium makes the grid itself the item";
 
-// A row container laid out (not measured) that wraps reports as its content
-// width the sum of its lines, each at most its flex bases; a one-column
-// table of a given width lays its cell out at that width and takes what the
-// cell reports. Chromium sizes the table to the row's min-content, its
-// widest line.
-const char* const kRowReportsLines =
-    "a wrapping row laid out reports the sum of its lines, which a one-column table of a given "
-    "width takes for its cell; chromium takes the row's min-content, its widest line";
+// Every grid's baseline is its bottom edge: a line holding an inline-grid
+// reaches below the grid by the strut's descent, and so does a table cell
+// holding that line.
+const char* const kGridBaselineLine =
+    "an inline-grid's baseline is its bottom edge: the line holding it, and the one-column "
+    "table around, reach 4.47 px below the grid";
+
+// A one-column table of a given width whose cells nothing measured for
+// their content in the pass (a table in a block) takes what its cell laid
+// out at that width passes it by: a wrapping row's sum of lines, a margin
+// read there, content past a max-width. Chromium caps that at the cell's
+// min-content, as this engine does where the cells were measured.
+const char* const kUnmeasuredOneColumn =
+    "a one-column table of a given width not measured for its content takes what its cell laid "
+    "out there passes that width by; chromium no more than the cell's min-content";
 
 const std::vector<TKnown> KnownApart = {
     {kGivenSizeFloor, {"fixed_col", "colnowrap"}},
     {kTabularItem, {"tabular_cell_pct"}},
     {kInlineGridLine, {"colgrid_width", "colgrid_maxw", "colgrid_pad", "colgrid_fixed"}},
-    {kRowReportsLines, {"narrowtable_wrap"}},
+    {kGridBaselineLine, {"belowtable_igrid"}},
+    {kUnmeasuredOneColumn, {"narrowtable_wrap", "belowtable_tdmaxw", "belowtable_tdmargin"}},
 };
 
 TEST(FlexSizingCases, BoxesMatchChromium) {

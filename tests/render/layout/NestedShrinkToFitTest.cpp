@@ -196,14 +196,15 @@ TEST(NestedShrinkToFitTest, PercentagesInsideMeasuredBoxesDoNotMultiplyTheWork) 
 // the work, and so does a one-column table measured at no room and at its
 // own width in turn (it keeps its cells' measures at a few rooms), or asked
 // by a flex container in the room its max-width leaves, below what its cell
-// holds (every such room measures as none where nothing inside reads it),
-// and a table that its limits narrow in a column container (measured at the
-// width it is laid out at). Tables and cells around inline column flex and
-// inline-grid containers narrowed by max-width in percent still grow faster
-// than the depth: deep in the nest, where the rooms fall to what the levels
-// hold, a table comes out wider than the room it was measured in and the
-// levels inside are laid out again from there. They are left out below
-// until they do not.
+// holds, and a table that its limits narrow in a column container (measured
+// at the width it is laid out at). A one-column table of a given width,
+// such as the anonymous table around a cell in a grid or a flex container,
+// lays its cell out at the room it was measured in: what passes the room
+// widens it no further than the cell's narrowest content (a line passing
+// the room by less than half a pixel does not), and rooms below that
+// narrowest stand for it. Were the cell laid out at the room to measure it
+// and again at the width the table then came out at, or at every room
+// below what it holds, each level would lay the levels inside out at both.
 TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
   using lumora::testing::kNestKindCount;
   using lumora::testing::kNestKinds;
@@ -222,15 +223,6 @@ TEST(NestedShrinkToFitTest, AlternatingKindsCostLinearWork) {
       for (int limit = 0; limit < kNestLimitCount; ++limit) {
         SCOPED_TRACE(std::string(kNestKinds[first].Name) + " and " + kNestKinds[second].Name + " " +
                      kNestLimits[limit]);
-        const auto named = [](int kind, const char* name) {
-          return std::string(kNestKinds[kind].Name) == name;
-        };
-        const bool tableOrCell =
-            named(first, "table") || named(first, "inline-table") || named(first, "cell");
-        const bool inlineColumnOrGrid =
-            named(second, "inline-column-flex") || named(second, "inline-grid");
-        const bool aroundNarrowed = limit == 1 && tableOrCell && inlineColumnOrGrid;
-        if (aroundNarrowed) continue;
         const int64_t at16 = items(first, second, 16, limit);
         const int64_t at32 = items(first, second, 32, limit);
         const int64_t at64 = items(first, second, 64, limit);

@@ -390,33 +390,65 @@ TEST(TableLayoutTest, HugeSpansLayOutSmall) {
 namespace lumora {
 namespace {
 
+// A box out of the flow after a table inside a cell that stands alone in a
+// column container takes its place below that table as the cell is laid
+// out at its column's width, not where a measure of the cell at room for
+// everything put it (the table inside one row high there).
+TEST(TableLayoutTest, APositionedBoxInAOneColumnTableOfAGivenWidthFollowsItsFlow) {
+  const auto page = LayOut(
+      "<div style='display:flex;flex-direction:column;width:100px'>"
+      "<div id=c style='display:table-cell'>word <table id=t><tr><td>word word word</td>"
+      "</tr></table><div id=a style='position:absolute'>x</div></div></div>");
+  const TLumoraPosition table = page->Content("t");
+  EXPECT_GT(table.Height, 40);
+  EXPECT_NEAR(page->Content("a").Y, table.Y + table.Height, 0.01);
+}
+
 // A one-column table that a flex row asks in the room its max-width leaves
-// (half of 60 or 80 px), below the 96 px its word needs: it is as wide as
-// that room or as its cell comes out there, whichever is wider. Where
-// nothing in the cell reads the room but to narrow or fill a box, every
-// such room gives the word's width, or the room itself where the box the
-// word overflows is all the line holds; a percentage margin or padding
-// reads it, and each room gives a width of its own.
-TEST(TableLayoutTest, ATableAskedBelowItsContentTakesItsCellsWidthInThatRoom) {
+// (half of 60 or 80 px), below the 96 px its word needs, is as wide as the
+// word whatever the room, as in chromium: what the cell holds is measured
+// with its percentages cyclic, so a percentage margin or padding inside, or
+// a max-width the word overflows, reads no room and widens nothing. The
+// cell is laid out once, at that width. A fixed min-width on the cell above
+// the word widens the column to it; a max-width below the room takes
+// nothing from it.
+TEST(TableLayoutTest, ATableAskedBelowItsContentTakesItsCellsNarrowestWidth) {
   struct TCase {
+    const char* Table;
     const char* Cell;
-    float At60, At80;  // the table's width in a row 60 and 80 px wide
+    float Width;  // the table's width in a row 60 px wide and in one 80 px wide
   };
   const TCase cases[] = {
-      {"wordwordword", 96, 96},
-      {"<div style='display:flex;max-width:90%'>wordwordword</div>", 96, 96},
-      {"<div style='display:inline-grid;max-width:10%'>wordwordword</div>", 30, 40},
-      {"<div style='margin-left:20%'>wordwordword</div>", 116.4f, 116.8f},
-      {"<div style='padding-left:10%'>wordwordword</div>", 105.9f, 106},
+      {"display:table;max-width:50%", "wordwordword", 96},
+      {"display:table;max-width:50%", "<div style='display:flex;max-width:90%'>wordwordword</div>",
+       96},
+      {"display:table;max-width:50%",
+       "<div style='display:inline-grid;max-width:10%'>wordwordword</div>", 96},
+      {"display:table;max-width:50%", "<div style='margin-left:20%'>wordwordword</div>", 96},
+      {"display:table;max-width:50%", "<div style='padding-left:10%'>wordwordword</div>", 96},
+      {"display:table;max-width:50%",
+       "<div style='display:table-cell;min-width:120px'>wordwordword</div>", 120},
+      {"display:table;width:50px", "<div style='display:table-cell;max-width:20px'>word</div>", 50},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Cell);
     for (const float row : {60.0f, 80.0f}) {
       const auto page =
-          LayOut("<div style='display:flex;width:" + std::to_string(row) +
-                 "px'><div id=t style='display:table;max-width:50%'>" + test.Cell + "</div></div>");
-      EXPECT_NEAR(page->Content("t").Width, row == 60 ? test.At60 : test.At80, 0.01);
+          LayOut("<div style='display:flex;width:" + std::to_string(row) + "px'><div id=t style='" +
+                 test.Table + "'>" + test.Cell + "</div></div>");
+      EXPECT_NEAR(page->Content("t").Width, test.Width, 0.01);
     }
+  }
+  // Laid out in a block, its cells measured for nothing first, the table
+  // takes what its cell laid out at its width passes that width by: the
+  // margin read there too.
+  for (const auto& [cell, width] : {std::pair{"wordwordword", 96.0f},
+                                    {"<div style='margin-left:20%'>wordwordword</div>", 102},
+                                    {"<div style='margin-left:20%'>wo</div>", 30}}) {
+    SCOPED_TRACE(cell);
+    const auto page =
+        LayOut(std::string("<div id=t style='display:table;width:30px'>") + cell + "</div>");
+    EXPECT_NEAR(page->Content("t").Width, width, 0.01);
   }
 }
 
