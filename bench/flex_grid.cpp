@@ -3,9 +3,9 @@
 // spans every flexible column, and nests of flex containers
 // (row, padded row, column) and of grids (start-justified, padded) 20 and
 // 30 deep, which must not cost a layout per path through the nest, and
-// padded flex containers and grids 100 and 500 deep, and flex items given
-// a width wider than their row 20 to 500 deep, whose cost must grow with
-// the depth alone.
+// padded flex containers and grids 100 and 500 deep, and flex items (blocks
+// and tables) given a width wider than their row 10 to 500 deep, whose cost
+// must grow with the depth alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -112,5 +112,17 @@ void BM_FlexGivenWidthNest(benchmark::State& state) {
   Nest(state, "display:flex; width:900px; padding:1px");
 }
 BENCHMARK(BM_FlexGivenWidthNest)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Tables given a width wider than the row they stand in, each holding the
+// next row: a table's automatic minimum is its content's narrowest, measured
+// once a pass as for any item, so the cost grows with the depth alone.
+void BM_FlexTableGivenWidthNest(benchmark::State& state) {
+  std::string body;
+  for (int i = 0; i < state.range(0); ++i)
+    body += "<div style='display:flex; padding:1px'><div style='display:table; width:900px'>";
+  body += "innermost text";
+  for (int i = 0; i < state.range(0); ++i) body += "</div></div>";
+  RenderEach(state, body);
+}
+BENCHMARK(BM_FlexTableGivenWidthNest)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -213,9 +213,10 @@ def given_width_cases():
 def shrunk_width_cases():
     """Row items of a width of their own, in rows too narrow for it: in a
     row of a given width or of a max-width, beside an item that does not
-    shrink, holding words, a box or a block of a given width; and rows whose
-    own width is their min-content (a table cell in a 1 px table, a float in
-    no room), where the width counts."""
+    shrink, holding words, a box, a block of a given width or a table (which
+    shrinks to its content's narrowest as any item does, never below it); and
+    rows whose own width is their min-content (a table cell in a 1 px table,
+    a float in no room), where the width counts."""
     cases = []
     items = [("words", '<div id=@-3 style="width:250px">box dolor sit</div>'),
              ("box", '<div id=@-3 style="width:250px;padding:0 3px"><div id=@-4 '
@@ -223,7 +224,12 @@ def shrunk_width_cases():
              ("em", '<div id=@-3 style="width:20em;border:2px solid">lorem ipsum</div>'),
              ("float", '<div id=@-3 style="width:230px"><div id=@-4 style="float:left;'
                        'width:70px">zz</div> y brown</div>'),
-             ("grid", '<div id=@-3 style="display:grid;width:250px">dolor sit amet</div>')]
+             ("grid", '<div id=@-3 style="display:grid;width:250px">dolor sit amet</div>'),
+             ("table", '<div id=@-3 style="display:table;width:250px">box dolor sit</div>'),
+             ("htable", '<table id=@-3 style="width:250px;padding:0 4px"><tr><td id=@-4>'
+                        'box dolor sit</td></tr></table>'),
+             ("widetable", '<div id=@-3 style="display:table;width:100px">'
+                           'antidisestablishmentarianism</div>')]
     for room_name, room in [("w", "display:flex;width:184px"),
                             ("max", "display:inline-flex;max-width:184px")]:
         for item_name, item in items:

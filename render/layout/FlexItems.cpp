@@ -618,8 +618,7 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   const bool table = Item->Kind == TLumoraRenderItemKind::Table;
   const bool widthMeasured =
       given(css.Width) && !css.Width.HasPercent() && (basis.IsPredefined() || basis.Value() < 0);
-  const float contentOnly =
-      autoMinimum && widthMeasured && !table ? ContentMinimumWidth(cb, fc) : -1;
+  const float contentOnly = autoMinimum && widthMeasured ? ContentMinimumWidth(cb, fc) : -1;
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
@@ -631,8 +630,10 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   GivenWidth = given(css.Width) ? outlines + css.Width.ResolvePercent(base) : -1;
   // The automatic minimum never exceeds a width the item is given, in any
   // unit that resolves here, nor its maximum: the content's narrowest only
-  // stands where the item leaves its width to its content. A table's width
-  // never takes it below its content, so there the content stands.
+  // stands where the item leaves its width to its content. A table is never
+  // laid out narrower than its content, whatever its width: a width in
+  // percentages leaves it its min-content, a length its content's narrowest
+  // (no narrower, as a cap by the width alone would).
   MinContribution = -1;
   if (autoMinimum) {
     if (given(css.Width) && !table)
