@@ -241,28 +241,31 @@ def measured_cases():
         cases.append(wrapped(f"colflex_pct_{wrapper}", wrapper,
                              '<div id=@-2 style="display:flex;flex-direction:column">'
                              '<div id=@-3 style="width:20%">text amet quick zz</div></div>'))
-    # A right float of the box around stands beside the whole box: the lines
-    # of a block beside it do not count it in their measure, while the lines
-    # among which a box's own float stands do; one inside a block before them
-    # stands beside that block's lines alone.
-    for wrapper in ["float", "ib", "cell"]:
-        cases.append(wrapped(f"innerfloat_{wrapper}", wrapper,
-                             '<div id=@-2><div id=@-3 style="float:right;width:150px;'
-                             'height:60px"></div>ab</div><span id=@-4 style="display:inline-block;'
+    # A float of the box around stands beside the whole box: the lines of a
+    # block beside it do not count it in their measure, while the lines among
+    # which a box's own float stands do; one inside a block before them stands
+    # beside that block's lines alone. Right floats, then left ones.
+    for side, tag in [("right", "float"), ("left", "left")]:
+        float_box = 'style="float:' + side + ';width:{}px;height:60px"'
+        for wrapper in ["float", "ib", "cell"]:
+            cases.append(wrapped(f"inner{tag}_{wrapper}", wrapper,
+                                 f'<div id=@-2><div id=@-3 {float_box.format(150)}></div>ab</div>'
+                                 '<span id=@-4 style="display:inline-block;width:100px;'
+                                 'height:10px"></span>'))
+            outer_lines = ('<table id=@-4><tr><td>text lorem box box</td></tr></table><span '
+                           'id=@-5 style="display:inline-block;width:100px;height:10px"></span>'
+                           if side == "right" else "text lorem")
+            cases.append(wrapped(f"outer{tag}_{wrapper}", wrapper,
+                                 f'<div id=@-2 {float_box.format(80)}></div>'
+                                 f"<div id=@-3>{outer_lines}</div>"))
+            cases.append(wrapped(f"own{tag}_{wrapper}", wrapper,
+                                 f'<div id=@-2 {float_box.format(80)}></div>'
+                                 '<span id=@-3>text lorem</span><div id=@-4>box</div>'))
+        # The same, the float inside a span of the block.
+        cases.append(wrapped(f"inner{tag}_span_ib", "ib",
+                             f'<div id=@-2><span><span id=@-3 {float_box.format(150)}></span>'
+                             '</span></div>cd <span id=@-4 style="display:inline-block;'
                              'width:100px;height:10px"></span>'))
-        cases.append(wrapped(f"outerfloat_{wrapper}", wrapper,
-                             '<div id=@-2 style="float:right;width:80px;height:60px"></div>'
-                             '<div id=@-3><table id=@-4><tr><td>text lorem box box</td></tr>'
-                             '</table><span id=@-5 style="display:inline-block;width:100px;'
-                             'height:10px"></span></div>'))
-        cases.append(wrapped(f"ownfloat_{wrapper}", wrapper,
-                             '<div id=@-2 style="float:right;width:80px;height:60px"></div>'
-                             '<span id=@-3>text lorem</span><div id=@-4>box</div>'))
-    # The same, the float inside a span of the block.
-    cases.append(wrapped("innerfloat_span_ib", "ib",
-                         '<div id=@-2><span><span id=@-3 style="float:right;width:150px;'
-                         'height:60px"></span></span></div>cd <span id=@-4 style="display:'
-                         'inline-block;width:100px;height:10px"></span>'))
     # Floats before a box that avoids floats (its own formatting context): at
     # its widest the box stands beside the floats it does not clear, so the
     # shrink-to-fit box around is as wide as both, the box's margins lying

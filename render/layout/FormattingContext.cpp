@@ -33,6 +33,13 @@ float Reach(const TLumoraFloatedBox& box) {
   return bottom >= box.Pos.Y ? bottom : box.Pos.Y;
 }
 
+// Whether a float stands beside the block's own lines: block (or orBlock,
+// when not null) placed it.
+bool IsPlacedBy(const TLumoraFloatedBox& box, const TLumoraRenderItem* block,
+                const TLumoraRenderItem* orBlock) {
+  return box.Placer && (box.Placer == block || box.Placer == orBlock);
+}
+
 bool Clears(TLumoraElementClear clear, TLumoraElementClear side) {
   return clear == side || clear == TLumoraElementClear::Both;
 }
@@ -379,12 +386,21 @@ float TLumoraFormattingContext::GetRightFloatsEdge(float y, float right,
   return std::max(0.0f, right - RightFloats.WidthAt(y + OffsetY, contextIndex));
 }
 
+float TLumoraFormattingContext::GetOuterLineLeft(float y, const TLumoraRenderItem* block,
+                                                 const TLumoraRenderItem* orBlock) const {
+  float value = kNoLeftFloat;
+  LeftFloats.ForEachSpanning(y + OffsetY, [&](const TLumoraFloatedBox& f) {
+    if (!IsPlacedBy(f, block, orBlock)) value = std::max(value, f.Pos.Right());
+  });
+  return std::max(0.0f, value - OffsetX);
+}
+
 float TLumoraFormattingContext::GetOuterLineRight(float y, float defaultRight,
                                                   const TLumoraRenderItem* block,
                                                   const TLumoraRenderItem* orBlock) const {
   float value = defaultRight + OffsetX;
   RightFloats.ForEachSpanning(y + OffsetY, [&](const TLumoraFloatedBox& f) {
-    if (!f.Placer || (f.Placer != block && f.Placer != orBlock)) value = std::min(value, f.Pos.X);
+    if (!IsPlacedBy(f, block, orBlock)) value = std::min(value, f.Pos.X);
   });
   return std::max(0.0f, value - OffsetX);
 }

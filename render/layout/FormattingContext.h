@@ -135,9 +135,11 @@ class TLumoraFormattingContext {
   void ShiftFloats(float dy, const TLumoraRenderItem* item);
   float GetLeftFloatsWidth(float y, int32_t contextIndex) const;
   float GetRightFloatsEdge(float y, float right, int32_t contextIndex) const;
-  // The right edge at y that the floats other than those of a block's own
-  // content leave: a float is the block's own when block (or orBlock, when
-  // not null) placed it.
+  // The left and right edges at y that the floats other than those of a
+  // block's own content leave: a float is the block's own when block (or
+  // orBlock, when not null) placed it.
+  float GetOuterLineLeft(float y, const TLumoraRenderItem* block,
+                         const TLumoraRenderItem* orBlock) const;
   float GetOuterLineRight(float y, float defaultRight, const TLumoraRenderItem* block,
                           const TLumoraRenderItem* orBlock) const;
   void FinishLayout(const TLumoraContainingBlock&) {}

@@ -716,23 +716,26 @@ TLumoraLineItemList TLumoraRenderInlineContext::FinishLastLine(TLayoutRun& run, 
     // A line that fits beside the floats needs them on both sides: left ones
     // moved its start, right ones took room past its end. One that overflows
     // them (every line of a box measured for its narrowest) runs over them.
-    // Only the box's own right floats count: those of the boxes around it
-    // stand beside the whole box, and their measures count them there, and
-    // those inside a block before it stand beside that block's content. The
-    // floats beside an anonymous block's lines are its parent's own.
+    // Only the box's own floats count: those of the boxes around it stand
+    // beside the whole box, and their measures count them there, and those
+    // inside a block before it stand beside that block's content. The floats
+    // beside an anonymous block's lines are its parent's own.
     const float reach = line.GetLeft() + line.GetContentWidth();
     const bool fits = reach <= line.GetRight() + kLineFitSlack;
-    float rightFloats = 0.0f;
-    if (fits) {
-      const float outerRight = run.FormattingContext->GetOuterLineRight(
-          line.GetTop(), run.ContainingBlock.RenderWidth.Value, &run.Box,
-          run.Box.IsAnonymousBlockInFlow() ? run.Box.Parent : nullptr);
-      rightFloats = std::max(0.0f, outerRight - line.GetRight());
-    }
-    run.MaxLineWidth =
-        std::max(run.MaxLineWidth, fits ? reach + rightFloats : OverflowingReach(run, line, reach));
+    run.MaxLineWidth = std::max(run.MaxLineWidth, fits ? FittingReach(run, line, reach)
+                                                       : OverflowingReach(run, line, reach));
   }
   return carried;
+}
+
+float TLumoraRenderInlineContext::FittingReach(const TLayoutRun& run, const TLumoraLineBox& line,
+                                               float reach) const {
+  const TLumoraRenderItem* orBlock = run.Box.IsAnonymousBlockInFlow() ? run.Box.Parent : nullptr;
+  const float top = line.GetTop();
+  const float outerLeft = run.FormattingContext->GetOuterLineLeft(top, &run.Box, orBlock);
+  const float outerRight = run.FormattingContext->GetOuterLineRight(
+      top, run.ContainingBlock.RenderWidth.Value, &run.Box, orBlock);
+  return reach - std::min(outerLeft, line.GetLeft()) + std::max(0.0f, outerRight - line.GetRight());
 }
 
 float TLumoraRenderInlineContext::OverflowingReach(const TLayoutRun& run,

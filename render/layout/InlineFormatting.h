@@ -80,6 +80,9 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
                                            const TLumoraLineEdges& edges) const;
   TLumoraLineItemList FinishLastLine(TLayoutRun& run, bool isLastLine);
   bool StaysBesideFloats(const TLayoutRun& run) const;
+  // The width a finished line asks of its box: its content past the box's
+  // own floats when it fits beside them, or as far as it runs over them.
+  float FittingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
   float OverflowingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
   // Places the floats kept for the line after the last, finished one.
   void PlaceNextLineFloats(TLayoutRun& run);
