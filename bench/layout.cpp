@@ -394,6 +394,37 @@ BENCHMARK(BM_LayoutPercentNest)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {12, 24, 100, 200, 500}})
     ->Unit(benchmark::kMillisecond);
 
+// Floats right after the opening edges of spans: each span's padding starts
+// a line, so its float goes up beside the edge when it fits or waits for the
+// next line, whose content then holds it at its top. Many such spans in a
+// narrow body, each float followed by a box wider than the room left, and
+// spans nested levels deep, each opening its edge before one float and
+// after a word: a waiting float is measured once where its line starts,
+// however many edges open before it. Every line of the nest holds a piece
+// of each span still open, so there the pieces, and the time, grow with the
+// square of the depth.
+void BM_LayoutFloatsAfterSpanEdges(benchmark::State& state) {
+  const bool nested = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  std::string html = "<!DOCTYPE html><html><body style='width:80px; margin:0'>";
+  const std::string floated = "<div style='float:left; width:50px; height:5px'></div>";
+  const std::string wide = "<span style='display:inline-block; width:60px; height:10px'></span>";
+  if (nested) {
+    for (int i = 0; i < count; ++i) html += "word <span style='padding-left:2px'>" + floated;
+    html += wide;
+    for (int i = 0; i < count; ++i) html += "</span>";
+  } else {
+    for (int i = 0; i < count; ++i)
+      html += "<span style='padding-left:3px'>" + floated + wide + "</span> ";
+  }
+  LayOutRepeatedly(state, html + "</body></html>",
+                   std::string(nested ? "nested " : "flat ") + std::to_string(count), count);
+}
+BENCHMARK(BM_LayoutFloatsAfterSpanEdges)
+    ->ArgsProduct({{0}, {1000, 4000, 16000}})
+    ->ArgsProduct({{1}, {100, 300, 1000}})
+    ->Unit(benchmark::kMillisecond);
+
 // Floats nested levels deep, each level waiting below the line of the word
 // before it, where the room is wider than where it came (a float 1 px square
 // narrows the line's top): auto, fixed and percentage widths. A level must

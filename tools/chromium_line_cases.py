@@ -5,7 +5,8 @@ hangs at a line's end, an atomic box overflows an aligned line, floats come
 after text in a box measured for its widths, and percentages of pictures and
 inline-blocks meet a box that shrinks to fit or the room beside a float, and
 margins and padding in percent of inline boxes meet a line, a float and a
-box measured for its widths.
+box measured for its widths, and floats meet lines that hold only the
+opening edges of inline boxes.
 
 The page has the form of tools/chromium_shrink_to_fit.py's: each case is a
 block "NAME" of the width given that holds the boxes "NAME-1" (outermost),
@@ -288,13 +289,40 @@ def negative_margin_cases():
     return cases
 
 
+def float_beside_edges_cases():
+    """A float met where a line holds only the opening edge of an inline
+    box: an edge that takes room is content, so the float goes up beside it
+    when it fits there (else below the line) and the box after it, too wide
+    for what is left, overflows the line rather than going below the float;
+    a float kept for the next line after such an edge goes up beside it on
+    that line. An edge of no width leaves the line empty: it goes below."""
+    floated = '<div id=@-2 style="float:left;width:{0}px;height:50px"></div>'
+    wide = '<span id=@-3 style="display:inline-block;width:250px;height:20px"></span>'
+    cases = []
+    for edge, style in [("margin", "margin-left:-9px"), ("padding", "padding-left:6px"),
+                        ("border", "border-left:5px solid"), ("none", "")]:
+        for width in [200, 298]:
+            cases.append(plain(f"floatedge_{edge}_{width}", 300,
+                               f'<span id=@-1 style="{style}">{floated.format(width)}{wide}'
+                               " after</span>"))
+        cases.append(plain(f"floatedge_{edge}_next", 300,
+                           '<span id=@-4 style="display:inline-block;width:150px;height:30px">'
+                           f'</span><span id=@-1 style="{style}">{floated.format(200)}{wide}'
+                           "</span>"))
+    cases.append(plain("floatedge_before", 300,
+                       '<div id=@-4 style="float:left;width:200px;height:50px"></div>'
+                       f'<span id=@-1 style="padding-left:6px">{floated.format(100)}{wide}'
+                       "</span>"))
+    return cases
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
                             overflow_cases() + below_float_cases() + break_cases() +
                             float_after_text_cases() + unwrapped_beside_float_cases() +
                             percent_outline_cases() + span_end_at_break_cases() +
-                            negative_margin_cases())
+                            negative_margin_cases() + float_beside_edges_cases())
 
 
 def main():

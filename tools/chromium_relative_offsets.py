@@ -9,7 +9,8 @@ absolutely positioned children of narrow blocks, flex and grid containers
 whose containing block lies further out, with percentage widths and padding
 around words that wrap; relative boxes in the items of column flex
 containers; absolutely positioned boxes at their static place in cells
-aligned to the middle or the bottom; relative blocks in such cells.
+aligned to the middle or the bottom; relative blocks in such cells; relative
+spans beside blocks in stretched grid and flex items.
 
 Each case is a block "NAME" (600 px wide) that holds the boxes; they carry
 the ids "NAME-1", "NAME-2", ... and the words each holds itself are compared
@@ -251,11 +252,28 @@ def cell_float_cases():
     return cases
 
 
+def stretched_item_cases():
+    """A relative span in the lines of a stretched grid or flex item that
+    holds a block too: the anonymous block around the lines passes the
+    item's stretched height on to the span's percentage offsets."""
+    cases = []
+    for kind, style in [("grid", "display:grid;grid-template-columns:80px 80px"),
+                        ("flex", "display:flex")]:
+        for offset, offsets in [("top", "top:20%;bottom:30px"), ("bottom", "bottom:10%")]:
+            name = f"stretched_{kind}_{offset}"
+            cases.append((name, "width:600px",
+                          f'<div id={name}-1 style="{style}"><div id={name}-2>'
+                          f'<span id={name}-3 style="position:relative;{offsets}">text</span>'
+                          f'<div id={name}-4>block</div></div>'
+                          f'<div id={name}-5 style="height:100px">tall</div></div>'))
+    return cases
+
+
 def page():
     return case_page("chromium_relative_offsets.py",
                      relative_cases() + cell_cases() + anonymous_cases() + positioned_cases()
                      + inline_owner_cases() + column_item_cases() + cell_static_cases()
-                     + cell_relative_cases() + cell_float_cases())
+                     + cell_relative_cases() + cell_float_cases() + stretched_item_cases())
 
 
 def main():

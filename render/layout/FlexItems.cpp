@@ -83,9 +83,12 @@ bool ReadsRoom(const TLumoraRenderItem& box) {
 // A box whose content lays out alike at any height it is given: a block
 // container with no aspect ratio and nothing inside whose size or place
 // refers to its height (a percentage height, min- or max-height, or an
-// out-of-flow box), looking through the inline boxes of its lines, which
-// are no containing blocks. Flex, grid and table boxes share their height
-// out among what they hold.
+// out-of-flow box), looking through the inline boxes of its lines and the
+// anonymous blocks that hold them, which are no containing blocks: a
+// percentage inside those reads the item's height. An out-of-flow box
+// among an anonymous block's lines only takes its static place there,
+// which no height moves. Flex, grid and table boxes share their height out
+// among what they hold.
 bool IsHeightFree(const TLumoraRenderItem& item) {
   if (item.Kind != TLumoraRenderItemKind::Block || !item.Element) return false;
   if (CssOf(item).AspectRatio > 0) return false;
@@ -95,16 +98,18 @@ bool IsHeightFree(const TLumoraRenderItem& item) {
     const TLumoraRenderItem* box = pending.back();
     pending.pop_back();
     for (const std::unique_ptr<TLumoraRenderItem>& child : box->Children) {
-      if (!child->Element) continue;
+      // A text run has no size or place of its own to read.
+      if (!child->Element || !child->HasOutlines) continue;
       const TLumoraCssProperties& css = CssOf(*child);
-      if (IsOutOfFlow(*child) || css.Height.HasPercent() || css.MinHeight.HasPercent() ||
-          css.MaxHeight.HasPercent())
+      if ((IsOutOfFlow(*child) && !box->AnonymousWrapper) || css.Height.HasPercent() ||
+          css.MinHeight.HasPercent() || css.MaxHeight.HasPercent())
         return false;
       // A relative shift by a percentage of the height reads it too.
       if (css.Position == TLumoraCssPosition::Relative &&
           (css.Top.HasPercent() || css.Bottom.HasPercent()))
         return false;
-      if (child->Kind == TLumoraRenderItemKind::Inline) pending.push_back(child.get());
+      if (child->Kind == TLumoraRenderItemKind::Inline || child->AnonymousWrapper)
+        pending.push_back(child.get());
     }
   }
   return true;

@@ -240,11 +240,18 @@ struct TLumoraRenderInlineContext::TLayoutRun {
     TLaidFloat Where;
   };
   std::vector<TNextLineFloat> NextLineFloats;
+  // The first of those came after content past the last line's last break,
+  // which goes before them on the next line if that line breaks there.
+  bool NextLineFloatsAfterLead = false;
   // While those are placed: no float re-fits the last line.
   bool LastLineFinished = false;
   // While a line is laid again around a float placed at its top: its items
   // make room for the float even where the text may not wrap.
   bool MakingRoomForFloat = false;
+  // The last line when a float went up beside the opening edges of inline
+  // boxes it held and nothing else: those edges are content, so the line
+  // stays beside the float.
+  const TLumoraLineBox* LineBesideFloat = nullptr;
   // What the layout was given; kept for the re-fit a float causes.
   const TLumoraContainingBlock ContainingBlock;
   TLumoraFormattingContext OwnContext;  // when the caller shares none
@@ -285,11 +292,11 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
   WalkInlineItems(run);
   if (run.LineBoxes.empty()) LayOutOutOfFlowInFirstRooms(run);
   FinishLastLine(run, true);
-  PlaceNextLineFloats(run);
+  PlaceNextLineFloats(run, LastLineBottom(run));
   for (const auto& line : run.LineBoxes) LayOutOutOfFlowOf(run, *line);
   if (!run.NextLineOutOfFlow.empty()) {
     // They stand where one more line would start, as that line is aligned.
-    const float top = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+    const float top = LastLineBottom(run);
     std::unique_ptr<TLumoraLineBox> line = OpenLine(run, top, EdgesAt(run, top));
     for (auto& place : run.NextLineOutOfFlow) line->AddItem(std::move(place));
     run.NextLineOutOfFlow.clear();
@@ -476,12 +483,17 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   if (css.Float != TLumoraElementFloat::None) {
     const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
     if (last && last->EndsWithForcedBreak()) {
+      if (run.NextLineFloats.empty()) run.NextLineFloatsAfterLead = false;
       run.NextLineFloats.push_back({&renderItem, false, {}});
       return;
     }
     const float y = last ? last->GetTop() : 0.0f;
     TLumoraFormattingContext& fc = *run.FormattingContext;
-    if (!last || (last->IsEmpty() && run.NextLineFloats.empty())) {
+    // The opening edges of inline boxes are content too when they take
+    // room: a float after them goes up only beside them.
+    const bool edgesOnly =
+        last && last->IsEmpty() && last->GetItemsWidth() != 0 && !InMinContentMeasure(run);
+    if (!last || (last->IsEmpty() && !edgesOnly && run.NextLineFloats.empty())) {
       run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc));
       return;
     }
@@ -509,11 +521,15 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       waits = width + ends > RoomLeftOn(*last, run.CollapseSpaces) + kFloatFitRounding;
     }
     if (waits) {
+      if (run.NextLineFloats.empty())
+        run.NextLineFloatsAfterLead =
+            last->WidthAfterLastBreak() != 0 || last->OpeningEdgesAtEnd() != 0;
       run.NextLineFloats.push_back(next);
       return;
     }
     run.MaxLineWidth = std::max(
         run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, next.Laid ? &next.Where : nullptr));
+    if (edgesOnly && !run.LineBoxes.empty()) run.LineBesideFloat = run.LineBoxes.back().get();
     return;
   }
 
@@ -555,6 +571,11 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       !last || !last->CanHold(*item, Element->GetCss().WhiteSpace) ||
       (element.IsBlockFormattingContext() && item->GetMinWidth() > last->Right - last->Left &&
        !HasNoWiderRoomBelow(run, *last));
+  // A line holding only the opening edges of inline boxes, with a float
+  // gone up beside them, has no break before its first item: the item
+  // overflows it rather than taking the edges below the float.
+  if (needsLine && last && last == run.LineBesideFloat && last->IsEmpty() && !element.IsBreak())
+    needsLine = false;
   // An item joined to the one before takes the items since the line's last
   // break to the new line, or overflows the line when it has no break.
   TLumoraLineItemList joined;
@@ -566,10 +587,19 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
   }
   if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
   TLumoraLineBox& line = *run.LineBoxes.back();
+  // A break after the floats kept for the next line puts them before all
+  // it will hold.
+  if (run.NextLineFloatsAfterLead && !needsLine && item->IsPlain() && !item->JoinsPrevious &&
+      !line.IsEmpty())
+    run.NextLineFloatsAfterLead = false;
   if (run.TabInterval < 0 && IsKeptTab(element)) run.TabInterval = TabInterval();
   line.TabInterval = std::max(run.TabInterval, 0.0f);
   for (auto& moved : joined) line.AddItem(std::move(moved));
   line.AddItem(std::move(item));
+}
+
+bool TLumoraRenderInlineContext::InMinContentMeasure(const TLayoutRun& run) {
+  return run.ContainingBlock.SizeMode & TLumoraContainingBlock::MinContentMode;
 }
 
 bool TLumoraRenderInlineContext::StaysBesideFloats(const TLayoutRun& run) const {
@@ -577,7 +607,7 @@ bool TLumoraRenderInlineContext::StaysBesideFloats(const TLayoutRun& run) const 
   // them and overflow: only a line that may break looks further down. A
   // min-content measure still counts the floats and the lines apart.
   return NeverWraps(Element->GetCss().WhiteSpace) && !run.MakingRoomForFloat &&
-         !(run.ContainingBlock.SizeMode & TLumoraContainingBlock::MinContentMode);
+         !InMinContentMeasure(run);
 }
 
 void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& item, float leadWidth,
@@ -585,11 +615,20 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   // Where the item was laid out: a box lays out alike at any line that
   // gives it the same containing block, and only moves.
   const float laidLeft = edges.Left, laidRight = edges.Right, laidTop = top;
+  run.LineBesideFloat = nullptr;
+  const bool floatsAfterLead = run.NextLineFloatsAfterLead && !run.NextLineFloats.empty();
   TLumoraLineItemList carried = FinishLastLine(run, false);
-  PlaceNextLineFloats(run);
+  // Floats kept for this line that came after content starting it stand
+  // beside that content, as they would have on the line before: the line
+  // finds its place among the floats before them, then holds them at its
+  // top, and what does not fit beside them overflows it.
+  float lead = leadWidth;
+  for (const auto& carriedItem : carried) lead += carriedItem->GetWidth();
+  const bool floatsBesideLead = floatsAfterLead && lead != 0 && !InMinContentMeasure(run);
+  if (!floatsBesideLead) PlaceNextLineFloats(run, LastLineBottom(run));
   TLumoraRenderItem& renderItem = *item.GetRenderItem();
   const TLumoraCssProperties& css = renderItem.Element->GetCss();
-  const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+  const float y = LastLineBottom(run);
   // A line that starts with a break clearing floats starts below them;
   // clear means nothing to any other inline-level box.
   const TLumoraElementClear clear =
@@ -615,6 +654,15 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     top = run.FormattingContext->FindNextLineTop(top, need, run.ContainingBlock.RenderWidth.Value,
                                                  height);
     edges = BandEdgesAt(run, top, height);
+  }
+  if (floatsBesideLead && !run.NextLineFloats.empty()) {
+    if (NextLineFloatsFit(run, top, edges, lead)) {
+      PlaceNextLineFloats(run, top);
+      edges = BandEdgesAt(run, top, height);
+    } else {
+      // Too wide to go up beside it, they wait below this line.
+      run.NextLineFloatsAfterLead = false;
+    }
   }
   // A box laid out in the room of the line it did not fit on takes the new
   // line's room: below a float that narrowed the last line it has more.
@@ -652,11 +700,29 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
   run.FirstLineRooms.clear();
 }
 
-void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run) {
+bool TLumoraRenderInlineContext::NextLineFloatsFit(TLayoutRun& run, float top,
+                                                   const TLumoraLineEdges& edges, float lead) {
+  float width = lead;
+  for (const TLayoutRun::TNextLineFloat& next : run.NextLineFloats) {
+    // As on a line that holds content: a float only a layout can size goes
+    // up all the same.
+    const float own =
+        next.Laid ? next.Box->GetOuterWidth()
+                  : FloatWidthAhead(*next.Box, top, run.ContainingBlock, *run.FormattingContext);
+    if (!std::isnan(own)) width += own;
+  }
+  return width <= edges.Right - edges.Left + kFloatFitRounding;
+}
+
+float TLumoraRenderInlineContext::LastLineBottom(const TLayoutRun& run) {
+  return run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+}
+
+void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run, float y) {
   if (run.NextLineFloats.empty()) return;
   const std::vector<TLayoutRun::TNextLineFloat> floats = std::move(run.NextLineFloats);
   run.NextLineFloats.clear();
-  const float y = run.LineBoxes.empty() ? 0.0f : run.LineBoxes.back()->GetBottom();
+  run.NextLineFloatsAfterLead = false;
   // The line above is finished: a float below it, or beside a line of no
   // height, leaves it as it is.
   run.LastLineFinished = true;

@@ -83,9 +83,17 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   // The width a finished line asks of its box: its content past the box's
   // own floats when it fits beside them, or as far as it runs over them.
   float FittingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
+  // A min-content measure counts floats and lines apart: no line stays
+  // beside a float to overflow it.
+  static bool InMinContentMeasure(const TLayoutRun& run);
   float OverflowingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
-  // Places the floats kept for the line after the last, finished one.
-  void PlaceNextLineFloats(TLayoutRun& run);
+  // Places the floats kept for the line after the last, finished one, at y.
+  void PlaceNextLineFloats(TLayoutRun& run, float y);
+  static float LastLineBottom(const TLayoutRun& run);
+  // Whether the floats kept for the next line go up beside lead, the width
+  // of what starts that line, between edges at top.
+  static bool NextLineFloatsFit(TLayoutRun& run, float top, const TLumoraLineEdges& edges,
+                                float lead);
   // Whether a box too wide for the line's room would find none wider on a
   // line below: the line holds nothing yet and no float narrows it.
   static bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line);

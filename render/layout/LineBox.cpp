@@ -213,9 +213,7 @@ bool TLumoraLineBox::HasBreakAfterContent() const {
   return LastBreak != 0 && LastBreak < Items.size();
 }
 
-TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
-  TLumoraLineItemList tail;
-  if (!HasBreakAfterContent()) return tail;
+size_t TLumoraLineBox::FirstAfterLastBreak() const {
   // A break before white space falls after it: the space stays to hang at
   // this line's end, and so do the ends of the inline boxes that close
   // there; boxes that open there start on the next line with their content.
@@ -223,6 +221,29 @@ TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
   while (cut < Items.size() && Items[cut]->IsPlain() && IsCollapsibleSpace(*Items[cut])) ++cut;
   if (cut != LastBreak)
     while (cut < Items.size() && Items[cut]->GetType() == TLumoraLineItemKind::End) ++cut;
+  return cut;
+}
+
+float TLumoraLineBox::WidthAfterLastBreak() const {
+  if (!HasBreakAfterContent()) return 0;
+  float width = 0;
+  for (size_t i = FirstAfterLastBreak(); i < Items.size(); ++i) width += Items[i]->GetWidth();
+  return width;
+}
+
+float TLumoraLineBox::OpeningEdgesAtEnd() const {
+  float width = 0;
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    if ((*it)->GetType() != TLumoraLineItemKind::Start) break;
+    width += (*it)->GetWidth();
+  }
+  return width;
+}
+
+TLumoraLineItemList TLumoraLineBox::TakeAfterLastBreak() {
+  TLumoraLineItemList tail;
+  if (!HasBreakAfterContent()) return tail;
+  const size_t cut = FirstAfterLastBreak();
   for (size_t i = cut; i < Items.size(); ++i) {
     TLumoraLineBoxItem& item = *Items[i];
     Width -= item.GetWidth();

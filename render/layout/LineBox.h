@@ -74,6 +74,11 @@ class TLumoraLineBox {
   // next line; nothing when no break lies after content on the line, or when
   // only white space and ends of inline boxes follow the break.
   TLumoraLineItemList TakeAfterLastBreak();
+  // The width of what TakeAfterLastBreak would hand over.
+  float WidthAfterLastBreak() const;
+  // The width of the inline boxes that open at the line's end with nothing
+  // in them yet: they go with what comes next, whether it breaks or not.
+  float OpeningEdgesAtEnd() const;
   // Closes the line (LineFinishing.cpp): trims its end, aligns and places
   // the items, sets Height and Baseline and records the rectangles of inline
   // elements. Returns the markers that open the next line. A line may be
@@ -121,6 +126,9 @@ class TLumoraLineBox {
   void FitTopAndBottomAligned(const TVaExtent& topAligned, const TVaExtent& bottomAligned,
                               float& toBaseline);
   void RecordInlineBox(TLumoraRenderItem& item, const TLumoraPosition& box);
+
+  // Where the items after the line's last break start.
+  size_t FirstAfterLastBreak() const;
 
   TLumoraLineItemList Items;
   // Index of the first item after the line's last break: the plain item a
