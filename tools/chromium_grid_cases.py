@@ -21,6 +21,9 @@ large it is depends on a rule the track sizing alone does not settle.
   flexible, widens the flexible ones alone, also while the grid's own
   width is measured; over a percentage column, that column counts at its
   size.
+- Items that are not stretched shrink to their content within their area,
+  its margins, borders and padding taken out of it once, and what stands at
+  their right edge (a right float, a float's right float) stands at theirs.
 
 Each case is a block "NAME" 600 px wide that holds the case; its boxes carry
 the ids "NAME-1" (the grid) and on, and "NAME-0" is the block whose line
@@ -225,10 +228,38 @@ def percent_span_cases():
                                   "auto": "40% auto 10px"}.items()]
 
 
+def shrunk_item_cases():
+    right_float = '<div id=@-3 style="float:right">zz</div>'
+    shapes = {
+        # Margins of a column flex item in a max-content column, in a float.
+        "margins": ('<div style="float:left"><div id=@-1 style="display:grid;'
+                    'grid-template-columns:max-content"><div id=@-2 style="display:flex;'
+                    'flex-direction:column;justify-self:start;margin:0 13px"> box y ipsum '
+                    '</div></div></div>'),
+        # Borders of a span in a column narrower than its text on one line.
+        "borders": ('<div id=@-1 style="display:grid;grid-template-columns:40.7px;width:50px">'
+                    '<span id=@-2 style="justify-self:start;border:1px solid"> zz zz </span>'
+                    '</div>'),
+        "center_right_float": ('<div id=@-1 style="display:grid"><div id=@-2 style="'
+                               f'justify-self:center;border:4px solid">{right_float} a</div>'
+                               '</div>'),
+        "end_right_float": ('<div id=@-1 style="display:grid;grid-template-columns:300px">'
+                            f'<div id=@-2 style="justify-self:end;padding:0 9px">{right_float}'
+                            ' lorem ipsum</div></div>'),
+        # A float inside the item holds a right float and a wider block.
+        "float_right_float": ('<div id=@-1 style="display:grid;grid-template-columns:324px">'
+                              '<span id=@-2 style="justify-self:center;padding:17px 19px">'
+                              '<div id=@-4 style="float:left"><div id=@-3 style="float:right;'
+                              'padding:18px">x</div><div id=@-5 style="width:200px">a</div>'
+                              '</div></span></div>'),
+    }
+    return [case(f"shrunk_{name}", content) for name, content in shapes.items()]
+
+
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
              floored_fr_cases() + item_floor_cases() + measured_span_cases() +
-             percent_span_cases())
+             percent_span_cases() + shrunk_item_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

@@ -155,8 +155,11 @@ struct TLumoraContainingBlock {
   // Kept with a content measure: the box is measured for the content sizes
   // of a flex or grid container around it, whose room is not known.
   static constexpr uint32_t ItemContentMode = 64;
+  // Kept with InheritedMode where a box is laid out as a measure for good:
+  // nothing inside is laid out again afterwards.
+  static constexpr uint32_t FinalMeasureMode = 128;
   static constexpr uint32_t InheritedModes =
-      InheritedMode | MinContentMode | MaxContentMode | ItemContentMode;
+      InheritedMode | MinContentMode | MaxContentMode | ItemContentMode | FinalMeasureMode;
 
   TLumoraCbValue Width, RenderWidth, MinWidth, MaxWidth, Height, MinHeight, MaxHeight;
   int32_t ContextIndex = 0;

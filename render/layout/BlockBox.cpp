@@ -344,9 +344,10 @@ float TLumoraRenderBlock::DoLayout(float x, float y, const TLumoraContainingBloc
   // its fitted width is one: laying its content out in every measure of
   // every level around it would cost a nest of such blocks a walk of the
   // levels inside for each level.
-  if (fitContent && (parent.SizeMode & smMeasuring) && !(parent.SizeMode & smExactWidth) &&
-      cb.MaxWidth.Kind == cbNone && cb.MinWidth.Kind == cbNone && !MeasuringItself() &&
-      InBlockFlow() && StandAsKeptMeasure(x, y, FitContentWidth(cb, *fc), *fc))
+  if (fitContent && (parent.SizeMode & smMeasuring) &&
+      !(parent.SizeMode & (smExactWidth | smFinalMeasure)) && cb.MaxWidth.Kind == cbNone &&
+      cb.MinWidth.Kind == cbNone && !MeasuringItself() && InBlockFlow() &&
+      StandAsKeptMeasure(x, y, FitContentWidth(cb, *fc), *fc))
     return OutlineWidth() + Pos.Width;
   const bool pinned = NarrowBeforeLayout(parent, cb, fitted ? fc : nullptr);
   float content = LayoutContent(x, y, secondPass, cb, fc);

@@ -87,6 +87,42 @@ uint32_t WidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& con
   return JustifyOf(child, container) == TLumoraSelfAlign::Stretch ? smExactWidth : smMeasuring;
 }
 
+// Whether the grid is laid out for good: neither only measured nor read
+// for its sizes alone.
+bool LaidOutForGood(const TLumoraContainingBlock& cb) {
+  return !(cb.SizeMode & (smSizesOnly | smMeasuring));
+}
+
+// The mode of an item's final layout: a shrunk item's measure is that
+// layout, unless the grid itself is only measured.
+uint32_t FinalWidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle& container,
+                          const TLumoraContainingBlock& cb) {
+  const uint32_t mode = WidthModeIn(child, container);
+  return LaidOutForGood(cb) && (mode & smMeasuring) ? mode | smFinalMeasure : mode;
+}
+
+// A shrunk item of a grid laid out for good takes the width its measures
+// give it within the whole area (its margins, borders and padding taken out
+// once) and is laid out at that width, still as a measure: what stands at
+// its right edge (a right float, a centred line) stands at its own and not
+// at the area's. Fills exact and returns true where that applies.
+bool ShrunkItemBlock(TLumoraRenderItem& child, const TLumoraContainingBlock& block, float area,
+                     TLumoraFormattingContext* fc, TLumoraContainingBlock& exact) {
+  if (!(block.SizeMode & smFinalMeasure) || !fc || !child.ShrinksToFit()) return false;
+  const float content = child.ShrunkOuterWidth(block, area, *fc) - child.OutlineWidth();
+  const bool borderBox = child.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
+  const float inside = child.Padding().Width() + child.Borders().Width();
+  block.WithWidth(exact, content + (borderBox ? inside : 0),
+                  smExactWidth | (block.SizeMode & smExactHeight));
+  return true;
+}
+
+void LayoutItemForGood(TLumoraRenderItem& child, const TLumoraContainingBlock& block, float area,
+                       TLumoraFormattingContext* fc) {
+  TLumoraContainingBlock exact;
+  child.Layout(0, 0, ShrunkItemBlock(child, block, area, fc, exact) ? exact : block, fc, false);
+}
+
 // The containing block of an item in an area of the given width: an item
 // of its own width resolves it against the area, a stretched or shrunk one
 // is handed the room its margins, borders and padding leave.
@@ -594,7 +630,7 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     TLumoraRenderItem& child = *item->Item;
     const float width = GetSpanSize(Columns, area.ColumnStart, area.ColumnEnd);
     TLumoraContainingBlock measure;
-    ItemBlock(cb, child, width, WidthModeIn(child, flex), measure);
+    ItemBlock(cb, child, width, FinalWidthModeIn(child, flex, cb), measure);
     // The row is sized by this very measure, so the item has no height to
     // read from it: whatever height the grid was handed must not make the
     // measure a new one, or every level of a nest of grids would be
@@ -603,12 +639,14 @@ void TLumoraRenderGrid::MeasureItems(const TLumoraContainingBlock& cb,
     // A grid laid out for real lays such an item out once, here: its final
     // layout is this one with only the height stretched.
     float height = 0;
-    if (item->OwnHeight && !(cb.SizeMode & (smSizesOnly | smMeasuring))) {
-      child.Layout(0, 0, measure, fc, false);
+    if (item->OwnHeight && LaidOutForGood(cb)) {
+      LayoutItemForGood(child, measure, width, fc);
       item->LaidForReal = true;
       height = child.GetOuterHeight();
     } else {
-      height = Measures.Measure(child, 0, 0, measure, fc).OuterHeight;
+      TLumoraContainingBlock exact;
+      const bool shrunk = ShrunkItemBlock(child, measure, width, fc, exact);
+      height = Measures.Measure(child, 0, 0, shrunk ? exact : measure, fc).OuterHeight;
     }
     if (TLumoraGridTrack* row = SingleTrack(Rows, area.RowStart, area.RowEnd))
       row->UsedSize = std::max(row->UsedSize, height);
@@ -732,18 +770,17 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     const float height = GetSpanSize(Rows, area.RowStart, area.RowEnd);
     const bool alignStretch = AlignOf(child, flex) == TLumoraSelfAlign::Stretch;
     uint32_t mode = childCss.Height.IsPredefined() && alignStretch ? smExactHeight : 0;
-    mode |= WidthModeIn(child, flex);
+    mode |= FinalWidthModeIn(child, flex, cb);
     // A block whose content lays out alike at any height is laid out as
     // its row was measured, at its own height, and a stretch then only sets
     // its height: laid out again at the row's height, an item holding the
     // next grid of a nest would lay that grid out twice at every level.
     const bool ownHeight = item->OwnHeight;
     TLumoraContainingBlock areaBlock;
+    ItemBlock(cb, child, width, mode & ~smExactHeight, areaBlock);
     if (ownHeight) {
-      ItemBlock(cb, child, width, WidthModeIn(child, flex), areaBlock);
       areaBlock.Height = {0, cbAuto};
     } else {
-      ItemBlock(cb, child, width, mode & ~smExactHeight, areaBlock);
       areaBlock.SizeMode |= mode & smExactHeight;
       areaBlock.Height.Value = height - VerticalOutlinesOf(child);
     }
@@ -751,10 +788,10 @@ float TLumoraRenderGrid::LayoutContent(float, float, bool, const TLumoraContaini
     // final layout of each would repeat the whole nest below at every level.
     if (item->LaidForReal) {
       // Laid out for real as its row was measured.
-    } else if (cb.SizeMode & (smSizesOnly | smMeasuring)) {
+    } else if (!LaidOutForGood(cb)) {
       Measures.Measure(child, 0, 0, areaBlock, fc);
     } else {
-      child.Layout(0, 0, areaBlock, fc, false);
+      LayoutItemForGood(child, areaBlock, width, fc);
     }
     if (ownHeight && (mode & smExactHeight))
       child.Pos.Height = std::max(0.0f, height - child.OutlineHeight());

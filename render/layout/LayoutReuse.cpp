@@ -98,7 +98,12 @@ float TLumoraRenderItem::LayoutShrunk(float x, float y, const TLumoraContainingB
   const float inside = Padding().Width() + Borders().Width();
   const bool borderBox = css.BoxSizing == TLumoraBoxSizing::BorderBox;
 
-  if (measuring && StandAsKeptMeasure(x, y, content, fc)) return GetOuterWidth();
+  // A float's kept measure holds the floats inside placed against the
+  // measure's stand-in room: a measure laid out for good lays it out again.
+  const bool floating = css.Float != TLumoraElementFloat::None;
+  if (measuring && !(floating && (cb.SizeMode & smFinalMeasure)) &&
+      StandAsKeptMeasure(x, y, content, fc))
+    return GetOuterWidth();
 
   TLumoraContainingBlock exact;
   // A caller that reads only the sizes keeps reading only them inside.

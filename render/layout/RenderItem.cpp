@@ -203,8 +203,8 @@ void TLumoraRenderItem::CalcContainingBlock(const TLumoraContainingBlock& parent
                                             TLumoraContainingBlock& result) {
   result.Init();
   result.ContextIndex = parent.ContextIndex + 1;
-  result.SizeMode =
-      parent.SizeMode & (smMeasuring | smSizesOnly | smContentMeasure | smItemContent);
+  result.SizeMode = parent.SizeMode &
+                    (smMeasuring | smSizesOnly | smContentMeasure | smItemContent | smFinalMeasure);
   result.Width.Value = parent.Width.Value - OutlineWidth();
   result.MaxWidth.Value = result.Width.Value;
   if (!Element) {

@@ -63,6 +63,11 @@ inline constexpr uint32_t smItemContent = TLumoraContainingBlock::ItemContentMod
 // table, whose layouts a sizes-only caller reuses like measures; a
 // container adds it to a child's when it measures the child.
 inline constexpr uint32_t smSizesOnly = TLumoraContainingBlock::SizesOnlyMode;
+// Set beside smMeasuring where the measure is the box's final layout (a
+// grid item shrunk in its area): the boxes inside stay where it leaves them,
+// so a float or fit-content block inside, whose kept measure holds what it
+// floats placed against that measure's stand-in room, is laid out again.
+inline constexpr uint32_t smFinalMeasure = TLumoraContainingBlock::FinalMeasureMode;
 
 // Which boxes a positioned-layout pass places.
 // How a painting walk goes when the same picture is painted more than once,
