@@ -21,6 +21,9 @@ large it is depends on a rule the track sizing alone does not settle.
   flexible, widens the flexible ones alone, also while the grid's own
   width is measured; over a percentage column, that column counts at its
   size.
+- A minimum given to an item whose width is left to its area stands for
+  its content in a column of an open least size while the grid's width is
+  measured, a table's too; not in a min-content column.
 - Items that are not stretched shrink to their content within their area,
   its margins, borders and padding taken out of it once, and what stands at
   their right edge (a right float, a float's right float) stands at theirs.
@@ -228,6 +231,28 @@ def percent_span_cases():
                                   "auto": "40% auto 10px"}.items()]
 
 
+def item_minimum_cases():
+    # A grid measured for its own width in a narrow flex item: an item whose
+    # width is left to its area and given a minimum lends a column of an open
+    # least size (auto, or a percentage of the unknown width) that minimum
+    # alone, a percentage of it counting as 0, a table's too; a min-content
+    # column still takes the content's narrowest.
+    word = "abcdefghijklmnopqr"
+    shapes = {
+        "pct_column_pct_min": ("25%", f'<div id=@-3 style="min-width:85%">{word}</div>'),
+        "auto_px_min": ("auto", f'<div id=@-3 style="min-width:10px">{word}</div>'),
+        "auto_zero_min": ("minmax(auto, 300px)", f'<div id=@-3 style="min-width:0">{word}</div>'),
+        "min_content_column": ("min-content",
+                               f'<div id=@-3 style="min-width:10px">{word}</div>'),
+        "table": ("auto", f'<div id=@-3 style="display:table;min-width:10px">{word}</div>'),
+    }
+    return [case(f"item_minimum_{name}",
+                 '<div style="display:inline-flex;width:20px"><div id=@-1 style="flex:1 1 30%">'
+                 f'<div id=@-2 style="display:grid;grid-template-columns:{columns}"> lorem '
+                 f'{item}</div></div></div>')
+            for name, (columns, item) in shapes.items()]
+
+
 def shrunk_item_cases():
     right_float = '<div id=@-3 style="float:right">zz</div>'
     shapes = {
@@ -259,7 +284,7 @@ def shrunk_item_cases():
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
              floored_fr_cases() + item_floor_cases() + measured_span_cases() +
-             percent_span_cases() + shrunk_item_cases())
+             percent_span_cases() + item_minimum_cases() + shrunk_item_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

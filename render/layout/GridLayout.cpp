@@ -244,6 +244,34 @@ float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasur
   return floor;
 }
 
+// A column whose least size is left open: auto, or a percentage of a width
+// not known yet.
+bool HasAutomaticMinimum(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
+  return IsAutoKeyword(least) || IsPercent(least);
+}
+
+// The least width an item gives the content-sized columns it spans. Where
+// each of them leaves its least size open and the item has no width of its
+// own, a minimum of the item's own holds (a percentage of the area,
+// unknown while the columns are sized, counting as 0); otherwise its
+// content's narrowest.
+float ContentColumnFloor(TLumoraRenderItem& item, const TLumoraGridTrackList& columns,
+                         const TLumoraGridArea& area, bool (*sized)(const TLumoraGridTrack&),
+                         TLumoraItemMeasures& measures, const TLumoraContainingBlock& cb,
+                         TLumoraFormattingContext* fc) {
+  if (!item.Element) return measures.MinContentWidth(item, cb, fc);
+  const int32_t last = std::min(area.ColumnEnd, static_cast<int32_t>(columns.size()));
+  for (int32_t i = std::max(area.ColumnStart, 0); i < last; ++i) {
+    const TLumoraGridTrack& track = columns[static_cast<size_t>(i)];
+    if (sized(track) && !HasAutomaticMinimum(track)) return measures.MinContentWidth(item, cb, fc);
+  }
+  const TLumoraCssProperties& css = item.Element->GetCss();
+  const bool widthOfItsOwn = !css.Width.IsPredefined() && !css.Width.HasPercent();
+  if (widthOfItsOwn || css.MinWidth.IsPredefined()) return measures.MinContentWidth(item, cb, fc);
+  return OuterWidthAtNoRoom(item, css.MinWidth);
+}
+
 // The tracks from start to end that exist, as the first and one past the
 // last.
 std::pair<int32_t, int32_t> ExistingSpan(const TLumoraGridTrackList& tracks, int32_t start,
@@ -525,7 +553,7 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     return;
   }
   for (TColumnContribution& c : contributions) {
-    c.Least = Measures.MinContentWidth(*c.Item, cb, fc);
+    c.Least = ContentColumnFloor(*c.Item, Columns, *c.Area, sized, Measures, cb, fc);
     c.Most = std::max(c.Most, c.Least);
   }
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent,
