@@ -6,7 +6,8 @@ after text in a box measured for its widths, and percentages of pictures and
 inline-blocks meet a box that shrinks to fit or the room beside a float, and
 margins and padding in percent of inline boxes meet a line, a float and a
 box measured for its widths, and floats meet lines that hold only the
-opening edges of inline boxes.
+opening edges of inline boxes, and tables sit on a line by their first
+row but, as floats, give an inline-block around them no baseline.
 
 The page has the form of tools/chromium_shrink_to_fit.py's: each case is a
 block "NAME" of the width given that holds the boxes "NAME-1" (outermost),
@@ -316,13 +317,49 @@ def float_beside_edges_cases():
     return cases
 
 
+def table_baseline_cases():
+    """A table on a line sits by its first row's baseline: that of the row's
+    cells aligned on their baselines, or, where none is (a cell in a table
+    body aligns middle), the lowest bottom content edge of its cells. A tall
+    inline-block before it sets the line's baseline well below its top."""
+    tall = '<span id=@-4 style="display:inline-block"><div style="height:60px"></div>x</span>'
+    cell = '<span style="display:inline-block;height:40px;padding-top:7px">a</span>'
+    cases = []
+    for align in ["", "top", "bottom", "baseline", "10px"]:
+        style = f' style="vertical-align:{align}"' if align else ""
+        name = f"tablebase_{align.replace('px', '') or 'middle'}"
+        cases.append(plain(name, 400, f'{tall}<table id=@-1 style="display:inline-table"><tr>'
+                                      f"<td id=@-2{style}>{cell}</td></tr></table>"))
+    cases.append(plain("tablebase_mixed", 400,
+                       f'{tall}<table id=@-1 style="display:inline-table"><tr><td id=@-2>{cell}'
+                       '</td><td id=@-3 style="vertical-align:baseline">b</td></tr></table>'))
+    cases.append(plain("tablebase_iflex", 400,
+                       f'{tall}<span id=@-1 style="display:inline-flex"><table><tr><td id=@-2>'
+                       f"{cell}</td></tr></table></span>"))
+    # An inline-block ending in a table, or in a block of nothing but one, or
+    # in a float, sits by its last line before it; with none, by its bottom,
+    # its own height short of the table's.
+    table = "<table id=@-2><tr><td>b<br>c<br>d</td></tr></table>"
+    for name, content in [("text", f"a ipsum{table}"), ("nested", f"a ipsum<div>{table}</div>"),
+                          ("alone", table), ("short", table),
+                          ("caption", 'a ipsum<div style="display:table-caption">e</div>'),
+                          ("float", 'a ipsum<div>b</div><div id=@-2 style="float:left">f<br>g<br>h'
+                                    "</div>")]:
+        height = ";height:24px" if name == "short" else ""
+        cases.append(plain(f"tablelast_{name}", 400,
+                           f'x <span id=@-1 style="display:inline-block{height}">{content}</span>'
+                           " <span id=@-3>y</span>"))
+    return cases
+
+
 def page():
     return case_page("chromium_line_cases.py",
                             picture_cases() + pre_wrap_cases() + percent_beside_float_cases() +
                             overflow_cases() + below_float_cases() + break_cases() +
                             float_after_text_cases() + unwrapped_beside_float_cases() +
                             percent_outline_cases() + span_end_at_break_cases() +
-                            negative_margin_cases() + float_beside_edges_cases())
+                            negative_margin_cases() + float_beside_edges_cases() +
+                            table_baseline_cases())
 
 
 def main():

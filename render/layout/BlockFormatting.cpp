@@ -422,11 +422,28 @@ float TLumoraRenderBlockContext::GetFirstBaseline() {
   return TLumoraRenderItem::GetFirstBaseline();
 }
 
+// A table's rows are not lines of the block around it, nor are those of a
+// block holding nothing but tables: a block sits on a line by the last line
+// before them, or by its bottom where there is none, as in browsers. Its
+// first baseline still counts a table's first row. The walk goes down the
+// last children once each, as far as their last line.
+float TLumoraRenderBlockContext::LastLineBaseline() {
+  for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
+    TLumoraRenderItem& child = **it;
+    if (!HasBaseline(child) || child.Element->IsFloated() ||
+        child.Element->GetCss().Display == TLumoraDisplay::Table)
+      continue;
+    auto* block = dynamic_cast<TLumoraRenderBlockContext*>(&child);
+    const float inside = block ? block->LastLineBaseline() : child.GetLastBaseline();
+    if (std::isnan(inside)) continue;
+    return inside + (child.Pos.Y - child.ContentOffsetY()) + ContentOffsetY();
+  }
+  return NAN;
+}
+
 float TLumoraRenderBlockContext::GetLastBaseline() {
-  for (auto it = Children.rbegin(); it != Children.rend(); ++it)
-    if (HasBaseline(**it))
-      return (*it)->GetLastBaseline() + ((*it)->Pos.Y - (*it)->ContentOffsetY()) + ContentOffsetY();
-  return TLumoraRenderItem::GetLastBaseline();
+  const float line = LastLineBaseline();
+  return std::isnan(line) ? TLumoraRenderItem::GetFirstBaseline() : line;
 }
 
 }  // namespace lumora

@@ -23,6 +23,10 @@ class TLumoraRenderBlockContext : public TLumoraRenderBlock {
                       TLumoraFormattingContext* fc) override;
 
  private:
+  // The baseline of the last line inside, from the margin-box top, or NaN
+  // where there is none.
+  float LastLineBaseline();
+
   // How far the out-of-flow children stand shifted from the static places
   // the last pass gave them, so a cell aligned again moves them only by the
   // difference.

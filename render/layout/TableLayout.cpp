@@ -100,6 +100,15 @@ float DeclaredOuterWidth(const TLumoraRenderItem& cell) {
   return std::max(width, 0.0f);
 }
 
+// Whether a cell lines up with its row's baseline: top, middle and bottom
+// place it otherwise; every other value aligns a cell on its baseline.
+bool AlignsOnBaseline(const TLumoraRenderItem& cell) {
+  if (!cell.Element) return true;
+  const TLumoraVerticalAlign align = cell.Element->GetCss().VerticalAlign;
+  return align != TLumoraVerticalAlign::Top && align != TLumoraVerticalAlign::Middle &&
+         align != TLumoraVerticalAlign::Bottom;
+}
+
 // A cell of text alone that its narrowest layout kept on one line takes the
 // same width at any width: its max-content width is its min-content width,
 // and a second measure would only repeat the first (the common cell of a
@@ -1008,16 +1017,25 @@ void TLumoraRenderTable::PlaceCaptionsAroundGrid(float capTop, float gridBottom)
 
 float TLumoraRenderTable::CellsBaseline() {
   if (!Grid || Grid->Cells.empty()) return NAN;
-  bool found = false;
-  float baseline = 0;
+  // The first row's baseline is that of its cells aligned on their
+  // baselines; a cell aligned top, middle or bottom takes no part (every
+  // other value aligns a cell on its baseline). A row without such a cell
+  // has its baseline at the lowest bottom content edge of its cells.
+  bool aligned = false, found = false;
+  float baseline = 0, contentBottom = 0;
   for (const TLumoraTableCell& cell : Grid->Cells[0]) {
     if (!cell.Item) continue;
-    // Cells are placed in the table's content box.
-    const float marginTop = cell.Item->Pos.Y - cell.Item->ContentOffsetY();
-    baseline = std::max(baseline, marginTop + cell.Item->GetFirstBaseline());
     found = true;
+    const TLumoraRenderItem& box = *cell.Item;
+    // Cells are placed in the table's content box.
+    contentBottom = std::max(contentBottom, box.Pos.Y + box.Pos.Height);
+    if (!AlignsOnBaseline(box)) continue;
+    const float marginTop = box.Pos.Y - box.ContentOffsetY();
+    baseline = std::max(baseline, marginTop + cell.Item->GetFirstBaseline());
+    aligned = true;
   }
-  return found ? baseline : NAN;
+  if (!found) return NAN;
+  return aligned ? baseline : contentBottom;
 }
 
 float TLumoraRenderTable::GetFirstBaseline() {
