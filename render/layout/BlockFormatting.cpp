@@ -422,11 +422,11 @@ float TLumoraRenderBlockContext::GetFirstBaseline() {
   return TLumoraRenderItem::GetFirstBaseline();
 }
 
-// A table's rows are not lines of the block around it, nor are those of a
-// block holding nothing but tables: a block sits on a line by the last line
-// before them, or by its bottom where there is none, as in browsers. Its
-// first baseline still counts a table's first row. The walk goes down the
-// last children once each, as far as their last line.
+// Neither a table's rows nor a float's lines are lines of the block around
+// them, nor are those of a block holding nothing else: a block sits on a
+// line by its last line outside them, as in browsers. Its first baseline
+// still counts a table's first row. The walk goes down the last children
+// once each, as far as their last line.
 float TLumoraRenderBlockContext::LastLineBaseline() {
   for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
     TLumoraRenderItem& child = **it;
@@ -443,7 +443,12 @@ float TLumoraRenderBlockContext::LastLineBaseline() {
 
 float TLumoraRenderBlockContext::GetLastBaseline() {
   const float line = LastLineBaseline();
-  return std::isnan(line) ? TLumoraRenderItem::GetFirstBaseline() : line;
+  if (!std::isnan(line)) return line;
+  // Without a line an inline-block sits on its bottom margin edge, as one of
+  // inline content without lines does; any other box on its border edge.
+  const bool onLine = Element && Element->GetCss().Display == TLumoraDisplay::InlineBlock &&
+                      !IsInFlexContainer() && !IsInGridContainer();
+  return onLine ? GetOuterHeight() : TLumoraRenderItem::GetFirstBaseline();
 }
 
 }  // namespace lumora
