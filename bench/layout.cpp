@@ -204,6 +204,37 @@ void BM_LayoutNestedFloatAvoiders(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNestedFloatAvoiders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// An inline-block sits on its line by its last line outside tables and
+// floats, so finding it walks back over blocks that hold only tables: long,
+// a run of such blocks after the word; deep, blocks nested inside each
+// other around one table, inside inline-blocks nested ten deep. The walk
+// passes each block once, so the work grows with the page.
+void BM_LayoutInlineBlocksEndingInTables(benchmark::State& state) {
+  const bool deep = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  const std::string table = "<table><tr><td>cell</td></tr></table>";
+  std::string tail;
+  if (deep) {
+    for (int i = 0; i < count; ++i) tail += "<div>";
+    tail += table;
+    for (int i = 0; i < count; ++i) tail += "</div>";
+  } else {
+    for (int i = 0; i < count; ++i) tail += "<div>" + table + "</div>";
+  }
+  constexpr int kInlineBlockLevels = 10;
+  std::string html = "<!DOCTYPE html><html><body>";
+  for (int i = 0; i < kInlineBlockLevels; ++i)
+    html += "x <span style='display:inline-block'>word " + tail;
+  for (int i = 0; i < kInlineBlockLevels; ++i) html += "</span> y";
+  testing::TFakeContainer container;
+  auto document = Build(html + "</body></html>", container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
+}
+BENCHMARK(BM_LayoutInlineBlocksEndingInTables)
+    ->ArgsProduct({{0, 1}, {10, 100, 400}})
+    ->Unit(benchmark::kMillisecond);
+
 // Inline-blocks nested levels deep, each holding a word and the next, and
 // the same with an absolutely positioned span beside each word: every level
 // is measured and laid out at its measure, handing its child a new width
