@@ -938,7 +938,9 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
   // exact width it is then laid out at passes over them.
   float stretched = std::max(line.CrossSize - Item->OutlineWidth(), 0.0f);
   if (mode & smExactWidth) stretched = WithinWidthLimits(*Item, stretched, cb);
-  const float width = stretched + insideX;
+  // A width of the item's own resolves against the container's, as when
+  // it was measured: the line only sets its height.
+  const float width = mode & smExactWidth ? stretched + insideX : cb.Width.Value;
   const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
   if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {
     // Only the box's sizes are read (the container is only measured), or
