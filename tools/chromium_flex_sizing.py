@@ -24,6 +24,10 @@ them size themselves.
   their padding and borders come on top of the size given once.
 - Tables of percentage columns measured for a flex or grid container's
   content sizes: as wide as their columns' content.
+- Containers that go below a float beside which no room holds them: laid
+  out again there, their items' percentage outlines take the new width.
+- Column items of a percentage width laid out again at their line's
+  height: the width is a share of the container's.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -427,13 +431,49 @@ def percent_column_cases():
     return cases
 
 
+def below_float_cases():
+    """A container that no room beside a float holds goes below it and is
+    laid out again there, wider: its items' percentage margins and padding
+    resolve against that width, not the none it was first laid out in."""
+    cases = []
+    for kind, style in [("rowwrap", "display:flex;flex-wrap:wrap"),
+                        ("colwrap", "display:flex;flex-direction:column;flex-wrap:wrap"),
+                        ("col", "display:flex;flex-direction:column")]:
+        name = f"belowfloat_{kind}"
+        content = ('<div id=@-1 style="width:100px"><div style="float:right;width:100px;'
+                   f'height:20px"></div><div id=@-2 style="{style};padding:0 1px">'
+                   '<span id=@-3 style="display:inline-flex;margin:0 10%;padding:10%;'
+                   'border:2px solid">x</span></div></div>')
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
+def column_given_width_cases():
+    """Items of a percentage width in a column container that the line lays
+    out again at its height (their height is not free of it): the width
+    resolves against the container's, not the line less the item's
+    outlines."""
+    cases = []
+    for kind, style in [("colwrap", "display:flex;flex-direction:column;flex-wrap:wrap"),
+                        ("row", "display:flex"), ("grid", "display:grid"),
+                        ("block", "display:block")]:
+        name = f"colgiven_{kind}"
+        # An out-of-flow box inside holds the block's height to its line.
+        inner = 'x<span style="position:absolute"></span>' if kind == "block" else "x"
+        content = ('<div id=@-1 style="display:flex;flex-direction:column;width:400px">'
+                   f'<div id=@-2 style="{style};width:50%;margin:0 10px;padding:0 5px;'
+                   f'border:1px solid">{inner}</div></div>')
+        cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
              tabular_item_cases() + narrow_table_cases() + below_content_table_cases() +
              narrowed_table_cases() +
              kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
-             percent_column_cases())
+             percent_column_cases() + below_float_cases() + column_given_width_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

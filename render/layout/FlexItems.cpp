@@ -18,8 +18,18 @@ TLumoraItemMeasures::TEntry TLumoraItemMeasures::TEntry::Of(const TLumoraRenderI
                                                             const TLumoraContainingBlock& block,
                                                             float result, float firstBaseline,
                                                             float lastBaseline) {
-  return {block,           item.Margins(),       item.Padding(), item.Borders(), item.Pos.Width,
-          item.Pos.Height, item.MaxContentWidth, result,         firstBaseline,  lastBaseline};
+  TEntry entry;
+  entry.Block = block;
+  entry.Margins = item.Margins();
+  entry.Padding = item.Padding();
+  entry.Borders = item.Borders();
+  entry.Width = item.Pos.Width;
+  entry.Height = item.Pos.Height;
+  entry.MaxContentWidth = item.MaxContentWidth;
+  entry.Result = result;
+  entry.FirstBaseline = firstBaseline;
+  entry.LastBaseline = lastBaseline;
+  return entry;
 }
 
 namespace {
@@ -45,6 +55,10 @@ bool IsBorderBox(const TLumoraRenderItem& item) {
 }
 
 const TLumoraCssProperties& CssOf(const TLumoraRenderItem& item) { return item.Element->GetCss(); }
+
+bool SameSides(const TLumoraMargins& a, const TLumoraMargins& b) {
+  return a.Left == b.Left && a.Right == b.Right && a.Top == b.Top && a.Bottom == b.Bottom;
+}
 
 // The flex-basis keyword index; a negative length counts as auto, a length
 // as -1.
@@ -265,17 +279,32 @@ TLumoraMeasuredBox TLumoraItemMeasures::Measure(TLumoraRenderItem& item, float x
   if (keep)
     if (const TEntry* kept = KeptContentMeasure(item, cb)) return Restore(item, *kept, x, y);
   TSlot* slot = keep ? &RecordOf(Slots, item) : nullptr;
+  // At an exact size a layout keeps the outlines its caller resolved, so a
+  // measure taken with others (the container laid out at another width
+  // before: beside a float, then below it) is another layout.
+  const bool outlinesGiven =
+      !(cb.SizeMode & smMeasuring) && (cb.SizeMode & (smExactWidth | smExactHeight));
+  auto sameGiven = [&](const TEntry& entry) {
+    return !outlinesGiven || (SameSides(entry.GivenMargins, item.Margins()) &&
+                              SameSides(entry.GivenPadding, item.Padding()) &&
+                              SameSides(entry.GivenBorders, item.Borders()));
+  };
   if (slot) {
     for (const TEntry& entry : slot->Entries)
-      if (entry.Block.SameAs(cb)) return Restore(item, entry, x, y);
+      if (entry.Block.SameAs(cb) && sameGiven(entry)) return Restore(item, entry, x, y);
   }
+  const TLumoraMargins givenMargins = item.Margins(), givenPadding = item.Padding(),
+                       givenBorders = item.Borders();
   TLumoraContainingBlock sizesOnly = cb;
   sizesOnly.SizeMode |= smSizesOnly;
   const float result = item.Layout(x, y, sizesOnly, fc, false);
   const float firstBaseline = item.GetFirstBaseline();
   const float lastBaseline = item.GetLastBaseline();
   if (slot) {
-    const TEntry entry = TEntry::Of(item, cb, result, firstBaseline, lastBaseline);
+    TEntry entry = TEntry::Of(item, cb, result, firstBaseline, lastBaseline);
+    entry.GivenMargins = givenMargins;
+    entry.GivenPadding = givenPadding;
+    entry.GivenBorders = givenBorders;
     if (slot->Entries.size() < kMeasuresPerBox) {
       slot->Entries.push_back(entry);
     } else {
@@ -909,7 +938,9 @@ void TLumoraFlexItemColumn::AlignStretch(const TLumoraFlexLine& line,
   // exact width it is then laid out at passes over them.
   float stretched = std::max(line.CrossSize - Item->OutlineWidth(), 0.0f);
   if (mode & smExactWidth) stretched = WithinWidthLimits(*Item, stretched, cb);
-  const float width = stretched + insideX;
+  // A width of the item's own resolves against the container's, as when
+  // it was measured: the line only sets its height.
+  const float width = mode & smExactWidth ? stretched + insideX : cb.Width.Value;
   const bool sameWidth = !(mode & smExactWidth) || stretched == Item->Pos.Width;
   if (SizesOnly || (cb.SizeMode & smMeasuring) || (HeightFree && LaidForReal && sameWidth)) {
     // Only the box's sizes are read (the container is only measured), or

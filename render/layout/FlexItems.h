@@ -77,6 +77,10 @@ class TLumoraItemMeasures {
     TLumoraMargins Margins, Padding, Borders;
     float Width = 0, Height = 0, MaxContentWidth = 0;
     float Result = 0, FirstBaseline = 0, LastBaseline = 0;
+    // The outlines the caller had resolved where the layout kept them (an
+    // exact size, not a measure): resolved against the container's width,
+    // which `block` does not hold.
+    TLumoraMargins GivenMargins, GivenPadding, GivenBorders;
     // What a layout of the item in `block` left, to stand for it later.
     static TEntry Of(const TLumoraRenderItem& item, const TLumoraContainingBlock& block,
                      float result, float firstBaseline, float lastBaseline);
