@@ -456,6 +456,31 @@ BENCHMARK(BM_LayoutFloatsAfterSpanEdges)
     ->ArgsProduct({{1}, {100, 300, 1000}})
     ->Unit(benchmark::kMillisecond);
 
+// Spans of no edges, each opened before a float that leaves its line too
+// little room for the word after it: the word takes the line below the
+// float with the spans still open, the line they opened given up. Many such
+// spans side by side, and spans nested levels deep around one float: the
+// open spans move once, and the lines after hold a piece of each.
+void BM_LayoutFloatsInBareSpans(benchmark::State& state) {
+  const bool nested = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  std::string html = "<!DOCTYPE html><html><body style='width:80px; margin:0'>";
+  const std::string floated = "<div style='float:left; width:50px; height:5px'></div>";
+  if (nested) {
+    for (int i = 0; i < count; ++i) html += "<span>";
+    html += floated + "wordword word";
+    for (int i = 0; i < count; ++i) html += "</span>";
+  } else {
+    for (int i = 0; i < count; ++i) html += "<span>" + floated + "wordword</span> ";
+  }
+  LayOutRepeatedly(state, html + "</body></html>",
+                   std::string(nested ? "nested " : "flat ") + std::to_string(count), count);
+}
+BENCHMARK(BM_LayoutFloatsInBareSpans)
+    ->ArgsProduct({{0}, {1000, 4000, 16000}})
+    ->ArgsProduct({{1}, {100, 300, 1000}})
+    ->Unit(benchmark::kMillisecond);
+
 // Floats nested levels deep, each level waiting below the line of the word
 // before it, where the room is wider than where it came (a float 1 px square
 // narrows the line's top): auto, fixed and percentage widths. A level must

@@ -314,6 +314,24 @@ def float_beside_edges_cases():
                        '<div id=@-4 style="float:left;width:200px;height:50px"></div>'
                        f'<span id=@-1 style="padding-left:6px">{floated.format(100)}{wide}'
                        "</span>"))
+    # Words too wide for the room beside the float go below it, with the
+    # boxes still open before it; one opened and closed around the float
+    # stays behind.
+    cases.append(plain("floatedge_none_words", 300,
+                       f'<span id=@-1>{floated.format(260)}words words</span>'))
+    cases.append(plain("floatedge_closed_words", 300,
+                       f'<span id=@-1><span>{floated.format(260)}</span>words words</span>'))
+    # A float kept for the next line goes up beside what came before it on
+    # that line, whatever follows it there.
+    box = '<span id=@-3 style="display:inline-block;width:30px;height:20px"></span>'
+    after = '<span id=@-5 style="display:inline-block;width:{0}px;height:20px"></span>'
+    for space, last in [("nowrap", 200), ("normal", 120)]:
+        cases.append(plain(f"floatedge_{space}_after", 185,
+                           f'<div style="white-space:{space}"><span id=@-1 '
+                           'style="white-space:normal">lorem </span><span id=@-2 '
+                           f'style="padding-left:7px">{box}<div id=@-4 style="float:left;'
+                           f'width:100px;height:60px"></div>brown {after.format(last)}</span>'
+                           "</div>"))
     return cases
 
 

@@ -241,8 +241,11 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   };
   std::vector<TNextLineFloat> NextLineFloats;
   // The first of those came after content past the last line's last break,
-  // which goes before them on the next line if that line breaks there.
+  // which goes before them on the next line if that line breaks there; the
+  // width of that content, which alone stands before them: what follows
+  // them on that line goes beside them or overflows it.
   bool NextLineFloatsAfterLead = false;
+  float NextLineFloatsLead = 0;
   // While those are placed: no float re-fits the last line.
   bool LastLineFinished = false;
   // While a line is laid again around a float placed at its top: its items
@@ -521,9 +524,11 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       waits = width + ends > RoomLeftOn(*last, run.CollapseSpaces) + kFloatFitRounding;
     }
     if (waits) {
-      if (run.NextLineFloats.empty())
-        run.NextLineFloatsAfterLead =
-            last->WidthAfterLastBreak() != 0 || last->OpeningEdgesAtEnd() != 0;
+      if (run.NextLineFloats.empty()) {
+        const float afterBreak = last->WidthAfterLastBreak();
+        run.NextLineFloatsLead = afterBreak != 0 ? afterBreak : last->OpeningEdgesAtEnd();
+        run.NextLineFloatsAfterLead = run.NextLineFloatsLead != 0;
+      }
       run.NextLineFloats.push_back(next);
       return;
     }
@@ -585,6 +590,15 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     joined = last->TakeAfterLastBreak();
     for (const auto& moved : joined) joinedWidth += moved->GetWidth();
   }
+  // A line opened by inline boxes of no edges holds nothing a reader sees:
+  // floats that went up beside it since narrow it, and an item too wide for
+  // the room they leave takes the line below them, those boxes with it, as
+  // it would had none opened before it.
+  TLumoraLineItemList reopened;
+  if (!needsLine && last && item->IsPlain() && StandsBeforeFloatsSince(run, *last, *item)) {
+    reopened = TakeUnseenLine(run);
+    needsLine = true;
+  }
   if (needsLine) NewLine(run, *item, joinedWidth, top, edges);
   TLumoraLineBox& line = *run.LineBoxes.back();
   // A break after the floats kept for the next line puts them before all
@@ -594,8 +608,19 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     run.NextLineFloatsAfterLead = false;
   if (run.TabInterval < 0 && IsKeptTab(element)) run.TabInterval = TabInterval();
   line.TabInterval = std::max(run.TabInterval, 0.0f);
+  for (auto& moved : reopened) line.AddItem(std::move(moved));
   for (auto& moved : joined) line.AddItem(std::move(moved));
   line.AddItem(std::move(item));
+}
+
+TLumoraLineItemList TLumoraRenderInlineContext::TakeUnseenLine(TLayoutRun& run) {
+  // Its continuation markers go: the line before, closed again by the next
+  // new line, makes new ones for what is still open there.
+  TLumoraLineItemList items = run.LineBoxes.back()->TakeItems();
+  run.LineBoxes.pop_back();
+  std::erase_if(items,
+                [](const auto& item) { return item->GetType() == TLumoraLineItemKind::Continue; });
+  return items;
 }
 
 bool TLumoraRenderInlineContext::InMinContentMeasure(const TLayoutRun& run) {
@@ -656,7 +681,7 @@ void TLumoraRenderInlineContext::NewLine(TLayoutRun& run, TLumoraLineBoxItem& it
     edges = BandEdgesAt(run, top, height);
   }
   if (floatsBesideLead && !run.NextLineFloats.empty()) {
-    if (NextLineFloatsFit(run, top, edges, lead)) {
+    if (NextLineFloatsFit(run, top, edges, std::min(lead, run.NextLineFloatsLead))) {
       PlaceNextLineFloats(run, top);
       edges = BandEdgesAt(run, top, height);
     } else {
@@ -731,6 +756,18 @@ void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run, float y) {
         run.MaxLineWidth, PlaceFloat(*next.Box, y, run.ContainingBlock, *run.FormattingContext,
                                      next.Laid ? &next.Where : nullptr));
   run.LastLineFinished = false;
+}
+
+bool TLumoraRenderInlineContext::StandsBeforeFloatsSince(const TLayoutRun& run,
+                                                         const TLumoraLineBox& line,
+                                                         const TLumoraLineBoxItem& item) const {
+  // The cheap tests first: a line of many opening edges is walked only
+  // while it holds nothing else.
+  if (line.Left + line.Width + item.GetWidth() <= line.Right + kLineFitSlack) return false;
+  if (line.HoldsContent() || item.GetElement()->IsBreak()) return false;
+  if (NeverWraps(Element->GetCss().WhiteSpace)) return false;
+  if (!line.IsEmpty() || line.GetItemsWidth() != 0) return false;
+  return !HasNoWiderRoomBelow(run, line);
 }
 
 bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,

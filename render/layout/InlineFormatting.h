@@ -97,6 +97,12 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   // Whether a box too wide for the line's room would find none wider on a
   // line below: the line holds nothing yet and no float narrows it.
   static bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line);
+  // Whether the item may not join the line, which holds only inline boxes
+  // of no edges opened before floats that now leave it too little room.
+  bool StandsBeforeFloatsSince(const TLayoutRun& run, const TLumoraLineBox& line,
+                               const TLumoraLineBoxItem& item) const;
+  // The last line's items, the line dropped.
+  static TLumoraLineItemList TakeUnseenLine(TLayoutRun& run);
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // The room beside every float that meets the band from y down by height.
   static TLumoraLineEdges BandEdgesAt(const TLayoutRun& run, float y, float height);

@@ -54,6 +54,8 @@ class TLumoraLineBox {
   bool EndsWithForcedBreak() const;
   // No plain item that is neither skipped nor a line break.
   bool IsEmpty() const;
+  // Content came since the line was last emptied: not empty, asked at once.
+  bool HoldsContent() const { return HasContent; }
   bool EndsWithSpace() const;
   bool IsBreakOnly() const;
   TLumoraRenderItem* GetFirstRenderItem() const;
