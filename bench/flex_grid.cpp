@@ -73,6 +73,26 @@ void BM_GridMeasuredFlexibleSpans(benchmark::State& state) {
 BENCHMARK(BM_GridFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridMeasuredFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// Items over every content-sized column of a grid measured in a float, the
+// columns holding items of their own: each spanning item shares its widths
+// out over its span once (its tracks sorted by their room), so the cost
+// grows with the items times their spans and a logarithm of the span.
+void BM_GridContentSpans(benchmark::State& state) {
+  const std::string side = std::to_string(state.range(0));
+  std::string body =
+      "<div style='float:left'><div style='display:grid; "
+      "grid-template-columns:repeat(" +
+      side + ", auto) min-content'>";
+  for (int i = 0; i < state.range(0); ++i) body += "<div>" + std::to_string(i) + "</div>";
+  body += "<div>x</div>";
+  for (int i = 0; i < state.range(0); ++i)
+    body += "<div style='grid-column:span " + side + "; white-space:pre'>" +
+            std::string(static_cast<size_t>(i % 50) + 1, 'w') + " " + std::to_string(i) + "</div>";
+  RenderEach(state, body + "</div></div>");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GridContentSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 void Nest(benchmark::State& state, const std::string& style) {
   std::string body;
   for (int i = 0; i < state.range(0); ++i) body += "<div style='" + style + "'>";

@@ -21,6 +21,10 @@ large it is depends on a rule the track sizing alone does not settle.
   flexible, widens the flexible ones alone, also while the grid's own
   width is measured; over a percentage column, that column counts at its
   size.
+- An item over content-sized columns shares what its widths need beyond
+  them: its min-content width to the columns that may pass their
+  min-content size, each up to its own items' max-content, its max-content
+  width to a max-content column before an auto one.
 - A minimum given to an item whose width is left to its area stands for
   its content in a column of an open least size while the grid's width is
   measured, a table's too; not in a min-content column.
@@ -231,6 +235,39 @@ def percent_span_cases():
                                   "auto": "40% auto 10px"}.items()]
 
 
+def content_span_cases():
+    # An item over content-sized columns: what its min-content width needs
+    # beyond them goes to the columns that may pass their min-content size
+    # (an implicit auto one, say), each up to the widest max-content of its
+    # own items, the rest shared by all; what its max-content width needs,
+    # to a max-content column before an auto one. In a float measured for
+    # its width, and in a block of a given width.
+    spans = {
+        "min_content_auto": ("float:left", "min-content",
+                             '<div id=@-3 style="white-space:pre">quick ipsum</div>'
+                             '<div id=@-4 style="grid-column:span 2">amet sit quick dolor ipsum '
+                             'quick</div><div id=@-5>x</div>'),
+        "max_content_auto": ("float:left", "max-content",
+                             '<div id=@-3>box dolor</div><div id=@-4 style="grid-column:span 2">'
+                             'quick text y box brown amet</div><div id=@-5>x</div>'),
+        "given_least": ("float:left", "minmax(63px, auto) minmax(min-content, max-content);"
+                        "column-gap:2px",
+                        '<div id=@-3 style="grid-column:span 2">box text dolor quick</div>'
+                        '<div id=@-4>a</div><div id=@-5>b</div>'),
+        "pct_column": ("float:left", "minmax(59px, auto) 35%;column-gap:11px",
+                       '<div id=@-3 style="grid-column:span 2">ipsum lorem dolor text</div>'
+                       '<div id=@-4>a</div><div id=@-5>b</div>'),
+        "beyond_items": ("width:150px", "min-content auto",
+                         '<div id=@-3 style="white-space:pre">quick ipsum</div><div>x</div>'
+                         '<div id=@-4 style="grid-column:span 2;white-space:pre">amet sit quick '
+                         'dolor</div><div id=@-5>x</div>'),
+    }
+    return [case(f"content_span_{name}",
+                 f'<div id=@-1 style="{outer}"><div id=@-2 style="display:grid;'
+                 f'grid-template-columns:{columns}">{items}</div></div>')
+            for name, (outer, columns, items) in spans.items()]
+
+
 def item_minimum_cases():
     # A grid measured for its own width in a narrow flex item: an item whose
     # width is left to its area and given a minimum lends a column of an open
@@ -284,7 +321,8 @@ def shrunk_item_cases():
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
              floored_fr_cases() + item_floor_cases() + measured_span_cases() +
-             percent_span_cases() + item_minimum_cases() + shrunk_item_cases())
+             percent_span_cases() + content_span_cases() + item_minimum_cases() +
+             shrunk_item_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

@@ -1,6 +1,7 @@
 #include "render/layout/GridLayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,18 @@ bool IsAutoKeyword(const TLumoraCssLength& length) {
   return length.IsPredefined() && length.PredefIndex() == KeywordAuto;
 }
 
+// The least and the largest size a track is given.
+const TLumoraCssLength& LowEnd(const TLumoraGridTrack& track) {
+  return track.IsMinMax ? track.MinSize : track.Size;
+}
+
+const TLumoraCssLength& HighEnd(const TLumoraGridTrack& track) {
+  return track.IsMinMax ? track.MaxSize : track.Size;
+}
+
+// A track end sized by content, or a percentage of a width not known yet.
+bool IsOpenEnd(const TLumoraCssLength& end) { return end.IsPredefined() || IsPercent(end); }
+
 // The content size a track keyword stands for: auto as a minimum is the
 // min-content size, as a maximum the max-content size.
 float ContentSize(const TLumoraGridTrack& track, const TLumoraCssLength& keyword, bool asMinimum) {
@@ -247,7 +260,7 @@ float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasur
 // A column whose least size is left open: auto, or a percentage of a width
 // not known yet.
 bool HasAutomaticMinimum(const TLumoraGridTrack& track) {
-  const TLumoraCssLength& least = track.IsMinMax ? track.MinSize : track.Size;
+  const TLumoraCssLength& least = LowEnd(track);
   return IsAutoKeyword(least) || IsPercent(least);
 }
 
@@ -299,26 +312,128 @@ float HeldTrackSize(const TLumoraGridTrack& track, float percentBase) {
   return IsPercent(least) ? TrackPixels(least, percentBase) : FixedTrackSize(track);
 }
 
-// Grows the tracks of a span that pass the test, equally, until the span
-// with its gaps measures at least need in the given field; the others hold
-// their sizes.
+// The level every one of a set of tracks grows to, each stopping at its
+// room, for them to take the amount between them; what they cannot take is
+// left in left.
+float EqualLevel(std::vector<float> rooms, float amount, float& left) {
+  std::sort(rooms.begin(), rooms.end());
+  float level = 0;
+  left = amount;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    const float open = static_cast<float>(rooms.size() - i);
+    if ((rooms[i] - level) * open > left) {
+      level += left / open;
+      left = 0;
+      return level;
+    }
+    left -= (rooms[i] - level) * open;
+    level = rooms[i];
+  }
+  return level;
+}
+
+bool StopsAtMinContent(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& high = HighEnd(track);
+  return high.IsPredefined() && high.PredefIndex() == KeywordMinContent;
+}
+
+// How far a track's least size may grow for a span before it passes its
+// largest: none for one held to its min-content size, up to a length it is
+// given, up to the widest max-content of its own items, and without end
+// for a track that holds none.
+float RoomBeforeLargest(const TLumoraGridTrack& track, float least) {
+  if (StopsAtMinContent(track)) return 0;
+  const TLumoraCssLength& high = HighEnd(track);
+  if (!IsOpenEnd(high)) return std::max(0.0f, high.Value() - least);
+  if (track.MaxContent <= 0) return std::numeric_limits<float>::infinity();
+  return std::max(0.0f, track.MaxContent - least);
+}
+
+// Which tracks of a span take what an item's max-content width needs
+// beyond them: those of the lowest rank the span holds, first tracks sized
+// to their max-content, then auto ones (a percentage of a width not known
+// yet counting as auto), then those held to their min-content size.
+int MaxContentRank(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& high = HighEnd(track);
+  if (IsPercent(high)) return 1;
+  if (!high.IsPredefined()) return 3;
+  return high.PredefIndex() == KeywordMaxContent ? 0 : StopsAtMinContent(track) ? 2 : 1;
+}
+
+// A span's tracks of an open least size take what the item's least width
+// needs beyond them: equally, each up to its largest size, and what is
+// left equally among those of an open largest size too (or, failing any,
+// all of them). Where none has an open least size all of them grow.
+void GrowLeastSizes(TLumoraGridTrackList& tracks, int32_t first, int32_t last, float extra,
+                    bool (*grows)(const TLumoraGridTrack&)) {
+  auto affected = [&](const TLumoraGridTrack& track) {
+    return grows(track) && IsOpenEnd(LowEnd(track));
+  };
+  bool any = false;
+  for (int32_t i = first; i < last; ++i) any = any || affected(tracks[static_cast<size_t>(i)]);
+  std::vector<float> rooms;
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if (!(any ? affected(track) : grows(track))) continue;
+    track.MinContent = std::max(track.MinContent, FixedTrackSize(track));
+    rooms.push_back(RoomBeforeLargest(track, track.MinContent));
+  }
+  float left = 0;
+  const float level = EqualLevel(rooms, extra, left);
+  int32_t beyond = 0, taking = 0;
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if (!(any ? affected(track) : grows(track))) continue;
+    track.MinContent += std::min(RoomBeforeLargest(track, track.MinContent), level);
+    ++taking;
+    if (IsOpenEnd(HighEnd(track))) ++beyond;
+  }
+  if (left <= 0 || taking == 0) return;
+  const float share = left / static_cast<float>(beyond > 0 ? beyond : taking);
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if ((any ? affected(track) : grows(track)) && (beyond == 0 || IsOpenEnd(HighEnd(track))))
+      track.MinContent += share;
+  }
+}
+
+// Grows the tracks of a span that pass the test until the span with its
+// gaps measures at least need in the given field; the others hold their
+// sizes, and no track holds less than a length it is given as its least
+// size. Least widths go as GrowLeastSizes shares them; largest widths to
+// the tracks of the lowest max-content rank, equally; row heights equally.
 void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap, float need,
               bool (*grows)(const TLumoraGridTrack&), float TLumoraGridTrack::*field,
               float percentBase) {
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
+  const bool ranked = field == &TLumoraGridTrack::MaxContent;
   float have = 0;
-  int32_t count = 0;
+  int32_t count = 0, rank = 4;
   for (int32_t i = first; i < last; ++i) {
     const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
-    have += grows(track) ? track.*field : HeldTrackSize(track, percentBase);
+    have += grows(track) ? std::max(track.*field, FixedTrackSize(track))
+                         : HeldTrackSize(track, percentBase);
     if (i > first) have += gap;
-    if (grows(track)) ++count;
+    if (!grows(track)) continue;
+    const int own = ranked ? MaxContentRank(track) : 0;
+    if (own < rank) {
+      rank = own;
+      count = 0;
+    }
+    if (own == rank) ++count;
   }
   if (count == 0 || need <= have) return;
+  if (field == &TLumoraGridTrack::MinContent) {
+    GrowLeastSizes(tracks, first, last, need - have, grows);
+    return;
+  }
   const float share = (need - have) / static_cast<float>(count);
-  for (int32_t i = first; i < last; ++i)
-    if (grows(tracks[static_cast<size_t>(i)])) tracks[static_cast<size_t>(i)].*field += share;
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if (grows(track) && (ranked ? MaxContentRank(track) : 0) == rank)
+      track.*field = std::max(track.*field, FixedTrackSize(track)) + share;
+  }
 }
 
 bool SpansTrack(const TLumoraGridTrackList& tracks, int32_t start, int32_t end,
@@ -347,19 +462,9 @@ float GrowToContent(TLumoraGridTrackList& tracks, float free) {
   for (const TLumoraGridTrack& track : tracks)
     if (const float room = RoomToContent(track); room > 0) rooms.push_back(room);
   if (rooms.empty()) return 0;
-  std::sort(rooms.begin(), rooms.end());
   // Every track grows by the same level, or to its room when that is less.
-  float level = 0, left = free;
-  for (size_t i = 0; i < rooms.size(); ++i) {
-    const float open = static_cast<float>(rooms.size() - i);
-    if ((rooms[i] - level) * open > left) {
-      level += left / open;
-      left = 0;
-      break;
-    }
-    left -= (rooms[i] - level) * open;
-    level = rooms[i];
-  }
+  float left = 0;
+  const float level = EqualLevel(std::move(rooms), free, left);
   for (TLumoraGridTrack& track : tracks)
     if (const float room = RoomToContent(track); room > 0) track.UsedSize += std::min(room, level);
   return free - left;
@@ -470,21 +575,15 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
 }
 
 float TLumoraRenderGrid::SizeColumnsToContent(bool most) {
-  auto lowEnd = [](const TLumoraGridTrack& track) -> const TLumoraCssLength& {
-    return track.IsMinMax ? track.MinSize : track.Size;
-  };
-  auto highEnd = [](const TLumoraGridTrack& track) -> const TLumoraCssLength& {
-    return track.IsMinMax ? track.MaxSize : track.Size;
-  };
   // The size of one fr: enough for each flexible column's max-content width,
   // a factor below one counting as one.
   float fraction = 0;
   for (const TLumoraGridTrack& track : Columns)
-    if (most && IsFr(highEnd(track)))
-      fraction = std::max(fraction, track.MaxContent / std::max(highEnd(track).Value(), 1.0f));
+    if (most && IsFr(HighEnd(track)))
+      fraction = std::max(fraction, track.MaxContent / std::max(HighEnd(track).Value(), 1.0f));
   for (TLumoraGridTrack& track : Columns) {
-    const TLumoraCssLength& high = highEnd(track);
-    track.UsedSize = MeasuredEndSize(track, lowEnd(track), true);
+    const TLumoraCssLength& high = HighEnd(track);
+    track.UsedSize = MeasuredEndSize(track, LowEnd(track), true);
     if (most)
       track.UsedSize = std::max(track.UsedSize, IsFr(high) ? high.Value() * fraction
                                                            : MeasuredEndSize(track, high, false));
@@ -556,8 +655,17 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     c.Least = ContentColumnFloor(*c.Item, Columns, *c.Area, sized, Measures, cb, fc);
     c.Most = std::max(c.Most, c.Least);
   }
+  // A span's least width grows its tracks up to the widest max-content of
+  // their own items; then the largest sizes are shared out again from the
+  // least ones: a span's content goes to the tracks it has not filled yet.
+  for (TLumoraGridTrack& track : Columns)
+    if (sized(track)) track.MaxContent = 0;
+  AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
+                   sized, cb.RenderWidth.Value, false);
   AddContributions(contributions, gap, &TColumnContribution::Least, &TLumoraGridTrack::MinContent,
                    sized, cb.RenderWidth.Value);
+  for (TLumoraGridTrack& track : Columns)
+    if (sized(track)) track.MaxContent = std::max(track.MaxContent, track.MinContent);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
                    sized, cb.RenderWidth.Value);
   WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
@@ -637,11 +745,12 @@ void TLumoraRenderGrid::FloorFlexibleSpan(TLumoraRenderItem& item, int32_t first
 void TLumoraRenderGrid::AddContributions(const std::vector<TColumnContribution>& contributions,
                                          float gap, float TColumnContribution::*size,
                                          float TLumoraGridTrack::*field,
-                                         bool (*sized)(const TLumoraGridTrack&),
-                                         float percentBase) {
+                                         bool (*sized)(const TLumoraGridTrack&), float percentBase,
+                                         bool spans) {
   for (const TColumnContribution& c : contributions)
     if (TLumoraGridTrack* column = SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
       column->*field = std::max(column->*field, c.*size);
+  if (!spans) return;
   for (const TColumnContribution& c : contributions)
     if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
       GrowSpan(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.*size, sized, field,

@@ -70,7 +70,8 @@ class TLumoraRenderGrid : public TLumoraRenderBlock {
                               const TLumoraContainingBlock& cb, TLumoraFormattingContext* fc);
   void AddContributions(const std::vector<TColumnContribution>& contributions, float gap,
                         float TColumnContribution::*size, float TLumoraGridTrack::*field,
-                        bool (*sized)(const TLumoraGridTrack&), float percentBase);
+                        bool (*sized)(const TLumoraGridTrack&), float percentBase,
+                        bool spans = true);
   TLumoraItemMeasures Measures;
 };
 

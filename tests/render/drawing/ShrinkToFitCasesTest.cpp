@@ -110,12 +110,16 @@ const char* const kGridBaselineAtBottom =
 const char* const kStretchedWidthImposed =
     "an item stretched in its area is laid out at the area's width imposed, which its own "
     "min-width and max-width do not limit; chromium clamps it by them";
+const char* const kSpanOverAutoAndMaxContent =
+    "an item over an auto column and a max-content one, each holding items of its own, gives "
+    "what its max-content width needs to the max-content column; chromium shares it equally";
 
 const std::vector<TKnown> KnownGridApart = {
     {kPreservedSpaceItems,
      {"space_pre_inlinegrid", "space_pre_grid", "space_prewrap_inlinegrid", "space_prewrap_grid"}},
     {kShrunkItemMeasured, {"pct_start_margin"}},
     {kStretchedWidthImposed, {"floor_pct_max"}},
+    {kSpanOverAutoAndMaxContent, {"content_span_given_least"}},
     {kGridBaselineAtBottom,
      {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
       "base_tworows"}},
