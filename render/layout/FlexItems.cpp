@@ -623,7 +623,9 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   const bool table = Item->Kind == TLumoraRenderItemKind::Table;
   const bool widthMeasured =
       given(css.Width) && !css.Width.HasPercent() && (basis.IsPredefined() || basis.Value() < 0);
-  const float contentOnly = autoMinimum && widthMeasured ? ContentMinimumWidth(cb, fc) : -1;
+  const float narrowest =
+      (autoMinimum && widthMeasured) || table ? ContentMinimumWidth(cb, fc) : -1;
+  const float contentOnly = autoMinimum && widthMeasured ? narrowest : -1;
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
@@ -648,6 +650,12 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
       MinSize = std::min(MinSize, contentOnly);
     }
     MaxSize.LimitMax(MinSize);
+  }
+  // A table lays itself out no narrower than its content's narrowest, its
+  // own min- and max-width aside: the line shares its room out knowing so.
+  if (table) {
+    MinSize = std::max(MinSize, narrowest);
+    if (!MaxSize.IsDefault() && MaxSize.Value() < MinSize) MaxSize.Assign(MinSize);
   }
 
   switch (k) {
