@@ -26,6 +26,8 @@ them size themselves.
   content sizes: as wide as their columns' content.
 - Table items whose own min-width or max-width lies below their content:
   the row shares its room out beside the table as wide as its content.
+- Items of a percentage min-width in rows that shrink to their content:
+  the row's min-content width asks for the item's content's narrowest.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -451,13 +453,33 @@ def limited_table_cases():
     return cases
 
 
+def percent_minimum_cases():
+    """An item of a percentage min-width in a row that shrinks to its
+    content: the percentage leaves the row no minimum while the row is
+    measured, but the row's min-content width still asks for the item's
+    content's narrowest, capped by a width of the item's own or, where the
+    item does not grow, by its base size."""
+    cases = []
+    for box_name, open_tag, close_tag in [
+            ("narrow", '<div style="width:1px"><div id=@-1 style="display:inline-flex">',
+             "</div></div>"),
+            ("wide", '<div id=@-1 style="display:inline-flex">', "</div>")]:
+        for item_name, item in [("auto", "min-width:50%"), ("width", "min-width:50%;width:10px"),
+                                ("basis", "min-width:5%;flex:0 1 50px")]:
+            name = f"pctminimum_{box_name}_{item_name}"
+            content = (f'{open_tag}<div id=@-2 style="{item}">box ipsum sit dolor</div>'
+                       f'<div id=@-3 style="width:100px">zz text</div>{close_tag}')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
              tabular_item_cases() + narrow_table_cases() + below_content_table_cases() +
              narrowed_table_cases() +
              kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
-             percent_column_cases() + limited_table_cases())
+             percent_column_cases() + limited_table_cases() + percent_minimum_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

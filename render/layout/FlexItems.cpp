@@ -629,6 +629,11 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
+  // A percentage minimum of a width being measured leaves the row's room
+  // no minimum, but the row's own min-content width still asks for the
+  // item's content's narrowest (capped below, as an automatic minimum is).
+  const bool cyclicMinimum = !css.MinWidth.IsPredefined() && !given(css.MinWidth);
+  const float cyclicContent = cyclicMinimum ? measureMinimum() : -1;
   if (given(css.MinWidth))
     MinSize = outlines + css.MinWidth.ResolvePercent(base);
   else
@@ -680,6 +685,13 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     default:
       BaseSize = 0;
       break;
+  }
+  if (cyclicMinimum) {
+    float content = cyclicContent;
+    if (GivenWidth >= 0) content = std::min(content, GivenWidth);
+    if (Grow == 0) content = std::min(content, BaseSize);
+    if (!MaxSize.IsDefault()) content = std::min(content, MaxSize.Value());
+    MinContribution = std::max(MinSize, content);
   }
   ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
 }
