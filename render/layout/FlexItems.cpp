@@ -623,9 +623,8 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   const bool table = Item->Kind == TLumoraRenderItemKind::Table;
   const bool widthMeasured =
       given(css.Width) && !css.Width.HasPercent() && (basis.IsPredefined() || basis.Value() < 0);
-  const float narrowest =
-      (autoMinimum && widthMeasured) || table ? ContentMinimumWidth(cb, fc) : -1;
-  const float contentOnly = autoMinimum && widthMeasured ? narrowest : -1;
+  const float contentOnly =
+      widthMeasured && (autoMinimum || table) ? ContentMinimumWidth(cb, fc) : -1;
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
@@ -656,10 +655,11 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     }
     MaxSize.LimitMax(MinSize);
   }
-  // A table lays itself out no narrower than its content's narrowest, its
-  // own min- and max-width aside: the line shares its room out knowing so.
+  // A table lays itself out no narrower than its content (its content's
+  // narrowest where it is given a length width), its own min- and
+  // max-width aside: the line shares its room out knowing so.
   if (table) {
-    MinSize = std::max(MinSize, narrowest);
+    MinSize = std::max(MinSize, contentOnly >= 0 ? contentOnly : measureMinimum());
     if (!MaxSize.IsDefault() && MaxSize.Value() < MinSize) MaxSize.Assign(MinSize);
   }
 
