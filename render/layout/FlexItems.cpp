@@ -630,7 +630,8 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     MostContent = MaxContentWidth(cb, fc);
   // A percentage minimum of a width being measured leaves the row's room
   // no minimum, but the row's own min-content width still asks for the
-  // item's content's narrowest (capped below, as an automatic minimum is).
+  // item's min-content, capped after the base size as the item's width,
+  // its maximum and, where it does not grow, its base size cap it.
   const bool cyclicMinimum = !css.MinWidth.IsPredefined() && !given(css.MinWidth);
   const float cyclicContent = cyclicMinimum ? measureMinimum() : -1;
   if (given(css.MinWidth))
