@@ -28,6 +28,10 @@ them size themselves.
   out again there, their items' percentage outlines take the new width.
 - Column items of a percentage width laid out again at their line's
   height: the width is a share of the container's.
+- Table items whose own min-width or max-width lies below their content:
+  the row shares its room out beside the table as wide as its content.
+- Items of a percentage min-width in rows that shrink to their content:
+  the row's min-content width asks for the item's content's narrowest.
 - Shrink-to-fit boxes (absolutely positioned, floats, inline-blocks, table
   cells) around flex containers: their width is the container's max-content
   width, its items' max-content widths with their margins and gaps.
@@ -467,13 +471,56 @@ def column_given_width_cases():
     return cases
 
 
+def limited_table_cases():
+    """A table item whose own min-width or max-width lies below its content,
+    beside an item of a percentage width in a row that must shrink (of a
+    given width, or an inline-flex that shrinks to its content): the table
+    is never narrower than its content, so the row shares out what is left
+    beside the table it lays out, not beside the limits."""
+    table = ('<table id=@-2 style="@LIMITS"><tr><td>dolor a dolor</td><td>ipsum a</td></tr>'
+             '</table>')
+    item = ('<div id=@-3 style="width:65%;height:30px"><div id=@-4 style="float:right;'
+            'width:87px;padding:2px 5%">box dolor ipsum</div></div>')
+    cases = []
+    for box_name, box in [("row", "display:flex;width:224px"),
+                          ("irow", "display:inline-flex;max-width:381px")]:
+        for limit_name, limits in [("max", "max-width:56px"), ("min", "min-width:64px"),
+                                   ("both", "min-width:64px;max-width:56px")]:
+            name = f"limitedtable_{box_name}_{limit_name}"
+            content = (f'<div id=@-1 style="{box}">{table.replace("@LIMITS", limits)}{item}'
+                       '<div style="width:36px;flex:none"></div></div>')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
+def percent_minimum_cases():
+    """An item of a percentage min-width in a row that shrinks to its
+    content: the percentage leaves the row no minimum while the row is
+    measured, but the row's min-content width still asks for the item's
+    content's narrowest, capped by a width of the item's own or, where the
+    item does not grow, by its base size."""
+    cases = []
+    for box_name, open_tag, close_tag in [
+            ("narrow", '<div style="width:1px"><div id=@-1 style="display:inline-flex">',
+             "</div></div>"),
+            ("wide", '<div id=@-1 style="display:inline-flex">', "</div>")]:
+        for item_name, item in [("auto", "min-width:50%"), ("width", "min-width:50%;width:10px"),
+                                ("basis", "min-width:5%;flex:0 1 50px")]:
+            name = f"pctminimum_{box_name}_{item_name}"
+            content = (f'{open_tag}<div id=@-2 style="{item}">box ipsum sit dolor</div>'
+                       f'<div id=@-3 style="width:100px">zz text</div>{close_tag}')
+            cases.append((name, "width:600px", content.replace("@", name)))
+    return cases
+
+
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
              tabular_item_cases() + narrow_table_cases() + below_content_table_cases() +
              narrowed_table_cases() +
              kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
-             percent_column_cases() + below_float_cases() + column_given_width_cases())
+             percent_column_cases() + below_float_cases() + column_given_width_cases() +
+             limited_table_cases() + percent_minimum_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -652,10 +652,17 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
   const bool table = Item->Kind == TLumoraRenderItemKind::Table;
   const bool widthMeasured =
       given(css.Width) && !css.Width.HasPercent() && (basis.IsPredefined() || basis.Value() < 0);
-  const float contentOnly = autoMinimum && widthMeasured ? ContentMinimumWidth(cb, fc) : -1;
+  const float contentOnly =
+      widthMeasured && (autoMinimum || table) ? ContentMinimumWidth(cb, fc) : -1;
   MostContent = -1;
   if (measuring && !(cb.SizeMode & smMinContent) && k != BasisMaxContent)
     MostContent = MaxContentWidth(cb, fc);
+  // A percentage minimum of a width being measured leaves the row's room
+  // no minimum, but the row's own min-content width still asks for the
+  // item's min-content, capped after the base size as the item's width,
+  // its maximum and, where it does not grow, its base size cap it.
+  const bool cyclicMinimum = !css.MinWidth.IsPredefined() && !given(css.MinWidth);
+  const float cyclicContent = cyclicMinimum ? measureMinimum() : -1;
   if (given(css.MinWidth))
     MinSize = outlines + css.MinWidth.ResolvePercent(base);
   else
@@ -677,6 +684,13 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
       MinSize = std::min(MinSize, contentOnly);
     }
     MaxSize.LimitMax(MinSize);
+  }
+  // A table lays itself out no narrower than its content (its content's
+  // narrowest where it is given a length width), its own min- and
+  // max-width aside: the line shares its room out knowing so.
+  if (table) {
+    MinSize = std::max(MinSize, contentOnly >= 0 ? contentOnly : measureMinimum());
+    if (!MaxSize.IsDefault() && MaxSize.Value() < MinSize) MaxSize.Assign(MinSize);
   }
 
   switch (k) {
@@ -701,6 +715,13 @@ void TLumoraFlexItemRow::CalcBaseSize(const TLumoraContainingBlock& cb,
     default:
       BaseSize = 0;
       break;
+  }
+  if (cyclicMinimum) {
+    float content = cyclicContent;
+    if (GivenWidth >= 0) content = std::min(content, GivenWidth);
+    if (Grow == 0) content = std::min(content, BaseSize);
+    if (!MaxSize.IsDefault()) content = std::min(content, MaxSize.Value());
+    MinContribution = std::max(MinSize, content);
   }
   ScaledShrink = static_cast<float>(Shrink) * (BaseSize - outlines);
 }
