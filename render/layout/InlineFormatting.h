@@ -89,6 +89,8 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   float OverflowingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
   // Places the floats kept for the line after the last, finished one, at y.
   void PlaceNextLineFloats(TLayoutRun& run, float y);
+  // Places a float these lines met, at the top y of its line or below.
+  void PlaceFloatMet(TLayoutRun& run, TLumoraRenderItem& box, float y, const TLaidFloat* laid);
   static float LastLineBottom(const TLayoutRun& run);
   // Whether the floats kept for the next line go up beside lead, the width
   // of what starts that line, between edges at top.
