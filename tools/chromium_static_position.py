@@ -236,6 +236,11 @@ CASES = [
      float_box("left") + IB + "<br>" + box("block") + WIDE_IB),
     ("block after inline, the next line below a float", CONTAINED,
      float_box("left") + IB + box("block") + WIDE_IB),
+    # Opening edges and collapsed white space are no content before it.
+    ("block after a padded span's start", "",
+     '<span style="padding-left:20px">' + box("block") + IB + "</span>"),
+    ("block after white space and spans' starts", "",
+     ' <span style="margin-left:6px"> <span>' + box("block") + IB + "</span></span>"),
 ]
 
 

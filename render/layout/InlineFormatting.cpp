@@ -409,8 +409,16 @@ void TLumoraRenderInlineContext::PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderIt
   // a line starts with the item that opens it. The box goes below that line,
   // whatever joins the line after it.
   if (!CssOf(box).InlineBeforePositioned) {
-    const bool opensLine = run.LineBoxes.empty() || run.LineBoxes.back()->EndsWithForcedBreak();
-    run.BlockLevelOutOfFlow.push_back({&box, run.LineBoxes.size(), opensLine});
+    const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+    size_t below = run.LineBoxes.size();
+    bool opensLine = !last || last->EndsWithForcedBreak();
+    // A line of opening edges and collapsed white space alone has no
+    // content before the box yet: the box opens it.
+    if (!opensLine && last->IsEmpty()) {
+      --below;
+      opensLine = true;
+    }
+    run.BlockLevelOutOfFlow.push_back({&box, below, opensLine});
     return;
   }
   HoldOutOfFlow(run, std::make_unique<TLumoraLbiOutOfFlow>(&box));
