@@ -757,10 +757,12 @@ void TLumoraRenderInlineContext::PlaceFloatMet(TLayoutRun& run, TLumoraRenderIte
 }
 
 bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
-                                                     const TLumoraLineBox& line) {
+                                                     const TLumoraLineBox& line) const {
   // A line that holds nothing yet, white space that collapsed at its start
-  // at most, is where a line below would start unless floats narrow it.
+  // at most, is where a line below would start unless floats narrow it; in
+  // lines that stay beside the floats, even where they narrow it.
   if (!line.IsEmpty()) return false;
+  if (StaysBesideFloats(run)) return true;
   const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
   return edges.Left <= 0 && edges.Right >= run.ContainingBlock.RenderWidth.Value;
 }
@@ -854,6 +856,15 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
     return;
   }
 
+  if (line.IsEmpty() && line.GetItemsWidth() == 0 && StaysBesideFloats(run)) {
+    // Lines that stay beside the floats keep one that holds nothing yet
+    // beside this float too, at its edge however little room is left.
+    const float left = edges.Left + indent;
+    for (auto& item : line.Refit(left, std::max(left, edges.Right)))
+      PlaceItem(run, std::move(item));
+    line.Right = edges.Right;
+    return;
+  }
   const TLumoraRenderItem* first = line.GetFirstRenderItem();
   if (first && ClearsSide(first->Element->GetCss().Clear, side)) {
     TLumoraLineItemList removed = line.Refit(edges.Left + indent, edges.Right);

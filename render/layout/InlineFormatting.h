@@ -97,8 +97,9 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   static bool NextLineFloatsFit(TLayoutRun& run, float top, const TLumoraLineEdges& edges,
                                 float lead);
   // Whether a box too wide for the line's room would find none wider on a
-  // line below: the line holds nothing yet and no float narrows it.
-  static bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line);
+  // line below: the line holds nothing yet and no float narrows it, or its
+  // lines stay beside the floats.
+  bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line) const;
   static TLumoraLineEdges EdgesAt(const TLayoutRun& run, float y);
   // The room beside every float that meets the band from y down by height.
   static TLumoraLineEdges BandEdgesAt(const TLayoutRun& run, float y, float height);
