@@ -221,6 +221,18 @@ def unwrapped_beside_float_cases():
         "unwrapped_pre_narrowcell", 600, "narrowcell",
         '<div id=@-2 style="white-space:pre"><div style="float:left;width:80px;height:20px">'
         "</div>xxxxxxx</div>"))
+    # A float wider than the block leaves a line less than no room; the
+    # line that holds only an inline box's opening edge stays beside it all
+    # the same when it may not wrap, and what follows overflows there.
+    box = '<span id=@-2 style="display:inline-block;width:30px;height:10px"></span>'
+    wide_float = '<div style="float:left;width:130px;height:50px"></div>'
+    for white_space in ["normal", "nowrap"]:
+        cases.append(plain(
+            f"unwrapped_{white_space}_wide_float_in_span", 100,
+            f'<div id=@-1 style="white-space:{white_space}"><span>{wide_float}{box} x</span></div>'))
+    cases.append(plain(
+        "unwrapped_nowrap_span_after_wide_float", 100,
+        f'<div id=@-1 style="white-space:nowrap">{wide_float}<span>{box}</span></div>'))
     return cases
 
 

@@ -227,6 +227,20 @@ CASES = [
      + box("block") + "</td></tr></table>"),
     ("block in a table-cell after wrapping content", "width:100px",
      '<div id=@-c style="display:table-cell"><div>' + WIDE + "</div>" + box("block") + "</div>"),
+    # A box that was block-level opening a line stands at that line's top,
+    # wherever floats moved it; after content on its line, below that line.
+    ("block first, its line below a float around", CONTAINED,
+     float_box("left") + "<div>" + box("block") + WIDE_IB + "</div>"),
+    ("block first, its line below a float", CONTAINED, float_box("left") + box("block") + WIDE_IB),
+    ("block after a break, its line below a float", CONTAINED,
+     float_box("left") + IB + "<br>" + box("block") + WIDE_IB),
+    ("block after inline, the next line below a float", CONTAINED,
+     float_box("left") + IB + box("block") + WIDE_IB),
+    # Opening edges and collapsed white space are no content before it.
+    ("block after a padded span's start", "",
+     '<span style="padding-left:20px">' + box("block") + IB + "</span>"),
+    ("block after white space and spans' starts", "",
+     ' <span style="margin-left:6px"> <span>' + box("block") + IB + "</span></span>"),
 ]
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "render/dom/Document.h"
@@ -216,12 +217,19 @@ struct TLumoraRenderInlineContext::TLayoutRun {
   // is placed: content without one never asks for it. -1 until then.
   float TabInterval = -1;
   // Positioned boxes that were block-level: each starts a new line below the
-  // first Below lines, and is laid out once the lines' heights are known.
+  // first Below lines, and is laid out once the lines' heights are known. A
+  // box that came where no line had begun (OpensLine) goes down with the
+  // line after it when floats around moved that line, but not past a float
+  // these lines met at its place or below: the content that did not fit
+  // beside such a float starts a line of its own, the box stays above.
   struct TBlockLevelOutOfFlow {
     TLumoraRenderItem* Box;
     size_t Below;
+    bool OpensLine;
   };
   std::vector<TBlockLevelOutOfFlow> BlockLevelOutOfFlow;
+  // The lowest line top at which these lines met a float and placed it.
+  float LowestFloatMetAt = -std::numeric_limits<float>::infinity();
   // Places of positioned boxes that were inline-level and stand at the
   // start of the next line: none had begun, or the last one ended with a
   // forced break or was full.
@@ -309,7 +317,9 @@ float TLumoraRenderInlineContext::LayoutContent(float, float, bool,
   for (const TLayoutRun::TBlockLevelOutOfFlow& placed : run.BlockLevelOutOfFlow) {
     // A line a re-fit took away leaves the box below the lines still there.
     const size_t below = std::min(placed.Below, run.LineBoxes.size());
-    const float y = below == 0 ? 0.0f : run.LineBoxes[below - 1]->GetBottom();
+    float y = below == 0 ? 0.0f : run.LineBoxes[below - 1]->GetBottom();
+    if (placed.OpensLine && below < run.LineBoxes.size() && run.LowestFloatMetAt < y)
+      y = std::max(y, run.LineBoxes[below]->GetTop());
     LayoutAtStaticPosition(*placed.Box, 0, y, run.ContainingBlock, run.FormattingContext);
   }
   if (!run.LineBoxes.empty()) Pos.Height = run.LineBoxes.back()->GetBottom();
@@ -402,7 +412,16 @@ void TLumoraRenderInlineContext::PlaceOutOfFlow(TLayoutRun& run, TLumoraRenderIt
   // a line starts with the item that opens it. The box goes below that line,
   // whatever joins the line after it.
   if (!CssOf(box).InlineBeforePositioned) {
-    run.BlockLevelOutOfFlow.push_back({&box, run.LineBoxes.size()});
+    const TLumoraLineBox* last = run.LineBoxes.empty() ? nullptr : run.LineBoxes.back().get();
+    size_t below = run.LineBoxes.size();
+    bool opensLine = !last || last->EndsWithForcedBreak();
+    // A line of opening edges and collapsed white space alone has no
+    // content before the box yet: the box opens it.
+    if (!opensLine && last->IsEmpty()) {
+      --below;
+      opensLine = true;
+    }
+    run.BlockLevelOutOfFlow.push_back({&box, below, opensLine});
     return;
   }
   HoldOutOfFlow(run, std::make_unique<TLumoraLbiOutOfFlow>(&box));
@@ -497,7 +516,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     const bool edgesOnly =
         last && last->IsEmpty() && last->GetItemsWidth() != 0 && !InMinContentMeasure(run);
     if (!last || (last->IsEmpty() && !edgesOnly && run.NextLineFloats.empty())) {
-      run.MaxLineWidth = std::max(run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc));
+      PlaceFloatMet(run, renderItem, y, nullptr);
       return;
     }
     // After content a float goes up beside the line only in the room the
@@ -532,8 +551,7 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
       run.NextLineFloats.push_back(next);
       return;
     }
-    run.MaxLineWidth = std::max(
-        run.MaxLineWidth, PlaceFloat(renderItem, y, cb, fc, next.Laid ? &next.Where : nullptr));
+    PlaceFloatMet(run, renderItem, y, next.Laid ? &next.Where : nullptr);
     if (edgesOnly && !run.LineBoxes.empty()) run.LineBesideFloat = run.LineBoxes.back().get();
     return;
   }
@@ -752,9 +770,7 @@ void TLumoraRenderInlineContext::PlaceNextLineFloats(TLayoutRun& run, float y) {
   // height, leaves it as it is.
   run.LastLineFinished = true;
   for (const TLayoutRun::TNextLineFloat& next : floats)
-    run.MaxLineWidth = std::max(
-        run.MaxLineWidth, PlaceFloat(*next.Box, y, run.ContainingBlock, *run.FormattingContext,
-                                     next.Laid ? &next.Where : nullptr));
+    PlaceFloatMet(run, *next.Box, y, next.Laid ? &next.Where : nullptr);
   run.LastLineFinished = false;
 }
 
@@ -770,11 +786,20 @@ bool TLumoraRenderInlineContext::StandsBeforeFloatsSince(const TLayoutRun& run,
   return !HasNoWiderRoomBelow(run, line);
 }
 
+void TLumoraRenderInlineContext::PlaceFloatMet(TLayoutRun& run, TLumoraRenderItem& box, float y,
+                                               const TLaidFloat* laid) {
+  run.LowestFloatMetAt = std::max(run.LowestFloatMetAt, y);
+  run.MaxLineWidth = std::max(
+      run.MaxLineWidth, PlaceFloat(box, y, run.ContainingBlock, *run.FormattingContext, laid));
+}
+
 bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
-                                                     const TLumoraLineBox& line) {
+                                                     const TLumoraLineBox& line) const {
   // A line that holds nothing yet, white space that collapsed at its start
-  // at most, is where a line below would start unless floats narrow it.
+  // at most, is where a line below would start unless floats narrow it; in
+  // lines that stay beside the floats, even where they narrow it.
   if (!line.IsEmpty()) return false;
+  if (StaysBesideFloats(run)) return true;
   const TLumoraLineEdges edges = EdgesAt(run, line.GetTop());
   return edges.Left <= 0 && edges.Right >= run.ContainingBlock.RenderWidth.Value;
 }
@@ -868,6 +893,15 @@ void TLumoraRenderInlineContext::FixLineWidth(TLumoraElementFloat side,
     return;
   }
 
+  if (line.IsEmpty() && line.GetItemsWidth() == 0 && StaysBesideFloats(run)) {
+    // Lines that stay beside the floats keep one that holds nothing yet
+    // beside this float too, at its edge however little room is left.
+    const float left = edges.Left + indent;
+    for (auto& item : line.Refit(left, std::max(left, edges.Right)))
+      PlaceItem(run, std::move(item));
+    line.Right = edges.Right;
+    return;
+  }
   const TLumoraRenderItem* first = line.GetFirstRenderItem();
   if (first && ClearsSide(first->Element->GetCss().Clear, side)) {
     TLumoraLineItemList removed = line.Refit(edges.Left + indent, edges.Right);

@@ -89,14 +89,17 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   float OverflowingReach(const TLayoutRun& run, const TLumoraLineBox& line, float reach) const;
   // Places the floats kept for the line after the last, finished one, at y.
   void PlaceNextLineFloats(TLayoutRun& run, float y);
+  // Places a float these lines met, at the top y of its line or below.
+  void PlaceFloatMet(TLayoutRun& run, TLumoraRenderItem& box, float y, const TLaidFloat* laid);
   static float LastLineBottom(const TLayoutRun& run);
   // Whether the floats kept for the next line go up beside lead, the width
   // of what starts that line, between edges at top.
   static bool NextLineFloatsFit(TLayoutRun& run, float top, const TLumoraLineEdges& edges,
                                 float lead);
   // Whether a box too wide for the line's room would find none wider on a
-  // line below: the line holds nothing yet and no float narrows it.
-  static bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line);
+  // line below: the line holds nothing yet and no float narrows it, or its
+  // lines stay beside the floats.
+  bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line) const;
   // Whether the item may not join the line, which holds only inline boxes
   // of no edges opened before floats that now leave it too little room.
   bool StandsBeforeFloatsSince(const TLayoutRun& run, const TLumoraLineBox& line,
