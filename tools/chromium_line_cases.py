@@ -7,7 +7,8 @@ inline-blocks meet a box that shrinks to fit or the room beside a float, and
 margins and padding in percent of inline boxes meet a line, a float and a
 box measured for its widths, and floats meet lines that hold only the
 opening edges of inline boxes, and tables sit on a line by their first
-row but, as floats, give an inline-block around them no baseline.
+row but, as floats, give an inline-block around them no baseline (a flex
+container's item still takes its baseline from a table's first row).
 
 The page has the form of tools/chromium_shrink_to_fit.py's: each case is a
 block "NAME" of the width given that holds the boxes "NAME-1" (outermost),
@@ -379,6 +380,29 @@ def table_baseline_cases():
         cases.append(plain(f"tablelast_{name}", 400,
                            f'x <span id=@-1 style="display:inline-block{height}">{content}</span>'
                            " <span id=@-3>y</span>"))
+    # An inline-flex sits on its line by its first item, whose last baseline
+    # still counts a table's first row as a line (only an inline-block's own
+    # line passes tables over), and so does a flex row's item inside an
+    # inline-block.
+    for name, direction, item in [
+            ("alone", "row", '<div><div id=@-2 style="display:table;padding-bottom:30px">'
+                             " dolor </div></div>"),
+            ("cell", "row", '<div><div style="display:table"><div id=@-2 style="display:'
+                            'table-cell;padding:5px">dolor ipsum</div></div></div>'),
+            ("nested", "row", '<div style="border:3px solid"><div><div id=@-2 style="display:'
+                              'table"> dolor </div></div></div>'),
+            ("column", "column", '<div><div style="display:table-cell;padding-bottom:30px">'
+                                 ' quick </div><div id=@-2 style="display:table"> brown </div>'
+                                 "</div>"),
+            ("float", "column", '<div style="float:left"><table id=@-2><tr><td> zz </td></tr>'
+                                "</table></div> y")]:
+        cases.append(plain(f"tableitem_{name}", 400,
+                           f'x <span id=@-1 style="display:inline-flex;flex-direction:{direction}">'
+                           f"{item}</span> <span id=@-3>y</span>"))
+    cases.append(plain("tableitem_ib", 400,
+                       'x <span id=@-1 style="display:inline-block"><div style="display:flex">'
+                       '<div><div id=@-2 style="display:table-cell;border:4px solid">amet</div>'
+                       '</div></div></span> <span id=@-3>y</span>'))
     return cases
 
 

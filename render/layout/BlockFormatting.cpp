@@ -422,19 +422,21 @@ float TLumoraRenderBlockContext::GetFirstBaseline() {
   return TLumoraRenderItem::GetFirstBaseline();
 }
 
-// Neither a table's rows nor a float's lines are lines of the block around
-// them, nor are those of a block holding nothing else: a block sits on a
-// line by its last line outside them, as in browsers. Its first baseline
-// still counts a table's first row. The walk goes down the last children
-// once each, as far as their last line.
-float TLumoraRenderBlockContext::LastLineBaseline() {
+// A float's lines are never lines of the block around it. A table's rows
+// are not lines of it either where the block sits on a line by its own last
+// line (an inline-block), nor are those of a block holding nothing else;
+// any other asker (a flex or grid container reading its item) takes a
+// table's first row as a line, as it does for a block's first baseline.
+// The walk goes down the last children once each, as far as their last
+// line.
+float TLumoraRenderBlockContext::LastLineBaseline(bool countTables) {
   for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
     TLumoraRenderItem& child = **it;
     if (!HasBaseline(child) || child.Element->IsFloated() ||
-        child.Element->GetCss().Display == TLumoraDisplay::Table)
+        (!countTables && child.Element->GetCss().Display == TLumoraDisplay::Table))
       continue;
     auto* block = dynamic_cast<TLumoraRenderBlockContext*>(&child);
-    const float inside = block ? block->LastLineBaseline() : child.GetLastBaseline();
+    const float inside = block ? block->LastLineBaseline(countTables) : child.GetLastBaseline();
     if (std::isnan(inside)) continue;
     return inside + (child.Pos.Y - child.ContentOffsetY()) + ContentOffsetY();
   }
@@ -442,12 +444,12 @@ float TLumoraRenderBlockContext::LastLineBaseline() {
 }
 
 float TLumoraRenderBlockContext::GetLastBaseline() {
-  const float line = LastLineBaseline();
+  const bool onLine = Element && Element->GetCss().Display == TLumoraDisplay::InlineBlock &&
+                      !IsInFlexContainer() && !IsInGridContainer();
+  const float line = LastLineBaseline(!onLine);
   if (!std::isnan(line)) return line;
   // Without a line an inline-block sits on its bottom margin edge, as one of
   // inline content without lines does; any other box on its border edge.
-  const bool onLine = Element && Element->GetCss().Display == TLumoraDisplay::InlineBlock &&
-                      !IsInFlexContainer() && !IsInGridContainer();
   return onLine ? GetOuterHeight() : TLumoraRenderItem::GetFirstBaseline();
 }
 

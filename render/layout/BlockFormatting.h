@@ -24,8 +24,8 @@ class TLumoraRenderBlockContext : public TLumoraRenderBlock {
 
  private:
   // The baseline of the last line inside, from the margin-box top, or NaN
-  // where there is none.
-  float LastLineBaseline();
+  // where there is none; a table's first row counts as a line where asked.
+  float LastLineBaseline(bool countTables);
 
   // How far the out-of-flow children stand shifted from the static places
   // the last pass gave them, so a cell aligned again moves them only by the

@@ -140,11 +140,16 @@ const char* const kHangingSpaceInText =
     "the boxes agree; chromium's rectangle of the words takes in the preserved space that hangs "
     "at the end of a wrapped pre-wrap line, where the words' box here leaves white space out";
 
+const char* const kFlexOnFirstItemsLastLine =
+    "an inline-flex sits on its line by its first item's last baseline, in a column the last "
+    "row of that item's last table; chromium by its first baseline, the item's first line";
+
 // Line cases whose boxes are known to lie more than a pixel from chromium's.
 const std::vector<TKnown> KnownLinesApart = {
     {kHangingSpaceInText,
      {"prewrap_float", "prewrap_ib", "prewrap_narrowcell", "prewrap_spaces_narrowcell",
       "prewrap_wraps"}},
+    {kFlexOnFirstItemsLastLine, {"tableitem_column"}},
 };
 
 // Cases whose boxes or words are known to come out otherwise after layouts
