@@ -382,8 +382,8 @@ def table_baseline_cases():
                            " <span id=@-3>y</span>"))
     # An inline-flex sits on its line by its first item, whose last baseline
     # still counts a table's first row as a line (only an inline-block's own
-    # line passes tables over), and so does a flex row's item inside an
-    # inline-block.
+    # line passes tables over; a table of a caption alone has no row), and
+    # so does a flex row's item inside an inline-block.
     for name, direction, item in [
             ("alone", "row", '<div><div id=@-2 style="display:table;padding-bottom:30px">'
                              " dolor </div></div>"),
@@ -395,7 +395,9 @@ def table_baseline_cases():
                                  ' quick </div><div id=@-2 style="display:table"> brown </div>'
                                  "</div>"),
             ("float", "column", '<div style="float:left"><table id=@-2><tr><td> zz </td></tr>'
-                                "</table></div> y")]:
+                                "</table></div> y"),
+            ("caption", "row", '<div style="padding-bottom:20px"><div id=@-2 style="display:'
+                               'table-caption">amet</div></div>')]:
         cases.append(plain(f"tableitem_{name}", 400,
                            f'x <span id=@-1 style="display:inline-flex;flex-direction:{direction}">'
                            f"{item}</span> <span id=@-3>y</span>"))

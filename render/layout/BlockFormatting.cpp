@@ -7,6 +7,7 @@
 #include "render/dom/Element.h"
 #include "render/foundation/Limits.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/TableLayout.h"
 
 namespace lumora {
 
@@ -426,17 +427,22 @@ float TLumoraRenderBlockContext::GetFirstBaseline() {
 // are not lines of it either where the block sits on a line by its own last
 // line (an inline-block), nor are those of a block holding nothing else;
 // any other asker (a flex or grid container reading its item) takes a
-// table's first row as a line, as it does for a block's first baseline.
-// The walk goes down the last children once each, as far as their last
-// line.
+// table's first row as a line, as it does for a block's first baseline,
+// and passes a table without rows over as a block without lines. The walk
+// goes down the last children once each, as far as their last line.
 float TLumoraRenderBlockContext::LastLineBaseline(bool countTables) {
   for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
     TLumoraRenderItem& child = **it;
     if (!HasBaseline(child) || child.Element->IsFloated() ||
         (!countTables && child.Element->GetCss().Display == TLumoraDisplay::Table))
       continue;
-    auto* block = dynamic_cast<TLumoraRenderBlockContext*>(&child);
-    const float inside = block ? block->LastLineBaseline(countTables) : child.GetLastBaseline();
+    float inside;
+    if (auto* block = dynamic_cast<TLumoraRenderBlockContext*>(&child))
+      inside = block->LastLineBaseline(countTables);
+    else if (auto* table = dynamic_cast<TLumoraRenderTable*>(&child))
+      inside = table->FirstRowBaseline();
+    else
+      inside = child.GetLastBaseline();
     if (std::isnan(inside)) continue;
     return inside + (child.Pos.Y - child.ContentOffsetY()) + ContentOffsetY();
   }

@@ -1038,9 +1038,14 @@ float TLumoraRenderTable::CellsBaseline() {
   return aligned ? baseline : contentBottom;
 }
 
-float TLumoraRenderTable::GetFirstBaseline() {
+float TLumoraRenderTable::FirstRowBaseline() {
   const float cells = Recalled ? RecalledCellsBaseline : CellsBaseline();
-  return std::isnan(cells) ? TLumoraRenderItem::GetFirstBaseline() : ContentOffsetY() + cells;
+  return ContentOffsetY() + cells;
+}
+
+float TLumoraRenderTable::GetFirstBaseline() {
+  const float row = FirstRowBaseline();
+  return std::isnan(row) ? TLumoraRenderItem::GetFirstBaseline() : row;
 }
 
 void TLumoraRenderTable::PlaceRowsAndGroups(float capTop) {

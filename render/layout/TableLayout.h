@@ -39,6 +39,10 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // cells there, from the table's margin-box top.
   float GetFirstBaseline() override;
   float GetLastBaseline() override { return GetFirstBaseline(); }
+  // The first row's baseline from the margin-box top; NaN for a table
+  // without cells, which has no row to give one (its baseline above is
+  // then its bottom border edge).
+  float FirstRowBaseline();
   const char* ClassName() const override { return "RenderTable"; }
 
   // Null until Init.
