@@ -204,15 +204,13 @@ void BM_LayoutNestedFloatAvoiders(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutNestedFloatAvoiders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// An inline-block sits on its line by its last line outside tables and
-// floats, so finding it walks back over blocks that hold only tables: long,
-// a run of such blocks after the word; deep, blocks nested inside each
-// other around one table, inside inline-blocks nested ten deep. The walk
-// passes each block once, so the work grows with the page.
-void BM_LayoutInlineBlocksEndingInTables(benchmark::State& state) {
-  const bool deep = state.range(0) == 1;
-  const int count = static_cast<int>(state.range(1));
-  const std::string table = "<table><tr><td>cell</td></tr></table>";
+// Boxes on a line, nested ten deep, each holding a word and then a tail of
+// blocks around a table (in one block where the box is a flex container, so
+// that they make its first item): long, a run of such blocks; deep, blocks
+// nested inside each other around one table.
+std::string BoxesEndingInTablesPage(const std::string& box, const std::string& table, bool deep,
+                                    int count) {
+  const bool flex = box.find("flex") != std::string::npos;
   std::string tail;
   if (deep) {
     for (int i = 0; i < count; ++i) tail += "<div>";
@@ -221,17 +219,47 @@ void BM_LayoutInlineBlocksEndingInTables(benchmark::State& state) {
   } else {
     for (int i = 0; i < count; ++i) tail += "<div>" + table + "</div>";
   }
-  constexpr int kInlineBlockLevels = 10;
+  constexpr int kLevels = 10;
   std::string html = "<!DOCTYPE html><html><body>";
-  for (int i = 0; i < kInlineBlockLevels; ++i)
-    html += "x <span style='display:inline-block'>word " + tail;
-  for (int i = 0; i < kInlineBlockLevels; ++i) html += "</span> y";
+  for (int i = 0; i < kLevels; ++i)
+    html += "x <span style='" + box + "'>" + (flex ? "<div>" : "") + "word " + tail;
+  for (int i = 0; i < kLevels; ++i) html += std::string(flex ? "</div>" : "") + "</span> y";
+  return html + "</body></html>";
+}
+
+// An inline-block sits on its line by its last line outside tables and
+// floats, so finding it walks back over blocks that hold only tables. The
+// walk passes each block once, so the work grows with the page.
+void BM_LayoutInlineBlocksEndingInTables(benchmark::State& state) {
+  const bool deep = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
   testing::TFakeContainer container;
-  auto document = Build(html + "</body></html>", container);
+  auto document =
+      Build(BoxesEndingInTablesPage("display:inline-block", "<table><tr><td>cell</td></tr></table>",
+                                    deep, count),
+            container);
   for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
   state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
 }
 BENCHMARK(BM_LayoutInlineBlocksEndingInTables)
+    ->ArgsProduct({{0, 1}, {10, 100, 400}})
+    ->Unit(benchmark::kMillisecond);
+
+// An inline-flex sits on its line by its item's last line, tables' first
+// rows counted, so the walk passes back over blocks that hold only tables
+// without rows (a caption alone), once each.
+void BM_LayoutFlexItemsEndingInCaptions(benchmark::State& state) {
+  const bool deep = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  testing::TFakeContainer container;
+  auto document =
+      Build(BoxesEndingInTablesPage("display:inline-flex",
+                                    "<div style='display:table-caption'>cap</div>", deep, count),
+            container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
+}
+BENCHMARK(BM_LayoutFlexItemsEndingInCaptions)
     ->ArgsProduct({{0, 1}, {10, 100, 400}})
     ->Unit(benchmark::kMillisecond);
 
