@@ -227,19 +227,22 @@ std::string BoxesEndingInTablesPage(const std::string& box, const std::string& t
   return html + "</body></html>";
 }
 
+// Lays out the page above, long (range 0 is 0) or deep, of range 1 blocks.
+void LayOutBoxesEndingInTables(benchmark::State& state, const std::string& box,
+                               const std::string& table) {
+  const bool deep = state.range(0) == 1;
+  const int count = static_cast<int>(state.range(1));
+  testing::TFakeContainer container;
+  auto document = Build(BoxesEndingInTablesPage(box, table, deep, count), container);
+  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
+  state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
+}
+
 // An inline-block sits on its line by its last line outside tables and
 // floats, so finding it walks back over blocks that hold only tables. The
 // walk passes each block once, so the work grows with the page.
 void BM_LayoutInlineBlocksEndingInTables(benchmark::State& state) {
-  const bool deep = state.range(0) == 1;
-  const int count = static_cast<int>(state.range(1));
-  testing::TFakeContainer container;
-  auto document =
-      Build(BoxesEndingInTablesPage("display:inline-block", "<table><tr><td>cell</td></tr></table>",
-                                    deep, count),
-            container);
-  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
-  state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
+  LayOutBoxesEndingInTables(state, "display:inline-block", "<table><tr><td>cell</td></tr></table>");
 }
 BENCHMARK(BM_LayoutInlineBlocksEndingInTables)
     ->ArgsProduct({{0, 1}, {10, 100, 400}})
@@ -249,15 +252,8 @@ BENCHMARK(BM_LayoutInlineBlocksEndingInTables)
 // rows counted, so the walk passes back over blocks that hold only tables
 // without rows (a caption alone), once each.
 void BM_LayoutFlexItemsEndingInCaptions(benchmark::State& state) {
-  const bool deep = state.range(0) == 1;
-  const int count = static_cast<int>(state.range(1));
-  testing::TFakeContainer container;
-  auto document =
-      Build(BoxesEndingInTablesPage("display:inline-flex",
-                                    "<div style='display:table-caption'>cap</div>", deep, count),
-            container);
-  for (auto _ : state) benchmark::DoNotOptimize(document->Render(800));
-  state.SetLabel(std::string(deep ? "deep " : "long ") + std::to_string(count));
+  LayOutBoxesEndingInTables(state, "display:inline-flex",
+                            "<div style='display:table-caption'>cap</div>");
 }
 BENCHMARK(BM_LayoutFlexItemsEndingInCaptions)
     ->ArgsProduct({{0, 1}, {10, 100, 400}})
