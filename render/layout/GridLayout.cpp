@@ -408,12 +408,16 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
   const bool ranked = field == &TLumoraGridTrack::MaxContent;
+  const bool least = field == &TLumoraGridTrack::MinContent;
   float have = 0;
   int32_t count = 0, rank = 4;
   for (int32_t i = first; i < last; ++i) {
     const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
-    have += grows(track) ? std::max(track.*field, FixedTrackSize(track))
-                         : HeldTrackSize(track, percentBase);
+    // A track whose least size is a length stays at it whatever its own
+    // items need, so that length is all it holds of a span's least width.
+    const bool heldAtLength = least && !IsOpenEnd(LowEnd(track)) && !IsFr(LowEnd(track));
+    have += grows(track) && !heldAtLength ? std::max(track.*field, FixedTrackSize(track))
+                                          : HeldTrackSize(track, percentBase);
     if (i > first) have += gap;
     if (!grows(track)) continue;
     const int own = ranked ? MaxContentRank(track) : 0;
@@ -424,7 +428,7 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
     if (own == rank) ++count;
   }
   if (count == 0 || need <= have) return;
-  if (field == &TLumoraGridTrack::MinContent) {
+  if (least) {
     GrowLeastSizes(tracks, first, last, need - have, grows);
     return;
   }
