@@ -440,6 +440,36 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
   }
 }
 
+// Tracks whose least size is their max-content width take, beyond the
+// least sizes of a span, what an item's max-content width still needs, so
+// that the span holds it even where the others stay at their least.
+void GrowMaxContentMinimums(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap,
+                            float need, bool (*sized)(const TLumoraGridTrack&), float percentBase) {
+  auto takes = [&](const TLumoraGridTrack& track) {
+    const TLumoraCssLength& least = LowEnd(track);
+    return sized(track) && least.IsPredefined() && least.PredefIndex() == KeywordMaxContent;
+  };
+  const int32_t first = std::max(start, 0);
+  const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
+  float have = 0;
+  int32_t count = 0;
+  for (int32_t i = first; i < last; ++i) {
+    const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    const TLumoraCssLength& least = LowEnd(track);
+    have += sized(track) && least.IsPredefined()
+                ? std::max(ContentSize(track, least, true), FixedTrackSize(track))
+                : HeldTrackSize(track, percentBase);
+    if (i > first) have += gap;
+    if (takes(track)) ++count;
+  }
+  if (count == 0 || need <= have) return;
+  const float share = (need - have) / static_cast<float>(count);
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if (takes(track)) track.MaxContent += share;
+  }
+}
+
 bool SpansTrack(const TLumoraGridTrackList& tracks, int32_t start, int32_t end,
                 bool (*test)(const TLumoraGridTrack&)) {
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
@@ -672,6 +702,10 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     if (sized(track)) track.MaxContent = std::max(track.MaxContent, track.MinContent);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
                    sized, cb.RenderWidth.Value);
+  for (const TColumnContribution& c : contributions)
+    if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+      GrowMaxContentMinimums(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Most, sized,
+                             cb.RenderWidth.Value);
   WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
 }
 
