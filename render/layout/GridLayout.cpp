@@ -440,14 +440,19 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
   }
 }
 
+// A track whose least size is its max-content width.
+bool HasMaxContentMinimum(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& least = LowEnd(track);
+  return least.IsPredefined() && least.PredefIndex() == KeywordMaxContent;
+}
+
 // Tracks whose least size is their max-content width take, beyond the
 // least sizes of a span, what an item's max-content width still needs, so
 // that the span holds it even where the others stay at their least.
 void GrowMaxContentMinimums(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap,
                             float need, bool (*sized)(const TLumoraGridTrack&), float percentBase) {
   auto takes = [&](const TLumoraGridTrack& track) {
-    const TLumoraCssLength& least = LowEnd(track);
-    return sized(track) && least.IsPredefined() && least.PredefIndex() == KeywordMaxContent;
+    return sized(track) && HasMaxContentMinimum(track);
   };
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
@@ -702,10 +707,12 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     if (sized(track)) track.MaxContent = std::max(track.MaxContent, track.MinContent);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
                    sized, cb.RenderWidth.Value);
-  for (const TColumnContribution& c : contributions)
-    if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
-      GrowMaxContentMinimums(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Most, sized,
-                             cb.RenderWidth.Value);
+  // Most grids have no such column: their spans are not walked again.
+  if (std::any_of(Columns.begin(), Columns.end(), HasMaxContentMinimum))
+    for (const TColumnContribution& c : contributions)
+      if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+        GrowMaxContentMinimums(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Most, sized,
+                               cb.RenderWidth.Value);
   WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
 }
 
