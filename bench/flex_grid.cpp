@@ -73,16 +73,16 @@ void BM_GridMeasuredFlexibleSpans(benchmark::State& state) {
 BENCHMARK(BM_GridFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridMeasuredFlexibleSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// Items over every content-sized column of a grid measured in a float, the
-// columns holding items of their own: each spanning item shares its widths
-// out over its span once (its tracks sorted by their room), so the cost
-// grows with the items times their spans and a logarithm of the span.
-void BM_GridContentSpans(benchmark::State& state) {
+// Items over every content-sized column of a grid, the columns holding items
+// of their own: each spanning item shares its widths out over its span once
+// (its tracks sorted by their room), so the cost grows with the items times
+// their spans and a logarithm of the span.
+void ContentSpans(benchmark::State& state, const std::string& outer, const std::string& columns,
+                  const std::string& last) {
   const std::string side = std::to_string(state.range(0));
-  std::string body =
-      "<div style='float:left'><div style='display:grid; "
-      "grid-template-columns:repeat(" +
-      side + ", auto) min-content'>";
+  std::string body = "<div style='" + outer +
+                     "'><div style='display:grid; grid-template-columns:repeat(" + side + ", " +
+                     columns + ") " + last + "'>";
   for (int i = 0; i < state.range(0); ++i) body += "<div>" + std::to_string(i) + "</div>";
   body += "<div>x</div>";
   for (int i = 0; i < state.range(0); ++i)
@@ -91,7 +91,17 @@ void BM_GridContentSpans(benchmark::State& state) {
   RenderEach(state, body + "</div></div>");
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// Measured in a float.
+void BM_GridContentSpans(benchmark::State& state) {
+  ContentSpans(state, "float:left", "auto", "min-content");
+}
+// In a narrow block, over columns of a length as their least size and one
+// whose least size is its max-content: every span also widens that one.
+void BM_GridContentSpansNarrow(benchmark::State& state) {
+  ContentSpans(state, "width:300px", "minmax(14px, auto)", "max-content");
+}
 BENCHMARK(BM_GridContentSpans)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridContentSpansNarrow)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void Nest(benchmark::State& state, const std::string& style) {
   std::string body;

@@ -240,8 +240,11 @@ def content_span_cases():
     # beyond them goes to the columns that may pass their min-content size
     # (an implicit auto one, say), each up to the widest max-content of its
     # own items, the rest shared by all; what its max-content width needs,
-    # to a max-content column before an auto one. In a float measured for
-    # its width, and in a block of a given width.
+    # to a max-content column before an auto one; a column whose least size
+    # is max-content takes it even where the others stay at their least;
+    # one whose least size is a length holds that length of the span,
+    # however wide its own items. In a float measured for its width, and in
+    # a block of a given width.
     spans = {
         "min_content_auto": ("float:left", "min-content",
                              '<div id=@-3 style="white-space:pre">quick ipsum</div>'
@@ -261,6 +264,15 @@ def content_span_cases():
                          '<div id=@-3 style="white-space:pre">quick ipsum</div><div>x</div>'
                          '<div id=@-4 style="grid-column:span 2;white-space:pre">amet sit quick '
                          'dolor</div><div id=@-5>x</div>'),
+        "length_least_own_item": ("width:40px", "minmax(14px, auto)",
+                                  '<div id=@-3 style="grid-column:span 2;width:131px;height:10px">'
+                                  '</div><div id=@-4 style="width:70px">a</div>'
+                                  '<div id=@-5 style="grid-row:3;grid-column:1">b</div>'
+                                  '<div id=@-6 style="grid-row:3;grid-column:2">c</div>'),
+        "max_content_least": ("width:150px", "minmax(min-content, max-content) max-content;"
+                              "column-gap:9px",
+                              '<div id=@-3 style="grid-column:span 2">quick text y box brown'
+                              '</div><div id=@-4>x</div>'),
     }
     return [case(f"content_span_{name}",
                  f'<div id=@-1 style="{outer}"><div id=@-2 style="display:grid;'

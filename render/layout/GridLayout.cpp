@@ -408,12 +408,16 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
   const int32_t first = std::max(start, 0);
   const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
   const bool ranked = field == &TLumoraGridTrack::MaxContent;
+  const bool least = field == &TLumoraGridTrack::MinContent;
   float have = 0;
   int32_t count = 0, rank = 4;
   for (int32_t i = first; i < last; ++i) {
     const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
-    have += grows(track) ? std::max(track.*field, FixedTrackSize(track))
-                         : HeldTrackSize(track, percentBase);
+    // A track whose least size is a length stays at it whatever its own
+    // items need, so that length is all it holds of a span's least width.
+    const bool heldAtLength = least && !IsOpenEnd(LowEnd(track)) && !IsFr(LowEnd(track));
+    have += grows(track) && !heldAtLength ? std::max(track.*field, FixedTrackSize(track))
+                                          : HeldTrackSize(track, percentBase);
     if (i > first) have += gap;
     if (!grows(track)) continue;
     const int own = ranked ? MaxContentRank(track) : 0;
@@ -424,7 +428,7 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
     if (own == rank) ++count;
   }
   if (count == 0 || need <= have) return;
-  if (field == &TLumoraGridTrack::MinContent) {
+  if (least) {
     GrowLeastSizes(tracks, first, last, need - have, grows);
     return;
   }
@@ -433,6 +437,41 @@ void GrowSpan(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float ga
     TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
     if (grows(track) && (ranked ? MaxContentRank(track) : 0) == rank)
       track.*field = std::max(track.*field, FixedTrackSize(track)) + share;
+  }
+}
+
+// A track whose least size is its max-content width.
+bool HasMaxContentMinimum(const TLumoraGridTrack& track) {
+  const TLumoraCssLength& least = LowEnd(track);
+  return least.IsPredefined() && least.PredefIndex() == KeywordMaxContent;
+}
+
+// Tracks whose least size is their max-content width take, beyond the
+// least sizes of a span, what an item's max-content width still needs, so
+// that the span holds it even where the others stay at their least.
+void GrowMaxContentMinimums(TLumoraGridTrackList& tracks, int32_t start, int32_t end, float gap,
+                            float need, bool (*sized)(const TLumoraGridTrack&), float percentBase) {
+  auto takes = [&](const TLumoraGridTrack& track) {
+    return sized(track) && HasMaxContentMinimum(track);
+  };
+  const int32_t first = std::max(start, 0);
+  const int32_t last = std::min(end, static_cast<int32_t>(tracks.size()));
+  float have = 0;
+  int32_t count = 0;
+  for (int32_t i = first; i < last; ++i) {
+    const TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    const TLumoraCssLength& least = LowEnd(track);
+    have += sized(track) && least.IsPredefined()
+                ? std::max(ContentSize(track, least, true), FixedTrackSize(track))
+                : HeldTrackSize(track, percentBase);
+    if (i > first) have += gap;
+    if (takes(track)) ++count;
+  }
+  if (count == 0 || need <= have) return;
+  const float share = (need - have) / static_cast<float>(count);
+  for (int32_t i = first; i < last; ++i) {
+    TLumoraGridTrack& track = tracks[static_cast<size_t>(i)];
+    if (takes(track)) track.MaxContent += share;
   }
 }
 
@@ -668,6 +707,12 @@ void TLumoraRenderGrid::MeasureColumnContents(const TLumoraContainingBlock& cb,
     if (sized(track)) track.MaxContent = std::max(track.MaxContent, track.MinContent);
   AddContributions(contributions, gap, &TColumnContribution::Most, &TLumoraGridTrack::MaxContent,
                    sized, cb.RenderWidth.Value);
+  // Most grids have no such column: their spans are not walked again.
+  if (std::any_of(Columns.begin(), Columns.end(), HasMaxContentMinimum))
+    for (const TColumnContribution& c : contributions)
+      if (!SingleTrack(Columns, c.Area->ColumnStart, c.Area->ColumnEnd))
+        GrowMaxContentMinimums(Columns, c.Area->ColumnStart, c.Area->ColumnEnd, gap, c.Most, sized,
+                               cb.RenderWidth.Value);
   WidenForFlexibleSpans(flexibleSpans, gap, cb, fc);
 }
 
