@@ -322,6 +322,13 @@ def shrunk_item_cases():
                              'width:110px"><div id=@-3 style="justify-self:center;padding:20px;'
                              'border:3px solid"> quick brown ipsum text lorem </div></div>'
                              '</div>'),
+        # A shrunk grid of a percentage column: its row in the grid around
+        # holds its layout at its width, the column resolved, not the measure
+        # of its widest, where the column stood at its content.
+        "percent_column": ('<div id=@-1 style="display:grid;justify-items:start"><div '
+                           'id=@-2 style="display:grid;grid-template-columns:30%"><div '
+                           'style="width:50px;height:10px"></div><div id=@-3 style="'
+                           'justify-self:end"> zz y zz box </div></div></div>'),
     }
     return [case(f"shrunk_{name}", content) for name, content in shapes.items()]
 
