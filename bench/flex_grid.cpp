@@ -135,6 +135,13 @@ void BM_FlexColumnBoxedNest(benchmark::State& state) {
 BENCHMARK(BM_GridBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexColumnBoxedNest)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Every level shrunk in a percentage column of the level around: each lays
+// itself out as its final measure, the column resolved against its width,
+// where a measure of its widest would stand for it at another level.
+void BM_GridShrunkPercentNest(benchmark::State& state) {
+  Nest(state, "display:grid; grid-template-columns:30%; justify-items:start; padding:2px");
+}
+BENCHMARK(BM_GridShrunkPercentNest)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 // Items given a width wider than their row at every level: each measures
 // its content's narrowest for its automatic minimum once a pass, so the
 // cost grows with the depth alone.

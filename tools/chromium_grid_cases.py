@@ -326,6 +326,21 @@ def shrunk_item_cases():
                               '<div id=@-4 style="float:left"><div id=@-3 style="float:right;'
                               'padding:18px">x</div><div id=@-5 style="width:200px">a</div>'
                               '</div></span></div>'),
+        # A grid measured as a shrunk item of another: the centred item's
+        # padding and borders come off its area once, so its text wraps as it
+        # does when the grid is laid out.
+        "measured_padding": ('<div id=@-1 style="display:grid;justify-items:start"><div '
+                             'id=@-2 style="display:grid;grid-template-columns:137px;'
+                             'width:110px"><div id=@-3 style="justify-self:center;padding:20px;'
+                             'border:3px solid"> quick brown ipsum text lorem </div></div>'
+                             '</div>'),
+        # A shrunk grid of a percentage column: its row in the grid around
+        # holds its layout at its width, the column resolved, not the measure
+        # of its widest, where the column stood at its content.
+        "percent_column": ('<div id=@-1 style="display:grid;justify-items:start"><div '
+                           'id=@-2 style="display:grid;grid-template-columns:30%"><div '
+                           'style="width:50px;height:10px"></div><div id=@-3 style="'
+                           'justify-self:end"> zz y zz box </div></div></div>'),
     }
     return [case(f"shrunk_{name}", content) for name, content in shapes.items()]
 

@@ -124,12 +124,13 @@ void LayoutItemForGood(TLumoraRenderItem& child, const TLumoraContainingBlock& b
   child.Layout(0, 0, ShrunkItemBlock(child, block, area, fc, exact) ? exact : block, fc, false);
 }
 
-// The containing block of an item in an area of the given width: an item
-// of its own width resolves it against the area, a stretched or shrunk one
-// is handed the room its margins, borders and padding leave.
+// The containing block of an item in an area of the given width: a
+// stretched item is imposed the room its margins, borders and padding leave;
+// an item of its own width resolves it against the area, and a shrunk one is
+// handed the whole area, from which its layout takes its outlines itself.
 void ItemBlock(const TLumoraContainingBlock& cb, const TLumoraRenderItem& child, float area,
                uint32_t mode, TLumoraContainingBlock& out) {
-  cb.WithWidth(out, mode == 0 ? area : area - HorizontalOutlinesOf(child), mode);
+  cb.WithWidth(out, mode & smExactWidth ? area - HorizontalOutlinesOf(child) : area, mode);
 }
 
 // Keyword 1 and 2 of a track size.
