@@ -25,6 +25,9 @@ large it is depends on a rule the track sizing alone does not settle.
   them: its min-content width to the columns that may pass their
   min-content size, each up to its own items' max-content, its max-content
   width to a max-content column before an auto one.
+- A grid measured for its own width: one fr is enough for each flexible
+  column's least size and its items' max-content width, by its factor,
+  a factor below one counting as one.
 - A minimum given to an item whose width is left to its area stands for
   its content in a column of an open least size while the grid's width is
   measured, a table's too; not in a min-content column.
@@ -223,6 +226,24 @@ def measured_span_cases():
             for name, (width, columns, style, items) in spans.items()]
 
 
+def measured_fr_cases():
+    # A grid measured for its own width, in a float: every flexible column
+    # takes its factor's share of one fr, which is at least each one's given
+    # least size and its own items' max-content width, by its factor.
+    shapes = {
+        "least": ("125px 2fr minmax(46px, 1fr);column-gap:12px", "box quick brown"),
+        "least_beside_zero": ("minmax(min-content, max-content) minmax(36px, 1fr) "
+                              "minmax(0, 1fr)", "sit text"),
+        "items_and_least": ("1fr 2fr minmax(30px, 3fr)", "quick"),
+        "factor_below_one": ("minmax(60px, 0.5fr) 1fr", "quick"),
+    }
+    return [case(f"measured_fr_{name}",
+                 f'<div style="float:left"><div id=@-1 style="display:grid;'
+                 f'grid-template-columns:{columns}"><div id=@-2>{text}</div>'
+                 '<div id=@-3></div><div id=@-4></div></div></div>')
+            for name, (columns, text) in shapes.items()]
+
+
 def percent_span_cases():
     # An item over a percentage column and a content-sized one widens the
     # content-sized one only by what the percentage of the grid's width
@@ -348,7 +369,7 @@ def shrunk_item_cases():
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
              floored_fr_cases() + item_floor_cases() + measured_span_cases() +
-             percent_span_cases() + content_span_cases() + item_minimum_cases() +
+             measured_fr_cases() + percent_span_cases() + content_span_cases() + item_minimum_cases() +
              shrunk_item_cases())
     return case_page("chromium_grid_cases.py", cases)
 

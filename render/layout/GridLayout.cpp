@@ -615,12 +615,15 @@ float TLumoraRenderGrid::SizeColumns(float available, bool stretch) {
 }
 
 float TLumoraRenderGrid::SizeColumnsToContent(bool most) {
-  // The size of one fr: enough for each flexible column's max-content width,
-  // a factor below one counting as one.
+  // The size of one fr: enough for each flexible column's least size and for
+  // its items' max-content width, by its factor (one below one counting as
+  // one), so that no flexible column ends below either.
   float fraction = 0;
   for (const TLumoraGridTrack& track : Columns)
-    if (most && IsFr(HighEnd(track)))
-      fraction = std::max(fraction, track.MaxContent / std::max(HighEnd(track).Value(), 1.0f));
+    if (most && IsFr(HighEnd(track))) {
+      const float least = std::max(track.MaxContent, MeasuredEndSize(track, LowEnd(track), true));
+      fraction = std::max(fraction, least / std::max(HighEnd(track).Value(), 1.0f));
+    }
   for (TLumoraGridTrack& track : Columns) {
     const TLumoraCssLength& high = HighEnd(track);
     track.UsedSize = MeasuredEndSize(track, LowEnd(track), true);

@@ -113,6 +113,10 @@ const char* const kStretchedWidthImposed =
 const char* const kSpanOverAutoAndMaxContent =
     "an item over an auto column and a max-content one, each holding items of its own, gives "
     "what its max-content width needs to the max-content column; chromium shares it equally";
+const char* const kFrMinimumInShare =
+    "a flexible column's given minimum is not taken out of the room the flexible columns share, "
+    "so a column held at its minimum leaves the others their full share and the columns pass "
+    "the grid's width; chromium shares what that column leaves among the others alone";
 
 const std::vector<TKnown> KnownGridApart = {
     {kPreservedSpaceItems,
@@ -120,6 +124,7 @@ const std::vector<TKnown> KnownGridApart = {
     {kShrunkItemMeasured, {"pct_start_margin"}},
     {kStretchedWidthImposed, {"floor_pct_max"}},
     {kSpanOverAutoAndMaxContent, {"content_span_given_least"}},
+    {kFrMinimumInShare, {"measured_fr_factor_below_one"}},
     {kGridBaselineAtBottom,
      {"base_empty", "base_in_ib", "base_lines", "base_one", "base_padded", "base_spans",
       "base_tworows"}},
