@@ -806,7 +806,8 @@ bool TLumoraRenderInlineContext::IsUnbrokenRunBesideFloats(const TLayoutRun& run
   // Only floats the line opened beside count: one that went up beside its
   // content later took room that content left, and one that went up beside
   // its opening edges alone holds them and what follows.
-  return line.Left + line.Width + item.GetWidth() > line.RightBesideFloatsAtOpening + kLineFitSlack &&
+  return line.Left + line.Width + item.GetWidth() >
+             line.RightBesideFloatsAtOpening + kLineFitSlack &&
          line.HoldsContent() && &line != run.LineBesideFloat && !StaysBesideFloats(run);
 }
 
