@@ -505,6 +505,28 @@ BENCHMARK(BM_LayoutFloatsInBareSpans)
     ->ArgsProduct({{1}, {100, 300, 1000}})
     ->Unit(benchmark::kMillisecond);
 
+// A run of words that may not break, beside a staircase of floats each a
+// pixel narrower than the one above: every word makes the run outgrow its
+// room, and the line goes down a step with everything on it. The steps
+// bound the moves, so the work grows with the words times the steps.
+void BM_LayoutUnbrokenRunBesideFloats(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::string html =
+      "<!DOCTYPE html><html><body style='width:" + std::to_string(count + 40) + "px; margin:0'>";
+  for (int i = 0; i < count; ++i)
+    html += "<div style='float:left; clear:left; height:1px; width:" + std::to_string(count - i) +
+            "px'></div>";
+  html += "<span style='white-space:nowrap'>";
+  for (int i = 0; i < count; ++i) html += "w ";
+  html += "</span>";
+  LayOutRepeatedly(state, html + "</body></html>", std::to_string(count) + " steps", count);
+}
+BENCHMARK(BM_LayoutUnbrokenRunBesideFloats)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond);
+
 // Floats nested levels deep, each level waiting below the line of the word
 // before it, where the room is wider than where it came (a float 1 px square
 // narrows the line's top): auto, fixed and percentage widths. A level must

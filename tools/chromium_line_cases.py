@@ -348,6 +348,29 @@ def float_beside_edges_cases():
     return cases
 
 
+def unbroken_run_cases():
+    """Content that may not break, wider than the room beside the floats its
+    line opened beside, goes below them whole, to where it fits or no float
+    is left, as one word would: a nowrap span starting a line or following
+    words, and a pre span ending in a space with the box that follows it.
+    A line whose opening edge alone met the float holds what follows."""
+    floated = '<div id=@-4 style="float:left;width:150px;height:50px"></div>'
+    run = '<span id=@-2 style="white-space:nowrap">ab cd ef gh ij kl</span>'
+    box = '<span id=@-3 style="display:inline-block;width:{0}px;height:10px"></span>'
+    return [
+        plain("unbroken_nowrap_first", 250, f"{floated}{run} x"),
+        plain("unbroken_nowrap_after_words", 250, f"{floated}ab cd {run} x"),
+        plain("unbroken_nowrap_fits", 250,
+              f'{floated}<span id=@-2 style="white-space:nowrap">ab cd</span> x'),
+        plain("unbroken_pre_box", 250,
+              f'{floated}<span id=@-2 style="white-space:pre">ab </span>{box.format(90)}'),
+        plain("unbroken_pre_box_wider", 250,
+              f'{floated}<span id=@-2 style="white-space:pre">ab </span>{box.format(260)}'),
+        plain("unbroken_edge_beside_float", 250,
+              f'<span id=@-1 style="margin-left:4px">{floated}{run}</span> x'),
+    ]
+
+
 def table_baseline_cases():
     """A table on a line sits by its first row's baseline: that of the row's
     cells aligned on their baselines, or, where none is (a cell in a table
@@ -415,7 +438,7 @@ def page():
                             float_after_text_cases() + unwrapped_beside_float_cases() +
                             percent_outline_cases() + span_end_at_break_cases() +
                             negative_margin_cases() + float_beside_edges_cases() +
-                            table_baseline_cases())
+                            table_baseline_cases() + unbroken_run_cases())
 
 
 def main():

@@ -601,11 +601,18 @@ void TLumoraRenderInlineContext::PlaceItem(TLayoutRun& run,
     needsLine = false;
   // An item joined to the one before takes the items since the line's last
   // break to the new line, or overflows the line when it has no break.
+  // A line that may not break anywhere goes below the floats narrowing it,
+  // whole, where the item no longer fits beside them: as a word too wide for
+  // the room would.
   TLumoraLineItemList joined;
   float joinedWidth = 0;
   if (needsLine && last && item->JoinsPrevious) {
-    if (!last->HasBreakAfterContent()) needsLine = false;
-    joined = last->TakeAfterLastBreak();
+    if (!last->HasBreakAfterContent()) {
+      needsLine = IsUnbrokenRunBesideFloats(run, *last, *item);
+      if (needsLine) joined = TakeUnseenLine(run);
+    } else {
+      joined = last->TakeAfterLastBreak();
+    }
     for (const auto& moved : joined) joinedWidth += moved->GetWidth();
   }
   // A line opened by inline boxes of no edges holds nothing a reader sees:
@@ -793,6 +800,17 @@ void TLumoraRenderInlineContext::PlaceFloatMet(TLayoutRun& run, TLumoraRenderIte
       run.MaxLineWidth, PlaceFloat(box, y, run.ContainingBlock, *run.FormattingContext, laid));
 }
 
+bool TLumoraRenderInlineContext::IsUnbrokenRunBesideFloats(const TLayoutRun& run,
+                                                           const TLumoraLineBox& line,
+                                                           const TLumoraLineBoxItem& item) const {
+  // Only floats the line opened beside count: one that went up beside its
+  // content later took room that content left, and one that went up beside
+  // its opening edges alone holds them and what follows.
+  return line.Left + line.Width + item.GetWidth() >
+             line.RightBesideFloatsAtOpening + kLineFitSlack &&
+         line.HoldsContent() && &line != run.LineBesideFloat && !StaysBesideFloats(run);
+}
+
 bool TLumoraRenderInlineContext::HasNoWiderRoomBelow(const TLayoutRun& run,
                                                      const TLumoraLineBox& line) const {
   // A line that holds nothing yet, white space that collapsed at its start
@@ -822,6 +840,8 @@ std::unique_ptr<TLumoraLineBox> TLumoraRenderInlineContext::OpenLine(
                                        own.FontMetrics, own.TextAlign, run.QuirksCell);
   const TLumoraDocument* document = Element->GetDocument();
   line->StandardsMode = document && document->GetQuirksMode() == qmNoQuirks;
+  if (run.FormattingContext->NarrowsBand(edges, top, 0, run.ContainingBlock.RenderWidth.Value))
+    line->RightBesideFloatsAtOpening = edges.Right;
   return line;
 }
 

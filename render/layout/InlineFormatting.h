@@ -100,6 +100,11 @@ class TLumoraRenderInlineContext : public TLumoraRenderBlock {
   // line below: the line holds nothing yet and no float narrows it, or its
   // lines stay beside the floats.
   bool HasNoWiderRoomBelow(const TLayoutRun& run, const TLumoraLineBox& line) const;
+  // Whether the line, content without a break so far, opened beside floats
+  // that leave too little room for it and the item: a line below them has
+  // more.
+  bool IsUnbrokenRunBesideFloats(const TLayoutRun& run, const TLumoraLineBox& line,
+                                 const TLumoraLineBoxItem& item) const;
   // Whether the item may not join the line, which holds only inline boxes
   // of no edges opened before floats that now leave it too little room.
   bool StandsBeforeFloatsSince(const TLayoutRun& run, const TLumoraLineBox& line,

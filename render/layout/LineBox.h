@@ -3,6 +3,7 @@
 // are the content coordinates of the inline-context box that owns the line.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "render/css/StyleKeywords.h"
@@ -109,6 +110,10 @@ class TLumoraLineBox {
   // boxes of its strut and inline elements and its atomic boxes reach. Lines
   // of other documents take less height where text is missing or smaller.
   bool StandardsMode = false;
+  // The right edge of the room the line opened in, where floats narrowed
+  // it; infinite where none did. Floats that went up beside it later leave
+  // this as it was.
+  float RightBesideFloatsAtOpening = std::numeric_limits<float>::infinity();
 
  private:
   void UndoPreviousFinish();
