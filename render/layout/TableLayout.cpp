@@ -890,6 +890,22 @@ float TLumoraRenderTable::LayOutCellAt(TLumoraRenderItem& box, float x, float wi
   return box.Layout(x, 0, given, fc, secondPass);
 }
 
+// A cell's border box is the width of its columns even where its padding
+// and borders are wider: its content box then has no room and its content
+// overflows to the right, still after the left padding. The content box
+// keeps a width of 0, so the excess comes off the right padding, below 0 if
+// the left padding alone passes the columns; the padding box never goes
+// below 0, so only borders wider than the columns widen the cell.
+namespace {
+void KeepBorderBoxToColumns(TLumoraRenderItem& box, float width) {
+  const float room = width - box.OutlineWidth();
+  box.Pos.Width = ClampLayoutSize(room);
+  if (room >= 0) return;
+  TLumoraMargins& padding = box.MutablePadding();
+  padding.Right = std::max(-padding.Left, padding.Right + room);
+}
+}  // namespace
+
 void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
                                             TLumoraFormattingContext* fc, float tableWidth) {
   TLumoraTableGrid& grid = *Grid;
@@ -911,7 +927,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
           static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       LayOutCellAt(box, grid.Columns[c].Left, width, tableWidth, cb, fc, !oneColumnAtWidth);
-      box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
+      KeepBorderBoxToColumns(box, width);
       float cssHeight = 0;
       const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;
       if (!declaredHeight.IsPredefined() && !IsPercent(declaredHeight)) {
