@@ -366,6 +366,12 @@ def overfull_cell_cases():
                   '<span id=overfull_itable-2 style="display:table-cell;padding:0 9%;'
                   'white-space:nowrap"> box </span><span id=overfull_itable-3 '
                   'style="display:inline-block;width:400px">x</span></span>'))
+    # A flex item is laid out twice: the second layout sizes the fixed
+    # columns as the first did.
+    cases.append(("overfull_fixed", "width:600px",
+                  '<div style="display:flex"><table id=overfull_fixed-1 style="table-layout:fixed;'
+                  'width:200px"><tr><td id=overfull_fixed-2 style="width:10px;padding:0 5px 0 40%">'
+                  'aa</td><td id=overfull_fixed-3>c</td></tr></table></div>'))
     return cases
 
 

@@ -376,6 +376,13 @@ TEST(TableLayoutTest, LaidOutAgainAsIfFirst) {
        "gg qq</td></table>aa</div>",
        {"f", "t", "a"},
        {{300, 300}, {300, 40}, {40, 300}}},
+      {"padding wider than its column, laid out twice a pass in a fixed layout",
+       "<div style='display:flex'><table id=t style='table-layout:fixed; width:200px'><tr>"
+       "<td id=a style='width:10px; padding:0 5px 0 40%'>aa</td><td id=b>c</td></tr></table>"
+       "<table id=u style='table-layout:fixed; width:50%'><tr><td id=c style='padding:0 9% 0 60px'>"
+       "aa</td><td id=d style='width:90%'>c</td></tr></table></div>",
+       {"t", "a", "b", "u", "c", "d"},
+       {{400, 400}, {400, 150}, {150, 400}}},
   };
   for (const TCase& c : cases) {
     for (const auto& [first, then] : c.Widths) {
