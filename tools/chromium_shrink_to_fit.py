@@ -13,7 +13,8 @@ relatively positioned shrink-to-fit boxes with their text. Last, boxes whose
 min- and max-content widths are measured around children whose width limits
 clamp what they give, grid columns that fill the room (fr, percentages, auto)
 under content-sized ones, positioned children, and tables whose cells take a
-calc() width, captions in tables of no columns, and captions of padded tables.
+calc() width, captions in tables of no columns, captions of padded tables,
+and cells whose padding is wider than their column.
 
 Each case is a block "NAME" (600 px wide, 250 or 30 px where the text
 wraps) that holds the nest; its boxes carry the ids "NAME-1" (outermost) to
@@ -344,9 +345,39 @@ def padded_caption_cases():
     return cases
 
 
+def overfull_cell_cases():
+    """Cells whose percentage padding, resolved against the table's width,
+    passes the column their content sized: the cell stays as wide as its
+    column and its content overflows it, still after its left padding, and
+    the next cell starts where the column ends."""
+    wide = '<td id=@-3><div id=@-4 style="width:150px;height:5px"></div></td>'
+    cases = []
+    for slug, style in [("right", "padding:0 30% 0 4px"),
+                        ("left", "padding:0 0 0 30%"),
+                        ("both", "padding:0 20%;white-space:nowrap"),
+                        ("border", "padding:0 0 0 30%;border:3px solid")]:
+        name = "overfull_" + slug
+        cases.append((name, "width:600px",
+                      (f'<table id=@-1 style="border-spacing:0"><tr>'
+                       f'<td id=@-2 style="{style}">aa</td>{wide}</tr></table>')
+                      .replace("@", name)))
+    cases.append(("overfull_itable", "width:600px",
+                  '<span id=overfull_itable-1 style="display:inline-table">'
+                  '<span id=overfull_itable-2 style="display:table-cell;padding:0 9%;'
+                  'white-space:nowrap"> box </span><span id=overfull_itable-3 '
+                  'style="display:inline-block;width:400px">x</span></span>'))
+    # A flex item is laid out twice: the second layout sizes the fixed
+    # columns as the first did.
+    cases.append(("overfull_fixed", "width:600px",
+                  '<div style="display:flex"><table id=overfull_fixed-1 style="table-layout:fixed;'
+                  'width:200px"><tr><td id=overfull_fixed-2 style="width:10px;padding:0 5px 0 40%">'
+                  'aa</td><td id=overfull_fixed-3>c</td></tr></table></div>'))
+    return cases
+
+
 def main():
     cases = (nest_cases() + earlier_cases() + measured_cases() + caption_cases() +
-             padded_caption_cases())
+             padded_caption_cases() + overfull_cell_cases())
     page = case_page(pathlib.Path(__file__).name, cases)
     print(write_cases(FOLDER, page, ("--text",)))
 

@@ -864,8 +864,13 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
     const int32_t last = static_cast<int32_t>(
         std::min<int64_t>(int64_t{c} + grid.Cells[0][c].ColSpan - 1, grid.ColCount - 1));
     float outline = -BorderSpacingX * static_cast<float>(last - c);
-    if (cell->Element->GetCss().BoxSizing != TLumoraBoxSizing::BorderBox)
-      outline += cell->Padding().Width() + cell->Borders().Width();
+    // From the cell's style, not from what its last layout left: that gave
+    // its percentages the table's width and kept its border box to its
+    // column. Percentages count as nothing, as in its measures.
+    const TLumoraCssProperties& css = cell->Element->GetCss();
+    if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
+      outline += std::max(css.PaddingLeft.ResolvePercent(0), 0.0f) +
+                 std::max(css.PaddingRight.ResolvePercent(0), 0.0f) + cell->Borders().Width();
     for (int32_t k = c; k <= last; ++k) grid.Columns[k].CssOutline = outline;
   }
 }
@@ -881,14 +886,35 @@ float TLumoraRenderTable::LayOutCellAt(TLumoraRenderItem& box, float x, float wi
   const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
   box.CalcOutlines(width);
   const TLumoraCssProperties& css = box.Element->GetCss();
-  box.MutablePadding().Left = css.PaddingLeft.ResolvePercent(across);
-  box.MutablePadding().Right = css.PaddingRight.ResolvePercent(across);
-  box.MutablePadding().Top = css.PaddingTop.ResolvePercent(tableWidth);
-  box.MutablePadding().Bottom = css.PaddingBottom.ResolvePercent(tableWidth);
+  // No padding is less than nothing, a calc() that subtracts more than its
+  // percentage included.
+  auto padding = [](const TLumoraCssLength& length, float base) {
+    return std::max(length.ResolvePercent(base), 0.0f);
+  };
+  box.MutablePadding().Left = padding(css.PaddingLeft, across);
+  box.MutablePadding().Right = padding(css.PaddingRight, across);
+  box.MutablePadding().Top = padding(css.PaddingTop, tableWidth);
+  box.MutablePadding().Bottom = padding(css.PaddingBottom, tableWidth);
   TLumoraContainingBlock given;
   HandInside(cb, width, smExactWidth, given);
   return box.Layout(x, 0, given, fc, secondPass);
 }
+
+// A cell's border box is the width of its columns even where its padding
+// and borders are wider: its content box then has no room and its content
+// overflows to the right, still after the left padding. The content box
+// keeps a width of 0, so the excess comes off the right padding, below 0 if
+// the left padding alone passes the columns; the padding box never goes
+// below 0, so only borders wider than the columns widen the cell.
+namespace {
+void KeepBorderBoxToColumns(TLumoraRenderItem& box, float width) {
+  const float room = width - box.OutlineWidth();
+  box.Pos.Width = ClampLayoutSize(room);
+  if (room >= 0) return;
+  TLumoraMargins& padding = box.MutablePadding();
+  padding.Right = std::max(-padding.Left, padding.Right + room);
+}
+}  // namespace
 
 void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
                                             TLumoraFormattingContext* fc, float tableWidth) {
@@ -911,7 +937,7 @@ void TLumoraRenderTable::LayOutCellsAtWidth(const TLumoraContainingBlock& cb,
           static_cast<int32_t>(std::min<int64_t>(int64_t{c} + cell.ColSpan - 1, grid.ColCount - 1));
       const float width = grid.Columns[lastCol].Right - grid.Columns[c].Left;
       LayOutCellAt(box, grid.Columns[c].Left, width, tableWidth, cb, fc, !oneColumnAtWidth);
-      box.Pos.Width = ClampLayoutSize(width - box.OutlineWidth());
+      KeepBorderBoxToColumns(box, width);
       float cssHeight = 0;
       const TLumoraCssLength& declaredHeight = box.Element->GetCss().Height;
       if (!declaredHeight.IsPredefined() && !IsPercent(declaredHeight)) {

@@ -303,6 +303,46 @@ TEST(TableLayoutTest, PercentagePaddingOfACellTakesTheTablesWidth) {
   for (const TTableCase& c : cases) ExpectBoxes(c);
 }
 
+// A cell's border box is its column's width even where its padding is
+// wider: the excess comes off its right padding, so its content stays after
+// its left padding and overflows, and the next cell starts where its column
+// ends (as in browsers).
+TEST(TableLayoutTest, PaddingWiderThanItsColumnLeavesTheCellItsColumnsWidth) {
+  struct TCase {
+    const char* Name;
+    std::string Html;
+    TRect Content;
+    float BorderBoxWidth, NextX;
+  };
+  const TCase cases[] = {
+      {"percentage padding on the right",
+       Bare + "<table style='border-spacing:0'><tr><td id=c style='padding:0 30% 0 4px'>aa</td>"
+              "<td id=n><div style='width:150px; height:5px'></div></td></tr></table>",
+       {4, 0, 0, 20},
+       20,
+       20},
+      {"percentage padding before a right border, which stays",
+       Bare + "<table style='border-spacing:0'><tr>"
+              "<td id=c style='padding:0 30% 0 0; border-right:3px solid'>aa</td>"
+              "<td id=n><div style='width:150px; height:5px'></div></td></tr></table>",
+       {0, 0, 0, 20},
+       19,
+       19},
+  };
+  for (const TCase& c : cases) {
+    auto page = LayOut(c.Html, 800);
+    const TLumoraRenderItem& cell = page->Box("c");
+    const TLumoraPosition content = page->Content("c");
+    EXPECT_NEAR(content.X, c.Content.X, 0.01) << c.Name;
+    EXPECT_NEAR(content.Width, c.Content.Width, 0.01) << c.Name;
+    EXPECT_NEAR(content.Height, c.Content.Height, 0.01) << c.Name;
+    EXPECT_NEAR(cell.Pos.Width + cell.Padding().Width() + cell.Borders().Width(), c.BorderBoxWidth,
+                0.01)
+        << c.Name;
+    EXPECT_NEAR(page->Box("n").Pos.X - page->Box("n").ContentOffsetX(), c.NextX, 0.01) << c.Name;
+  }
+}
+
 // Layout measures a cell's widths afresh each time and keeps only its
 // columns' widths: a table laid out again, at another width or at the same
 // one, ends as one laid out there first. A cell's percentage padding counts
@@ -336,6 +376,13 @@ TEST(TableLayoutTest, LaidOutAgainAsIfFirst) {
        "gg qq</td></table>aa</div>",
        {"f", "t", "a"},
        {{300, 300}, {300, 40}, {40, 300}}},
+      {"padding wider than its column, laid out twice a pass in a fixed layout",
+       "<div style='display:flex'><table id=t style='table-layout:fixed; width:200px'><tr>"
+       "<td id=a style='width:10px; padding:0 5px 0 40%'>aa</td><td id=b>c</td></tr></table>"
+       "<table id=u style='table-layout:fixed; width:50%'><tr><td id=c style='padding:0 9% 0 60px'>"
+       "aa</td><td id=d style='width:90%'>c</td></tr></table></div>",
+       {"t", "a", "b", "u", "c", "d"},
+       {{400, 400}, {400, 150}, {150, 400}}},
   };
   for (const TCase& c : cases) {
     for (const auto& [first, then] : c.Widths) {
