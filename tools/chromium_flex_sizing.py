@@ -272,6 +272,29 @@ def tabular_item_cases():
     return cases
 
 
+def item_cell_width_cases():
+    """An item of display table-cell with a width of its own, in its
+    anonymous table: the width holds as the item's, in a column container
+    narrower than it, in a grid column that measures the item or a column
+    container around it at its min-content, and in a fixed grid column; a
+    row narrower than the width shrinks the item, the width its basis."""
+    cell = ('<div id=@-3 style="display:table-cell;width:145px;padding:4px 12px">'
+            "quick quick quick</div>")
+    shapes = [
+        ("col", '<div id=@-1 style="display:flex;flex-direction:column;width:100px">'
+                '<div id=@-2>x</div>' + cell + "</div>"),
+        ("row", '<div id=@-1 style="display:flex;width:100px"><div id=@-2>x</div>' + cell +
+                "</div>"),
+        ("mingrid", '<div id=@-1 style="display:grid;grid-template-columns:min-content">'
+                    '<div id=@-2 style="display:flex;flex-direction:column">' + cell +
+                    "</div></div>"),
+        ("fixedgrid", '<div id=@-1 style="display:grid;grid-template-columns:100px">'
+                      '<div id=@-2>x</div>' + cell + "</div>"),
+    ]
+    return [(f"itemcell_{name}", "width:600px", content.replace("@", f"itemcell_{name}"))
+            for name, content in shapes]
+
+
 def narrow_table_cases():
     """A one-column table of a given width narrower or wider than the row it
     holds: the table takes the given width, or the row's min-content width
@@ -516,7 +539,7 @@ def percent_minimum_cases():
 def main():
     cases = (percent_cases() + column_wrap_cases() + around_cases() + given_width_cases() +
              shrunk_width_cases() +
-             tabular_item_cases() + narrow_table_cases() + below_content_table_cases() +
+             tabular_item_cases() + item_cell_width_cases() + narrow_table_cases() + below_content_table_cases() +
              narrowed_table_cases() +
              kept_space_cases() + stretched_caption_cases() + stretched_outline_cases() +
              percent_column_cases() + below_float_cases() + column_given_width_cases() +

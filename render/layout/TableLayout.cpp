@@ -239,6 +239,16 @@ std::unique_ptr<TLumoraRenderItem> TLumoraRenderTable::Init() {
                                Parent->Kind == TLumoraRenderItemKind::Grid);
   AroundLoneCaptions =
       tag && tag->IsAnonymous() && Grid->ColCount == 0 && !Grid->Captions.empty() && !item;
+  // The table made around a cell among a flex or grid container's items
+  // keeps the cell's declared width, as the item's own, but where a flex
+  // row shares its main size out: there the width is a basis that shrinks.
+  bool sharedOut = false;
+  if (item && Parent->Kind == TLumoraRenderItemKind::Flex && Parent->Element) {
+    const TLumoraFlexDirection direction = Parent->Element->GetCss().Flex().Direction;
+    sharedOut = direction != TLumoraFlexDirection::Column &&
+                direction != TLumoraFlexDirection::ColumnReverse;
+  }
+  AroundItemCell = tag && tag->IsAnonymous() && item && !sharedOut && Grid->ColCount == 1;
 
   const TLumoraCssProperties& css = Element->GetCss();
   if (css.BorderCollapse == TLumoraBorderCollapse::Separate) {
@@ -315,6 +325,25 @@ void TLumoraRenderTable::HandInside(const TLumoraContainingBlock& cb, float widt
                                     TLumoraContainingBlock& out) {
   cb.WithWidth(out, width, mode | (cb.SizeMode & smSizesOnly));
   if (out.Height.Kind == cbAuto) out.Height.Value = 0;
+}
+
+bool TLumoraRenderTable::KeepsDeclaredWidth(const TLumoraRenderItem& cell) const {
+  // The width gives way where the item's width would be bound to the
+  // container, which the table around does not know: a maximum of the
+  // item's, or padding in a share of a width (the table's here, which the
+  // width would widen in turn). Columns the cell asks to span are not the
+  // table's to span, and its width, meant for them all, would widen one.
+  // An item measured for its content alone leaves its width out, as any
+  // item does.
+  if (!AroundItemCell || WidthLeftToContent) return false;
+  const TLumoraCssProperties& css = cell.Element->GetCss();
+  // A grid line of 0 is no line.
+  auto placed = [](const TLumoraCssLength& line) {
+    return !line.IsPredefined() && line.Value() != 0;
+  };
+  return css.MaxWidth.IsPredefined() && !css.PaddingLeft.HasPercent() &&
+         !css.PaddingRight.HasPercent() && !placed(css.Grid().ColumnStart) &&
+         !placed(css.Grid().ColumnEnd);
 }
 
 TLumoraRenderTable& TLumoraRenderTable::Outermost() {
@@ -608,6 +637,7 @@ void TLumoraRenderTable::SizeOneColumnAtWidth(const TLumoraContainingBlock& cb,
       KeepToWidthLimits(*box, content);
     }
     KeepToWidthLimits(*box, limits);
+    if (KeepsDeclaredWidth(*box)) limits.Min = std::max(limits.Min, DeclaredOuterWidth(*box));
     width = std::max({width, std::min(laid, content.Min), limits.Min});
   }
   TLumoraTableColumn& column = grid.Columns[0];
@@ -679,6 +709,9 @@ void TLumoraRenderTable::MeasureCellContents(const TLumoraContainingBlock& cb,
         const float own = DeclaredOuterWidth(box);
         const float wanted = own > 0 ? own : declared.ResolvePercent(0);
         widths.Min = widths.Max = std::max(wanted, widths.Floor);
+        // The column gives way to its content's narrowest where the table
+        // is too narrow; a cell standing for an item keeps its width.
+        if (KeepsDeclaredWidth(box)) widths.Floor = widths.Min;
       } else {
         widths.Max = IsOneLineOfText(box) ? widths.Min
                                           : measure(box, kMaxContentRoom + box.OutlineWidth(),

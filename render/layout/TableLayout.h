@@ -240,6 +240,13 @@ class TLumoraRenderTable : public TLumoraRenderBox {
   // Set by Init for the table made around captions that stand alone in a
   // flow: their min-content widths widen it.
   bool AroundLoneCaptions = false;
+  // Set by Init for the table made around a cell that stands among a flex
+  // or grid container's items: the cell is the item as the page wrote it,
+  // and its declared width holds as an item's would.
+  bool AroundItemCell = false;
+  // Whether the cell's declared width is the least its column takes, as an
+  // item's width would be: in a table made around an item with no maximum.
+  bool KeepsDeclaredWidth(const TLumoraRenderItem& cell) const;
   uint64_t NarrowRoomsPass = 0;
   bool NarrowRoomsAlikeInPass = false;
   // The pass whose captions' min-content width CaptionsMin holds.
