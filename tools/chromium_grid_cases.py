@@ -362,6 +362,14 @@ def shrunk_item_cases():
                            'id=@-2 style="display:grid;grid-template-columns:30%"><div '
                            'style="width:50px;height:10px"></div><div id=@-3 style="'
                            'justify-self:end"> zz y zz box </div></div></div>'),
+        # The same grid measured for the row of the grid around its own: its
+        # column takes its share of the grid's shrunk width there too, not
+        # of its area's, so the row holds all four lines.
+        "percent_column_measured": ('<div id=@-1 style="display:grid;justify-items:start"><div '
+                                    'id=@-2 style="display:grid;grid-template-columns:300px;'
+                                    'width:300px"><div id=@-3 style="display:grid;'
+                                    'grid-template-columns:30%;justify-self:start"><div id=@-4>'
+                                    ' sit amet zz dolor </div></div></div></div>'),
     }
     return [case(f"shrunk_{name}", content) for name, content in shapes.items()]
 

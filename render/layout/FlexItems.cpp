@@ -10,6 +10,7 @@
 #include "render/layout/BlockBox.h"
 #include "render/layout/FlexLines.h"
 #include "render/layout/FormattingContext.h"
+#include "render/layout/GridModel.h"
 #include "render/layout/RenderItem.h"
 
 namespace lumora {
@@ -231,13 +232,9 @@ float TLumoraItemMeasures::ContentWidth(TLumoraRenderItem& item, const TLumoraCo
 const TLumoraItemMeasures::TEntry* TLumoraItemMeasures::KeptContentMeasure(
     const TLumoraRenderItem& item, const TLumoraContainingBlock& cb) {
   if (Pass == 0 || !(cb.SizeMode & smMeasuring)) return nullptr;
-  // A grid's final measure at an exact width sizes its percentage columns
-  // against that width, where its content measures took them as cyclic.
-  if ((cb.SizeMode & smFinalMeasure) && (cb.SizeMode & smExactWidth) &&
-      item.Kind == TLumoraRenderItemKind::Grid && item.Element) {
-    for (const TLumoraCssLength& track : CssOf(item).Grid().TemplateColumns)
-      if (track.HasPercent()) return nullptr;
-  }
+  // A grid at an exact width sizes its percentage columns against that
+  // width, where its content measures took them as cyclic.
+  if ((cb.SizeMode & smExactWidth) && HasPercentColumns(item)) return nullptr;
   const auto found = ContentWidths.find(&item);
   if (found == ContentWidths.end() || found->second.Pass != Pass) return nullptr;
   const TContentWidths& widths = found->second;

@@ -106,10 +106,15 @@ uint32_t FinalWidthModeIn(const TLumoraRenderItem& child, const TLumoraFlexStyle
 // give it within the whole area (its margins, borders and padding taken out
 // once) and is laid out at that width, still as a measure: what stands at
 // its right edge (a right float, a centred line) stands at its own and not
-// at the area's. Fills exact and returns true where that applies.
+// at the area's. A shrunk grid of percentage columns is measured so too, as
+// its final layout sizes those columns: at the area's width they would take
+// their share of a width the grid does not have. A stretched item is handed
+// its area's width, exact. Fills exact and returns true where that applies.
 bool ShrunkItemBlock(TLumoraRenderItem& child, const TLumoraContainingBlock& block, float area,
                      TLumoraFormattingContext* fc, TLumoraContainingBlock& exact) {
-  if (!(block.SizeMode & smFinalMeasure) || !fc || !child.ShrinksToFit()) return false;
+  const bool shrunk = (block.SizeMode & smFinalMeasure) ||
+                      ((block.SizeMode & smMeasuring) && HasPercentColumns(child));
+  if (!shrunk || (block.SizeMode & smExactWidth) || !fc || !child.ShrinksToFit()) return false;
   const float content = child.ShrunkOuterWidth(block, area, *fc) - child.OutlineWidth();
   const bool borderBox = child.Element->GetCss().BoxSizing == TLumoraBoxSizing::BorderBox;
   const float inside = child.Padding().Width() + child.Borders().Width();

@@ -133,6 +133,13 @@ int32_t TLumoraGridOccupancy::FindFreeColumn(int32_t row, int32_t span, int32_t 
 
 // --- Items and tracks ---
 
+bool HasPercentColumns(const TLumoraRenderItem& item) {
+  if (item.Kind != TLumoraRenderItemKind::Grid || !item.Element) return false;
+  for (const TLumoraCssLength& track : item.Element->GetCss().Grid().TemplateColumns)
+    if (track.HasPercent()) return true;
+  return false;
+}
+
 void CollectGridItems(const TLumoraRenderItem& container, TLumoraGridItemList& items) {
   items.clear();
   for (const std::unique_ptr<TLumoraRenderItem>& child : container.Children) {

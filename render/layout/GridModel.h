@@ -74,6 +74,10 @@ class TLumoraGridOccupancy {
 
 // One item per child box that has a display, its lines read from its style.
 void CollectGridItems(const TLumoraRenderItem& container, TLumoraGridItemList& items);
+// Whether the box is a grid container with a column in a percentage of its
+// width: laid out at one width or another, such a grid sizes that column
+// otherwise, where a box's other measures stand alike.
+bool HasPercentColumns(const TLumoraRenderItem& item);
 // The tracks of a template list; a minmax() entry gives one track.
 void BuildGridTracks(const TLumoraCssLengthList& entries, TLumoraGridTrackList& tracks);
 // Completes every item's area, adding implicit auto tracks as needed.
