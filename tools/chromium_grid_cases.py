@@ -31,9 +31,9 @@ large it is depends on a rule the track sizing alone does not settle.
 - A minimum given to an item whose width is left to its area stands for
   its content in a column of an open least size while the grid's width is
   measured, a table's too; not in a min-content column.
-- A grid sized for a float's width, its item in a plain fr column given a
-  percentage minimum: a table-cell item, kept a cell in an anonymous table,
-  holds the column at its content's narrowest.
+- A grid sized for a float's width, its item in a plain fr column: a
+  minimum of 0 lets the column shrink to nothing; a table-cell item, kept a
+  cell in an anonymous table, holds the column at its content's narrowest.
 - Items that are not stretched shrink to their content within their area,
   its margins, borders and padding taken out of it once, and what stands at
   their right edge (a right float, a float's right float) stands at theirs.
@@ -372,12 +372,15 @@ def shrunk_item_cases():
 def float_room_cases():
     # A grid of one fr column sized for a float's width, the float narrower
     # than the item's text on one line, the item given a percentage minimum.
-    # A table-cell item stays a cell, in an anonymous table whose narrowest
-    # is the cell's content, so the float takes the grid's widest; with that
-    # table written out the result is the same.
+    # A block item given no minimum lets the column, whose least size is
+    # auto, shrink to nothing for the grid's narrowest; a table-cell item
+    # stays a cell, in an anonymous table whose narrowest is the cell's
+    # content, so the float takes the grid's widest; with that table written
+    # out the result is the same.
     text = "dolor dolor y ipsum brown"
     minimum = "min-width:calc(100% - 22px);white-space:pre"
     items = {
+        "zero_min": f'<div id=@-3 style="justify-self:start;min-width:0;white-space:pre">{text}</div>',
         "block": f'<div id=@-3 style="justify-self:start;{minimum}">{text}</div>',
         "cell": f'<div id=@-3 style="display:table-cell;justify-self:start;{minimum}">{text}</div>',
         "table": (f'<div style="display:table;justify-self:start"><div id=@-3 style="'
