@@ -31,6 +31,9 @@ large it is depends on a rule the track sizing alone does not settle.
 - A minimum given to an item whose width is left to its area stands for
   its content in a column of an open least size while the grid's width is
   measured, a table's too; not in a min-content column.
+- A grid sized for a float's width, its item in a plain fr column: a
+  minimum of 0 lets the column shrink to nothing; a table-cell item, kept a
+  cell in an anonymous table, holds the column at its content's narrowest.
 - Items that are not stretched shrink to their content within their area,
   its margins, borders and padding taken out of it once, and what stands at
   their right edge (a right float, a float's right float) stands at theirs.
@@ -374,11 +377,35 @@ def shrunk_item_cases():
     return [case(f"shrunk_{name}", content) for name, content in shapes.items()]
 
 
+def float_room_cases():
+    # A grid of one fr column sized for a float's width, the float narrower
+    # than the item's text on one line, the item given a percentage minimum.
+    # A block item given no minimum lets the column, whose least size is
+    # auto, shrink to nothing for the grid's narrowest; a table-cell item
+    # stays a cell, in an anonymous table whose narrowest is the cell's
+    # content, so the float takes the grid's widest; with that table written
+    # out the result is the same.
+    text = "dolor dolor y ipsum brown"
+    minimum = "min-width:calc(100% - 22px);white-space:pre"
+    items = {
+        "zero_min": f'<div id=@-3 style="justify-self:start;min-width:0;white-space:pre">{text}</div>',
+        "block": f'<div id=@-3 style="justify-self:start;{minimum}">{text}</div>',
+        "cell": f'<div id=@-3 style="display:table-cell;justify-self:start;{minimum}">{text}</div>',
+        "table": (f'<div style="display:table;justify-self:start"><div id=@-3 style="'
+                  f'display:table-cell;{minimum}">{text}</div></div>'),
+    }
+    return [case(f"float_room_{name}",
+                 '<div style="float:left;width:220px"><div id=@-1 style="float:left;'
+                 'padding-left:8%"><div id=@-2 style="display:grid;grid-template-columns:2fr;'
+                 f'padding:13px">{item}</div></div></div>')
+            for name, item in items.items()]
+
+
 def page():
     cases = (white_space_cases() + margin_cases() + negative_cases() + baseline_cases() +
              floored_fr_cases() + item_floor_cases() + measured_span_cases() +
              measured_fr_cases() + percent_span_cases() + content_span_cases() + item_minimum_cases() +
-             shrunk_item_cases())
+             shrunk_item_cases() + float_room_cases())
     return case_page("chromium_grid_cases.py", cases)
 
 

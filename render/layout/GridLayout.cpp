@@ -263,11 +263,11 @@ float FlexibleColumnFloor(TLumoraRenderItem& item, bool alone, TLumoraItemMeasur
   return floor;
 }
 
-// A column whose least size is left open: auto, or a percentage of a width
-// not known yet.
+// A column whose least size is left open: auto (a plain fr column's least
+// size is auto too), or a percentage of a width not known yet.
 bool HasAutomaticMinimum(const TLumoraGridTrack& track) {
   const TLumoraCssLength& least = LowEnd(track);
-  return IsAutoKeyword(least) || IsPercent(least);
+  return IsAutoKeyword(least) || IsPercent(least) || IsFr(least);
 }
 
 // The least width an item gives the content-sized columns it spans. Where
