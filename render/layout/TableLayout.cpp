@@ -188,6 +188,12 @@ TLumoraRenderItem& InitInPlace(std::unique_ptr<TLumoraRenderItem>& child) {
   return *child;
 }
 
+// A cell's padding of the given base: never less than nothing, a calc()
+// that subtracts more than its percentage included.
+float CellPadding(const TLumoraCssLength& length, float base) {
+  return std::max(length.ResolvePercent(base), 0.0f);
+}
+
 }  // namespace
 
 // --- Initialisation: the grid ---
@@ -902,8 +908,8 @@ void TLumoraRenderTable::MeasureDeclaredOutlines() {
     // column. Percentages count as nothing, as in its measures.
     const TLumoraCssProperties& css = cell->Element->GetCss();
     if (css.BoxSizing != TLumoraBoxSizing::BorderBox)
-      outline += std::max(css.PaddingLeft.ResolvePercent(0), 0.0f) +
-                 std::max(css.PaddingRight.ResolvePercent(0), 0.0f) + cell->Borders().Width();
+      outline += CellPadding(css.PaddingLeft, 0) + CellPadding(css.PaddingRight, 0) +
+                 cell->Borders().Width();
     for (int32_t k = c; k <= last; ++k) grid.Columns[k].CssOutline = outline;
   }
 }
@@ -919,15 +925,10 @@ float TLumoraRenderTable::LayOutCellAt(TLumoraRenderItem& box, float x, float wi
   const float across = std::max(0.0f, tableWidth - (collapse ? 0 : 2 * BorderSpacingX));
   box.CalcOutlines(width);
   const TLumoraCssProperties& css = box.Element->GetCss();
-  // No padding is less than nothing, a calc() that subtracts more than its
-  // percentage included.
-  auto padding = [](const TLumoraCssLength& length, float base) {
-    return std::max(length.ResolvePercent(base), 0.0f);
-  };
-  box.MutablePadding().Left = padding(css.PaddingLeft, across);
-  box.MutablePadding().Right = padding(css.PaddingRight, across);
-  box.MutablePadding().Top = padding(css.PaddingTop, tableWidth);
-  box.MutablePadding().Bottom = padding(css.PaddingBottom, tableWidth);
+  box.MutablePadding().Left = CellPadding(css.PaddingLeft, across);
+  box.MutablePadding().Right = CellPadding(css.PaddingRight, across);
+  box.MutablePadding().Top = CellPadding(css.PaddingTop, tableWidth);
+  box.MutablePadding().Bottom = CellPadding(css.PaddingBottom, tableWidth);
   TLumoraContainingBlock given;
   HandInside(cb, width, smExactWidth, given);
   return box.Layout(x, 0, given, fc, secondPass);
